@@ -1,0 +1,21 @@
+#pragma once
+// A geographic position in degrees (north and east positive). Every
+// constructor and setter that takes values folds the longitude once into
+// -180..180: above 180 loses 360, below -180 gains 360, so a value beyond
+// +-540 stays outside the range.
+
+class CLatLong {
+public:
+    CLatLong() = default;
+    CLatLong(const double& lat, const double& lng) { Set(lat, lng); }
+    CLatLong(const CLatLong& other) { Set(other.latitude, other.longitude); }
+    CLatLong& operator=(const CLatLong& other) = default;
+
+    void Set(const double& lat, const double& lng);
+
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+// Folds a loose longitude in place as CLatLong does; the latitude is untouched.
+void NormalizeLongitude(double& latitude, double& longitude);

@@ -1,0 +1,49 @@
+#include "object.h"
+
+#include <cstring>
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
+{
+    for (const CRuntimeClass* c = this; c; c = c->m_pBaseClass)
+        if (c == base)
+            return TRUE;
+    return FALSE;
+}
+
+void CModuleState::AddClass(const CRuntimeClass* runtimeClass)
+{
+    m_classes[runtimeClass->m_lpszClassName] = runtimeClass;
+}
+
+const CRuntimeClass* CModuleState::FindClass(const char* className) const
+{
+    auto found = m_classes.find(className);
+    return found == m_classes.end() ? nullptr : found->second;
+}
+
+CModuleState& AfxGetPlatformModuleState() { return AfxGetModuleState(); }
+
+const CRuntimeClass* AfxFindRuntimeClass(const CModuleState& module, const char* className)
+{
+    if (const CRuntimeClass* found = module.FindClass(className))
+        return found;
+    return AfxGetPlatformModuleState().FindClass(className);
+}
+
+const CRuntimeClass* CObject::GetThisClass()
+{
+    static const CRuntimeClass runtimeClass{"CObject", static_cast<int>(sizeof(CObject)), kNoSchema, nullptr,
+                                            nullptr};
+    return &runtimeClass;
+}
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return GetThisClass(); }
+
+void CObject::Serialize(CArchive&) {}
+
+BOOL CObject::IsKindOf(const CRuntimeClass* runtimeClass) const
+{
+    return GetRuntimeClass()->IsDerivedFrom(runtimeClass);
+}
+
+BOOL CObject::IsSerializable() const { return GetRuntimeClass()->m_wSchema != kNoSchema; }

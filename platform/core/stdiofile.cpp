@@ -1,0 +1,182 @@
+#include "stdiofile.h"
+
+#include "platform/files/nativepath.h"
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+const char* FopenMode(UINT flags)
+{
+    bool append = (flags & CFile::modeCreate) && (flags & CFile::modeNoTruncate);
+    switch (flags & 3) {
+    case CFile::modeWrite: return append ? "ab" : "wb";
+    case CFile::modeReadWrite:
+        if (append)
+            return "a+b";
+        return (flags & CFile::modeCreate) ? "w+b" : "r+b";
+    default: return "rb";
+    }
+}
+
+} // namespace
+
+CStdioFile::CStdioFile(const char* fileName, UINT openFlags)
+{
+    CFileException error;
+    if (!Open(fileName, openFlags, &error))
+        throw error;
+}
+
+CStdioFile::~CStdioFile()
+{
+    if (m_pStream)
+        std::fclose(m_pStream);
+    m_hFile = hFileNull;
+}
+
+BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* error)
+{
+    if (m_pStream)
+        Abort();
+    m_strFileName = fileName;
+    m_bText = !(openFlags & typeBinary);
+    std::string native = platform::files::NativePath(m_strFileName.view());
+    FILE* stream = std::fopen(native.c_str(), FopenMode(openFlags));
+    if (!stream) {
+        if (error)
+            *error = CFileException(CFileException::ErrnoToCause(errno), errno, fileName);
+        return FALSE;
+    }
+    struct stat info {};
+    if (::fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(stream);
+        if (error)
+            *error = CFileException(CFileException::accessDenied, EISDIR, fileName);
+        return FALSE;
+    }
+    m_pStream = stream;
+    m_hFile = fileno(stream);
+    return TRUE;
+}
+
+void CStdioFile::Close()
+{
+    if (!m_pStream)
+        return;
+    FILE* stream = m_pStream;
+    m_pStream = nullptr;
+    m_hFile = hFileNull;
+    if (std::fclose(stream) != 0)
+        ThrowErrno(errno);
+}
+
+void CStdioFile::Abort()
+{
+    if (m_pStream)
+        std::fclose(m_pStream);
+    m_pStream = nullptr;
+    m_hFile = hFileNull;
+}
+
+UINT CStdioFile::Read(void* buffer, UINT count)
+{
+    size_t n = std::fread(buffer, 1, count, m_pStream);
+    if (n < count && std::ferror(m_pStream))
+        ThrowErrno(errno);
+    return static_cast<UINT>(n);
+}
+
+void CStdioFile::Write(const void* buffer, UINT count)
+{
+    if (std::fwrite(buffer, 1, count, m_pStream) != count)
+        ThrowErrno(errno);
+}
+
+LONGLONG CStdioFile::Seek(LONGLONG offset, UINT from)
+{
+    static const int whence[] = {SEEK_SET, SEEK_CUR, SEEK_END};
+    if (from > end || std::fseek(m_pStream, offset, whence[from]) != 0)
+        throw CFileException(CFileException::badSeek, errno, m_strFileName);
+    return std::ftell(m_pStream);
+}
+
+ULONGLONG CStdioFile::GetPosition() const
+{
+    long position = std::ftell(m_pStream);
+    if (position < 0)
+        ThrowErrno(errno);
+    return static_cast<ULONGLONG>(position);
+}
+
+ULONGLONG CStdioFile::GetLength() const
+{
+    std::fflush(m_pStream);
+    return CFile::GetLength();
+}
+
+void CStdioFile::Flush()
+{
+    if (m_pStream && std::fflush(m_pStream) != 0)
+        ThrowErrno(errno);
+}
+
+void CStdioFile::WriteString(const char* text)
+{
+    if (!m_bText) {
+        Write(text, static_cast<UINT>(std::strlen(text)));
+        return;
+    }
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' && std::fputc('\r', m_pStream) == EOF)
+            ThrowErrno(errno);
+        if (std::fputc(*p, m_pStream) == EOF)
+            ThrowErrno(errno);
+    }
+}
+
+char* CStdioFile::ReadString(char* buffer, UINT maxCount)
+{
+    if (maxCount == 0)
+        return nullptr;
+    UINT n = 0;
+    while (n + 1 < maxCount) {
+        int ch = std::fgetc(m_pStream);
+        if (ch == EOF)
+            break;
+        if (m_bText && ch == '\r') {
+            int next = std::fgetc(m_pStream);
+            if (next == '\n')
+                ch = '\n';
+            else if (next != EOF)
+                std::ungetc(next, m_pStream);
+        }
+        buffer[n++] = static_cast<char>(ch);
+        if (ch == '\n')
+            break;
+    }
+    if (std::ferror(m_pStream))
+        ThrowErrno(errno);
+    buffer[n] = '\0';
+    return n == 0 ? nullptr : buffer;
+}
+
+BOOL CStdioFile::ReadString(CString& line)
+{
+    std::string text;
+    bool any = false;
+    for (int ch; (ch = std::fgetc(m_pStream)) != EOF;) {
+        any = true;
+        if (ch == '\n')
+            break;
+        text += static_cast<char>(ch);
+    }
+    if (std::ferror(m_pStream))
+        ThrowErrno(errno);
+    if (m_bText && !text.empty() && text.back() == '\r')
+        text.pop_back();
+    line = CString(std::move(text));
+    return any ? TRUE : FALSE;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A buffered file read and written line by line. In text mode (the default)
+// a line is written with CR LF and read without its CR, as the original
+// platform's text files were; typeBinary keeps the bytes as they are.
+// One thread at a time per object.
+
+#include "file.h"
+
+#include <cstdio>
+
+class CStdioFile : public CFile {
+public:
+    CStdioFile() = default;
+    CStdioFile(const char* fileName, UINT openFlags);
+    ~CStdioFile() override;
+
+    BOOL Open(const char* fileName, UINT openFlags, CFileException* error = nullptr) override;
+    void Close() override;
+    void Abort() override;
+
+    UINT Read(void* buffer, UINT count) override;
+    void Write(const void* buffer, UINT count) override;
+    LONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override;
+    ULONGLONG GetLength() const override;
+    void Flush() override;
+
+    // Writes the text; in text mode each '\n' becomes CR LF.
+    void WriteString(const char* text);
+    // Reads up to maxCount - 1 bytes or through the next '\n' (kept); NULL at
+    // the end of the file.
+    char* ReadString(char* buffer, UINT maxCount);
+    // Reads one line without its line end; FALSE at the end of the file.
+    BOOL ReadString(CString& line);
+
+    FILE* m_pStream = nullptr;
+
+private:
+    bool m_bText = true;
+};

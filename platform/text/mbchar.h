@@ -1,0 +1,34 @@
+#pragma once
+// Character classes of code page 932: which bytes begin a double-byte
+// character, and case mapping that never touches a double-byte character
+// (its trail byte may have the value of an ASCII letter).
+
+#include <string>
+#include <string_view>
+
+namespace platform::text {
+
+// 0x81-0x9F and 0xE0-0xFC begin a double-byte character.
+constexpr bool IsLeadByte(unsigned char byte)
+{
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Half-width katakana and its punctuation, 0xA1-0xDF: single bytes.
+constexpr bool IsKanaByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
+
+// A byte that stands for a character on its own: ASCII or half-width kana.
+constexpr bool IsSingleByteChar(unsigned char byte) { return byte < 0x80 || IsKanaByte(byte); }
+
+// Bytes of the character starting at text[index]: 2 for a lead byte
+// followed by another byte, 1 otherwise (also for a lead byte at the end).
+inline size_t CharBytesAt(std::string_view text, size_t index)
+{
+    return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
+}
+
+// Upper- or lower-cases the ASCII letters of a CP932 string in place.
+void MbsMakeUpper(std::string& text);
+void MbsMakeLower(std::string& text);
+
+} // namespace platform::text
