@@ -69,8 +69,9 @@ inline bool Repeat(BYTE* const begin, BYTE*& out, BYTE* const end, size_t distan
     if (distance == 0 || distance > static_cast<size_t>(out - begin))
         return false;
     const size_t count = std::min(length, static_cast<size_t>(end - out));
+    const BYTE* const from = out - distance;
     for (size_t i = 0; i < count; ++i)
-        out[i] = out[i - distance];
+        out[i] = from[i];
     out += count;
     return count == length;
 }
@@ -88,7 +89,6 @@ inline bool Literal(const BYTE*& in, const BYTE* const inEnd, BYTE*& out, BYTE* 
 
 // The two methods differ only in how a control byte reads.
 struct Method3 {
-    static constexpr size_t kLongestLiteral = 8;
     static constexpr size_t kLongestRepeat = 33;
     static size_t LiteralLength(unsigned control) { return control + 1u; }
     static size_t RepeatLength(unsigned control) { return (control >> 3) + 2u; }
@@ -96,7 +96,6 @@ struct Method3 {
 };
 
 struct Method2 {
-    static constexpr size_t kLongestLiteral = 7;
     static constexpr size_t kLongestRepeat = 247;
     static size_t LiteralLength(unsigned control) { return control; }
     static size_t RepeatLength(unsigned control) { return control - 8u; }
@@ -113,9 +112,10 @@ size_t Decode(const BYTE* input, size_t inputSize, BYTE* output, size_t capacity
     const BYTE* const inEnd = input + inputSize;
     BYTE* out = output;
     BYTE* const outEnd = output + capacity;
-    constexpr size_t kRoom = std::max<size_t>(Method::kLongestRepeat + kWordSlack, 48);
-    while (inEnd - in > static_cast<std::ptrdiff_t>(Method::kLongestLiteral) &&
-           outEnd - out >= static_cast<std::ptrdiff_t>(kRoom)) {
+    // A literal run is copied as 8 bytes whatever its length.
+    constexpr std::ptrdiff_t kCodeRoom = 1 + 8;
+    constexpr std::ptrdiff_t kRoom = std::max<std::ptrdiff_t>(Method::kLongestRepeat + kWordSlack, 48);
+    while (inEnd - in >= kCodeRoom && outEnd - out >= kRoom) {
         const unsigned control = *in++;
         if (control < 8) {
             std::memcpy(out, in, 8);
