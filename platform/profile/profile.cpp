@@ -188,10 +188,9 @@ bool Apply(std::vector<Line>& lines, const char* section, const char* key, const
         return true;
     }
     if (std::optional<size_t> found = FindKey(lines, *range, key)) {
-        Line replaced = keyLine(lines[*found].name, lines[*found].lineEnd);
-        if (replaced.text == lines[*found].text)
+        if (lines[*found].value == value)
             return false;
-        lines[*found] = std::move(replaced);
+        lines[*found] = keyLine(lines[*found].name, lines[*found].lineEnd);
         return true;
     }
     size_t insertAt = range->header + 1;
