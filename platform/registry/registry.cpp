@@ -251,6 +251,16 @@ KeyAccess Access(Registry& registry, HKEY handle, REGSAM needed)
     return access;
 }
 
+// Runs a call's body on its key, under the registry's lock.
+template <typename Body>
+LONG OnKey(HKEY handle, REGSAM needed, Body body)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex());
+    KeyAccess access = Access(registry, handle, needed);
+    return access.result == ERROR_SUCCESS ? body(registry, access) : access.result;
+}
+
 } // namespace
 
 std::string HiveError(HKEY hive)
@@ -271,20 +281,17 @@ LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM desired, HKEY* result)
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess base = Access(registry, key, 0);
-    if (base.result != ERROR_SUCCESS)
-        return base.result;
-    OpenKey open{base.open.hive, base.open.path, desired};
-    RegKey* current = base.key;
-    for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
-        if (!(current = current->FindSubkey(part)))
-            return ERROR_FILE_NOT_FOUND;
-        open.path.push_back(FoldName(part));
-    }
-    *result = registry.AddHandle(std::move(open));
-    return ERROR_SUCCESS;
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& base) {
+        OpenKey open{base.open.hive, base.open.path, desired};
+        RegKey* current = base.key;
+        for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
+            if (!(current = current->FindSubkey(part)))
+                return ERROR_FILE_NOT_FOUND;
+            open.path.push_back(FoldName(part));
+        }
+        *result = registry.AddHandle(std::move(open));
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM desired, void*, HKEY* result,
@@ -292,34 +299,30 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM desir
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess base = Access(registry, key, 0);
-    if (base.result != ERROR_SUCCESS)
-        return base.result;
-    const std::vector<std::string> parts = SplitKeyPath(NameOrEmpty(subKey));
-    OpenKey open{base.open.hive, base.open.path, desired};
-    RegKey* current = base.key;
-    bool created = false;
-    for (const std::string& part : parts) {
-        RegKey* next = current->FindSubkey(part);
-        if (!next) {
-            if (!(base.open.access & KEY_CREATE_SUB_KEY))
-                return ERROR_ACCESS_DENIED;
-            next = &current->AddSubkey(part);
-            created = true;
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& base) {
+        OpenKey open{base.open.hive, base.open.path, desired};
+        RegKey* current = base.key;
+        bool created = false;
+        for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
+            RegKey* next = current->FindSubkey(part);
+            if (!next) {
+                if (!(base.open.access & KEY_CREATE_SUB_KEY))
+                    return ERROR_ACCESS_DENIED;
+                next = &current->AddSubkey(part);
+                created = true;
+            }
+            current = next;
+            open.path.push_back(FoldName(part));
         }
-        current = next;
-        open.path.push_back(FoldName(part));
-    }
-    if (created) {
-        if (LONG saved = registry.Save(open.hive); saved != ERROR_SUCCESS)
-            return saved;
-    }
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    *result = registry.AddHandle(std::move(open));
-    return ERROR_SUCCESS;
+        if (created) {
+            if (LONG saved = registry.Save(open.hive); saved != ERROR_SUCCESS)
+                return saved;
+        }
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = registry.AddHandle(std::move(open));
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegCloseKey(HKEY key)
@@ -334,53 +337,42 @@ LONG RegCloseKey(HKEY key)
 
 LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, KEY_QUERY_VALUE);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyValueData(*value, type, data, dataSize);
+    return OnKey(key, KEY_QUERY_VALUE, [&](Registry&, const KeyAccess& access) {
+        const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
+        return value ? CopyValueData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
+    });
 }
 
 LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
     if (!data && dataSize > 0)
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, KEY_SET_VALUE);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    RegValue value{std::string(NameOrEmpty(valueName)), type, std::vector<BYTE>(data, data + dataSize)};
-    if (type == REG_SZ)
-        value.data.erase(std::find(value.data.begin(), value.data.end(), 0), value.data.end());
-    if (RegValue* existing = access.key->FindValue(value.name)) {
-        if (existing->type == value.type && existing->data == value.data)
-            return ERROR_SUCCESS;
-        existing->type = value.type;
-        existing->data = std::move(value.data);
-    } else {
-        access.key->values.push_back(std::move(value));
-    }
-    return registry.Save(access.open.hive);
+    return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
+        RegValue value{std::string(NameOrEmpty(valueName)), type, std::vector<BYTE>(data, data + dataSize)};
+        if (type == REG_SZ)
+            value.data.erase(std::find(value.data.begin(), value.data.end(), 0), value.data.end());
+        if (RegValue* existing = access.key->FindValue(value.name)) {
+            if (existing->type == value.type && existing->data == value.data)
+                return ERROR_SUCCESS;
+            existing->type = value.type;
+            existing->data = std::move(value.data);
+        } else {
+            access.key->values.push_back(std::move(value));
+        }
+        return registry.Save(access.open.hive);
+    });
 }
 
 LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, KEY_SET_VALUE);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    std::vector<RegValue>& values = access.key->values;
-    const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
-    if (!value)
-        return ERROR_FILE_NOT_FOUND;
-    values.erase(values.begin() + (value - values.data()));
-    return registry.Save(access.open.hive);
+    return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
+        std::vector<RegValue>& values = access.key->values;
+        const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
+        if (!value)
+            return ERROR_FILE_NOT_FOUND;
+        values.erase(values.begin() + (value - values.data()));
+        return registry.Save(access.open.hive);
+    });
 }
 
 LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
@@ -388,59 +380,50 @@ LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
     const std::vector<std::string> parts = SplitKeyPath(NameOrEmpty(subKey));
     if (parts.empty())
         return ERROR_INVALID_PARAMETER;
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, 0);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    RegKey* parent = access.key;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) {
-        if (!(parent = parent->FindSubkey(parts[i])))
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& access) {
+        RegKey* parent = access.key;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!(parent = parent->FindSubkey(parts[i])))
+                return ERROR_FILE_NOT_FOUND;
+        }
+        const RegKey* target = parent->FindSubkey(parts.back());
+        if (!target)
             return ERROR_FILE_NOT_FOUND;
-    }
-    const RegKey* target = parent->FindSubkey(parts.back());
-    if (!target)
-        return ERROR_FILE_NOT_FOUND;
-    if (!target->subkeys.empty())
-        return ERROR_ACCESS_DENIED;
-    parent->subkeys.erase(FoldName(parts.back()));
-    return registry.Save(access.open.hive);
+        if (!target->subkeys.empty())
+            return ERROR_ACCESS_DENIED;
+        parent->subkeys.erase(FoldName(parts.back()));
+        return registry.Save(access.open.hive);
+    });
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameSize, DWORD*, LPTSTR keyClass, DWORD* classSize,
                   FILETIME* lastWriteTime)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, KEY_ENUMERATE_SUB_KEYS);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    if (index >= access.key->subkeys.size())
-        return ERROR_NO_MORE_ITEMS;
-    const RegKey& subkey = *std::next(access.key->subkeys.begin(), index)->second;
-    if (LONG copied = CopyName(subkey.name, name, nameSize); copied != ERROR_SUCCESS)
-        return copied;
-    if (keyClass && classSize && *classSize > 0) {
-        keyClass[0] = '\0';
-        *classSize = 0;
-    }
-    if (lastWriteTime)
-        *lastWriteTime = FILETIME{0, 0};
-    return ERROR_SUCCESS;
+    return OnKey(key, KEY_ENUMERATE_SUB_KEYS, [&](Registry&, const KeyAccess& access) {
+        if (index >= access.key->subkeys.size())
+            return ERROR_NO_MORE_ITEMS;
+        const RegKey& subkey = *std::next(access.key->subkeys.begin(), index)->second;
+        if (LONG copied = CopyName(subkey.name, name, nameSize); copied != ERROR_SUCCESS)
+            return copied;
+        if (keyClass && classSize && *classSize > 0) {
+            keyClass[0] = '\0';
+            *classSize = 0;
+        }
+        if (lastWriteTime)
+            *lastWriteTime = FILETIME{0, 0};
+        return ERROR_SUCCESS;
+    });
 }
 
 LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, DWORD* valueNameSize, DWORD*, DWORD* type, BYTE* data,
                   DWORD* dataSize)
 {
-    Registry& registry = TheRegistry();
-    std::lock_guard lock(registry.Mutex());
-    KeyAccess access = Access(registry, key, KEY_QUERY_VALUE);
-    if (access.result != ERROR_SUCCESS)
-        return access.result;
-    if (index >= access.key->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const RegValue& value = access.key->values[index];
-    if (LONG copied = CopyName(value.name, valueName, valueNameSize); copied != ERROR_SUCCESS)
-        return copied;
-    return CopyValueData(value, type, data, dataSize);
+    return OnKey(key, KEY_QUERY_VALUE, [&](Registry&, const KeyAccess& access) {
+        if (index >= access.key->values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const RegValue& value = access.key->values[index];
+        if (LONG copied = CopyName(value.name, valueName, valueNameSize); copied != ERROR_SUCCESS)
+            return copied;
+        return CopyValueData(value, type, data, dataSize);
+    });
 }

@@ -56,13 +56,15 @@ protected:
         RegCloseKey(key);
         return result == ERROR_SUCCESS ? std::optional<Value>(value) : std::nullopt;
     }
-    static std::vector<std::string> SubkeyNames(HKEY key)
+    // The names an enumeration call gives for index 0, 1, ... until it has no more.
+    template <typename Enumerate>
+    static std::vector<std::string> Names(Enumerate enumerate)
     {
         std::vector<std::string> names;
         char name[64];
         for (DWORD i = 0;; ++i) {
             DWORD size = sizeof name;
-            const LONG result = RegEnumKeyEx(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+            const LONG result = enumerate(i, name, &size);
             if (result != ERROR_SUCCESS) {
                 EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
                 return names;
@@ -70,19 +72,17 @@ protected:
             names.emplace_back(name, size);
         }
     }
+    static std::vector<std::string> SubkeyNames(HKEY key)
+    {
+        return Names([key](DWORD i, char* name, DWORD* size) {
+            return RegEnumKeyEx(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
     static std::vector<std::string> ValueNames(HKEY key)
     {
-        std::vector<std::string> names;
-        char name[64];
-        for (DWORD i = 0;; ++i) {
-            DWORD size = sizeof name;
-            const LONG result = RegEnumValue(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
-            if (result != ERROR_SUCCESS) {
-                EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
-                return names;
-            }
-            names.emplace_back(name, size);
-        }
+        return Names([key](DWORD i, char* name, DWORD* size) {
+            return RegEnumValue(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
     }
     // Reads the hives from another folder holding a copy of these files.
     void MoveTo(const TempFolder& folder) { ::setenv("KIV_REGISTRY", folder.Path().c_str(), 1); }
