@@ -58,8 +58,13 @@ int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
     int fd = -1;
     std::filesystem::path temporary;
     while (fd < 0) {
-        temporary = folder / ("." + target.filename().string() + ".tmp" + std::to_string(::getpid()) + "-" +
-                              std::to_string(g_temporaryCounter++));
+        std::string name = ".";
+        name += target.filename().string();
+        name += ".tmp";
+        name += std::to_string(::getpid());
+        name += '-';
+        name += std::to_string(g_temporaryCounter++);
+        temporary = folder / name;
         fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             return errno;

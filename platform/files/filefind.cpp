@@ -54,10 +54,9 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
     const CString whole(pattern ? pattern : "*.*");
     const int separator = std::max(whole.ReverseFind('\\'), whole.ReverseFind('/'));
     m_strRoot = whole.Left(separator + 1);
-    CString mask = whole.Mid(separator + 1);
-    mask.MakeLower();
-    if (mask == "*.*")
-        mask = "*";
+    CString lowered = whole.Mid(separator + 1);
+    lowered.MakeLower();
+    const std::string_view mask = lowered == "*.*" ? std::string_view("*") : lowered.view();
 
     const std::string folder = m_strRoot.IsEmpty() ? std::string(".") : platform::files::NativePath(m_strRoot.view());
     std::error_code error;
@@ -66,7 +65,7 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
     auto add = [&](const std::string& utf8Name, ULONGLONG length, bool directory) {
         CString name(platform::text::Utf8ToCp932(utf8Name));
         CString lowered = name;
-        if (MatchesMask(mask.view(), lowered.MakeLower().view()))
+        if (MatchesMask(mask, lowered.MakeLower().view()))
             m_entries.push_back({name, length, directory});
     };
     add(".", 0, true);

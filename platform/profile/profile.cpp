@@ -183,7 +183,10 @@ bool Apply(std::vector<Line>& lines, const char* section, const char* key, const
     };
     if (!range) {
         breakBefore(lines.size());
-        lines.push_back(Analyse("[" + std::string(section) + "]", lineEnd));
+        std::string header = "[";
+        header += section;
+        header += ']';
+        lines.push_back(Analyse(std::move(header), lineEnd));
         lines.push_back(keyLine(key, lineEnd));
         return true;
     }

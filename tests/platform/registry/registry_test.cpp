@@ -329,7 +329,7 @@ TEST_F(RegistryTest, TwoThreadsLoseNoChange)
         HKEY key = nullptr;
         RegCreateKeyEx(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
         for (DWORD i = 0; i < 40; ++i) {
-            const std::string name = "v" + std::to_string(i);
+            const std::string name = std::to_string(i);
             RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
         }
         RegCloseKey(key);
@@ -344,7 +344,7 @@ TEST_F(RegistryTest, TwoThreadsLoseNoChange)
     MoveTo(copy);
     for (const char* keyName : {"First", "Second"}) {
         for (BYTE i = 0; i < 40; ++i)
-            EXPECT_EQ(Query(HKEY_CURRENT_USER, keyName, ("v" + std::to_string(i)).c_str()),
+            EXPECT_EQ(Query(HKEY_CURRENT_USER, keyName, std::to_string(i).c_str()),
                       (Value{REG_DWORD, {i, 0, 0, 0}}));
     }
 }
