@@ -161,8 +161,8 @@ int PointAlongPolyline(const CDblPoint* points, int n, double distance, CDblPoin
         const CDblPoint segment = Minus(points[i + 1], points[i]);
         const double length = Length2(segment);
         if (walked + length > distance) {
-            const double part = (distance - walked) / length;
-            point.Set(points[i].x + part * segment.x, points[i].y + part * segment.y);
+            const double fraction = (distance - walked) / length;
+            point.Set(points[i].x + fraction * segment.x, points[i].y + fraction * segment.y);
             return 1;
         }
         walked += length;

@@ -104,8 +104,10 @@ TEST(GeodesicDistance, ReferenceValues)
         {0, 0.01, 0, 0, 0, 0, 63703.0, 3 * kPi / 2, kPi / 2, 1e-6, 1e-12},
         {0.6, 2.4, 0.61, 2.4, 0, 0, 0.01 * kSphereRadius, 0, kPi, 1e-6, 0},  // due north
         {0.61, 2.4, 0.6, 2.4, 0, 0, 0.01 * kSphereRadius, kPi, 0, 1e-6, 0},  // due south
-        {tokyoLat, tokyoLng, osakaLat, osakaLng, 1, 0, 403780.0, DegToRad(255.64), DegToRad(73.18), 10.0, DegToRad(0.005)},
-        {tokyoLat, tokyoLng, osakaLat, osakaLng, 0, 0, 403010.0, DegToRad(255.57), DegToRad(73.11), 10.0, DegToRad(0.005)},
+        {tokyoLat, tokyoLng, osakaLat, osakaLng, 1, 0, 403780.0, DegToRad(255.64), DegToRad(73.18), 10.0,
+         DegToRad(0.005)},
+        {tokyoLat, tokyoLng, osakaLat, osakaLng, 0, 0, 403010.0, DegToRad(255.57), DegToRad(73.11), 10.0,
+         DegToRad(0.005)},
         {0.6, 2.4, 0.6, 2.4, 1, -1, 0.0, -1.0, -1.0, 0.0, 0.0},  // no section plane
         // Both on the equator, either side of the 180th meridian: the short
         // way round, 2 degrees, not -358 degrees.

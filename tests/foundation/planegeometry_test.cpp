@@ -185,8 +185,11 @@ TEST(PlaneGeometry, LabelPointLiesInside)
     const std::vector<CDblPoint> hookedClockwise(hooked.rbegin(), hooked.rend());
     const std::vector<CDblPoint> ell = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
     const std::vector<CDblPoint> ellClockwise(ell.rbegin(), ell.rend());
+    const std::vector<CDblPoint> ellFromReflex = {{10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 4}};
     const std::vector<CDblPoint> arrow = {{0, 0}, {10, 5}, {0, 10}, {3, 5}, {0, 0}};  // an acute first corner
-    for (const std::vector<CDblPoint>* ring : {&hooked, &hookedClockwise, &ell, &ellClockwise, &arrow}) {
+    const std::vector<CDblPoint>* const rings[] = {&hooked,       &hookedClockwise, &ell,
+                                                   &ellClockwise, &ellFromReflex,   &arrow};
+    for (const std::vector<CDblPoint>* ring : rings) {
         x = y = -1;
         PolygonInnerPoint(ring->data(), static_cast<int>(ring->size()), x, y);
         EXPECT_EQ(Inside(x, y, *ring), 1) << "label at " << x << ", " << y;

@@ -97,7 +97,9 @@ TEST(Projection, InitFoldsTheOriginAndTypesChooseTheClass)
     }
 
     struct TypeCase { int type; int kind; double scale; int ellipsoid; };  // ellipsoid -1: Gauss-Krueger
-    const TypeCase types[] = {{0, 0, 0.9999, -1}, {1, 1, 1.0, 0}, {2, 1, 1.0, 1}, {3, 0, 0.9999, -1}, {-1, 0, 0.9999, -1}};
+    const TypeCase types[] = {
+        {0, 0, 0.9999, -1}, {1, 1, 1.0, 0}, {2, 1, 1.0, 1}, {3, 0, 0.9999, -1}, {-1, 0, 0.9999, -1},
+    };
     for (const TypeCase& c : types) {
         const std::unique_ptr<CKivProjection> projection = CreateKivProjection(c.type, kTokyoOrigin, 0.9999);
         EXPECT_EQ(projection->kind, c.kind) << c.type;
