@@ -69,7 +69,7 @@ public:
     QRegion invalid;
     bool erase = false;
     QRegion painting;          // the region of the paint in progress
-    bool inPaintEvent = false;  // the screen copy follows the paint at once
+    bool showsItself = false;  // the caller shows the painted part
 };
 
 CHandleTable<CWnd>& WindowTable()
@@ -873,8 +873,14 @@ void CWnd::ValidateRect(const RECT* lpRect)
 
 void CWnd::UpdateWindow()
 {
-    if (m_pWidget && m_pWidget->isVisible() && m_pPaint && !m_pPaint->invalid.isEmpty())
-        m_pWidget->repaint(m_pPaint->invalid);
+    // The image is painted now; the screen takes its copy when Qt shows it.
+    if (!m_pWidget || !m_pWidget->isVisible() || !m_pPaint || m_pPaint->invalid.isEmpty())
+        return;
+    const QRegion painted = m_pPaint->invalid;
+    const HWND hWnd = m_hWnd;
+    PaintBacking();
+    if (::IsWindow(hWnd) && m_pWidget)
+        m_pWidget->update(painted);
 }
 
 BOOL CWnd::GetUpdateRect(RECT* lpRect, BOOL)
@@ -937,9 +943,15 @@ void CWnd::EndPaint(const PAINTSTRUCT*)
     if (!m_pPaint)
         return;
     m_pPaint->invalid -= m_pPaint->painting;
-    if (m_pWidget && !m_pPaint->inPaintEvent && !m_pPaint->painting.isEmpty())
+    if (m_pWidget && !m_pPaint->showsItself && !m_pPaint->painting.isEmpty())
         m_pWidget->update(m_pPaint->painting);
     m_pPaint->painting = QRegion();
+}
+
+const QRegion& CWnd::GetPaintRegion() const
+{
+    static const QRegion none;
+    return m_pPaint ? m_pPaint->painting : none;
 }
 
 QImage* CWnd::GetBackingImage() { return m_pPaint ? &m_pPaint->image : nullptr; }
@@ -959,14 +971,14 @@ void CWnd::PaintBacking()
     if (!m_pPaint || m_pPaint->invalid.isEmpty())
         return;
     m_pPaint->painting = m_pPaint->invalid;
-    m_pPaint->inPaintEvent = true;
+    m_pPaint->showsItself = true;
     SendMessage(WM_PAINT);
     // A paint handler that did not paint (no BeginPaint) would be asked again
     // at once; what it left is taken as painted.
     if (m_pPaint) {
         m_pPaint->invalid -= m_pPaint->painting;
         m_pPaint->painting = QRegion();
-        m_pPaint->inPaintEvent = false;
+        m_pPaint->showsItself = false;
     }
 }
 

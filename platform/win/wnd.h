@@ -16,8 +16,8 @@
 // the image, so drawing outside a paint (rubber bands, marks over a hosted
 // control) lands on the same image and tests read it without a display.
 // The drawing layer's CDC connects here: a CPaintDC is a CDC on the backing
-// image between BeginPaint and EndPaint, and GetDC / ReleaseDC are a CDC on
-// GetBackingImage followed by FlushBackingImage.
+// image, clipped to GetPaintRegion, between BeginPaint and EndPaint; GetDC
+// and ReleaseDC are a CDC on GetBackingImage followed by FlushBackingImage.
 //
 // The client area excludes the window's own scroll bars, which sit at the
 // right and bottom edges, so client coordinates start at the widget's
@@ -40,6 +40,7 @@
 
 class QImage;
 class QObject;
+class QRegion;
 class QWidget;
 class CFrameWnd;
 class CMenu;
@@ -273,6 +274,9 @@ public:
     // into the backing image; EndPaint marks it valid and shows it.
     void BeginPaint(PAINTSTRUCT* lpPaint);
     void EndPaint(const PAINTSTRUCT* lpPaint);
+    // What a paint in progress may draw on: drawing is clipped to it, as a
+    // paint's device context was.
+    const QRegion& GetPaintRegion() const;
     // The image of the client area, for drawing outside a paint; NULL for a
     // window that does not paint itself or has no window.
     QImage* GetBackingImage();
