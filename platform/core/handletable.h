@@ -45,6 +45,12 @@ public:
 
     bool Contains(DWORD handle) const { return Lookup(handle) != nullptr; }
 
+    size_t GetCount() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_objects.size();
+    }
+
 private:
     static constexpr DWORD kLast = 0x7FFFFFFF;
 
