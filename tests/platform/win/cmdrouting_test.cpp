@@ -75,7 +75,7 @@ TEST_F(CommandTest, CommandsGoToTheViewThenTheDocumentThenTheFrameThenTheApplica
 TEST_F(CommandTest, BarButtonsSendTheirCommandsThroughTheFrame)
 {
     auto* tool = static_cast<QToolBar*>(m_frame->m_wndToolBar.GetWidget());
-    ASSERT_EQ(tool->actions().size(), 5);
+    ASSERT_EQ(tool->actions().size(), 6);
     tool->actions().at(0)->trigger();
     tool->actions().at(2)->trigger();
     m_frame->m_wndDialogBar.GetWidget()->findChild<QPushButton*>(QString::number(ID_APP_ONLY))->click();
@@ -112,6 +112,8 @@ TEST_F(CommandTest, BarsAreUpdatedOnIdle)
     EXPECT_EQ(tool.GetButtonStyle(tool.CommandToIndex(ID_FRAME_ONLY)), UINT{TBBS_CHECKBOX | TBBS_CHECKED});
     EXPECT_TRUE(tool.GetButtonStyle(tool.CommandToIndex(ID_NOBODY)) & TBBS_DISABLED);
     EXPECT_FALSE(tool.GetButtonStyle(tool.CommandToIndex(ID_APP_ONLY)) & TBBS_DISABLED);
+    EXPECT_EQ(tool.GetButtonStyle(tool.CommandToIndex(ID_RANGE_FIRST + 3)), UINT{TBBS_CHECKBOX | TBBS_INDETERMINATE})
+        << "a range handler, half checked";
     auto* actions = static_cast<QToolBar*>(tool.GetWidget());
     EXPECT_FALSE(actions->actions().at(0)->isEnabled());
     EXPECT_TRUE(actions->actions().at(2)->isChecked());

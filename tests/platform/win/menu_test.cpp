@@ -1,5 +1,6 @@
 #include "winsupport.h"
 
+#include "platform/win/cmdui.h"
 #include "platform/win/menu.h"
 
 #include <QtCore/QTimer>
@@ -111,6 +112,34 @@ TEST_F(MenuTest, SubMenusBelongToTheirMenuAndCannotMakeLoops)
     ASSERT_TRUE(holder.AppendMenu(MF_POPUP, taken.GetSafeHmenu(), "areas"));
     taken.DestroyMenu();
     EXPECT_EQ(holder.GetMenuItemCount(), 0);
+}
+
+TEST_F(MenuTest, AnUpdateChangesItsItemByPosition)
+{
+    CMenu* file = m_bar.GetSubMenu(0);
+    CCmdUI state;
+    state.m_pMenu = file;
+    state.m_nIndex = 2;
+    state.m_nID = 101;
+    state.SetRadio(TRUE);
+    EXPECT_EQ(file->GetMenuState(2, MF_BYPOSITION), UINT{MF_CHECKED | MFT_RADIOCHECK});
+    state.Enable(FALSE);
+    state.SetText("&Quit");
+    EXPECT_EQ(file->GetMenuState(2, MF_BYPOSITION), UINT{MF_CHECKED | MFT_RADIOCHECK | MF_GRAYED})
+        << "a new text keeps the state";
+    CString text;
+    file->GetMenuString(101, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, "&Quit");
+    state.SetCheck(0);
+    EXPECT_EQ(file->GetMenuState(2, MF_BYPOSITION) & MF_CHECKED, 0u);
+
+    // The item of a sub-menu only stands for it: it is left alone.
+    CCmdUI popup;
+    popup.m_pMenu = &m_bar;
+    popup.m_nIndex = 1;
+    popup.m_pSubMenu = m_bar.GetSubMenu(1);
+    popup.Enable(FALSE);
+    EXPECT_EQ(m_bar.GetMenuState(1, MF_BYPOSITION) & MF_GRAYED, 0u);
 }
 
 class PopupOwner : public CRecorderWnd {

@@ -84,6 +84,7 @@ BEGIN_COMMAND_MAP(CTestFrame, CFrameWnd)
     ON_COMMAND(ID_DOC_ONLY, OnDocOnly)
     ON_COMMAND(ID_FRAME_ONLY, OnFrameOnly)
     ON_COMMAND_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnRange)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_RANGE_FIRST, ID_RANGE_LAST, OnUpdateRange)
     ON_UPDATE_COMMAND_UI(ID_FRAME_ONLY, OnUpdateFrameOnly)
     ON_UPDATE_COMMAND_UI(ID_PANE, OnUpdatePane)
     ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFiles)
@@ -111,10 +112,10 @@ int CTestFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_menu.AppendMenu(MF_POPUP, view.Detach(), "&View");
     SetMenu(&m_menu);
 
-    const UINT buttons[] = {ID_SHARED, ID_SEPARATOR, ID_FRAME_ONLY, ID_NOBODY, ID_APP_ONLY};
+    const UINT buttons[] = {ID_SHARED, ID_SEPARATOR, ID_FRAME_ONLY, ID_NOBODY, ID_APP_ONLY, ID_RANGE_FIRST + 3};
     const UINT indicators[] = {ID_SEPARATOR, ID_PANE, ID_INDICATOR_CAPS};
     if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP) ||
-        !m_wndToolBar.SetButtons(buttons, 5))
+        !m_wndToolBar.SetButtons(buttons, 6))
         return -1;
     if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 3))
         return -1;
@@ -132,6 +133,7 @@ void CTestFrame::OnShared() { Log("frame", ID_SHARED); }
 void CTestFrame::OnDocOnly() { Log("frame", ID_DOC_ONLY); }
 void CTestFrame::OnFrameOnly() { Log("frame", ID_FRAME_ONLY); }
 void CTestFrame::OnRange(UINT nID) { Log("frame", nID); }
+void CTestFrame::OnUpdateRange(CCmdUI* pCmdUI) { pCmdUI->SetCheck(2); }
 void CTestFrame::OnUpdateFrameOnly(CCmdUI* pCmdUI) { pCmdUI->SetCheck(1); }
 void CTestFrame::OnUpdatePane(CCmdUI* pCmdUI) { pCmdUI->SetText("ready"); }
 

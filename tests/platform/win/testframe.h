@@ -5,7 +5,8 @@
 // that the routing shows who gets them first.
 //
 // Commands: 1000 view, document, frame; 1001 document, frame; 1002 frame;
-// 1003 application; 1004 nobody; 2000-2010 frame (range).
+// 1003 application; 1004 nobody; 2000-2010 frame (a range, shown half
+// checked).
 
 #include "winsupport.h"
 
@@ -86,6 +87,7 @@ protected:
     void OnDocOnly();
     void OnFrameOnly();
     void OnRange(UINT nID);
+    void OnUpdateRange(CCmdUI* pCmdUI);
     void OnUpdateFrameOnly(CCmdUI* pCmdUI);
     void OnUpdatePane(CCmdUI* pCmdUI);
     void OnUpdateRecentFiles(CCmdUI* pCmdUI);
