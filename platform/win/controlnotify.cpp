@@ -21,7 +21,7 @@ void Notify(HWND hwndNotify, QWidget* control, int nID, UINT nCode)
 
 void ConnectControlNotifications(QWidget* root, HWND hwndNotify)
 {
-    for (QWidget* control : root->findChildren<QWidget*>()) {
+    for (QWidget* control : ControlsOf(root)) {
         bool numeric = false;
         const int nID = control->objectName().toInt(&numeric);
         if (!numeric)

@@ -8,6 +8,6 @@
 
 class QWidget;
 
-// Connects every control below root that has a numeric identifier; their
-// notifications go to hwndNotify.
+// Connects the controls of root (see ControlsOf) that have a numeric
+// identifier; their notifications go to hwndNotify.
 void ConnectControlNotifications(QWidget* root, HWND hwndNotify);

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -59,6 +61,33 @@ void WriteText(CDataExchange* pDX, int nIDC, const CString& text)
 {
     if (CWnd* control = pDX->PrepareEditCtrl(nIDC))
         control->SetWindowText(text);
+}
+
+template <class T>
+void ExchangeInteger(CDataExchange* pDX, int nIDC, T& value)
+{
+    if (pDX->m_bSaveAndValidate) {
+        value = static_cast<T>(ReadInteger(pDX, nIDC, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
+        return;
+    }
+    CString text;
+    text.Format("%lld", static_cast<long long>(value));
+    WriteText(pDX, nIDC, text);
+}
+
+// Reports a saved value outside minVal..maxVal; the format takes the two
+// bounds (as long long for whole numbers).
+template <class T>
+void CheckRange(CDataExchange* pDX, T value, T minVal, T maxVal, const char* utf8Format)
+{
+    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
+        return;
+    CString message;
+    if constexpr (std::is_integral_v<T>)
+        message.Format(Text(utf8Format), static_cast<long long>(minVal), static_cast<long long>(maxVal));
+    else
+        message.Format(Text(utf8Format), minVal, maxVal);
+    FailWith(pDX, message);
 }
 
 template <class Control>
@@ -132,38 +161,9 @@ void DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         control->GetWindowText(value);
 }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, int& value)
-{
-    if (pDX->m_bSaveAndValidate) {
-        value = static_cast<int>(ReadInteger(pDX, nIDC, INT_MIN, INT_MAX));
-        return;
-    }
-    CString text;
-    text.Format("%d", value);
-    WriteText(pDX, nIDC, text);
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value)
-{
-    if (pDX->m_bSaveAndValidate) {
-        value = static_cast<UINT>(ReadInteger(pDX, nIDC, 0, UINT_MAX));
-        return;
-    }
-    CString text;
-    text.Format("%u", value);
-    WriteText(pDX, nIDC, text);
-}
-
-void DDX_Text(CDataExchange* pDX, int nIDC, short& value)
-{
-    if (pDX->m_bSaveAndValidate) {
-        value = static_cast<short>(ReadInteger(pDX, nIDC, SHRT_MIN, SHRT_MAX));
-        return;
-    }
-    CString text;
-    text.Format("%d", value);
-    WriteText(pDX, nIDC, text);
-}
+void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { ExchangeInteger(pDX, nIDC, value); }
+void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeInteger(pDX, nIDC, value); }
+void DDX_Text(CDataExchange* pDX, int nIDC, short& value) { ExchangeInteger(pDX, nIDC, value); }
 
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
 {
@@ -273,29 +273,17 @@ void DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
 
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    CString message;
-    message.Format(Text("%d から %d までの整数を入力してください。"), minVal, maxVal);
-    FailWith(pDX, message);
+    CheckRange(pDX, value, minVal, maxVal, "%lld から %lld までの整数を入力してください。");
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    CString message;
-    message.Format(Text("%u から %u までの整数を入力してください。"), minVal, maxVal);
-    FailWith(pDX, message);
+    CheckRange(pDX, value, minVal, maxVal, "%lld から %lld までの整数を入力してください。");
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal)
 {
-    if (!pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
-        return;
-    CString message;
-    message.Format(Text("%g から %g までの数値を入力してください。"), minVal, maxVal);
-    FailWith(pDX, message);
+    CheckRange(pDX, value, minVal, maxVal, "%g から %g までの数値を入力してください。");
 }
 
 void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)

@@ -3,6 +3,7 @@
 #include "cmdui.h"
 #include "controlnotify.h"
 #include "frame.h"
+#include "wndinternal.h"
 
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -33,7 +34,7 @@ void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
     if (!widget)
         return;
     CCmdUI state;
-    for (QWidget* control : widget->findChildren<QWidget*>()) {
+    for (QWidget* control : ControlsOf(widget)) {
         bool numeric = false;
         const UINT nID = control->objectName().toUInt(&numeric);
         if (!numeric || nID == 0)

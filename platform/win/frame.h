@@ -53,6 +53,8 @@ public:
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
     virtual CDocument* GetActiveDocument();
+    // The frame whose view is active; a frame without child frames is its own.
+    virtual CFrameWnd* GetActiveFrame() { return this; }
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
     virtual void RecalcLayout(BOOL bNotify = TRUE);
     // Shows the frame (nCmdShow -1: as it is, or normal when hidden) and brings it up.

@@ -142,6 +142,19 @@ bool CanHold(HMENU hMenu, HMENU hSubMenu)
     return true;
 }
 
+// Sets the item's flags of the mask from nFlags; the ones it had before, or
+// kMissing for no such item.
+UINT ReplaceItemFlags(HMENU hMenu, UINT nItem, UINT nFlags, UINT mask)
+{
+    const auto found = FindItem(hMenu, nItem, nFlags);
+    if (!found)
+        return kMissing;
+    CMenuItem& item = found->item();
+    const UINT previous = item.nFlags & mask;
+    item.nFlags = (item.nFlags & ~mask) | (nFlags & mask);
+    return previous;
+}
+
 void SetOwner(HMENU hSubMenu, HMENU hOwner)
 {
     if (CMenuData* sub = Lookup(hSubMenu))
@@ -274,24 +287,12 @@ BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
 
 UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
 {
-    const auto found = FindItem(m_hMenu, nIDCheckItem, nCheck);
-    if (!found)
-        return kMissing;
-    CMenuItem& item = found->item();
-    const UINT previous = item.nFlags & MF_CHECKED;
-    item.nFlags = (item.nFlags & ~MF_CHECKED) | (nCheck & MF_CHECKED);
-    return previous;
+    return ReplaceItemFlags(m_hMenu, nIDCheckItem, nCheck, MF_CHECKED);
 }
 
 UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
 {
-    const auto found = FindItem(m_hMenu, nIDEnableItem, nEnable);
-    if (!found)
-        return kMissing;
-    CMenuItem& item = found->item();
-    const UINT previous = item.nFlags & (MF_GRAYED | MF_DISABLED);
-    item.nFlags = (item.nFlags & ~(MF_GRAYED | MF_DISABLED)) | (nEnable & (MF_GRAYED | MF_DISABLED));
-    return previous;
+    return ReplaceItemFlags(m_hMenu, nIDEnableItem, nEnable, MF_GRAYED | MF_DISABLED);
 }
 
 UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const

@@ -33,19 +33,10 @@ HWND g_hwndLastMouse = 0;
 QRect ToQRect(const RECT& rect) { return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
 CRect FromQRect(const QRect& rect) { return CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1); }
 
-// Child windows found below a widget, through plain Qt containers.
-void CollectChildWindows(const QWidget* widget, std::vector<CWnd*>& children)
+CWnd* OwnWindow(const QWidget* widget)
 {
-    for (QObject* object : widget->children()) {
-        if (!object->isWidgetType())
-            continue;
-        auto* child = static_cast<QWidget*>(object);
-        const QVariant handle = child->property(kHandleProperty);
-        if (CWnd* window = handle.isValid() ? CWnd::FromHandle(handle.toUInt()) : nullptr)
-            children.push_back(window);
-        else
-            CollectChildWindows(child, children);
-    }
+    const QVariant handle = widget->property(kHandleProperty);
+    return handle.isValid() ? CWnd::FromHandle(handle.toUInt()) : nullptr;
 }
 
 void DeleteWidget(QWidget* widget)
@@ -93,13 +84,27 @@ bool CDispatchGuard::Active() { return g_dispatchDepth > 0; }
 
 CWnd* WindowOfWidget(QWidget* widget)
 {
-    for (; widget; widget = widget->parentWidget()) {
-        const QVariant handle = widget->property(kHandleProperty);
-        if (handle.isValid())
-            if (CWnd* window = CWnd::FromHandle(handle.toUInt()))
-                return window;
-    }
+    for (; widget; widget = widget->parentWidget())
+        if (CWnd* window = OwnWindow(widget))
+            return window;
     return nullptr;
+}
+
+std::vector<QWidget*> ControlsOf(const QWidget* root)
+{
+    std::vector<QWidget*> controls;
+    std::vector<const QWidget*> containers{root};
+    for (size_t next = 0; next < containers.size(); ++next) {
+        for (QObject* object : containers[next]->children()) {
+            if (!object->isWidgetType())
+                continue;
+            auto* child = static_cast<QWidget*>(object);
+            controls.push_back(child);
+            if (!dynamic_cast<CWndBridge*>(child))
+                containers.push_back(child);
+        }
+    }
+    return controls;
 }
 
 HWND LastMouseWindow() { return g_hwndLastMouse; }
@@ -122,10 +127,8 @@ CWnd* CWnd::FromWidget(QWidget* widget)
 {
     if (!widget)
         return nullptr;
-    const QVariant handle = widget->property(kHandleProperty);
-    if (handle.isValid())
-        if (CWnd* window = FromHandle(handle.toUInt()))
-            return window;
+    if (CWnd* window = OwnWindow(widget))
+        return window;
     auto* wrapper = new CWnd;
     wrapper->m_bAttachedWrapper = true;
     wrapper->m_pWidget = widget;
@@ -257,7 +260,9 @@ void CWnd::DetachTree(std::vector<CWnd*>& destroyed)
     if (!m_pWidget)
         return;
     std::vector<CWnd*> children;
-    CollectChildWindows(m_pWidget, children);
+    for (const QWidget* control : ControlsOf(m_pWidget))
+        if (CWnd* child = OwnWindow(control))
+            children.push_back(child);
     for (CWnd* child : children)
         child->DetachTree(destroyed);
     DetachWidget();
@@ -505,7 +510,11 @@ CWnd* CWnd::GetDlgItem(int nID) const
 {
     if (!m_pWidget)
         return nullptr;
-    return FromWidget(m_pWidget->findChild<QWidget*>(QString::number(nID)));
+    const QString name = QString::number(nID);
+    for (QWidget* control : ControlsOf(m_pWidget))
+        if (control->objectName() == name)
+            return FromWidget(control);
+    return nullptr;
 }
 
 CWnd* CWnd::GetParent() const

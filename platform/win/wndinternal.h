@@ -5,6 +5,8 @@
 
 #include "platform/core/handletable.h"
 
+#include <vector>
+
 class QObject;
 class QWidget;
 
@@ -36,6 +38,11 @@ public:
 
 // The window a widget belongs to: its own, or the nearest one above it.
 CWnd* WindowOfWidget(QWidget* widget);
+
+// The widgets inside a window's widget, nearest first, through plain Qt
+// containers (group boxes, layout panels) but not into other windows: what
+// the window's children were on the original platform.
+std::vector<QWidget*> ControlsOf(const QWidget* root);
 
 // The window that last had a mouse message, for SetCursor.
 HWND LastMouseWindow();
