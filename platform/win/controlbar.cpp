@@ -1,6 +1,6 @@
 #include "controlbar.h"
 
-#include "frame.h"
+#include "framewnd.h"
 #include "wndwidget.h"
 
 #include <QtWidgets/QToolBar>

@@ -2,7 +2,7 @@
 
 #include "cmdui.h"
 #include "controlnotify.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "wndinternal.h"
 
 #include <QtWidgets/QPushButton>

@@ -1,7 +1,7 @@
 #include "dockstate.h"
 
 #include "commandids.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "winapp.h"
 
 #include <QtCore/QByteArray>

@@ -1,7 +1,7 @@
 #include "doctemplate.h"
 
 #include "document.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "view.h"
 #include "winapp.h"
 

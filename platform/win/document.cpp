@@ -1,7 +1,7 @@
 #include "document.h"
 
 #include "doctemplate.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "messagebox.h"
 #include "view.h"
 #include "winapp.h"

@@ -1,7 +1,7 @@
 #include "statusbar.h"
 
 #include "cmdui.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "wndwidget.h"
 
 #include "platform/text/cp932.h"

@@ -1,7 +1,7 @@
 #include "toolbar.h"
 
 #include "cmdui.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "wndinternal.h"
 
 #include "platform/text/cp932.h"

@@ -1,7 +1,7 @@
 #include "view.h"
 
 #include "document.h"
-#include "frame.h"
+#include "framewnd.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 

@@ -4,7 +4,7 @@
 #include "cursor.h"
 #include "doctemplate.h"
 #include "document.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "profilestore.h"
 #include "recentfilelist.h"
 #include "view.h"

@@ -1,7 +1,7 @@
 #include "wnd.h"
 
 #include "controltext.h"
-#include "frame.h"
+#include "framewnd.h"
 #include "menu.h"
 #include "messagebox.h"
 #include "winapp.h"

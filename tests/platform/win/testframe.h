@@ -13,7 +13,7 @@
 #include "platform/win/dialogbar.h"
 #include "platform/win/doctemplate.h"
 #include "platform/win/document.h"
-#include "platform/win/frame.h"
+#include "platform/win/framewnd.h"
 #include "platform/win/menu.h"
 #include "platform/win/statusbar.h"
 #include "platform/win/toolbar.h"

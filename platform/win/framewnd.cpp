@@ -1,4 +1,4 @@
-#include "frame.h"
+#include "framewnd.h"
 
 #include "document.h"
 #include "keyboard.h"
