@@ -49,7 +49,7 @@ void DeleteWidget(QWidget* widget)
     }
 }
 
-bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD) || !cs.hwndParent; }
+bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD); }
 
 } // namespace
 
@@ -170,14 +170,13 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs)
     if (m_pWidget)
         return FALSE;
     // A window that will not be made ends as one that was destroyed.
-    if (!PreCreateWindow(cs)) {
+    // A child needs a parent that is a window.
+    CWnd* pParent = FromHandle(cs.hwndParent);
+    if ((cs.hwndParent && !pParent) || ((cs.style & WS_CHILD) && !pParent) || !PreCreateWindow(cs)) {
         PostNcDestroy();
         return FALSE;
     }
     EnsureApplicationHooks();
-    CWnd* pParent = FromHandle(cs.hwndParent);
-    if (cs.hwndParent && !pParent)
-        return FALSE;
     QWidget* parentWidget = pParent ? pParent->m_pWidget : nullptr;
 
     m_dwStyle = cs.style;

@@ -2,6 +2,8 @@
 
 #include "platform/win/winapp.h"
 
+#include <QtWidgets/QLineEdit>
+
 #include <gtest/gtest.h>
 
 using wintest::PumpUntil;
@@ -71,6 +73,30 @@ TEST(Application, PreTranslationWalksFromTheWindowUpToItsTopLevelParent)
     EXPECT_TRUE(child.m_messages.empty());
     top.DestroyWindow();
     EXPECT_EQ(child.GetSafeHwnd(), 0u) << "children go with their parent";
+}
+
+TEST(Window, AControlsWindowObjectLivesAsLongAsItsWidget)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, 0, 0, 100, 100, 0, 0));
+    auto* group = new QWidget(top.GetWidget());
+    auto* edit = new QLineEdit(group);
+    edit->setObjectName("1080");
+    CWnd* control = top.GetDlgItem(1080);
+    ASSERT_NE(control, nullptr) << "found inside a plain container";
+    EXPECT_EQ(control->GetWidget(), edit);
+    EXPECT_EQ(control->GetParent(), &top);
+    EXPECT_EQ(CWnd::FromWidget(edit), control) << "one object per widget";
+    const HWND hWnd = control->GetSafeHwnd();
+    EXPECT_TRUE(::IsWindow(hWnd));
+    delete group;
+    EXPECT_FALSE(::IsWindow(hWnd));
+    EXPECT_EQ(top.GetDlgItem(1080), nullptr);
+
+    CWnd refused;
+    EXPECT_FALSE(refused.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 1, 1), &refused, 5))
+        << "a parent without a window";
+    top.DestroyWindow();
 }
 
 } // namespace
