@@ -37,6 +37,7 @@
 #include "platform/core/rect.h"
 
 #include <memory>
+#include <vector>
 
 class QImage;
 class QObject;
@@ -190,7 +191,9 @@ public:
     static CWnd* FromWidget(QWidget* widget);
     QWidget* GetWidget() const { return m_pWidget; }
 
-    // Creation and destruction.
+    // Creation and destruction. The window-class name is not kept: windows are
+    // found by handle or identifier, and the single-instance hand-over by the
+    // frame's local socket.
     virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                         CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
     BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, int x,
