@@ -16,3 +16,7 @@ public:
     // A NULL key deletes the section, a NULL value the key.
     virtual BOOL WriteString(const char* file, const char* section, const char* key, const char* value) = 0;
 };
+
+// The private profile functions on the named file: what an application uses
+// unless it is given another store. Stateless; safe from any thread.
+CProfileStore& PrivateProfileStore();

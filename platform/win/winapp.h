@@ -8,6 +8,7 @@
 // TRUE. User-interface thread only.
 
 #include "cmdtarget.h"
+#include "profilestore.h"
 #include "wnd.h"
 
 #include "platform/core/cstring.h"
@@ -81,7 +82,7 @@ private:
     void OnIdleTimer();
 
     CPtrList m_templateList;
-    CProfileStore* m_pProfileStore = nullptr;
+    CProfileStore* m_pProfileStore = &PrivateProfileStore();
     std::unique_ptr<QTimer> m_pIdleTimer;
     LONG m_lIdleCount = 0;
     bool m_bRunning = false;
