@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace {
@@ -91,15 +91,16 @@ void WriteBlockImageFile(const std::string& nativePath, const CBlockImage& sheet
     PutLittleEndian32(bytes, kRotationOffset, sheet.rotation);
 
     bytes.resize(kIndexOffset + static_cast<size_t>(rows) * columns * 8, '\0');
-    std::map<std::vector<BYTE>, DWORD> stored;  // encoded tile -> its offset
+    std::unordered_map<std::string, DWORD> stored;  // encoded tile -> its offset
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
             const std::vector<BYTE> tile = CutTile(sheet, row, column);
-            std::vector<BYTE> data = sheet.method == 3 ? EncodeTileMethod3(tile.data(), tile.size())
-                                                       : EncodeTileMethod4(tile.data(), tile.size());
-            auto [found, added] = stored.try_emplace(std::move(data), static_cast<DWORD>(bytes.size()));
+            const std::vector<BYTE> encoded = sheet.method == 3 ? EncodeTileMethod3(tile.data(), tile.size())
+                                                                : EncodeTileMethod4(tile.data(), tile.size());
+            auto [found, added] =
+                stored.try_emplace(std::string(encoded.begin(), encoded.end()), static_cast<DWORD>(bytes.size()));
             if (added)
-                bytes.append(found->first.begin(), found->first.end());
+                bytes += found->first;
             const size_t entry = kIndexOffset + (static_cast<size_t>(row) * columns + column) * 8;
             PutLittleEndian32(bytes, entry, found->second);
             PutLittleEndian32(bytes, entry + 4, static_cast<DWORD>(found->first.size()));
