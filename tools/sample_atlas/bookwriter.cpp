@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -70,11 +71,13 @@ std::string PageImageFile(const CPagePlan& page)
 void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, const std::string& storedRoot)
 {
     const std::string stored = storedRoot + "\\";
-    std::filesystem::create_directories(folder + "/" + kPageListFolder);
 
+    // Every text is made before any file is written, so that a text that
+    // does not fit leaves the folder as it was.
+    std::vector<CTextFile> files;
     const CLatLong home = Wgs84ToTokyo({plan.defaultLongitude, plan.defaultLatitude});
-    CTextFile(folder + "/" + kBookIniFile)
-        .Line("[kivbook]")
+    CTextFile ini(folder + "/" + kBookIniFile);
+    ini.Line("[kivbook]")
         .Line(std::string("title=") + plan.title)
         .Line(std::string("subtitle=") + plan.subtitle)
         .Line(std::string("creator=") + plan.creator)
@@ -96,8 +99,8 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("layergrouplist=" + stored + kLayerGroupListFile)
         .Line("layerlist=" + stored + kMapListFile)
         .Line("maplistpath=" + stored + kPageListFolder)
-        .Line("blrpath=" + stored + kImageFolder)
-        .Write();
+        .Line("blrpath=" + stored + kImageFolder);
+    files.push_back(std::move(ini));
 
     CTextFile groups(folder + "/" + kLayerGroupListFile);
     groups.Line("# scale, smallest and largest block scale, name");
@@ -105,7 +108,7 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         const std::string scale = std::to_string(layer.scale);
         groups.Line(scale + " " + scale + " " + scale + " " + layer.name);
     }
-    groups.Write();
+    files.push_back(std::move(groups));
 
     CTextFile maps(folder + "/" + kMapListFile);
     maps.Line("# scale, block, page list, projection, origin, factor, 3 reserved, the two finer scales, images");
@@ -123,8 +126,12 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
             pages.Line("# page, mode, sheet");
             for (const CPagePlan& page : block.pages)
                 pages.Line(std::string(page.name) + " 0 " + PageImageFile(page));
-            pages.Write();
+            files.push_back(std::move(pages));
         }
     }
-    maps.Write();
+    files.push_back(std::move(maps));
+
+    std::filesystem::create_directories(folder + "/" + kPageListFolder);
+    for (const CTextFile& file : files)
+        file.Write();
 }
