@@ -48,14 +48,15 @@ std::vector<CGraticuleLine> Graticule(const CLayerPlan& layer, const CBlockGeome
 
 } // namespace
 
-CBlockFeatures GatherBlockFeatures(const CLayerPlan& layer, const CBlockGeometry& geometry)
+CBlockFeatures GatherBlockFeatures(const CLayerPlan& layer, const CBlockGeometry& geometry,
+                                   const std::string& workFolder)
 {
     // Enough room around the block that the region's own edges, along
     // which cut shorelines are closed, stay off every page.
     const CGeoRegion tight = geometry.Wgs84Region(0.0);
     const double margin = 0.05 * std::max(tight.east - tight.west, tight.north - tight.south) + 0.02;
     const CGeoRegion region = geometry.Wgs84Region(margin);
-    const CGmtShoreData data(region, layer.shoreResolution, layer.minimumArea);
+    const CGmtShoreData data(region, layer.shoreResolution, layer.minimumArea, workFolder);
 
     const CShoreAreas shore =
         AssembleShoreAreas(region, data.ShorePieces(), [&data](const CGeoPoint& point) { return data.LevelAt(point); });

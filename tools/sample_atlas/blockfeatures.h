@@ -29,9 +29,10 @@ struct CBlockFeatures {
     std::vector<CGraticuleLine> graticule;
 };
 
-// Runs GMT for the shorelines and rivers around the block (throws
-// std::runtime_error when that fails).
-CBlockFeatures GatherBlockFeatures(const CLayerPlan& layer, const CBlockGeometry& geometry);
+// Runs GMT in the work folder for the shorelines and rivers around the
+// block (throws std::runtime_error when that fails).
+CBlockFeatures GatherBlockFeatures(const CLayerPlan& layer, const CBlockGeometry& geometry,
+                                   const std::string& workFolder);
 
 // Writes the lines as GMT's multiple-segment text (x and y in metres).
 void WriteGmtLines(const std::string& nativePath, const std::vector<CPlaneLine>& lines);

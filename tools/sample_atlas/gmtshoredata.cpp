@@ -56,9 +56,14 @@ std::string RunCommand(const std::string& command)
     return output;
 }
 
-CGmtShoreData::CGmtShoreData(const CGeoRegion& region, char resolution, double minimumArea)
-    : m_region(region), m_resolution(resolution), m_minimumArea(minimumArea)
+CGmtShoreData::CGmtShoreData(const CGeoRegion& region, char resolution, double minimumArea, std::string workFolder)
+    : m_region(region), m_resolution(resolution), m_minimumArea(minimumArea), m_workFolder(std::move(workFolder))
 {
+}
+
+std::string CGmtShoreData::Gmt(const std::string& arguments) const
+{
+    return RunCommand("cd '" + m_workFolder + "' && " + arguments);
 }
 
 std::string CGmtShoreData::Options() const
@@ -70,7 +75,7 @@ std::string CGmtShoreData::Options() const
 
 std::vector<CShoreLine> CGmtShoreData::ShorePieces() const
 {
-    const std::string text = RunCommand("gmt coast" + Options() + " -M -W");
+    const std::string text = Gmt("gmt coast" + Options() + " -M -W");
     return ReadSegments<CShoreLine>(
         text,
         [](const std::string& header) {
@@ -91,7 +96,7 @@ std::vector<CGeoLine> CGmtShoreData::Rivers(const std::vector<std::string>& clas
     for (const std::string& riverClass : classes)
         command += " -I" + riverClass;
     return ReadSegments<CGeoLine>(
-        RunCommand(command), [](const std::string&) { return CGeoLine(); },
+        Gmt(command), [](const std::string&) { return CGeoLine(); },
         [](CGeoLine& line) -> CGeoLine& { return line; });
 }
 
@@ -103,7 +108,7 @@ int CGmtShoreData::LevelAt(const CGeoPoint& point) const
     int level = 0;
     for (const char* mask : kMasks) {
         const std::string kept =
-            RunCommand("echo " + Format("%.9f", point.longitude) + " " + Format("%.9f", point.latitude) +
+            Gmt("echo " + Format("%.9f", point.longitude) + " " + Format("%.9f", point.latitude) +
                        " | gmt select -D" + m_resolution + " -A" + Format("%g", m_minimumArea) + " -N" + mask);
         if (kept.find_first_not_of(" \t\r\n") == std::string::npos)
             break;

@@ -11,8 +11,9 @@
 class CGmtShoreData {
 public:
     // resolution: GMT's letter ('f' full, 'h' high, ...); shores of islands
-    // and lakes smaller than minimumArea (km^2) are left out.
-    CGmtShoreData(const CGeoRegion& region, char resolution, double minimumArea);
+    // and lakes smaller than minimumArea (km^2) are left out. GMT runs in
+    // the work folder, where it leaves its history file.
+    CGmtShoreData(const CGeoRegion& region, char resolution, double minimumArea, std::string workFolder);
 
     // The shoreline pieces of every level, cut at the region's edge and at
     // the edges of GMT's storage bins.
@@ -24,11 +25,13 @@ public:
     int LevelAt(const CGeoPoint& point) const;
 
 private:
+    std::string Gmt(const std::string& arguments) const;
     std::string Options() const;
 
     CGeoRegion m_region;
     char m_resolution;
     double m_minimumArea;
+    std::string m_workFolder;
 };
 
 // Runs a shell command and returns what it wrote to standard output; throws

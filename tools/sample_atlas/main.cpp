@@ -156,9 +156,9 @@ void Generate(const Options& options)
             std::fflush(stdout);
             geometries[l].push_back(std::make_unique<CBlockGeometry>(block, layer.scale, pixelsPerMetre));
             const CBlockGeometry& geometry = *geometries[l].back();
-            features.push_back(std::make_unique<CBlockFeatures>(GatherBlockFeatures(layer, geometry)));
             const std::string folder = work + "/" + block.code;
             std::filesystem::create_directories(folder);
+            features.push_back(std::make_unique<CBlockFeatures>(GatherBlockFeatures(layer, geometry, folder)));
             std::filesystem::create_directories(options.out + "/" + kImageFolder + "/" + block.code);
             renderers.push_back(std::make_unique<CSheetRenderer>(layer, geometry, *features.back(), folder));
             for (const CPagePlan& page : block.pages)
