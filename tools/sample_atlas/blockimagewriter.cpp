@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
