@@ -13,15 +13,7 @@ CConnectionPoint::~CConnectionPoint()
 
 HRESULT CConnectionPoint::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IConnectionPoint) {
-        *object = static_cast<IConnectionPoint*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QuerySingleInterface(static_cast<IConnectionPoint*>(this), IID_IConnectionPoint, iid, object);
 }
 
 ULONG CConnectionPoint::AddRef() { return m_container.AddRef(); }

@@ -122,37 +122,22 @@ void CDispArgs::Add(VARIANT* value)
         Add(*static_cast<const VARIANT*>(value));
         return;
     }
-    VARIANT& argument = Next(VTS_PVARIANT);
-    argument.vt = VT_BYREF | VT_VARIANT;
-    argument.pvarVal = value;
+    AddReference(VTS_PVARIANT, VT_VARIANT, value);
 }
 
-void CDispArgs::Add(SHORT* value)
-{
-    VARIANT& argument = Next(VTS_PI2);
-    argument.vt = VT_BYREF | VT_I2;
-    argument.piVal = value;
-}
+void CDispArgs::Add(SHORT* value) { AddReference(VTS_PI2, VT_I2, value); }
 
-void CDispArgs::Add(LONG* value)
-{
-    VARIANT& argument = Next(VTS_PI4);
-    argument.vt = VT_BYREF | VT_I4;
-    argument.plVal = value;
-}
+void CDispArgs::Add(LONG* value) { AddReference(VTS_PI4, VT_I4, value); }
 
-void CDispArgs::Add(float* value)
-{
-    VARIANT& argument = Next(VTS_PR4);
-    argument.vt = VT_BYREF | VT_R4;
-    argument.pfltVal = value;
-}
+void CDispArgs::Add(float* value) { AddReference(VTS_PR4, VT_R4, value); }
 
-void CDispArgs::Add(double* value)
+void CDispArgs::Add(double* value) { AddReference(VTS_PR8, VT_R8, value); }
+
+void CDispArgs::AddReference(const char* code, VARTYPE vt, void* value)
 {
-    VARIANT& argument = Next(VTS_PR8);
-    argument.vt = VT_BYREF | VT_R8;
-    argument.pdblVal = value;
+    VARIANT& argument = Next(code);
+    argument.vt = VT_BYREF | vt;
+    argument.byref = value;
 }
 
 void CDispArgs::NamePropertyPut()

@@ -60,6 +60,7 @@ private:
     char NextCode() const;
     void AddInteger(long long value);
     void AddReal(double value);
+    void AddReference(const char* code, VARTYPE vt, void* value);
     void CheckComplete() const;
 
     const char* m_paramInfo;

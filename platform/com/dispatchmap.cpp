@@ -152,41 +152,38 @@ HRESULT CDispArgReader::Coerce(UINT index, VARTYPE vt, VARIANT* value) const
     return S_OK;
 }
 
-HRESULT CDispArgReader::GetShort(UINT index, SHORT* value) const
+template <class V>
+HRESULT CDispArgReader::CoerceValue(UINT index, VARTYPE vt, V VARIANT::*member, V* value) const
 {
     VARIANT converted{};
-    const HRESULT hr = Coerce(index, VT_I2, &converted);
-    *value = converted.iVal;
+    const HRESULT hr = Coerce(index, vt, &converted);
+    *value = converted.*member;
     return hr;
+}
+
+HRESULT CDispArgReader::GetShort(UINT index, SHORT* value) const
+{
+    return CoerceValue(index, VT_I2, &VARIANT::iVal, value);
 }
 
 HRESULT CDispArgReader::GetLong(UINT index, LONG* value) const
 {
-    VARIANT converted{};
-    if (m_paramInfo[index] == VTS_BOOL[0]) {
-        const HRESULT hr = Coerce(index, VT_BOOL, &converted);
-        *value = converted.boolVal ? TRUE : FALSE;
-        return hr;
-    }
-    const HRESULT hr = Coerce(index, VT_I4, &converted);
-    *value = converted.lVal;
+    if (m_paramInfo[index] != VTS_BOOL[0])
+        return CoerceValue(index, VT_I4, &VARIANT::lVal, value);
+    VARIANT_BOOL boolean = VARIANT_FALSE;
+    const HRESULT hr = CoerceValue(index, VT_BOOL, &VARIANT::boolVal, &boolean);
+    *value = boolean ? TRUE : FALSE;
     return hr;
 }
 
 HRESULT CDispArgReader::GetFloat(UINT index, float* value) const
 {
-    VARIANT converted{};
-    const HRESULT hr = Coerce(index, VT_R4, &converted);
-    *value = converted.fltVal;
-    return hr;
+    return CoerceValue(index, VT_R4, &VARIANT::fltVal, value);
 }
 
 HRESULT CDispArgReader::GetDouble(UINT index, double* value) const
 {
-    VARIANT converted{};
-    const HRESULT hr = Coerce(index, VT_R8, &converted);
-    *value = converted.dblVal;
-    return hr;
+    return CoerceValue(index, VT_R8, &VARIANT::dblVal, value);
 }
 
 HRESULT CDispArgReader::GetString(UINT index, CString* value) const

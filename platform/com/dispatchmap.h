@@ -118,6 +118,9 @@ public:
 private:
     VARIANT* Argument(UINT index) const;
     HRESULT Coerce(UINT index, VARTYPE vt, VARIANT* value) const;
+    // The argument as vt, taken from the variant's member for that type.
+    template <class V>
+    HRESULT CoerceValue(UINT index, VARTYPE vt, V VARIANT::*member, V* value) const;
     HRESULT Fail(UINT index, HRESULT hr) const;
 
     const DISPPARAMS* m_params;

@@ -1,27 +1,18 @@
 #include "guid.h"
 
+#include "platform/text/mbchar.h"
+
 #include <cstdio>
 
 namespace platform::com {
 namespace {
-
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    return -1;
-}
 
 // Reads `digits` hexadecimal digits at `pos`.
 bool ReadHex(std::string_view text, size_t pos, int digits, DWORD* value)
 {
     DWORD result = 0;
     for (int i = 0; i < digits; ++i) {
-        const int digit = HexValue(text[pos + static_cast<size_t>(i)]);
+        const int digit = platform::text::HexDigitValue(text[pos + static_cast<size_t>(i)]);
         if (digit < 0)
             return false;
         result = (result << 4) | static_cast<DWORD>(digit);

@@ -15,15 +15,7 @@ COleObjectFactory::~COleObjectFactory() { m_module.RemoveFactory(this); }
 
 HRESULT COleObjectFactory::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-        *object = static_cast<IClassFactory*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QuerySingleInterface(static_cast<IClassFactory*>(this), IID_IClassFactory, iid, object);
 }
 
 // The factory is a static object and is never deleted; a reference to it

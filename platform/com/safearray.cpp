@@ -110,6 +110,14 @@ HRESULT CopyElement(VARTYPE vt, const void* from, void* to, ULONG size)
     }
 }
 
+// Arrays have one dimension, numbered 1.
+HRESULT CheckBoundQuery(const SAFEARRAY* array, UINT dim, const LONG* bound)
+{
+    if (!array || !bound)
+        return E_INVALIDARG;
+    return dim == 1 ? S_OK : DISP_E_BADINDEX;
+}
+
 } // namespace
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT cDims, const SAFEARRAYBOUND* bounds)
@@ -191,20 +199,16 @@ HRESULT SafeArrayGetVartype(const SAFEARRAY* array, VARTYPE* vt)
 
 HRESULT SafeArrayGetLBound(const SAFEARRAY* array, UINT dim, LONG* lowerBound)
 {
-    if (!array || !lowerBound)
-        return E_INVALIDARG;
-    if (dim != 1)
-        return DISP_E_BADINDEX;
+    if (HRESULT hr = CheckBoundQuery(array, dim, lowerBound); FAILED(hr))
+        return hr;
     *lowerBound = array->rgsabound[0].lLbound;
     return S_OK;
 }
 
 HRESULT SafeArrayGetUBound(const SAFEARRAY* array, UINT dim, LONG* upperBound)
 {
-    if (!array || !upperBound)
-        return E_INVALIDARG;
-    if (dim != 1)
-        return DISP_E_BADINDEX;
+    if (HRESULT hr = CheckBoundQuery(array, dim, upperBound); FAILED(hr))
+        return hr;
     *upperBound = static_cast<LONG>(static_cast<long long>(array->rgsabound[0].lLbound) +
                                     array->rgsabound[0].cElements - 1);
     return S_OK;

@@ -27,15 +27,7 @@ ITypeInfo* CTypeInfo::ForClass(REFCLSID clsid, const CDispatchMap& dispatch, con
 
 HRESULT CTypeInfo::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
-        *object = static_cast<ITypeInfo*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
+    return QuerySingleInterface(static_cast<ITypeInfo*>(this), IID_ITypeInfo, iid, object);
 }
 
 ULONG CTypeInfo::AddRef() { return ++m_nRefs; }

@@ -33,3 +33,18 @@ public:
 protected:
     ~IClassFactory() = default;
 };
+
+// QueryInterface of an object that has one interface besides IUnknown, at
+// the address of self.
+inline HRESULT QuerySingleInterface(IUnknown* self, REFIID own, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    if (iid == IID_IUnknown || iid == own) {
+        self->AddRef();
+        *object = self;
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}

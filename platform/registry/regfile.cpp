@@ -24,17 +24,6 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-int HexDigit(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
-
 // One line of the file joined with its continuation lines (a hexadecimal
 // list may go on over several lines, each but the last ending in '\').
 struct LogicalLine {
@@ -125,11 +114,11 @@ public:
             }
             DWORD number = 0;
             for (char ch : m_text) {
-                if (HexDigit(ch) < 0) {
+                if (text::HexDigitValue(ch) < 0) {
                     error = "a dword needs 1 to 8 hexadecimal digits";
                     return std::nullopt;
                 }
-                number = number << 4 | static_cast<DWORD>(HexDigit(ch));
+                number = number << 4 | static_cast<DWORD>(text::HexDigitValue(ch));
             }
             m_text = {};
             value.type = kDword;
@@ -162,8 +151,8 @@ private:
     {
         DWORD number = 0;
         int digits = 0;
-        while (!m_text.empty() && HexDigit(m_text.front()) >= 0 && digits < 8) {
-            number = number << 4 | static_cast<DWORD>(HexDigit(m_text.front()));
+        while (!m_text.empty() && text::HexDigitValue(m_text.front()) >= 0 && digits < 8) {
+            number = number << 4 | static_cast<DWORD>(text::HexDigitValue(m_text.front()));
             m_text.remove_prefix(1);
             ++digits;
         }
@@ -182,11 +171,11 @@ private:
             return true;
         for (;;) {
             SkipBlanks();
-            if (m_text.size() < 2 || HexDigit(m_text[0]) < 0 || HexDigit(m_text[1]) < 0) {
+            if (m_text.size() < 2 || text::HexDigitValue(m_text[0]) < 0 || text::HexDigitValue(m_text[1]) < 0) {
                 error = "expected two hexadecimal digits per byte, separated by commas";
                 return false;
             }
-            bytes.push_back(static_cast<BYTE>(HexDigit(m_text[0]) << 4 | HexDigit(m_text[1])));
+            bytes.push_back(static_cast<BYTE>(text::HexDigitValue(m_text[0]) << 4 | text::HexDigitValue(m_text[1])));
             m_text.remove_prefix(2);
             SkipBlanks();
             if (!Take(","))
