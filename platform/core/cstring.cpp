@@ -35,6 +35,13 @@ int CString::CompareNoCase(const char* other) const
     return CompareBytes(left, right);
 }
 
+BOOL CString::LoadString(const CModuleState& module, UINT id)
+{
+    const char* text = module.FindString(id);
+    *this = text;
+    return text != nullptr;
+}
+
 CString CString::Mid(int first) const { return Mid(first, GetLength()); }
 
 CString CString::Mid(int first, int count) const

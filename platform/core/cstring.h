@@ -5,6 +5,7 @@
 // the framework did (Mid(-1) is Mid(0), Left(99) of "abc" is "abc").
 // A value type; not shared between threads while one of them writes it.
 
+#include "object.h"
 #include "wintypes.h"
 
 #include <compare>
@@ -77,6 +78,11 @@ public:
     CString& TrimLeft(const char* targets);
     CString& TrimRight(const char* targets);
     CString& Trim() { return TrimRight().TrimLeft(); }
+
+    // Takes the text of the calling module's string table (hidden, so each
+    // module reaches its own table); FALSE and empty when there is none.
+    [[gnu::visibility("hidden")]] BOOL LoadString(UINT id) { return LoadString(AfxGetModuleState(), id); }
+    BOOL LoadString(const CModuleState& module, UINT id);
 
     void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void FormatV(const char* format, va_list args);

@@ -60,6 +60,12 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
         Abort();
     m_strFileName = fileName;
     std::string native = platform::files::NativePath(m_strFileName.view());
+    if (native.empty() && !m_strFileName.IsEmpty()) {
+        // A drive that the drive table does not map, as a missing drive was.
+        if (error)
+            *error = CFileException(CFileException::badPath, ENOENT, fileName);
+        return FALSE;
+    }
     int fd = ::open(native.c_str(), OpenFlagsToPosix(openFlags), 0666);
     if (fd < 0) {
         if (error)

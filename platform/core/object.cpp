@@ -1,5 +1,7 @@
 #include "object.h"
 
+#include "platform/text/cp932.h"
+
 #include <cstring>
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const
@@ -19,6 +21,18 @@ const CRuntimeClass* CModuleState::FindClass(const char* className) const
 {
     auto found = m_classes.find(className);
     return found == m_classes.end() ? nullptr : found->second;
+}
+
+void CModuleState::AddStrings(const CStringTableEntry* entries, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        m_strings[entries[i].m_nID] = platform::text::Utf8ToCp932(entries[i].m_lpszUtf8);
+}
+
+const char* CModuleState::FindString(UINT id) const
+{
+    auto found = m_strings.find(id);
+    return found == m_strings.end() ? nullptr : found->second.c_str();
 }
 
 CModuleState& AfxGetPlatformModuleState() { return AfxGetModuleState(); }

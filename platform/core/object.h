@@ -31,14 +31,29 @@ struct CRuntimeClass {
     BOOL IsDerivedFrom(const CRuntimeClass* base) const;
 };
 
-// What a module keeps for itself: its run-time classes by name.
+// One text of a module's string table as the build compiles it in: UTF-8,
+// turned into the system's CP932 when it is registered.
+struct CStringTableEntry {
+    UINT m_nID;
+    const char* m_lpszUtf8;
+};
+
+// What a module keeps for itself: its run-time classes by name and its
+// string table by identifier (the program and the control modules have
+// their own, and some identifiers differ between them).
+// Filled while the module's static objects are built, read-only afterwards.
 class CModuleState {
 public:
     void AddClass(const CRuntimeClass* runtimeClass);
     const CRuntimeClass* FindClass(const char* className) const;
 
+    void AddStrings(const CStringTableEntry* entries, size_t count);
+    // The CP932 text, or null when the table has no such identifier.
+    const char* FindString(UINT id) const;
+
 private:
     std::unordered_map<std::string, const CRuntimeClass*> m_classes;
+    std::unordered_map<UINT, std::string> m_strings;
 };
 
 // The state of the module that calls it: hidden, so every shared object and
@@ -59,6 +74,15 @@ const CRuntimeClass* AfxFindRuntimeClass(const CModuleState& module, const char*
 // for the same reason as AfxGetModuleState.
 struct [[gnu::visibility("hidden")]] CClassRegistration {
     explicit CClassRegistration(const CRuntimeClass* runtimeClass) { AfxGetModuleState().AddClass(runtimeClass); }
+};
+
+// Registers a module's string table, built by the string-table generator
+// into the module whose static objects run this; hidden as above.
+struct [[gnu::visibility("hidden")]] CStringTableRegistration {
+    CStringTableRegistration(const CStringTableEntry* entries, size_t count)
+    {
+        AfxGetModuleState().AddStrings(entries, count);
+    }
 };
 
 class CObject {

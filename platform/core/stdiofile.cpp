@@ -44,6 +44,12 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* erro
     m_strFileName = fileName;
     m_bText = !(openFlags & typeBinary);
     std::string native = platform::files::NativePath(m_strFileName.view());
+    if (native.empty() && !m_strFileName.IsEmpty()) {
+        // A drive that the drive table does not map, as a missing drive was.
+        if (error)
+            *error = CFileException(CFileException::badPath, ENOENT, fileName);
+        return FALSE;
+    }
     FILE* stream = std::fopen(native.c_str(), FopenMode(openFlags));
     if (!stream) {
         if (error)

@@ -1,8 +1,97 @@
 #include "drives.h"
 
+#include "nativepath.h"
+
+#include "platform/core/cstring.h"
+#include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
+
+#include <sys/statvfs.h>
+#include <vector>
+
+namespace platform::files {
+namespace {
+
+constexpr const char* kDriveTableKey = "SOFTWARE\\KORU\\Drives";
+
+struct DriveKind {
+    const char* word;
+    UINT kind;
+};
+constexpr DriveKind kKinds[] = {{"fixed", DRIVE_FIXED}, {"remote", DRIVE_REMOTE}, {"cdrom", DRIVE_CDROM}};
+
+bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+std::optional<std::string> ReadDriveValue(const char* valueName)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kDriveTableKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0;
+    DWORD size = 0;
+    std::vector<BYTE> data;
+    LONG result = RegQueryValueEx(key, valueName, nullptr, &type, nullptr, &size);
+    if (result == ERROR_SUCCESS && type == REG_SZ) {
+        data.resize(size);
+        result = RegQueryValueEx(key, valueName, nullptr, &type, data.data(), &size);
+    }
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_SZ || data.empty())
+        return std::nullopt;
+    return std::string(reinterpret_cast<const char*>(data.data()), size - 1);
+}
+
+} // namespace
+
+std::optional<MappedDrive> FindMappedDrive(char letter)
+{
+    if (!IsAsciiLetter(letter))
+        return std::nullopt;
+    const char valueName[] = {static_cast<char>(letter & ~0x20), ':', '\0'};
+    std::optional<std::string> value = ReadDriveValue(valueName);
+    if (!value)
+        return std::nullopt;
+    MappedDrive drive;
+    std::string folder = *value;
+    if (size_t bar = value->find('|'); bar != std::string::npos) {
+        const CString word(value->substr(0, bar));
+        drive.kind = DRIVE_UNKNOWN;
+        for (const DriveKind& kind : kKinds)
+            if (word.CompareNoCase(kind.word) == 0)
+                drive.kind = kind.kind;
+        folder = value->substr(bar + 1);
+    }
+    drive.folder = text::Cp932ToUtf8(folder);
+    return drive;
+}
+
+} // namespace platform::files
+
 UINT GetDriveType(LPCTSTR rootPathName)
 {
-    if (rootPathName && rootPathName[0] == '/')
+    if (!rootPathName)
+        return DRIVE_NO_ROOT_DIR;
+    if (rootPathName[0] == '/')
         return DRIVE_FIXED;
-    return DRIVE_NO_ROOT_DIR;
+    if (rootPathName[0] == '\0' || rootPathName[1] != ':')
+        return DRIVE_NO_ROOT_DIR;
+    std::optional<platform::files::MappedDrive> drive = platform::files::FindMappedDrive(rootPathName[0]);
+    return drive ? drive->kind : DRIVE_NO_ROOT_DIR;
+}
+
+BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULONGLONG* freeBytesAvailable, ULONGLONG* totalNumberOfBytes,
+                        ULONGLONG* totalNumberOfFreeBytes)
+{
+    const std::string native = directoryName ? platform::files::NativePath(directoryName) : std::string(".");
+    struct statvfs info {};
+    if (native.empty() || ::statvfs(native.c_str(), &info) != 0)
+        return FALSE;
+    const ULONGLONG unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+    if (freeBytesAvailable)
+        *freeBytesAvailable = unit * info.f_bavail;
+    if (totalNumberOfBytes)
+        *totalNumberOfBytes = unit * info.f_blocks;
+    if (totalNumberOfFreeBytes)
+        *totalNumberOfFreeBytes = unit * info.f_bfree;
+    return TRUE;
 }

@@ -2,8 +2,19 @@
 // Drive letters of stored paths and what kind of drive each one is, as the
 // system asks of them. The drive table maps a letter to a folder of this
 // machine and a kind.
+//
+// The drive table lives in the registry below
+// HKEY_LOCAL_MACHINE\SOFTWARE\KORU\Drives: one string value per drive, named
+// by the letter and a colon ("Q:"), whose text is "kind|folder" with the kind
+// "fixed", "remote" or "cdrom" (in any case), or just "folder" for a fixed
+// drive; for example "Q:"="cdrom|/media/cdrom". A folder that itself holds a
+// '|' must be written with its kind. The folder is CP932 text like every
+// string of the registry.
 
 #include "platform/core/wintypes.h"
+
+#include <optional>
+#include <string>
 
 constexpr UINT DRIVE_UNKNOWN = 0;
 constexpr UINT DRIVE_NO_ROOT_DIR = 1;
@@ -16,3 +27,22 @@ constexpr UINT DRIVE_RAMDISK = 6;
 // The kind of the drive whose root ("Q:\") the path begins with; a native
 // absolute path is on a fixed drive.
 UINT GetDriveType(LPCTSTR rootPathName);
+
+// The free and total bytes of the file system that holds the directory (a
+// stored path); each output may be null. FALSE when the directory cannot be
+// reached.
+BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULONGLONG* freeBytesAvailable, ULONGLONG* totalNumberOfBytes,
+                        ULONGLONG* totalNumberOfFreeBytes);
+
+namespace platform::files {
+
+struct MappedDrive {
+    std::string folder; // native (UTF-8)
+    UINT kind = DRIVE_FIXED;
+};
+
+// The drive table's entry for a letter, in either case; none when the
+// letter is not mapped.
+std::optional<MappedDrive> FindMappedDrive(char letter);
+
+} // namespace platform::files

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 #include <map>
 #include <mutex>
@@ -57,7 +58,7 @@ public:
             // EILSEQ: skip one unit; EINVAL: the input ends inside a sequence.
             if (output.size() - written < replacement.size())
                 output.resize(output.size() * 2 + replacement.size());
-            output.replace(written, replacement.size(), replacement);
+            std::memcpy(output.data() + written, replacement.data(), replacement.size());
             written += replacement.size();
             size_t skipped = errno == EILSEQ ? skip(reinterpret_cast<const unsigned char*>(in), inLeft) : inLeft;
             in += skipped;

@@ -27,6 +27,18 @@ inline size_t CharBytesAt(std::string_view text, size_t index)
     return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
 }
 
+// The value of a hexadecimal digit (either case), or -1 for any other byte.
+constexpr int HexDigitValue(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
 // Upper- or lower-cases the ASCII letters of a CP932 string in place.
 void MbsMakeUpper(std::string& text);
 void MbsMakeLower(std::string& text);

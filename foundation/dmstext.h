@@ -1,0 +1,42 @@
+#pragma once
+// Angles as degrees, minutes and milliseconds of arc, and the
+// degree/minute/second texts shown and typed in dialogs and stored in
+// settings. Pure functions.
+//
+// The texts take their sign from the degree field: a degree field of 0 or
+// less makes the whole angle negative, so "0/30/0" reads as -0.5 degrees
+// (and +0.5 written by FormatDmsText reads back negative). Stored settings
+// and files of peers hold texts read this way.
+
+#include "platform/core/cstring.h"
+#include "platform/core/wintypes.h"
+
+// Degrees, minutes and milliseconds of arc within the minute; for an angle
+// built from a non-negative count, milliseconds lie in 0..59,999.
+struct CDms {
+    LONG degrees = 0;
+    LONG minutes = 0;
+    LONG milliseconds = 0;
+};
+
+// Splits a count of milliseconds of arc (3,600,000 a degree), each division
+// truncating toward zero.
+CDms MsecToDms(LONG milliseconds);
+
+// Splits degrees toward zero, so all three parts carry the angle's sign.
+// Degrees beyond the 32-bit range are held at its ends; an angle that is not
+// a number gives all zeros.
+CDms DegToDms(double degrees);
+
+// "degrees/minutes/milliseconds" as whole numbers; fields that do not scan
+// count as 0.
+double ParseDmsText(const char* text);
+
+// The text "%3d/%2d/%5.2f" of DegToDms's parts: signed degrees, unsigned
+// minutes and unsigned seconds with two decimals.
+CString FormatDmsText(double degrees);
+
+// "degrees/minutes/seconds" with a fraction of a second, truncated to whole
+// milliseconds of arc; fields that do not scan, and seconds that are not a
+// finite number, count as 0.
+void ParseDmsTextMsec(const char* text, double& degrees);

@@ -1,0 +1,113 @@
+#include "inifile.h"
+
+#include "platform/core/file.h"
+#include "platform/files/fileattributes.h"
+#include "platform/files/nativepath.h"
+#include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr DWORD kValueBufferSize = 256;
+
+CString Describe(LONG cause, const CString& file, const CString& key)
+{
+    if (cause == CINIFileException::fileNotFound)
+        return file + ": INI file not found";
+    return file + ": required value \"" + key + "\" is missing or unusable";
+}
+
+struct Names {
+    CString section;
+    CString key;
+};
+
+// Loaded at every access: the string table is the names' only home.
+Names LoadNames(UINT sectionId, UINT keyId)
+{
+    Names names;
+    names.section.LoadString(sectionId);
+    names.key.LoadString(keyId);
+    return names;
+}
+
+} // namespace
+
+CINIFileException::CINIFileException(LONG cause, const char* file, const char* key)
+    : m_cause(cause), m_strFile(file), m_strKey(key), m_strMessage(Describe(cause, m_strFile, m_strKey))
+{
+}
+
+CINIFile::CINIFile(const char* path)
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(path, status))
+        throw CINIFileException(CINIFileException::fileNotFound,
+                                platform::files::FullStoredPath(path ? path : "").c_str());
+    m_strPath = status.m_szFullName;
+    const int separator = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
+    m_strDirectory = separator >= 0 ? m_strPath.Left(separator + 1)
+                                    : m_strPath.Left(m_strPath.GetLength() >= 2 && m_strPath[1] == ':' ? 2 : 0);
+}
+
+void CINIFile::ThrowMissing(const CString& key) const
+{
+    throw CINIFileException(CINIFileException::valueMissing, m_strPath, key);
+}
+
+void CINIFile::GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const
+{
+    const Names names = LoadNames(sectionId, keyId);
+    char buffer[kValueBufferSize];
+    GetPrivateProfileString(names.section, names.key, "", buffer, kValueBufferSize, m_strPath);
+    if (!optional && buffer[0] == '\0')
+        ThrowMissing(names.key);
+    value = buffer;
+}
+
+void CINIFile::WriteString(UINT sectionId, UINT keyId, const char* value) const
+{
+    const Names names = LoadNames(sectionId, keyId);
+    WritePrivateProfileString(names.section, names.key, value, m_strPath);
+}
+
+int CINIFile::GetInt(UINT sectionId, UINT keyId, BOOL optional, int defaultValue) const
+{
+    const Names names = LoadNames(sectionId, keyId);
+    const int value = static_cast<int>(GetPrivateProfileInt(names.section, names.key, -1, m_strPath));
+    if (value >= 0)
+        return value;
+    if (!optional)
+        ThrowMissing(names.key);
+    return defaultValue;
+}
+
+void CINIFile::WriteInt(UINT sectionId, UINT keyId, int value) const
+{
+    CString text;
+    text.Format("%d", value);
+    WriteString(sectionId, keyId, text);
+}
+
+void ReadRegistryString(const char* keyPath, const char* valueName, CString& value)
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        throw CFileException(CFileException::badPath, -1);
+    BYTE buffer[kValueBufferSize];
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    const LONG result = RegQueryValueEx(key, valueName, nullptr, &type, buffer, &size);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || type != REG_SZ)
+        throw CFileException(CFileException::badPath, -1);
+    value = CString(reinterpret_cast<const char*>(buffer), static_cast<int>(size - 1));
+}
+
+BOOL IsDirectory(const char* path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The gateway through which the settings records read and write their INI
+// files. Callers name every section and key by a string-table identifier;
+// the text is loaded afresh from the calling module's string table at each
+// access, so that all names live in the resources. A required value that is
+// missing throws CINIFileException; writes report nothing.
+// A value type; one thread at a time per object.
+
+#include "platform/core/cstring.h"
+#include "platform/core/exceptions.h"
+
+class CINIFileException : public CException {
+public:
+    enum {
+        fileNotFound = 2,
+        valueMissing = 4,
+    };
+
+    CINIFileException(LONG cause, const char* file, const char* key = "");
+
+    const char* what() const noexcept override { return m_strMessage.GetString(); }
+
+    LONG m_cause;
+    // The INI file's full path.
+    CString m_strFile;
+    // The text of the key that failed (cause 4); empty for cause 2.
+    CString m_strKey;
+
+private:
+    CString m_strMessage;
+};
+
+class CINIFile {
+public:
+    // Throws CINIFileException (cause 2, with the full path) when the file
+    // does not exist.
+    explicit CINIFile(const char* path);
+
+    CString GetDirectory() const { return m_strDirectory; }
+
+    // Reads at most 255 bytes with the empty string as default. A required
+    // (not optional) value that reads empty throws cause 4 and leaves the
+    // output as it was.
+    void GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
+    void WriteString(UINT sectionId, UINT keyId, const char* value) const;
+    // A negative value counts as missing, like an absent key: a required one
+    // throws cause 4, an optional one gives the default.
+    int GetInt(UINT sectionId, UINT keyId, BOOL optional, int defaultValue) const;
+    void WriteInt(UINT sectionId, UINT keyId, int value) const;
+
+protected:
+    // The full, absolute path of the INI file.
+    CString m_strPath;
+    // Its drive and directory, ending with the path separator.
+    CString m_strDirectory;
+
+private:
+    [[noreturn]] void ThrowMissing(const CString& key) const;
+};
+
+// Reads a string value of a key below HKEY_LOCAL_MACHINE; throws
+// CFileException (badPath, operating-system error -1) when the key cannot be
+// opened or the value cannot be read as a string of at most 255 bytes.
+void ReadRegistryString(const char* keyPath, const char* valueName, CString& value);
+
+// TRUE when the path's attributes can be read and mark a directory.
+BOOL IsDirectory(const char* path);

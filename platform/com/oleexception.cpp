@@ -1,0 +1,58 @@
+#include "oleexception.h"
+
+#include "idispatch.h"
+
+
+namespace {
+
+BSTR BstrOrNull(const CString& text) { return text.IsEmpty() ? nullptr : platform::com::BstrFromCString(text.view()); }
+
+} // namespace
+
+void ClearExcepInfo(EXCEPINFO* info)
+{
+    if (!info)
+        return;
+    SysFreeString(info->bstrSource);
+    SysFreeString(info->bstrDescription);
+    SysFreeString(info->bstrHelpFile);
+    *info = EXCEPINFO{};
+}
+
+COleException::COleException(SCODE sc) : m_sc(sc) {}
+
+const char* COleException::what() const noexcept { return "OLE error"; }
+
+COleDispatchException::COleDispatchException(LPCTSTR description, UINT helpID, WORD wCode)
+    : m_wCode(wCode), m_strDescription(description), m_dwHelpContext(helpID), m_scError(0)
+{
+}
+
+const char* COleDispatchException::what() const noexcept { return m_strDescription.GetString(); }
+
+COleDispatchException COleDispatchException::FromExcepInfo(const EXCEPINFO& info)
+{
+    COleDispatchException error(platform::com::CStringFromBstr(info.bstrDescription), info.dwHelpContext, info.wCode);
+    error.m_strSource = platform::com::CStringFromBstr(info.bstrSource);
+    error.m_strHelpFile = platform::com::CStringFromBstr(info.bstrHelpFile);
+    error.m_scError = info.scode;
+    return error;
+}
+
+void COleDispatchException::FillExcepInfo(EXCEPINFO* info) const
+{
+    *info = EXCEPINFO{};
+    info->wCode = m_scError ? 0 : m_wCode;
+    info->scode = m_scError;
+    info->dwHelpContext = m_dwHelpContext;
+    info->bstrDescription = BstrOrNull(m_strDescription);
+    info->bstrSource = BstrOrNull(m_strSource);
+    info->bstrHelpFile = BstrOrNull(m_strHelpFile);
+}
+
+void AfxThrowOleException(SCODE sc) { throw COleException(sc); }
+
+void AfxThrowOleDispatchException(WORD wCode, LPCTSTR description, UINT helpID)
+{
+    throw COleDispatchException(description, helpID, wCode);
+}

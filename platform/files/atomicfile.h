@@ -1,0 +1,24 @@
+#pragma once
+// Replacing a file whole: the new bytes go to a temporary file in the same
+// folder, which is renamed over the old one only once it is complete, so a
+// failure at any point leaves the old file as it was.
+// Safe from any thread; two writers of one file leave one of the two versions.
+
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// Writes the bytes to the native path; 0 on success, else the errno value of
+// the failure (the old file, if any, is then untouched and no temporary file
+// is left behind). A new file gets the usual permissions, a replaced one
+// keeps its own; a symbolic link is followed, not replaced.
+int WriteFileAtomically(const std::string& nativePath, std::string_view bytes);
+
+namespace testing {
+// Makes every later temporary file fail after this many bytes, as a full
+// disk would (ENOSPC); a negative count turns the failure off.
+void FailTemporaryFilesAfter(long long bytes);
+} // namespace testing
+
+} // namespace platform::files

@@ -1,0 +1,33 @@
+#pragma once
+// Private profile (INI) files with the original platform's rules:
+// - section and key names compare without regard to case; the first section
+//   and the first key of a name win;
+// - blanks around names and values are dropped, and a value in matching
+//   quotes ("..." or '...') loses them;
+// - lines beginning with ';' are comments; a line without '=' is no key;
+// - a write keeps every other line of the file byte for byte, creates the
+//   file, section and key it needs, and deletes a key with a null value or
+//   a whole section with a null key;
+// - the file's bytes (CP932 text) are kept as they are.
+// Every write replaces the file through a temporary file in its folder, so a
+// failed write leaves the old file whole. File names are stored paths.
+// Safe from any thread: writes of one process do not lose each other.
+
+#include "platform/core/wintypes.h"
+
+// Copies the value (or the default, null meaning "") into the buffer, at
+// most size - 1 bytes and never half a double-byte character, with its
+// terminating zero; returns the bytes copied. A null section or key reads as
+// missing: listing sections or keys is not offered.
+DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer, DWORD size,
+                              LPCTSTR fileName);
+
+// The value as a decimal number (an optional sign, then digits up to the
+// first non-digit; no digit gives 0), or the default when the key is missing
+// or empty. A negative number comes back as its 32-bit pattern.
+UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
+
+// FALSE when the file cannot be written, and for names or values that would
+// break the file's lines (a line break anywhere, '=' in a key, ']' in a
+// section name); the file is then unchanged.
+BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);

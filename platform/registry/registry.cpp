@@ -1,0 +1,429 @@
+#include "registry.h"
+
+#include "regfile.h"
+
+#include "platform/files/atomicfile.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace platform::registry {
+namespace {
+
+constexpr std::uintptr_t kFirstHive = 0x80000000u;
+constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
+constexpr int kHiveCount = static_cast<int>(std::size(kHiveNames));
+
+// Tells whether a hive file changed since it was read.
+struct FileStamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long seconds = 0;
+    long nanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::filesystem::path& path)
+{
+    FileStamp stamp;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = info.st_dev;
+    stamp.inode = info.st_ino;
+    stamp.size = info.st_size;
+    stamp.seconds = info.st_mtim.tv_sec;
+    stamp.nanoseconds = info.st_mtim.tv_nsec;
+    return stamp;
+}
+
+std::filesystem::path RegistryFolder()
+{
+    if (const char* folder = std::getenv("KIV_REGISTRY"); folder && *folder)
+        return folder;
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config)
+        return std::filesystem::path(config) / "kiv" / "registry";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user ? user->pw_dir : ".";
+    }
+    return std::filesystem::path(home) / ".config" / "kiv" / "registry";
+}
+
+struct Hive {
+    const char* rootName = nullptr;
+    std::filesystem::path file;
+    // Empty when the tree must be read (again) from the file.
+    std::optional<FileStamp> stamp;
+    std::unique_ptr<RegKey> root;
+    std::string error;
+};
+
+// What a handle stands for: a key named by its path, so a handle outlives
+// a reload of its hive and notices when its key is deleted.
+struct OpenKey {
+    int hive = 0;
+    std::vector<std::string> path;
+    REGSAM access = KEY_ALL_ACCESS;
+};
+
+class Registry {
+public:
+    Registry()
+    {
+        for (int i = 0; i < kHiveCount; ++i)
+            m_hives[i].rootName = kHiveNames[i];
+    }
+
+    std::mutex& Mutex() { return m_mutex; }
+
+    // The key and its hive (brought up to date with its file) for a handle.
+    LONG Prepare(HKEY key, OpenKey& open)
+    {
+        const auto value = reinterpret_cast<std::uintptr_t>(key);
+        if (value >= kFirstHive && value < kFirstHive + kHiveCount) {
+            open = OpenKey{static_cast<int>(value - kFirstHive), {}, KEY_ALL_ACCESS};
+        } else {
+            auto found = m_handles.find(value);
+            if (found == m_handles.end())
+                return ERROR_INVALID_HANDLE;
+            open = found->second;
+        }
+        Hive& hive = Refresh(open.hive);
+        return hive.error.empty() ? ERROR_SUCCESS : ERROR_REGISTRY_CORRUPT;
+    }
+
+    Hive& Refresh(int index)
+    {
+        Hive& hive = m_hives[index];
+        const std::filesystem::path file = RegistryFolder() / (std::string(hive.rootName) + ".reg");
+        const FileStamp stamp = StampOf(file);
+        if (hive.stamp && *hive.stamp == stamp && hive.file == file)
+            return hive;
+        hive.file = file;
+        hive.stamp = stamp;
+        hive.error.clear();
+        hive.root = std::make_unique<RegKey>();
+        hive.root->name = hive.rootName;
+        if (!stamp.exists)
+            return hive;
+        std::ifstream in(file, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        if (!in.good() && !in.eof()) {
+            hive.error = file.string() + ": cannot be read: " + std::strerror(errno);
+        } else {
+            RegParseResult parsed = ParseRegFile(text, hive.rootName);
+            if (parsed.root)
+                hive.root = std::move(parsed.root);
+            else
+                hive.error = file.string() + ": line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+        }
+        if (!hive.error.empty())
+            std::fprintf(stderr, "registry: %s\n", hive.error.c_str());
+        return hive;
+    }
+
+    RegKey* Locate(const OpenKey& open)
+    {
+        RegKey* key = m_hives[open.hive].root.get();
+        for (const std::string& part : open.path) {
+            if (!(key = key->FindSubkey(part)))
+                return nullptr;
+        }
+        return key;
+    }
+
+    HKEY AddHandle(OpenKey open)
+    {
+        while (m_nextHandle == 0 || m_nextHandle >= kFirstHive || m_handles.count(m_nextHandle))
+            m_nextHandle = m_nextHandle >= kFirstHive ? 1 : m_nextHandle + 1;
+        const std::uintptr_t value = m_nextHandle++;
+        m_handles.emplace(value, std::move(open));
+        return reinterpret_cast<HKEY>(value);
+    }
+
+    bool RemoveHandle(HKEY key) { return m_handles.erase(reinterpret_cast<std::uintptr_t>(key)) > 0; }
+
+    // Writes the hive's file; on failure the tree is read again from the
+    // file at the next call, so memory never holds what the disk lost.
+    LONG Save(int index)
+    {
+        Hive& hive = m_hives[index];
+        std::error_code ignored;
+        std::filesystem::create_directories(hive.file.parent_path(), ignored);
+        if (files::WriteFileAtomically(hive.file.string(), FormatRegFile(*hive.root, hive.rootName)) != 0) {
+            hive.stamp.reset();
+            return ERROR_REGISTRY_IO_FAILED;
+        }
+        hive.stamp = StampOf(hive.file);
+        return ERROR_SUCCESS;
+    }
+
+private:
+    std::mutex m_mutex;
+    Hive m_hives[kHiveCount];
+    std::unordered_map<std::uintptr_t, OpenKey> m_handles;
+    std::uintptr_t m_nextHandle = 1;
+};
+
+Registry& TheRegistry()
+{
+    static Registry registry;
+    return registry;
+}
+
+// Copies a value's data the way the query and enumeration calls answer.
+LONG CopyValueData(const RegValue& value, DWORD* type, BYTE* data, DWORD* dataSize)
+{
+    const bool isString = value.type == REG_SZ;
+    const DWORD needed = static_cast<DWORD>(value.data.size() + (isString ? 1 : 0));
+    if (type)
+        *type = value.type;
+    if (!data) {
+        if (dataSize)
+            *dataSize = needed;
+        return ERROR_SUCCESS;
+    }
+    if (!dataSize)
+        return ERROR_INVALID_PARAMETER;
+    if (*dataSize < needed) {
+        *dataSize = needed;
+        return ERROR_MORE_DATA;
+    }
+    std::copy(value.data.begin(), value.data.end(), data);
+    if (isString)
+        data[value.data.size()] = 0;
+    *dataSize = needed;
+    return ERROR_SUCCESS;
+}
+
+LONG CopyName(const std::string& text, LPTSTR name, DWORD* nameSize)
+{
+    if (!name || !nameSize)
+        return ERROR_INVALID_PARAMETER;
+    if (*nameSize < text.size() + 1)
+        return ERROR_MORE_DATA;
+    std::memcpy(name, text.c_str(), text.size() + 1);
+    *nameSize = static_cast<DWORD>(text.size());
+    return ERROR_SUCCESS;
+}
+
+std::string_view NameOrEmpty(LPCTSTR name) { return name ? name : ""; }
+
+// The common start of every call on an open key: the key itself, checked
+// for the access the call needs.
+struct KeyAccess {
+    LONG result;
+    OpenKey open;
+    RegKey* key;
+};
+
+KeyAccess Access(Registry& registry, HKEY handle, REGSAM needed)
+{
+    KeyAccess access{ERROR_SUCCESS, {}, nullptr};
+    access.result = registry.Prepare(handle, access.open);
+    if (access.result != ERROR_SUCCESS)
+        return access;
+    if ((access.open.access & needed) != needed) {
+        access.result = ERROR_ACCESS_DENIED;
+        return access;
+    }
+    access.key = registry.Locate(access.open);
+    if (!access.key)
+        access.result = ERROR_KEY_DELETED;
+    return access;
+}
+
+// Runs a call's body on its key, under the registry's lock.
+template <typename Body>
+LONG OnKey(HKEY handle, REGSAM needed, Body body)
+{
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex());
+    KeyAccess access = Access(registry, handle, needed);
+    return access.result == ERROR_SUCCESS ? body(registry, access) : access.result;
+}
+
+} // namespace
+
+std::string HiveError(HKEY hive)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(hive);
+    if (value < kFirstHive || value >= kFirstHive + kHiveCount)
+        return "not a hive";
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex());
+    return registry.Refresh(static_cast<int>(value - kFirstHive)).error;
+}
+
+} // namespace platform::registry
+
+using namespace platform::registry;
+
+LONG RegOpenKeyEx(HKEY key, LPCTSTR subKey, DWORD, REGSAM desired, HKEY* result)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& base) {
+        OpenKey open{base.open.hive, base.open.path, desired};
+        RegKey* current = base.key;
+        for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
+            if (!(current = current->FindSubkey(part)))
+                return ERROR_FILE_NOT_FOUND;
+            open.path.push_back(FoldName(part));
+        }
+        *result = registry.AddHandle(std::move(open));
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM desired, void*, HKEY* result,
+                    DWORD* disposition)
+{
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& base) {
+        OpenKey open{base.open.hive, base.open.path, desired};
+        RegKey* current = base.key;
+        bool created = false;
+        for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
+            RegKey* next = current->FindSubkey(part);
+            if (!next) {
+                if (!(base.open.access & KEY_CREATE_SUB_KEY))
+                    return ERROR_ACCESS_DENIED;
+                next = &current->AddSubkey(part);
+                created = true;
+            }
+            current = next;
+            open.path.push_back(FoldName(part));
+        }
+        if (created) {
+            if (LONG saved = registry.Save(open.hive); saved != ERROR_SUCCESS)
+                return saved;
+        }
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        *result = registry.AddHandle(std::move(open));
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegCloseKey(HKEY key)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(key);
+    if (value >= kFirstHive && value < kFirstHive + kHiveCount)
+        return ERROR_SUCCESS;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex());
+    return registry.RemoveHandle(key) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+}
+
+LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* data, DWORD* dataSize)
+{
+    return OnKey(key, KEY_QUERY_VALUE, [&](Registry&, const KeyAccess& access) {
+        const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
+        return value ? CopyValueData(*value, type, data, dataSize) : ERROR_FILE_NOT_FOUND;
+    });
+}
+
+LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
+{
+    if (!data && dataSize > 0)
+        return ERROR_INVALID_PARAMETER;
+    return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
+        RegValue value{std::string(NameOrEmpty(valueName)), type, std::vector<BYTE>(data, data + dataSize)};
+        if (type == REG_SZ)
+            value.data.erase(std::find(value.data.begin(), value.data.end(), 0), value.data.end());
+        if (RegValue* existing = access.key->FindValue(value.name)) {
+            if (existing->type == value.type && existing->data == value.data)
+                return ERROR_SUCCESS;
+            existing->type = value.type;
+            existing->data = std::move(value.data);
+        } else {
+            access.key->values.push_back(std::move(value));
+        }
+        return registry.Save(access.open.hive);
+    });
+}
+
+LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
+{
+    return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
+        std::vector<RegValue>& values = access.key->values;
+        const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
+        if (!value)
+            return ERROR_FILE_NOT_FOUND;
+        values.erase(values.begin() + (value - values.data()));
+        return registry.Save(access.open.hive);
+    });
+}
+
+LONG RegDeleteKey(HKEY key, LPCTSTR subKey)
+{
+    const std::vector<std::string> parts = SplitKeyPath(NameOrEmpty(subKey));
+    if (parts.empty())
+        return ERROR_INVALID_PARAMETER;
+    return OnKey(key, 0, [&](Registry& registry, const KeyAccess& access) {
+        RegKey* parent = access.key;
+        for (size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!(parent = parent->FindSubkey(parts[i])))
+                return ERROR_FILE_NOT_FOUND;
+        }
+        const RegKey* target = parent->FindSubkey(parts.back());
+        if (!target)
+            return ERROR_FILE_NOT_FOUND;
+        if (!target->subkeys.empty())
+            return ERROR_ACCESS_DENIED;
+        parent->subkeys.erase(FoldName(parts.back()));
+        return registry.Save(access.open.hive);
+    });
+}
+
+LONG RegEnumKeyEx(HKEY key, DWORD index, LPTSTR name, DWORD* nameSize, DWORD*, LPTSTR keyClass, DWORD* classSize,
+                  FILETIME* lastWriteTime)
+{
+    return OnKey(key, KEY_ENUMERATE_SUB_KEYS, [&](Registry&, const KeyAccess& access) {
+        if (index >= access.key->subkeys.size())
+            return ERROR_NO_MORE_ITEMS;
+        const RegKey& subkey = *std::next(access.key->subkeys.begin(), index)->second;
+        if (LONG copied = CopyName(subkey.name, name, nameSize); copied != ERROR_SUCCESS)
+            return copied;
+        if (keyClass && classSize && *classSize > 0) {
+            keyClass[0] = '\0';
+            *classSize = 0;
+        }
+        if (lastWriteTime)
+            *lastWriteTime = FILETIME{0, 0};
+        return ERROR_SUCCESS;
+    });
+}
+
+LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, DWORD* valueNameSize, DWORD*, DWORD* type, BYTE* data,
+                  DWORD* dataSize)
+{
+    return OnKey(key, KEY_QUERY_VALUE, [&](Registry&, const KeyAccess& access) {
+        if (index >= access.key->values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const RegValue& value = access.key->values[index];
+        if (LONG copied = CopyName(value.name, valueName, valueNameSize); copied != ERROR_SUCCESS)
+            return copied;
+        return CopyValueData(value, type, data, dataSize);
+    });
+}

@@ -1,0 +1,130 @@
+#pragma once
+// CCmdTarget: an object that takes commands (menu items, tool-bar buttons,
+// control notifications) and answers update requests for them.
+//
+// Routing and handling are kept apart: OnCmdMsg routes (a view passes on to
+// its document, a frame to its active view first and to the application
+// last), and OnCommandMap looks only at the object's own command map and
+// those of its base classes. A class writes its map as a table:
+//
+//   BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
+//       ON_COMMAND(32778, OnViewMessageBar)
+//       ON_UPDATE_COMMAND_UI(32778, OnUpdateViewMessageBar)
+//       ON_COMMAND_RANGE(40940, 40959, OnAreaCommand)
+//   END_COMMAND_MAP()
+//
+// with DECLARE_COMMAND_MAP() in the class. The first matching entry wins.
+// User-interface thread only.
+
+#include "cmdui.h"
+#include "winmsg.h"
+
+#include "platform/core/object.h"
+
+#include <cstddef>
+
+// The codes OnCmdMsg takes besides control notifications.
+enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1 };
+
+// Asks OnCmdMsg only whether a handler exists (it then calls nothing).
+struct AFX_CMDHANDLERINFO {
+    class CCmdTarget* pTarget = nullptr;
+};
+
+class CCmdTarget : public CObject {
+    DECLARE_DYNAMIC(CCmdTarget)
+public:
+    CCmdTarget() = default;
+    ~CCmdTarget() override = default;
+
+    // pExtra is the CCmdUI of an update request. With pHandlerInfo the call
+    // only reports whether a handler exists.
+    virtual BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+
+protected:
+    virtual BOOL OnCommandMap(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+};
+
+template <class T>
+struct CCommandEntry {
+    enum class Kind { Command, CommandRange, Update };
+
+    Kind kind;
+    int nCode;
+    UINT nFirst;
+    UINT nLast;
+    void (T::*pfnCommand)();
+    void (T::*pfnCommandRange)(UINT);
+    void (T::*pfnUpdate)(CCmdUI*);
+
+    static constexpr CCommandEntry Control(int code, UINT id, void (T::*fn)())
+    {
+        return {Kind::Command, code, id, id, fn, nullptr, nullptr};
+    }
+    static constexpr CCommandEntry CommandRange(UINT first, UINT last, void (T::*fn)(UINT))
+    {
+        return {Kind::CommandRange, CN_COMMAND, first, last, nullptr, fn, nullptr};
+    }
+    static constexpr CCommandEntry UpdateRange(UINT first, UINT last, void (T::*fn)(CCmdUI*))
+    {
+        return {Kind::Update, CN_UPDATE_COMMAND_UI, first, last, nullptr, nullptr, fn};
+    }
+};
+
+template <class T, std::size_t N>
+BOOL DispatchCommandMap(T* target, const CCommandEntry<T> (&entries)[N], UINT nID, int nCode, void* pExtra,
+                        AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    using Kind = typename CCommandEntry<T>::Kind;
+    for (const CCommandEntry<T>& entry : entries) {
+        if (entry.nCode != nCode || nID < entry.nFirst || nID > entry.nLast)
+            continue;
+        if (pHandlerInfo) {
+            pHandlerInfo->pTarget = target;
+            return TRUE;
+        }
+        switch (entry.kind) {
+        case Kind::Command:
+            (target->*entry.pfnCommand)();
+            return TRUE;
+        case Kind::CommandRange:
+            (target->*entry.pfnCommandRange)(nID);
+            return TRUE;
+        case Kind::Update: {
+            auto* cmdUI = static_cast<CCmdUI*>(pExtra);
+            cmdUI->m_bContinueRouting = FALSE;
+            (target->*entry.pfnUpdate)(cmdUI);
+            return !cmdUI->m_bContinueRouting;
+        }
+        }
+    }
+    return FALSE;
+}
+
+#define DECLARE_COMMAND_MAP()                                                                      \
+protected:                                                                                         \
+    BOOL OnCommandMap(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+#define BEGIN_COMMAND_MAP(theClass, baseClass)                                                     \
+    BOOL theClass::OnCommandMap(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) \
+    {                                                                                              \
+        using ThisClass = theClass;                                                                \
+        using TheBaseClass = baseClass;                                                            \
+        static const CCommandEntry<theClass> kEntries[] = {
+
+#define END_COMMAND_MAP()                                                                          \
+        };                                                                                         \
+        return DispatchCommandMap(this, kEntries, nID, nCode, pExtra, pHandlerInfo) ||             \
+               TheBaseClass::OnCommandMap(nID, nCode, pExtra, pHandlerInfo);                       \
+    }
+
+#define ON_CONTROL(code, id, memberFxn) CCommandEntry<ThisClass>::Control(code, id, &ThisClass::memberFxn),
+#define ON_COMMAND(id, memberFxn) ON_CONTROL(CN_COMMAND, id, memberFxn)
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFxn)                                               \
+    CCommandEntry<ThisClass>::CommandRange(idFirst, idLast, &ThisClass::memberFxn),
+#define ON_UPDATE_COMMAND_UI_RANGE(idFirst, idLast, memberFxn)                                     \
+    CCommandEntry<ThisClass>::UpdateRange(idFirst, idLast, &ThisClass::memberFxn),
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFxn)
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)

@@ -1,0 +1,44 @@
+#pragma once
+// The framework's command and window identifiers. The Parts name several of
+// these by number (59392 is ID_VIEW_TOOLBAR, 57601 ID_FILE_OPEN), so they keep
+// the original values.
+
+#include "platform/core/wintypes.h"
+
+enum : UINT {
+    ID_SEPARATOR = 0,
+
+    ID_FILE_NEW = 0xE100,
+    ID_FILE_OPEN = 0xE101,
+    ID_FILE_CLOSE = 0xE102,
+    ID_FILE_SAVE = 0xE103,
+    ID_FILE_SAVE_AS = 0xE104,
+    ID_FILE_PRINT_SETUP = 0xE106,
+    ID_FILE_PRINT = 0xE107,
+    ID_FILE_PRINT_PREVIEW = 0xE109,
+    ID_FILE_MRU_FILE1 = 0xE110,
+    ID_FILE_MRU_FILE16 = 0xE11F,
+
+    ID_APP_ABOUT = 0xE140,
+    ID_APP_EXIT = 0xE141,
+
+    ID_INDICATOR_EXT = 0xE700,
+    ID_INDICATOR_CAPS = 0xE701,
+    ID_INDICATOR_NUM = 0xE702,
+    ID_INDICATOR_SCRL = 0xE703,
+    ID_INDICATOR_OVR = 0xE704,
+    ID_INDICATOR_REC = 0xE705,
+    ID_INDICATOR_KANA = 0xE706,
+
+    ID_VIEW_TOOLBAR = 0xE800,
+    ID_VIEW_STATUS_BAR = 0xE801,
+
+    AFX_IDW_TOOLBAR = 0xE800,
+    AFX_IDW_STATUS_BAR = 0xE801,
+    AFX_IDW_DOCKBAR_TOP = 0xE81B,
+    AFX_IDW_DOCKBAR_LEFT = 0xE81C,
+    AFX_IDW_DOCKBAR_RIGHT = 0xE81D,
+    AFX_IDW_DOCKBAR_BOTTOM = 0xE81E,
+    AFX_IDW_DOCKBAR_FLOAT = 0xE81F,
+    AFX_IDW_PANE_FIRST = 0xE900,
+};

@@ -1,0 +1,100 @@
+#include "controltext.h"
+
+#include "platform/text/cp932.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QGroupBox>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QTextEdit>
+
+namespace {
+
+QString ToQString(const char* text)
+{
+    return QString::fromStdString(platform::text::Cp932ToUtf8(text ? text : ""));
+}
+
+CString FromQString(const QString& text)
+{
+    return CString(platform::text::Utf8ToCp932(text.toStdString()));
+}
+
+} // namespace
+
+CString GetControlText(const QWidget* widget)
+{
+    if (!widget)
+        return {};
+    if (const auto* edit = qobject_cast<const QLineEdit*>(widget))
+        return FromQString(edit->text());
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return FromQString(button->text());
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return FromQString(label->text());
+    if (const auto* combo = qobject_cast<const QComboBox*>(widget))
+        return FromQString(combo->currentText());
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return FromQString(group->title());
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
+        return FromQString(plain->toPlainText());
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
+        return FromQString(rich->toPlainText());
+    return FromQString(widget->windowTitle());
+}
+
+void SetControlText(QWidget* widget, const char* text)
+{
+    if (!widget)
+        return;
+    const QString value = ToQString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+        edit->setText(value);
+    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        button->setText(value);
+    else if (auto* label = qobject_cast<QLabel*>(widget))
+        label->setText(value);
+    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+        combo->setCurrentText(value);
+    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+        group->setTitle(value);
+    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+        plain->setPlainText(value);
+    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+        rich->setPlainText(value);
+    else
+        widget->setWindowTitle(value);
+}
+
+int GetControlCheck(const QWidget* widget)
+{
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        switch (box->checkState()) {
+        case Qt::Checked:
+            return BST_CHECKED;
+        case Qt::PartiallyChecked:
+            return BST_INDETERMINATE;
+        default:
+            return BST_UNCHECKED;
+        }
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
+        return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
+    return BST_UNCHECKED;
+}
+
+void SetControlCheck(QWidget* widget, int check)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+        if (check == BST_INDETERMINATE)
+            box->setTristate(true);
+        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
+                           : check != BST_UNCHECKED   ? Qt::Checked
+                                                      : Qt::Unchecked);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
+        button->setChecked(check != BST_UNCHECKED);
+    }
+}

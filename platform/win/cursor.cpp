@@ -1,0 +1,101 @@
+#include "cursor.h"
+
+#include "wndinternal.h"
+
+#include "platform/core/handletable.h"
+
+#include <QtGui/QCursor>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QWidget>
+
+#include <map>
+
+namespace {
+
+// Cursors live as long as the process; the table stays reachable to the end.
+CHandleTable<QCursor>& CursorTable()
+{
+    static auto* table = new CHandleTable<QCursor>;
+    return *table;
+}
+
+HCURSOR g_hCurrent = 0;
+int g_nWaitCursor = 0;
+
+Qt::CursorShape ShapeOf(UINT nIDCursor)
+{
+    switch (nIDCursor) {
+    case IDC_ARROW:
+        return Qt::ArrowCursor;
+    case IDC_IBEAM:
+        return Qt::IBeamCursor;
+    case IDC_WAIT:
+        return Qt::WaitCursor;
+    case IDC_CROSS:
+        return Qt::CrossCursor;
+    case IDC_UPARROW:
+        return Qt::UpArrowCursor;
+    case IDC_SIZENWSE:
+        return Qt::SizeFDiagCursor;
+    case IDC_SIZENESW:
+        return Qt::SizeBDiagCursor;
+    case IDC_SIZEWE:
+        return Qt::SizeHorCursor;
+    case IDC_SIZENS:
+        return Qt::SizeVerCursor;
+    case IDC_SIZEALL:
+        return Qt::SizeAllCursor;
+    case IDC_NO:
+        return Qt::ForbiddenCursor;
+    case IDC_HAND:
+        return Qt::PointingHandCursor;
+    case IDC_APPSTARTING:
+        return Qt::BusyCursor;
+    default:
+        return Qt::CustomCursor;
+    }
+}
+
+} // namespace
+
+HCURSOR LoadStandardCursor(UINT nIDCursor)
+{
+    static std::map<UINT, HCURSOR> loaded;
+    const Qt::CursorShape shape = ShapeOf(nIDCursor);
+    if (shape == Qt::CustomCursor)
+        return 0;
+    HCURSOR& handle = loaded[nIDCursor];
+    if (!handle)
+        handle = AddCursor(QCursor(shape));
+    return handle;
+}
+
+HCURSOR AddCursor(const QCursor& cursor) { return CursorTable().Add(new QCursor(cursor)); }
+
+HCURSOR SetCursor(HCURSOR hCursor)
+{
+    const HCURSOR previous = g_hCurrent;
+    g_hCurrent = hCursor;
+    const CWnd* window = CWnd::GetCapture();
+    if (!window)
+        window = CWnd::FromHandle(LastMouseWindow());
+    if (QWidget* widget = window ? window->GetWidget() : nullptr) {
+        const QCursor* cursor = CursorTable().Lookup(hCursor);
+        widget->setCursor(cursor ? *cursor : QCursor(Qt::BlankCursor));
+    }
+    return previous;
+}
+
+HCURSOR GetCursor() { return g_hCurrent; }
+
+void BeginWaitCursor()
+{
+    if (g_nWaitCursor++ == 0)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+}
+
+void EndWaitCursor()
+{
+    if (g_nWaitCursor > 0 && --g_nWaitCursor == 0)
+        QGuiApplication::restoreOverrideCursor();
+}

@@ -1,0 +1,213 @@
+#include "document.h"
+
+#include "doctemplate.h"
+#include "framewnd.h"
+#include "messagebox.h"
+#include "view.h"
+#include "winapp.h"
+
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/text/cp932.h"
+
+IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
+
+namespace {
+
+void ReportFileError(const char* utf8Format, const char* lpszPathName)
+{
+    CString message;
+    message.Format(platform::text::Cp932Literal(utf8Format).c_str(), lpszPathName);
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument()
+{
+    // The views outlive their document only while their windows go.
+    POSITION pos = m_viewList.GetHeadPosition();
+    while (pos)
+        static_cast<CView*>(m_viewList.GetNext(pos))->m_pDocument = nullptr;
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetTitle(const char* lpszTitle)
+{
+    m_strTitle = lpszTitle;
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (CFrameWnd* frame = GetNextView(pos)->GetParentFrame())
+            frame->OnUpdateFrameTitle(TRUE);
+}
+
+void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
+{
+    m_strPathName = lpszPathName;
+    // The title is the file's name without its folder.
+    const int slash = std::max(m_strPathName.ReverseFind('\\'), m_strPathName.ReverseFind('/'));
+    SetTitle(m_strPathName.Mid(slash + 1));
+    if (bAddToMRU)
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::AddView(CView* pView)
+{
+    if (!pView || m_viewList.Find(pView))
+        return;
+    m_viewList.AddTail(pView);
+    pView->m_pDocument = this;
+    OnChangedViewList();
+}
+
+void CDocument::RemoveView(CView* pView)
+{
+    POSITION pos = m_viewList.Find(pView);
+    if (!pos)
+        return;
+    m_viewList.RemoveAt(pos);
+    pView->m_pDocument = nullptr;
+    OnChangedViewList();
+}
+
+CView* CDocument::GetNextView(POSITION& rPosition) const { return static_cast<CView*>(m_viewList.GetNext(rPosition)); }
+
+void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (CView* view = GetNextView(pos); view != pSender)
+            view->OnUpdate(pSender, lHint, pHint);
+}
+
+void CDocument::DeleteContents() {}
+
+BOOL CDocument::OnNewDocument()
+{
+    DeleteContents();
+    m_strPathName.Empty();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnOpenDocument(const char* lpszPathName)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error)) {
+        ReportFileError("%s を開けません。", lpszPathName);
+        return FALSE;
+    }
+    DeleteContents();
+    SetModifiedFlag(TRUE);
+    try {
+        CArchive archive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
+        Serialize(archive);
+        archive.Close();
+        file.Close();
+    } catch (const CException&) {
+        file.Abort();
+        DeleteContents();
+        ReportFileError("%s を読み込めません。ファイルが壊れています。", lpszPathName);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BOOL CDocument::OnSaveDocument(const char* lpszPathName)
+{
+    // Written beside the document and renamed into place, so that a failed
+    // save leaves the old file as it was.
+    const CString temporary = CString(lpszPathName) + ".tmp";
+    CFile file;
+    CFileException error;
+    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+        ReportFileError("%s に保存できません。", lpszPathName);
+        return FALSE;
+    }
+    try {
+        CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        Serialize(archive);
+        archive.Close();
+        file.Close();
+        CFile::Rename(temporary, lpszPathName);
+    } catch (const CException&) {
+        file.Abort();
+        try {
+            CFile::Remove(temporary);
+        } catch (const CException&) {
+        }
+        ReportFileError("%s に保存できません。", lpszPathName);
+        return FALSE;
+    }
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CDocument::OnCloseDocument()
+{
+    // The last view going would close the document once more.
+    const BOOL autoDelete = m_bAutoDelete;
+    m_bAutoDelete = FALSE;
+    while (!m_viewList.IsEmpty()) {
+        auto* view = static_cast<CView*>(m_viewList.GetHead());
+        CFrameWnd* frame = view->GetParentFrame();
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        else
+            RemoveView(view);
+    }
+    m_bAutoDelete = autoDelete;
+    DeleteContents();
+    if (m_bAutoDelete)
+        delete this;
+}
+
+BOOL CDocument::SaveModified()
+{
+    if (!IsModified())
+        return TRUE;
+    CString message;
+    message.Format(platform::text::Cp932Literal("%s への変更を保存しますか?").c_str(),
+                   (m_strPathName.IsEmpty() ? m_strTitle : m_strPathName).GetString());
+    switch (AfxMessageBox(message, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDNO:
+        return TRUE;
+    case IDYES:
+        // No file to save to is kept as it is.
+        return !m_strPathName.IsEmpty() && OnSaveDocument(m_strPathName);
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd* pFrame)
+{
+    POSITION pos = GetFirstViewPosition();
+    while (pos)
+        if (GetNextView(pos)->GetParentFrame() != pFrame)
+            return TRUE;
+    return SaveModified();
+}
+
+void CDocument::OnChangedViewList()
+{
+    if (m_viewList.IsEmpty() && m_bAutoDelete) {
+        OnCloseDocument();
+        return;
+    }
+    // Frames show the document's title.
+    SetTitle(m_strTitle);
+}
+
+BOOL CDocument::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return m_pDocTemplate && m_pDocTemplate->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// CDocument: the data of an open file, shown by one or more views. The
+// document template makes it; it ends itself (m_bAutoDelete) when its last
+// view goes. Commands the views do not take reach it before the frame.
+// Saving writes a temporary file beside the document and renames it into
+// place, so a failed save leaves the old file whole. User-interface thread
+// only.
+
+#include "cmdtarget.h"
+
+#include "platform/core/cstring.h"
+#include "platform/core/lists.h"
+
+class CArchive;
+class CDocTemplate;
+class CFrameWnd;
+class CView;
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const CString& GetTitle() const { return m_strTitle; }
+    // Also shown in the titles of the document's frames.
+    virtual void SetTitle(const char* lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    // The title becomes the file's name; the path joins the recent files.
+    virtual void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE);
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    virtual BOOL IsModified() { return m_bModified; }
+    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const { return m_viewList.GetHeadPosition(); }
+    CView* GetNextView(POSITION& rPosition) const;
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
+
+    virtual void DeleteContents();
+    virtual BOOL OnNewDocument();
+    // Reads the file through Serialize; a failure is reported naming the file.
+    virtual BOOL OnOpenDocument(const char* lpszPathName);
+    virtual BOOL OnSaveDocument(const char* lpszPathName);
+    // Destroys the frames of the views, then the contents, then itself when
+    // it ends itself.
+    virtual void OnCloseDocument();
+    // Asks whether to save a modified document; FALSE when the user cancels
+    // or the save fails.
+    virtual BOOL SaveModified();
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    virtual void OnChangedViewList();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    BOOL m_bAutoDelete = TRUE;
+
+protected:
+    CString m_strTitle;
+    CString m_strPathName;
+
+private:
+    friend class CDocTemplate;
+
+    CDocTemplate* m_pDocTemplate = nullptr;
+    CPtrList m_viewList;
+    BOOL m_bModified = FALSE;
+};

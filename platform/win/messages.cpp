@@ -1,0 +1,132 @@
+#include "messages.h"
+
+#include "winapp.h"
+#include "wndinternal.h"
+
+#include "platform/text/mbchar.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
+#include <QtCore/QThread>
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace {
+
+const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+class CPostedMessageEvent : public QEvent {
+public:
+    explicit CPostedMessageEvent(const MSG& msg) : QEvent(kPostedMessage), m_msg(msg) {}
+    const MSG& Message() const { return m_msg; }
+
+private:
+    MSG m_msg;
+};
+
+// The one queue of posted messages, on the user-interface thread. Posting
+// from any thread puts an event on it; Qt keeps them in order.
+class CMessageQueue : public QObject {
+public:
+    static CMessageQueue& Instance()
+    {
+        // Made with the first window (on the user-interface thread) and kept
+        // to the end of the process, since posts may come until then.
+        static CMessageQueue* queue = [] {
+            auto* created = new CMessageQueue;
+            if (QCoreApplication* app = QCoreApplication::instance(); app && created->thread() != app->thread())
+                created->moveToThread(app->thread());
+            return created;
+        }();
+        return *queue;
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != kPostedMessage)
+            return QObject::event(event);
+        const CDispatchGuard guard;
+        DeliverMessage(static_cast<CPostedMessageEvent*>(event)->Message());
+        return true;
+    }
+};
+
+bool OnUserInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+LRESULT SendOnThisThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* window = CWnd::FromHandle(hWnd);
+    return window ? DispatchToWindow(window, message, wParam, lParam) : 0;
+}
+
+} // namespace
+
+void DeliverMessage(const MSG& msg)
+{
+    CWnd* window = CWnd::FromHandle(msg.hwnd);
+    if (!window)
+        return;
+    MSG copy = msg;
+    CWinApp* app = AfxGetApp();
+    if (app && app->PreTranslateMessage(&copy))
+        return;
+    if ((window = CWnd::FromHandle(copy.hwnd)) != nullptr)
+        DispatchToWindow(window, copy.message, copy.wParam, copy.lParam);
+    if ((app = AfxGetApp()) != nullptr)
+        app->RestartIdle();
+}
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!WindowTable().Contains(hWnd))
+        return FALSE;
+    QCoreApplication::postEvent(&CMessageQueue::Instance(),
+                                new CPostedMessageEvent(MSG{hWnd, message, wParam, lParam, 0, {0, 0}}));
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (OnUserInterfaceThread())
+        return SendOnThisThread(hWnd, message, wParam, lParam);
+    if (!WindowTable().Contains(hWnd))
+        return 0;
+    LRESULT result = 0;
+    QMetaObject::invokeMethod(
+        &CMessageQueue::Instance(),
+        [&] {
+            const CDispatchGuard guard;
+            result = SendOnThisThread(hWnd, message, wParam, lParam);
+        },
+        Qt::BlockingQueuedConnection);
+    return result;
+}
+
+BOOL IsWindow(HWND hWnd) { return WindowTable().Contains(hWnd); }
+
+UINT RegisterWindowMessage(const char* lpString)
+{
+    static std::mutex mutex;
+    static std::unordered_map<std::string, UINT> messages;
+    static UINT next = 0xC000;
+    if (!lpString || !*lpString)
+        return 0;
+    std::string key(lpString);
+    platform::text::MbsMakeUpper(key);
+    const std::lock_guard lock(mutex);
+    if (const auto found = messages.find(key); found != messages.end())
+        return found->second;
+    if (next > 0xFFFF)
+        return 0;
+    messages.emplace(std::move(key), next);
+    return next++;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// Sending and posting messages by window handle, and messages registered by
+// name.
+//
+// PostMessage may be called from any thread: the message joins one queue on
+// the user-interface thread and is handled there in the order of posting,
+// after the application's pre-translation; a message for a window that is
+// gone by then is dropped. SendMessage handles the message at once on the
+// user-interface thread; from another thread it waits until the
+// user-interface thread has handled it.
+
+#include "winmsg.h"
+
+BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+BOOL IsWindow(HWND hWnd);
+
+// The same number for the same name, compared without regard to case, in
+// the range 0xC000 to 0xFFFF; 0 for an empty name or a full range.
+// Safe from any thread.
+UINT RegisterWindowMessage(const char* lpString);

@@ -1,0 +1,40 @@
+#include "sysmetrics.h"
+
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
+#include <QtGui/QStyleHints>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QStyle>
+
+int GetSystemMetrics(int nIndex)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QStyle* style = QApplication::style();
+    switch (nIndex) {
+    case SM_CXSCREEN:
+        return screen ? screen->geometry().width() : 0;
+    case SM_CYSCREEN:
+        return screen ? screen->geometry().height() : 0;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+        return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    case SM_CYCAPTION:
+        return style ? style->pixelMetric(QStyle::PM_TitleBarHeight) : 0;
+    case SM_CXBORDER:
+    case SM_CYBORDER:
+        return 1;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR:
+        return 32;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK:
+        return 4;
+    case SM_CXDRAG:
+    case SM_CYDRAG:
+        return QGuiApplication::styleHints()->startDragDistance();
+    default:
+        return 0;
+    }
+}

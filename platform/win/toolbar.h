@@ -1,0 +1,69 @@
+#pragma once
+// CToolBar: a row of command buttons over a Qt tool bar, addressed by index
+// as the framework did (separators count). A button sends its command to the
+// frame; on idle the frame's update handlers enable, check or gray it.
+// Button pictures come with the module's tool-bar resources; until then a
+// button shows its text. User-interface thread only.
+
+#include "commandids.h"
+#include "controlbar.h"
+
+#include "platform/core/cstring.h"
+
+#include <vector>
+
+class QAction;
+
+enum : UINT {
+    TBSTYLE_FLAT = 0x0800,
+};
+
+enum : UINT {
+    TBBS_BUTTON = 0x0000,
+    TBBS_SEPARATOR = 0x0001,
+    TBBS_CHECKBOX = 0x0002,
+    TBBS_GROUP = 0x0004,
+    TBBS_CHECKGROUP = TBBS_GROUP | TBBS_CHECKBOX,
+    TBBS_CHECKED = 0x0100,
+    TBBS_PRESSED = 0x0200,
+    TBBS_DISABLED = 0x0400,
+    TBBS_INDETERMINATE = 0x0800,
+    TBBS_HIDDEN = 0x1000,
+};
+
+class CToolBar : public CControlBar {
+    DECLARE_DYNAMIC(CToolBar)
+public:
+    CToolBar() = default;
+
+    BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
+    BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
+                  DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, const RECT& rcBorders = CRect(0, 0, 0, 0),
+                  UINT nID = AFX_IDW_TOOLBAR);
+    // The buttons, one per identifier; ID_SEPARATOR (0) makes a separator.
+    BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
+
+    int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    UINT GetItemID(int nIndex) const;
+    // -1 when no button has the command.
+    int CommandToIndex(UINT nIDFind) const;
+    UINT GetButtonStyle(int nIndex) const;
+    void SetButtonStyle(int nIndex, UINT nStyle);
+    BOOL SetButtonText(int nIndex, const char* lpszText);
+    CString GetButtonText(int nIndex) const;
+    BOOL DeleteButton(int nIndex);
+
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+private:
+    struct Button {
+        UINT nID;
+        UINT nStyle;
+        CString text;
+        QAction* action;
+    };
+
+    void ApplyStyle(const Button& button) const;
+
+    std::vector<Button> m_buttons;
+};

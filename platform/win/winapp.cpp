@@ -1,0 +1,260 @@
+#include "winapp.h"
+
+#include "commandids.h"
+#include "cursor.h"
+#include "doctemplate.h"
+#include "document.h"
+#include "framewnd.h"
+#include "profilestore.h"
+#include "recentfilelist.h"
+#include "view.h"
+#include "wndinternal.h"
+
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+} // namespace
+
+BEGIN_COMMAND_MAP(CWinApp, CCmdTarget)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+END_COMMAND_MAP()
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : nullptr; }
+
+CWinApp::CWinApp(const char* lpszAppName) : m_pszAppName(lpszAppName)
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    POSITION pos = m_templateList.GetHeadPosition();
+    while (pos)
+        delete static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::ExitInstance()
+{
+    SaveStdProfileSettings();
+    return 0;
+}
+
+int CWinApp::Run()
+{
+    EnsureApplicationHooks();
+    RestartIdle();
+    m_bRunning = true;
+    QApplication::exec();
+    m_bRunning = false;
+    return ExitInstance();
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 0 && m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    return lCount < 1;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    for (CWnd* window = CWnd::FromHandle(pMsg->hwnd); window; window = window->GetParent()) {
+        if (window->PreTranslateMessage(pMsg))
+            return TRUE;
+        if (window == m_pMainWnd)
+            break;
+    }
+    return FALSE;
+}
+
+void CWinApp::RestartIdle()
+{
+    m_lIdleCount = 0;
+    if (!QCoreApplication::instance())
+        return;
+    if (!m_pIdleTimer) {
+        m_pIdleTimer = std::make_unique<QTimer>();
+        m_pIdleTimer->setInterval(0);
+        QObject::connect(m_pIdleTimer.get(), &QTimer::timeout, [this] { OnIdleTimer(); });
+    }
+    if (!m_pIdleTimer->isActive())
+        m_pIdleTimer->start();
+}
+
+void CWinApp::OnIdleTimer()
+{
+    const CDispatchGuard guard;
+    if (!OnIdle(m_lIdleCount++) && m_pIdleTimer)
+        m_pIdleTimer->stop();
+}
+
+void CWinApp::OnMainWindowDestroyed()
+{
+    m_pMainWnd = nullptr;
+    if (m_bRunning)
+        QCoreApplication::quit();
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate) { m_templateList.AddTail(pTemplate); }
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const { return m_templateList.GetHeadPosition(); }
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& pos) const
+{
+    return static_cast<CDocTemplate*>(m_templateList.GetNext(pos));
+}
+
+CDocument* CWinApp::OpenDocumentFile(const char* lpszFileName)
+{
+    CDocTemplate* best = nullptr;
+    CDocument* open = nullptr;
+    auto bestMatch = CDocTemplate::noAttempt;
+    POSITION pos = GetFirstDocTemplatePosition();
+    while (pos) {
+        CDocTemplate* docTemplate = GetNextDocTemplate(pos);
+        CDocument* match = nullptr;
+        const auto confidence = docTemplate->MatchDocType(lpszFileName, match);
+        if (confidence > bestMatch) {
+            bestMatch = confidence;
+            best = docTemplate;
+            open = match;
+        }
+    }
+    if (bestMatch == CDocTemplate::yesAlreadyOpen && open) {
+        POSITION viewPos = open->GetFirstViewPosition();
+        if (CView* view = viewPos ? open->GetNextView(viewPos) : nullptr)
+            if (CFrameWnd* frame = view->GetParentFrame())
+                frame->ActivateFrame();
+        return open;
+    }
+    return best ? best->OpenDocumentFile(lpszFileName) : nullptr;
+}
+
+void CWinApp::AddToRecentFileList(const char* lpszPathName)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->Add(lpszPathName);
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    while (pos)
+        GetNextDocTemplate(pos)->CloseAllDocuments(bEndSession);
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    while (pos)
+        if (!GetNextDocTemplate(pos)->SaveAllModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CWinApp::OnFileNew()
+{
+    POSITION pos = GetFirstDocTemplatePosition();
+    if (pos)
+        GetNextDocTemplate(pos)->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    if (!m_pRecentFileList)
+        return;
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (index >= m_pRecentFileList->GetSize() || (*m_pRecentFileList)[index].IsEmpty())
+        return;
+    // The entry is copied: opening may reorder the list.
+    const CString path = (*m_pRecentFileList)[index];
+    if (!OpenDocumentFile(path))
+        m_pRecentFileList->Remove(index);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+// ---------------------------------------------------------------------------
+// Profile
+
+void CWinApp::SetProfileStore(CProfileStore* pStore) { m_pProfileStore = pStore; }
+
+CString CWinApp::GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault)
+{
+    if (!m_pProfileStore)
+        return CString(lpszDefault);
+    return m_pProfileStore->GetString(m_pszProfileName, lpszSection, lpszEntry, lpszDefault ? lpszDefault : "");
+}
+
+UINT CWinApp::GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault)
+{
+    if (!m_pProfileStore)
+        return static_cast<UINT>(nDefault);
+    return static_cast<UINT>(m_pProfileStore->GetInt(m_pszProfileName, lpszSection, lpszEntry, nDefault));
+}
+
+BOOL CWinApp::WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue)
+{
+    return m_pProfileStore && m_pProfileStore->WriteString(m_pszProfileName, lpszSection, lpszEntry, lpszValue);
+}
+
+BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue)
+{
+    CString value;
+    value.Format("%d", nValue);
+    return WriteProfileString(lpszSection, lpszEntry, value);
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    if (nMaxMRU == 0)
+        return;
+    m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->WriteList();
+}
+
+HCURSOR CWinApp::LoadStandardCursor(UINT nIDCursor) const { return ::LoadStandardCursor(nIDCursor); }
+
+void CWinApp::BeginWaitCursor() { ::BeginWaitCursor(); }
+
+void CWinApp::EndWaitCursor() { ::EndWaitCursor(); }
+
+int AfxWinMain(int argc, char** argv)
+{
+    QApplication application(argc, argv);
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return -1;
+    if (!app->InitInstance()) {
+        if (app->m_pMainWnd)
+            app->m_pMainWnd->DestroyWindow();
+        return app->ExitInstance();
+    }
+    return app->Run();
+}

@@ -1,0 +1,96 @@
+#pragma once
+// CWinApp: the application object. There is one at a time (AfxGetApp); it
+// owns the document templates and the recent-file list, keeps the main
+// window, reads and writes the profile through its profile store, gives
+// every input and posted message to PreTranslateMessage first, and calls
+// OnIdle while nothing else is to be done: after each message the count
+// starts at 0 and OnIdle is called with 1, 2 ... for as long as it answers
+// TRUE. User-interface thread only.
+
+#include "cmdtarget.h"
+#include "profilestore.h"
+#include "wnd.h"
+
+#include "platform/core/cstring.h"
+#include "platform/core/lists.h"
+
+#include <memory>
+
+class CDocTemplate;
+class CDocument;
+class CProfileStore;
+class CRecentFileList;
+class QTimer;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(const char* lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Runs the message loop until the main window is gone; ExitInstance's result.
+    virtual int Run();
+    // lCount 0 updates the main frame's bars; the base wants one more pass.
+    virtual BOOL OnIdle(LONG lCount);
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // Documents. The application owns the templates it is given.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
+    // Opens through the template that fits the file best.
+    virtual CDocument* OpenDocumentFile(const char* lpszFileName);
+    virtual void AddToRecentFileList(const char* lpszPathName);
+    void CloseAllDocuments(BOOL bEndSession);
+    BOOL SaveAllModified();
+    void OnFileNew();
+
+    // The profile: the file m_pszProfileName names, through the store.
+    void SetProfileStore(CProfileStore* pStore);
+    CString GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault = nullptr);
+    UINT GetProfileInt(const char* lpszSection, const char* lpszEntry, int nDefault);
+    BOOL WriteProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszValue);
+    BOOL WriteProfileInt(const char* lpszSection, const char* lpszEntry, int nValue);
+    // Reads the recent-file list of nMaxMRU entries.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+
+    HCURSOR LoadStandardCursor(UINT nIDCursor) const;
+    void BeginWaitCursor();
+    void EndWaitCursor();
+
+    // Starts the idle time over; called after each message.
+    void RestartIdle();
+    // The main window is gone: the message loop ends.
+    void OnMainWindowDestroyed();
+
+    CWnd* m_pMainWnd = nullptr;
+    CString m_pszAppName;
+    // The profile file the profile functions use (a string, not a pointer).
+    CString m_pszProfileName;
+    int m_nCmdShow = SW_SHOWNORMAL;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+
+protected:
+    void OnOpenRecentFile(UINT nID);
+    void OnAppExit();
+    DECLARE_COMMAND_MAP()
+
+private:
+    void OnIdleTimer();
+
+    CPtrList m_templateList;
+    CProfileStore* m_pProfileStore = &PrivateProfileStore();
+    std::unique_ptr<QTimer> m_pIdleTimer;
+    LONG m_lIdleCount = 0;
+    bool m_bRunning = false;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+
+// The program's entry: makes the Qt application, runs InitInstance and then
+// the message loop of the one CWinApp; the process's exit code.
+int AfxWinMain(int argc, char** argv);

@@ -1,0 +1,380 @@
+#pragma once
+// CWnd: a window of the framework over a QWidget.
+//
+// Every window has a 32-bit handle from the process-wide window table and,
+// when it is a child, its identifier as the widget's objectName ("1012"), by
+// which GetDlgItem and tests find it. Qt's events reach the window as the
+// messages the handlers expect (client coordinates, MK_ flags, a signed
+// wheel delta with the point on the screen, virtual-key codes) through
+// WindowProc, whose default calls the handler members below; a class handles
+// its own private messages by overriding WindowProc with one switch and
+// passing the rest to its base.
+//
+// A window that paints itself keeps a backing image of its client area. The
+// paint handler draws into the image (between BeginPaint and EndPaint) only
+// when something was invalidated, and the screen only ever gets a copy of
+// the image, so drawing outside a paint (rubber bands, marks over a hosted
+// control) lands on the same image and tests read it without a display.
+// The drawing layer's CDC connects here: a CPaintDC is a CDC on the backing
+// image, clipped to GetPaintRegion, between BeginPaint and EndPaint; GetDC
+// and ReleaseDC are a CDC on GetBackingImage followed by FlushBackingImage.
+//
+// The client area excludes the window's own scroll bars, which sit at the
+// right and bottom edges, so client coordinates start at the widget's
+// corner. A top-level window's rectangle is its client rectangle: the frame
+// around it belongs to the window system.
+//
+// Destroying a window destroys its children first. A window object may
+// outlive its window; PostNcDestroy runs last and may delete the object.
+// User-interface thread only, except PostMessage (any thread) and
+// SendMessage (waits when called from another thread).
+
+#include "cmdtarget.h"
+#include "messages.h"
+#include "winmsg.h"
+
+#include "platform/core/cstring.h"
+#include "platform/core/rect.h"
+
+#include <memory>
+#include <vector>
+
+class QImage;
+class QObject;
+class QRegion;
+class QWidget;
+class CFrameWnd;
+class CMenu;
+class CScrollBar;  // the scroll-bar control; handlers get NULL for a window's own bars
+class CWndBridge;
+class CWndPaint;
+class CWndScrollBars;
+class CWndTimers;
+struct CCreateContext;
+
+enum : DWORD {
+    WS_OVERLAPPED = 0x00000000,
+    WS_POPUP = 0x80000000,
+    WS_CHILD = 0x40000000,
+    WS_MINIMIZE = 0x20000000,
+    WS_VISIBLE = 0x10000000,
+    WS_DISABLED = 0x08000000,
+    WS_CLIPSIBLINGS = 0x04000000,
+    WS_CLIPCHILDREN = 0x02000000,
+    WS_MAXIMIZE = 0x01000000,
+    WS_CAPTION = 0x00C00000,
+    WS_BORDER = 0x00800000,
+    WS_DLGFRAME = 0x00400000,
+    WS_VSCROLL = 0x00200000,
+    WS_HSCROLL = 0x00100000,
+    WS_SYSMENU = 0x00080000,
+    WS_THICKFRAME = 0x00040000,
+    WS_GROUP = 0x00020000,
+    WS_TABSTOP = 0x00010000,
+    WS_MINIMIZEBOX = 0x00020000,
+    WS_MAXIMIZEBOX = 0x00010000,
+    WS_OVERLAPPEDWINDOW = 0x00CF0000,
+};
+
+enum : int {
+    SW_HIDE = 0,
+    SW_SHOWNORMAL = 1,
+    SW_SHOWMINIMIZED = 2,
+    SW_SHOWMAXIMIZED = 3,
+    SW_MAXIMIZE = 3,
+    SW_SHOWNOACTIVATE = 4,
+    SW_SHOW = 5,
+    SW_MINIMIZE = 6,
+    SW_SHOWMINNOACTIVE = 7,
+    SW_SHOWNA = 8,
+    SW_RESTORE = 9,
+    SW_SHOWDEFAULT = 10,
+};
+
+enum : UINT {
+    SWP_NOSIZE = 0x0001,
+    SWP_NOMOVE = 0x0002,
+    SWP_NOZORDER = 0x0004,
+    SWP_NOREDRAW = 0x0008,
+    SWP_NOACTIVATE = 0x0010,
+    SWP_SHOWWINDOW = 0x0040,
+    SWP_HIDEWINDOW = 0x0080,
+};
+
+enum : int { SB_HORZ = 0, SB_VERT = 1, SB_CTL = 2, SB_BOTH = 3 };
+
+enum : UINT {
+    SB_LINEUP = 0,
+    SB_LINELEFT = 0,
+    SB_LINEDOWN = 1,
+    SB_LINERIGHT = 1,
+    SB_PAGEUP = 2,
+    SB_PAGELEFT = 2,
+    SB_PAGEDOWN = 3,
+    SB_PAGERIGHT = 3,
+    SB_THUMBPOSITION = 4,
+    SB_THUMBTRACK = 5,
+    SB_TOP = 6,
+    SB_LEFT = 6,
+    SB_BOTTOM = 7,
+    SB_RIGHT = 7,
+    SB_ENDSCROLL = 8,
+};
+
+enum : UINT {
+    SIF_RANGE = 0x0001,
+    SIF_PAGE = 0x0002,
+    SIF_POS = 0x0004,
+    SIF_DISABLENOSCROLL = 0x0008,
+    SIF_TRACKPOS = 0x0010,
+    SIF_ALL = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS,
+};
+
+// A position or size the window system picks.
+constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);
+
+struct CREATESTRUCT {
+    void* lpCreateParams;
+    UINT hMenu;  // a child window's identifier
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    DWORD style;
+    const char* lpszName;
+    const char* lpszClass;
+    DWORD dwExStyle;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+struct PAINTSTRUCT {
+    BOOL fErase;
+    RECT rcPaint;
+};
+
+struct WINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+};
+
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+using LPSCROLLINFO = SCROLLINFO*;
+
+using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd();
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The window of a handle; NULL when the handle is no window.
+    static CWnd* FromHandle(HWND hWnd);
+    // The window of a widget. A plain Qt control (an edit, a button laid out
+    // in a dialog) gets a window object that lives as long as the widget.
+    static CWnd* FromWidget(QWidget* widget);
+    QWidget* GetWidget() const { return m_pWidget; }
+
+    // Creation and destruction. The window-class name is not kept: windows are
+    // found by handle or identifier, and the single-instance hand-over by the
+    // frame's local socket.
+    virtual BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, int x,
+                  int y, int nWidth, int nHeight, HWND hWndParent, UINT nIDorHMenu, void* lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    virtual void PostNcDestroy();
+    // Sees input and posted messages before they are handled; TRUE swallows them.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    // Messages.
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // The default handling of the message being handled.
+    LRESULT Default();
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // The message being handled on the user-interface thread.
+    static const MSG* GetCurrentMessage();
+
+    // Identity and relations.
+    int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int nID);
+    CWnd* GetDlgItem(int nID) const;
+    CWnd* GetParent() const;
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetTopLevelParent() const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    DWORD GetStyle() const;
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    // Text.
+    void SetWindowText(const char* lpszString);
+    void GetWindowText(CString& rString) const;
+    int GetWindowTextLength() const;
+    void SetDlgItemText(int nID, const char* lpszString);
+    int GetDlgItemText(int nID, CString& rString) const;
+    void SetDlgItemInt(int nID, UINT nValue, BOOL bSigned = TRUE);
+    UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
+    void CheckDlgButton(int nIDButton, UINT nCheck);
+    UINT IsDlgButtonChecked(int nIDButton) const;
+
+    // Showing, placing and state.
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(const RECT* lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetClientRect(RECT* lpRect) const;
+    // In screen coordinates.
+    void GetWindowRect(RECT* lpRect) const;
+    void ClientToScreen(POINT* lpPoint) const;
+    void ClientToScreen(RECT* lpRect) const;
+    void ScreenToClient(POINT* lpPoint) const;
+    void ScreenToClient(RECT* lpRect) const;
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    void BringWindowToTop();
+    BOOL SetForegroundWindow();
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+
+    // Painting.
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
+    void ValidateRect(const RECT* lpRect);
+    // Paints what is invalid now, when the window is visible.
+    void UpdateWindow();
+    // The bounding rectangle of what is invalid; FALSE when nothing is.
+    BOOL GetUpdateRect(RECT* lpRect, BOOL bErase = FALSE);
+    // Moves the image of the client area (or of lpRect) and invalidates what
+    // that uncovers.
+    void ScrollWindow(int xAmount, int yAmount, const RECT* lpRect = nullptr, const RECT* lpClipRect = nullptr);
+    // Between BeginPaint and EndPaint the paint handler draws the invalid part
+    // into the backing image; EndPaint marks it valid and shows it.
+    void BeginPaint(PAINTSTRUCT* lpPaint);
+    void EndPaint(const PAINTSTRUCT* lpPaint);
+    // What a paint in progress may draw on: drawing is clipped to it, as a
+    // paint's device context was.
+    const QRegion& GetPaintRegion() const;
+    // The image of the client area, for drawing outside a paint; NULL for a
+    // window that does not paint itself or has no window.
+    QImage* GetBackingImage();
+    // Shows what was drawn into the backing image outside a paint (all of
+    // the client area when lpRect is NULL), without a paint.
+    void FlushBackingImage(const RECT* lpRect = nullptr);
+
+    // Mouse capture.
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+
+    // Timers: WM_TIMER with the identifier, or the callback when one is given.
+    // Setting an identifier again restarts it with the new period.
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    // The window's own scroll bars (WS_HSCROLL, WS_VSCROLL).
+    BOOL SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw = TRUE);
+    BOOL GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask = SIF_ALL) const;
+    int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE);
+    int GetScrollPos(int nBar) const;
+    void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE);
+    void GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const;
+    void ShowScrollBar(UINT nBar, BOOL bShow = TRUE);
+    void EnableScrollBarCtrl(int nBar, BOOL bEnable = TRUE);
+    // A scroll-bar control that stands in for the window's bar; none here.
+    virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
+
+    int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = 0);
+
+    HWND m_hWnd = 0;
+
+protected:
+    // The widget a window of this class lives in; the default paints itself.
+    virtual QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* pParent);
+    // Children are laid out by the parent when it says so (a frame's view).
+    virtual void AddChildWidget(CWnd* pChild, UINT nID);
+
+    // Handlers called by the default WindowProc. The base versions give the
+    // message its default handling.
+    virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    virtual void OnDestroy();
+    virtual void OnSize(UINT nType, int cx, int cy);
+    virtual void OnMove(int x, int y);
+    virtual void OnPaint();
+    virtual void OnTimer(UINT_PTR nIDEvent);
+    virtual void OnClose();
+    virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+    virtual void OnSetFocus(CWnd* pOldWnd);
+    virtual void OnKillFocus(CWnd* pNewWnd);
+    virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnMButtonDown(UINT nFlags, CPoint point);
+    virtual void OnMButtonUp(UINT nFlags, CPoint point);
+    virtual void OnMButtonDblClk(UINT nFlags, CPoint point);
+    virtual void OnMouseMove(UINT nFlags, CPoint point);
+    // pt is in screen coordinates.
+    virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // pos is in screen coordinates.
+    virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
+    virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    virtual void OnSysCommand(UINT nID, LPARAM lParam);
+
+private:
+    friend class CWndBridge;
+    friend class CWndScrollBars;
+
+    BOOL CreateWindowFrom(CREATESTRUCT& cs);
+    // Takes the whole tree below and including this window off its widgets:
+    // WM_DESTROY to each (parents first), then the handles are freed. The
+    // windows whose PostNcDestroy is due are collected, children first.
+    void DetachTree(std::vector<CWnd*>& destroyed);
+    void DetachWidget();
+    void SendSizeAndMove();
+    void OnWidgetResized();
+    void PaintBacking();
+    CWndScrollBars& ScrollBars();
+
+    QWidget* m_pWidget = nullptr;
+    bool m_bAttachedWrapper = false;  // a plain Qt control's window object
+    DWORD m_dwStyle = 0;
+    CSize m_lastSize{-1, -1};
+    CPoint m_lastPos{CW_USEDEFAULT, CW_USEDEFAULT};
+    std::unique_ptr<CWndPaint> m_pPaint;  // only for a window that paints itself
+    std::unique_ptr<CWndScrollBars> m_pScrollBars;
+    CWndTimers* m_pTimers = nullptr;  // a child object of the widget
+    std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
+};
+
+void ReleaseCapture();

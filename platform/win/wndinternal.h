@@ -1,0 +1,53 @@
+#pragma once
+// Shared inside the platform library's window code only.
+
+#include "wnd.h"
+
+#include "platform/core/handletable.h"
+
+#include <vector>
+
+class QObject;
+class QWidget;
+
+// The process-wide table of window handles.
+CHandleTable<CWnd>& WindowTable();
+
+// Calls the window's WindowProc with the message recorded as the current
+// one (for Default and GetCurrentMessage). Touches nothing of the window
+// afterwards, since the handler may have deleted it.
+LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Handles a message taken from the queue (posted, or a timer's): the
+// application's pre-translation, then the window when it still exists; the
+// application's idle time starts over afterwards.
+void DeliverMessage(const MSG& msg);
+
+// Counts the platform's entry points from Qt (events, signals, timers,
+// queued messages) that are running. While one runs, a destroyed window's
+// widget is deleted later by Qt instead of at once, because the widget
+// whose event is being handled may be that widget or inside it.
+class CDispatchGuard {
+public:
+    CDispatchGuard();
+    ~CDispatchGuard();
+    CDispatchGuard(const CDispatchGuard&) = delete;
+    CDispatchGuard& operator=(const CDispatchGuard&) = delete;
+    static bool Active();
+};
+
+// The window a widget belongs to: its own, or the nearest one above it.
+CWnd* WindowOfWidget(QWidget* widget);
+
+// The widgets inside a window's widget, nearest first, through plain Qt
+// containers (group boxes, layout panels) but not into other windows: what
+// the window's children were on the original platform.
+std::vector<QWidget*> ControlsOf(const QWidget* root);
+
+// The window that last had a mouse message, for SetCursor.
+HWND LastMouseWindow();
+void SetLastMouseWindow(HWND hWnd);
+
+// The application's event filter (key state, pre-translation, idle), set up
+// once the first window is made or the application runs.
+void EnsureApplicationHooks();

@@ -1,0 +1,107 @@
+#include "foundation/dmstext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(DmsText, SplitsAngles)
+{
+    struct MsecCase { LONG milliseconds; CDms expect; };
+    const MsecCase counts[] = {
+        {126000000, {35, 0, 0}},
+        {-1, {0, 0, -1}},
+        {127815500, {35, 30, 15500}},
+        {-127815500, {-35, -30, -15500}},
+        {INT32_MIN, {-596, -31, -23648}},
+    };
+    for (const MsecCase& c : counts) {
+        const CDms dms = MsecToDms(c.milliseconds);
+        EXPECT_EQ(dms.degrees, c.expect.degrees) << c.milliseconds;
+        EXPECT_EQ(dms.minutes, c.expect.minutes) << c.milliseconds;
+        EXPECT_EQ(dms.milliseconds, c.expect.milliseconds) << c.milliseconds;
+    }
+
+    struct DegCase { double degrees; CDms expect; };
+    const DegCase angles[] = {
+        {35.5, {35, 30, 0}},
+        {-35.5, {-35, -30, 0}},
+        {135.25, {135, 15, 0}},
+        {0.5, {0, 30, 0}},
+        {35.0 + 30.0 / 60 + 15.5 / 3600 + 1e-12, {35, 30, 15500}},
+        {kNaN, {0, 0, 0}},
+        {1e300, {INT32_MAX, 0, 0}},
+        {-std::numeric_limits<double>::infinity(), {INT32_MIN, 0, 0}},
+    };
+    for (const DegCase& c : angles) {
+        const CDms dms = DegToDms(c.degrees);
+        EXPECT_EQ(dms.degrees, c.expect.degrees) << c.degrees;
+        EXPECT_EQ(dms.minutes, c.expect.minutes) << c.degrees;
+        EXPECT_EQ(dms.milliseconds, c.expect.milliseconds) << c.degrees;
+    }
+}
+
+TEST(DmsText, ParsesWholeNumberText)
+{
+    struct Case { const char* text; double degrees; };
+    const Case cases[] = {
+        {"35/30/0", 35.5},
+        {"-35/30/0", -35.5},
+        {"0/30/0", -0.5},   // a degree field of 0 makes the angle negative
+        {"35/30/15500", 35.0 + 30.0 / 60 + 15.5 / 3600},
+        {"35/-30/0", 34.5}, // positive degrees keep each field's own sign
+        {"-35/-30/-15500", -35.0 - 30.0 / 60 - 15.5 / 3600},
+        {"139", 139.0},     // missing fields count as 0
+        {"", 0.0},
+        {"abc", 0.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ParseDmsText(c.text), c.degrees) << '"' << c.text << '"';
+}
+
+TEST(DmsText, Formats)
+{
+    struct Case { double degrees; const char* text; };
+    const Case cases[] = {
+        {-35.5, "-35/30/ 0.00"},
+        {135.25, "135/15/ 0.00"},
+        {35.5, " 35/30/ 0.00"},
+        {0.5, "  0/30/ 0.00"},
+        {35.0 + 40.0 / 60 + 30.25 / 3600 + 1e-12, " 35/40/30.25"},
+        {kNaN, "  0/ 0/ 0.00"},
+        {1e300, "2147483647/ 0/ 0.00"},  // would have overrun a 14-byte buffer
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatDmsText(c.degrees), c.text) << c.degrees;
+
+    // Read back as whole numbers the seconds end at the point, and an angle
+    // between 0 and 1 degree comes back negative, as stored texts expect.
+    EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(35.5)), 35.5);
+    EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(0.5)), -0.5);
+}
+
+TEST(DmsText, ParsesSecondsText)
+{
+    struct Case { const char* text; double degrees; };
+    const Case cases[] = {
+        {"35/30/15.5", 127815500 * 2.7777777777777776e-7},
+        {"-35/30/15.5", -127815500 * 2.7777777777777776e-7},
+        {"0/30/0", -0.5},
+        {"35/30/15.0005", 127815000 * 2.7777777777777776e-7},  // truncated to whole milliseconds
+        {"35/30/nan", 35.5},  // seconds that are not a number count as 0
+        {"35/30/inf", 35.5},
+        {"35", 35.0},
+        {"2147483647/0/0", 2147483647.0},
+    };
+    for (const Case& c : cases) {
+        double degrees = -1;
+        ParseDmsTextMsec(c.text, degrees);
+        EXPECT_DOUBLE_EQ(degrees, c.degrees) << '"' << c.text << '"';
+    }
+}
+
+} // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// A machine for the path tests: a registry whose drive table maps
+// C: (fixed) to a folder "disk", Q: to "cd" (CD-ROM), N: to "net" (remote,
+// kind written in mixed case), F: to "f" (kind given as fixed) and X: to a
+// kind that does not exist; the hive file is spelled out in its text form.
+
+#include "support/tempfolder.h"
+
+class DriveTableTest : public ::testing::Test {
+protected:
+    DriveTableTest()
+    {
+        const std::string root = m_machine.Path().string();
+        m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
+                                  "REGEDIT4\r\n"
+                                  "\r\n"
+                                  "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
+                                  "\"C:\"=\"" + root + "/disk\"\r\n"
+                                  "\"Q:\"=\"cdrom|" + root + "/cd/\"\r\n"
+                                  "\"N:\"=\"Remote|" + root + "/net\"\r\n"
+                                  "\"F:\"=\"fixed|" + root + "/f\"\r\n"
+                                  "\"X:\"=\"floppy|" + root + "/x\"\r\n");
+        m_machine.Write("disk/kiv/data/tokyo.blr", "tokyo");
+        m_machine.Write("cd/KIV.INI", "[kivbook]\r\n");
+    }
+
+    ScopedRegistryFolder m_registry;
+    TempFolder m_machine;
+};

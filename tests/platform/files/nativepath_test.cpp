@@ -1,0 +1,132 @@
+#include "drivetable.h"
+
+#include "platform/core/file.h"
+#include "platform/core/stdiofile.h"
+#include "platform/files/drives.h"
+#include "platform/files/fileattributes.h"
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+using platform::files::FullStoredPath;
+using platform::files::NativePath;
+using platform::text::Cp932Literal;
+
+using NativePathTest = DriveTableTest;
+
+TEST_F(NativePathTest, StoredPathsResolveThroughTheDriveTable)
+{
+    const std::string tokyo = m_machine / "disk/kiv/data/tokyo.blr";
+    struct Case {
+        std::string stored;
+        std::string native;
+    };
+    const Case cases[] = {
+        {"C:\\KIV\\DATA\\Tokyo.BLR", tokyo},                     // letters of another case
+        {"c:\\kiv\\data\\tokyo.blr", tokyo},                     // a lower-case drive letter
+        {"C:/KIV/DATA/Tokyo.BLR", tokyo},                        // slashes
+        {"C:\\\\KIV\\DATA\\\\Tokyo.BLR", tokyo},                 // doubled separators
+        {"C:\\KIV\\DATA\\Osaka.blr", m_machine / "disk/kiv/data/Osaka.blr"},       // missing: stays as written
+        {"C:\\KIV\\NONE\\Tokyo.BLR", m_machine / "disk/kiv/NONE/Tokyo.BLR"},       // nothing below a miss
+        {"C:\\", m_machine / "disk/"},
+        {"C:", m_machine / "disk/"},
+        {"Q:\\kiv.ini", m_machine / "cd/KIV.INI"},               // a folder given with its slash
+        {tokyo, tokyo},                                          // a native path passes
+        {"Z:\\KIV\\x.blr", ""},                                  // an unmapped drive
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NativePath(c.stored), c.native) << c.stored;
+}
+
+TEST_F(NativePathTest, JapaneseNamesKeepTheirTrailBytes)
+{
+    // 表 is 0x95 0x5C in CP932: its trail byte must not split the name.
+    m_machine.Write("disk/地図/表.txt", "x");
+    EXPECT_EQ(NativePath(Cp932Literal("C:\\地図\\表.txt")), m_machine / "disk/地図/表.txt");
+    EXPECT_EQ(NativePath(Cp932Literal("C:\\地図\\表.TXT")), m_machine / "disk/地図/表.txt");
+}
+
+TEST_F(NativePathTest, FilesOpenThroughTheMappingAndFailClearly)
+{
+    CFile file;
+    CFileException error;
+    ASSERT_TRUE(file.Open("C:\\KIV\\DATA\\Tokyo.BLR", CFile::modeRead, &error));
+    char text[8] = {};
+    EXPECT_EQ(file.Read(text, sizeof text), 5u);
+    EXPECT_STREQ(text, "tokyo");
+    file.Close();
+
+    EXPECT_FALSE(file.Open("C:\\KIV\\DATA\\Osaka.blr", CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+    EXPECT_EQ(error.m_strFileName, "C:\\KIV\\DATA\\Osaka.blr");
+    EXPECT_FALSE(file.Open("Z:\\KIV\\DATA\\Tokyo.BLR", CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::badPath);
+    EXPECT_EQ(error.m_strFileName, "Z:\\KIV\\DATA\\Tokyo.BLR");
+    CStdioFile text2;
+    EXPECT_FALSE(text2.Open("Z:\\KIV\\list.txt", CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, CFileException::badPath);
+
+    // A new file lands in the folder found without case.
+    CFile created("C:\\KIV\\Data\\New.txt", CFile::modeCreate | CFile::modeWrite);
+    created.Close();
+    EXPECT_TRUE(std::filesystem::exists(m_machine / "disk/kiv/data/New.txt"));
+
+    CFileStatus status;
+    ASSERT_TRUE(CFile::GetStatus("C:\\KIV\\DATA\\Tokyo.BLR", status));
+    EXPECT_EQ(status.m_size, 5u);
+    EXPECT_EQ(status.m_szFullName, "C:\\KIV\\DATA\\Tokyo.BLR");
+    EXPECT_FALSE(CFile::GetStatus("Z:\\KIV\\DATA\\Tokyo.BLR", status));
+}
+
+TEST_F(NativePathTest, FullPathsKeepTheirForm)
+{
+    EXPECT_EQ(FullStoredPath("C:\\KIV\\x.ini"), "C:\\KIV\\x.ini");
+    EXPECT_EQ(FullStoredPath("Z:\\unmapped\\x.ini"), "Z:\\unmapped\\x.ini");
+    EXPECT_EQ(FullStoredPath("\\KIV\\x.ini"), "\\KIV\\x.ini");
+    EXPECT_EQ(FullStoredPath("data\\x.ini"), (std::filesystem::current_path() / "data/x.ini").string());
+}
+
+TEST_F(NativePathTest, DriveKindsComeFromTheTable)
+{
+    struct Case {
+        const char* root;
+        UINT kind;
+    };
+    const Case cases[] = {
+        {"C:\\", DRIVE_FIXED},    {"Q:\\", DRIVE_CDROM},   {"q:", DRIVE_CDROM},
+        {"N:\\", DRIVE_REMOTE},   {"F:\\", DRIVE_FIXED},   {"X:\\", DRIVE_UNKNOWN},
+        {"Z:\\", DRIVE_NO_ROOT_DIR}, {"/", DRIVE_FIXED},   {"", DRIVE_NO_ROOT_DIR},
+        {nullptr, DRIVE_NO_ROOT_DIR}, {"1:\\", DRIVE_NO_ROOT_DIR},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetDriveType(c.root), c.kind) << (c.root ? c.root : "(null)");
+}
+
+TEST_F(NativePathTest, AttributesAndFreeSpace)
+{
+    m_machine.Write("disk/readonly.txt", "r");
+    ::chmod((m_machine / "disk/readonly.txt").c_str(), 0444);
+    EXPECT_EQ(GetFileAttributes("C:\\KIV\\DATA"), FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes("C:\\KIV\\DATA\\TOKYO.BLR"), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributes("C:\\readonly.txt"), FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(GetFileAttributes("C:\\none"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributes("Z:\\"), INVALID_FILE_ATTRIBUTES);
+
+    ULONGLONG available = 0;
+    ULONGLONG total = 0;
+    ULONGLONG free = 0;
+    ASSERT_TRUE(GetDiskFreeSpaceEx("C:\\KIV", &available, &total, &free));
+    EXPECT_GT(total, 0u);
+    EXPECT_LE(available, free);
+    EXPECT_LE(free, total);
+    EXPECT_TRUE(GetDiskFreeSpaceEx("C:\\", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(GetDiskFreeSpaceEx("Z:\\", &available, nullptr, nullptr));
+    EXPECT_FALSE(GetDiskFreeSpaceEx("C:\\none", &available, nullptr, nullptr));
+}
+
+} // namespace

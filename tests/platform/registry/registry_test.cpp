@@ -1,0 +1,367 @@
+#include "platform/files/atomicfile.h"
+#include "platform/registry/registry.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct Value {
+    DWORD type;
+    Bytes data;
+    bool operator==(const Value&) const = default;
+};
+
+Bytes BytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+Bytes StringData(std::string_view text)
+{
+    Bytes data = BytesOf(text);
+    data.push_back(0);
+    return data;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    HKEY Create(HKEY parent, const char* path, DWORD* disposition = nullptr)
+    {
+        HKEY key = nullptr;
+        EXPECT_EQ(RegCreateKeyEx(parent, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                                 disposition),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static LONG Set(HKEY key, const char* name, DWORD type, const Bytes& data)
+    {
+        return RegSetValueEx(key, name, 0, type, data.data(), static_cast<DWORD>(data.size()));
+    }
+    static std::optional<Value> Query(HKEY parent, const char* path, const char* name)
+    {
+        HKEY key = nullptr;
+        if (RegOpenKeyEx(parent, path, 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return std::nullopt;
+        Value value{};
+        DWORD size = 0;
+        LONG result = RegQueryValueEx(key, name, nullptr, &value.type, nullptr, &size);
+        if (result == ERROR_SUCCESS) {
+            value.data.resize(size);
+            result = RegQueryValueEx(key, name, nullptr, &value.type, value.data.data(), &size);
+        }
+        RegCloseKey(key);
+        return result == ERROR_SUCCESS ? std::optional<Value>(value) : std::nullopt;
+    }
+    // The names an enumeration call gives for index 0, 1, ... until it has no more.
+    template <typename Enumerate>
+    static std::vector<std::string> Names(Enumerate enumerate)
+    {
+        std::vector<std::string> names;
+        char name[64];
+        for (DWORD i = 0;; ++i) {
+            DWORD size = sizeof name;
+            const LONG result = enumerate(i, name, &size);
+            if (result != ERROR_SUCCESS) {
+                EXPECT_EQ(result, ERROR_NO_MORE_ITEMS);
+                return names;
+            }
+            names.emplace_back(name, size);
+        }
+    }
+    static std::vector<std::string> SubkeyNames(HKEY key)
+    {
+        return Names([key](DWORD i, char* name, DWORD* size) {
+            return RegEnumKeyEx(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+    static std::vector<std::string> ValueNames(HKEY key)
+    {
+        return Names([key](DWORD i, char* name, DWORD* size) {
+            return RegEnumValue(key, i, name, size, nullptr, nullptr, nullptr, nullptr);
+        });
+    }
+    // Reads the hives from another folder holding a copy of these files.
+    void MoveTo(const TempFolder& folder) { ::setenv("KIV_REGISTRY", folder.Path().c_str(), 1); }
+
+    ScopedRegistryFolder m_registry;
+    const TempFolder& m_folder = m_registry.Folder();
+};
+
+// The file form of the values ValuesOfEachTypeSurviveAReload sets.
+const std::string kGoldenUserHive =
+    "REGEDIT4\r\n"
+    "\r\n"
+    "[HKEY_CURRENT_USER\\Software]\r\n"
+    "\r\n"
+    "[HKEY_CURRENT_USER\\Software\\Test]\r\n"
+    "\"Path\"=\"C:\\\\KIV\\\\\\\"q\\\"\"\r\n"
+    "\"\x95\x5C\x5C\x8E\xA6\"=\"\x95\x5C\x5C\"\r\n"
+    "\"Count\"=dword:0000002a\r\n"
+    "\"Blob\"=hex:00,ff,10\r\n"
+    "\"Empty\"=hex:\r\n"
+    "@=\"d\"\r\n"
+    "\r\n";
+
+TEST_F(RegistryTest, ValuesOfEachTypeSurviveAReload)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+    ASSERT_EQ(Set(key, "Path", REG_SZ, StringData("C:\\KIV\\\"q\"")), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "\x95\x5C\x8E\xA6", REG_SZ, StringData("\x95\x5C")), ERROR_SUCCESS); // 表示 = 表 (trail 0x5C)
+    ASSERT_EQ(Set(key, "Count", REG_DWORD, {0x2A, 0, 0, 0}), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Blob", REG_BINARY, {0x00, 0xFF, 0x10}), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Empty", REG_BINARY, {}), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, nullptr, REG_SZ, StringData("d")), ERROR_SUCCESS);
+    ASSERT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(m_folder.Read("HKEY_CURRENT_USER.reg"), kGoldenUserHive);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "HKEY_LOCAL_MACHINE.reg"));
+
+    TempFolder copy;
+    copy.Write("HKEY_CURRENT_USER.reg", kGoldenUserHive);
+    MoveTo(copy);
+    const char* path = "Software\\Test";
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, "Path"), (Value{REG_SZ, StringData("C:\\KIV\\\"q\"")}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, "\x95\x5C\x8E\xA6"), (Value{REG_SZ, StringData("\x95\x5C")}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, "Count"), (Value{REG_DWORD, {0x2A, 0, 0, 0}}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, "Blob"), (Value{REG_BINARY, {0x00, 0xFF, 0x10}}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, "Empty"), (Value{REG_BINARY, {}}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, ""), (Value{REG_SZ, StringData("d")}));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, path, nullptr), (Value{REG_SZ, StringData("d")}));
+}
+
+TEST_F(RegistryTest, ReadsAHandWrittenFile)
+{
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg",
+                   "REGEDIT4\n"
+                   "; written by hand, with LF line breaks\n"
+                   "[HKEY_LOCAL_MACHINE]\n"
+                   "@=\"root\"\n"
+                   "[hkey_local_machine\\SOFTWARE\\KORU\\KIV30]\n"
+                   "\"installpath\" = \"C:\\\\Program Files\\\\KIV\"\n"
+                   "\"Long\"=hex:01,02,\\\n"
+                   "  03, 04\n"
+                   "\"Expand\"=hex(2):41,00\n"
+                   "\"Small\"=dword:7\n"
+                   "\"Small\"=dword:8\n");
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, nullptr, nullptr), (Value{REG_SZ, StringData("root")}));
+    const char* path = "SOFTWARE\\KORU\\KIV30";
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, path, "installpath"), (Value{REG_SZ, StringData("C:\\Program Files\\KIV")}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, path, "Long"), (Value{REG_BINARY, {1, 2, 3, 4}}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, path, "Expand"), (Value{2, {0x41, 0}}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, path, "Small"), (Value{REG_DWORD, {8, 0, 0, 0}})); // the later line wins
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE), "");
+}
+
+TEST_F(RegistryTest, NamesDifferingOnlyInCaseAreOneKeyOrValue)
+{
+    HKEY first = Create(HKEY_LOCAL_MACHINE, "Software\\Koru");
+    DWORD disposition = 0;
+    HKEY second = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU", &disposition);
+    EXPECT_EQ(disposition, static_cast<DWORD>(REG_OPENED_EXISTING_KEY));
+    EXPECT_EQ(Set(first, "Name", REG_SZ, StringData("one")), ERROR_SUCCESS);
+    EXPECT_EQ(Set(second, "NAME", REG_SZ, StringData("two")), ERROR_SUCCESS);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "software\\koru", "name"), (Value{REG_SZ, StringData("two")}));
+    EXPECT_EQ(ValueNames(first), std::vector<std::string>{"Name"}); // the first spelling stays
+    HKEY software = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "sOfTwArE", 0, KEY_ALL_ACCESS, &software), ERROR_SUCCESS);
+    EXPECT_EQ(SubkeyNames(software), std::vector<std::string>{"Koru"});
+    // A trail byte that has the value of a letter is not folded: two keys.
+    HKEY a = Create(software, "\x83\x41");
+    HKEY small = Create(software, "\x83\x61");
+    EXPECT_EQ(SubkeyNames(software), (std::vector<std::string>{"Koru", "\x83\x41", "\x83\x61"}));
+    for (HKEY key : {first, second, software, a, small})
+        EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+}
+
+TEST_F(RegistryTest, EnumerationOrderIsStableAcrossAReload)
+{
+    HKEY key = Create(HKEY_CLASSES_ROOT, "CLSID");
+    for (const char* name : {"b", "A", "c"})
+        RegCloseKey(Create(key, name));
+    for (const char* name : {"z", "a", "M"})
+        Set(key, name, REG_SZ, StringData(name));
+    const std::vector<std::string> keys{"A", "b", "c"};
+    const std::vector<std::string> values{"z", "a", "M"};
+    EXPECT_EQ(SubkeyNames(key), keys);
+    EXPECT_EQ(ValueNames(key), values);
+
+    TempFolder copy;
+    copy.Write("HKEY_CLASSES_ROOT.reg", m_folder.Read("HKEY_CLASSES_ROOT.reg"));
+    MoveTo(copy);
+    EXPECT_EQ(SubkeyNames(key), keys);
+    EXPECT_EQ(ValueNames(key), values);
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, QueriesAnswerAsTheOriginalCallsDid)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "Q");
+    Set(key, "s", REG_SZ, StringData("abc"));
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(size, 4u); // the terminating zero counts
+    char small[3] = {'x', 'x', 'x'};
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, nullptr, reinterpret_cast<BYTE*>(small), &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, nullptr, reinterpret_cast<BYTE*>(small), nullptr),
+              ERROR_INVALID_PARAMETER);
+    // A string set with bytes after a zero, or without its zero, keeps what precedes the zero.
+    Set(key, "cut", REG_SZ, {'a', 0, 'b'});
+    EXPECT_EQ(Query(key, nullptr, "cut"), (Value{REG_SZ, StringData("a")}));
+    Set(key, "bare", REG_SZ, {'a', 'b'});
+    EXPECT_EQ(Query(key, nullptr, "bare"), (Value{REG_SZ, StringData("ab")}));
+    // A name buffer too small for the name and its zero.
+    char name[4];
+    DWORD nameSize = 4;
+    Set(key, "long", REG_SZ, StringData("x"));
+    EXPECT_EQ(RegEnumValue(key, 3, name, &nameSize, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    EXPECT_EQ(RegQueryValueEx(key, "none", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    HKEY missing = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Q\\none", 0, KEY_READ, &missing), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueEx(key, "s", nullptr, nullptr, nullptr, &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+}
+
+TEST_F(RegistryTest, AccessIsCheckedAndDeletesFollowTheRules)
+{
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "A\\B\\C"));
+    HKEY readOnly = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &readOnly), ERROR_SUCCESS);
+    EXPECT_EQ(Set(readOnly, "v", REG_SZ, StringData("x")), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValue(readOnly, "v"), ERROR_ACCESS_DENIED);
+    HKEY created = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(readOnly, "New", 0, nullptr, 0, KEY_READ, nullptr, &created, nullptr),
+              ERROR_ACCESS_DENIED);
+
+    HKEY b = Create(HKEY_LOCAL_MACHINE, "A\\B");
+    Set(b, "v", REG_DWORD, {1, 0, 0, 0});
+    EXPECT_EQ(RegDeleteValue(b, "V"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(b, "v"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "A\\B"), ERROR_ACCESS_DENIED); // it has a subkey
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "a\\b\\c"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "A\\B\\C"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "A\\B"), ERROR_SUCCESS);
+    EXPECT_EQ(Set(b, "v", REG_SZ, StringData("x")), ERROR_KEY_DELETED); // its handle outlives it
+    EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(SubkeyNames(readOnly), std::vector<std::string>{});
+    RegCloseKey(readOnly);
+    RegCloseKey(b);
+    EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\r\n");
+}
+
+TEST_F(RegistryTest, AChangeMadeBySomeoneElseIsSeen)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "K");
+    Set(key, "v", REG_SZ, StringData("old"));
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\K]\r\n\"v\"=\"new, longer\"\r\n");
+    EXPECT_EQ(Query(key, nullptr, "v"), (Value{REG_SZ, StringData("new, longer")}));
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, AFailedWriteLosesNothingAndLeavesNoTrace)
+{
+    HKEY key = Create(HKEY_LOCAL_MACHINE, "K");
+    Set(key, "v", REG_SZ, StringData("old"));
+    const std::string before = m_folder.Read("HKEY_LOCAL_MACHINE.reg");
+    platform::files::testing::FailTemporaryFilesAfter(10);
+    EXPECT_EQ(Set(key, "v", REG_SZ, StringData("new")), ERROR_REGISTRY_IO_FAILED);
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), before);
+    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"HKEY_LOCAL_MACHINE.reg"});
+    EXPECT_EQ(Query(key, nullptr, "v"), (Value{REG_SZ, StringData("old")})); // memory follows the disk
+    RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ADamagedFileIsNamedAndNeverWrittenOver)
+{
+    struct Damage {
+        const char* text;
+        int line;
+    };
+    const Damage cases[] = {
+        {"", 1},
+        {"REGEDIT5\r\n", 1},
+        {"REGEDIT4\r\n\"x\"=\"y\"\r\n", 2},                                    // a value before any key
+        {"REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\A]\r\n", 3},                      // a key of another hive
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A\r\n", 3},                      // no closing bracket
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=dword:123456789\r\n", 4},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=hex:0g\r\n", 4},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"open\r\n", 4},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"C:\\KIV\"\r\n", 4}, // a single backslash
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"y\" z\r\n", 4},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\nx=y\r\n", 4},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=-\r\n", 4},
+    };
+    HKEY user = Create(HKEY_CURRENT_USER, "U");
+    for (const Damage& c : cases) {
+        m_folder.Write("HKEY_LOCAL_MACHINE.reg", c.text);
+        HKEY key = nullptr;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT) << c.text;
+        EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+                  ERROR_REGISTRY_CORRUPT);
+        EXPECT_EQ(Set(HKEY_LOCAL_MACHINE, "v", REG_SZ, StringData("x")), ERROR_REGISTRY_CORRUPT);
+        const std::string error = platform::registry::HiveError(HKEY_LOCAL_MACHINE);
+        EXPECT_NE(error.find(m_folder / "HKEY_LOCAL_MACHINE.reg"), std::string::npos) << error;
+        EXPECT_NE(error.find(": line " + std::to_string(c.line) + ": "), std::string::npos) << error;
+        EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), c.text);
+        // The other hives go on working.
+        EXPECT_EQ(Set(user, "v", REG_SZ, StringData(c.text)), ERROR_SUCCESS);
+        EXPECT_EQ(Query(user, nullptr, "v"), (Value{REG_SZ, StringData(c.text)}));
+    }
+    // Once mended, the hive is read again.
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"y\"\r\n");
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "A", "x"), (Value{REG_SZ, StringData("y")}));
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE), "");
+    RegCloseKey(user);
+}
+
+TEST_F(RegistryTest, TwoThreadsLoseNoChange)
+{
+    auto writer = [](const char* keyName) {
+        HKEY key = nullptr;
+        RegCreateKeyEx(HKEY_CURRENT_USER, keyName, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+        for (DWORD i = 0; i < 40; ++i) {
+            const std::string name = std::to_string(i);
+            RegSetValueEx(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i), sizeof i);
+        }
+        RegCloseKey(key);
+    };
+    std::thread first(writer, "First");
+    std::thread second(writer, "Second");
+    first.join();
+    second.join();
+
+    TempFolder copy;
+    copy.Write("HKEY_CURRENT_USER.reg", m_folder.Read("HKEY_CURRENT_USER.reg"));
+    MoveTo(copy);
+    for (const char* keyName : {"First", "Second"}) {
+        for (BYTE i = 0; i < 40; ++i)
+            EXPECT_EQ(Query(HKEY_CURRENT_USER, keyName, std::to_string(i).c_str()),
+                      (Value{REG_DWORD, {i, 0, 0, 0}}));
+    }
+}
+
+TEST_F(RegistryTest, TheFolderComesFromTheEnvironment)
+{
+    TempFolder home;
+    ::unsetenv("KIV_REGISTRY");
+    const char* previousConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = previousConfig ? previousConfig : "";
+    ::setenv("XDG_CONFIG_HOME", home.Path().c_str(), 1);
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Where"));
+    EXPECT_TRUE(std::filesystem::exists(home / "kiv/registry/HKEY_CURRENT_USER.reg"));
+    if (previousConfig)
+        ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        ::unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "testframe.h"
+
+#include "platform/win/keyboard.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/recentfilelist.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QAction>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace wintest;
+
+namespace {
+
+class CommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CommandLog().clear();
+        m_app = std::make_unique<CTestApp>(&m_profile);
+        m_app->AddDocTemplate(NewTestTemplate());
+        m_app->LoadStdProfileSettings(4);
+        m_app->OnFileNew();
+        m_frame = dynamic_cast<CTestFrame*>(m_app->m_pMainWnd);
+        ASSERT_NE(m_frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        m_app.reset();
+        FlushDeletes();
+    }
+
+    // Shows a menu of the frame's menu bar as a click on it would.
+    QMenu* OpenMenu(int index)
+    {
+        QMenuBar* bar = static_cast<QMainWindow*>(m_frame->GetWidget())->menuBar();
+        auto* menu = bar->actions().at(index)->menu();
+        emit menu->aboutToShow();
+        return menu;
+    }
+
+    static QAction* ActionOf(QMenu* menu, UINT nID)
+    {
+        for (QAction* action : menu->actions())
+            if (action->data().toUInt() == nID)
+                return action;
+        return nullptr;
+    }
+
+    CMemoryProfile m_profile;
+    std::unique_ptr<CTestApp> m_app;
+    CTestFrame* m_frame = nullptr;
+};
+
+TEST_F(CommandTest, CommandsGoToTheViewThenTheDocumentThenTheFrameThenTheApplication)
+{
+    for (const UINT nID : {UINT{ID_SHARED}, UINT{ID_DOC_ONLY}, UINT{ID_FRAME_ONLY}, UINT{ID_APP_ONLY}, UINT{2005},
+                           UINT{ID_NOBODY}})
+        m_frame->SendMessage(WM_COMMAND, nID);
+    const std::vector<std::string> expected = {"view 1000", "document 1001", "frame 1002", "application 1003",
+                                               "frame 2005"};
+    EXPECT_EQ(CommandLog(), expected);
+}
+
+TEST_F(CommandTest, BarButtonsSendTheirCommandsThroughTheFrame)
+{
+    auto* tool = static_cast<QToolBar*>(m_frame->m_wndToolBar.GetWidget());
+    ASSERT_EQ(tool->actions().size(), 6);
+    tool->actions().at(0)->trigger();
+    tool->actions().at(2)->trigger();
+    m_frame->m_wndDialogBar.GetWidget()->findChild<QPushButton*>(QString::number(ID_APP_ONLY))->click();
+    const std::vector<std::string> expected = {"view 1000", "frame 1002", "application 1003"};
+    EXPECT_EQ(CommandLog(), expected);
+}
+
+TEST_F(CommandTest, UpdateHandlersRunBeforeAMenuShows)
+{
+    QMenu* file = OpenMenu(0);
+    ASSERT_NE(ActionOf(file, ID_SHARED), nullptr);
+    EXPECT_FALSE(ActionOf(file, ID_SHARED)->isEnabled()) << "disabled by the document's handler";
+    EXPECT_TRUE(ActionOf(file, ID_DOC_ONLY)->isEnabled());
+    EXPECT_EQ(ActionOf(file, ID_DOC_ONLY)->text(), "Document only") << "text set by the handler";
+    EXPECT_TRUE(ActionOf(file, ID_FRAME_ONLY)->isChecked());
+    EXPECT_FALSE(ActionOf(file, ID_NOBODY)->isEnabled()) << "no handler: grayed";
+    EXPECT_FALSE(ActionOf(file, ID_FILE_MRU_FILE1)->isEnabled()) << "no recent files yet";
+
+    // The menu model holds the same.
+    CMenu* model = m_frame->GetMenu()->GetSubMenu(0);
+    EXPECT_EQ(model->GetMenuState(ID_SHARED, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(model->GetMenuState(ID_FRAME_ONLY, MF_BYCOMMAND) & MF_CHECKED, MF_CHECKED);
+
+    QMenu* view = OpenMenu(1);
+    EXPECT_TRUE(ActionOf(view, ID_VIEW_TOOLBAR)->isChecked()) << "the tool bar shows";
+}
+
+TEST_F(CommandTest, BarsAreUpdatedOnIdle)
+{
+    CToolBar& tool = m_frame->m_wndToolBar;
+    EXPECT_FALSE(tool.GetButtonStyle(tool.CommandToIndex(ID_SHARED)) & TBBS_DISABLED);
+    m_app->RestartIdle();
+    ASSERT_TRUE(PumpUntil([&] { return tool.GetButtonStyle(tool.CommandToIndex(ID_SHARED)) & TBBS_DISABLED; }));
+    EXPECT_EQ(tool.GetButtonStyle(tool.CommandToIndex(ID_FRAME_ONLY)), UINT{TBBS_CHECKBOX | TBBS_CHECKED});
+    EXPECT_TRUE(tool.GetButtonStyle(tool.CommandToIndex(ID_NOBODY)) & TBBS_DISABLED);
+    EXPECT_FALSE(tool.GetButtonStyle(tool.CommandToIndex(ID_APP_ONLY)) & TBBS_DISABLED);
+    EXPECT_EQ(tool.GetButtonStyle(tool.CommandToIndex(ID_RANGE_FIRST + 3)), UINT{TBBS_CHECKBOX | TBBS_INDETERMINATE})
+        << "a range handler, half checked";
+    auto* actions = static_cast<QToolBar*>(tool.GetWidget());
+    EXPECT_FALSE(actions->actions().at(0)->isEnabled());
+    EXPECT_TRUE(actions->actions().at(2)->isChecked());
+
+    CStatusBar& status = m_frame->m_wndStatusBar;
+    EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_PANE)), "ready");
+    const bool capsOn = GetKeyState(VK_CAPITAL) & 1;
+    EXPECT_EQ((status.GetPaneStyle(status.CommandToIndex(ID_INDICATOR_CAPS)) & SBPS_DISABLED) == 0, capsOn);
+
+    QWidget* bar = m_frame->m_wndDialogBar.GetWidget();
+    EXPECT_FALSE(bar->findChild<QPushButton*>(QString::number(ID_BAR_BUTTON))->isEnabled());
+    EXPECT_TRUE(bar->findChild<QPushButton*>(QString::number(ID_APP_ONLY))->isEnabled());
+}
+
+TEST_F(CommandTest, TheViewCommandsShowAndHideBarsAtOnceOrOnIdle)
+{
+    CToolBar& tool = m_frame->m_wndToolBar;
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TOOLBAR);
+    EXPECT_FALSE(tool.IsVisible());
+    EXPECT_TRUE(tool.GetWidget()->isHidden());
+    EXPECT_FALSE(ActionOf(OpenMenu(1), ID_VIEW_TOOLBAR)->isChecked());
+
+    m_frame->ShowControlBar(&tool, TRUE, TRUE);
+    EXPECT_TRUE(tool.IsVisible()) << "a delayed show counts at once";
+    EXPECT_TRUE(tool.GetWidget()->isHidden()) << "but happens on idle";
+    m_app->OnIdle(0);
+    EXPECT_FALSE(tool.GetWidget()->isHidden());
+}
+
+TEST_F(CommandTest, OpenedFilesJoinTheRecentFileList)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath("map.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("content\r\n");
+    }
+    const std::string stored = path.toStdString();
+    CDocument* doc = m_app->OpenDocumentFile(stored.c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(static_cast<CTestDoc*>(doc)->m_strContent, "content");
+    EXPECT_EQ(doc->GetTitle(), "map.txt");
+    CString title;
+    m_frame->GetWindowText(title);
+    EXPECT_EQ(title, "map.txt - TestApp");
+    EXPECT_EQ(m_app->m_pMainWnd, m_frame) << "the one document keeps its frame";
+
+    QMenu* file = OpenMenu(0);
+    QAction* recent = ActionOf(file, ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_TRUE(recent->isEnabled());
+    EXPECT_EQ(recent->text().toStdString(), "&1 " + stored);
+    OpenMenu(0);
+    EXPECT_EQ(file->actions().size(), 6) << "the entries replace the item, once";
+
+    // A file that cannot be opened is reported by name and changes nothing.
+    std::vector<CString> reported;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        reported.push_back(request.text);
+        return IDOK;
+    });
+    const std::string missing = folder.filePath("missing.txt").toStdString();
+    EXPECT_EQ(m_app->OpenDocumentFile(missing.c_str()), nullptr);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported.front().Find(missing.c_str()), -1);
+    EXPECT_EQ(m_app->m_pRecentFileList->GetSize(), 4);
+    EXPECT_EQ((*m_app->m_pRecentFileList)[0], stored.c_str());
+    EXPECT_TRUE((*m_app->m_pRecentFileList)[1].IsEmpty());
+
+    // The list is kept in the profile for the next run.
+    m_app->ExitInstance();
+    EXPECT_EQ(m_profile.GetString("test.prf", "Recent File List", "File1", ""), stored.c_str());
+    CRecentFileList next(0, "Recent File List", "File%d", 4);
+    next.ReadList();
+    EXPECT_EQ(next[0], stored.c_str());
+}
+
+TEST(RecentFileList, NewestFirstWithoutRepeats)
+{
+    CMemoryProfile profile;
+    CTestApp app(&profile);
+    CRecentFileList list(0, "Recent File List", "File%d", 3);
+    for (const char* path : {"C:\\A.RDD", "C:\\B.RDD", "c:\\a.rdd", "C:\\C.RDD", "C:\\D.RDD"})
+        list.Add(path);
+    EXPECT_EQ(list[0], "C:\\D.RDD");
+    EXPECT_EQ(list[1], "C:\\C.RDD");
+    EXPECT_EQ(list[2], "c:\\a.rdd") << "the same file in other case moved up, B fell off";
+    list.Remove(1);
+    EXPECT_EQ(list[1], "c:\\a.rdd");
+    EXPECT_TRUE(list[2].IsEmpty());
+
+    // A gap in the profile closes up.
+    profile.WriteString("test.prf", "Recent File List", "File2", "C:\\X.RDD");
+    list.ReadList();
+    EXPECT_EQ(list[0], "C:\\X.RDD");
+}
+
+} // namespace

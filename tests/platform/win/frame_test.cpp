@@ -1,0 +1,179 @@
+#include "testframe.h"
+
+#include "platform/win/dockstate.h"
+#include "platform/win/messagebox.h"
+
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+using namespace wintest;
+
+namespace {
+
+// One run of the program: an application with the template and its frame.
+class CRun {
+public:
+    explicit CRun(CProfileStore* profile) : m_app(profile)
+    {
+        m_app.AddDocTemplate(NewTestTemplate());
+        m_app.OnFileNew();
+        m_frame = dynamic_cast<CTestFrame*>(m_app.m_pMainWnd);
+    }
+
+    CTestFrame* Frame() const { return m_frame; }
+    Qt::ToolBarArea AreaOf(CControlBar& bar) const
+    {
+        return static_cast<QMainWindow*>(m_frame->GetWidget())
+            ->toolBarArea(static_cast<QToolBar*>(bar.GetWidget()));
+    }
+
+    CTestApp m_app;
+
+private:
+    CTestFrame* m_frame = nullptr;
+};
+
+TEST(Frame, ATemplateMakesTheDocumentItsFrameViewAndBars)
+{
+    CMemoryProfile profile;
+    {
+        CRun run(&profile);
+        CTestFrame* frame = run.Frame();
+        ASSERT_NE(frame, nullptr);
+        CDocument* doc = frame->GetActiveDocument();
+        ASSERT_NE(doc, nullptr);
+        POSITION pos = doc->GetFirstViewPosition();
+        auto* view = dynamic_cast<CTestView*>(doc->GetNextView(pos));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(pos, nullptr) << "one view";
+        EXPECT_EQ(frame->GetActiveView(), view);
+        EXPECT_EQ(view->GetParentFrame(), frame);
+        EXPECT_EQ(view->GetDlgCtrlID(), static_cast<int>(AFX_IDW_PANE_FIRST));
+        EXPECT_EQ(static_cast<QMainWindow*>(frame->GetWidget())->centralWidget(), view->GetWidget());
+        EXPECT_EQ(view->m_nInitialUpdates, 1);
+        EXPECT_TRUE(frame->IsWindowVisible());
+
+        EXPECT_EQ(frame->GetControlBar(AFX_IDW_TOOLBAR), &frame->m_wndToolBar);
+        EXPECT_EQ(frame->GetControlBar(AFX_IDW_STATUS_BAR), &frame->m_wndStatusBar);
+        EXPECT_EQ(frame->GetControlBar(ID_DIALOG_BAR), &frame->m_wndDialogBar);
+        EXPECT_EQ(frame->GetMessageBar(), &frame->m_wndStatusBar);
+        frame->SetMessageText("hello");
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "hello");
+
+        CString title;
+        frame->GetWindowText(title);
+        EXPECT_EQ(title, CString("\x96\xB3\x91\xE8 - TestApp")) << "the untitled document's title first";
+    }
+    EXPECT_EQ(AfxGetApp(), nullptr);
+}
+
+TEST(Frame, BarStateIsSavedAndRestoredInTheNextRun)
+{
+    CMemoryProfile profile;
+    {
+        CRun first(&profile);
+        CTestFrame* frame = first.Frame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(first.AreaOf(frame->m_wndDialogBar), Qt::TopToolBarArea);
+        frame->ShowControlBar(&frame->m_wndToolBar, FALSE, FALSE);
+        frame->DockControlBar(&frame->m_wndDialogBar, AFX_IDW_DOCKBAR_BOTTOM);
+        frame->ShowControlBar(&frame->m_wndStatusBar, FALSE, FALSE);
+        frame->SaveBarState("CntrlBar");
+        frame->SendMessage(WM_CLOSE);
+        EXPECT_EQ(first.m_app.m_pMainWnd, nullptr) << "closing the main frame closed the document";
+    }
+    EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Summary", "Bars", 0), 3);
+    EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Bar2", "BarID", 0), static_cast<int>(ID_DIALOG_BAR));
+    EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Bar2", "DockBar", 0), static_cast<int>(AFX_IDW_DOCKBAR_BOTTOM));
+    EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Bar0", "Visible", 1), 0);
+
+    CRun second(&profile);
+    CTestFrame* frame = second.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->m_wndToolBar.IsVisible()) << "until the state is loaded, the bars are as made";
+    frame->LoadBarState("CntrlBar");
+    EXPECT_FALSE(frame->m_wndToolBar.IsVisible());
+    EXPECT_FALSE(frame->m_wndStatusBar.IsVisible());
+    EXPECT_TRUE(frame->m_wndDialogBar.IsVisible());
+    EXPECT_EQ(second.AreaOf(frame->m_wndDialogBar), Qt::BottomToolBarArea);
+    EXPECT_EQ(second.AreaOf(frame->m_wndToolBar), Qt::TopToolBarArea);
+}
+
+TEST(Frame, ADamagedBarStateFallsBackOrIsIgnored)
+{
+    CMemoryProfile profile;
+    CRun run(&profile);
+    CTestFrame* frame = run.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->DockControlBar(&frame->m_wndDialogBar, AFX_IDW_DOCKBAR_LEFT);
+    frame->SaveBarState("CntrlBar");
+    frame->DockControlBar(&frame->m_wndDialogBar, AFX_IDW_DOCKBAR_TOP);
+
+    // Without Qt's arrangement the per-bar keys still place the bars.
+    profile.WriteString("test.prf", "CntrlBar-Summary", "Layout", "not hex at all");
+    frame->LoadBarState("CntrlBar");
+    EXPECT_EQ(run.AreaOf(frame->m_wndDialogBar), Qt::LeftToolBarArea);
+
+    // A count no frame could have, or a side that does not exist, is not trusted.
+    frame->DockControlBar(&frame->m_wndDialogBar, AFX_IDW_DOCKBAR_TOP);
+    profile.WriteString("test.prf", "CntrlBar-Bar2", "DockBar", "12345");
+    frame->LoadBarState("CntrlBar");
+    EXPECT_EQ(run.AreaOf(frame->m_wndDialogBar), Qt::TopToolBarArea);
+    profile.WriteString("test.prf", "CntrlBar-Summary", "Bars", "100000");
+    CDockState state;
+    state.LoadState("CntrlBar");
+    EXPECT_TRUE(state.m_arrBarInfo.empty());
+
+    // Saving fewer bars drops the sections of the others.
+    profile.WriteString("test.prf", "CntrlBar-Bar7", "BarID", "99");
+    profile.WriteString("test.prf", "CntrlBar-Bar3", "BarID", "98");
+    frame->SaveBarState("CntrlBar");
+    EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Bar3", "BarID", 0), 0);
+}
+
+TEST(Frame, PlacementKeepsTheNormalRectangleOfAMaximisedWindow)
+{
+    CMemoryProfile profile;
+    CRun run(&profile);
+    CTestFrame* frame = run.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->ShowWindow(SW_SHOWNORMAL);
+    WINDOWPLACEMENT placement{sizeof(WINDOWPLACEMENT), 0, SW_SHOWMAXIMIZED, {}, {}, {40, 30, 440, 330}};
+    ASSERT_TRUE(frame->SetWindowPlacement(&placement));
+    EXPECT_TRUE(frame->IsZoomed());
+
+    WINDOWPLACEMENT read{};
+    ASSERT_TRUE(frame->GetWindowPlacement(&read));
+    EXPECT_EQ(read.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(CRect(read.rcNormalPosition), CRect(40, 30, 440, 330));
+
+    frame->SendMessage(WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_FALSE(frame->IsZoomed());
+}
+
+TEST(Frame, AModifiedDocumentAsksBeforeItsFrameCloses)
+{
+    CMemoryProfile profile;
+    CRun run(&profile);
+    CTestFrame* frame = run.Frame();
+    ASSERT_NE(frame, nullptr);
+    frame->GetActiveDocument()->SetModifiedFlag();
+    int answer = IDCANCEL;
+    UINT asked = 0;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        asked = request.nType;
+        return answer;
+    });
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(asked & 0x0F, static_cast<UINT>(MB_YESNOCANCEL));
+    EXPECT_EQ(run.m_app.m_pMainWnd, frame) << "Cancel keeps the frame";
+    answer = IDNO;
+    frame->SendMessage(WM_CLOSE);
+    EXPECT_EQ(run.m_app.m_pMainWnd, nullptr);
+    SetMessageBoxAnswerer(nullptr);
+    FlushDeletes();
+}
+
+} // namespace

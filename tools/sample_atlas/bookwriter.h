@@ -1,0 +1,30 @@
+#pragma once
+// Writes the book's description, the files the system builds the book from
+// when it has no archive of it yet: the book's INI file (sections "kivbook"
+// and "environ"), the layer group list, the map list (long form, one line a
+// block, read by the system as its layer list too) and one page list per
+// block. Every path in them is a stored path under storedRoot (for example
+// K:\SAMPLE), which the drive table maps to the folder the book lies in.
+// Text is CP932 with CR LF line ends, as the system's files are.
+//
+// The book's folder:
+//   Sample.ini  LayerGrp.Lst  Layer.Lst
+//   LIST\<block code>.Lst       page lists
+//   BLR\<block code>\P<page>.BLR  the sheets
+
+#include "atlasplan.h"
+
+#include <string>
+
+inline constexpr char kBookIniFile[] = "Sample.ini";
+inline constexpr char kLayerGroupListFile[] = "LayerGrp.Lst";
+inline constexpr char kMapListFile[] = "Layer.Lst";
+inline constexpr char kPageListFolder[] = "LIST";
+inline constexpr char kImageFolder[] = "BLR";
+
+// "P14.BLR" for the page named 14.
+std::string PageImageFile(const CPagePlan& page);
+
+// Writes the files into the native folder; throws std::runtime_error naming
+// a file that cannot be written, or a text that does not fit its place.
+void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, const std::string& storedRoot);
