@@ -23,9 +23,8 @@ public:
     virtual CString GetPath() const;
 
     // The kind of drive m_strPath lies on: 2 fixed, 3 remote, 1 CD-ROM,
-    // 0 anything else. Virtual so that a drive of another kind can be
-    // stood in for.
-    virtual int GetDriveKind() const;
+    // 0 anything else.
+    int GetDriveKind() const;
 
     // The path, then the width and height as two 32-bit values.
     void Serialize(CArchive& ar) override;

@@ -69,6 +69,30 @@ QPainter::CompositionMode ToCompositionMode(int drawMode)
 
 bool FitsInt(LONGLONG value) { return value >= INT_MIN && value <= INT_MAX; }
 
+// Colours of a row of 8-bit pixels, each taken from the source column given
+// (or the next one along when no columns are given). Four pixels are read
+// before any is written: the writes could otherwise alias the bytes still to
+// be read, and every read would wait for the write before it. Table look-ups
+// do not vectorise without gather instructions, and GCC's emulation of them
+// is slower than plain loads, so it is kept from trying.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-vectorize")]]
+#endif
+void LookUpRow(QRgb* out, int count, const BYTE* in, const int* columns, const QRgb* colors)
+{
+    const auto pixel = [&](int i) { return colors[in[columns ? columns[i] : i]]; };
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const QRgb a = pixel(i), b = pixel(i + 1), c = pixel(i + 2), d = pixel(i + 3);
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < count; ++i)
+        out[i] = pixel(i);
+}
+
 } // namespace
 
 CDC::CDC()
@@ -308,27 +332,25 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     uchar* const base = surface->bits();
     const qsizetype bytesPerLine = surface->bytesPerLine();
     for (const QRect& part : region) {
+        // Local copies: the pixels written could otherwise alias the bounds.
+        const int left = part.left();
+        const int width = part.width();
         int previousRow = -1;
         for (int y = part.top(); y <= part.bottom(); ++y) {
             // Bottom-up rows: the source rectangle's top row is its highest.
             const int row = ySrc + srcHeight - 1 - sourceOf(y - yDest, destHeight, srcHeight);
-            QRgb* const out = reinterpret_cast<QRgb*>(base + y * bytesPerLine);
+            QRgb* const out = reinterpret_cast<QRgb*>(base + y * bytesPerLine) + left;
             if (row == previousRow) {
-                std::memcpy(out + part.left(), reinterpret_cast<QRgb*>(base + (y - 1) * bytesPerLine) + part.left(),
-                            static_cast<size_t>(part.width()) * 4);
+                std::memcpy(out, reinterpret_cast<QRgb*>(base + (y - 1) * bytesPerLine) + left,
+                            static_cast<size_t>(width) * 4);
                 continue;
             }
             previousRow = row;
             const BYTE* const in = pixels + static_cast<size_t>(row) * stride;
-            if (sameWidth) {
-                const BYTE* from = in + xSrc + (part.left() - xDest);
-                for (int x = part.left(); x <= part.right(); ++x)
-                    out[x] = colors[*from++];
-            } else {
-                const int* column = columns.data() + (part.left() - bounds.left());
-                for (int x = part.left(); x <= part.right(); ++x)
-                    out[x] = colors[in[*column++]];
-            }
+            if (sameWidth)
+                LookUpRow(out, width, in + xSrc + (left - xDest), nullptr, colors);
+            else
+                LookUpRow(out, width, in, columns.data() + (left - bounds.left()), colors);
         }
     }
     return srcHeight;

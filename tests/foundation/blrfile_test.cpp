@@ -7,7 +7,8 @@
 #include "platform/gdi/palette.h"
 #include "support/blrexercise.h"
 #include "support/kivfiles.h"
-#include "support/tempdir.h"
+#include "platform/files/drivetable.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <random>
+#include <set>
 
 namespace {
 
@@ -67,17 +69,23 @@ constexpr std::uint32_t kSmallDataOffset = 1368 + 6 * 8;
 
 class BlrFileTest : public ::testing::Test {
 protected:
-    BlrFileTest() : m_dir(::testing::UnitTest::GetInstance()->current_test_info()->name())
+    BlrFileTest()
     {
         std::vector<std::uint32_t> colours;
         for (int i = 0; i < 256; ++i)
             colours.push_back(Colour(i) & 0xFFFFFF);
-        m_palette = std::make_unique<CKivPaletteFile>(m_dir.Write("map.pal", PaletteFileBytes(colours)).c_str(), "Map");
+        m_palette = std::make_unique<CKivPaletteFile>(Write("map.pal", PaletteFileBytes(colours)).c_str(), "Map");
     }
 
     std::string Write(const BlrSheet& sheet, const std::string& name = "sheet.blr")
     {
-        return m_dir.Write(name, BlrFileBytes(sheet));
+        return Write(name, BlrFileBytes(sheet));
+    }
+    // Writes the bytes to a file of the test's folder; its path.
+    std::string Write(const std::string& name, const Bytes& bytes)
+    {
+        m_folder.Write(name, AsText(bytes));
+        return m_folder / name;
     }
     CPalette* Palette() const { return m_palette->m_pPalette.get(); }
 
@@ -98,7 +106,7 @@ protected:
         ADD_FAILURE() << "the drawing is in " << path;
     }
 
-    TempDir m_dir;
+    TempFolder m_folder;
     std::unique_ptr<CKivPaletteFile> m_palette;
 };
 
@@ -161,7 +169,7 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
         {"a sheet wider than a picture can be", wide},
     };
     for (const Case& c : cases) {
-        const std::string path = m_dir.Write("bad.blr", c.bytes);
+        const std::string path = Write("bad.blr", c.bytes);
         CBlrFile file;
         try {
             file.Open(path.c_str());
@@ -175,7 +183,7 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
 
     CBlrFile file;
     try {
-        file.Open(m_dir.PathOf("missing.blr").c_str());
+        file.Open((m_folder / "missing.blr").c_str());
         ADD_FAILURE() << "a missing file opened";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
@@ -187,7 +195,7 @@ TEST_F(BlrFileTest, AFailedOpenChangesNothing)
     const std::string good = Write(SmallSheet());
     Bytes bad = BlrFileBytes(SmallSheet());
     bad.resize(1368 + 20);
-    const std::string badPath = m_dir.Write("bad.blr", bad);
+    const std::string badPath = Write("bad.blr", bad);
     CBlrFile file(good.c_str());
     EXPECT_THROW(file.Open(badPath.c_str()), CFileException);
     EXPECT_EQ(file.m_strPath, good.c_str());
@@ -472,44 +480,82 @@ TEST_F(BlrFileTest, DamagedTilesAreLeftForWhatLiesBeneath)
     }
 }
 
-// Stands for a file on a CD-ROM drive.
-class CCdRomBlrFile : public CBlrFile {
-public:
-    int GetDriveKind() const override { return 1; }
-};
-
-TEST_F(BlrFileTest, TheAlternativePathServesAFileOnACdRom)
+// The sample atlas's sheets (methods 3 and 4) and palette, as the program
+// opens them on a fresh machine.
+TEST(SampleAtlas, SheetsDrawWhollyInThePalettesColours)
 {
-    const std::string path = Write(SmallSheet());
+    const CKivPaletteFile palette(KIV_SAMPLE_DIR "/Normal.pal", "Normal");
+    PALETTEENTRY entries[256];
+    palette.m_pPalette->GetPaletteEntries(0, 256, entries);
+    std::set<QRgb> colours;
+    for (const PALETTEENTRY& e : entries)
+        colours.insert(qRgb(e.peRed, e.peGreen, e.peBlue));
+    for (const char* name : {"/BLR/J3000/P04.BLR", "/BLR/K0600/P06.BLR"}) {
+        const std::string path = std::string(KIV_SAMPLE_DIR) + name;
+        CBlrFile sheet(path.c_str());
+        QImage image(sheet.m_nWidth, sheet.m_nHeight, QImage::Format_RGB32);
+        CDC dc(&image);
+        EXPECT_EQ(sheet.DrawBlock(&dc, palette.m_pPalette.get(), nullptr, nullptr), CBlrFile::drawn) << name;
+        CRect box;
+        EXPECT_EQ(dc.GetClipBox(&box), NULLREGION) << name;
+        for (int y = 0; y < image.height(); y += 7)
+            for (int x = 0; x < image.width(); x += 5)
+                ASSERT_EQ(colours.count(image.pixel(x, y)), 1u) << name << " at " << x << "," << y;
+    }
+}
+
+// The drive table of the path tests: C: a fixed drive in "disk", Q: a
+// CD-ROM in "cd", N: a remote drive, X: a drive of a kind not known.
+class BlrFileDriveTest : public DriveTableTest {};
+
+TEST_F(BlrFileDriveTest, DriveKindsComeFromTheDriveTable)
+{
+    struct Case { const char* path; int kind; };
+    const Case cases[] = {
+        {"C:\\kiv\\data\\tokyo.blr", 2}, {"N:\\maps\\a.blr", 3}, {"Q:\\BLR\\a.blr", 1},
+        {"X:\\a.blr", 0}, {"Z:\\a.blr", 0}, {"/usr/share/a.blr", 2},
+    };
+    for (const Case& c : cases) {
+        CKivFile file;
+        file.Open(c.path);
+        EXPECT_EQ(file.GetDriveKind(), c.kind) << c.path;
+    }
+}
+
+TEST_F(BlrFileDriveTest, TheAlternativePathServesAFileOnACdRom)
+{
+    std::vector<std::uint32_t> colours(256);
+    colours[7] = 0x123456;
+    m_machine.Write("disk/map.pal", AsText(PaletteFileBytes(colours)));
+    const CKivPaletteFile palette("C:\\map.pal", "Map");
+    m_machine.Write("cd/sheet.blr", AsText(BlrFileBytes(SmallSheet())));
     BlrSheet other = SmallSheet();
     other.tiles[1] = Method3Literals(Bytes(32, 7));  // the same file elsewhere, with other pixels
-    const std::string altPath = Write(other, "alt.blr");
+    m_machine.Write("disk/sheet.blr", AsText(BlrFileBytes(other)));
 
-    CBlrFile fixed(path.c_str());
-    EXPECT_EQ(fixed.GetDriveKind(), 2) << "a native path lies on a fixed drive";
-    fixed.m_strAltPath = altPath.c_str();
+    CBlrFile fixed("C:\\sheet.blr");
+    fixed.m_strAltPath = "Q:\\sheet.blr";
     fixed.m_bUseAltPath = TRUE;
-    EXPECT_EQ(fixed.GetPath(), path.c_str()) << "only a CD-ROM is read from elsewhere";
+    EXPECT_EQ(fixed.GetPath(), "C:\\sheet.blr") << "only a CD-ROM is read from elsewhere";
 
-    CCdRomBlrFile cdrom;
-    cdrom.Open(path.c_str());
-    cdrom.m_strAltPath = altPath.c_str();
-    EXPECT_EQ(cdrom.GetPath(), path.c_str()) << "the flag is off";
+    CBlrFile cdrom("Q:\\sheet.blr");
+    cdrom.m_strAltPath = "C:\\sheet.blr";
+    EXPECT_EQ(cdrom.GetPath(), "Q:\\sheet.blr") << "the flag is off";
     cdrom.m_bUseAltPath = TRUE;
-    EXPECT_EQ(cdrom.GetPath(), altPath.c_str());
-    std::filesystem::remove(path);
-    QImage image = Canvas(24, 8);
+    EXPECT_EQ(cdrom.GetPath(), "C:\\sheet.blr");
+    std::filesystem::remove(m_machine.Path() / "cd/sheet.blr");
+    QImage image(24, 8, QImage::Format_RGB32);
     CDC dc(&image);
-    EXPECT_EQ(cdrom.DrawBlock(&dc, Palette(), nullptr, nullptr), CBlrFile::drawn);
-    EXPECT_EQ(image.pixel(12, 2), Colour(7)) << "drawn from the alternative file";
+    EXPECT_EQ(cdrom.DrawBlock(&dc, palette.m_pPalette.get(), nullptr, nullptr), CBlrFile::drawn);
+    EXPECT_EQ(image.pixel(12, 2), 0xFF123456) << "drawn from the alternative file";
 
     cdrom.m_bUseAltPath = FALSE;
     try {
-        cdrom.DrawBlock(&dc, Palette(), nullptr, nullptr);
+        cdrom.DrawBlock(&dc, palette.m_pPalette.get(), nullptr, nullptr);
         ADD_FAILURE() << "drew a file that is gone";
     } catch (const CFileException& e) {
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-        EXPECT_EQ(e.m_strFileName, path.c_str());
+        EXPECT_EQ(e.m_strFileName, "Q:\\sheet.blr");
     }
 }
 
@@ -556,7 +602,7 @@ void Load(CObject& object, Bytes bytes)
 TEST_F(BlrFileTest, SerializeWritesThePageImageRecord)
 {
     const Bytes fileBytes = BlrFileBytes(SmallSheet());
-    const std::string path = m_dir.Write("page.blr", fileBytes);
+    const std::string path = Write("page.blr", fileBytes);
     CBlrFile file(path.c_str());
     file.m_bHatch = TRUE;
     file.m_crHatch = 0x123456;
@@ -646,7 +692,7 @@ TEST_F(BlrFileTest, AThousandDamagedFilesNeverBreakOut)
         Bytes bytes = bases[round % 3];
         for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
             bytes = Mutate(std::move(bytes), random);
-        const std::string path = m_dir.Write("mutant.blr", bytes);
+        const std::string path = Write("mutant.blr", bytes);
         ++outcomes[static_cast<int>(ExerciseBlockImageFile(path, static_cast<std::uint32_t>(random())))];
     }
     EXPECT_GT(outcomes[static_cast<int>(BlrOutcome::refused)], 0);

@@ -2,7 +2,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/gdi/palette.h"
 #include "support/kivfiles.h"
-#include "support/tempdir.h"
+#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,15 @@ namespace {
 
 TEST(PaletteFile, MakesAPaletteOfTheFilesEntries)
 {
-    TempDir dir("palette-load");
+    TempFolder folder;
     std::vector<std::uint8_t> bytes = PaletteFileBytes({});
     const std::uint8_t entry0[] = {10, 20, 30, 0};
     std::copy(std::begin(entry0), std::end(entry0), bytes.begin() + 44);
     bytes[44 + 4 * 255 + 2] = 0xEE;  // entry 255: red
     bytes[20] = 0x5A;                // somewhere in the header
     bytes[1068 + 299] = 0xA5;        // the info block's last byte
-    const std::string path = dir.Write("day.pal", bytes);
+    folder.Write("day.pal", AsText(bytes));
+    const std::string path = folder / "day.pal";
 
     const CKivPaletteFile file(path.c_str(), "Day");
     EXPECT_EQ(file.m_strName, "Day");
@@ -39,7 +40,7 @@ TEST(PaletteFile, MakesAPaletteOfTheFilesEntries)
 
 TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
 {
-    TempDir dir("palette-refused");
+    TempFolder folder;
     std::vector<std::uint8_t> shortFile = PaletteFileBytes({});
     shortFile.resize(1000);
     std::vector<std::uint8_t> wrongMaker = PaletteFileBytes({});
@@ -52,7 +53,8 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
         {"empty", {}},
     };
     for (const Case& c : cases) {
-        const std::string path = dir.Write(c.name, c.bytes);
+        folder.Write(c.name, AsText(c.bytes));
+        const std::string path = folder / c.name;
         try {
             CKivPaletteFile file(path.c_str(), "x");
             ADD_FAILURE() << c.name << " was loaded";
@@ -63,7 +65,7 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
         }
     }
 
-    const std::string missing = dir.PathOf("missing.pal");
+    const std::string missing = folder / "missing.pal";
     try {
         CKivPaletteFile file(missing.c_str(), "x");
         ADD_FAILURE() << "a missing file was loaded";

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Bytes as the text TempFolder::Write takes.
+inline std::string AsText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
 struct BlrSheet {
     std::uint32_t tileWidth = 8;
     std::uint32_t tileHeight = 4;
