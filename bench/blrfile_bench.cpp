@@ -214,7 +214,8 @@ void BM_DrawLowerBound(benchmark::State& state)
                 const int bottom = std::min(kWindowHeight, (r + 1) * kTile - kOffsetY);
                 for (int y = top; y < bottom; ++y) {
                     const int tileRow = kTile - 1 - (y + kOffsetY - r * kTile);  // rows bottom-up
-                    const BYTE* in = decoded.data() + static_cast<size_t>(tileRow) * kTile + (left + kOffsetX - q * kTile);
+                    const BYTE* in =
+                        decoded.data() + static_cast<size_t>(tileRow) * kTile + (left + kOffsetX - q * kTile);
                     auto* out = reinterpret_cast<QRgb*>(bits + y * bytesPerLine);
                     for (int x = left; x < right; ++x)
                         out[x] = setup.colours[*in++];

@@ -1,6 +1,7 @@
 #include "blrfile.h"
 
 #include "blrdecode.h"
+#include "blrlayout.h"
 #include "kivfrontmatter.h"
 
 #include "platform/core/archive.h"
@@ -20,16 +21,6 @@ IMPLEMENT_SERIAL(CBlrFile, CKivFile, 1)
 
 namespace {
 
-constexpr size_t kTileWidthOffset = 12;
-constexpr size_t kTileHeightOffset = 16;
-constexpr size_t kColumnsOffset = 20;
-constexpr size_t kRowsOffset = 24;
-constexpr size_t kMethodOffset = 32;
-constexpr size_t kPixelsPerMetreOffset = 36;
-constexpr size_t kPaperWidthOffset = 1328;
-constexpr size_t kPaperHeightOffset = 1332;
-constexpr size_t kIndexEntrySize = 8;
-
 // The most output any method makes of one byte of input (deflate's limit;
 // methods 2 and 3 make at most 124 and 17): no tile can hold more pixels than
 // this many times the bytes its file has for tile data.
@@ -43,34 +34,37 @@ DWORD Field(const BYTE* header, size_t fileOffset)
     return LittleEndian32(header + (fileOffset - CKivFrontMatter::kHeaderOffset));
 }
 
+// The pixels of the sheet's side whose paper size the info block holds at
+// the offset; -1 when it does not fit.
+LONGLONG SidePixels(const BYTE* info, size_t fileOffset, DWORD pixelsPerMetre)
+{
+    return CBlrLayout::SheetPixels(LittleEndian32(info + (fileOffset - CKivFrontMatter::kInfoOffset)), pixelsPerMetre);
+}
+
 // Whether a header can describe a sheet in a file of the given length:
 // checked before anything is allocated from it. Tile rows are stored without
 // padding, which only an 8-bit bitmap whose width is a multiple of 4 has.
 bool HeaderFits(const BYTE* header, ULONGLONG fileLength)
 {
-    const DWORD tileWidth = Field(header, kTileWidthOffset);
-    const DWORD tileHeight = Field(header, kTileHeightOffset);
-    const ULONGLONG tiles = ULONGLONG{Field(header, kColumnsOffset)} * Field(header, kRowsOffset);
+    const DWORD tileWidth = Field(header, CBlrLayout::kTileWidthOffset);
+    const DWORD tileHeight = Field(header, CBlrLayout::kTileHeightOffset);
+    const ULONGLONG tiles =
+        ULONGLONG{Field(header, CBlrLayout::kColumnsOffset)} * Field(header, CBlrLayout::kRowsOffset);
     if (tileWidth == 0 || tileHeight == 0 || tileWidth % 4 != 0 || tileWidth > kLongestTileSide ||
         tileHeight > kLongestTileSide || fileLength < CKivFrontMatter::kSize ||
-        tiles > (fileLength - CKivFrontMatter::kSize) / kIndexEntrySize)
+        tiles > (fileLength - CKivFrontMatter::kSize) / CBlrLayout::kIndexEntrySize)
         return false;
-    const ULONGLONG dataBytes = fileLength - CKivFrontMatter::kSize - tiles * kIndexEntrySize;
+    const ULONGLONG dataBytes = fileLength - CKivFrontMatter::kSize - tiles * CBlrLayout::kIndexEntrySize;
     return ULONGLONG{tileWidth} * tileHeight <= kLargestExpansion * dataBytes;
-}
-
-// Pixels for a paper size in micrometres; negative when it does not fit.
-LONGLONG SheetPixels(DWORD micrometres, DWORD pixelsPerMetre)
-{
-    const double pixels = static_cast<double>(micrometres) * pixelsPerMetre * 1e-6;
-    return pixels < INT_MAX ? static_cast<LONGLONG>(pixels) : -1;
 }
 
 std::unique_ptr<CBlrFile::IndexEntry[]> ParseIndex(const BYTE* bytes, size_t count)
 {
     auto index = std::make_unique<CBlrFile::IndexEntry[]>(count);
-    for (size_t i = 0; i < count; ++i)
-        index[i] = {LittleEndian32(bytes + i * kIndexEntrySize), LittleEndian32(bytes + i * kIndexEntrySize + 4)};
+    for (size_t i = 0; i < count; ++i) {
+        const BYTE* const entry = bytes + i * CBlrLayout::kIndexEntrySize;
+        index[i] = {LittleEndian32(entry), LittleEndian32(entry + 4)};
+    }
     return index;
 }
 
@@ -113,12 +107,12 @@ CBlrFile::CBlrFile(LPCTSTR path)
 
 CBlrFile::~CBlrFile() = default;
 
-DWORD CBlrFile::GetTileWidth() const { return Field(m_header, kTileWidthOffset); }
-DWORD CBlrFile::GetTileHeight() const { return Field(m_header, kTileHeightOffset); }
-DWORD CBlrFile::GetColumns() const { return Field(m_header, kColumnsOffset); }
-DWORD CBlrFile::GetRows() const { return Field(m_header, kRowsOffset); }
-DWORD CBlrFile::GetMethod() const { return Field(m_header, kMethodOffset); }
-DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, kPixelsPerMetreOffset); }
+DWORD CBlrFile::GetTileWidth() const { return Field(m_header, CBlrLayout::kTileWidthOffset); }
+DWORD CBlrFile::GetTileHeight() const { return Field(m_header, CBlrLayout::kTileHeightOffset); }
+DWORD CBlrFile::GetColumns() const { return Field(m_header, CBlrLayout::kColumnsOffset); }
+DWORD CBlrFile::GetRows() const { return Field(m_header, CBlrLayout::kRowsOffset); }
+DWORD CBlrFile::GetMethod() const { return Field(m_header, CBlrLayout::kMethodOffset); }
+DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, CBlrLayout::kPixelsPerMetreOffset); }
 
 BOOL CBlrFile::Open(LPCTSTR path)
 {
@@ -126,11 +120,8 @@ BOOL CBlrFile::Open(LPCTSTR path)
     ReadHeader(file);
     file.Close();
     // ReadHeader made sure that both fit.
-    const auto infoField = [this](size_t fileOffset) {
-        return LittleEndian32(m_info + (fileOffset - CKivFrontMatter::kInfoOffset));
-    };
-    m_nWidth = static_cast<LONG>(SheetPixels(infoField(kPaperWidthOffset), GetPixelsPerMetre()));
-    m_nHeight = static_cast<LONG>(SheetPixels(infoField(kPaperHeightOffset), GetPixelsPerMetre()));
+    m_nWidth = static_cast<LONG>(SidePixels(m_info, CBlrLayout::kPaperWidthOffset, GetPixelsPerMetre()));
+    m_nHeight = static_cast<LONG>(SidePixels(m_info, CBlrLayout::kPaperHeightOffset, GetPixelsPerMetre()));
     m_strPath = path;
     return TRUE;
 }
@@ -140,13 +131,14 @@ void CBlrFile::ReadHeader(CFile& file)
     CKivFrontMatter front;
     front.Read(file, "KIVB");
     const ULONGLONG fileLength = file.GetLength();
-    const DWORD pixelsPerMetre = front.HeaderField(kPixelsPerMetreOffset);
-    if (!HeaderFits(front.header, fileLength) || SheetPixels(front.InfoField(kPaperWidthOffset), pixelsPerMetre) < 0 ||
-        SheetPixels(front.InfoField(kPaperHeightOffset), pixelsPerMetre) < 0)
+    const DWORD pixelsPerMetre = Field(front.header, CBlrLayout::kPixelsPerMetreOffset);
+    if (!HeaderFits(front.header, fileLength) ||
+        SidePixels(front.info, CBlrLayout::kPaperWidthOffset, pixelsPerMetre) < 0 ||
+        SidePixels(front.info, CBlrLayout::kPaperHeightOffset, pixelsPerMetre) < 0)
         throw CFileException(CFileException::generic, -1, file.GetFilePath());
-    const size_t count = static_cast<size_t>(ULONGLONG{front.HeaderField(kColumnsOffset)} *
-                                             front.HeaderField(kRowsOffset));
-    std::vector<BYTE> bytes(count * kIndexEntrySize);
+    const size_t count = static_cast<size_t>(ULONGLONG{Field(front.header, CBlrLayout::kColumnsOffset)} *
+                                             Field(front.header, CBlrLayout::kRowsOffset));
+    std::vector<BYTE> bytes(count * CBlrLayout::kIndexEntrySize);
     if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
         throw CFileException(CFileException::generic, -1, file.GetFilePath());
     m_pIndex = ParseIndex(bytes.data(), count);
@@ -350,11 +342,12 @@ void CBlrFile::Serialize(CArchive& ar)
     readExactly(info, sizeof info);
     // The index is read in pieces, so that a count the archive cannot hold
     // fails at its end instead of allocating for it first.
-    const ULONGLONG entries = ULONGLONG{Field(header, kColumnsOffset)} * Field(header, kRowsOffset);
-    if (entries > SIZE_MAX / kIndexEntrySize)
+    const ULONGLONG entries =
+        ULONGLONG{Field(header, CBlrLayout::kColumnsOffset)} * Field(header, CBlrLayout::kRowsOffset);
+    if (entries > SIZE_MAX / CBlrLayout::kIndexEntrySize)
         throw CArchiveException(CArchiveException::endOfFile, archiveName);
     std::vector<BYTE> bytes;
-    for (size_t left = static_cast<size_t>(entries) * kIndexEntrySize; left > 0;) {
+    for (size_t left = static_cast<size_t>(entries) * CBlrLayout::kIndexEntrySize; left > 0;) {
         const size_t piece = std::min<size_t>(left, 64 * 1024);
         bytes.resize(bytes.size() + piece);
         readExactly(bytes.data() + bytes.size() - piece, piece);

@@ -18,13 +18,3 @@ void CKivFrontMatter::Read(CFile& file, const char (&kind)[5])
     if (file.Read(this, kSize) != kSize || std::memcmp(magic, "KORU", 4) != 0 || std::memcmp(magic + 4, kind, 4) != 0)
         throw CFileException(CFileException::generic, -1, file.GetFilePath());
 }
-
-DWORD CKivFrontMatter::HeaderField(size_t fileOffset) const
-{
-    return LittleEndian32(header + (fileOffset - kHeaderOffset));
-}
-
-DWORD CKivFrontMatter::InfoField(size_t fileOffset) const
-{
-    return LittleEndian32(info + (fileOffset - kInfoOffset));
-}

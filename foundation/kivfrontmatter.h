@@ -20,11 +20,6 @@ struct CKivFrontMatter {
     // raises the file exception, cause generic, naming the file.
     void Read(CFile& file, const char (&kind)[5]);
 
-    // The unsigned 32-bit little-endian field at a file offset within the
-    // header or the info block.
-    DWORD HeaderField(size_t fileOffset) const;
-    DWORD InfoField(size_t fileOffset) const;
-
     BYTE magic[8];
     BYTE header[36];
     BYTE palette[1024];

@@ -5,14 +5,10 @@
 // the system does not read are written as zeros.
 
 #include "atlaspalette.h"
+#include "foundation/kivfrontmatter.h"
 
 #include <string>
 #include <string_view>
-
-constexpr size_t kHeaderOffset = 8;
-constexpr size_t kPaletteOffset = 44;
-constexpr size_t kInfoOffset = 1068;
-constexpr size_t kFrontMatterSize = 1368;
 
 // kind is "KIVB" or "PAL1". Returns the front matter with zero header and
 // info fields; fill them with PutLittleEndian32 at their file offsets.
