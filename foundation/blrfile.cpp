@@ -1,0 +1,376 @@
+#include "blrfile.h"
+
+#include "blrdecode.h"
+#include "kivfrontmatter.h"
+
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/core/rect.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/rgn.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+IMPLEMENT_SERIAL(CBlrFile, CKivFile, 1)
+
+namespace {
+
+constexpr size_t kTileWidthOffset = 12;
+constexpr size_t kTileHeightOffset = 16;
+constexpr size_t kColumnsOffset = 20;
+constexpr size_t kRowsOffset = 24;
+constexpr size_t kMethodOffset = 32;
+constexpr size_t kPixelsPerMetreOffset = 36;
+constexpr size_t kPaperWidthOffset = 1328;
+constexpr size_t kPaperHeightOffset = 1332;
+constexpr size_t kIndexEntrySize = 8;
+
+// The most output any method makes of one byte of input (deflate's limit;
+// methods 2 and 3 make at most 124 and 17): no tile can hold more pixels than
+// this many times the bytes its file has for tile data.
+constexpr ULONGLONG kLargestExpansion = 1032;
+// Tiles are cut so that a view reads only what it shows; a side longer than
+// this cannot be right.
+constexpr DWORD kLongestTileSide = 8192;
+
+DWORD Field(const BYTE* header, size_t fileOffset)
+{
+    return LittleEndian32(header + (fileOffset - CKivFrontMatter::kHeaderOffset));
+}
+
+// Whether a header can describe a sheet in a file of the given length:
+// checked before anything is allocated from it. Tile rows are stored without
+// padding, which only an 8-bit bitmap whose width is a multiple of 4 has.
+bool HeaderFits(const BYTE* header, ULONGLONG fileLength)
+{
+    const DWORD tileWidth = Field(header, kTileWidthOffset);
+    const DWORD tileHeight = Field(header, kTileHeightOffset);
+    const ULONGLONG tiles = ULONGLONG{Field(header, kColumnsOffset)} * Field(header, kRowsOffset);
+    if (tileWidth == 0 || tileHeight == 0 || tileWidth % 4 != 0 || tileWidth > kLongestTileSide ||
+        tileHeight > kLongestTileSide || fileLength < CKivFrontMatter::kSize ||
+        tiles > (fileLength - CKivFrontMatter::kSize) / kIndexEntrySize)
+        return false;
+    const ULONGLONG dataBytes = fileLength - CKivFrontMatter::kSize - tiles * kIndexEntrySize;
+    return ULONGLONG{tileWidth} * tileHeight <= kLargestExpansion * dataBytes;
+}
+
+// Pixels for a paper size in micrometres; negative when it does not fit.
+LONGLONG SheetPixels(DWORD micrometres, DWORD pixelsPerMetre)
+{
+    const double pixels = static_cast<double>(micrometres) * pixelsPerMetre * 1e-6;
+    return pixels < INT_MAX ? static_cast<LONGLONG>(pixels) : -1;
+}
+
+std::unique_ptr<CBlrFile::IndexEntry[]> ParseIndex(const BYTE* bytes, size_t count)
+{
+    auto index = std::make_unique<CBlrFile::IndexEntry[]>(count);
+    for (size_t i = 0; i < count; ++i)
+        index[i] = {LittleEndian32(bytes + i * kIndexEntrySize), LittleEndian32(bytes + i * kIndexEntrySize + 4)};
+    return index;
+}
+
+LONGLONG CeilDiv(LONGLONG value, LONGLONG divisor) { return (value + divisor - 1) / divisor; }
+
+// Reads a tile's stored data into the buffer, which grows to fit it; false
+// when the index places it outside the file or makes it larger than limit.
+bool ReadTileData(CFile& file, ULONGLONG fileLength, const CBlrFile::IndexEntry& entry, size_t limit,
+                  std::vector<BYTE>& data)
+{
+    if (entry.size > limit || entry.offset > fileLength || entry.size > fileLength - entry.offset)
+        return false;
+    if (data.size() < entry.size)
+        data.resize(entry.size);
+    file.Seek(entry.offset, CFile::begin);
+    return file.Read(data.data(), entry.size) == entry.size;
+}
+
+// Gives the device context its stretch mode back however drawing ends.
+class CStretchModeScope {
+public:
+    CStretchModeScope(CDC* pDC, int mode) : m_pDC(pDC), m_nOldMode(pDC->SetStretchBltMode(mode)) {}
+    ~CStretchModeScope() { m_pDC->SetStretchBltMode(m_nOldMode); }
+    CStretchModeScope(const CStretchModeScope&) = delete;
+    CStretchModeScope& operator=(const CStretchModeScope&) = delete;
+
+private:
+    CDC* m_pDC;
+    int m_nOldMode;
+};
+
+} // namespace
+
+CBlrFile::CBlrFile() = default;
+
+CBlrFile::CBlrFile(LPCTSTR path)
+{
+    Open(path);
+}
+
+CBlrFile::~CBlrFile() = default;
+
+DWORD CBlrFile::GetTileWidth() const { return Field(m_header, kTileWidthOffset); }
+DWORD CBlrFile::GetTileHeight() const { return Field(m_header, kTileHeightOffset); }
+DWORD CBlrFile::GetColumns() const { return Field(m_header, kColumnsOffset); }
+DWORD CBlrFile::GetRows() const { return Field(m_header, kRowsOffset); }
+DWORD CBlrFile::GetMethod() const { return Field(m_header, kMethodOffset); }
+DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, kPixelsPerMetreOffset); }
+
+BOOL CBlrFile::Open(LPCTSTR path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+        throw error;
+    ReadHeader(file);
+    file.Close();
+    // ReadHeader made sure that both fit.
+    const auto infoField = [this](size_t fileOffset) {
+        return LittleEndian32(m_info + (fileOffset - CKivFrontMatter::kInfoOffset));
+    };
+    m_nWidth = static_cast<LONG>(SheetPixels(infoField(kPaperWidthOffset), GetPixelsPerMetre()));
+    m_nHeight = static_cast<LONG>(SheetPixels(infoField(kPaperHeightOffset), GetPixelsPerMetre()));
+    m_strPath = path;
+    return TRUE;
+}
+
+void CBlrFile::ReadHeader(CFile& file)
+{
+    CKivFrontMatter front;
+    front.Read(file, "KIVB");
+    const ULONGLONG fileLength = file.GetLength();
+    const DWORD pixelsPerMetre = front.HeaderField(kPixelsPerMetreOffset);
+    if (!HeaderFits(front.header, fileLength) || SheetPixels(front.InfoField(kPaperWidthOffset), pixelsPerMetre) < 0 ||
+        SheetPixels(front.InfoField(kPaperHeightOffset), pixelsPerMetre) < 0)
+        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+    const size_t count = static_cast<size_t>(ULONGLONG{front.HeaderField(kColumnsOffset)} *
+                                             front.HeaderField(kRowsOffset));
+    std::vector<BYTE> bytes(count * kIndexEntrySize);
+    if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+    m_pIndex = ParseIndex(bytes.data(), count);
+    std::memcpy(m_magic, front.magic, sizeof m_magic);
+    std::memcpy(m_header, front.header, sizeof m_header);
+    std::memcpy(m_info, front.info, sizeof m_info);
+}
+
+CString CBlrFile::GetPath() const
+{
+    if (m_bUseAltPath && GetDriveKind() == 1)
+        return m_strAltPath;
+    return m_strPath;
+}
+
+void CBlrFile::GetBitmapInfo(BITMAPINFO& info, const PALETTEENTRY* entries) const
+{
+    BITMAPINFOHEADER& header = info.bmiHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = static_cast<LONG>(GetTileWidth());
+    header.biHeight = static_cast<LONG>(GetTileHeight());
+    header.biPlanes = 1;
+    header.biBitCount = 8;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = GetTileWidth() * GetTileHeight();
+    header.biXPelsPerMeter = static_cast<LONG>(GetPixelsPerMetre());
+    header.biYPelsPerMeter = static_cast<LONG>(GetPixelsPerMetre());
+    header.biClrUsed = 0;
+    header.biClrImportant = 0;
+    for (int i = 0; i < 256; ++i)
+        info.bmiColors[i] = {entries[i].peBlue, entries[i].peGreen, entries[i].peRed, 0};
+}
+
+int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const RECT* pSource)
+{
+    const CRect sheet(0, 0, m_nWidth, m_nHeight);
+    const CRect dest = pDest ? CRect(*pDest) : sheet;
+    const CRect source = pSource ? CRect(*pSource) : sheet;
+    if (!pPalette)
+        pPalette = m_pPalette.get();
+    PALETTEENTRY entries[256] = {};
+    if (pPalette)
+        pPalette->GetPaletteEntries(0, 256, entries);
+    BITMAPINFO info;
+    GetBitmapInfo(info, entries);
+
+    CDC memDC;
+    memDC.CreateCompatibleDC(pDC);
+    CRect clipBox;
+    pDC->GetClipBox(&clipBox);
+    const CStretchModeScope stretchMode(pDC, COLORONCOLOR);
+
+    const CString path = GetPath();
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+        throw error;
+    // The header may come from a book archive written for another file.
+    const ULONGLONG fileLength = file.GetLength();
+    if (!HeaderFits(m_header, fileLength))
+        throw CFileException(CFileException::generic, -1, path);
+    const LONGLONG tileWidth = GetTileWidth();
+    const LONGLONG tileHeight = GetTileHeight();
+    const size_t tileBytes = static_cast<size_t>(tileWidth * tileHeight);
+    // Method 3 spends 9 bytes on 8 bytes it could not compress.
+    const size_t dataLimit = 2 * tileBytes + 64;
+    std::vector<BYTE> data(tileBytes);
+    std::vector<BYTE> decoded(tileBytes);
+
+    const LONGLONG destWidth = LONGLONG{dest.right} - dest.left;
+    const LONGLONG destHeight = LONGLONG{dest.bottom} - dest.top;
+    const LONGLONG sourceWidth = LONGLONG{source.right} - source.left;
+    const LONGLONG sourceHeight = LONGLONG{source.bottom} - source.top;
+    if (destWidth <= 0 || destHeight <= 0 || sourceWidth <= 0 || sourceHeight <= 0)
+        return drawn;
+    const LONGLONG drawnWidth = CeilDiv(destWidth * tileWidth, sourceWidth);
+    const LONGLONG drawnHeight = CeilDiv(destHeight * tileHeight, sourceHeight);
+    // Tiles beyond the source rectangle have nothing to draw.
+    const LONGLONG columns = std::min<LONGLONG>(GetColumns(), CeilDiv(sourceWidth, tileWidth));
+    const LONGLONG rows = std::min<LONGLONG>(GetRows(), CeilDiv(sourceHeight, tileHeight));
+
+    CBrush hatch;
+    if (m_bHatch)
+        hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
+    std::unique_ptr<CBitmap> section;
+    CSize sectionSize;
+    int result = drawn;
+    for (LONGLONG r = 0; r < rows; ++r) {
+        for (LONGLONG q = 0; q < columns; ++q) {
+            // Products stay below 2^64: q x tile width < source width.
+            const LONG x0 = dest.left + static_cast<LONG>(static_cast<ULONGLONG>(destWidth) *
+                                                          static_cast<ULONGLONG>(q * tileWidth) /
+                                                          static_cast<ULONGLONG>(sourceWidth));
+            const LONG y0 = dest.top + static_cast<LONG>(static_cast<ULONGLONG>(destHeight) *
+                                                         static_cast<ULONGLONG>(r * tileHeight) /
+                                                         static_cast<ULONGLONG>(sourceHeight));
+            const LONG x1 = x0 + drawnWidth >= dest.right - 1 ? dest.right : static_cast<LONG>(x0 + drawnWidth);
+            const LONG y1 = y0 + drawnHeight >= dest.bottom - 1 ? dest.bottom : static_cast<LONG>(y0 + drawnHeight);
+            const CRect tile(x0, y0, x1, y1);
+            if (!pDC->RectVisible(&tile))
+                continue;
+
+            // The part of the tile inside the source rectangle; DIB rows
+            // count from the bottom, and the tile's first column is never drawn.
+            const LONGLONG sx0 = q * tileWidth + source.left;
+            const LONGLONG sy0 = r * tileHeight + source.top;
+            const LONGLONG sx1 = std::min<LONGLONG>((q + 1) * tileWidth + source.left, source.right);
+            const LONGLONG sy1 = std::min<LONGLONG>((r + 1) * tileHeight + source.top, source.bottom);
+            const int srcX = q == 0 ? 1 : 0;
+            const int srcWidth = static_cast<int>(sx1 - sx0) - srcX;
+            const int srcY = static_cast<int>(sy0 + tileHeight - sy1);
+            const int srcHeight = static_cast<int>(sy1 - sy0);
+            if (srcWidth <= 0)
+                continue;
+
+            const IndexEntry& entry = m_pIndex[static_cast<size_t>(r * GetColumns() + q)];
+            if (!ReadTileData(file, fileLength, entry, dataLimit, data)) {
+                result = tilesUnreadable;
+                continue;
+            }
+            const std::optional<size_t> written = DecodeTile(GetMethod(), data.data(), entry.size, decoded.data(),
+                                                             tileBytes);
+            if (!written) {
+                result = tilesUnreadable;
+                continue;
+            }
+            std::fill(decoded.begin() + static_cast<std::ptrdiff_t>(*written), decoded.end(), BYTE{0});
+
+            const int width = x1 - x0;
+            const int height = y1 - y0;
+            if (m_bViaDibSection) {
+                if (!section || sectionSize != CSize(width, height)) {
+                    BITMAPINFO sectionInfo = info;
+                    sectionInfo.bmiHeader.biWidth = width;
+                    sectionInfo.bmiHeader.biHeight = height;
+                    section = std::make_unique<CBitmap>();
+                    if (!section->CreateDIBSection(pDC, &sectionInfo, DIB_RGB_COLORS))
+                        throw CResourceException();
+                    sectionSize = CSize(width, height);
+                }
+                CBitmap* const oldBitmap = memDC.SelectObject(section.get());
+                CRect part;
+                part.IntersectRect(clipBox, tile);
+                part.OffsetRect(-x0, -y0);
+                CRgn clip;
+                clip.CreateRectRgnIndirect(&part);
+                memDC.SelectClipRgn(&clip);
+                if (!memDC.StretchDIBits(0, 0, width, height, srcX, srcY, srcWidth, srcHeight, decoded.data(), &info,
+                                         DIB_RGB_COLORS, SRCCOPY))
+                    throw CResourceException();
+                pDC->BitBlt(x0, y0, width, height, &memDC, 0, 0, SRCCOPY);
+                memDC.SelectObject(oldBitmap);
+            } else if (!pDC->StretchDIBits(x0, y0, width, height, srcX, srcY, srcWidth, srcHeight, decoded.data(),
+                                           &info, DIB_RGB_COLORS, SRCCOPY)) {
+                throw CResourceException();
+            }
+
+            if (m_bHatch) {
+                // Only the lines are merged in: the map stays visible between them.
+                CBrush* const oldBrush = pDC->SelectObject(&hatch);
+                CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
+                const int oldDrawMode = pDC->SetROP2(R2_MERGEPEN);
+                const int oldBkMode = pDC->SetBkMode(TRANSPARENT);
+                pDC->Rectangle(&tile);
+                pDC->SetBkMode(oldBkMode);
+                pDC->SetROP2(oldDrawMode);
+                pDC->SelectObject(oldPen);
+                pDC->SelectObject(oldBrush);
+            }
+
+            if (pDC->ExcludeClipRect(&tile) == NULLREGION)
+                return result;
+        }
+    }
+    return result;
+}
+
+void CBlrFile::Serialize(CArchive& ar)
+{
+    CKivFile::Serialize(ar);
+    const size_t count = static_cast<size_t>(ULONGLONG{GetColumns()} * GetRows());
+    if (ar.IsStoring()) {
+        ar.Write(m_magic, sizeof m_magic);
+        ar.Write(m_header, sizeof m_header);
+        ar.Write(m_info, sizeof m_info);
+        for (size_t i = 0; i < count; ++i)
+            ar << m_pIndex[i].offset << m_pIndex[i].size;
+        ar << static_cast<LONG>(m_bHatch) << m_crHatch;
+        return;
+    }
+
+    const CString archiveName = ar.GetFile() ? ar.GetFile()->GetFilePath() : CString();
+    const auto readExactly = [&](void* buffer, size_t size) {
+        if (ar.Read(buffer, static_cast<UINT>(size)) != size)
+            throw CArchiveException(CArchiveException::endOfFile, archiveName);
+    };
+    BYTE magic[sizeof m_magic];
+    BYTE header[sizeof m_header];
+    BYTE info[sizeof m_info];
+    readExactly(magic, sizeof magic);
+    readExactly(header, sizeof header);
+    readExactly(info, sizeof info);
+    // The index is read in pieces, so that a count the archive cannot hold
+    // fails at its end instead of allocating for it first.
+    const ULONGLONG entries = ULONGLONG{Field(header, kColumnsOffset)} * Field(header, kRowsOffset);
+    if (entries > SIZE_MAX / kIndexEntrySize)
+        throw CArchiveException(CArchiveException::endOfFile, archiveName);
+    std::vector<BYTE> bytes;
+    for (size_t left = static_cast<size_t>(entries) * kIndexEntrySize; left > 0;) {
+        const size_t piece = std::min<size_t>(left, 64 * 1024);
+        bytes.resize(bytes.size() + piece);
+        readExactly(bytes.data() + bytes.size() - piece, piece);
+        left -= piece;
+    }
+    LONG hatch = 0;
+    COLORREF hatchColor = 0;
+    ar >> hatch >> hatchColor;
+    m_pIndex = ParseIndex(bytes.data(), static_cast<size_t>(entries));
+    std::memcpy(m_magic, magic, sizeof magic);
+    std::memcpy(m_header, header, sizeof header);
+    std::memcpy(m_info, info, sizeof info);
+    m_bHatch = hatch;
+    m_crHatch = hatchColor;
+}

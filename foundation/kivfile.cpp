@@ -1,0 +1,49 @@
+#include "kivfile.h"
+
+#include "platform/core/archive.h"
+#include "platform/files/drives.h"
+#include "platform/gdi/palette.h"
+
+IMPLEMENT_SERIAL(CKivFile, CObject, 1)
+
+CKivFile::CKivFile() = default;
+CKivFile::~CKivFile() = default;
+
+BOOL CKivFile::Open(LPCTSTR path)
+{
+    m_strPath = path;
+    return FALSE;
+}
+
+BOOL CKivFile::Close()
+{
+    m_strPath.Empty();
+    m_pPalette.reset();
+    m_nWidth = 1;
+    m_nHeight = 1;
+    return TRUE;
+}
+
+CString CKivFile::GetPath() const
+{
+    return m_strPath;
+}
+
+int CKivFile::GetDriveKind() const
+{
+    switch (GetDriveType(m_strPath.Left(3))) {
+    case DRIVE_FIXED: return 2;
+    case DRIVE_REMOTE: return 3;
+    case DRIVE_CDROM: return 1;
+    default: return 0;
+    }
+}
+
+void CKivFile::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_strPath << m_nWidth << m_nHeight;
+    } else {
+        ar >> m_strPath >> m_nWidth >> m_nHeight;
+    }
+}

@@ -1,0 +1,49 @@
+#include "kivpalettefile.h"
+
+#include "kivfrontmatter.h"
+
+#include "platform/core/file.h"
+#include "platform/gdi/palette.h"
+
+#include <cstring>
+
+CKivPaletteFile::CKivPaletteFile(LPCTSTR path, LPCTSTR name) : m_strName(name)
+{
+    Load(path);
+}
+
+CKivPaletteFile::~CKivPaletteFile() = default;
+
+void CKivPaletteFile::Load(LPCTSTR path)
+{
+    CFile file;
+    CFileException error;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
+        throw error;
+    ReadHeader(file);
+    if (!CreatePalette(file))
+        throw CResourceException();
+    file.Close();
+}
+
+void CKivPaletteFile::ReadHeader(CFile& file)
+{
+    CKivFrontMatter front;
+    front.Read(file, "PAL1");
+    std::memcpy(m_magic, front.magic, sizeof m_magic);
+    std::memcpy(m_header, front.header, sizeof m_header);
+    std::memcpy(m_info, front.info, sizeof m_info);
+}
+
+BOOL CKivPaletteFile::CreatePalette(CFile& file)
+{
+    BYTE entries[1024];
+    file.Seek(CKivFrontMatter::kPaletteOffset, CFile::begin);
+    if (file.Read(entries, sizeof entries) != sizeof entries)
+        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+    LOGPALETTE logPalette{0x300, 256, {}};
+    for (int i = 0; i < 256; ++i)
+        logPalette.palPalEntry[i] = {entries[4 * i + 2], entries[4 * i + 1], entries[4 * i], 0};
+    m_pPalette = std::make_unique<CPalette>();
+    return m_pPalette->CreatePalette(&logPalette);
+}

@@ -1,0 +1,32 @@
+#include "rgn.h"
+
+#include "gdiqt.h"
+
+using platform::gdi::ToQRect;
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
+{
+    if (m_bCreated)
+        return FALSE;
+    m_bCreated = true;
+    m_region = QRegion(ToQRect(left, top, right, bottom));
+    return TRUE;
+}
+
+BOOL CRgn::CreateRectRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CRgn::DeleteObject()
+{
+    const bool created = m_bCreated;
+    m_bCreated = false;
+    m_region = QRegion();
+    return created ? TRUE : FALSE;
+}
+
+int CRgn::GetRgnBox(RECT* rect) const
+{
+    return m_bCreated ? platform::gdi::RegionKind(m_region, rect) : RGN_ERROR;
+}

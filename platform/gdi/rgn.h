@@ -1,0 +1,28 @@
+#pragma once
+// A region of device pixels, as clip regions are given to a device context.
+// Rectangles include their left and top edges and exclude their right and
+// bottom edges; reversed corners are put in order.
+// One thread at a time per object.
+
+#include "gdiobject.h"
+
+#include <QRegion>
+
+struct RECT;
+
+class CRgn : public CGdiObject {
+public:
+    BOOL CreateRectRgn(int left, int top, int right, int bottom);
+    BOOL CreateRectRgnIndirect(const RECT* rect);
+    BOOL DeleteObject() override;
+
+    bool IsCreated() const { return m_bCreated; }
+    // The bounding box and the region's kind (NULLREGION, SIMPLEREGION, ...).
+    int GetRgnBox(RECT* rect) const;
+
+    const QRegion& GetRegion() const { return m_region; }
+
+private:
+    bool m_bCreated = false;
+    QRegion m_region;
+};

@@ -1,0 +1,309 @@
+#include "platform/core/rect.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/rgn.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr QRgb kBackground = 0xFF102030;
+
+QImage Canvas(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(kBackground);
+    return image;
+}
+
+// An 8-bit bitmap whose colour i is grey level 16 x i, so that a drawn
+// pixel tells which index it came from.
+struct GreyDib {
+    GreyDib(int width, std::vector<BYTE> bottomUpRows) : bits(std::move(bottomUpRows))
+    {
+        const int stride = (width + 3) & ~3;
+        info.bmiHeader = {40, width, static_cast<LONG>(bits.size()) / stride, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 256; ++i) {
+            const BYTE level = static_cast<BYTE>(16 * i);
+            info.bmiColors[i] = {level, level, level, 0};
+        }
+    }
+    BITMAPINFO info{};
+    std::vector<BYTE> bits;
+};
+
+// The image as rows of characters: '.' for the background, else the index
+// of the grey level drawn there.
+std::vector<std::string> Indices(const QImage& image)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row += pixel == kBackground ? '.' : static_cast<char>('0' + qRed(pixel) / 16);
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(DC, ClipRegionShrinksAndIsReportedBack)
+{
+    QImage image = Canvas(40, 30);
+    CDC dc(&image);
+    struct Step {
+        enum { intersect, exclude } operation;
+        CRect rect;
+        int expectKind;
+        CRect expectBox;
+    };
+    const Step steps[] = {
+        {Step::intersect, {35, 25, 5, 5}, SIMPLEREGION, {5, 5, 35, 25}},    // corners put in order
+        {Step::exclude, {10, 5, 20, 25}, COMPLEXREGION, {5, 5, 35, 25}},    // a band cut out of the middle
+        {Step::exclude, {5, 5, 10, 25}, SIMPLEREGION, {20, 5, 35, 25}},
+        {Step::exclude, {30, 0, 50, 40}, SIMPLEREGION, {20, 5, 30, 25}},    // beyond the surface too
+        {Step::intersect, {0, 0, 25, 30}, SIMPLEREGION, {20, 5, 25, 25}},
+        {Step::exclude, {0, 0, 40, 30}, NULLREGION, {0, 0, 0, 0}},
+    };
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 40, 30)) << "without a clip region the whole surface";
+    for (const Step& step : steps) {
+        const int kind = step.operation == Step::intersect ? dc.IntersectClipRect(&step.rect)
+                                                           : dc.ExcludeClipRect(&step.rect);
+        EXPECT_EQ(kind, step.expectKind) << step.rect.left << "," << step.rect.top;
+        EXPECT_EQ(dc.GetClipBox(&box), step.expectKind);
+        EXPECT_EQ(box, step.expectBox) << step.rect.left << "," << step.rect.top;
+    }
+
+    EXPECT_EQ(dc.SelectClipRgn(nullptr), SIMPLEREGION);
+    CRgn beyond;
+    beyond.CreateRectRgn(-10, 12, 100, 18);
+    EXPECT_EQ(dc.SelectClipRgn(&beyond), SIMPLEREGION);
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 12, 40, 18)) << "a selected region is kept within the surface";
+    beyond.DeleteObject();
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 12, 40, 18)) << "the context keeps a copy of the region";
+}
+
+TEST(DC, RectVisibleExcludesRightAndBottomEdges)
+{
+    QImage image = Canvas(40, 30);
+    CDC dc(&image);
+    dc.IntersectClipRect(10, 10, 20, 20);
+    struct Case { CRect rect; bool visible; };
+    const Case cases[] = {
+        {{0, 0, 10, 10}, false},   // touches the corner only
+        {{0, 0, 11, 11}, true},
+        {{20, 10, 30, 20}, false},  // starts at the excluded right edge
+        {{19, 19, 30, 30}, true},
+        {{15, 15, 15, 18}, false},  // empty
+        {{25, 25, 12, 12}, true},   // reversed corners
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dc.RectVisible(&c.rect), c.visible ? TRUE : FALSE) << c.rect.left << "," << c.rect.top;
+}
+
+TEST(DC, StretchDIBitsTakesTheSourcePixelUnderEachDestinationPixel)
+{
+    // Width 3: rows are padded to 4 bytes. Bottom row 1 2 3, top row 4 5 6.
+    const GreyDib dib(3, {1, 2, 3, 0, 4, 5, 6, 0});
+    struct Case {
+        CRect dest;
+        CRect source;  // rows counted from the bottom
+        std::vector<std::string> expect;
+    };
+    const Case cases[] = {
+        {{1, 1, 4, 3}, {0, 0, 3, 2}, {"......", ".456..", ".123..", "......"}},
+        {{0, 0, 6, 4}, {0, 0, 3, 2}, {"445566", "445566", "112233", "112233"}},
+        {{2, 1, 4, 2}, {1, 1, 3, 2}, {"......", "..56..", "......", "......"}},  // the top row's right part
+        {{0, 2, 2, 3}, {0, 0, 3, 1}, {"......", "......", "13....", "......"}},  // squeezed: pixel centres
+        {{4, 0, 6, 1}, {1, 0, 2, 2}, {"....22", "......", "......", "......"}},  // squeezed rows
+    };
+    for (const Case& c : cases) {
+        QImage image = Canvas(6, 4);
+        CDC dc(&image);
+        const int rows = dc.StretchDIBits(c.dest.left, c.dest.top, c.dest.Width(), c.dest.Height(), c.source.left,
+                                          c.source.top, c.source.Width(), c.source.Height(), dib.bits.data(),
+                                          &dib.info, DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(rows, c.source.Height());
+        EXPECT_EQ(Indices(image), c.expect) << c.dest.left << "," << c.dest.top;
+    }
+}
+
+TEST(DC, StretchDIBitsDrawsOnlyInsideTheClipRegion)
+{
+    const GreyDib dib(4, std::vector<BYTE>(16, 7));
+    QImage image = Canvas(6, 4);
+    CDC dc(&image);
+    dc.ExcludeClipRect(1, 1, 3, 3);
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), &dib.info, DIB_RGB_COLORS, SRCCOPY), 4);
+    EXPECT_EQ(Indices(image), (std::vector<std::string>{"7777..", "7..7..", "7..7..", "7777.."}));
+}
+
+TEST(DC, StretchDIBitsRefusesWhatItCannotDraw)
+{
+    struct Case {
+        const char* why;
+        int destWidth, xSrc, ySrc, srcWidth, srcHeight;
+        WORD bitCount;
+        LONG height;
+        UINT usage;
+        DWORD rop;
+    };
+    const Case cases[] = {
+        {"source beyond the right edge", 2, 3, 0, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"source beyond the top", 2, 0, 3, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"negative source origin", 2, -1, 0, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"mirrored", -2, 0, 0, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"empty source", 2, 0, 0, 0, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"4 bits per pixel", 2, 0, 0, 2, 2, 4, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"rows top-down", 2, 0, 0, 2, 2, 8, -4, DIB_RGB_COLORS, SRCCOPY},
+        {"palette indices", 2, 0, 0, 2, 2, 8, 4, DIB_PAL_COLORS, SRCCOPY},
+        {"another raster operation", 2, 0, 0, 2, 2, 8, 4, DIB_RGB_COLORS, 0x00EE0086},
+    };
+    for (const Case& c : cases) {
+        GreyDib dib(4, std::vector<BYTE>(16, 1));
+        dib.info.bmiHeader.biBitCount = c.bitCount;
+        dib.info.bmiHeader.biHeight = c.height;
+        QImage image = Canvas(4, 4);
+        CDC dc(&image);
+        EXPECT_EQ(dc.StretchDIBits(0, 0, c.destWidth, 2, c.xSrc, c.ySrc, c.srcWidth, c.srcHeight, dib.bits.data(),
+                                   &dib.info, c.usage, c.rop),
+                  0)
+            << c.why;
+        EXPECT_EQ(Indices(image), std::vector<std::string>(4, "....")) << c.why;
+    }
+}
+
+TEST(DC, MemoryContextDrawsIntoItsBitmapAndBlitsOut)
+{
+    const GreyDib dib(4, {1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4});
+    CDC memDC;
+    ASSERT_TRUE(memDC.CreateCompatibleDC(nullptr));
+    CRect box;
+    memDC.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 1, 1)) << "a fresh memory context holds a 1 x 1 bitmap";
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&memDC, 4, 4));
+    CBitmap* const original = memDC.SelectObject(&bitmap);
+    ASSERT_NE(original, nullptr);
+    memDC.StretchDIBits(0, 0, 4, 4, 0, 0, 4, 4, dib.bits.data(), &dib.info, DIB_RGB_COLORS, SRCCOPY);
+
+    QImage image = Canvas(8, 6);
+    CDC dc(&image);
+    dc.ExcludeClipRect(3, 3, 4, 4);
+    // Wider than the bitmap: what lies beyond its right edge is not copied.
+    EXPECT_TRUE(dc.BitBlt(2, 1, 6, 3, &memDC, 0, 1, SRCCOPY));
+    EXPECT_EQ(Indices(image), (std::vector<std::string>{"........", "..3333..", "..2222..", "..1.11..", "........",
+                                                        "........"}));
+    EXPECT_EQ(memDC.SelectObject(original), &bitmap);
+
+    CDC imageDC(&image);
+    EXPECT_EQ(imageDC.SelectObject(&bitmap), nullptr) << "only a memory context takes a bitmap";
+}
+
+TEST(DC, BitBltWithinOneSurfaceReadsBeforeItWrites)
+{
+    QImage image = Canvas(6, 1);
+    for (int x = 0; x < 4; ++x)
+        image.setPixel(x, 0, qRgb(16 * (x + 1), 0, 0));
+    CDC dc(&image);
+    EXPECT_TRUE(dc.BitBlt(1, 0, 4, 1, &dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(Indices(image), std::vector<std::string>{"11234."});
+}
+
+TEST(DC, RectangleFillsAndOutlinesLikeTheOldPlatform)
+{
+    QImage image = Canvas(8, 7);
+    CDC dc(&image);
+    // The default objects: a black pen and a white brush.
+    EXPECT_TRUE(dc.Rectangle(1, 1, 6, 5));
+    CGdiObject* const oldPen = dc.SelectStockObject(NULL_PEN);
+    CBrush grey(RGB(0x30, 0x30, 0x30));
+    CBrush* const oldBrush = dc.SelectObject(&grey);
+    EXPECT_TRUE(dc.Rectangle(5, 4, 8, 7));  // the null pen leaves out the right and bottom edges
+    dc.SelectObject(oldPen);
+    dc.SelectObject(oldBrush);
+
+    std::vector<std::string> rows;
+    for (int y = 0; y < image.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            row += pixel == kBackground ? '.' : pixel == 0xFF000000 ? 'k' : pixel == 0xFFFFFFFF ? 'w' : '3';
+        }
+        rows.push_back(row);
+    }
+    EXPECT_EQ(rows, (std::vector<std::string>{"........", ".kkkkk..", ".kwwwk..", ".kwwwk..", ".kkkk33.",
+                                             ".....33.", "........"}));
+}
+
+TEST(DC, HatchLinesRunInTheirDirections)
+{
+    struct Case {
+        int style;
+        std::vector<QPoint> on;
+        std::vector<QPoint> off;
+    };
+    const Case cases[] = {
+        {HS_BDIAGONAL, {{7, 0}, {6, 1}, {0, 7}, {15, 0}, {8, 7}}, {{0, 0}, {7, 7}, {1, 1}}},   // "/"
+        {HS_FDIAGONAL, {{0, 0}, {1, 1}, {7, 7}, {8, 0}, {9, 1}}, {{7, 0}, {0, 7}, {1, 0}}},   // "\"
+        {HS_HORIZONTAL, {{0, 7}, {5, 7}, {15, 15}}, {{0, 0}, {5, 6}}},
+        {HS_VERTICAL, {{7, 0}, {7, 5}, {15, 3}}, {{0, 0}, {6, 5}}},
+        {HS_CROSS, {{0, 7}, {7, 0}}, {{0, 0}, {3, 4}}},
+        {HS_DIAGCROSS, {{0, 0}, {7, 0}}, {{1, 0}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        QImage image = Canvas(17, 17);
+        CDC dc(&image);
+        CBrush hatch;
+        ASSERT_TRUE(hatch.CreateHatchBrush(c.style, RGB(255, 255, 255)));
+        dc.SelectObject(&hatch);
+        dc.SelectStockObject(NULL_PEN);
+        dc.SetBkMode(TRANSPARENT);
+        dc.Rectangle(0, 0, 17, 17);
+        for (const QPoint& p : c.on)
+            EXPECT_EQ(image.pixel(p), 0xFFFFFFFF) << c.style << " at " << p.x() << "," << p.y();
+        for (const QPoint& p : c.off)
+            EXPECT_EQ(image.pixel(p), kBackground) << c.style << " at " << p.x() << "," << p.y();
+    }
+}
+
+TEST(DC, HatchMergesItsLinesAndItsGapsOnlyInOpaqueMode)
+{
+    struct Case { int bkMode; QRgb onLine; QRgb inGap; };
+    const Case cases[] = {
+        {TRANSPARENT, kBackground | 0xFF0000, kBackground},
+        {OPAQUE, kBackground | 0xFF0000, kBackground | 0x00FF00},
+    };
+    for (const Case& c : cases) {
+        QImage image = Canvas(16, 16);
+        CDC dc(&image);
+        CBrush hatch;
+        hatch.CreateHatchBrush(HS_BDIAGONAL, RGB(255, 0, 0));
+        dc.SelectObject(&hatch);
+        dc.SelectStockObject(NULL_PEN);
+        EXPECT_EQ(dc.SetROP2(R2_MERGEPEN), R2_COPYPEN);
+        EXPECT_EQ(dc.SetBkMode(c.bkMode), OPAQUE);
+        dc.SetBkColor(RGB(0, 255, 0));
+        dc.IntersectClipRect(0, 0, 16, 12);
+        dc.Rectangle(0, 0, 16, 16);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const bool filled = x < 15 && y < 12;
+                const QRgb expect = !filled ? kBackground : ((x + y) & 7) == 7 ? c.onLine : c.inGap;
+                ASSERT_EQ(image.pixel(x, y), expect) << "mode " << c.bkMode << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
+} // namespace
