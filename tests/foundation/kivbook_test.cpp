@@ -7,8 +7,7 @@
 #include "foundation/inifile.h"
 #include "foundation/kivbook.h"
 #include "foundation/projection.h"
-#include "support/bytewriter.h"
-#include "support/kivfiles.h"
+#include "support/kivbookbytes.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -248,23 +247,6 @@ TEST(KivBookModel, ACopiedDescriptionHasAProjectionOfItsOwn)
     ASSERT_NE(mercator, nullptr);
     EXPECT_NE(mercator->ellipsoid, 0);
     EXPECT_EQ(mercator->origin.longitude, 135.0);
-}
-
-// A sheet file whose info block places it; the rest as kivfiles.h makes it.
-std::vector<std::uint8_t> PlacedSheet(std::int32_t latitudeMsec, std::int32_t longitudeMsec, std::uint32_t rotation,
-                                      const std::string& title)
-{
-    BlrSheet sheet;
-    sheet.paperWidth = 40000;  // 400 x 300 pixels at 10 pixels a millimetre
-    sheet.paperHeight = 30000;
-    sheet.tiles = {Method3Fill(1, 32)};
-    std::vector<std::uint8_t> bytes = BlrFileBytes(sheet);
-    ByteWriter info;
-    info.i32(latitudeMsec).i32(longitudeMsec).u32(rotation);
-    std::copy(info.bytes().begin(), info.bytes().end(), bytes.begin() + 1344);
-    std::fill(bytes.begin() + 1072, bytes.begin() + 1328, 0);
-    std::copy(title.begin(), title.end(), bytes.begin() + 1072);
-    return bytes;
 }
 
 TEST(KivBookModel, APageTakesItsOutlineAndTitleFromItsImageFile)

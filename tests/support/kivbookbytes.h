@@ -4,9 +4,13 @@
 // layer block and page records, each page's image record, and the
 // framework's object tags (a class record the first time a class is met, a
 // class reference after it; classes and objects share one index space from
-// 1). Written from the layout, never by the reader under test.
+// 1). Written from the layout, never by the reader under test. Also the
+// block image files of a book's pages, placed on the earth.
 
 #include "support/bytewriter.h"
+#include "support/kivfiles.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <map>
@@ -260,4 +264,23 @@ inline PageBytes SquarePage(const std::string& name, double x, double y, double 
     page.bounds[3] = y + side;
     page.imagePath = "C:\\KIV\\DATA\\25000\\" + name + ".blr";
     return page;
+}
+
+// A block image file of 400 x 300 pixels at 10 pixels a millimetre, 1:25000
+// (1000 x 750 metres), whose info block places its origin and turns it by
+// thousandths of a degree.
+inline std::vector<std::uint8_t> PlacedSheet(std::int32_t latitudeMsec, std::int32_t longitudeMsec,
+                                             std::uint32_t rotation = 0, const std::string& title = "sheet")
+{
+    BlrSheet sheet;
+    sheet.paperWidth = 40000;
+    sheet.paperHeight = 30000;
+    sheet.tiles = {Method3Fill(1, 32)};
+    std::vector<std::uint8_t> bytes = BlrFileBytes(sheet);
+    ByteWriter info;
+    info.i32(latitudeMsec).i32(longitudeMsec).u32(rotation);
+    std::copy(info.bytes().begin(), info.bytes().end(), bytes.begin() + 1344);
+    std::fill(bytes.begin() + 1072, bytes.begin() + 1328, 0);
+    std::copy(title.begin(), title.end(), bytes.begin() + 1072);
+    return bytes;
 }
