@@ -122,10 +122,7 @@ DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, kPixelsPerMet
 
 BOOL CBlrFile::Open(LPCTSTR path)
 {
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
-        throw error;
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone);
     ReadHeader(file);
     file.Close();
     // ReadHeader made sure that both fit.
@@ -203,10 +200,7 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
     const CStretchModeScope stretchMode(pDC, COLORONCOLOR);
 
     const CString path = GetPath();
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
-        throw error;
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone);
     // The header may come from a book archive written for another file.
     const ULONGLONG fileLength = file.GetLength();
     if (!HeaderFits(m_header, fileLength))
@@ -235,7 +229,8 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
     if (m_bHatch)
         hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
     std::unique_ptr<CBitmap> section;
-    CSize sectionSize;
+    int sectionWidth = 0;
+    int sectionHeight = 0;
     int result = drawn;
     for (LONGLONG r = 0; r < rows; ++r) {
         for (LONGLONG q = 0; q < columns; ++q) {
@@ -281,14 +276,15 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             const int width = x1 - x0;
             const int height = y1 - y0;
             if (m_bViaDibSection) {
-                if (!section || sectionSize != CSize(width, height)) {
+                if (!section || sectionWidth != width || sectionHeight != height) {
                     BITMAPINFO sectionInfo = info;
                     sectionInfo.bmiHeader.biWidth = width;
                     sectionInfo.bmiHeader.biHeight = height;
                     section = std::make_unique<CBitmap>();
                     if (!section->CreateDIBSection(pDC, &sectionInfo, DIB_RGB_COLORS))
                         throw CResourceException();
-                    sectionSize = CSize(width, height);
+                    sectionWidth = width;
+                    sectionHeight = height;
                 }
                 CBitmap* const oldBitmap = memDC.SelectObject(section.get());
                 CRect part;

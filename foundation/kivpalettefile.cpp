@@ -16,10 +16,7 @@ CKivPaletteFile::~CKivPaletteFile() = default;
 
 void CKivPaletteFile::Load(LPCTSTR path)
 {
-    CFile file;
-    CFileException error;
-    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone, &error))
-        throw error;
+    CFile file(path, CFile::modeRead | CFile::shareDenyNone);
     ReadHeader(file);
     if (!CreatePalette(file))
         throw CResourceException();

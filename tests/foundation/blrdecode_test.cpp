@@ -12,12 +12,14 @@ namespace {
 
 using Bytes = std::vector<BYTE>;
 
-// Decodes into a buffer of exactly the capacity, so that the sanitizer
-// catches a write beyond it.
+// Decodes from and into buffers of exactly their size, so that the
+// sanitizer catches a read or write beyond them.
 std::string Decode(DWORD method, const Bytes& input, size_t capacity)
 {
-    auto output = std::make_unique<BYTE[]>(capacity + 1);  // + 1: a zero capacity still has a pointer
-    const std::optional<size_t> written = DecodeTile(method, input.data(), input.size(), output.get(), capacity);
+    const auto exactInput = std::make_unique<BYTE[]>(input.size());
+    std::copy(input.begin(), input.end(), exactInput.get());
+    const auto output = std::make_unique<BYTE[]>(capacity);
+    const std::optional<size_t> written = DecodeTile(method, exactInput.get(), input.size(), output.get(), capacity);
     EXPECT_TRUE(written.has_value());
     EXPECT_LE(written.value_or(0), capacity);
     return std::string(reinterpret_cast<const char*>(output.get()), written.value_or(0));

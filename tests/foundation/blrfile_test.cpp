@@ -10,7 +10,6 @@
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <QImage>
 
@@ -48,32 +47,6 @@ Bytes TilePixels(int tile)
     return BottomUp(topDown, kTileWidth);
 }
 
-// Method 2 spelled with literal runs only: control n (up to 7), n bytes.
-Bytes Method2Literals(const Bytes& pixels)
-{
-    Bytes out;
-    for (std::size_t i = 0; i < pixels.size(); i += 7) {
-        const std::size_t n = std::min<std::size_t>(7, pixels.size() - i);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), pixels.begin() + static_cast<long>(i), pixels.begin() + static_cast<long>(i + n));
-    }
-    return out;
-}
-
-Bytes Deflated(const Bytes& pixels)
-{
-    Bytes stream(compressBound(pixels.size()));
-    uLongf size = stream.size();
-    compress(stream.data(), &size, pixels.data(), pixels.size());
-    stream.resize(size);
-    return stream;
-}
-
-Bytes Stored(std::uint32_t method, const Bytes& pixels)
-{
-    return method == 2 ? Method2Literals(pixels) : method == 4 ? Deflated(pixels) : Method3Literals(pixels);
-}
-
 BlrSheet SmallSheet(std::uint32_t method = 3)
 {
     BlrSheet sheet;
@@ -85,7 +58,7 @@ BlrSheet SmallSheet(std::uint32_t method = 3)
     sheet.paperWidth = 2400;  // 24 pixels at 10,000 per metre
     sheet.paperHeight = 800;
     for (int tile = 0; tile < 6; ++tile)
-        sheet.tiles.push_back(Stored(method, TilePixels(tile)));
+        sheet.tiles.push_back(StoredTile(method, TilePixels(tile)));
     return sheet;
 }
 

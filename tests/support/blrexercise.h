@@ -38,7 +38,7 @@ inline std::vector<std::uint8_t> Mutate(std::vector<std::uint8_t> bytes, std::mt
                                               0xFFFFFFFF};
         const std::uint32_t value = random() % 3 == 0 ? static_cast<std::uint32_t>(random())
                                                       : edges[random() % std::size(edges)];
-        const std::size_t offset = at(bytes.size() / 4) * 4;
+        const std::size_t offset = bytes.size() < 4 ? 0 : at(bytes.size() / 4) * 4;
         for (std::size_t i = 0; i < 4 && offset + i < bytes.size(); ++i)
             bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
         break;

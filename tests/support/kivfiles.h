@@ -7,6 +7,8 @@
 
 #include "support/bytewriter.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -34,7 +36,12 @@ struct BlrSheet {
 // The file's own palette is filled with one colour no test expects.
 inline std::vector<std::uint8_t> BlrFileBytes(const BlrSheet& sheet)
 {
+    const std::size_t tileCount = std::size_t{sheet.columns} * sheet.rows;
+    std::size_t dataSize = 0;
+    for (const auto& tile : sheet.tiles)
+        dataSize += tile.size();
     ByteWriter w;
+    w.bytes().reserve(1368 + tileCount * 8 + dataSize);
     w.text("KORU").text("KIVB");
     w.u32(0).u32(sheet.tileWidth).u32(sheet.tileHeight).u32(sheet.columns).u32(sheet.rows).u32(0);
     w.u32(sheet.method).u32(sheet.pixelsPerMetre).u32(0);
@@ -43,7 +50,6 @@ inline std::vector<std::uint8_t> BlrFileBytes(const BlrSheet& sheet)
     w.u32(0).text("sheet").repeat(0, 256 - 5);
     w.u32(sheet.paperWidth).u32(sheet.paperHeight).u32(25000).u32(0);
     w.i32(35 * 3600000).i32(139 * 3600000).u32(0).repeat(0, 12);
-    const std::size_t tileCount = std::size_t{sheet.columns} * sheet.rows;
     std::uint32_t offset = static_cast<std::uint32_t>(w.bytes().size() + tileCount * 8);
     for (std::size_t i = 0; i < tileCount; ++i) {
         if (i < sheet.index.size()) {
@@ -83,6 +89,35 @@ inline std::vector<std::uint8_t> Method3Literals(const std::vector<std::uint8_t>
                    pixels.begin() + static_cast<std::ptrdiff_t>(i + n));
     }
     return out;
+}
+
+// Method 2 spelled with literal runs only: control n (up to 7), n bytes.
+inline std::vector<std::uint8_t> Method2Literals(const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; i < pixels.size(); i += 7) {
+        const std::size_t n = std::min<std::size_t>(7, pixels.size() - i);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), pixels.begin() + static_cast<std::ptrdiff_t>(i),
+                   pixels.begin() + static_cast<std::ptrdiff_t>(i + n));
+    }
+    return out;
+}
+
+// Method 4: a zlib stream.
+inline std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> stream(compressBound(pixels.size()));
+    uLongf size = stream.size();
+    compress(stream.data(), &size, pixels.data(), pixels.size());
+    stream.resize(size);
+    return stream;
+}
+
+// Tile pixels stored by a method, spelled as above.
+inline std::vector<std::uint8_t> StoredTile(std::uint32_t method, const std::vector<std::uint8_t>& pixels)
+{
+    return method == 2 ? Method2Literals(pixels) : method == 4 ? Deflated(pixels) : Method3Literals(pixels);
 }
 
 // Method 3 for count (1 or more) bytes of one value: a literal, then
