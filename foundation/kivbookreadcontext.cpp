@@ -10,6 +10,10 @@ thread_local CKivBookReadContext* t_pInnermost = nullptr;
 
 constexpr DWORD kFormat2Marker = 0xFFFFFFFF;
 
+// No more than the archive's own read buffer: a count this small is taken
+// without asking the file, which would cost two system calls per page.
+constexpr ULONGLONG kUncheckedBytes = 4096;
+
 } // namespace
 
 CKivBookReadContext::CKivBookReadContext(const CArchive& ar, int format)
@@ -62,6 +66,8 @@ int ReadKivBookFormat(CFile& file)
 
 void RequireArchiveBytes(CArchive& ar, ULONGLONG bytes)
 {
+    if (bytes <= kUncheckedBytes)
+        return;
     CFile* file = ar.GetFile();
     if (!file)
         ThrowArchiveException(ar, CArchiveException::endOfFile);

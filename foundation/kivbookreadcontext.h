@@ -68,7 +68,8 @@ int ReadKivBookFormat(CFile& file);
 
 // Raises the archive exception (end of file) unless the archive still holds
 // the given number of bytes: checked before anything is allocated for a
-// count read from the archive.
+// count read from the archive. Up to 4 KB (what the archive buffers anyway)
+// pass unchecked; a read beyond the end fails on its own.
 void RequireArchiveBytes(CArchive& ar, ULONGLONG bytes);
 
 // Raises the archive exception with the cause, naming the archive's file.
