@@ -175,13 +175,7 @@ CKivLayer* CKivBook::FindLayerByScale(double scale) const
 
 void CKivBook::AddLayer(CKivLayer* layer)
 {
-    for (POSITION pos = m_layers.GetHeadPosition(); pos; m_layers.GetNext(pos)) {
-        if (m_layers.GetAt(pos)->m_dScale > layer->m_dScale) {
-            m_layers.InsertBefore(pos, layer);
-            return;
-        }
-    }
-    m_layers.AddTail(layer);
+    m_layers.InsertByScale(layer);
 }
 
 void CKivBook::AddBlockToLayer(CKivLayerBlock* block)

@@ -21,14 +21,8 @@ CKivLayer::~CKivLayer() = default;
 
 void CKivLayer::AddBlock(CKivLayerBlock* block)
 {
-    for (POSITION pos = m_blocks.GetHeadPosition(); pos; m_blocks.GetNext(pos)) {
-        if (m_blocks.GetAt(pos)->m_dScale > block->m_dScale) {
-            m_blocks.InsertBefore(pos, block);
-            return;
-        }
-    }
-    m_blocks.AddTail(block);
-    m_pCurBlock = block;
+    if (m_blocks.InsertByScale(block))
+        m_pCurBlock = block;
 }
 
 CKivPage* CKivLayer::FindBlock(const CLatLong& position)

@@ -112,7 +112,7 @@ void CKivLayerBlock::Serialize(CArchive& ar)
         }
         ar << m_dScale << m_strName << m_nProjType << m_nParam7 << m_origin.latitude << m_origin.longitude
            << m_dFactor << m_nParam8 << m_nParam9 << m_dUpperScale << m_dUpperScale2 << m_strImageDir;
-        ar << m_rcPlane.left << m_rcPlane.top << m_rcPlane.right << m_rcPlane.bottom;
+        ar << m_rcPlane;
         m_pages.Write(ar);
         return;
     }
@@ -128,12 +128,7 @@ void CKivLayerBlock::Serialize(CArchive& ar)
         m_origin = CLatLong(latitude, longitude);
         BuildProjection();
     }
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    ar >> left >> top >> right >> bottom;
-    m_rcPlane.SetNormalized(left, top, right, bottom);
+    ar >> m_rcPlane;
     m_pages.Read(ar, *context);
     if (context->GetFormat() == CKivBookReadContext::format1) {
         m_nProjType = 0;

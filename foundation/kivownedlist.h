@@ -22,6 +22,20 @@ public:
             delete this->RemoveHead();
     }
 
+    // Takes the element before the first one of a larger m_dScale, so that
+    // equal scales keep the order they came in; true when it went to the end.
+    bool InsertByScale(T* element)
+    {
+        for (POSITION pos = this->GetHeadPosition(); pos; this->GetNext(pos)) {
+            if (this->GetAt(pos)->m_dScale > element->m_dScale) {
+                this->InsertBefore(pos, element);
+                return false;
+            }
+        }
+        this->AddTail(element);
+        return true;
+    }
+
     void Write(CArchive& ar) const
     {
         ar.WriteCount(static_cast<DWORD>(this->GetCount()));

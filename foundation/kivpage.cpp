@@ -120,7 +120,7 @@ void CKivPage::Serialize(CArchive& ar)
         ar << m_strName << m_nMode << m_strTitle << static_cast<LONG>(m_outline.GetSize());
         for (const CDblPoint& point : m_outline)
             ar << point.x << point.y;
-        ar << m_rcBounds.left << m_rcBounds.top << m_rcBounds.right << m_rcBounds.bottom;
+        ar << m_rcBounds;
         CBlrFile none;
         (m_pImage ? *m_pImage : none).Serialize(ar);
         return;
@@ -134,12 +134,7 @@ void CKivPage::Serialize(CArchive& ar)
     m_outline.SetSize(count);
     for (CDblPoint& point : m_outline)
         ar >> point.x >> point.y;
-    double left = 0.0;
-    double top = 0.0;
-    double right = 0.0;
-    double bottom = 0.0;
-    ar >> left >> top >> right >> bottom;
-    m_rcBounds.SetNormalized(left, top, right, bottom);
+    ar >> m_rcBounds;
     auto image = std::make_unique<CBlrFile>();
     image->Serialize(ar);
     m_pImage = std::move(image);

@@ -9,12 +9,15 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/text/cp932.h"
+#include "support/archived.h"
 #include "support/kivbookbytes.h"
 #include "support/kivbookcompare.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -39,15 +42,6 @@ std::unique_ptr<CKivBook> ReadBookBytes(Bytes bytes)
     return ReadBook(file);
 }
 
-Bytes WriteBookBytes(CKivBook& book)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    book.Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
-}
-
 constexpr std::int32_t kMsec = 3600000;
 
 // Two layers: a fine one with one Gauss-Krueger block of two pages, and a
@@ -58,69 +52,44 @@ BookBytes Format2Book()
     book.title = platform::text::Cp932Literal("関東");
     book.paperBook = 0;
     book.scrollRangeScale = 100000.0;
-    book.bounds[0] = 35 * kMsec;
-    book.bounds[1] = 139 * kMsec + 1;
-    book.bounds[2] = 36 * kMsec;
-    book.bounds[3] = 140 * kMsec;
-    book.scrollBounds[0] = 35 * kMsec + 500;
-    book.scrollBounds[1] = 139 * kMsec + 1800000;
-    book.scrollBounds[2] = 35 * kMsec + 1800000;
-    book.scrollBounds[3] = 139 * kMsec + 2700000;
+    const std::int32_t bounds[] = {35 * kMsec, 139 * kMsec + 1, 36 * kMsec, 140 * kMsec};
+    const std::int32_t scrollBounds[] = {35 * kMsec + 500, 139 * kMsec + 1800000, 35 * kMsec + 1800000,
+                                         139 * kMsec + 2700000};
+    std::copy(std::begin(bounds), std::end(bounds), book.bounds);
+    std::copy(std::begin(scrollBounds), std::end(scrollBounds), book.scrollBounds);
 
-    LayerBytes fine;
-    fine.scale = 2500.0;
-    fine.minScale = 1000.0;
-    fine.maxScale = 5000.0;
-    fine.name = "fine";
-    BlockBytes detail;
-    detail.scale = 2500.0;
-    detail.name = "detail";
-    detail.param7 = 7;
-    detail.param8 = 8;
-    detail.param9 = 9;
-    detail.upperScale = 1.0;
-    detail.upperScale2 = 1.0;
-    detail.imageDir = "C:\\KIV\\DATA\\2500";
-    detail.plane[0] = -1000.0;
-    detail.plane[1] = -500.0;
-    detail.plane[2] = 1000.0;
-    detail.plane[3] = 500.0;
-    detail.pages = {SquarePage("533945", 0.0, -500.0, 1000.0), SquarePage("533944", -1000.0, -500.0, 1000.0)};
+    BlockBytes detail{.scale = 2500.0,
+                      .name = "detail",
+                      .param7 = 7,
+                      .param8 = 8,
+                      .param9 = 9,
+                      .imageDir = "C:\\KIV\\DATA\\2500",
+                      .plane = {-1000.0, -500.0, 1000.0, 500.0},
+                      .pages = {SquarePage("533945", 0.0, -500.0, 1000.0), SquarePage("533944", -1000.0, -500.0, 1000.0)}};
     detail.pages[1].mode = 1;
     detail.pages[1].hatch = 1;
     detail.pages[1].hatchColour = 0x0000FF;
-    fine.blocks = {detail};
+    const LayerBytes fine{.scale = 2500.0, .minScale = 1000.0, .maxScale = 5000.0, .name = "fine", .blocks = {detail}};
 
-    LayerBytes coarse;
-    coarse.scale = 25000.0;
-    coarse.minScale = 5000.0;
-    coarse.maxScale = 50000.0;
-    coarse.name = "coarse";
-    BlockBytes wide;
-    wide.scale = 10000.0;
-    wide.name = "wide";
-    wide.projType = 1;
-    wide.latitude = 35.0;
-    wide.longitude = 135.0;
-    wide.factor = 1.0;  // what a Mercator projection holds
-    wide.upperScale = 2500.0;
-    wide.imageDir = "C:\\KIV\\DATA\\10000";
-    wide.plane[0] = 0.0;
-    wide.plane[1] = 0.0;
-    wide.plane[2] = 3000.0;
-    wide.plane[3] = 3000.0;
-    wide.pages = {SquarePage("5339", 0.0, 0.0, 3000.0)};
-    BlockBytes main = wide;
-    main.scale = 25000.0;
-    main.name = "main";
-    main.projType = 0;
-    main.latitude = 36.0;
-    main.longitude = 139.83333333333334;
-    main.factor = 0.9999;
-    main.upperScale = 10000.0;
-    main.upperScale2 = 2500.0;
-    main.pages = {SquarePage("5340", 0.0, 0.0, 3000.0)};
-    coarse.blocks = {wide, main};
+    const BlockBytes wide{.scale = 10000.0,
+                          .name = "wide",
+                          .projType = 1,
+                          .latitude = 35.0,
+                          .longitude = 135.0,
+                          .factor = 1.0,  // what a Mercator projection holds
+                          .upperScale = 2500.0,
+                          .imageDir = "C:\\KIV\\DATA\\10000",
+                          .plane = {0.0, 0.0, 3000.0, 3000.0},
+                          .pages = {SquarePage("5339", 0.0, 0.0, 3000.0)}};
+    const BlockBytes main{.scale = 25000.0,
+                          .name = "main",
+                          .upperScale = 10000.0,
+                          .upperScale2 = 2500.0,
+                          .imageDir = "C:\\KIV\\DATA\\10000",
+                          .plane = {0.0, 0.0, 3000.0, 3000.0},
+                          .pages = {SquarePage("5340", 0.0, 0.0, 3000.0)}};
+    const LayerBytes coarse{
+        .scale = 25000.0, .minScale = 5000.0, .maxScale = 50000.0, .name = "coarse", .blocks = {wide, main}};
 
     book.layers = {fine, coarse};
     return book;
@@ -321,7 +290,7 @@ TEST(KivBookArchive, AFormat1ArchiveIsUpgradedToWhatFormat2Holds)
     EXPECT_LT(book->m_rcScrollBounds.east, book->m_rcBounds.east);
 
     // Written again, it is a format-2 archive with the same book in it.
-    Bytes written = WriteBookBytes(*book);
+    Bytes written = Archived(*book);
     CMemFile probe(written.data(), static_cast<UINT>(written.size()));
     EXPECT_EQ(ReadKivBookFormat(probe), CKivBookReadContext::format2);
     const std::unique_ptr<CKivBook> again = ReadBookBytes(written);
@@ -335,7 +304,7 @@ TEST(KivBookArchive, TheWriterWritesTheFormat2LayoutByteForByte)
     BookArchiveWriter writer;
     const Bytes fixture = writer.Format2(Format2Book());
     const std::unique_ptr<CKivBook> book = ReadBookBytes(fixture);
-    EXPECT_EQ(WriteBookBytes(*book), fixture);
+    EXPECT_EQ(Archived(*book), fixture);
 }
 
 TEST(KivBookArchive, ABookWrittenAndReadBackIsTheSameAndWritesTheSameBytes)
@@ -364,7 +333,7 @@ TEST(KivBookArchive, ABookWrittenAndReadBackIsTheSameAndWritesTheSameBytes)
     EXPECT_EQ(read->m_pProjection->scale, 1.0);
 
     const std::string bytes = folder.Read("Kivbook.srl");
-    const Bytes second = WriteBookBytes(*read);
+    const Bytes second = Archived(*read);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), second);
 }
 

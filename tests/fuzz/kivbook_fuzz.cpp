@@ -5,27 +5,21 @@
 // the sanitizers). A book that loads answers lookups, and what it writes
 // must read back.
 //
-// Without libFuzzer (KIV_LIBFUZZER) the program drives itself: with file
-// arguments it runs each file once; otherwise it runs the given number of
-// seeded mutations of valid archives of both formats (default 20000; second
-// argument: seed).
+// Without libFuzzer (KIV_LIBFUZZER) the program drives itself
+// (support/fuzzdriver.h) from valid archives of both formats.
 
 #include "foundation/kivbook.h"
 #include "foundation/kivbookreadcontext.h"
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
-#include "support/blrexercise.h"
+#include "support/archived.h"
+#include "support/fuzzdriver.h"
 #include "support/kivbookbytes.h"
 
-#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <random>
 #include <vector>
 
 namespace {
@@ -68,13 +62,7 @@ void Exercise(CKivBook& book)
     }
     book.FindLayer(CDblPoint(10.0, 10.0), book.m_pDefLayer);
 
-    CMemFile written;
-    {
-        CArchive ar(&written, CArchive::store);
-        book.Serialize(ar);
-        ar.Close();
-    }
-    Bytes bytes = written.GetBytes();
+    Bytes bytes = Archived(book);
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     try {
@@ -130,25 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef KIV_LIBFUZZER
 int main(int argc, char** argv)
 {
-    if (argc > 1 && !std::isdigit(static_cast<unsigned char>(argv[1][0]))) {
-        for (int i = 1; i < argc; ++i) {
-            std::ifstream in(argv[i], std::ios::binary);
-            const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        }
-        return 0;
-    }
-    const long rounds = argc > 1 ? std::atol(argv[1]) : 20000;
-    std::mt19937 random(argc > 2 ? static_cast<std::uint32_t>(std::atol(argv[2])) : 1101u);
     BookArchiveWriter writer;
-    const Bytes seeds[] = {writer.Format2(SeedBook()), writer.Format1(SeedBook())};
-    for (long round = 0; round < rounds; ++round) {
-        Bytes bytes = seeds[round % 2];
-        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
-            bytes = Mutate(std::move(bytes), random);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    }
-    std::printf("%ld inputs, no fault\n", rounds);
-    return 0;
+    return RunFuzzDriver(argc, argv, {writer.Format2(SeedBook()), writer.Format1(SeedBook())}, 1101u);
 }
 #endif
