@@ -250,21 +250,11 @@ TEST(KivBookArchive, AFormat1ArchiveIsUpgradedToWhatFormat2Holds)
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos; ++i) {
         const CKivLayer& layer = *book->m_layers.GetNext(pos);
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(layer.m_dScale, scales[i]);
-        EXPECT_EQ(layer.m_dMinScale, scales[i]);
-        EXPECT_EQ(layer.m_dMaxScale, scales[i]);
-        EXPECT_EQ(layer.m_strName, names[i]);
-        ASSERT_EQ(layer.m_blocks.GetCount(), 1);
-        const CKivLayerBlock& block = *layer.m_blocks.GetHead();
-        EXPECT_EQ(layer.m_pCurBlock, &block);
+        const CKivLayerBlock* found = ExpectOneBlockLayer(layer, names[i], scales[i], upper[i][0], upper[i][1], *bookProjection);
+        ASSERT_NE(found, nullptr);
+        const CKivLayerBlock& block = *found;
         EXPECT_EQ(block.m_nProjType, 0);
-        EXPECT_EQ(block.m_nParam7, 0);
-        EXPECT_EQ(block.m_nParam8, 0);
-        EXPECT_EQ(block.m_nParam9, 1);
-        EXPECT_EQ(block.m_dUpperScale, upper[i][0]);
-        EXPECT_EQ(block.m_dUpperScale2, upper[i][1]);
         EXPECT_EQ(block.m_strImageDir, ("C:\\KIV\\DATA\\" + std::string(names[i])).c_str());
-        ExpectSameProjection(block.m_pProjection.get(), bookProjection.get());
         ExpectPages(block, expected.layers[static_cast<size_t>(i)].blocks[0]);
 
         // The book's bounds are the blocks' corners through the book's projection.

@@ -172,24 +172,11 @@ TEST_F(KivBookDescriptionTest, AShortFormDescriptionBuildsTheBook)
     for (int i = 0; i < 3; ++i) {
         const CKivLayer& layer = LayerAt(*book, i);
         SCOPED_TRACE(names[i]);
-        EXPECT_EQ(layer.m_strName, names[i]);
-        EXPECT_EQ(layer.m_dScale, scales[i]);
-        EXPECT_EQ(layer.m_dMinScale, scales[i]);
-        EXPECT_EQ(layer.m_dMaxScale, scales[i]);
-        ASSERT_EQ(layer.m_blocks.GetCount(), 1);
-        const CKivLayerBlock& block = *layer.m_blocks.GetHead();
-        EXPECT_EQ(layer.m_pCurBlock, &block);
-        EXPECT_EQ(block.m_strName, names[i]);
-        EXPECT_EQ(block.m_dScale, scales[i]);
-        EXPECT_EQ(block.m_strPageList, ("C:\\KIV\\Book\\Maps\\" + std::string(names[i]) + ".lst").c_str());
-        EXPECT_EQ(block.m_strImageDir, "C:\\KIV\\Data");
-        EXPECT_EQ(block.m_nBuildMode, 0);
-        EXPECT_EQ(block.m_nParam7, 0);
-        EXPECT_EQ(block.m_nParam8, 0);
-        EXPECT_EQ(block.m_nParam9, 1);
-        EXPECT_EQ(block.m_dUpperScale, upper[i][0]);
-        EXPECT_EQ(block.m_dUpperScale2, upper[i][1]);
-        ExpectSameProjection(block.m_pProjection.get(), bookProjection.get());
+        const CKivLayerBlock* block = ExpectOneBlockLayer(layer, names[i], scales[i], upper[i][0], upper[i][1], *bookProjection);
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(block->m_strPageList, ("C:\\KIV\\Book\\Maps\\" + std::string(names[i]) + ".lst").c_str());
+        EXPECT_EQ(block->m_strImageDir, "C:\\KIV\\Data");
+        EXPECT_EQ(block->m_nBuildMode, 0);
     }
 
     // The pages of a row go east to west; each knows its image file.

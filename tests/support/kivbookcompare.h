@@ -154,3 +154,30 @@ inline void ExpectSameBook(const CKivBook& a, const CKivBook& b)
     for (POSITION pa = a.m_layers.GetHeadPosition(), pb = b.m_layers.GetHeadPosition(); pa;)
         ExpectSameLayer(*a.m_layers.GetNext(pa), *b.m_layers.GetNext(pb));
 }
+
+// A layer of one block as a format-1 archive or a short map-list line makes
+// it: layer and block of one scale and name, fields 7 and 8 0, field 9 1,
+// the book's projection, the given upper scales. The block, or null when the
+// layer does not hold exactly one.
+inline const CKivLayerBlock* ExpectOneBlockLayer(const CKivLayer& layer, const char* name, double scale, double upper,
+                                                 double upper2, const CKivProjection& bookProjection)
+{
+    EXPECT_EQ(layer.m_strName, name);
+    EXPECT_EQ(layer.m_dScale, scale);
+    EXPECT_EQ(layer.m_dMinScale, scale);
+    EXPECT_EQ(layer.m_dMaxScale, scale);
+    EXPECT_EQ(layer.m_blocks.GetCount(), 1);
+    if (layer.m_blocks.GetCount() != 1)
+        return nullptr;
+    const CKivLayerBlock* block = layer.m_blocks.GetHead();
+    EXPECT_EQ(layer.m_pCurBlock, block);
+    EXPECT_EQ(block->m_strName, name);
+    EXPECT_EQ(block->m_dScale, scale);
+    EXPECT_EQ(block->m_nParam7, 0);
+    EXPECT_EQ(block->m_nParam8, 0);
+    EXPECT_EQ(block->m_nParam9, 1);
+    EXPECT_EQ(block->m_dUpperScale, upper);
+    EXPECT_EQ(block->m_dUpperScale2, upper2);
+    ExpectSameProjection(block->m_pProjection.get(), &bookProjection);
+    return block;
+}
