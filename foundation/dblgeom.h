@@ -1,6 +1,8 @@
 #pragma once
 // Points and rectangles of doubles, for plane metres and for degrees alike.
 
+class CArchive;
+
 class CDblPoint {
 public:
     CDblPoint() = default;
@@ -32,3 +34,8 @@ public:
     double right = 0.0;
     double bottom = 0.0;
 };
+
+// A rectangle in an archive: left, top, right, bottom as doubles, normalised
+// on reading.
+CArchive& operator<<(CArchive& ar, const CDblRect& rect);
+CArchive& operator>>(CArchive& ar, CDblRect& rect);

@@ -1,26 +1,10 @@
 #include "dmstext.h"
 
+#include "saturatedtrunc.h"
+
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-// Truncation toward zero held inside the 32-bit range, 0 for a value that is
-// not a number: the parts of an angle are 32-bit, whatever the angle.
-LONG SaturatedTrunc(double value)
-{
-    if (std::isnan(value))
-        return 0;
-    if (value >= 2147483647.0)
-        return INT32_MAX;
-    if (value <= -2147483648.0)
-        return INT32_MIN;
-    return static_cast<LONG>(value);
-}
-
-} // namespace
 
 CDms MsecToDms(LONG milliseconds)
 {

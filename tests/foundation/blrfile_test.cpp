@@ -5,6 +5,7 @@
 #include "platform/core/rect.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
+#include "support/archived.h"
 #include "support/blrexercise.h"
 #include "support/kivfiles.h"
 #include "platform/files/drivetable.h"
@@ -581,15 +582,6 @@ TEST_F(BlrFileTest, BitmapInfoDescribesOneTile)
     EXPECT_EQ(info.bmiColors[1].rgbGreen, 0xBB);
     EXPECT_EQ(info.bmiColors[1].rgbBlue, 0xCC);
     EXPECT_EQ(info.bmiColors[1].rgbReserved, 0);
-}
-
-Bytes Archived(CObject& object)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    object.Serialize(ar);
-    ar.Close();
-    return file.GetBytes();
 }
 
 void Load(CObject& object, Bytes bytes)

@@ -3,9 +3,8 @@
 // a sheet. Any input must end in a result or the framework's exceptions,
 // never in an access outside a buffer (run it under the sanitizers).
 //
-// Without libFuzzer (KIV_LIBFUZZER) the program drives itself: with file
-// arguments it runs each file once; otherwise it runs the given number of
-// seeded mutations of valid sheets (default 20000; second argument: seed).
+// Without libFuzzer (KIV_LIBFUZZER) the program drives itself
+// (support/fuzzdriver.h) from valid sheets of each method.
 
 #include "foundation/blrdecode.h"
 #include "foundation/blrfile.h"
@@ -14,17 +13,13 @@
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
 #include "support/blrexercise.h"
+#include "support/fuzzdriver.h"
 #include "support/kivfiles.h"
 
-#include <cctype>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -131,24 +126,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef KIV_LIBFUZZER
 int main(int argc, char** argv)
 {
-    if (argc > 1 && !std::isdigit(static_cast<unsigned char>(argv[1][0]))) {
-        for (int i = 1; i < argc; ++i) {
-            std::ifstream in(argv[i], std::ios::binary);
-            const Bytes bytes{std::istreambuf_iterator<char>(in), {}};
-            LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-        }
-        return 0;
-    }
-    const long rounds = argc > 1 ? std::atol(argv[1]) : 20000;
-    std::mt19937 random(argc > 2 ? static_cast<std::uint32_t>(std::atol(argv[2])) : 1102u);
-    const Bytes seeds[] = {SeedSheet(2), SeedSheet(3), SeedSheet(4)};
-    for (long round = 0; round < rounds; ++round) {
-        Bytes bytes = seeds[round % 3];
-        for (int n = 1 + static_cast<int>(random() % 4); n > 0; --n)
-            bytes = Mutate(std::move(bytes), random);
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
-    }
-    std::printf("%ld inputs, no fault\n", rounds);
-    return 0;
+    return RunFuzzDriver(argc, argv, {SeedSheet(2), SeedSheet(3), SeedSheet(4)}, 1102u);
 }
 #endif

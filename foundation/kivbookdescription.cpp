@@ -1,0 +1,294 @@
+#include "kivbookdescription.h"
+
+#include "dmstext.h"
+#include "inifile.h"
+#include "kivbook.h"
+#include "projection.h"
+
+#include "platform/core/stdiofile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// String-table identifiers of the sections and keys.
+constexpr UINT kSectionBook = 400;
+constexpr UINT kKeyTitle = 401;
+constexpr UINT kKeySubtitle = 402;
+constexpr UINT kKeyCreator = 403;
+constexpr UINT kKeyDetails = 404;
+constexpr UINT kKeyVersion = 405;
+constexpr UINT kKeyPaperBook = 406;
+constexpr UINT kKeyProjectionCode = 407;
+constexpr UINT kKeyProjectionLatitude = 408;
+constexpr UINT kKeyProjectionLongitude = 409;
+constexpr UINT kKeyProjectionFactor = 410;
+constexpr UINT kKeyDefaultScale = 411;
+constexpr UINT kKeyDefaultLatitude = 412;
+constexpr UINT kKeyDefaultLongitude = 413;
+constexpr UINT kKeyPixel = 414;
+constexpr UINT kKeyScrollRangeScale = 415;
+constexpr UINT kSectionEnviron = 420;
+constexpr UINT kKeyLayerList = 422;
+constexpr UINT kKeyMapListPath = 423;
+constexpr UINT kKeyImagePath = 424;
+constexpr UINT kKeyLayerGroupList = 439;
+constexpr UINT kKeyMultiMode = 447;
+
+// Line buffers: 255 bytes a line, 511 in the map list's pass.
+constexpr UINT kListLine = 256;
+constexpr UINT kMapListLine = 512;
+
+// A map-list line with at least this many fields is a long one.
+constexpr size_t kLongLineFields = 12;
+
+bool BeginsWithDigit(const char* line)
+{
+    return line[0] >= '0' && line[0] <= '9';
+}
+
+// A list line that does not hold the fields its kind needs.
+[[noreturn]] void ThrowDamagedList(const char* path)
+{
+    throw CFileException(CFileException::generic, -1, path);
+}
+
+CStdioFile OpenList(const char* path)
+{
+    return CStdioFile(path, CFile::modeRead | CFile::typeText);
+}
+
+// The integer a text begins with, as the C library reads it, held inside
+// 32 bits.
+int IntegerValue(const char* text)
+{
+    const long value = std::strtol(text, nullptr, 10);
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// The fields between tabs and line ends; empty ones are not fields.
+std::vector<std::string> TabFields(const char* line)
+{
+    std::vector<std::string> fields;
+    const char* start = line;
+    for (const char* p = line;; ++p) {
+        if (*p == '\t' || *p == '\n' || *p == '\0') {
+            if (p > start)
+                fields.emplace_back(start, p);
+            if (*p == '\0')
+                return fields;
+            start = p + 1;
+        }
+    }
+}
+
+CString ReadDirectory(const CString& imagePath, const std::string& field)
+{
+    if (field.empty())
+        return imagePath;
+    if (field[0] == '\\' || (field.size() > 1 && field[1] == ':'))
+        return CString(field);
+    return imagePath + "\\" + field.c_str();
+}
+
+} // namespace
+
+int CountListLines(const char* path)
+{
+    CStdioFile file = OpenList(path);
+    int count = 0;
+    char line[kListLine];
+    while (file.ReadString(line, sizeof line))
+        if (BeginsWithDigit(line))
+            ++count;
+    return count;
+}
+
+CKivBookInfo::CKivBookInfo(const CINIFile& ini)
+{
+    ini.GetString(kSectionBook, kKeyTitle, m_strTitle, FALSE);
+    ini.GetString(kSectionBook, kKeySubtitle, m_strSubtitle, FALSE);
+    ini.GetString(kSectionBook, kKeyCreator, m_strCreator, FALSE);
+    ini.GetString(kSectionBook, kKeyDetails, m_strDetails, FALSE);
+    ini.GetString(kSectionBook, kKeyVersion, m_strVersion, FALSE);
+    m_nPaperBook = ini.GetInt(kSectionBook, kKeyPaperBook, TRUE, 1);
+    m_nProjType = ini.GetInt(kSectionBook, kKeyProjectionCode, FALSE, 0);
+    CString text;
+    ini.GetString(kSectionBook, kKeyProjectionLatitude, text, FALSE);
+    const double latitude = ParseDmsText(text);
+    ini.GetString(kSectionBook, kKeyProjectionLongitude, text, FALSE);
+    m_origin = CLatLong(latitude, ParseDmsText(text));
+    ini.GetString(kSectionBook, kKeyProjectionFactor, text, FALSE);
+    m_dFactor = std::strtod(text, nullptr);
+    BuildProjection();
+    ini.GetString(kSectionBook, kKeyDefaultLatitude, text, FALSE);
+    const double defaultLatitude = ParseDmsText(text);
+    ini.GetString(kSectionBook, kKeyDefaultLongitude, text, FALSE);
+    m_defPos = CLatLong(defaultLatitude, ParseDmsText(text));
+    m_dDefScale = ini.GetInt(kSectionBook, kKeyDefaultScale, FALSE, 0);
+    m_nPixel = ini.GetInt(kSectionBook, kKeyPixel, FALSE, 0);
+    m_dScrollRangeScale = ini.GetInt(kSectionBook, kKeyScrollRangeScale, TRUE, 0);
+}
+
+CKivBook::CKivBook(const CINIFile& ini, CKivBookProgress* progress) : CKivBookInfo(ini), m_pProgressWnd(progress)
+{
+    CString groupList;
+    if (ini.GetInt(kSectionEnviron, kKeyMultiMode, TRUE, 0) == 1)
+        ini.GetString(kSectionEnviron, kKeyLayerGroupList, groupList, TRUE);
+    CString layerList;
+    CString mapListPath;
+    CString imagePath;
+    ini.GetString(kSectionEnviron, kKeyLayerList, layerList, FALSE);
+    ini.GetString(kSectionEnviron, kKeyMapListPath, mapListPath, FALSE);
+    ini.GetString(kSectionEnviron, kKeyImagePath, imagePath, FALSE);
+    ReadMapList(groupList, layerList, mapListPath, imagePath, *m_pProjection);
+    if (m_bShortList)
+        SetLayerThresholds();
+    m_pDefLayer = FindLayerByScale(m_dDefScale);
+}
+
+void CKivBook::ReadLayerList(const char* groupList, const char* layerList)
+{
+    CStdioFile file;
+    const bool grouped = groupList && *groupList && file.Open(groupList, CFile::modeRead | CFile::typeText);
+    if (!grouped && !file.Open(layerList, CFile::modeRead | CFile::typeText))
+        return;
+    const char* path = grouped ? groupList : layerList;
+    char line[kListLine];
+    char name[kListLine];
+    while (file.ReadString(line, sizeof line)) {
+        if (!BeginsWithDigit(line))
+            continue;
+        int scale = 0;
+        int minScale = 0;
+        int maxScale = 0;
+        if (grouped) {
+            if (std::sscanf(line, "%d %d %d %255s", &scale, &minScale, &maxScale, name) != 4)
+                ThrowDamagedList(path);
+        } else {
+            if (std::sscanf(line, "%d %255s", &scale, name) != 2)
+                ThrowDamagedList(path);
+            minScale = maxScale = scale;
+        }
+        auto layer = std::make_unique<CKivLayer>(scale, minScale, maxScale, name);
+        AddLayer(layer.release());
+    }
+}
+
+void CKivBook::ReadMapList(const char* groupList, const char* layerList, const char* mapListPath,
+                           const char* imagePath, const CKivProjection& projection)
+{
+    RemoveAllLayers();
+    ReadLayerList(groupList, layerList);
+    const int lines = CountListLines(layerList);
+    CStdioFile file = OpenList(layerList);
+    const CString mapListDir = CString(mapListPath) + "\\";
+    int progress = 0;
+    double previousScale = 1.0;
+    LONG param7 = 0;
+    LONG param8 = 0;
+    bool firstBlock = true;
+    char line[kMapListLine];
+    char name[kMapListLine];
+    char pageList[kMapListLine];
+    while (file.ReadString(line, sizeof line)) {
+        m_bShortList = FALSE;
+        if (!BeginsWithDigit(line))
+            continue;
+        const double lineScale = IntegerValue(line);
+        CKivLayerBlockRecord record;
+        LONG buildMode = 0;
+        const char* slash = std::strchr(line, '/');
+        if (slash && std::strchr(slash + 1, '/')) {
+            const std::vector<std::string> fields = TabFields(line);
+            if (fields.size() < kLongLineFields) {
+                previousScale = lineScale;
+                continue;
+            }
+            record.m_dScale = IntegerValue(fields[0].c_str());
+            record.m_strName = fields[1].c_str();
+            record.m_strPageList = mapListDir + fields[2].c_str();
+            record.m_nProjType = IntegerValue(fields[3].c_str());
+            record.m_origin = CLatLong(ParseDmsText(fields[4].c_str()), ParseDmsText(fields[5].c_str()));
+            record.m_dFactor = std::strtod(fields[6].c_str(), nullptr);
+            record.m_nParam7 = param7 = IntegerValue(fields[7].c_str());
+            record.m_nParam8 = param8 = IntegerValue(fields[8].c_str());
+            record.m_nParam9 = IntegerValue(fields[9].c_str());
+            record.m_dUpperScale = IntegerValue(fields[10].c_str());
+            record.m_dUpperScale2 = IntegerValue(fields[11].c_str());
+            record.m_strImageDir = ReadDirectory(imagePath, fields.size() > kLongLineFields ? fields[12] : "");
+            buildMode = 1;
+        } else {
+            m_bShortList = TRUE;
+            int scale = 0;
+            if (std::sscanf(line, "%d %511s %511s", &scale, name, pageList) != 3)
+                ThrowDamagedList(layerList);
+            record.m_dScale = scale;
+            record.m_strName = name;
+            record.m_strPageList = mapListDir + pageList;
+            record.m_nProjType = m_nProjType;
+            record.m_origin = m_origin;
+            record.m_dFactor = m_dFactor;
+            record.m_strImageDir = imagePath;
+            record.m_nParam9 = 1;
+            record.m_dUpperScale = previousScale;
+            record.m_dUpperScale2 = 1.0;
+            record.m_nParam7 = param7;
+            record.m_nParam8 = param8;
+        }
+        previousScale = lineScale;
+
+        auto block = std::make_unique<CKivLayerBlock>(record, projection, buildMode);
+        CKivBookBounds bounds;
+        block->GetLatLongBounds(bounds.south, bounds.west, bounds.north, bounds.east);
+        if (firstBlock) {
+            m_rcBounds = m_rcScrollBounds = bounds;
+            firstBlock = false;
+        } else {
+            ExtendBounds(bounds.south, bounds.west, bounds.north, bounds.east);
+            if (m_dScrollRangeScale == 0.0 || block->m_dScale <= m_dScrollRangeScale)
+                ExtendScrollBounds(bounds.south, bounds.west, bounds.north, bounds.east);
+        }
+        AddBlockToLayer(block.release());
+
+        progress += 100;
+        // The list counted before may have changed since; no division by 0.
+        if (m_pProgressWnd && lines > 0)
+            m_pProgressWnd->OnMapListProgress(progress / lines);
+    }
+}
+
+void CKivLayerBlock::ReadPageList(const char* path, const char* imageDir, const CKivProjection& projection)
+{
+    RemoveAllPages();
+    CStdioFile file = OpenList(path);
+    char line[kListLine];
+    char name[kListLine];
+    char fileName[kListLine];
+    bool firstPage = true;
+    while (file.ReadString(line, sizeof line)) {
+        if (!BeginsWithDigit(line))
+            continue;
+        int mode = 0;
+        if (std::sscanf(line, "%255s %d %255s", name, &mode, fileName) != 3)
+            ThrowDamagedList(path);
+        auto page = std::make_unique<CKivPage>(name, mode, CString(imageDir) + "\\" + fileName, projection);
+        const CDblRect& bounds = page->m_rcBounds;
+        if (firstPage) {
+            m_rcPlane = bounds;
+            firstPage = false;
+        } else {
+            m_rcPlane.SetNormalized(std::min(m_rcPlane.left, bounds.left), std::min(m_rcPlane.top, bounds.top),
+                                    std::max(m_rcPlane.right, bounds.right),
+                                    std::max(m_rcPlane.bottom, bounds.bottom));
+        }
+        AddPage(page.release());
+    }
+}

@@ -1,0 +1,81 @@
+#include "kivlayer.h"
+
+#include "kivbookreadcontext.h"
+#include "kivpage.h"
+#include "projection.h"
+
+#include "platform/core/archive.h"
+
+#include <memory>
+
+IMPLEMENT_SERIAL(CKivLayer, CObject, 1)
+
+CKivLayer::CKivLayer() = default;
+
+CKivLayer::CKivLayer(double scale, double minScale, double maxScale, const char* name)
+    : m_dScale(scale), m_dMinScale(minScale), m_dMaxScale(maxScale), m_strName(name)
+{
+}
+
+CKivLayer::~CKivLayer() = default;
+
+void CKivLayer::AddBlock(CKivLayerBlock* block)
+{
+    if (m_blocks.InsertByScale(block))
+        m_pCurBlock = block;
+}
+
+CKivPage* CKivLayer::FindBlock(const CLatLong& position)
+{
+    for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
+        CKivLayerBlock* block = m_blocks.GetNext(pos);
+        if (!block->m_pProjection)
+            continue;
+        const CDblPoint point = block->m_pProjection->LatLongToPlane(position);
+        if (CKivPage* page = block->FindPage(point)) {
+            m_pCurBlock = block;
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CKivLayer::ContainsPlanePoint(const CDblPoint& point)
+{
+    for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
+        CKivLayerBlock* block = m_blocks.GetNext(pos);
+        if (block->FindPage(point)) {
+            m_pCurBlock = block;
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CKivLayer::RemoveAllBlocks()
+{
+    m_pCurBlock = nullptr;
+    m_blocks.DeleteAll();
+}
+
+void CKivLayer::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_dScale << m_dMinScale << m_dMaxScale << m_strName;
+        m_blocks.Write(ar);
+        return;
+    }
+
+    CKivBookReadScope context(ar);
+    RemoveAllBlocks();
+    if (context->GetFormat() == CKivBookReadContext::format1) {
+        auto block = std::make_unique<CKivLayerBlock>(ar);
+        m_dScale = m_dMinScale = m_dMaxScale = block->m_dScale;
+        m_strName = block->m_strName;
+        m_blocks.AddTail(block.release());
+    } else {
+        ar >> m_dScale >> m_dMinScale >> m_dMaxScale >> m_strName;
+        m_blocks.Read(ar, *context);
+    }
+    m_pCurBlock = m_blocks.IsEmpty() ? nullptr : m_blocks.GetHead();
+}
