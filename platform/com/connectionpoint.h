@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class CConnectionPoint : public IConnectionPoint {
+class CConnectionPoint final : public IConnectionPoint {
 public:
     CConnectionPoint(IConnectionPointContainer& container, REFIID iid);
     // Releases the sinks still advised.
