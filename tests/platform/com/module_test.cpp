@@ -3,6 +3,7 @@
 
 #include "comfakes.h"
 #include "testcontrol_ids.h"
+#include "testmodules.h"
 
 #include "platform/com/cocreate.h"
 #include "platform/com/dispatchdriver.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <dlfcn.h>
 #include <filesystem>
 #include <vector>
 
@@ -25,30 +25,7 @@ namespace {
 using platform::com::GuidToString;
 using platform::text::Cp932Literal;
 
-const std::string kModuleA = KIV_TESTCONTROL_A;
-const std::string kModuleB = KIV_TESTCONTROL_B;
-const std::string kNoEntryModule = KIV_NOENTRY_MODULE;
 constexpr CLSID kUnknownClass{0x0BADC0DE, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
-
-// Calls an exported entry as a registration tool does: load, call, unload.
-HRESULT CallEntry(const std::string& path, const char* entry)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return E_FAIL;
-    const auto function = reinterpret_cast<HRESULT (*)()>(::dlsym(handle, entry));
-    const HRESULT hr = function ? function() : E_FAIL;
-    ::dlclose(handle);
-    return hr;
-}
-
-bool IsLoaded(const std::string& path)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);
-    return handle != nullptr;
-}
 
 // HKEY_CLASSES_ROOT read and written directly, not through the code under test.
 std::string ClassesValue(const std::string& key, const char* name = nullptr)
@@ -299,7 +276,7 @@ TEST_F(ModuleTest, ClassDescribesItsInterfaces)
     ASSERT_EQ(info->GetRefTypeInfoOfImplType(1, &eventInfo), S_OK);
     eventInfo->GetTypeAttr(&attr);
     EXPECT_EQ(attr.guid, IID_DTestCtrlEvents);
-    EXPECT_EQ(attr.cFuncs, 2);
+    EXPECT_EQ(attr.cFuncs, 4);  // with MouseDown and MouseUp
     FUNCDESC moved{};
     EXPECT_EQ(eventInfo->GetFuncDesc(1, &moved), S_OK);
     EXPECT_STREQ(moved.lpszName, "Moved");
