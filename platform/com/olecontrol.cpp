@@ -213,8 +213,10 @@ void COleControl::OnResetState()
 
 BOOL COleControl::ExchangeVersion(CPropExchange* pPX, DWORD dwVersionDefault, BOOL bConvert)
 {
-    DWORD loaded = dwVersionDefault;
-    return pPX->ExchangeVersion(loaded, dwVersionDefault, bConvert);
+    // Data that was never loaded is of the current version.
+    if (m_dwVersionLoaded == 0)
+        m_dwVersionLoaded = dwVersionDefault;
+    return pPX->ExchangeVersion(m_dwVersionLoaded, dwVersionDefault, bConvert);
 }
 
 void COleControl::DoPropExchange(CPropExchange* pPX)

@@ -141,6 +141,7 @@ private:
     IOleClientSite* m_pClientSite = nullptr;
     std::unique_ptr<CConnectionPoint> m_pNotifyPoint;
     BOOL m_bModified = FALSE;
+    DWORD m_dwVersionLoaded = 0;  // of the data last loaded
     SHORT m_nAppearance = 1;
     SHORT m_nBorderStyle = 0;
     BOOL m_bEnabled = TRUE;
