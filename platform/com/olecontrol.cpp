@@ -64,6 +64,11 @@ HRESULT COleControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
     return S_OK;
 }
 
+QWidget* COleControl::CreateWidget(const CREATESTRUCT& cs, QWidget* pParent)
+{
+    return CWnd::CreateWidget(cs, pParent);
+}
+
 void COleControl::OnFinalRelease()
 {
     if (m_hWnd)

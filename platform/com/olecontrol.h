@@ -29,9 +29,7 @@
 // The control is reference counted as any automation object. Its window
 // lives from the host's DoVerb until Close, the last release, or the end of
 // the host's window (the control then lives on without a window until its
-// host lets go of it). The window's widget is the platform's and goes with
-// the window, so no widget outlives the control's module. User-interface
-// thread only.
+// host lets go of it). User-interface thread only.
 
 #include "automationobject.h"
 #include "iolecontrol.h"
@@ -109,6 +107,10 @@ protected:
     void FireMouseMove(SHORT button, SHORT shift, OLE_XPOS_PIXELS x, OLE_YPOS_PIXELS y);
     void FireDblClick();
 
+    // The platform's own widget, never one of the control module's classes:
+    // a widget whose deletion waits for Qt's event loop may outlive the
+    // module, and must then have none of its code.
+    QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* pParent) final;
     // Destroys the window before the object goes.
     void OnFinalRelease() override;
     // Tells the host that the window goes.
