@@ -27,20 +27,28 @@ void ClearResult(VARTYPE vtRet, void* pvRet)
     }
 }
 
-// The reference count of the site's COM objects, which delete themselves.
-class CRefCount {
-public:
-    ULONG Add() { return ++m_nRefs; }
-    ULONG Drop() { return --m_nRefs; }
+} // namespace
 
-private:
-    std::atomic<ULONG> m_nRefs{1};
-};
-
-// An IDispatch that has no type information and no names.
-template <class Base>
-class CNamelessDispatch : public Base {
+// A COM object of the site's, which the control holds: it counts its
+// references and deletes itself, and passes what it is told to the site
+// until the site cuts it off. It answers IDispatch without type
+// information or names, besides the interfaces Others.
+template <class... Others>
+class COleControlSite::CSiteObject : public IDispatch, public Others... {
 public:
+    explicit CSiteObject(COleControlSite& site) : m_pSite(&site) {}
+    CSiteObject(const CSiteObject&) = delete;
+    CSiteObject& operator=(const CSiteObject&) = delete;
+    void Detach() { m_pSite = nullptr; }
+
+    ULONG AddRef() override { return ++m_nRefs; }
+    ULONG Release() override
+    {
+        const ULONG refs = --m_nRefs;
+        if (refs == 0)
+            delete this;
+        return refs;
+    }
     HRESULT GetTypeInfoCount(UINT* count) override
     {
         if (!count)
@@ -50,41 +58,41 @@ public:
     }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return DISP_E_UNKNOWNNAME; }
-};
 
-} // namespace
+protected:
+    virtual ~CSiteObject() = default;
+
+    // Answers for the interface at address, with a reference added.
+    HRESULT Answer(void* address, void** object)
+    {
+        *object = address;
+        AddRef();
+        return S_OK;
+    }
+
+    COleControlSite* m_pSite;
+
+private:
+    std::atomic<ULONG> m_nRefs{1};
+};
 
 // The site as the control sees it: its client site, and the ambient
 // properties through IDispatch.
-class COleControlSite::CClientSite final : public IOleClientSite, public CNamelessDispatch<IDispatch> {
+class COleControlSite::CClientSite final : public CSiteObject<IOleClientSite> {
 public:
-    explicit CClientSite(COleControlSite& site) : m_pSite(&site) {}
-    void Detach() { m_pSite = nullptr; }
+    using CSiteObject::CSiteObject;
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (!object)
             return E_POINTER;
         if (iid == IID_IUnknown || iid == IID_IOleClientSite)
-            *object = static_cast<IOleClientSite*>(this);
-        else if (iid == IID_IDispatch)
-            *object = static_cast<IDispatch*>(this);
-        else
-            *object = nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+            return Answer(static_cast<IOleClientSite*>(this), object);
+        if (iid == IID_IDispatch)
+            return Answer(static_cast<IDispatch*>(this), object);
+        *object = nullptr;
+        return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return m_refs.Add(); }
-    ULONG Release() override
-    {
-        const ULONG refs = m_refs.Drop();
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-
     HRESULT OnInPlaceActivate(HWND window) override
     {
         if (m_pSite)
@@ -97,7 +105,6 @@ public:
             m_pSite->OnInPlaceDeactivate();
         return S_OK;
     }
-
     HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD flags, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
                    UINT*) override
     {
@@ -110,40 +117,22 @@ public:
         }
         return S_OK;
     }
-
-private:
-    ~CClientSite() = default;
-
-    COleControlSite* m_pSite;
-    CRefCount m_refs;
 };
 
 // The sink of the control's event interface.
-class COleControlSite::CEventSink final : public CNamelessDispatch<IDispatch> {
+class COleControlSite::CEventSink final : public CSiteObject<> {
 public:
-    CEventSink(COleControlSite& site, REFIID events) : m_pSite(&site), m_events(events) {}
-    void Detach() { m_pSite = nullptr; }
+    CEventSink(COleControlSite& site, REFIID events) : CSiteObject(site), m_events(events) {}
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
         if (!object)
             return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == m_events)
+            return Answer(static_cast<IDispatch*>(this), object);
         *object = nullptr;
-        if (iid != IID_IUnknown && iid != IID_IDispatch && iid != m_events)
-            return E_NOINTERFACE;
-        *object = static_cast<IDispatch*>(this);
-        AddRef();
-        return S_OK;
+        return E_NOINTERFACE;
     }
-    ULONG AddRef() override { return m_refs.Add(); }
-    ULONG Release() override
-    {
-        const ULONG refs = m_refs.Drop();
-        if (refs == 0)
-            delete this;
-        return refs;
-    }
-
     HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                    UINT* argumentError) override
     {
@@ -151,11 +140,7 @@ public:
     }
 
 private:
-    ~CEventSink() = default;
-
-    COleControlSite* m_pSite;
     const IID m_events;
-    CRefCount m_refs;
 };
 
 COleControlSite::COleControlSite(CWnd& wndCtrl) : m_wndCtrl(wndCtrl) {}

@@ -41,6 +41,8 @@ public:
     const COleDispatchDriver& GetDispatchDriver() const { return m_dispDriver; }
 
 private:
+    template <class... Others>
+    class CSiteObject;
     class CClientSite;
     class CEventSink;
 

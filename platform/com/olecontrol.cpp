@@ -329,12 +329,16 @@ void COleControl::FireDblClick()
         FireEvent(DISPID_DBLCLICK, VTS_NONE);
 }
 
-void COleControl::ButtonDown(SHORT button, CPoint point)
+void COleControl::ButtonDown(SHORT button, CPoint point, bool doubleClick)
 {
     if (m_nButtonState == 0)
         SetCapture();
     m_nButtonState |= button;
-    FireMouseDown(button, ShiftState(), point.x, point.y);
+    if (doubleClick)
+        FireDblClick();
+    else
+        FireMouseDown(button, ShiftState(), point.x, point.y);
+    Default();
 }
 
 void COleControl::ButtonUp(SHORT button, CPoint point)
@@ -343,56 +347,18 @@ void COleControl::ButtonUp(SHORT button, CPoint point)
     if (m_nButtonState == 0 && GetCapture() == this)
         ReleaseCapture();
     FireMouseUp(button, ShiftState(), point.x, point.y);
-}
-
-void COleControl::OnLButtonDown(UINT, CPoint point)
-{
-    ButtonDown(LEFT_BUTTON, point);
     Default();
 }
 
-void COleControl::OnLButtonUp(UINT, CPoint point)
-{
-    ButtonUp(LEFT_BUTTON, point);
-    Default();
-}
-
-void COleControl::OnLButtonDblClk(UINT, CPoint)
-{
-    if (m_nButtonState == 0)
-        SetCapture();
-    m_nButtonState |= LEFT_BUTTON;
-    FireDblClick();
-    Default();
-}
-
-void COleControl::OnRButtonDown(UINT, CPoint point)
-{
-    ButtonDown(RIGHT_BUTTON, point);
-    Default();
-}
-
-void COleControl::OnRButtonUp(UINT, CPoint point)
-{
-    ButtonUp(RIGHT_BUTTON, point);
-    Default();
-}
-
-void COleControl::OnRButtonDblClk(UINT nFlags, CPoint point) { OnRButtonDown(nFlags, point); }
-
-void COleControl::OnMButtonDown(UINT, CPoint point)
-{
-    ButtonDown(MIDDLE_BUTTON, point);
-    Default();
-}
-
-void COleControl::OnMButtonUp(UINT, CPoint point)
-{
-    ButtonUp(MIDDLE_BUTTON, point);
-    Default();
-}
-
-void COleControl::OnMButtonDblClk(UINT nFlags, CPoint point) { OnMButtonDown(nFlags, point); }
+void COleControl::OnLButtonDown(UINT, CPoint point) { ButtonDown(LEFT_BUTTON, point); }
+void COleControl::OnLButtonUp(UINT, CPoint point) { ButtonUp(LEFT_BUTTON, point); }
+void COleControl::OnLButtonDblClk(UINT, CPoint point) { ButtonDown(LEFT_BUTTON, point, true); }
+void COleControl::OnRButtonDown(UINT, CPoint point) { ButtonDown(RIGHT_BUTTON, point); }
+void COleControl::OnRButtonUp(UINT, CPoint point) { ButtonUp(RIGHT_BUTTON, point); }
+void COleControl::OnRButtonDblClk(UINT, CPoint point) { ButtonDown(RIGHT_BUTTON, point); }
+void COleControl::OnMButtonDown(UINT, CPoint point) { ButtonDown(MIDDLE_BUTTON, point); }
+void COleControl::OnMButtonUp(UINT, CPoint point) { ButtonUp(MIDDLE_BUTTON, point); }
+void COleControl::OnMButtonDblClk(UINT, CPoint point) { ButtonDown(MIDDLE_BUTTON, point); }
 
 void COleControl::OnMouseMove(UINT, CPoint point)
 {

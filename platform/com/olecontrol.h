@@ -132,7 +132,9 @@ protected:
 
 private:
     BOOL HasStockEvent(DISPID dispid) const;
-    void ButtonDown(SHORT button, CPoint point);
+    // The stock events of a press (or a double click) and a release, then
+    // the message's default handling.
+    void ButtonDown(SHORT button, CPoint point, bool doubleClick = false);
     void ButtonUp(SHORT button, CPoint point);
     // Runs an exchange for the persistence calls, as an HRESULT.
     HRESULT Exchange(IPropertyBag* bag, BOOL loading);

@@ -225,12 +225,7 @@ TEST_F(ControlTest, StockPropertiesRefuseWhatTheyCannotTakeAndTellTheirChanges)
     for (const auto& set : kSets) {
         m_gauge->SetModifiedFlag(FALSE);
         notify.m_changed.clear();
-        SCODE result = S_OK;
-        try {
-            control.SetProperty(set.dispid, VT_I4, set.value);
-        } catch (const COleDispatchException& error) {
-            result = error.m_scError;
-        }
+        const SCODE result = RefusalOf([&] { control.SetProperty(set.dispid, VT_I4, set.value); }).m_scError;
         EXPECT_EQ(result, set.expect) << set.dispid << " = " << set.value;
         EXPECT_EQ(m_gauge->IsModified(), set.changes) << set.dispid << " = " << set.value;
         EXPECT_EQ(notify.m_changed, set.changes ? std::vector<DISPID>{set.dispid} : std::vector<DISPID>{})

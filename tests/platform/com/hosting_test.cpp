@@ -3,6 +3,7 @@
 // own as child window 1012 of a view, its window object owned by the
 // document, its events sunk by the view and the document.
 
+#include "comfakes.h"
 #include "testcontrol_ids.h"
 #include "testmodules.h"
 
@@ -11,7 +12,6 @@
 #include "platform/com/oleexception.h"
 #include "platform/com/olevariant.h"
 #include "platform/com/propertybag.h"
-#include "platform/com/safearray.h"
 #include "platform/text/cp932.h"
 #include "platform/win/document.h"
 #include "platform/win/framewnd.h"
@@ -180,13 +180,7 @@ TEST_F(HostingTest, WindowObjectCallsTheControlByDispatchIdentifier)
     EXPECT_EQ(x, 3);
     EXPECT_EQ(y, -3);
 
-    COleVariant values;
-    values.vt = VT_ARRAY | VT_I4;
-    values.parray = SafeArrayCreateVector(VT_I4, 0, 3);
-    for (LONG i = 0; i < 3; ++i) {
-        const LONG value = 10 * (i + 1);
-        SafeArrayPutElement(values.parray, &i, &value);
-    }
+    const COleVariant values = LongArray({10, 20, 30});
     LONG sum = 0;
     double average = 0;
     Map().InvokeHelper(dispidSum, DISPATCH_METHOD, VT_I4, &sum, VTS_VARIANT VTS_I2 VTS_PR8, values, SHORT{3},
@@ -194,13 +188,9 @@ TEST_F(HostingTest, WindowObjectCallsTheControlByDispatchIdentifier)
     EXPECT_EQ(sum, 60);
     EXPECT_EQ(average, 20.0);
 
-    try {
-        Map().SetProperty(dispidLevel, VT_I4, -5);
-        ADD_FAILURE() << "the set was not refused";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, MakeHresult(0x800A0141));
-        EXPECT_EQ(error.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
-    }
+    const COleDispatchException refusal = RefusalOf([&] { Map().SetProperty(dispidLevel, VT_I4, -5); });
+    EXPECT_EQ(refusal.m_scError, MakeHresult(0x800A0141));
+    EXPECT_EQ(refusal.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
     LONG level = 0;
     Map().GetProperty(dispidLevel, VT_I4, &level);
     EXPECT_EQ(level, 3);

@@ -156,13 +156,7 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     EXPECT_EQ(y, -3);
 
     // An array argument, by value and by reference, and an out value.
-    COleVariant values;
-    values.vt = VT_ARRAY | VT_I4;
-    values.parray = SafeArrayCreateVector(VT_I4, 0, 4);
-    for (LONG i = 0; i < 4; ++i) {
-        const LONG value = i + 1;
-        SafeArrayPutElement(values.parray, &i, &value);
-    }
+    COleVariant values = LongArray({1, 2, 3, 4});
     LONG sum = 0;
     double average = 0;
     control.InvokeHelper(dispidSum, DISPATCH_METHOD, VT_I4, &sum, VTS_VARIANT VTS_I2 VTS_PR8, values, SHORT{3},
@@ -205,13 +199,9 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     EXPECT_EQ(sink.m_received, expected);
 
     // A refused set: the automation error with its formatted text; nothing changes.
-    try {
-        control.SetProperty(dispidLevel, VT_I4, -5);
-        ADD_FAILURE() << "the set was not refused";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, MakeHresult(0x800A0141));
-        EXPECT_EQ(error.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
-    }
+    const COleDispatchException refusal = RefusalOf([&] { control.SetProperty(dispidLevel, VT_I4, -5); });
+    EXPECT_EQ(refusal.m_scError, MakeHresult(0x800A0141));
+    EXPECT_EQ(refusal.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
     control.GetProperty(dispidLevel, VT_I4, &level);
     EXPECT_EQ(level, 3);
     // Wrong calls come back as errors across the module's boundary.
@@ -222,12 +212,7 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     double scale = 0;
     control.GetProperty(dispidScale, VT_R8, &scale);
     EXPECT_EQ(scale, 2.5);
-    try {
-        control.SetProperty(dispidScale, VT_R8, 1.0);
-        ADD_FAILURE() << "a read-only property was set";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, CTL_E_SETNOTSUPPORTED);
-    }
+    EXPECT_EQ(RefusalOf([&] { control.SetProperty(dispidScale, VT_R8, 1.0); }).m_scError, CTL_E_SETNOTSUPPORTED);
 
     // An object the control hands out keeps the module after the control goes.
     IDispatch* itemDispatch = nullptr;
