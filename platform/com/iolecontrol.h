@@ -40,7 +40,6 @@ class IOleObject : public IUnknown {
 public:
     // The control holds the site (null: lets go of its site).
     virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
-    virtual HRESULT GetClientSite(IOleClientSite** site) = 0;
     // OLEIVERB_INPLACEACTIVATE: the control makes its window, hidden, as
     // child id of parent at position (in the parent's client coordinates),
     // unless it has one; E_NOTIMPL for other verbs.
@@ -54,10 +53,8 @@ protected:
 
 class IPropertyNotifySink : public IUnknown {
 public:
-    // The bound property changed (DISPID_UNKNOWN: several may have).
+    // The bound property changed.
     virtual HRESULT OnChanged(DISPID dispid) = 0;
-    // S_OK lets the property change, S_FALSE refuses.
-    virtual HRESULT OnRequestEdit(DISPID dispid) = 0;
 
 protected:
     ~IPropertyNotifySink() = default;

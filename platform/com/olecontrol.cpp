@@ -90,16 +90,6 @@ HRESULT COleControl::SetClientSite(IOleClientSite* site)
     return S_OK;
 }
 
-HRESULT COleControl::GetClientSite(IOleClientSite** site)
-{
-    if (!site)
-        return E_POINTER;
-    if (m_pClientSite)
-        m_pClientSite->AddRef();
-    *site = m_pClientSite;
-    return S_OK;
-}
-
 HRESULT COleControl::DoVerb(LONG verb, HWND parent, UINT id, const RECT* position)
 {
     if (verb != OLEIVERB_INPLACEACTIVATE)

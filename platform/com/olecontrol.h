@@ -53,7 +53,6 @@ public:
     HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override;
 
     HRESULT SetClientSite(IOleClientSite* site) override;
-    HRESULT GetClientSite(IOleClientSite** site) override;
     HRESULT DoVerb(LONG verb, HWND parent, UINT id, const RECT* position) override;
     HRESULT Close(DWORD saveOption) override;
 
@@ -138,8 +137,8 @@ private:
     void ButtonUp(SHORT button, CPoint point);
     // Runs an exchange for the persistence calls, as an HRESULT.
     HRESULT Exchange(IPropertyBag* bag, BOOL loading);
-    // A stock property's change: stored, the window repainted, the flag set
-    // and the host told.
+    // After a stock property changed: the window repainted, the modified
+    // flag set and the host told.
     void StockPropertyChanged(DISPID dispid);
 
     IOleClientSite* m_pClientSite = nullptr;

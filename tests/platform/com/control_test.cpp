@@ -153,7 +153,6 @@ public:
         m_changed.push_back(dispid);
         return S_OK;
     }
-    HRESULT OnRequestEdit(DISPID) override { return S_OK; }
 
     ULONG m_nRefs = 0;
     std::vector<DISPID> m_changed;
