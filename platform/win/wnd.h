@@ -322,7 +322,8 @@ public:
     // dwStyle has WS_VISIBLE); this window object then stands for that
     // window. FALSE when the control cannot be made: its class is not
     // registered, its module is missing or refuses. Destroying this
-    // window closes the control and lets go of it.
+    // window closes the control and lets go of it. These members live with
+    // the control site, in platform/com/controlsite.cpp.
     BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, UINT nID);
     COleControlSite* GetControlSite() const { return m_pCtrlSite.get(); }

@@ -160,6 +160,12 @@ TEST_F(HostingTest, ControlIsAHiddenChildOfTheViewWithTheHostsIdentifier)
     EXPECT_EQ(child->GetWidget()->geometry(), QRect(10, 20, 150, 100));
     ASSERT_NE(Map().GetBackingImage(), nullptr);
     EXPECT_EQ(Map().GetBackingImage(), child->GetBackingImage());
+    child->ValidateRect(nullptr);
+    const CRect dirty(1, 2, 11, 12);
+    Map().InvalidateRect(&dirty, FALSE);
+    CRect invalid;
+    EXPECT_TRUE(child->GetUpdateRect(&invalid));
+    EXPECT_EQ(invalid, dirty);
     Map().SetProperty(DISPID_ENABLED, VT_BOOL, FALSE);
     EXPECT_FALSE(Map().IsWindowEnabled());
 }
