@@ -24,6 +24,11 @@
 // corner. A top-level window's rectangle is its client rectangle: the frame
 // around it belongs to the window system.
 //
+// A window object may hold a control instead of a window of its own
+// (CreateControl): it then stands for the control's window, so that its
+// calls place, show, paint and message that window, and it calls the
+// control by dispatch identifier.
+//
 // Destroying a window destroys its children first. A window object may
 // outlive its window; PostNcDestroy runs last and may delete the object.
 // User-interface thread only, except PostMessage (any thread) and
@@ -33,6 +38,7 @@
 #include "messages.h"
 #include "winmsg.h"
 
+#include "platform/com/dispargs.h"
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 
@@ -50,6 +56,7 @@ class CWndBridge;
 class CWndPaint;
 class CWndScrollBars;
 class CWndTimers;
+class COleControlSite;
 struct CCreateContext;
 
 enum : DWORD {
@@ -310,6 +317,39 @@ public:
 
     int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = 0);
 
+    // Hosted controls. CreateControl makes an object of the class and has
+    // it make its window as child nID of pParentWnd at rect (hidden unless
+    // dwStyle has WS_VISIBLE); this window object then stands for that
+    // window. FALSE when the control cannot be made: its class is not
+    // registered, its module is missing or refuses. Destroying this
+    // window closes the control and lets go of it. These members live with
+    // the control site, in platform/com/controlsite.cpp.
+    BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    COleControlSite* GetControlSite() const { return m_pCtrlSite.get(); }
+    // The control, without a reference added; NULL without one.
+    IUnknown* GetControlUnknown() const;
+    // The control's members by dispatch identifier, called as
+    // COleDispatchDriver calls them. Without a control (its creation
+    // failed) nothing is called and the result is zero, empty or null, so
+    // that a host that goes on without its control shows an empty window.
+    template <class... Args>
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const char* pbParamInfo,
+                      const Args&... args) const
+    {
+        CDispArgs arguments(pbParamInfo);
+        arguments.AddAll(args...);
+        InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, arguments);
+    }
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    template <class T>
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, const T& value) const
+    {
+        const char paramInfo[2] = {static_cast<char>(vtProp), 0};
+        InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, value);
+    }
+    void InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, CDispArgs& arguments) const;
+
     HWND m_hWnd = 0;
 
 protected:
@@ -354,6 +394,12 @@ protected:
 private:
     friend class CWndBridge;
     friend class CWndScrollBars;
+    // Attaches a window object that holds a control to the control's window.
+    friend class COleControlSite;
+
+    // For a window object that holds a control: the control's own window
+    // object, which keeps the window's state; NULL otherwise.
+    CWnd* HostedWindow() const;
 
     BOOL CreateWindowFrom(CREATESTRUCT& cs);
     // Takes the whole tree below and including this window off its widgets:
@@ -375,6 +421,7 @@ private:
     std::unique_ptr<CWndScrollBars> m_pScrollBars;
     CWndTimers* m_pTimers = nullptr;  // a child object of the widget
     std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
+    std::unique_ptr<COleControlSite> m_pCtrlSite;
 };
 
 void ReleaseCapture();
