@@ -1,6 +1,7 @@
 #include "winapp.h"
 
 #include "commandids.h"
+#include "commandlineinfo.h"
 #include "cursor.h"
 #include "doctemplate.h"
 #include "document.h"
@@ -10,7 +11,13 @@
 #include "view.h"
 #include "wndinternal.h"
 
+#include "platform/com/classesroot.h"
+#include "platform/text/cp932.h"
+
 #include <QtCore/QTimer>
+#include <algorithm>
+#include <cctype>
+#include <string_view>
 #include <QtWidgets/QApplication>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -175,6 +182,61 @@ void CWinApp::OnFileNew()
         GetNextDocTemplate(pos)->OpenDocumentFile(nullptr);
 }
 
+void CWinApp::ParseCommandLine(CCommandLineInfo& rCmdInfo)
+{
+    // Paths begin with '/' here, so '/' introduces a flag only before a
+    // plain word ("/Embedding"); '-' always does.
+    const auto isFlag = [](const CString& argument) {
+        if (argument.GetLength() < 2 || (argument[0] != '-' && argument[0] != '/'))
+            return false;
+        const std::string_view word = argument.view().substr(1);
+        return argument[0] == '-' ||
+               std::all_of(word.begin(), word.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+    };
+    for (size_t i = 0; i < m_arguments.size(); ++i) {
+        const CString& argument = m_arguments[i];
+        const BOOL bFlag = isFlag(argument);
+        rCmdInfo.ParseParam(bFlag ? argument.Mid(1).GetString() : argument.GetString(), bFlag,
+                            i + 1 == m_arguments.size());
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
+{
+    switch (rCmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        if (!OnCmdMsg(ID_FILE_NEW, CN_COMMAND, nullptr, nullptr))
+            OnFileNew();
+        return m_pMainWnd != nullptr;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+    default:
+        return TRUE;
+    }
+}
+
+void CWinApp::RegisterShellFileTypes()
+{
+    const std::string program =
+        platform::text::Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    POSITION pos = GetFirstDocTemplatePosition();
+    while (pos) {
+        const CDocTemplate* docTemplate = GetNextDocTemplate(pos);
+        CString typeId;
+        CString typeName;
+        CString extension;
+        if (!docTemplate->GetDocString(typeId, CDocTemplate::regFileTypeId) || typeId.IsEmpty())
+            continue;
+        docTemplate->GetDocString(typeName, CDocTemplate::regFileTypeName);
+        const std::string key(typeId.GetString());
+        if (!platform::com::SetClassesString(key, nullptr, typeName.GetString()) ||
+            !platform::com::SetClassesString(key + "\\shell\\open\\command", nullptr, program + " \"%1\""))
+            continue;
+        if (docTemplate->GetDocString(extension, CDocTemplate::filterExt) && extension[0] == '.')
+            platform::com::SetClassesString(extension.GetString(), nullptr, key);
+    }
+}
+
 void CWinApp::OnOpenRecentFile(UINT nID)
 {
     if (!m_pRecentFileList)
@@ -251,6 +313,8 @@ int AfxWinMain(int argc, char** argv)
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    for (int i = 1; i < argc; ++i)
+        app->m_arguments.emplace_back(platform::text::Utf8ToCp932(argv[i]).c_str());
     if (!app->InitInstance()) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();

@@ -15,7 +15,9 @@
 #include "platform/core/lists.h"
 
 #include <memory>
+#include <vector>
 
+class CCommandLineInfo;
 class CDocTemplate;
 class CDocument;
 class CProfileStore;
@@ -47,6 +49,16 @@ public:
     BOOL SaveAllModified();
     void OnFileNew();
 
+    // The command line: each parameter of m_arguments to the record's
+    // ParseParam; then what it asks for done (a new document, the file
+    // opened, or nothing). FALSE when that failed.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+    // Each template's document type in HKEY_CLASSES_ROOT: the file
+    // extension names the type, whose "open" command runs this program on
+    // the file.
+    void RegisterShellFileTypes();
+
     // The profile: the file m_pszProfileName names, through the store.
     void SetProfileStore(CProfileStore* pStore);
     CString GetProfileString(const char* lpszSection, const char* lpszEntry, const char* lpszDefault = nullptr);
@@ -71,6 +83,8 @@ public:
     // The profile file the profile functions use (a string, not a pointer).
     CString m_pszProfileName;
     int m_nCmdShow = SW_SHOWNORMAL;
+    // The parameters after the program's name (CP932), as AfxWinMain found them.
+    std::vector<CString> m_arguments;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
 
 protected:

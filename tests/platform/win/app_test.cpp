@@ -1,10 +1,13 @@
 #include "winsupport.h"
 
+#include "platform/win/commandlineinfo.h"
 #include "platform/win/winapp.h"
 
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using wintest::PumpUntil;
 
@@ -97,6 +100,53 @@ TEST(Window, AControlsWindowObjectLivesAsLongAsItsWidget)
     EXPECT_FALSE(refused.Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 1, 1), &refused, 5))
         << "a parent without a window";
     top.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Application, CommandLineNamesTheFileOrAStartForAnotherProgram)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        int command;
+        const char* file;
+        BOOL splash;
+        BOOL embedded;
+        BOOL automated;
+    };
+    const Case cases[] = {
+        {{}, CCommandLineInfo::FileNew, "", TRUE, FALSE, FALSE},
+        {{"/home/u/a.mps"}, CCommandLineInfo::FileOpen, "/home/u/a.mps", TRUE, FALSE, FALSE},
+        {{"/home/u/a.mps", "/home/u/b.rdd"}, CCommandLineInfo::FileOpen, "/home/u/a.mps", TRUE, FALSE, FALSE},
+        {{"-Embedding"}, CCommandLineInfo::FileNothing, "", FALSE, TRUE, FALSE},
+        {{"/AUTOMATION"}, CCommandLineInfo::FileNothing, "", FALSE, FALSE, TRUE},
+        {{"/unknown", "C:\\KIV\\x.csv"}, CCommandLineInfo::FileOpen, "C:\\KIV\\x.csv", TRUE, FALSE, FALSE},
+        {{"/tmp", "-x"}, CCommandLineInfo::FileNew, "", TRUE, FALSE, FALSE},  // a word after '/' is a flag
+        {{"/tmp/a", "/Embedding"}, CCommandLineInfo::FileNothing, "/tmp/a", FALSE, TRUE, FALSE},
+    };
+    for (const Case& c : cases) {
+        CWinApp app;
+        for (const char* argument : c.arguments)
+            app.m_arguments.emplace_back(argument);
+        CCommandLineInfo info;
+        app.ParseCommandLine(info);
+        EXPECT_EQ(info.m_nShellCommand, c.command) << c.arguments.size();
+        EXPECT_EQ(info.m_strFileName, CString(c.file));
+        EXPECT_EQ(info.m_bShowSplash, c.splash);
+        EXPECT_EQ(info.m_bRunEmbedded, c.embedded);
+        EXPECT_EQ(info.m_bRunAutomated, c.automated);
+    }
+}
+
+TEST(Application, FileOnTheCommandLineIsTakenFromTheFolderItWasGivenIn)
+{
+    CWinApp app;
+    app.m_arguments.emplace_back("tour.mps");
+    CCommandLineInfo info;
+    app.ParseCommandLine(info);
+    EXPECT_EQ(info.m_strFileName, CString((std::filesystem::current_path() / "tour.mps").c_str()));
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#include "commandlineinfo.h"
+
+#include "platform/files/nativepath.h"
+
+void CCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL)
+{
+    if (bFlag) {
+        const CString flag(pszParam);
+        if (flag.CompareNoCase("Embedding") == 0 || flag.CompareNoCase("Automation") == 0) {
+            (flag.CompareNoCase("Embedding") == 0 ? m_bRunEmbedded : m_bRunAutomated) = TRUE;
+            m_bShowSplash = FALSE;
+            m_nShellCommand = FileNothing;
+        }
+        return;
+    }
+    if (!m_strFileName.IsEmpty())
+        return;
+    // The running instance a file may be handed to has a folder of its own:
+    // the name is made absolute here, where it was given.
+    m_strFileName = platform::files::FullStoredPath(pszParam).c_str();
+    if (m_nShellCommand == FileNew)
+        m_nShellCommand = FileOpen;
+}

@@ -1,0 +1,342 @@
+#include "remotewindow.h"
+
+#include "messages.h"
+#include "wnd.h"
+#include "wndinternal.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+// A request is three 32-bit little-endian words: the message and its two
+// parameters, or for WM_COPYDATA the record's dwData and byte count, then
+// the bytes. The answer is the handler's result as one 32-bit word.
+
+namespace {
+
+constexpr int kWriteTimeoutMs = 2000;
+constexpr int kAnswerTimeoutMs = 5000;
+// A client that sends nothing for this long is dropped.
+constexpr int kIdleTimeoutMs = 10000;
+constexpr size_t kHeaderBytes = 12;
+
+void PutWord(std::vector<BYTE>& out, DWORD value)
+{
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<BYTE>(value >> shift));
+}
+
+DWORD GetWord(const BYTE* in)
+{
+    return static_cast<DWORD>(in[0]) | static_cast<DWORD>(in[1]) << 8 | static_cast<DWORD>(in[2]) << 16 |
+           static_cast<DWORD>(in[3]) << 24;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un& address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.empty() || path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    return true;
+}
+
+// Waits for the descriptor to be ready within the time left; false on a
+// time-out or an error.
+bool WaitFor(int fd, short events, int timeoutMs)
+{
+    pollfd entry{fd, events, 0};
+    for (;;) {
+        const int ready = ::poll(&entry, 1, timeoutMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        return ready > 0 && (entry.revents & events);
+    }
+}
+
+bool WriteAll(int fd, const BYTE* data, size_t size, int timeoutMs)
+{
+    while (size > 0) {
+        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (written > 0) {
+            data += written;
+            size -= static_cast<size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, timeoutMs))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+unsigned long long InodeOf(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned long long>(status.st_ino) : 0;
+}
+
+} // namespace
+
+std::string platform::win::WindowClassSocketPath(const char* lpszClassName)
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return (folder + '/' + QString::fromUtf8(lpszClassName)).toStdString();
+}
+
+// ---------------------------------------------------------------------------
+// The sending side
+
+CRemoteWindow::CRemoteWindow(int fd) : m_fd(fd) {}
+
+CRemoteWindow::~CRemoteWindow() { ::close(m_fd); }
+
+std::unique_ptr<CRemoteWindow> CRemoteWindow::Find(const char* lpszClassName)
+{
+    sockaddr_un address;
+    if (!SocketAddress(platform::win::WindowClassSocketPath(lpszClassName), address))
+        return nullptr;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return nullptr;
+    // A local socket connects at once or not at all: a missing or stale
+    // socket refuses, a full queue answers EAGAIN, and none of them waits.
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<CRemoteWindow>(new CRemoteWindow(fd));
+}
+
+BOOL CRemoteWindow::SendMessage(UINT message, DWORD wParam, DWORD lParam, LRESULT* pResult)
+{
+    std::vector<BYTE> request;
+    PutWord(request, message);
+    PutWord(request, wParam);
+    PutWord(request, lParam);
+    return Write(request) && ReadAnswer(pResult);
+}
+
+BOOL CRemoteWindow::SendCopyData(const COPYDATASTRUCT& data, LRESULT* pResult)
+{
+    if (pResult)
+        *pResult = 0;
+    if (data.cbData > kMaxCopyData || (data.cbData > 0 && !data.lpData))
+        return FALSE;
+    std::vector<BYTE> request;
+    PutWord(request, WM_COPYDATA);
+    PutWord(request, data.dwData);
+    PutWord(request, data.cbData);
+    const auto* bytes = static_cast<const BYTE*>(data.lpData);
+    request.insert(request.end(), bytes, bytes + data.cbData);
+    if (!Write(request))
+        return FALSE;
+    ReadAnswer(pResult);
+    return TRUE;
+}
+
+bool CRemoteWindow::Write(const std::vector<BYTE>& request) const
+{
+    return WriteAll(m_fd, request.data(), request.size(), kWriteTimeoutMs);
+}
+
+bool CRemoteWindow::ReadAnswer(LRESULT* pResult) const
+{
+    BYTE answer[4];
+    size_t got = 0;
+    while (got < sizeof answer) {
+        const ssize_t read = ::recv(m_fd, answer + got, sizeof answer - got, 0);
+        if (read > 0) {
+            got += static_cast<size_t>(read);
+            continue;
+        }
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(m_fd, POLLIN, kAnswerTimeoutMs))
+            continue;
+        return false;
+    }
+    if (pResult)
+        *pResult = static_cast<LRESULT>(static_cast<LONG>(GetWord(answer)));
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The serving side
+
+struct CWindowClassServer::Connection {
+    int fd = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::unique_ptr<QTimer> idle;
+    std::vector<BYTE> buffer;
+};
+
+CWindowClassServer::CWindowClassServer() = default;
+
+CWindowClassServer::~CWindowClassServer() { Stop(); }
+
+BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName)
+{
+    Stop();
+    const std::string path = platform::win::WindowClassSocketPath(lpszClassName);
+    sockaddr_un address;
+    if (!pWnd || !SocketAddress(path, address))
+        return FALSE;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return FALSE;
+    // Whatever holds the name now, a live window or the socket of a process
+    // that died, gives way to the newest window.
+    ::unlink(path.c_str());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return FALSE;
+    }
+    m_listenFd = fd;
+    m_path = path;
+    m_inode = InodeOf(path);
+    m_hWnd = pWnd->GetSafeHwnd();
+    m_pAccept = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_pAccept.get(), &QSocketNotifier::activated, [this] { OnAccept(); });
+    return TRUE;
+}
+
+void CWindowClassServer::Stop()
+{
+    for (auto& connection : m_connections) {
+        connection->notifier->setEnabled(false);
+        connection->notifier.release()->deleteLater();
+        ::close(connection->fd);
+    }
+    m_connections.clear();
+    if (m_listenFd < 0)
+        return;
+    m_pAccept->setEnabled(false);
+    m_pAccept.release()->deleteLater();
+    // Another window that took the name over has a socket of its own there.
+    if (InodeOf(m_path) == m_inode)
+        ::unlink(m_path.c_str());
+    ::close(m_listenFd);
+    m_listenFd = -1;
+    m_path.clear();
+    m_hWnd = 0;
+}
+
+void CWindowClassServer::OnAccept()
+{
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        auto connection = std::make_unique<Connection>();
+        Connection* raw = connection.get();
+        raw->fd = fd;
+        raw->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(raw->notifier.get(), &QSocketNotifier::activated, [this, raw] { OnReadable(raw); });
+        raw->idle = std::make_unique<QTimer>();
+        raw->idle->setSingleShot(true);
+        QObject::connect(raw->idle.get(), &QTimer::timeout, [this, raw] { Drop(raw); });
+        raw->idle->start(kIdleTimeoutMs);
+        m_connections.push_back(std::move(connection));
+    }
+}
+
+void CWindowClassServer::OnReadable(Connection* connection)
+{
+    BYTE chunk[4096];
+    for (;;) {
+        const ssize_t read = ::recv(connection->fd, chunk, sizeof chunk, 0);
+        if (read > 0) {
+            connection->buffer.insert(connection->buffer.end(), chunk, chunk + read);
+            continue;
+        }
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
+        // The other side is done (or failed): what it sent whole is still answered.
+        if (HandleRequests(connection))
+            Drop(connection);
+        return;
+    }
+    connection->idle->start(kIdleTimeoutMs);
+    HandleRequests(connection);
+}
+
+bool CWindowClassServer::HandleRequests(Connection* connection)
+{
+    const HWND hWnd = m_hWnd;
+    for (;;) {
+        std::vector<BYTE>& buffer = connection->buffer;
+        if (buffer.size() < kHeaderBytes)
+            return true;
+        const UINT message = GetWord(buffer.data());
+        const DWORD first = GetWord(buffer.data() + 4);
+        const DWORD second = GetWord(buffer.data() + 8);
+        size_t used = kHeaderBytes;
+        std::vector<BYTE> record;
+        if (message == WM_COPYDATA) {
+            if (second > kMaxCopyData) {
+                Drop(connection);
+                return false;
+            }
+            if (buffer.size() < kHeaderBytes + second)
+                return true;
+            record.assign(buffer.begin() + kHeaderBytes, buffer.begin() + kHeaderBytes + second);
+            used += second;
+        }
+        buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(used));
+        const int fd = connection->fd;
+        const std::weak_ptr<int> alive = m_pAlive;
+        LRESULT result = 0;
+        {
+            const CDispatchGuard guard;
+            if (message == WM_COPYDATA) {
+                const COPYDATASTRUCT data{first, second, record.data()};
+                result = ::SendMessage(hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+            } else {
+                result = ::SendMessage(hWnd, message, first, static_cast<LPARAM>(second));
+            }
+        }
+        // The handler may have ended or stopped this server (its window went).
+        if (alive.expired())
+            return false;
+        const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+                                        [connection](const auto& held) { return held.get() == connection; });
+        if (found == m_connections.end() || connection->fd != fd)
+            return false;
+        std::vector<BYTE> answer;
+        PutWord(answer, static_cast<DWORD>(result));
+        if (!WriteAll(fd, answer.data(), answer.size(), kWriteTimeoutMs)) {
+            Drop(connection);
+            return false;
+        }
+    }
+}
+
+void CWindowClassServer::Drop(Connection* connection)
+{
+    const auto found = std::find_if(m_connections.begin(), m_connections.end(),
+                                    [connection](const auto& held) { return held.get() == connection; });
+    if (found == m_connections.end())
+        return;
+    // Called from the notifier's or the timer's own signal: they go later.
+    connection->notifier->setEnabled(false);
+    connection->notifier.release()->deleteLater();
+    connection->idle.release()->deleteLater();
+    ::close(connection->fd);
+    m_connections.erase(found);
+}

@@ -1,0 +1,107 @@
+#pragma once
+// Windows of other processes of the same user, found by their window-class
+// name, as a starting program finds a running instance of itself and hands
+// it a file.
+//
+// A window serves its class name on a local socket named after the class in
+// the user's runtime folder ($XDG_RUNTIME_DIR). The newest window to serve a
+// name takes it over, as the window the old platform found was the one on
+// top; a socket left behind by a process that died is simply replaced. A
+// served window gets the messages of other processes through SendMessage on
+// the user-interface thread: plain messages with their two parameters as
+// 32-bit numbers, and WM_COPYDATA with the record's bytes copied into this
+// process (wParam 0, lParam the COPYDATASTRUCT, valid during the call).
+//
+// Every wait of the sending side is bounded, so that a running instance that
+// hangs or has died never keeps another from starting. Records larger than
+// kMaxCopyData bytes are refused.
+
+#include "winmsg.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+class QSocketNotifier;
+
+struct COPYDATASTRUCT {
+    DWORD dwData;
+    DWORD cbData;
+    const void* lpData;
+};
+
+inline constexpr DWORD kMaxCopyData = 65536;
+
+// The sending side: one connection to the window serving a class name.
+// One thread at a time.
+class CRemoteWindow {
+public:
+    ~CRemoteWindow();
+    CRemoteWindow(const CRemoteWindow&) = delete;
+    CRemoteWindow& operator=(const CRemoteWindow&) = delete;
+
+    // The window serving the class name; none when no window serves it or
+    // its socket refuses the connection.
+    static std::unique_ptr<CRemoteWindow> Find(const char* lpszClassName);
+
+    // FALSE when the message could not be delivered or no answer came in
+    // time; the answer otherwise.
+    BOOL SendMessage(UINT message, DWORD wParam, DWORD lParam, LRESULT* pResult);
+    // FALSE when the record could not be written whole (or is too large).
+    // Once written it is delivered: the answer is waited for within the
+    // time allowed and stays 0 when it does not come.
+    BOOL SendCopyData(const COPYDATASTRUCT& data, LRESULT* pResult);
+
+private:
+    explicit CRemoteWindow(int fd);
+    bool Write(const std::vector<BYTE>& request) const;
+    bool ReadAnswer(LRESULT* pResult) const;
+
+    int m_fd;
+};
+
+// The serving side, owned by the window it serves (usually as a member).
+// User-interface thread only.
+class CWindowClassServer {
+public:
+    CWindowClassServer();
+    ~CWindowClassServer();
+    CWindowClassServer(const CWindowClassServer&) = delete;
+    CWindowClassServer& operator=(const CWindowClassServer&) = delete;
+
+    // Serves the class name for the window, taking the name over; FALSE
+    // when the socket cannot be made.
+    BOOL Serve(const CWnd* pWnd, const char* lpszClassName);
+    // Gives the name up. The socket is removed unless another window has
+    // taken the name over since.
+    void Stop();
+    BOOL IsServing() const { return m_listenFd >= 0; }
+
+private:
+    struct Connection;
+
+    void OnAccept();
+    void OnReadable(Connection* connection);
+    // Handles the complete requests at the front of the buffer; false when
+    // the connection is to be dropped.
+    bool HandleRequests(Connection* connection);
+    void Drop(Connection* connection);
+
+    HWND m_hWnd = 0;
+    int m_listenFd = -1;
+    std::string m_path;
+    unsigned long long m_inode = 0;
+    std::unique_ptr<QSocketNotifier> m_pAccept;
+    std::vector<std::unique_ptr<Connection>> m_connections;
+    // Gone with the server, which a handler may end while it runs.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
+};
+
+namespace platform::win {
+
+// The socket a class name is served on (UTF-8): the name in the user's
+// runtime folder.
+std::string WindowClassSocketPath(const char* lpszClassName);
+
+} // namespace platform::win
