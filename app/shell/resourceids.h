@@ -1,0 +1,33 @@
+#pragma once
+// Identifiers of the program's resources that the shell uses: strings
+// (resources/vstrn98/strings.txt), menus, tool-bar button lists, dialogs,
+// bitmaps, icons and cursors.
+
+#include "platform/core/wintypes.h"
+
+enum : UINT {
+    IDS_OLE_INIT_FAILED = 100,
+    IDR_MAINFRAME = 128,           // the document template's texts and the frame's menu
+    IDS_REGISTRY_INIFILE = 501,    // "inifile"
+    IDS_REGISTRY_KIV30 = 505,      // "SOFTWARE\KORU\KIV30"
+    IDS_REGISTRY_DIRECTORIES = 506,
+    IDS_KIV_INI = 508,             // "Kiv.ini"
+    IDS_FRAME_CLASS = 512,         // "Vistrano98Frame"
+    IDS_KIV_PRF = 620,             // "Kiv.prf"
+    IDS_PROFILE_SETTING = 621,     // "Profile Setting"
+    IDS_CHILD_SETTING = 622,       // "Child Setting"
+    IDS_MAPCONTROL_MISSING = 690,  // the map control cannot be made
+    IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
+};
+
+enum : UINT {
+    IDD_ABOUTBOX = 100,
+    IDD_THANKS = 191,
+    IDD_SEARCH_WAIT = 348,
+    IDB_SPLASH = 168,
+    IDI_MAP = 130,
+    IDC_MOVE = 141,
+    IDR_MAP_HIERARCHY = 151,      // tool bar
+    IDR_ICON_BAR = 171,           // tool bar
+    IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar
+};

@@ -1,0 +1,439 @@
+// The fake map control module (what it answers: fakemap.h): the members of the 98-edition
+// map control that the program calls, answering from a script and recording
+// every call with its arguments as they arrived, before any conversion.
+
+#include "fakemapids.h"
+
+#include "platform/com/automationobject.h"
+#include "platform/com/bstr.h"
+#include "platform/com/objectfactory.h"
+#include "platform/com/olecontrol.h"
+#include "platform/com/registration.h"
+#include "platform/text/cp932.h"
+#include "resources/vstrn98ocx/controlguids.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDS_FAKEMAP = 1;
+constexpr DWORD kMiscStatus = 0x20191;
+constexpr IID IID_DFakeItem{0x5E1D2C30, 0x7A41, 0x4F0B, {0x9C, 0x33, 0x1B, 0x62, 0x84, 0xD0, 0x5A, 0x11}};
+
+// The script and the calls, shared by the control and every object it hands out.
+struct CFakeState {
+    std::map<std::string, std::string> answers;
+    std::string calls;
+
+    std::string Answer(const std::string& member) const
+    {
+        const auto found = answers.find(member);
+        return found == answers.end() ? std::string() : found->second;
+    }
+    // The n-th blank-separated word of the member's answer, 0 when missing.
+    double Number(const std::string& member, int n = 0) const
+    {
+        std::istringstream in(Answer(member));
+        std::string word;
+        for (int i = 0; i <= n; ++i)
+            if (!(in >> word))
+                return 0;
+        return std::strtod(word.c_str(), nullptr);
+    }
+    LONG Long(const std::string& member, int n = 0) const { return static_cast<LONG>(Number(member, n)); }
+    // The fields of item n of a list answer ("a|b;c|d").
+    std::vector<std::string> Item(const std::string& list, LONG n) const
+    {
+        std::istringstream items(Answer(list));
+        std::string item;
+        for (LONG i = 0; std::getline(items, item, ';'); ++i)
+            if (i == n) {
+                std::vector<std::string> fields;
+                std::istringstream parts(item);
+                for (std::string field; std::getline(parts, field, '|');)
+                    fields.push_back(field);
+                return fields;
+            }
+        return {};
+    }
+    LONG Count(const std::string& list) const
+    {
+        const std::string all = Answer(list);
+        if (all.empty())
+            return 0;
+        LONG count = 1;
+        for (char ch : all)
+            count += ch == ';';
+        return count;
+    }
+    void Script(const std::string& lines)
+    {
+        std::istringstream in(lines);
+        for (std::string line; std::getline(in, line);)
+            if (const size_t equals = line.find('='); equals != std::string::npos)
+                answers[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+};
+using StatePtr = std::shared_ptr<CFakeState>;
+
+std::string Describe(const VARIANT& value)
+{
+    char text[64];
+    switch (value.vt) {
+    case VT_I2: return "I2:" + std::to_string(value.iVal);
+    case VT_I4: return "I4:" + std::to_string(value.lVal);
+    case VT_BOOL: return "BOOL:" + std::to_string(value.boolVal);
+    case VT_R8:
+        std::snprintf(text, sizeof text, "R8:%g", value.dblVal);
+        return text;
+    case VT_BSTR: return "BSTR:" + platform::com::CStringFromBstr(value.bstrVal).str();
+    case VT_BYREF | VT_I4: return "I4&";
+    case VT_BYREF | VT_R8: return "R8&";
+    default: return "vt" + std::to_string(value.vt);
+    }
+}
+
+void Record(CFakeState& state, const std::string& object, DISPID dispid, WORD flags, const DISPPARAMS* params)
+{
+    if (dispid >= dispidFakeScript)
+        return;
+    std::string line = object + " " + std::to_string(dispid);
+    line += flags & DISPATCH_PROPERTYPUT ? " put" : flags & DISPATCH_METHOD ? " call" : " get";
+    for (UINT i = params ? params->cArgs : 0; i-- > 0;)
+        line += " " + Describe(params->rgvarg[i]);
+    state.calls += line + "\n";
+}
+
+// An object the control hands out, recording its calls under its name.
+class CFakeObject : public CAutomationObject {
+public:
+    CFakeObject(StatePtr state, std::string name) : m_state(std::move(state)), m_name(std::move(name)) {}
+
+    HRESULT Invoke(DISPID dispid, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exceptionInfo, UINT* argumentError) override
+    {
+        Record(*m_state, m_name, dispid, flags, params);
+        return CAutomationObject::Invoke(dispid, iid, lcid, flags, params, result, exceptionInfo, argumentError);
+    }
+
+protected:
+    const StatePtr m_state;
+    const std::string m_name;
+};
+
+// Items of the collections; fields come from the collection's list.
+class CFakeItem : public CFakeObject {
+public:
+    CFakeItem(StatePtr state, std::string name, std::vector<std::string> fields)
+        : CFakeObject(std::move(state), std::move(name)), m_fields(std::move(fields))
+    {
+    }
+
+protected:
+    CString Field(size_t n) const { return CString(n < m_fields.size() ? m_fields[n] : std::string()); }
+    LONG Number(size_t n) const { return std::atol(Field(n)); }
+
+private:
+    const std::vector<std::string> m_fields;
+};
+
+class CFakeArea : public CFakeItem {
+    DECLARE_DISPATCH_MAP()
+public:
+    using CFakeItem::CFakeItem;
+
+private:
+    CString GetTitle() const { return Field(0); }
+    CString GetAreaCode() const { return Field(1); }
+    LONG IntersectLayer(LONG, LONG, LONG, LONG, LONG) { return m_state->Long("IntersectLayer"); }
+};
+
+BEGIN_DISPATCH_MAP(CFakeArea, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakeArea, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CFakeArea, "AreaCode", 2, GetAreaCode, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION_ID(CFakeArea, "IntersectLayer", 5, IntersectLayer, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+END_DISPATCH_MAP()
+
+class CFakeLayer : public CFakeItem {
+    DECLARE_DISPATCH_MAP()
+public:
+    using CFakeItem::CFakeItem;
+
+private:
+    CString GetTitle() const { return Field(0); }
+    LONG GetLayerScale() const { return Number(1); }
+    LONG GetEnabled() const { return Number(2) != 0; }
+    LONG Include(LONG, LONG) { return m_state->Long("Include"); }
+};
+
+BEGIN_DISPATCH_MAP(CFakeLayer, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakeLayer, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CFakeLayer, "LayerScale", 2, GetLayerScale, SetNotSupported, VT_I4)
+    DISP_PROPERTY_EX_ID(CFakeLayer, "Enabled", 3, GetEnabled, SetNotSupported, VT_BOOL)
+    DISP_FUNCTION_ID(CFakeLayer, "Include", 4, Include, VT_BOOL, VTS_I4 VTS_I4)
+END_DISPATCH_MAP()
+
+class CFakePalette : public CFakeItem {
+    DECLARE_DISPATCH_MAP()
+public:
+    using CFakeItem::CFakeItem;
+
+private:
+    CString GetTitle() const { return Field(0); }
+    SHORT GetPaletteID() const { return static_cast<SHORT>(Number(1)); }
+};
+
+BEGIN_DISPATCH_MAP(CFakePalette, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakePalette, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CFakePalette, "PaletteID", 2, GetPaletteID, SetNotSupported, VT_I2)
+END_DISPATCH_MAP()
+
+class CFakeContextMenu : public CFakeObject {
+    DECLARE_DISPATCH_MAP()
+public:
+    using CFakeObject::CFakeObject;
+
+private:
+    LONG GetEnabled() const { return m_state->Long("ContextMenu.Enabled"); }
+    void SetEnabled(LONG enabled) { m_state->answers["ContextMenu.Enabled"] = std::to_string(enabled); }
+};
+
+BEGIN_DISPATCH_MAP(CFakeContextMenu, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakeContextMenu, "Enabled", 1, GetEnabled, SetEnabled, VT_BOOL)
+END_DISPATCH_MAP()
+
+// A collection of the items its list answer names. Its items' object
+// names are the collection's without the plural "s" and with the index.
+template <class Item>
+IDispatch* MakeItem(const StatePtr& state, const std::string& list, const std::string& name, LONG index)
+{
+    if (index < 0 || index >= state->Count(list))
+        return nullptr;
+    return (new Item(state, name + std::to_string(index), state->Item(list, index)))->GetIDispatch(FALSE);
+}
+
+class CFakeCollection : public CFakeObject {
+    DECLARE_DISPATCH_MAP()
+public:
+    using MakeItemFn = IDispatch* (*)(const StatePtr&, const std::string&, const std::string&, LONG);
+
+    CFakeCollection(StatePtr state, std::string name, std::string list, std::string itemName, MakeItemFn make)
+        : CFakeObject(std::move(state), std::move(name)),
+          m_list(std::move(list)),
+          m_itemName(std::move(itemName)),
+          m_make(make)
+    {
+    }
+
+protected:
+    LONG GetCount() const { return m_state->Count(m_list); }
+    IDispatch* GetItem(LONG index) { return m_make(m_state, m_list, m_itemName, index); }
+
+private:
+    const std::string m_list;
+    const std::string m_itemName;
+    const MakeItemFn m_make;
+};
+
+BEGIN_DISPATCH_MAP(CFakeCollection, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakeCollection, "Count", 1, GetCount, SetNotSupported, VT_I4)
+    DISP_FUNCTION_ID(CFakeCollection, "Item", 2, GetItem, VT_DISPATCH, VTS_I4)
+END_DISPATCH_MAP()
+
+// The user areas answer Item at 4 and can be added to and taken from.
+class CFakeUserAreas : public CFakeCollection {
+    DECLARE_DISPATCH_MAP()
+public:
+    explicit CFakeUserAreas(const StatePtr& state)
+        : CFakeCollection(state, "userareas", "UserAreas", "userarea", &MakeItem<CFakeArea>)
+    {
+    }
+
+private:
+    LONG Append(LPCTSTR, LPCTSTR) { return m_state->Long("Append"); }
+    LONG Delete(LPCTSTR) { return m_state->Long("Delete"); }
+};
+
+BEGIN_DISPATCH_MAP(CFakeUserAreas, IID_DFakeItem)
+    DISP_PROPERTY_EX_ID(CFakeUserAreas, "Count", 1, GetCount, SetNotSupported, VT_I4)
+    DISP_FUNCTION_ID(CFakeUserAreas, "Append", 2, Append, VT_BOOL, VTS_BSTR VTS_BSTR)
+    DISP_FUNCTION_ID(CFakeUserAreas, "Delete", 3, Delete, VT_BOOL, VTS_BSTR)
+    DISP_FUNCTION_ID(CFakeUserAreas, "Item", 4, GetItem, VT_DISPATCH, VTS_I4)
+END_DISPATCH_MAP()
+
+class CFakeMapCtrl : public COleControl {
+    DECLARE_OLECREATE_EX(CFakeMapCtrl)
+    DECLARE_DISPATCH_MAP()
+
+public:
+    HRESULT Invoke(DISPID dispid, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exceptionInfo, UINT* argumentError) override
+    {
+        Record(*m_state, "map", dispid, flags, params);
+        return COleControl::Invoke(dispid, iid, lcid, flags, params, result, exceptionInfo, argumentError);
+    }
+
+private:
+    const StatePtr m_state = std::make_shared<CFakeState>();
+
+    // A property's answer, and its put stored as the answer.
+    CString Text(const char* member) const { return CString(m_state->Answer(member)); }
+    void Store(const char* member, const std::string& value) { m_state->answers[member] = value; }
+    LONG Long(const char* member) const { return m_state->Long(member); }
+    // Writes the answer's out values (after the result) to the outputs.
+    template <class... Out>
+    LONG Answer(const char* member, Out*... outputs)
+    {
+        int n = 1;
+        ((*outputs = static_cast<Out>(m_state->Number(member, n++))), ...);
+        return m_state->Long(member);
+    }
+
+    CString GetAreaCode() const { return Text("AreaCode"); }
+    void SetAreaCode(LPCTSTR code) { Store("AreaCode", code); }
+    IDispatch* GetAreaCollect()
+    {
+        return (new CFakeCollection(m_state, "areas", "Areas", "area", &MakeItem<CFakeArea>))->GetIDispatch(FALSE);
+    }
+    IDispatch* GetLayerCollect()
+    {
+        return (new CFakeCollection(m_state, "layers", "Layers", "layer", &MakeItem<CFakeLayer>))->GetIDispatch(FALSE);
+    }
+    IDispatch* GetPaletteCollect()
+    {
+        return (new CFakeCollection(m_state, "palettes", "Palettes", "palette", &MakeItem<CFakePalette>))
+            ->GetIDispatch(FALSE);
+    }
+    IDispatch* GetUserAreaCollect() { return (new CFakeUserAreas(m_state))->GetIDispatch(FALSE); }
+    IDispatch* GetContextMenu() { return (new CFakeContextMenu(m_state, "menu"))->GetIDispatch(FALSE); }
+    LONG GetLayerScale() const { return Long("LayerScale"); }
+    void SetLayerScale(LONG scale) { Store("LayerScale", std::to_string(scale)); }
+    LONG GetScrollBar() const { return Long("ScrollBar"); }
+    void SetScrollBar(LONG on) { Store("ScrollBar", std::to_string(on)); }
+    LONG GetMouseScroll() const { return Long("MouseScroll"); }
+    void SetMouseScroll(LONG on) { Store("MouseScroll", std::to_string(on)); }
+    LONG GetIsScrolling() const { return Long("IsScrolling"); }
+    LONG GetVisibleText() const { return Long("VisibleText"); }
+    void SetVisibleText(LONG on) { Store("VisibleText", std::to_string(on)); }
+    SHORT GetPaletteID() const { return static_cast<SHORT>(Long("PaletteID")); }
+    void SetPaletteID(SHORT id) { Store("PaletteID", std::to_string(id)); }
+    double GetBitmapMagnify() const { return m_state->Number("BitmapMagnify"); }
+    void SetBitmapMagnify(double magnify) { Store("BitmapMagnify", std::to_string(magnify)); }
+    LONG GetDetailedArea() const { return Long("DetailedArea"); }
+    void SetDetailedArea(LONG on) { Store("DetailedArea", std::to_string(on)); }
+
+    LONG MoveTo(LONG, LONG, LONG, LONG) { return Long("MoveTo"); }
+    LONG DeleteText(LONG) { return Long("DeleteText"); }
+    LONG GetMouseLatLong(LONG* latitude, LONG* longitude) { return Answer("GetMouseLatLong", latitude, longitude); }
+    LONG GetMousePoint(LONG* x, LONG* y) { return Answer("GetMousePoint", x, y); }
+    LONG GetLogPoint(LONG, LONG, LONG* x, LONG* y) { return Answer("GetLogPoint", x, y); }
+    LONG GetLatLongPoint(LONG, LONG, LONG* latitude, LONG* longitude)
+    {
+        return Answer("GetLatLongPoint", latitude, longitude);
+    }
+    LONG LatLongToMeter(LONG, LONG, double* x, double* y) { return Answer("LatLongToMeter", x, y); }
+    LONG MeterToLatLong(double, double, LONG* latitude, LONG* longitude)
+    {
+        return Answer("MeterToLatLong", latitude, longitude);
+    }
+    double GetDistance(LONG, LONG, LONG, LONG) { return m_state->Number("GetDistance"); }
+    double GetAngle(LONG, LONG, LONG, LONG) { return m_state->Number("GetAngle"); }
+    LONG GetMapImage(LONG, LONG, LONG, LONG, LONG, LONG, LONG) { return Long("GetMapImage"); }
+    LONG AddTextEx(LONG, LONG, LPCTSTR, SHORT, BOOL, LONG, LONG) { return Long("AddTextEx"); }
+    LONG MeterToLog(double, double, LONG* x, LONG* y) { return Answer("MeterToLog", x, y); }
+    LONG LogToMeter(LONG, LONG, double* x, double* y) { return Answer("LogToMeter", x, y); }
+    LONG GetMouseMeter(double* x, double* y) { return Answer("GetMouseMeter", x, y); }
+    LONG IncludeMeterPoint(double, double) { return Long("IncludeMeterPoint"); }
+    LONG GetLayerBlockScale() { return Long("GetLayerBlockScale"); }
+    LONG GetMapImageWithLatLong(LONG, LONG, LONG, LONG, LONG, LONG, LONG, LONG)
+    {
+        return Long("GetMapImageWithLatLong");
+    }
+
+    CString GetFakeScript() const { return CString(); }
+    void SetFakeScript(LPCTSTR lines) { m_state->Script(lines); }
+    CString GetFakeCalls() const { return CString(m_state->calls); }
+    void FakeReset()
+    {
+        m_state->answers.clear();
+        m_state->calls.clear();
+    }
+};
+
+BEGIN_DISPATCH_MAP(CFakeMapCtrl, DIID__DVstrnMap)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "AreaCode", 1, GetAreaCode, SetAreaCode, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "AreaCollect", 2, GetAreaCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "LayerCollect", 3, GetLayerCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "LayerScale", 4, GetLayerScale, SetLayerScale, VT_I4)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "ScrollBar", 5, GetScrollBar, SetScrollBar, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "MouseScroll", 6, GetMouseScroll, SetMouseScroll, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "ContextMenu", 7, GetContextMenu, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "IsScrolling", 8, GetIsScrolling, SetNotSupported, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "VisibleText", 9, GetVisibleText, SetVisibleText, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "PaletteCollect", 17, GetPaletteCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "PaletteID", 18, GetPaletteID, SetPaletteID, VT_I2)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "BitmapMagnify", 19, GetBitmapMagnify, SetBitmapMagnify, VT_R8)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "UserAreaCollect", 20, GetUserAreaCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "DetailedArea", 22, GetDetailedArea, SetDetailedArea, VT_BOOL)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "MoveTo", 23, MoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "DeleteText", 25, DeleteText, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetMouseLatLong", 26, GetMouseLatLong, VT_BOOL, VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetMousePoint", 29, GetMousePoint, VT_BOOL, VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetLogPoint", 30, GetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetLatLongPoint", 31, GetLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "LatLongToMeter", 39, LatLongToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "MeterToLatLong", 40, MeterToLatLong, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetDistance", 41, GetDistance, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetAngle", 42, GetAngle, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetMapImage", 43, GetMapImage, VT_I4,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "AddTextEx", 44, AddTextEx, VT_I4,
+                     VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "MeterToLog", 45, MeterToLog, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "LogToMeter", 46, LogToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetMouseMeter", 47, GetMouseMeter, VT_BOOL, VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "IncludeMeterPoint", 48, IncludeMeterPoint, VT_BOOL, VTS_R8 VTS_R8)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetLayerBlockScale", 49, GetLayerBlockScale, VT_I4, VTS_NONE)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "GetMapImageWithLatLong", 50, GetMapImageWithLatLong, VT_I4,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "FakeScript", dispidFakeScript, GetFakeScript, SetFakeScript, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CFakeMapCtrl, "FakeCalls", dispidFakeCalls, GetFakeCalls, SetNotSupported, VT_BSTR)
+    DISP_FUNCTION_ID(CFakeMapCtrl, "FakeReset", dispidFakeReset, FakeReset, VT_EMPTY, VTS_NONE)
+    DISP_STOCKPROP_HWND()
+END_DISPATCH_MAP()
+
+} // namespace
+
+IMPLEMENT_OLECREATE_EX(CFakeMapCtrl, "VSTRNMAP.VstrnMap.1", CLSID_VstrnMap)
+
+BOOL CFakeMapCtrl::CFakeMapCtrlFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (bRegister)
+        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_FAKEMAP, 1, afxRegApartmentThreading, kMiscStatus,
+                                          LIBID_Vistrano98ControlLib, 1, 0);
+    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+}
+
+STDAPI DllRegisterServer()
+{
+    if (!AfxOleRegisterTypeLib(LIBID_Vistrano98ControlLib, "Fake Vistrano98 Control", 1, 0))
+        return SELFREG_E_TYPELIB;
+    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
+
+STDAPI DllUnregisterServer()
+{
+    if (!AfxOleUnregisterTypeLib(LIBID_Vistrano98ControlLib, 1, 0))
+        return SELFREG_E_TYPELIB;
+    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
+        return SELFREG_E_CLASS;
+    return S_OK;
+}
