@@ -69,26 +69,28 @@ void CEnvironSettings::SetAutoPull(BOOL on)
 
 void CEnvironSettings::SetProfile(const char* profile)
 {
-    m_strProfile = profile;
-    WriteString(IDS_SEC_WORKS, IDS_KEY_PROFILE, m_strProfile);
+    Store(m_strProfile, IDS_SEC_WORKS, IDS_KEY_PROFILE, profile);
 }
 
 void CEnvironSettings::SetFriendlyName(const char* name)
 {
-    m_strFriendlyName = name;
-    WriteString(IDS_SEC_WORKS, IDS_KEY_FRIENDLYNAME, m_strFriendlyName);
+    Store(m_strFriendlyName, IDS_SEC_WORKS, IDS_KEY_FRIENDLYNAME, name);
 }
 
 void CEnvironSettings::SetHlinkMapTitle(const char* title)
 {
-    m_strHlinkMapTitle = title;
-    WriteString(IDS_SEC_WORKS, IDS_KEY_HLINKMAPTITLE, m_strHlinkMapTitle);
+    Store(m_strHlinkMapTitle, IDS_SEC_WORKS, IDS_KEY_HLINKMAPTITLE, title);
 }
 
 void CEnvironSettings::SetDisplayHorz(const char* value)
 {
-    m_strDisplayHorz = value;
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_DISPLAYHORZ, m_strDisplayHorz);
+    Store(m_strDisplayHorz, IDS_SEC_ENVIRON, IDS_KEY_DISPLAYHORZ, value);
+}
+
+void CEnvironSettings::Store(CString& member, UINT sectionId, UINT keyId, const char* value)
+{
+    member = value;
+    WriteString(sectionId, keyId, member);
 }
 
 int CEnvironSettings::GetModemId() const

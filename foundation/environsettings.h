@@ -61,4 +61,8 @@ public:
     BOOL m_bAutoPullAsk = TRUE;
     int m_nSearchNeedNotice = 1;
     int m_nZaurusConnect = 0;
+
+private:
+    // Keeps the value in the member and writes it to its key.
+    void Store(CString& member, UINT sectionId, UINT keyId, const char* value);
 };

@@ -91,12 +91,12 @@ std::unique_ptr<CKivBook> BuildFromDescription(const CContentsSettings& contents
     if (contents.GetBlrDriveType() == KIV_DRIVE_CDROM) {
         CString imagePath;
         contents.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
+        CString title;
+        contents.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
+        CString prompt;
+        prompt.LoadString(IDS_INSERT_CDROM_RETRY);
+        prompt.Replace("%s", title);
         while (GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
-            CString title;
-            contents.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
-            CString prompt;
-            prompt.LoadString(IDS_INSERT_CDROM_RETRY);
-            prompt.Replace("%s", title);
             if (MessageBox(0, prompt, nullptr, MB_RETRYCANCEL) != IDRETRY)
                 throw CINIFileException(CINIFileException::userCancelled, iniPath);
         }
@@ -109,9 +109,13 @@ std::unique_ptr<CKivBook> BuildFromDescription(const CContentsSettings& contents
 BOOL WriteBookArchive(CKivBook& book, const char* path)
 {
     CMemFile memory;
-    CArchive ar(&memory, CArchive::store);
-    book.Serialize(ar);
-    ar.Close();
+    try {
+        CArchive ar(&memory, CArchive::store);
+        book.Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException&) {
+        return FALSE;
+    }
     const std::vector<BYTE> bytes = memory.GetBytes();
     const std::string native = platform::files::NativePath(path);
     return !native.empty() &&

@@ -6,6 +6,7 @@
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
+#include "support/inifileexception.h"
 #include "support/testmachine.h"
 
 #include <gtest/gtest.h>
@@ -126,13 +127,10 @@ TEST_F(ContentsSettingsTest, AMissingFileOrRequiredValueThrowsItsCause)
         m_machine.Remove(kIni);
         if (c.file)
             m_machine.Write(kIni, *c.file);
-        try {
-            const CContentsSettings settings(kIni);
-            ADD_FAILURE() << "no exception";
-        } catch (const CINIFileException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-            EXPECT_EQ(e.m_strKey, c.key);
-        }
+        const auto e = INIFileExceptionOf([] { const CContentsSettings settings(kIni); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->m_cause, c.cause);
+        EXPECT_EQ(e->m_strKey, c.key);
     }
 }
 
@@ -208,14 +206,11 @@ TEST_F(ContentsSettingsTest, TheImagePathsDriveKindAndDirectory)
 
     WriteIni("");
     const CContentsSettings settings(kIni);
-    for (int probe = 0; probe < 2; ++probe) {
-        try {
-            probe == 0 ? static_cast<void>(settings.GetBlrDriveType()) : static_cast<void>(settings.CheckBlrPath());
-            ADD_FAILURE() << "no exception";
-        } catch (const CINIFileException& e) {
-            EXPECT_EQ(e.m_cause, CINIFileException::valueMissing);
-            EXPECT_EQ(e.m_strKey, "blrpath");
-        }
+    for (const auto& e : {INIFileExceptionOf([&] { settings.GetBlrDriveType(); }),
+                          INIFileExceptionOf([&] { settings.CheckBlrPath(); })}) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->m_cause, CINIFileException::valueMissing);
+        EXPECT_EQ(e->m_strKey, "blrpath");
     }
 }
 

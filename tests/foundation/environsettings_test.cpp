@@ -3,6 +3,7 @@
 
 #include "foundation/environsettings.h"
 #include "platform/profile/profile.h"
+#include "support/inifileexception.h"
 #include "support/testmachine.h"
 
 #include <gtest/gtest.h>
@@ -101,13 +102,10 @@ TEST_F(EnvironSettingsTest, AMissingFileOrRequiredValueThrowsItsCause)
         m_machine.Remove(kIni);
         if (c.file)
             m_machine.Write(kIni, c.file);
-        try {
-            const CEnvironSettings settings(kIni);
-            ADD_FAILURE() << "no exception";
-        } catch (const CINIFileException& e) {
-            EXPECT_EQ(e.m_cause, c.cause);
-            EXPECT_EQ(e.m_strKey, c.key);
-        }
+        const auto e = INIFileExceptionOf([] { const CEnvironSettings settings(kIni); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->m_cause, c.cause);
+        EXPECT_EQ(e->m_strKey, c.key);
     }
 }
 
@@ -221,13 +219,10 @@ TEST_F(EnvironSettingsTest, TheImagePathIsRequired)
 
     WriteIni("");
     const CEnvironSettings settings(kIni);
-    try {
-        settings.GetBlrPath();
-        ADD_FAILURE() << "no exception";
-    } catch (const CINIFileException& e) {
-        EXPECT_EQ(e.m_cause, CINIFileException::valueMissing);
-        EXPECT_EQ(e.m_strKey, "blrpath");
-    }
+    const auto e = INIFileExceptionOf([&] { settings.GetBlrPath(); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->m_cause, CINIFileException::valueMissing);
+    EXPECT_EQ(e->m_strKey, "blrpath");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/inifileexception.h"
 #include "support/kivbookbytes.h"
 #include "support/testmachine.h"
 
@@ -309,13 +310,9 @@ TEST_F(KivBookCatalogTest, TheCdRomPromptRetriesUntilTheDiscIsInAndItsCancelSkip
         prompts.push_back(request);
         return IDCANCEL;
     });
-    try {
-        CKivBookCatalog::LoadBook(ini.c_str());
-        ADD_FAILURE() << "no exception";
-    } catch (const CINIFileException& e) {
-        EXPECT_EQ(e.m_cause, CINIFileException::userCancelled);
-        EXPECT_EQ(e.m_cause, 7);
-    }
+    const auto cancelled = INIFileExceptionOf([&] { CKivBookCatalog::LoadBook(ini.c_str()); });
+    ASSERT_TRUE(cancelled);
+    EXPECT_EQ(cancelled->m_cause, 7);
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(Names(*Build()), (std::vector<CString>{"KIV30"}));
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("kv101-kanto"), std::string::npos);

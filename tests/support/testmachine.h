@@ -14,7 +14,8 @@
 
 class TestMachine {
 public:
-    // Each drive letter with its kind: "fixed", "remote" or "cdrom".
+    // Each drive letter with its kind: "fixed", "remote" or "cdrom" for a
+    // folder of the test, or "kind|folder" for a folder of its own.
     explicit TestMachine(std::map<char, std::string> drives = {{'C', "fixed"}}) : m_drives(std::move(drives))
     {
         WriteRegistry();
@@ -48,7 +49,8 @@ private:
         std::string text = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n";
         for (const auto& [letter, kind] : m_drives) {
             const std::string folder = m_disks / std::string(1, static_cast<char>(std::tolower(letter)));
-            text += std::string("\"") + letter + ":\"=\"" + kind + "|" + folder + "\"\r\n";
+            const std::string value = kind.find('|') != std::string::npos ? kind : kind + "|" + folder;
+            text += std::string("\"") + letter + ":\"=\"" + value + "\"\r\n";
         }
         m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg", text + "\r\n" + m_sections);
     }
