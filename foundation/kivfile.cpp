@@ -1,7 +1,8 @@
 #include "kivfile.h"
 
+#include "drivekind.h"
+
 #include "platform/core/archive.h"
-#include "platform/files/drives.h"
 #include "platform/gdi/palette.h"
 
 IMPLEMENT_SERIAL(CKivFile, CObject, 1)
@@ -31,12 +32,7 @@ CString CKivFile::GetPath() const
 
 int CKivFile::GetDriveKind() const
 {
-    switch (GetDriveType(m_strPath.Left(3))) {
-    case DRIVE_FIXED: return 2;
-    case DRIVE_REMOTE: return 3;
-    case DRIVE_CDROM: return 1;
-    default: return 0;
-    }
+    return ::GetDriveKind(m_strPath);
 }
 
 void CKivFile::Serialize(CArchive& ar)

@@ -5,6 +5,7 @@
 #include "menu.h"
 #include "messagebox.h"
 #include "winapp.h"
+#include "windowdc.h"
 #include "wndscrollbars.h"
 #include "wndtimers.h"
 #include "wndwidget.h"
@@ -19,6 +20,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -58,7 +60,7 @@ bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD); }
 // The backing image of a window that paints itself and what of it is invalid.
 class CWndPaint {
 public:
-    QImage image;
+    std::shared_ptr<QImage> image = std::make_shared<QImage>();
     QRegion invalid;
     bool erase = false;
     QRegion painting;          // the region of the paint in progress
@@ -936,7 +938,7 @@ void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT* lpRect, const RECT
     if (area.isEmpty())
         return;
     const QPoint offset(xAmount, yAmount);
-    QImage& image = m_pPaint->image;
+    QImage& image = *m_pPaint->image;
     const QImage moved = image.copy(area);
     {
         QPainter painter(&image);
@@ -962,7 +964,7 @@ void CWnd::BeginPaint(PAINTSTRUCT* lpPaint)
     if (painting.isEmpty())
         painting = m_pPaint->invalid;
     if (m_pPaint->erase && !painting.isEmpty()) {
-        QPainter painter(&m_pPaint->image);
+        QPainter painter(m_pPaint->image.get());
         painter.setClipRegion(painting);
         painter.fillRect(painting.boundingRect(), Qt::white);
         m_pPaint->erase = false;
@@ -991,7 +993,14 @@ QImage* CWnd::GetBackingImage()
 {
     if (CWnd* hosted = HostedWindow())
         return hosted->GetBackingImage();
-    return m_pPaint ? &m_pPaint->image : nullptr;
+    return m_pPaint ? m_pPaint->image.get() : nullptr;
+}
+
+std::shared_ptr<QImage> CWnd::ShareBackingImage() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ShareBackingImage();
+    return m_pPaint ? m_pPaint->image : nullptr;
 }
 
 void CWnd::FlushBackingImage(const RECT* lpRect)
@@ -1002,6 +1011,23 @@ void CWnd::FlushBackingImage(const RECT* lpRect)
         m_pWidget->update(ToQRect(*lpRect));
     else
         m_pWidget->update();
+}
+
+CDC* CWnd::GetDC()
+{
+    if (!m_hWnd)
+        return nullptr;
+    return m_clientDCs.emplace_back(std::make_unique<CClientDC>(this)).get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    const auto found = std::find_if(m_clientDCs.begin(), m_clientDCs.end(),
+                                    [pDC](const std::unique_ptr<CClientDC>& dc) { return dc.get() == pDC; });
+    if (found == m_clientDCs.end())
+        return 0;
+    m_clientDCs.erase(found);
+    return 1;
 }
 
 void CWnd::PaintBacking()
@@ -1031,7 +1057,7 @@ void CWnd::OnWidgetResized()
     CRect client;
     GetClientRect(&client);
     const QSize size(std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1));
-    QImage& image = m_pPaint->image;
+    QImage& image = *m_pPaint->image;
     if (image.size() == size)
         return;
     QImage resized(size, QImage::Format_RGB32);

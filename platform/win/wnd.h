@@ -15,9 +15,10 @@
 // when something was invalidated, and the screen only ever gets a copy of
 // the image, so drawing outside a paint (rubber bands, marks over a hosted
 // control) lands on the same image and tests read it without a display.
-// The drawing layer's CDC connects here: a CPaintDC is a CDC on the backing
-// image, clipped to GetPaintRegion, between BeginPaint and EndPaint; GetDC
-// and ReleaseDC are a CDC on GetBackingImage followed by FlushBackingImage.
+// The drawing layer's CDC connects here (windowdc.h): a CPaintDC is a CDC
+// on the backing image, clipped to GetPaintRegion, between BeginPaint and
+// EndPaint; GetDC and ReleaseDC are a CClientDC on the image, which shows
+// what it drew when it is released.
 //
 // The client area excludes the window's own scroll bars, which sit at the
 // right and bottom edges, so client coordinates start at the widget's
@@ -49,6 +50,8 @@ class QImage;
 class QObject;
 class QRegion;
 class QWidget;
+class CClientDC;
+class CDC;
 class CFrameWnd;
 class CMenu;
 class CScrollBar;  // the scroll-bar control; handlers get NULL for a window's own bars
@@ -293,6 +296,12 @@ public:
     // Shows what was drawn into the backing image outside a paint (all of
     // the client area when lpRect is NULL), without a paint.
     void FlushBackingImage(const RECT* lpRect = nullptr);
+    // A context on the client area for drawing outside a paint, NULL when
+    // there is no window. The window owns it until ReleaseDC, which shows
+    // what was drawn, or until the window object ends.
+    CDC* GetDC();
+    // 1 when the context was this window's from GetDC and is now released.
+    int ReleaseDC(CDC* pDC);
 
     // Mouse capture.
     CWnd* SetCapture();
@@ -392,6 +401,7 @@ protected:
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
 
 private:
+    friend class CClientDC;
     friend class CWndBridge;
     friend class CWndScrollBars;
     // Attaches a window object that holds a control to the control's window.
@@ -410,6 +420,9 @@ private:
     void SendSizeAndMove();
     void OnWidgetResized();
     void PaintBacking();
+    // A share of the backing image, which outlives the window for the
+    // contexts still drawing on it.
+    std::shared_ptr<QImage> ShareBackingImage() const;
     CWndScrollBars& ScrollBars();
 
     QWidget* m_pWidget = nullptr;
@@ -418,6 +431,7 @@ private:
     CSize m_lastSize{-1, -1};
     CPoint m_lastPos{CW_USEDEFAULT, CW_USEDEFAULT};
     std::unique_ptr<CWndPaint> m_pPaint;  // only for a window that paints itself
+    std::vector<std::unique_ptr<CClientDC>> m_clientDCs;  // from GetDC, until ReleaseDC
     std::unique_ptr<CWndScrollBars> m_pScrollBars;
     CWndTimers* m_pTimers = nullptr;  // a child object of the widget
     std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
