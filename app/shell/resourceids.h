@@ -6,17 +6,14 @@
 #include "platform/core/wintypes.h"
 
 enum : UINT {
-    IDS_OLE_INIT_FAILED = 100,
     IDR_MAINFRAME = 128,           // the document template's texts and the frame's menu
-    IDS_REGISTRY_INIFILE = 501,    // "inifile"
-    IDS_REGISTRY_KIV30 = 505,      // "SOFTWARE\KORU\KIV30"
-    IDS_REGISTRY_DIRECTORIES = 506,
     IDS_KIV_INI = 508,             // "Kiv.ini"
     IDS_FRAME_CLASS = 512,         // "Vistrano98Frame"
     IDS_KIV_PRF = 620,             // "Kiv.prf"
     IDS_PROFILE_SETTING = 621,     // "Profile Setting"
     IDS_CHILD_SETTING = 622,       // "Child Setting"
     IDS_MAPCONTROL_MISSING = 690,  // the map control cannot be made
+    IDS_STARTUP_FAILED = 691,      // the settings cannot be read; "%s" the reason
     IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
 };
 

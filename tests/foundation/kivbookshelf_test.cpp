@@ -8,11 +8,11 @@
 #include "foundation/kivpalettefile.h"
 #include "platform/gdi/palette.h"
 #include "support/kivbookbytes.h"
+#include "support/testbook.h"
 #include "support/testmachine.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kMsec = 3600000;
 constexpr const char* kKiv30 = "SOFTWARE\\KORU\\KIV30";
 
 // Entry 0 of a palette, as 0x00RRGGBB.
@@ -51,30 +50,12 @@ protected:
                                                          "Night night.pal\r\n");
         m_machine.Write("C:\\KIV\\Palette\\Normal.pal", AsText(PaletteFileBytes({0x102030})));
         m_machine.Write("C:\\KIV\\Palette\\night.pal", AsText(PaletteFileBytes({0x405060})));
-        WriteBook("C:\\Books\\Kanto", "Kanto");
-        WriteBook("C:\\Books\\Tokyo", "Tokyo");
+        WriteTestBook(m_machine, "C:\\Books\\Kanto", "Kanto");
+        WriteTestBook(m_machine, "C:\\Books\\Tokyo", "Tokyo");
         m_machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" +
                               RegValue("inifile", "C:\\KIV\\Kiv.ini") +
                               "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV101-Kanto\\Directories]\r\n" +
                               RegValue("inifile", "C:\\Books\\Kanto\\book.ini"));
-    }
-
-    void WriteBook(const std::string& folder, const std::string& title) const
-    {
-        m_machine.Write(folder + "\\book.ini", "[kivbook]\r\n"
-                                               "title=" + title + "\r\n"
-                                               "subtitle=s\r\ncreator=c\r\ndetails=KV90\r\nversion=2.1\r\n"
-                                               "projecode=0\r\nprojelat=36/0/0\r\nprojelong=139/50/0\r\n"
-                                               "projefactor=0.9999\r\ndefscale=25000\r\ndeflat=35/54/0\r\n"
-                                               "deflong=139/48/0\r\npixel=96\r\n"
-                                               "[environ]\r\n"
-                                               "layerlist=" + folder + "\\Layer.Lst\r\n"
-                                               "maplistpath=" + folder + "\r\n"
-                                               "blrpath=" + folder + "\r\n"
-                                               "searchdbfile=search.mdb\r\nhighwaytolldbfile=toll.mdb\r\n");
-        m_machine.Write(folder + "\\Layer.Lst", "25000 main main.lst\r\n");
-        m_machine.Write(folder + "\\main.lst", "533945 0 a.blr\r\n");
-        m_machine.Write(folder + "\\a.blr", AsText(PlacedSheet(std::lround(35.9 * kMsec), std::lround(139.8 * kMsec))));
     }
 
     TestMachine m_machine;

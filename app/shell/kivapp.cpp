@@ -1,0 +1,228 @@
+#include "kivapp.h"
+
+#include "kivdoc.h"
+#include "kivdoctemplate.h"
+#include "kivview.h"
+#include "mainframe.h"
+#include "resourceids.h"
+#include "splashwnd.h"
+
+#include "foundation/environsettings.h"
+#include "foundation/filekind.h"
+#include "foundation/initwaitdlg.h"
+#include "foundation/stringids.h"
+#include "platform/com/classesroot.h"
+#include "platform/core/stdiofile.h"
+#include "platform/files/fileattributes.h"
+#include "platform/text/cp932.h"
+#include "platform/win/commandlineinfo.h"
+#include "platform/win/cursor.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/remotewindow.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QTimer>
+#include <QtGui/QCursor>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+constexpr UINT kRecentFiles = 4;
+// The splash stays this long after the start-up, unless a key or a click
+// closes it first.
+constexpr int kSplashAfterStartMs = 1000;
+constexpr const char* kScriptTypeId = "Vstrn.Zazodoraz";
+constexpr const char* kScriptExtension = ".mps";
+
+bool FileExists(const char* path) { return GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES; }
+
+CString LoadText(UINT nID)
+{
+    CString text;
+    text.LoadString(nID);
+    return text;
+}
+
+} // namespace
+
+CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }
+
+CKivApp::CKivApp() = default;
+
+CKivApp::~CKivApp() = default;
+
+BOOL CKivApp::InitInstance()
+{
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (GetFileKind(cmdInfo.m_strFileName) == FILEKIND_SCRIPT && HandOverToRunningInstance(cmdInfo.m_strFileName))
+        return FALSE;
+
+    const CWaitCursor wait;
+    CString docStrings = LoadText(IDR_MAINFRAME);
+    m_pszAppName = docStrings.Left(docStrings.Find('\n'));
+    CSplashWnd::EnableSplashScreen(cmdInfo.m_bShowSplash);
+    try {
+        LoadBookShelf();
+    } catch (const CException& error) {
+        CString message;
+        message.Format(LoadText(IDS_STARTUP_FAILED), error.what());
+        AfxMessageBox(message, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    CSplashWnd::ShowSplashScreen(nullptr);
+
+    // The application's own profile (the recent files) lives with the
+    // user's settings, as it lived in the system folder.
+    m_pszProfileName = platform::text::Utf8ToCp932(
+        (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kiv/VSTRN98.INI").toStdString()).c_str();
+    LoadStdProfileSettings(kRecentFiles);
+
+    auto* docTemplate =
+        new CKivDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKivDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivView));
+    AddDocTemplate(docTemplate);
+    RegisterShellFileTypes();
+    RegisterZazOdorazType();
+
+    m_pFrameSettings =
+        std::make_unique<CFrameSettings>(FindProfile(), LoadText(IDS_PROFILE_SETTING), LoadText(IDS_CHILD_SETTING));
+    docTemplate->SetFrameSettings(m_pFrameSettings.get());
+
+    // Nothing serves other programs' automation here: a start for it ends.
+    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated)
+        return FALSE;
+    m_pFrameSettings->m_bStartup = TRUE;
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+    m_pFrameSettings->m_bStartup = FALSE;
+    SetupFromEnvironment();
+    QTimer::singleShot(kSplashAfterStartMs, [] { CSplashWnd::HideSplashScreen(); });
+    return TRUE;
+}
+
+BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
+{
+    const auto running = CRemoteWindow::Find(LoadText(IDS_FRAME_CLASS));
+    if (!running)
+        return FALSE;
+    LRESULT allowsAnother = 1;
+    if (!running->SendMessage(WM_KIV_ALLOWMULTIINSTANCE, 0, 0, &allowsAnother) || allowsAnother != 0)
+        return FALSE;
+    const COPYDATASTRUCT data{kCopyDataOpenFile, static_cast<DWORD>(path.GetLength() + 1), path.GetString()};
+    return running->SendCopyData(data, nullptr);
+}
+
+void CKivApp::LoadBookShelf()
+{
+    m_pBookShelf.reset();
+    CInitWaitDlg waitDialog;
+    waitDialog.Create();
+    struct CloseOnExit {
+        CInitWaitDlg& dialog;
+        ~CloseOnExit() { dialog.DestroyWindow(); }
+    } closeOnExit{waitDialog};
+    m_pBookShelf = std::make_unique<CKivBookShelf>(LoadText(IDS_REG_KIV30), LoadText(IDS_REG_DIRECTORIES),
+                                                   LoadText(IDS_REG_INIFILE));
+    LoadCutOutBooks(CEnvironSettings(m_pBookShelf->m_strIniPath).m_strCutFile);
+}
+
+void CKivApp::LoadCutOutBooks(const CString& listPath)
+{
+    if (listPath.IsEmpty() || !FileExists(listPath))
+        return;
+    CStdioFile list(listPath, CFile::modeRead | CFile::typeText);
+    const CString iniName = LoadText(IDS_KIV_INI);
+    try {
+        CString line;
+        while (list.ReadString(line)) {
+            if (line.Left(1) != "\"")
+                continue;
+            const int nameEnd = line.Find('"', 1);
+            const int folderStart = nameEnd < 0 ? -1 : line.Find('"', nameEnd + 1);
+            const int folderEnd = folderStart < 0 ? -1 : line.Find('"', folderStart + 1);
+            if (folderEnd < 0)
+                continue;
+            const CString name = line.Mid(1, nameEnd - 1);
+            const CString folder = line.Mid(folderStart + 1, folderEnd - folderStart - 1);
+            if (!name.IsEmpty())
+                m_pBookShelf->AddBook(name, folder + "\\" + iniName);
+        }
+    } catch (const CException&) {
+        list.Abort();
+        throw;
+    }
+}
+
+CString CKivApp::FindProfile() const
+{
+    CEnvironSettings environment(m_pBookShelf->m_strIniPath);
+    CString profile = environment.m_strProfile;
+    if (!profile.IsEmpty() && !FileExists(profile)) {
+        profile.Empty();
+        environment.SetProfile(profile);
+    }
+    if (profile.IsEmpty()) {
+        profile = environment.GetDirectory() + LoadText(IDS_KIV_PRF);
+        environment.SetProfile(profile);
+    }
+    return profile;
+}
+
+void CKivApp::SetupFromEnvironment()
+{
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
+        frame->FreeAreaList();
+        frame->BuildAreaList();
+    }
+    // The move cursor's picture is the platform's open hand.
+    static const HCURSOR moveCursor = AddCursor(QCursor(Qt::OpenHandCursor));
+    m_hMoveCursor = moveCursor;
+    m_hCrossCursor = LoadStandardCursor(IDC_CROSS);
+}
+
+void CKivApp::RegisterZazOdorazType()
+{
+    CString command;
+    command.Format("%s\\shell\\open\\%s", kScriptTypeId, "command");
+    const std::string program = platform::text::Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    if (!SetClassesRootValue(kScriptTypeId, "Vistrano Zazodoraz") ||
+        !SetClassesRootValue(command, (program + " \"%1\"").c_str()))
+        return;
+    const auto current = platform::com::QueryClassesString(kScriptExtension);
+    if (!current || current->empty() || *current == kScriptTypeId) {
+        if (!SetClassesRootValue(kScriptExtension, kScriptTypeId))
+            return;
+    }
+    SetClassesRootValue(kScriptExtension, "application/x-zazodoraz", "Content Type");
+}
+
+BOOL CKivApp::SetClassesRootValue(const char* lpszKey, const char* lpszValue, const char* lpszValueName)
+{
+    return platform::com::SetClassesString(lpszKey, lpszValueName, lpszValue);
+}
+
+BOOL CKivApp::PreTranslateMessage(MSG* pMsg)
+{
+    CSplashWnd::PreTranslateAppMessage(pMsg);
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+BOOL CKivApp::OnIdle(LONG lCount)
+{
+    if (CWinApp::OnIdle(lCount))
+        return TRUE;
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (!frame || !frame->GetSafeHwnd())
+        return FALSE;
+    auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument());
+    return doc && doc->OnIdle();
+}
+
+int CKivApp::ExitInstance()
+{
+    m_pFrameSettings.reset();
+    m_pBookShelf.reset();
+    return CWinApp::ExitInstance();
+}

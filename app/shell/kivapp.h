@@ -1,0 +1,61 @@
+#pragma once
+// CKivApp: the program's application object. It decides whether this
+// process runs at all or hands its script file to a running instance,
+// builds the book shelf while the wait dialog shows, shows the splash,
+// makes the document template, registers the program's file types, finds
+// the profile, makes the frame settings and runs the command line; at exit
+// it lets go of what it owns. One per process (the program's is a static
+// object); user-interface thread only.
+
+#include "framesettings.h"
+
+#include "foundation/kivbookshelf.h"
+#include "platform/win/winapp.h"
+
+#include <memory>
+
+class CKivApp : public CWinApp {
+public:
+    CKivApp();
+    ~CKivApp() override;
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+
+    // The installed-book catalogue and the books added from the cut-out
+    // list; the wait dialog shows meanwhile. Raises what building the shelf
+    // raises (a missing registry value or environment file).
+    void LoadBookShelf();
+    // Adds the books of the cut-out list: lines of a quoted name and a quoted
+    // folder. A list that cannot be read raises its file exception.
+    void LoadCutOutBooks(const CString& listPath);
+    // Applies the environment settings to the application and the main frame.
+    void SetupFromEnvironment();
+    // The ".mps" type and its open command in HKEY_CLASSES_ROOT; a ".mps"
+    // that names another program's type is left to it. Stops at the first
+    // write that fails.
+    void RegisterZazOdorazType();
+    // Without a value name, the default value of HKEY_CLASSES_ROOT\key;
+    // otherwise the named value of the key. TRUE when it was written.
+    BOOL SetClassesRootValue(const char* lpszKey, const char* lpszValue, const char* lpszValueName = nullptr);
+
+    std::unique_ptr<CKivBookShelf> m_pBookShelf;
+    HCURSOR m_hMoveCursor = 0;
+    HCURSOR m_hCrossCursor = 0;
+    std::unique_ptr<CFrameSettings> m_pFrameSettings;
+
+private:
+    // Hands a script file to the running instance: TRUE when it took it
+    // and this process is to end.
+    BOOL HandOverToRunningInstance(const CString& path) const;
+    // The profile ("works"/"profile"): the environment's, or "Kiv.prf"
+    // beside the environment file when that one names none or a file that
+    // does not exist, written back.
+    CString FindProfile() const;
+};
+
+// The application object as the program's own class; NULL when the
+// application is of another class.
+CKivApp* GetKivApp();

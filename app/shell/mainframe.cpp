@@ -1,0 +1,360 @@
+#include "mainframe.h"
+
+#include "kivapp.h"
+#include "kivdoc.h"
+#include "mainmenu.h"
+#include "resourceids.h"
+
+#include "foundation/environsettings.h"
+#include "foundation/kivbookcatalog.h"
+#include "foundation/kivbookshelf.h"
+#include "platform/text/cp932.h"
+#include "platform/win/sysmetrics.h"
+
+#include <algorithm>
+#include <iterator>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+constexpr UINT kHandheldExportCommand = 32850;
+constexpr UINT kFirstInsertedAreaCommand = 41120;
+
+constexpr UINT kWideIndicators[] = {
+    ID_SEPARATOR, IDS_SCALE_PANE, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+};
+constexpr int kNarrowIndicatorCount = 2;
+constexpr int kNarrowScreenWidth = 640;
+
+// The sub-menu, searched through the sub-menus too, that holds an item whose
+// text contains the text; its position there in position.
+CMenu* FindSubMenuByText(CMenu* menu, const CString& text, int& position)
+{
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        if (CMenu* sub = menu->GetSubMenu(i)) {
+            if (CMenu* found = FindSubMenuByText(sub, text, position))
+                return found;
+            continue;
+        }
+        CString item;
+        menu->GetMenuString(static_cast<UINT>(i), item, MF_BYPOSITION);
+        if (item.Find(text) >= 0) {
+            position = i;
+            return menu;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame() = default;
+
+CMainFrame::~CMainFrame()
+{
+    m_wndHierarchyBar.ClearItems();
+    FreeAreaList();
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    // Windows are found by this name, which the frame serves once it exists.
+    static CString className;
+    if (className.IsEmpty())
+        className.LoadString(IDS_FRAME_CLASS);
+    cs.lpszClass = className;
+    if (const CKivApp* app = GetKivApp(); app && app->m_pFrameSettings) {
+        CRect rect;
+        if (app->m_pFrameSettings->ReadWindowRect(rect) < 3) {
+            cs.x = rect.left;
+            cs.y = rect.top;
+            cs.cx = rect.Width();
+            cs.cy = rect.Height();
+        }
+    }
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!m_menu.GetSafeHmenu() && LoadMainMenu(m_menu))
+        SetMenu(&m_menu);
+    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    DrawMenuBar();
+    if (!CreateBars())
+        return -1;
+    RemoveHandheldExport();
+    CString className;
+    className.LoadString(IDS_FRAME_CLASS);
+    m_classServer.Serve(this, className);
+    return 0;
+}
+
+BOOL CMainFrame::CreateBars()
+{
+    constexpr DWORD kBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_BORDER_BOTTOM;
+    if (!m_wndIconBar.Create(this, TBSTYLE_FLAT, kBarStyle | CBRS_SIZE_DYNAMIC, IDR_ICON_BAR) ||
+        !m_wndIconBar.LoadToolBar(IDR_ICON_BAR))
+        return FALSE;
+    if (!m_wndHierarchyBar.Create(this, TBSTYLE_FLAT, kBarStyle, 59397) ||
+        !m_wndHierarchyBar.LoadToolBar(IDR_MAP_HIERARCHY))
+        return FALSE;
+    if (!m_wndSearchBar.Create(this, TBSTYLE_FLAT, kBarStyle | CBRS_SIZE_DYNAMIC, 59394) ||
+        !m_wndInfoBar.Create(this, TBSTYLE_FLAT, kBarStyle | CBRS_SIZE_DYNAMIC, 59395) ||
+        !m_wndChannelBar.Create(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT, 59396))
+        return FALSE;
+    if (!m_wndMessageBar.Create(this, IDD_MESSAGE_BAR, CBRS_TOP | CBRS_BORDER_BOTTOM, 138))
+        return FALSE;
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_BORDER_TOP, AFX_IDW_STATUS_BAR) ||
+        !SetStatusIndicators(GetSystemMetrics(SM_CXSCREEN)))
+        return FALSE;
+
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndIconBar), static_cast<CControlBar*>(&m_wndSearchBar),
+                             static_cast<CControlBar*>(&m_wndHierarchyBar), static_cast<CControlBar*>(&m_wndInfoBar)})
+        bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC);
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndChannelBar), static_cast<CControlBar*>(&m_wndMessageBar)})
+        bar->SetBarStyle(bar->GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+
+    m_wndMessageBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndIconBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndSearchBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndHierarchyBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndInfoBar.EnableDocking(CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM);
+    m_wndChannelBar.EnableDocking(CBRS_ALIGN_LEFT | CBRS_ALIGN_RIGHT);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndIconBar);
+    DockControlBar(&m_wndSearchBar);
+    DockControlBar(&m_wndHierarchyBar);
+    DockControlBar(&m_wndInfoBar, AFX_IDW_DOCKBAR_BOTTOM);
+    DockControlBar(&m_wndChannelBar);
+    DockControlBar(&m_wndMessageBar);
+
+    m_wndMessageBar.SetWindowText(Cp932Literal("マップサーバ コントロール バー").c_str());
+    for (CControlBar* bar : {static_cast<CControlBar*>(&m_wndIconBar), static_cast<CControlBar*>(&m_wndSearchBar),
+                             static_cast<CControlBar*>(&m_wndHierarchyBar), static_cast<CControlBar*>(&m_wndInfoBar),
+                             static_cast<CControlBar*>(&m_wndChannelBar)})
+        ShowControlBar(bar, TRUE, FALSE);
+    ShowControlBar(&m_wndMessageBar, FALSE, FALSE);
+    m_wndIconBar.SetWindowText(Cp932Literal("ｱｲｺﾝ").c_str());
+    m_wndInfoBar.SetWindowText(Cp932Literal("情報ｱｲｺﾝ").c_str());
+    m_wndHierarchyBar.SetWindowText(Cp932Literal("地図階層切替").c_str());
+    m_wndSearchBar.SetWindowText(Cp932Literal("検索ｱｲｺﾝ").c_str());
+    m_wndChannelBar.SetWindowText(Cp932Literal("情報ﾁｬﾝﾈﾙ").c_str());
+
+    return m_rulerHorz.Create(this, CBRS_TOP | CBRS_BORDER_BOTTOM, 102) &&
+           m_rulerVert.Create(this, CBRS_LEFT | CBRS_BORDER_RIGHT, 101);
+}
+
+BOOL CMainFrame::SetStatusIndicators(int nScreenWidth)
+{
+    const int count = nScreenWidth > kNarrowScreenWidth ? static_cast<int>(std::size(kWideIndicators))
+                                                         : kNarrowIndicatorCount;
+    if (!m_wndStatusBar.SetIndicators(kWideIndicators, count))
+        return FALSE;
+    // The indicators' texts (and the blanks that size pane 700) are strings.
+    for (int i = 1; i < count; ++i) {
+        CString text;
+        text.LoadString(kWideIndicators[i]);
+        m_wndStatusBar.SetPaneText(i, text);
+    }
+    return TRUE;
+}
+
+void CMainFrame::RemoveHandheldExport()
+{
+    const CKivApp* app = GetKivApp();
+    if (!app || !app->m_pBookShelf)
+        return;
+    try {
+        if (CEnvironSettings(app->m_pBookShelf->m_strIniPath).m_nZaurusConnect != 0)
+            return;
+    } catch (const CException&) {
+        return;
+    }
+    int position = -1;
+    if (CMenu* menu = GetMenu(); menu) {
+        if (CMenu* holder = FindSubMenuByText(menu, CString(Cp932Literal("ｻﾞｳﾙｽ")), position)) {
+            holder->DeleteMenu(static_cast<UINT>(position), MF_BYPOSITION);
+            CString above;
+            if (position > 0 && holder->GetMenuString(static_cast<UINT>(position - 1), above, MF_BYPOSITION) == 0)
+                holder->DeleteMenu(static_cast<UINT>(position - 1), MF_BYPOSITION);
+            DrawMenuBar();
+        }
+    }
+    // The button and the separator behind it.
+    if (const int index = m_wndIconBar.CommandToIndex(kHandheldExportCommand); index >= 0) {
+        m_wndIconBar.DeleteButton(index);
+        if (index < m_wndIconBar.GetCount())
+            m_wndIconBar.DeleteButton(index);
+    }
+}
+
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    CFrameWnd::RecalcLayout(bNotify);
+    // Its texts are placed by the bar's size.
+    if (m_wndHierarchyBar.GetSafeHwnd())
+        m_wndHierarchyBar.Invalidate(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Private messages
+
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KIV_ALLOWMULTIINSTANCE:
+        return m_bAllowMultiInstance;
+    case WM_COPYDATA:
+        return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_KIV_SHOWMESSAGEBAR:
+        return OnShowMessageBar(wParam, lParam);
+    default:
+        return CFrameWnd::WindowProc(message, wParam, lParam);
+    }
+}
+
+BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
+{
+    if (!pData || pData->dwData != kCopyDataOpenFile || pData->cbData < 2 || !pData->lpData)
+        return FALSE;
+    const auto* bytes = static_cast<const char*>(pData->lpData);
+    const std::string_view record(bytes, pData->cbData);
+    // The path ends at its terminating zero, which must be the record's last byte.
+    if (record.find('\0') != record.size() - 1)
+        return FALSE;
+    const CString path(record.substr(0, record.size() - 1));
+    if (IsIconic())
+        ShowWindow(SW_RESTORE);
+    SetForegroundWindow();
+    if (CWinApp* app = AfxGetApp())
+        app->OpenDocumentFile(path);
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
+{
+    ShowControlBar(&m_wndMessageBar, wParam != 0, FALSE);
+    const auto* text = reinterpret_cast<const char*>(lParam);
+    m_wndMessageBar.ShowMessage(wParam && text ? text : "");
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void CMainFrame::OnClose()
+{
+    // Saving the current area's map position into its profile section and
+    // clearing the stored search settings of the map's areas, and asking
+    // the point registration dialog, the figure list dialog and the
+    // map-server wizard whether they may close, join here with the document's
+    // area record, the profile sections and those dialogs.
+    CFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    m_classServer.Stop();
+    CFrameWnd::OnDestroy();
+}
+
+// ---------------------------------------------------------------------------
+// Area list
+
+int CMainFrame::AddAreaEntry(const char* lpszName, const char* lpszFolder, const char* lpszFile)
+{
+    if (!m_pAreaList)
+        m_pAreaList = std::make_unique<std::vector<CAreaEntry>>();
+    m_pAreaList->push_back({lpszName, lpszFolder, lpszFile});
+    return static_cast<int>(m_pAreaList->size()) - 1;
+}
+
+int CMainFrame::GetAreaCount() const { return m_pAreaList ? static_cast<int>(m_pAreaList->size()) : 0; }
+
+int CMainFrame::GetAreaEntry(int n, CString& name, CString& folder, CString& file) const
+{
+    if (n < 0 || n >= GetAreaCount())
+        return -1;
+    const CAreaEntry& entry = (*m_pAreaList)[static_cast<size_t>(n)];
+    name = entry.name;
+    folder = entry.folder;
+    file = entry.file;
+    return 0;
+}
+
+BOOL CMainFrame::FindAreaByName(const char* lpszName, CString& folder) const
+{
+    if (!m_pAreaList)
+        return FALSE;
+    for (const CAreaEntry& entry : *m_pAreaList)
+        if (entry.name == lpszName) {
+            folder = entry.folder;
+            return TRUE;
+        }
+    return FALSE;
+}
+
+BOOL CMainFrame::RemoveAreaEntry(const char* lpszName)
+{
+    if (!m_pAreaList)
+        return FALSE;
+    const auto found = std::find_if(m_pAreaList->begin(), m_pAreaList->end(),
+                                    [lpszName](const CAreaEntry& entry) { return entry.name == lpszName; });
+    if (found == m_pAreaList->end())
+        return FALSE;
+    m_pAreaList->erase(found);
+    return TRUE;
+}
+
+void CMainFrame::BuildAreaList()
+{
+    const CKivApp* app = GetKivApp();
+    if (!app || !app->m_pBookShelf)
+        return;
+    const CKivBookCatalog& added = *app->m_pBookShelf->m_pAdded;
+    CStringArray names;
+    added.CopyNames(names);
+    for (const CString& name : names) {
+        const CString* path = added.GetEntryInfo(name);
+        if (!path)
+            continue;
+        const int separator = std::max(path->ReverseFind('\\'), path->ReverseFind('/'));
+        AddAreaEntry(name, separator < 0 ? CString() : path->Left(separator), path->Mid(separator + 1));
+    }
+}
+
+void CMainFrame::FreeAreaList() { m_pAreaList.reset(); }
+
+void CMainFrame::InsertAreaMenuItem(CMenu* pMenu, const char* lpszText, int n)
+{
+    pMenu->InsertMenu(static_cast<UINT>(n + 4), MF_BYPOSITION | MF_STRING, kFirstInsertedAreaCommand + n, lpszText);
+}
+
+// ---------------------------------------------------------------------------
+// Bars
+
+std::vector<CControlBar*> CMainFrame::BarsInRepaintOrder()
+{
+    return {&m_wndIconBar, &m_wndInfoBar, &m_wndHierarchyBar, &m_wndSearchBar, &m_wndChannelBar, &m_wndMessageBar};
+}
+
+void CMainFrame::RedrawControlBars(BOOL bErase)
+{
+    const std::vector<CControlBar*> bars = BarsInRepaintOrder();
+    for (size_t i = 0; i < bars.size(); ++i)
+        if (m_bBarNeedsPaint[i] && bars[i]->GetSafeHwnd())
+            bars[i]->Invalidate(bErase);
+    Invalidate(bErase);
+}
+
+void CMainFrame::MarkBarsForRepaint() { std::fill(std::begin(m_bBarNeedsPaint), std::end(m_bBarNeedsPaint), TRUE); }

@@ -1,0 +1,11 @@
+#pragma once
+// The main frame's menu (menu resource 128). Where a command sits and what
+// its item says is the program's own choice; the commands are those the
+// frame, the document and the view handle. The area and map-colour
+// sub-menus hold one placeholder item each, replaced by the frame with the
+// map control's areas and palettes.
+
+class CMenu;
+
+// Makes the menu in menu (which must hold none); FALSE when it cannot.
+bool LoadMainMenu(CMenu& menu);

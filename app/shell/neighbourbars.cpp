@@ -1,0 +1,52 @@
+#include "neighbourbars.h"
+
+#include <QtWidgets/QHBoxLayout>
+#include <QtWidgets/QLabel>
+#include <QtWidgets/QPushButton>
+
+namespace {
+
+// The controls of template 130, as the frame and the script runner address them.
+enum : UINT { kTitleID = 1010, kThemeID = 1011, kMessageID = 1014, kModeButtonID = 1016, kSecondButtonID = 1223 };
+
+} // namespace
+
+BOOL CMessageDialogBar::BuildTemplate(UINT, QWidget* pContent)
+{
+    auto* layout = new QHBoxLayout(pContent);
+    layout->setContentsMargins(4, 2, 4, 2);
+    for (const UINT nID : {kTitleID, kThemeID, kMessageID}) {
+        auto* label = new QLabel(pContent);
+        label->setObjectName(QString::number(nID));
+        layout->addWidget(label);
+    }
+    auto* mode = new QPushButton(pContent);
+    mode->setObjectName(QString::number(kModeButtonID));
+    mode->hide();
+    layout->addWidget(mode);
+    auto* second = new QPushButton(QString::fromUtf8("閉じる"), pContent);
+    second->setObjectName(QString::number(kSecondButtonID));
+    layout->addWidget(second);
+    layout->addStretch();
+    return TRUE;
+}
+
+void CMessageDialogBar::SetModeButton(BOOL bShow, const char* lpszCaption)
+{
+    if (CWnd* button = GetDlgItem(kModeButtonID)) {
+        button->SetWindowText(lpszCaption);
+        button->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CMessageDialogBar::SetTitle(const char* lpszText) { SetDlgItemText(kTitleID, lpszText); }
+
+void CMessageDialogBar::SetTheme(const char* lpszText) { SetDlgItemText(kThemeID, lpszText); }
+
+void CMessageDialogBar::ShowMessage(const char* lpszText) { SetDlgItemText(kMessageID, lpszText); }
+
+BOOL CRulerBar::Create(CWnd* pParent, DWORD dwStyle, UINT nID) { return CreateBar(pParent, dwStyle | WS_VISIBLE, nID); }
+
+void CRulerBar::CenterMarkers() {}
+
+void CRulerBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}

@@ -1,0 +1,45 @@
+#pragma once
+// Bars of the main frame that belong to subsystems not built yet, standing
+// in with their identifiers, titles and the members the frame calls, until
+// those subsystems bring their own: the map-server control bar of the
+// script runner, the search and information-icon bars of the search, and
+// the scale rulers of the overlays. Each is a member of the main frame.
+// User-interface thread only.
+
+#include "flattoolbars.h"
+
+#include "platform/core/cstring.h"
+#include "platform/win/dialogbar.h"
+
+// The map-server control bar (dialog template 130): the script's title
+// (control 1010), theme (1011), a message for the user (1014), its mode
+// button 1016 and its second button 1223.
+class CMessageDialogBar : public CDialogBar {
+public:
+    void SetModeButton(BOOL bShow, const char* lpszCaption);
+    void SetTitle(const char* lpszText);
+    void SetTheme(const char* lpszText);
+    // An empty text hides the message.
+    void ShowMessage(const char* lpszText);
+
+protected:
+    BOOL BuildTemplate(UINT nIDTemplate, QWidget* pContent) override;
+};
+
+// The search bar: its keyword boxes and buttons come with the search.
+class CSearchKeywordBar : public CKoruFlatToolBar {};
+
+// The information-icon bar: its genre box and buttons come with the search.
+class CInternetGenreBar : public CKoruFlatToolBar {};
+
+// A scale ruler along the top or the left of the map.
+class CRulerBar : public CControlBar {
+public:
+    BOOL Create(CWnd* pParent, DWORD dwStyle, UINT nID);
+    // Puts the markers back to the middle.
+    void CenterMarkers();
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+protected:
+    using CControlBar::Create;
+};

@@ -1,0 +1,224 @@
+// Start-up of the program: the hand-over decision, the book shelf, the
+// registration of its file types, the profile, the frame; and what makes
+// it end early.
+
+#include "startedprogram.h"
+
+#include "app/shell/kivdoc.h"
+#include "app/shell/kivdoctemplate.h"
+#include "app/shell/kivview.h"
+#include "foundation/kivbookcatalog.h"
+#include "platform/com/classesroot.h"
+#include "platform/core/exceptions.h"
+#include "platform/win/statusbar.h"
+#include "support/testbook.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Text(const CWnd& window)
+{
+    CString text;
+    window.GetWindowText(text);
+    return text.str();
+}
+
+TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    ASSERT_NE(frame->GetActiveDocument(), nullptr);
+    EXPECT_NE(dynamic_cast<CKivDoc*>(frame->GetActiveDocument()), nullptr);
+    EXPECT_NE(dynamic_cast<CKivView*>(frame->GetActiveView()), nullptr);
+
+    struct Bar { UINT nID; const char* title; bool visible; };
+    const Bar bars[] = {
+        {171, "ｱｲｺﾝ", true},
+        {59395, "情報ｱｲｺﾝ", true},
+        {59397, "地図階層切替", true},
+        {138, "マップサーバ コントロール バー", false},
+        {59394, "検索ｱｲｺﾝ", true},
+        {59396, "情報ﾁｬﾝﾈﾙ", true},
+        {102, "", true},
+        {101, "", true},
+    };
+    for (const Bar& bar : bars) {
+        CControlBar* found = frame->GetControlBar(bar.nID);
+        ASSERT_NE(found, nullptr) << bar.nID;
+        EXPECT_EQ(Text(*found), platform::text::Cp932Literal(bar.title)) << bar.nID;
+        EXPECT_EQ(found->IsVisible(), bar.visible) << bar.nID;
+    }
+    // The offscreen screen is wider than 640 pixels: all six panes.
+    auto* status = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    ASSERT_NE(status, nullptr);
+    const std::vector<UINT> panes = {ID_SEPARATOR, 700, ID_INDICATOR_KANA, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                     ID_INDICATOR_SCRL};
+    ASSERT_EQ(status->GetCount(), static_cast<int>(panes.size()));
+    for (int i = 0; i < status->GetCount(); ++i)
+        EXPECT_EQ(status->GetItemID(i), panes[static_cast<size_t>(i)]);
+    EXPECT_EQ(status->GetPaneText(1), CString(' ', 32));
+    EXPECT_EQ(status->GetPaneText(2), CString(platform::text::Cp932Literal("ｶﾅ")));
+
+    // The icon bar's buttons show their commands' texts.
+    const auto* icons = dynamic_cast<CToolBar*>(frame->GetControlBar(171));
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->GetButtonText(icons->CommandToIndex(32799)), CString(platform::text::Cp932Literal("位置図")));
+
+    // The name a later start finds the frame by.
+    EXPECT_TRUE(std::filesystem::exists(program.m_machine.Socket("Vistrano98Frame")));
+    EXPECT_EQ(program.m_app.m_pszAppName, CString(platform::text::Cp932Literal("ｳﾞｨｽﾄﾗｰﾉ98")));
+}
+
+TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
+{
+    struct Case { const char* works; const char* expect; };
+    const Case cases[] = {
+        {"", "C:\\KIV\\Kiv.prf"},
+        {"[works]\r\nprofile=C:\\KIV\\gone.prf\r\n", "C:\\KIV\\Kiv.prf"},  // a missing file is replaced
+        {"[works]\r\nprofile=C:\\KIV\\mine.prf\r\n", "C:\\KIV\\mine.prf"},
+    };
+    for (const Case& c : cases) {
+        StartedProgram program(c.works);
+        program.m_machine.Write("C:\\KIV\\mine.prf", "");
+        ASSERT_TRUE(program.Start());
+        ASSERT_NE(program.m_app.m_pFrameSettings, nullptr);
+        EXPECT_EQ(program.m_app.m_pFrameSettings->m_strFile, CString(c.expect)) << c.works;
+        EXPECT_EQ(program.m_app.m_pFrameSettings->m_strSection, CString("Profile Setting"));
+        EXPECT_EQ(program.m_app.m_pFrameSettings->m_strChildSection, CString("Child Setting"));
+        EXPECT_TRUE(program.m_app.m_pFrameSettings->m_bNoTarget) << "attached to the template";
+        EXPECT_FALSE(program.m_app.m_pFrameSettings->m_bStartup);
+        EXPECT_NE(program.m_machine.Read("C:\\KIV\\Kiv.ini").find(std::string("profile=") + c.expect),
+                  std::string::npos);
+    }
+}
+
+TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
+{
+    StartedProgram program;
+    program.m_machine.SetRegistry("");  // no environment file named
+    std::vector<CString> shown;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        shown.push_back(request.text);
+        return IDOK;
+    });
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_GE(shown[0].Find(platform::text::Cp932Literal("起動できません").c_str()), 0);
+}
+
+TEST(KivApp, StartForAnotherProgramShowsNothingAndEnds)
+{
+    StartedProgram program("", {"/Embedding"});
+    EXPECT_FALSE(program.Start());
+    EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+}
+
+TEST(KivApp, ScriptTypeIsRegisteredUnlessAnotherProgramHasTheExtension)
+{
+    struct Case { std::optional<std::string> mps; std::string expect; };
+    const Case cases[] = {
+        {std::nullopt, "Vstrn.Zazodoraz"},
+        {"", "Vstrn.Zazodoraz"},
+        {"Vstrn.Zazodoraz", "Vstrn.Zazodoraz"},
+        {"Other.Script", "Other.Script"},
+    };
+    for (const Case& c : cases) {
+        ScopedRegistryFolder registry;
+        if (c.mps) {
+            ASSERT_TRUE(platform::com::SetClassesString(".mps", nullptr, *c.mps));
+        }
+        CKivApp app;
+        app.RegisterZazOdorazType();
+        using platform::com::QueryClassesString;
+        EXPECT_EQ(QueryClassesString(".mps").value_or("(none)"), c.expect);
+        EXPECT_EQ(QueryClassesString(".mps", "Content Type").value_or(""), "application/x-zazodoraz");
+        EXPECT_EQ(QueryClassesString("Vstrn.Zazodoraz").value_or(""), "Vistrano Zazodoraz");
+        const std::string command = QueryClassesString("Vstrn.Zazodoraz\\shell\\open\\command").value_or("");
+        EXPECT_TRUE(command.ends_with(" \"%1\"")) << command;
+    }
+}
+
+TEST(KivApp, TheDocumentTypeOpensWithTheProgram)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    using platform::com::QueryClassesString;
+    EXPECT_EQ(QueryClassesString(".rdd").value_or(""), "Vstrn.Map.1");
+    EXPECT_EQ(QueryClassesString("Vstrn.Map.1").value_or(""), "Vstrn Map");
+    EXPECT_TRUE(QueryClassesString("Vstrn.Map.1\\shell\\open\\command").value_or("").ends_with(" \"%1\""));
+}
+
+TEST(KivApp, CutOutBooksAreTheListsQuotedNamesAndFolders)
+{
+    StartedProgram program("cutfile=C:\\KIV\\cut.lst\r\n");
+    WriteTestBook(program.m_machine, "C:\\CUT\\Area1", "Area one", "Kiv.ini");
+    WriteTestBook(program.m_machine, "C:\\CUT\\Area2", "Area two", "Kiv.ini");
+    program.m_machine.Write("C:\\KIV\\cut.lst", "# name and folder\r\n"
+                                                "\"Area1\" \"C:\\CUT\\Area1\"\r\n"
+                                                " \"Indented\" \"C:\\CUT\\Area2\"\r\n"
+                                                "\"\" \"C:\\CUT\\Area2\"\r\n"
+                                                "\"Broken\" \"C:\\CUT\\Area2\r\n"
+                                                "\"Missing\" \"C:\\CUT\\None\"\r\n"
+                                                "\"Area2\"\t\"C:\\CUT\\Area2\" trailing\r\n");
+    ASSERT_TRUE(program.Start());
+    CStringArray names;
+    program.m_app.m_pBookShelf->m_pAdded->CopyNames(names);
+    ASSERT_EQ(names.GetSize(), 2);
+    EXPECT_EQ(names[0], CString("AREA1"));
+    EXPECT_EQ(names[1], CString("AREA2"));
+
+    // The frame lists them behind its area menu: name, folder, file.
+    CMainFrame* frame = program.Frame();
+    ASSERT_EQ(frame->GetAreaCount(), 2);
+    CString name;
+    CString folder;
+    CString file;
+    EXPECT_EQ(frame->GetAreaEntry(1, name, folder, file), 0);
+    EXPECT_EQ(name, CString("AREA2"));
+    EXPECT_EQ(folder, CString("C:\\CUT\\Area2"));
+    EXPECT_EQ(file, CString("Kiv.ini"));
+}
+
+TEST(KivApp, AnUnreadableCutOutListRaisesItsFileException)
+{
+    StartedProgram program("cutfile=C:\\KIV\\cut.lst\r\n");
+    program.m_machine.Write("C:\\KIV\\cut.lst\\inside", "a folder where the list should be");
+    CKivApp& app = program.m_app;
+    app.m_pBookShelf = std::make_unique<CKivBookShelf>("SOFTWARE\\KORU\\KIV30", "Directories", "inifile");
+    EXPECT_THROW(app.LoadCutOutBooks("C:\\KIV\\cut.lst"), CFileException);
+    EXPECT_NO_THROW(app.LoadCutOutBooks("C:\\KIV\\none.lst"));
+}
+
+TEST(KivDocTemplate, EveryFileGoesToTheOneDocument)
+{
+    CKivDocTemplate docTemplate(128, RUNTIME_CLASS(CKivDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivView));
+    struct Case { const char* path; CDocTemplate::Confidence expect; };
+    const Case cases[] = {
+        {"C:\\Links\\place.rdd", CDocTemplate::yesAttemptNative},
+        {"/home/u/PLACE.RDD", CDocTemplate::yesAttemptNative},
+        {"points.csv", CDocTemplate::yesAttemptForeign},
+        {"tour.mps", CDocTemplate::yesAttemptForeign},
+        {"noextension", CDocTemplate::yesAttemptForeign},
+    };
+    for (const Case& c : cases) {
+        CDocument* match = reinterpret_cast<CDocument*>(&docTemplate);
+        EXPECT_EQ(docTemplate.MatchDocType(c.path, match), c.expect) << c.path;
+        EXPECT_EQ(match, nullptr);
+    }
+    CString extension;
+    ASSERT_TRUE(docTemplate.GetDocString(extension, CDocTemplate::filterExt));
+    EXPECT_EQ(extension, CString(".rdd"));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The main frame: its status panes, the handheld export it leaves out, its
+// list of cut-out areas, and the messages a second start and the script
+// runner send it.
+
+#include "startedprogram.h"
+
+#include "app/shell/kivdoc.h"
+#include "platform/win/menu.h"
+#include "platform/win/statusbar.h"
+#include "platform/win/toolbar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+// The texts of a menu's items, "-" for a separator.
+std::vector<std::string> Items(CMenu* menu)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        items.push_back(text.IsEmpty() ? "-" : platform::text::Cp932ToUtf8(text.str()));
+    }
+    return items;
+}
+
+// The sub-menu of the menu bar whose title starts with the text.
+CMenu* Popup(CMainFrame* frame, const char* title)
+{
+    CMenu* bar = frame->GetMenu();
+    for (int i = 0; i < bar->GetMenuItemCount(); ++i) {
+        CString text;
+        bar->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        if (text.Find(Cp932Literal(title).c_str()) == 0)
+            return bar->GetSubMenu(i);
+    }
+    return nullptr;
+}
+
+TEST(MainFrame, AScreenOf640PixelsOrLessGetsTwoPanes)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    auto* status = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR));
+    struct Case { int width; int panes; };
+    for (const Case c : {Case{640, 2}, Case{641, 6}, Case{320, 2}, Case{1024, 6}}) {
+        ASSERT_TRUE(frame->SetStatusIndicators(c.width));
+        EXPECT_EQ(status->GetCount(), c.panes) << c.width;
+        EXPECT_EQ(status->GetItemID(1), 700u);
+    }
+}
+
+TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
+{
+    struct Case { const char* environ; bool removed; };
+    for (const Case c : {Case{"zaurusconnect=1\r\n", false}, Case{"zaurusconnect=0\r\n", true}, Case{"", true}}) {
+        StartedProgram program(c.environ);
+        ASSERT_TRUE(program.Start());
+        CMainFrame* frame = program.Frame();
+        CMenu* tools = Popup(frame, "ツール");
+        ASSERT_NE(tools, nullptr);
+        const std::vector<std::string> kept = {"距離/面積/方位の測定(&M)...", "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...",
+                                               "-", "複数のｳｨﾝﾄﾞｳを開く(&W)"};
+        std::vector<std::string> expect = kept;
+        if (!c.removed)
+            expect.insert(expect.begin() + 3, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
+        EXPECT_EQ(Items(tools), expect) << c.environ;
+        const auto* icons = dynamic_cast<CToolBar*>(frame->GetControlBar(171));
+        const int button = icons->CommandToIndex(32850);
+        EXPECT_EQ(button < 0, c.removed) << c.environ;
+        // The separator behind the button went with it: the next is a button.
+        const int before = icons->CommandToIndex(32812);
+        EXPECT_EQ(icons->GetItemID(before + 1), c.removed ? 32872u : 32850u);
+    }
+}
+
+TEST(MainFrame, AreaListAddsFindsAndRemovesByExactName)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    frame->FreeAreaList();
+    EXPECT_EQ(frame->GetAreaCount(), 0);
+    EXPECT_EQ(frame->AddAreaEntry("North", "C:\\CUT\\N", "Kiv.ini"), 0);
+    EXPECT_EQ(frame->AddAreaEntry("South", "C:\\CUT\\S", "Kiv.ini"), 1);
+    EXPECT_EQ(frame->AddAreaEntry("North", "C:\\CUT\\N2", "Kiv.ini"), 2);
+    CString name;
+    CString folder;
+    CString file;
+    EXPECT_EQ(frame->GetAreaEntry(3, name, folder, file), -1);
+    EXPECT_EQ(frame->GetAreaEntry(-1, name, folder, file), -1);
+    EXPECT_TRUE(frame->FindAreaByName("North", folder));
+    EXPECT_EQ(folder, CString("C:\\CUT\\N"));
+    EXPECT_FALSE(frame->FindAreaByName("north", folder));
+    EXPECT_TRUE(frame->RemoveAreaEntry("North"));
+    EXPECT_TRUE(frame->FindAreaByName("North", folder));
+    EXPECT_EQ(folder, CString("C:\\CUT\\N2"));
+    EXPECT_FALSE(frame->RemoveAreaEntry("East"));
+    EXPECT_EQ(frame->GetAreaCount(), 2);
+    frame->FreeAreaList();
+    EXPECT_EQ(frame->GetAreaCount(), 0);
+}
+
+TEST(MainFrame, AnswersWhetherAnotherInstanceMayStart)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    EXPECT_EQ(frame->SendMessage(WM_USER + 1001), 0);
+    frame->m_bAllowMultiInstance = TRUE;
+    EXPECT_NE(frame->SendMessage(WM_USER + 1001), 0);
+}
+
+TEST(MainFrame, OpensTheScriptAStartHandsOverAndRefusesAnyOtherRecord)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    CDocument* doc = frame->GetActiveDocument();
+    const std::string path("/home/user/tour.mps");
+    struct Case { const char* what; DWORD dwData; std::string bytes; BOOL result; };
+    const Case cases[] = {
+        {"another kind of record", 34, path + '\0', FALSE},
+        {"an empty path", 33, std::string(1, '\0'), FALSE},
+        {"no terminating zero", 33, path, FALSE},
+        {"bytes after the zero", 33, path + '\0' + "x", FALSE},
+        {"no bytes", 33, "", FALSE},
+        {"the path and its zero", 33, path + '\0', TRUE},
+    };
+    for (const Case& c : cases) {
+        const COPYDATASTRUCT data{c.dwData, static_cast<DWORD>(c.bytes.size()), c.bytes.data()};
+        EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), c.result) << c.what;
+        EXPECT_EQ(doc->GetPathName(), CString(c.result ? path.c_str() : "")) << c.what;
+    }
+}
+
+TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    CControlBar* bar = frame->GetControlBar(138);
+    CString message;
+    EXPECT_EQ(frame->SendMessage(WM_USER + 1003, TRUE, reinterpret_cast<LPARAM>("Step 1")), 1);
+    EXPECT_TRUE(bar->IsVisible());
+    bar->GetDlgItemText(1014, message);
+    EXPECT_EQ(message, CString("Step 1"));
+    EXPECT_EQ(frame->SendMessage(WM_USER + 1003, FALSE, reinterpret_cast<LPARAM>("ignored")), 1);
+    EXPECT_FALSE(bar->IsVisible());
+    bar->GetDlgItemText(1014, message);
+    EXPECT_EQ(message, CString());
+    // As the frame settings send it before they save the bars: no text.
+    frame->SendMessage(WM_USER + 1003, TRUE, 0);
+    EXPECT_TRUE(bar->IsVisible());
+}
+
+} // namespace
