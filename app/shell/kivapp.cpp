@@ -222,6 +222,7 @@ BOOL CKivApp::OnIdle(LONG lCount)
 
 int CKivApp::ExitInstance()
 {
+    CSplashWnd::HideSplashScreen();
     m_pFrameSettings.reset();
     m_pBookShelf.reset();
     return CWinApp::ExitInstance();

@@ -111,8 +111,10 @@ void CWinApp::OnIdleTimer()
 void CWinApp::OnMainWindowDestroyed()
 {
     m_pMainWnd = nullptr;
+    // Not quit(), which Qt drops while any other top-level window (a splash,
+    // a modeless dialog) declines to close.
     if (m_bRunning)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }
 
 // ---------------------------------------------------------------------------

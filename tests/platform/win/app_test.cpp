@@ -3,6 +3,7 @@
 #include "platform/win/commandlineinfo.h"
 #include "platform/win/winapp.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,31 @@ TEST(Application, FileOnTheCommandLineIsTakenFromTheFolderItWasGivenIn)
     CCommandLineInfo info;
     app.ParseCommandLine(info);
     EXPECT_EQ(info.m_strFileName, CString((std::filesystem::current_path() / "tour.mps").c_str()));
+}
+
+} // namespace
+
+namespace {
+
+TEST(Application, RunEndsWhenTheMainWindowGoesThoughAnotherWindowStillShows)
+{
+    CWinApp app;
+    CWnd main;
+    CWnd other;
+    ASSERT_TRUE(main.CreateEx(0, nullptr, "main", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0));
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "splash", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, 0, 0));
+    app.m_pMainWnd = &main;
+    bool timedOut = false;
+    QTimer::singleShot(0, [&] { main.DestroyWindow(); });
+    // Only keeps a broken run from hanging.
+    QTimer::singleShot(5000, [&] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    app.Run();
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(other.GetSafeHwnd()) << "the other window is the program's to end";
+    other.DestroyWindow();
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the program under a fresh prefix, as a user or a package would,
+# and checks what a desktop takes from it: the desktop entry, the MIME type
+# of map-server scripts and the icons, and that the program finds the
+# platform library it was installed with.
+set -euo pipefail
+build=$1
+prefix=$2
+rm -rf "$prefix"
+cmake --install "$build" --prefix "$prefix" --component program >/dev/null
+
+desktop="$prefix/share/applications/vstrn98.desktop"
+desktop-file-validate "$desktop"
+grep -qxF "Exec=\"$prefix/bin/vstrn98\" %f" "$desktop"
+grep -qxF "MimeType=application/x-zazodoraz;" "$desktop"
+
+update-mime-database "$prefix/share/mime" 2>/dev/null
+test -f "$prefix/share/mime/application/x-zazodoraz.xml"
+grep -qF "application/x-zazodoraz:*.mps" "$prefix/share/mime/globs2"
+
+for size in 16 32 48 128; do
+  test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vstrn98.png"
+done
+test -x "$prefix/bin/vstrn98"
+ldd "$prefix/bin/vstrn98" | grep -qF "libkivplatform.so => $prefix/"
+echo "installed and checked under $prefix"
