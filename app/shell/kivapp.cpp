@@ -1,5 +1,7 @@
 #include "kivapp.h"
 
+#include "aboutdlg.h"
+
 #include "kivdoc.h"
 #include "kivdoctemplate.h"
 #include "kivview.h"
@@ -17,6 +19,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/commandlineinfo.h"
 #include "platform/win/cursor.h"
+#include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
 
@@ -46,6 +49,12 @@ CString LoadText(UINT nID)
 }
 
 } // namespace
+
+BEGIN_COMMAND_MAP(CKivApp, CWinApp)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+END_COMMAND_MAP()
 
 CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }
 
@@ -226,4 +235,17 @@ int CKivApp::ExitInstance()
     m_pFrameSettings.reset();
     m_pBookShelf.reset();
     return CWinApp::ExitInstance();
+}
+
+void CKivApp::OnAppAbout() { CAboutDlg(m_pMainWnd).DoModal(); }
+
+void CKivApp::OnFileOpen()
+{
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST,
+                       Cp932Literal("JPEG画像ﾌｧｲﾙ (*.jpg *.jpe *.jpeg)|*.jpg;*.jpe;*.jpeg|"
+                                    "Exif-TIFF画像ﾌｧｲﾙ (*.tif *.tiff)|*.tif;*.tiff|すべてのﾌｧｲﾙ (*.*)|*.*||")
+                           .c_str(),
+                       m_pMainWnd);
+    if (dialog.DoModal() == IDOK && !dialog.GetPathName().IsEmpty())
+        OpenDocumentFile(dialog.GetPathName());
 }

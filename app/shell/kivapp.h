@@ -46,6 +46,12 @@ public:
     HCURSOR m_hCrossCursor = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
 
+protected:
+    void OnAppAbout();
+    // A photograph to open, chosen in the file dialog.
+    void OnFileOpen();
+    DECLARE_COMMAND_MAP()
+
 private:
     // Hands a script file to the running instance: TRUE when it took it
     // and this process is to end.

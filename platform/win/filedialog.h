@@ -1,0 +1,62 @@
+#pragma once
+// CFileDialog: the dialogs that ask for a file to open or a name to save
+// under, with the framework's filter strings: pairs of a text and its
+// patterns, each part ended by '|', the list by "||"
+// ("Pictures (*.jpg)|*.jpg;*.jpe|All files (*.*)|*.*||"). As with message
+// boxes, a test can answer them: with an answerer set, no dialog shows.
+// User-interface thread only.
+
+#include "winmsg.h"
+
+#include "platform/core/cstring.h"
+
+#include <functional>
+
+class CWnd;
+
+enum : DWORD {
+    OFN_READONLY = 0x00000001,
+    OFN_OVERWRITEPROMPT = 0x00000002,
+    OFN_HIDEREADONLY = 0x00000004,
+    OFN_PATHMUSTEXIST = 0x00000800,
+    OFN_FILEMUSTEXIST = 0x00001000,
+};
+
+struct CFileDialogRequest {
+    BOOL bOpenFileDialog;
+    DWORD dwFlags;
+    // The filter as Qt's file dialogs take it, UTF-8: "Pictures (*.jpg *.jpe);;All files (*)".
+    std::string filter;
+};
+
+// Answers a file dialog with IDOK and the chosen path (CP932) or IDCANCEL;
+// an empty answerer brings the real dialogs back.
+using FileDialogAnswerer = std::function<int(const CFileDialogRequest&, CString& path)>;
+void SetFileDialogAnswerer(FileDialogAnswerer answerer);
+
+class CFileDialog {
+public:
+    CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt = nullptr, const char* lpszFileName = nullptr,
+                DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* lpszFilter = nullptr,
+                CWnd* pParentWnd = nullptr);
+
+    // IDOK with a path chosen, else IDCANCEL.
+    int DoModal();
+    // The chosen file (CP932).
+    CString GetPathName() const { return m_strPathName; }
+
+private:
+    BOOL m_bOpenFileDialog;
+    CString m_strDefExt;
+    CString m_strPathName;
+    DWORD m_dwFlags;
+    CString m_strFilter;
+    CWnd* m_pParentWnd;
+};
+
+namespace platform::win {
+
+// The framework's filter string as Qt's file dialogs take it (UTF-8).
+std::string QtFileFilter(const char* filter);
+
+} // namespace platform::win
