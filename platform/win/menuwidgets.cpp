@@ -15,6 +15,13 @@ QString ItemText(const CString& text) { return QString::fromStdString(platform::
 
 bool IsEnabled(UINT state) { return !(state & (MF_GRAYED | MF_DISABLED)); }
 
+// The state of an item that opens a sub-menu holds the sub-menu's item
+// count in its high byte, which may set the separator's bit.
+bool IsSeparator(CMenu* menu, int index)
+{
+    return !menu->GetSubMenu(index) && (menu->GetMenuState(static_cast<UINT>(index), MF_BYPOSITION) & MF_SEPARATOR);
+}
+
 // Empties a menu or menu bar of what an earlier fill made.
 void Clear(QWidget* owner)
 {
@@ -78,7 +85,7 @@ void Rebuild(QMenu* qmenu, HMENU hMenu, HWND hwndOwner)
     CMenu* menu = CMenu::FromHandle(hMenu);
     const int count = menu ? menu->GetMenuItemCount() : 0;
     for (int i = 0; i < count; ++i) {
-        if (menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+        if (IsSeparator(menu, i))
             qmenu->addSeparator();
         else if (menu->GetSubMenu(i))
             qmenu->addMenu(MakeSubMenu(qmenu, menu, i, hwndOwner));
@@ -109,7 +116,7 @@ void FillMenuBar(QMenuBar* bar, HMENU hMenu, HWND hwndOwner)
     CMenu* menu = CMenu::FromHandle(hMenu);
     const int count = menu ? menu->GetMenuItemCount() : 0;
     for (int i = 0; i < count; ++i) {
-        if (menu->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+        if (IsSeparator(menu, i))
             continue;
         if (menu->GetSubMenu(i))
             bar->addMenu(MakeSubMenu(bar, menu, i, hwndOwner));

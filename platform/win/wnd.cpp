@@ -203,8 +203,16 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs)
         SetControlText(m_pWidget, cs.lpszName);
 
     const bool defaultPlace = cs.x == CW_USEDEFAULT || cs.cx == CW_USEDEFAULT;
-    if (!defaultPlace)
+    if (!defaultPlace) {
         m_pWidget->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    } else if (IsTopLevel(cs) && (cs.style & WS_THICKFRAME) && !(cs.style & WS_POPUP)) {
+        // A resizable window of the default size gets what the window
+        // system gave one: three quarters of the screen, not its contents' size.
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            m_pWidget->resize(area.width() * 3 / 4, area.height() * 3 / 4);
+        }
+    }
     if (cs.style & (WS_HSCROLL | WS_VSCROLL))
         ScrollBars().Show(cs.style & WS_HSCROLL ? (cs.style & WS_VSCROLL ? SB_BOTH : SB_HORZ) : SB_VERT, true);
     if (cs.style & WS_DISABLED)

@@ -13,6 +13,9 @@
 #include "platform/win/statusbar.h"
 #include "support/testbook.h"
 
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +75,11 @@ TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
     const auto* icons = dynamic_cast<CToolBar*>(frame->GetControlBar(171));
     ASSERT_NE(icons, nullptr);
     EXPECT_EQ(icons->GetButtonText(icons->CommandToIndex(32799)), CString(platform::text::Cp932Literal("位置図")));
+
+    // The menu bar shows every menu.
+    const QMenuBar* menuBar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
+    ASSERT_EQ(menuBar->actions().size(), 5);
+    EXPECT_EQ(menuBar->actions().at(1)->text(), QString::fromUtf8("表示(&V)"));
 
     // The name a later start finds the frame by.
     EXPECT_TRUE(std::filesystem::exists(program.m_machine.Socket("Vistrano98Frame")));

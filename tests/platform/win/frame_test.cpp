@@ -3,6 +3,8 @@
 #include "platform/win/dockstate.h"
 #include "platform/win/messagebox.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QToolBar>
 
@@ -174,6 +176,28 @@ TEST(Frame, AModifiedDocumentAsksBeforeItsFrameCloses)
     EXPECT_EQ(run.m_app.m_pMainWnd, nullptr);
     SetMessageBoxAnswerer(nullptr);
     FlushDeletes();
+}
+
+} // namespace
+
+namespace {
+
+TEST(Frame, AFrameAtTheDefaultPlaceTakesThreeQuartersOfTheScreen)
+{
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "default"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    CRect client;
+    frame->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), screen.width() * 3 / 4);
+    EXPECT_EQ(client.Height(), screen.height() * 3 / 4);
+    // A placed frame keeps its place; a popup keeps the size of its contents.
+    auto* placed = new CFrameWnd;
+    ASSERT_TRUE(placed->Create(nullptr, "placed", WS_OVERLAPPEDWINDOW, CRect(10, 20, 210, 170)));
+    placed->GetClientRect(&client);
+    EXPECT_EQ(client, CRect(0, 0, 200, 150));
+    placed->DestroyWindow();
+    frame->DestroyWindow();
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "winsupport.h"
 
 #include "platform/win/cmdui.h"
+#include "platform/win/framewnd.h"
 #include "platform/win/menu.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
@@ -184,6 +187,41 @@ TEST_F(MenuTest, APopupMenuPostsTheChosenCommandToItsOwner)
     QCoreApplication::processEvents();
     EXPECT_TRUE(owner.Of(WM_COMMAND).empty()) << "a returned command is not posted";
     owner.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(MenuBar, SubMenusOfAnyLengthShowInTheBarAndInTheirMenus)
+{
+    // A sub-menu's state carries its item count in the high byte: with 8 to
+    // 15 items that holds the separator's bit.
+    CMenu bar;
+    ASSERT_TRUE(bar.CreateMenu());
+    for (const int items : {3, 8, 13}) {
+        CMenu popup;
+        popup.CreatePopupMenu();
+        for (int i = 0; i < items; ++i)
+            popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(100 + i), "item");
+        CMenu inner;
+        inner.CreatePopupMenu();
+        for (int i = 0; i < 9; ++i)
+            inner.AppendMenu(MF_STRING, static_cast<UINT_PTR>(200 + i), "inner");
+        popup.AppendMenu(MF_POPUP, inner.Detach(), "inner menu");
+        bar.AppendMenu(MF_POPUP, popup.Detach(), "menu");
+    }
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "menus"));
+    frame->SetMenu(&bar);
+    QMenuBar* menuBar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
+    ASSERT_EQ(menuBar->actions().size(), 3);
+    QMenu* thirteen = menuBar->actions().at(2)->menu();
+    ASSERT_NE(thirteen, nullptr);
+    ASSERT_EQ(thirteen->actions().size(), 14);
+    EXPECT_NE(thirteen->actions().at(13)->menu(), nullptr) << "the inner menu is no separator";
+    frame->SetMenu(nullptr);
+    frame->DestroyWindow();
 }
 
 } // namespace
