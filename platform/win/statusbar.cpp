@@ -9,6 +9,8 @@
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
@@ -88,10 +90,13 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 void CStatusBar::ShowPane(const Pane& pane) const
 {
     const bool shown = !(pane.nStyle & SBPS_DISABLED);
-    pane.label->setText(shown ? QString::fromStdString(platform::text::Cp932ToUtf8(pane.text.view())) : QString());
+    const QString text = QString::fromStdString(platform::text::Cp932ToUtf8(pane.text.view()));
+    pane.label->setText(shown ? text : QString());
     pane.label->setFrameShape(pane.nStyle & SBPS_NOBORDERS ? QFrame::NoFrame : QFrame::Panel);
     pane.label->setFrameShadow(pane.nStyle & SBPS_POPOUT ? QFrame::Raised : QFrame::Sunken);
-    pane.label->setMinimumWidth(pane.cxWidth);
+    // An indicator is as wide as its text, shown or not, as its string sized it.
+    const int textWidth = pane.label->fontMetrics().horizontalAdvance(text) + 2 * pane.label->frameWidth() + 4;
+    pane.label->setMinimumWidth(std::max(pane.cxWidth, pane.text.IsEmpty() ? 0 : textWidth));
 }
 
 UINT CStatusBar::GetItemID(int nIndex) const

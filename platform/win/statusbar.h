@@ -2,9 +2,9 @@
 // CStatusBar: the frame's status bar over a Qt status bar, with panes by
 // index as the framework had them. Pane 0 (ID_SEPARATOR) is the message
 // pane and takes the spare width; the others are indicators whose update
-// handlers run on idle (a disabled indicator shows no text). Indicator
-// texts come from the module's string table once it exists; until then a
-// pane shows what SetPaneText gives it. User-interface thread only.
+// handlers run on idle (a disabled indicator shows no text, but keeps the
+// width of its text). The module sets the indicators' texts from its
+// string table (SetPaneText). User-interface thread only.
 
 #include "commandids.h"
 #include "controlbar.h"

@@ -10,6 +10,7 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QToolBar>
@@ -211,6 +212,23 @@ TEST(RecentFileList, NewestFirstWithoutRepeats)
     profile.WriteString("test.prf", "Recent File List", "File2", "C:\\X.RDD");
     list.ReadList();
     EXPECT_EQ(list[0], "C:\\X.RDD");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandTest, ADisabledIndicatorKeepsTheWidthOfItsText)
+{
+    CStatusBar& status = m_frame->m_wndStatusBar;
+    const int caps = status.CommandToIndex(ID_INDICATOR_CAPS);
+    ASSERT_GE(caps, 0);
+    status.SetPaneText(caps, "CAPS");
+    auto* label = status.GetWidget()->findChild<QLabel*>(QString::number(ID_INDICATOR_CAPS));
+    ASSERT_NE(label, nullptr);
+    status.SetPaneStyle(caps, SBPS_DISABLED);
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_GT(label->minimumWidth(), label->fontMetrics().horizontalAdvance(QStringLiteral("CAPS")));
 }
 
 } // namespace
