@@ -61,6 +61,13 @@ constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 
+// How CRgn::CombineRgn joins two regions.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
 // Mixing of pens and brushes with what is already drawn.
 constexpr int R2_COPYPEN = 13;
 constexpr int R2_MERGEPEN = 15;

@@ -30,3 +30,19 @@ int CRgn::GetRgnBox(RECT* rect) const
 {
     return m_bCreated ? platform::gdi::RegionKind(m_region, rect) : RGN_ERROR;
 }
+
+int CRgn::CombineRgn(const CRgn* first, const CRgn* second, int combineMode)
+{
+    const bool secondNeeded = combineMode != RGN_COPY;
+    if (!m_bCreated || !first || !first->m_bCreated || (secondNeeded && (!second || !second->m_bCreated)))
+        return RGN_ERROR;
+    switch (combineMode) {
+    case RGN_AND: m_region = first->m_region.intersected(second->m_region); break;
+    case RGN_OR: m_region = first->m_region.united(second->m_region); break;
+    case RGN_XOR: m_region = first->m_region.xored(second->m_region); break;
+    case RGN_DIFF: m_region = first->m_region.subtracted(second->m_region); break;
+    case RGN_COPY: m_region = first->m_region; break;
+    default: return RGN_ERROR;
+    }
+    return platform::gdi::RegionKind(m_region, nullptr);
+}
