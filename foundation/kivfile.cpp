@@ -29,14 +29,19 @@ CString CKivFile::GetPath() const
     return m_strPath;
 }
 
+int DriveKindOf(const char* path)
+{
+    switch (GetDriveType(CString(path).Left(3))) {
+    case DRIVE_FIXED: return kDriveKindFixed;
+    case DRIVE_REMOTE: return kDriveKindRemote;
+    case DRIVE_CDROM: return kDriveKindCdRom;
+    default: return kDriveKindOther;
+    }
+}
+
 int CKivFile::GetDriveKind() const
 {
-    switch (GetDriveType(m_strPath.Left(3))) {
-    case DRIVE_FIXED: return 2;
-    case DRIVE_REMOTE: return 3;
-    case DRIVE_CDROM: return 1;
-    default: return 0;
-    }
+    return DriveKindOf(m_strPath);
 }
 
 void CKivFile::Serialize(CArchive& ar)
