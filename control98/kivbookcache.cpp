@@ -1,11 +1,11 @@
 #include "kivbookcache.h"
 
 #include "kivsettings.h"
-#include "resourceids.h"
 
+#include "foundation/drivekind.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivbookreadcontext.h"
-#include "foundation/kivfile.h"
+#include "foundation/stringids.h"
 
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
@@ -23,9 +23,6 @@ namespace control98 {
 namespace {
 
 constexpr int kCacheBufferSize = 4096;
-// The cause of CINIFileException when the user would rather skip the area
-// than insert its CD-ROM.
-constexpr LONG kCauseMediaCancelled = 7;
 
 // The cache open for reading in the format its first word announces.
 class CCacheReader {
@@ -56,20 +53,20 @@ private:
 // Asks for the area's CD-ROM as long as its data folder is missing.
 void AwaitDataFolder(const CKivSettings& settings)
 {
-    if (settings.GetBlrDriveType() != kDriveKindCdRom)
+    if (settings.GetBlrDriveType() != KIV_DRIVE_CDROM)
         return;
     const CString folder = settings.GetBlrPath();
     if (IsDirectory(folder))
         return;
     CString title;
-    settings.GetString(IDS_SECTION_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
+    settings.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
     CString prompt;
-    prompt.LoadString(IDS_INSERT_CDROM);
+    prompt.LoadString(IDS_INSERT_CDROM_RETRY);
     CString text;
     text.Format(prompt, title.GetString());
     while (!IsDirectory(folder)) {
         if (MessageBox(0, text, nullptr, MB_RETRYCANCEL | MB_ICONEXCLAMATION) != IDRETRY)
-            throw CINIFileException(kCauseMediaCancelled, settings.GetDirectory());
+            throw CINIFileException(CINIFileException::userCancelled, settings.GetDirectory());
     }
 }
 
@@ -78,7 +75,7 @@ void AwaitDataFolder(const CKivSettings& settings)
 CString WriteCache(CKivBook& book, CKivSettings& settings)
 {
     CString name;
-    name.LoadString(IDS_BOOK_CACHE_FILE);
+    name.LoadString(IDS_SERIALFILE_NAME);
     const CString path = settings.GetDirectory() + name;
     CMemFile memory;
     CArchive ar(&memory, CArchive::store, kCacheBufferSize);

@@ -2,8 +2,8 @@
 
 #include "kivsettings.h"
 
+#include "foundation/drivekind.h"
 #include "foundation/kivbook.h"
-#include "foundation/kivfile.h"
 
 namespace control98 {
 
@@ -18,7 +18,7 @@ CKivBookEntry::CKivBookEntry(std::unique_ptr<CKivBookInfo> bookInfo, const char*
 {
     for (const CString& path : {m_pSettings->GetBlrPath(), m_pSettings->m_strSearchDbFile,
                                 m_pSettings->m_strContentsFile, m_pSettings->m_strContentsDetailPath}) {
-        if (DriveKindOf(path) == kDriveKindCdRom) {
+        if (GetDriveKind(path) == KIV_DRIVE_CDROM) {
             m_strCdDrive = path.Left(kDriveRootLength);
             return;
         }

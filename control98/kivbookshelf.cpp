@@ -2,9 +2,9 @@
 
 #include "kivbookcatalog.h"
 #include "kivsettings.h"
-#include "resourceids.h"
 
 #include "foundation/inifile.h"
+#include "foundation/stringids.h"
 
 #include "platform/core/stdiofile.h"
 

@@ -1,8 +1,7 @@
 #include "kivsettings.h"
 
-#include "resourceids.h"
-
-#include "foundation/kivfile.h"
+#include "foundation/drivekind.h"
+#include "foundation/stringids.h"
 
 namespace control98 {
 
@@ -22,7 +21,7 @@ bool IsAbsolute(const CString& path)
 CString ReadEnvironPath(const CINIFile& ini, UINT keyId)
 {
     CString value;
-    ini.GetString(IDS_SECTION_ENVIRON, keyId, value, TRUE);
+    ini.GetString(IDS_SEC_ENVIRON, keyId, value, TRUE);
     if (value.IsEmpty() || IsAbsolute(value))
         return value;
     return ini.GetDirectory() + value;
@@ -31,20 +30,20 @@ CString ReadEnvironPath(const CINIFile& ini, UINT keyId)
 CKivSettings::CKivSettings(const char* iniFile) : CINIFile(iniFile)
 {
     CString version;
-    GetString(IDS_SECTION_KIVBOOK, IDS_KEY_VERSION, version, TRUE);
+    GetString(IDS_SEC_KIVBOOK, IDS_KEY_VERSION, version, TRUE);
     CString expected;
     expected.Format("%d.%d", kVersionMajor, kVersionMinor);
     if (version != expected)
-        WriteInt(IDS_SECTION_ENVIRON, IDS_KEY_USERSETUPFLAG, 0);
+        WriteInt(IDS_SEC_ENVIRON, IDS_KEY_USERSETUPFLAG, 0);
 
     m_strContentsFile = ReadEnvironPath(*this, IDS_KEY_CONTENTSFILE);
     m_strContentsDetailPath = ReadEnvironPath(*this, IDS_KEY_CONTENTSDETAILPATH);
-    GetString(IDS_SECTION_ENVIRON, IDS_KEY_SEARCHDBFILE, m_strSearchDbFile, FALSE);
-    GetString(IDS_SECTION_ENVIRON, IDS_KEY_HIGHWAYTOLLDBFILE, m_strHighwayTollDbFile, FALSE);
-    m_strProfile = ReadEnvironPath(*this, IDS_KEY_PROFILE);
+    GetString(IDS_SEC_ENVIRON, IDS_KEY_SEARCHDBFILE, m_strSearchDbFile, FALSE);
+    GetString(IDS_SEC_ENVIRON, IDS_KEY_HIGHWAYTOLLDBFILE, m_strHighwayTollDbFile, FALSE);
+    m_strProfile = ReadEnvironPath(*this, IDS_KEY_CONTENTSPROFILE);
     m_strLauncherList = ReadEnvironPath(*this, IDS_KEY_LAUNCHERLIST);
     m_strJp1000Path = ReadEnvironPath(*this, IDS_KEY_JP1000PATH);
-    m_nInternetFileMode = GetInt(IDS_SECTION_ENVIRON, IDS_KEY_INTERNETFILEMODE, TRUE, 1);
+    m_nInternetFileMode = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETFILEMODE, TRUE, 1);
     m_strSerialFile = ReadEnvironPath(*this, IDS_KEY_SERIALFILE);
 }
 
@@ -55,13 +54,13 @@ CString CKivSettings::GetBlrPath() const
 
 int CKivSettings::GetBlrDriveType() const
 {
-    return DriveKindOf(GetBlrPath());
+    return GetDriveKind(GetBlrPath());
 }
 
 void CKivSettings::SetSerialFile(const char* path)
 {
     m_strSerialFile = path;
-    WriteString(IDS_SECTION_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile);
+    WriteString(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile);
 }
 
 } // namespace control98

@@ -16,6 +16,8 @@ CString Describe(LONG cause, const CString& file, const CString& key)
 {
     if (cause == CINIFileException::fileNotFound)
         return file + ": INI file not found";
+    if (cause == CINIFileException::userCancelled)
+        return file + ": reading the book was cancelled";
     return file + ": required value \"" + key + "\" is missing or unusable";
 }
 

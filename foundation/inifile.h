@@ -14,6 +14,8 @@ public:
     enum {
         fileNotFound = 2,
         valueMissing = 4,
+        // The user declined to insert the CD-ROM that holds a book's data.
+        userCancelled = 7,
     };
 
     CINIFileException(LONG cause, const char* file, const char* key = "");

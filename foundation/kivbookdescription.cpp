@@ -4,6 +4,7 @@
 #include "inifile.h"
 #include "kivbook.h"
 #include "projection.h"
+#include "stringids.h"
 
 #include "platform/core/stdiofile.h"
 
@@ -17,30 +18,6 @@
 #include <vector>
 
 namespace {
-
-// String-table identifiers of the sections and keys.
-constexpr UINT kSectionBook = 400;
-constexpr UINT kKeyTitle = 401;
-constexpr UINT kKeySubtitle = 402;
-constexpr UINT kKeyCreator = 403;
-constexpr UINT kKeyDetails = 404;
-constexpr UINT kKeyVersion = 405;
-constexpr UINT kKeyPaperBook = 406;
-constexpr UINT kKeyProjectionCode = 407;
-constexpr UINT kKeyProjectionLatitude = 408;
-constexpr UINT kKeyProjectionLongitude = 409;
-constexpr UINT kKeyProjectionFactor = 410;
-constexpr UINT kKeyDefaultScale = 411;
-constexpr UINT kKeyDefaultLatitude = 412;
-constexpr UINT kKeyDefaultLongitude = 413;
-constexpr UINT kKeyPixel = 414;
-constexpr UINT kKeyScrollRangeScale = 415;
-constexpr UINT kSectionEnviron = 420;
-constexpr UINT kKeyLayerList = 422;
-constexpr UINT kKeyMapListPath = 423;
-constexpr UINT kKeyImagePath = 424;
-constexpr UINT kKeyLayerGroupList = 439;
-constexpr UINT kKeyMultiMode = 447;
 
 // Line buffers: 255 bytes a line, 511 in the map list's pass.
 constexpr UINT kListLine = 256;
@@ -113,41 +90,41 @@ int CountListLines(const char* path)
 
 CKivBookInfo::CKivBookInfo(const CINIFile& ini)
 {
-    ini.GetString(kSectionBook, kKeyTitle, m_strTitle, FALSE);
-    ini.GetString(kSectionBook, kKeySubtitle, m_strSubtitle, FALSE);
-    ini.GetString(kSectionBook, kKeyCreator, m_strCreator, FALSE);
-    ini.GetString(kSectionBook, kKeyDetails, m_strDetails, FALSE);
-    ini.GetString(kSectionBook, kKeyVersion, m_strVersion, FALSE);
-    m_nPaperBook = ini.GetInt(kSectionBook, kKeyPaperBook, TRUE, 1);
-    m_nProjType = ini.GetInt(kSectionBook, kKeyProjectionCode, FALSE, 0);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, m_strTitle, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_SUBTITLE, m_strSubtitle, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_CREATOR, m_strCreator, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_DETAILS, m_strDetails, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_VERSION, m_strVersion, FALSE);
+    m_nPaperBook = ini.GetInt(IDS_SEC_KIVBOOK, IDS_KEY_PAPERBOOK, TRUE, 1);
+    m_nProjType = ini.GetInt(IDS_SEC_KIVBOOK, IDS_KEY_PROJECODE, FALSE, 0);
     CString text;
-    ini.GetString(kSectionBook, kKeyProjectionLatitude, text, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_PROJELAT, text, FALSE);
     const double latitude = ParseDmsText(text);
-    ini.GetString(kSectionBook, kKeyProjectionLongitude, text, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_PROJELONG, text, FALSE);
     m_origin = CLatLong(latitude, ParseDmsText(text));
-    ini.GetString(kSectionBook, kKeyProjectionFactor, text, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_PROJEFACTOR, text, FALSE);
     m_dFactor = std::strtod(text, nullptr);
     BuildProjection();
-    ini.GetString(kSectionBook, kKeyDefaultLatitude, text, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLAT, text, FALSE);
     const double defaultLatitude = ParseDmsText(text);
-    ini.GetString(kSectionBook, kKeyDefaultLongitude, text, FALSE);
+    ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLONG, text, FALSE);
     m_defPos = CLatLong(defaultLatitude, ParseDmsText(text));
-    m_dDefScale = ini.GetInt(kSectionBook, kKeyDefaultScale, FALSE, 0);
-    m_nPixel = ini.GetInt(kSectionBook, kKeyPixel, FALSE, 0);
-    m_dScrollRangeScale = ini.GetInt(kSectionBook, kKeyScrollRangeScale, TRUE, 0);
+    m_dDefScale = ini.GetInt(IDS_SEC_KIVBOOK, IDS_KEY_DEFSCALE, FALSE, 0);
+    m_nPixel = ini.GetInt(IDS_SEC_KIVBOOK, IDS_KEY_PIXEL, FALSE, 0);
+    m_dScrollRangeScale = ini.GetInt(IDS_SEC_KIVBOOK, IDS_KEY_SCROLLRANGESCALE, TRUE, 0);
 }
 
 CKivBook::CKivBook(const CINIFile& ini, CKivBookProgress* progress) : CKivBookInfo(ini), m_pProgressWnd(progress)
 {
     CString groupList;
-    if (ini.GetInt(kSectionEnviron, kKeyMultiMode, TRUE, 0) == 1)
-        ini.GetString(kSectionEnviron, kKeyLayerGroupList, groupList, TRUE);
+    if (ini.GetInt(IDS_SEC_ENVIRON, IDS_KEY_MULTIMODE, TRUE, 0) == 1)
+        ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_LAYERGROUPLIST, groupList, TRUE);
     CString layerList;
     CString mapListPath;
     CString imagePath;
-    ini.GetString(kSectionEnviron, kKeyLayerList, layerList, FALSE);
-    ini.GetString(kSectionEnviron, kKeyMapListPath, mapListPath, FALSE);
-    ini.GetString(kSectionEnviron, kKeyImagePath, imagePath, FALSE);
+    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_LAYERLIST, layerList, FALSE);
+    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_MAPLISTPATH, mapListPath, FALSE);
+    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
     ReadMapList(groupList, layerList, mapListPath, imagePath, *m_pProjection);
     if (m_bShortList)
         SetLayerThresholds();

@@ -1,7 +1,8 @@
 #include "kivfile.h"
 
+#include "drivekind.h"
+
 #include "platform/core/archive.h"
-#include "platform/files/drives.h"
 #include "platform/gdi/palette.h"
 
 IMPLEMENT_SERIAL(CKivFile, CObject, 1)
@@ -29,19 +30,9 @@ CString CKivFile::GetPath() const
     return m_strPath;
 }
 
-int DriveKindOf(const char* path)
-{
-    switch (GetDriveType(CString(path).Left(3))) {
-    case DRIVE_FIXED: return kDriveKindFixed;
-    case DRIVE_REMOTE: return kDriveKindRemote;
-    case DRIVE_CDROM: return kDriveKindCdRom;
-    default: return kDriveKindOther;
-    }
-}
-
 int CKivFile::GetDriveKind() const
 {
-    return DriveKindOf(m_strPath);
+    return ::GetDriveKind(m_strPath);
 }
 
 void CKivFile::Serialize(CArchive& ar)

@@ -10,13 +10,6 @@
 
 class CPalette;
 
-// The kinds of drive the system tells apart.
-enum : int { kDriveKindOther = 0, kDriveKindCdRom = 1, kDriveKindFixed = 2, kDriveKindRemote = 3 };
-
-// The kind of drive a stored path lies on, judged by its first three
-// characters (the drive root).
-int DriveKindOf(const char* path);
-
 class CKivFile : public CObject {
     DECLARE_SERIAL(CKivFile)
 public:
@@ -29,7 +22,8 @@ public:
     virtual BOOL Close();
     virtual CString GetPath() const;
 
-    // DriveKindOf(m_strPath).
+    // The kind of drive m_strPath lies on: 2 fixed, 3 remote, 1 CD-ROM,
+    // 0 anything else.
     int GetDriveKind() const;
 
     // The path, then the width and height as two 32-bit values.

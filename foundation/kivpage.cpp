@@ -2,6 +2,7 @@
 
 #include "angle.h"
 #include "blrfile.h"
+#include "blrlayout.h"
 #include "inifile.h"
 #include "kivbookreadcontext.h"
 #include "kivfrontmatter.h"
@@ -20,12 +21,7 @@ IMPLEMENT_SERIAL(CKivPage, CObject, 1)
 
 namespace {
 
-constexpr size_t kTitleOffset = 1072;
-constexpr size_t kTitleEnd = 1328;
-constexpr size_t kScaleOffset = 1336;
-constexpr size_t kOriginLatitudeOffset = 1344;
-constexpr size_t kOriginLongitudeOffset = 1348;
-constexpr size_t kRotationOffset = 1352;
+using Layout = CBlrLayout;
 
 constexpr double kMsecPerDegree = 3600000.0;
 constexpr size_t kPointBytes = 16;
@@ -62,8 +58,8 @@ CKivPage::CKivPage(const char* name, LONG mode, const char* imagePath, const CKi
     if (!CFile::GetStatus(imagePath, status))
         throw CINIFileException(CINIFileException::fileNotFound, imagePath);
     m_pImage = std::make_unique<CBlrFile>(imagePath);
-    const char* title = reinterpret_cast<const char*>(InfoAt(*m_pImage, kTitleOffset));
-    m_strTitle = CString(title, static_cast<int>(strnlen(title, kTitleEnd - kTitleOffset)));
+    const char* title = reinterpret_cast<const char*>(InfoAt(*m_pImage, Layout::kTitleOffset));
+    m_strTitle = CString(title, static_cast<int>(strnlen(title, Layout::kPaperWidthOffset - Layout::kTitleOffset)));
     BuildOutline(projection);
     m_rcBounds = BoundsOf(m_outline);
 }
@@ -78,13 +74,14 @@ void CKivPage::BuildOutline(const CKivProjection& projection)
     const CBlrFile& image = *m_pImage;
     const auto signedField = [&image](size_t offset) { return static_cast<LONG>(LittleEndian32(InfoAt(image, offset))); };
     const CDblPoint origin = projection.LatLongToPlane(
-        CLatLong(signedField(kOriginLatitudeOffset) / kMsecPerDegree, signedField(kOriginLongitudeOffset) / kMsecPerDegree));
+        CLatLong(signedField(Layout::kOriginLatitudeOffset) / kMsecPerDegree,
+                 signedField(Layout::kOriginLongitudeOffset) / kMsecPerDegree));
 
     const double pixelsPerMillimetre = image.GetPixelsPerMetre() * 0.001;
-    const double scale = LittleEndian32(InfoAt(image, kScaleOffset));
+    const double scale = LittleEndian32(InfoAt(image, Layout::kScaleOffset));
     const double width = image.m_nWidth / pixelsPerMillimetre * 0.001 * scale;
     const double height = image.m_nHeight / pixelsPerMillimetre * 0.001 * scale;
-    const double theta = DegToRad(LittleEndian32(InfoAt(image, kRotationOffset)) * 0.001);
+    const double theta = DegToRad(LittleEndian32(InfoAt(image, Layout::kRotationOffset)) * 0.001);
     const double cosine = std::cos(theta);
     const double sine = std::sin(theta);
 

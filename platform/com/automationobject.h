@@ -104,6 +104,7 @@ protected:                                                                      
 #define BEGIN_DISPATCH_MAP(theClass, iid)                                                          \
     const CDispatchMap* theClass::GetDispatchMap() const                                           \
     {                                                                                              \
+        using ThisClass [[maybe_unused]] = theClass;                                               \
         static constexpr GUID kMapIid = iid;                                                       \
         static constexpr CDispatchEntry kEntries[] = {
 

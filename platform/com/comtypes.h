@@ -67,12 +67,33 @@ constexpr HRESULT CO_E_CLASSSTRING = MakeHresult(0x800401F3);
 constexpr HRESULT CO_E_DLLNOTFOUND = MakeHresult(0x800401F8);
 constexpr HRESULT CO_E_ERRORINDLL = MakeHresult(0x800401F9);
 
-// A control's refusal to set a read-only property.
+// A control's refusals: a value out of a property's range, a set of a
+// read-only property.
+constexpr HRESULT CTL_E_INVALIDPROPERTYVALUE = CUSTOM_CTL_SCODE(380);
 constexpr HRESULT CTL_E_SETNOTSUPPORTED = CUSTOM_CTL_SCODE(383);
 
 constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;
 constexpr DISPID DISPID_PROPERTYPUT = -3;
+
+// The stock properties and events of controls, and the ambient property a
+// control asks its host for.
+constexpr DISPID DISPID_BORDERSTYLE = -504;
+constexpr DISPID DISPID_ENABLED = -514;
+constexpr DISPID DISPID_HWND = -515;
+constexpr DISPID DISPID_APPEARANCE = -520;
+constexpr DISPID DISPID_DBLCLICK = -601;
+constexpr DISPID DISPID_MOUSEDOWN = -605;
+constexpr DISPID DISPID_MOUSEMOVE = -606;
+constexpr DISPID DISPID_MOUSEUP = -607;
+constexpr DISPID DISPID_AMBIENT_USERMODE = -709;
+
+// Values of control properties: a colour (a COLORREF), a window handle,
+// positions in pixels of the control's window.
+using OLE_COLOR = DWORD;
+using OLE_HANDLE = LONG;
+using OLE_XPOS_PIXELS = LONG;
+using OLE_YPOS_PIXELS = LONG;
 
 constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 constexpr LCID LOCALE_USER_DEFAULT = 0x0400;

@@ -45,9 +45,7 @@ HRESULT CConnectionPoint::Advise(IUnknown* sink, DWORD* cookie)
     void* events = nullptr;
     if (!sink || FAILED(sink->QueryInterface(m_iid, &events)) || !events)
         return CONNECT_E_CANNOTCONNECT;
-    // An event interface is a dispatch interface: the sink's pointer for it
-    // is an IDispatch.
-    m_connections.push_back({m_nextCookie, static_cast<IDispatch*>(events)});
+    m_connections.push_back({m_nextCookie, static_cast<IUnknown*>(events)});
     *cookie = m_nextCookie++;
     return S_OK;
 }
@@ -56,7 +54,7 @@ HRESULT CConnectionPoint::Unadvise(DWORD cookie)
 {
     for (auto it = m_connections.begin(); it != m_connections.end(); ++it) {
         if (it->cookie == cookie) {
-            IDispatch* sink = it->sink;
+            IUnknown* sink = it->sink;
             m_connections.erase(it);
             sink->Release();
             return S_OK;
@@ -65,18 +63,23 @@ HRESULT CConnectionPoint::Unadvise(DWORD cookie)
     return CONNECT_E_NOCONNECTION;
 }
 
-void CConnectionPoint::Fire(DISPID dispid, DISPPARAMS* params)
+std::vector<IUnknown*> CConnectionPoint::HoldSinks() const
 {
-    // The sinks of this moment, held, so that an unadvise during the event
-    // neither skips nor frees one that is still to be called.
-    std::vector<IDispatch*> sinks;
+    // Held, so that an unadvise during a call neither skips nor frees a sink
+    // that is still to be called.
+    std::vector<IUnknown*> sinks;
     sinks.reserve(m_connections.size());
     for (const Connection& connection : m_connections) {
         connection.sink->AddRef();
         sinks.push_back(connection.sink);
     }
-    for (IDispatch* sink : sinks) {
+    return sinks;
+}
+
+void CConnectionPoint::Fire(DISPID dispid, DISPPARAMS* params)
+{
+    // An event interface is a dispatch interface.
+    ForEachSink<IDispatch>([&](IDispatch* sink) {
         sink->Invoke(dispid, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, params, nullptr, nullptr, nullptr);
-        sink->Release();
-    }
+    });
 }

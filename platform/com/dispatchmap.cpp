@@ -3,7 +3,6 @@
 #include "oleexception.h"
 
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -87,25 +86,12 @@ HRESULT CDispatchMap::Invoke(void* object, DISPID dispid, WORD flags, DISPPARAMS
     if (result)
         VariantInit(result);
     // No exception may cross into the caller, which may be another module.
-    COleDispatchException error(nullptr, 0, 0);
     try {
         return entry->m_pfnInvoke(object, *entry, flags, params, result, argumentError);
-    } catch (const COleDispatchException& thrown) {
-        error = thrown;
-    } catch (const COleException& thrown) {
-        error.m_scError = thrown.m_sc;
-    } catch (const CMemoryException&) {
-        error.m_scError = E_OUTOFMEMORY;
-    } catch (const std::bad_alloc&) {
-        error.m_scError = E_OUTOFMEMORY;
-    } catch (const CNotSupportedException&) {
-        error.m_scError = E_NOTIMPL;
-    } catch (const std::exception& thrown) {
-        error.m_scError = E_UNEXPECTED;
-        error.m_strDescription = thrown.what();
+    } catch (...) {
+        if (exceptionInfo)
+            AfxCurrentDispatchException().FillExcepInfo(exceptionInfo);
     }
-    if (exceptionInfo)
-        error.FillExcepInfo(exceptionInfo);
     return DISP_E_EXCEPTION;
 }
 

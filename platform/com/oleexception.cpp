@@ -2,6 +2,7 @@
 
 #include "idispatch.h"
 
+#include <new>
 
 namespace {
 
@@ -55,4 +56,28 @@ void AfxThrowOleException(SCODE sc) { throw COleException(sc); }
 void AfxThrowOleDispatchException(WORD wCode, LPCTSTR description, UINT helpID)
 {
     throw COleDispatchException(description, helpID, wCode);
+}
+
+COleDispatchException AfxCurrentDispatchException()
+{
+    COleDispatchException error(nullptr, 0, 0);
+    try {
+        throw;
+    } catch (const COleDispatchException& thrown) {
+        error = thrown;
+    } catch (const COleException& thrown) {
+        error.m_scError = thrown.m_sc;
+    } catch (const CMemoryException&) {
+        error.m_scError = E_OUTOFMEMORY;
+    } catch (const std::bad_alloc&) {
+        error.m_scError = E_OUTOFMEMORY;
+    } catch (const CNotSupportedException&) {
+        error.m_scError = E_NOTIMPL;
+    } catch (const std::exception& thrown) {
+        error.m_scError = E_UNEXPECTED;
+        error.m_strDescription = thrown.what();
+    } catch (...) {
+        error.m_scError = E_UNEXPECTED;
+    }
+    return error;
 }

@@ -40,4 +40,10 @@ public:
 };
 
 [[noreturn]] void AfxThrowOleException(SCODE sc);
+// Called in a catch block: the exception being handled as the refusal a
+// caller across the automation boundary sees. A COleDispatchException stays
+// as it is; other exceptions of the framework or the library become their
+// code (out of memory, not implemented, unexpected) with no text but the
+// library's own.
+COleDispatchException AfxCurrentDispatchException();
 [[noreturn]] void AfxThrowOleDispatchException(WORD wCode, LPCTSTR description, UINT helpID = 0);

@@ -15,6 +15,7 @@ using platform::com::GuidFromString;
 using platform::com::GuidToString;
 using platform::com::QueryClassesString;
 using platform::com::SetClassesString;
+using platform::registry::CRegistryTransaction;
 
 namespace {
 
@@ -56,6 +57,13 @@ bool UnregisterProgID(const std::string& progID, REFCLSID clsid)
     return DeleteClassesTree(progID);
 }
 
+// Each entry point writes its values as one transaction: the registry file
+// is written once, with all of them or (when one fails) none.
+BOOL Committed(CRegistryTransaction& transaction, bool ok)
+{
+    return ok && transaction.Commit() == ERROR_SUCCESS ? TRUE : FALSE;
+}
+
 } // namespace
 
 BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName, UINT idBitmap, int nRegFlags,
@@ -71,6 +79,7 @@ BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName,
     const std::string independent = VersionIndependent(progIDText);
     const std::string clsidText = GuidToString(clsid);
 
+    CRegistryTransaction transaction;
     bool ok = SetClassesString(classKey, nullptr, typeName.str()) &&
               SetClassesString(classKey + "\\InprocServer32", nullptr, path) &&
               (!(nRegFlags & afxRegApartmentThreading) ||
@@ -88,15 +97,16 @@ BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName,
             ok = SetClassesString(classKey + "\\VersionIndependentProgID", nullptr, independent) &&
                  RegisterProgID(independent, typeName.str(), clsidText, progIDText);
     }
-    return ok ? TRUE : FALSE;
+    return Committed(transaction, ok);
 }
 
 BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCTSTR progID)
 {
     const std::string progIDText = progID ? progID : "";
-    const bool ok = DeleteClassesTree("CLSID\\" + GuidToString(clsid)) & UnregisterProgID(progIDText, clsid) &
+    CRegistryTransaction transaction;
+    const bool ok = DeleteClassesTree("CLSID\\" + GuidToString(clsid)) && UnregisterProgID(progIDText, clsid) &&
                     UnregisterProgID(VersionIndependent(progIDText), clsid);
-    return ok ? TRUE : FALSE;
+    return Committed(transaction, ok);
 }
 
 BOOL AfxOleRegisterTypeLib(REFGUID tlid, LPCTSTR description, WORD wVerMajor, WORD wVerMinor,
@@ -104,20 +114,23 @@ BOOL AfxOleRegisterTypeLib(REFGUID tlid, LPCTSTR description, WORD wVerMajor, WO
 {
     const std::string versionKey = "TypeLib\\" + GuidToString(tlid) + "\\" + VersionText(wVerMajor, wVerMinor);
     const std::filesystem::path file(module.GetModulePath());
+    CRegistryTransaction transaction;
     const bool ok = SetClassesString(versionKey, nullptr, description ? description : "") &&
                     SetClassesString(versionKey + "\\0\\linux", nullptr, StoredPath(file.string())) &&
                     SetClassesString(versionKey + "\\FLAGS", nullptr, "0") &&
                     SetClassesString(versionKey + "\\HELPDIR", nullptr, StoredPath(file.parent_path().string()));
-    return ok ? TRUE : FALSE;
+    return Committed(transaction, ok);
 }
 
 BOOL AfxOleUnregisterTypeLib(REFGUID tlid, WORD wVerMajor, WORD wVerMinor)
 {
     const std::string libraryKey = "TypeLib\\" + GuidToString(tlid);
+    CRegistryTransaction transaction;
     if (!DeleteClassesTree(libraryKey + "\\" + VersionText(wVerMajor, wVerMinor)))
         return FALSE;
     // The library's key goes with its last version; while other versions
     // remain below it, the registry refuses.
     const LONG deleted = RegDeleteKey(HKEY_CLASSES_ROOT, libraryKey.c_str());
-    return deleted == ERROR_SUCCESS || deleted == ERROR_ACCESS_DENIED || deleted == ERROR_FILE_NOT_FOUND;
+    return Committed(transaction,
+                     deleted == ERROR_SUCCESS || deleted == ERROR_ACCESS_DENIED || deleted == ERROR_FILE_NOT_FOUND);
 }

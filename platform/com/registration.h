@@ -16,7 +16,8 @@
 // Two modules may register the same ProgID: the later registration wins,
 // and removing a class removes a ProgID only while it still names that
 // class, so unregistering one module leaves the other's ProgID in place.
-// Texts are CP932. Each call returns FALSE when a registry write fails.
+// Texts are CP932. Each call makes all of its changes, written to the
+// registry at once, or none of them, and then returns FALSE.
 
 #include "olemodule.h"
 

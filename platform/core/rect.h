@@ -29,7 +29,7 @@ public:
     CSize(LONG x, LONG y) : SIZE{x, y} {}
     CSize(const SIZE& size) : SIZE(size) {}
 
-    bool operator==(const SIZE& other) const { return cx == other.cx && cy == other.cy; }
+    friend bool operator==(const CSize& a, const CSize& b) { return a.cx == b.cx && a.cy == b.cy; }
     CSize operator+(const SIZE& other) const { return {cx + other.cx, cy + other.cy}; }
     CSize operator-(const SIZE& other) const { return {cx - other.cx, cy - other.cy}; }
     CSize operator-() const { return {-cx, -cy}; }
@@ -43,7 +43,7 @@ public:
 
     void Offset(LONG dx, LONG dy) { x += dx; y += dy; }
     void Offset(const SIZE& size) { Offset(size.cx, size.cy); }
-    bool operator==(const POINT& other) const { return x == other.x && y == other.y; }
+    friend bool operator==(const CPoint& a, const CPoint& b) { return a.x == b.x && a.y == b.y; }
     CPoint& operator+=(const SIZE& size) { Offset(size); return *this; }
     CPoint& operator-=(const SIZE& size) { Offset(-size.cx, -size.cy); return *this; }
     CPoint operator+(const SIZE& size) const { return {x + size.cx, y + size.cy}; }
@@ -71,7 +71,7 @@ public:
     bool IsRectNull() const { return left == 0 && top == 0 && right == 0 && bottom == 0; }
     bool PtInRect(POINT p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
     bool EqualRect(const RECT& r) const { return left == r.left && top == r.top && right == r.right && bottom == r.bottom; }
-    bool operator==(const RECT& r) const { return EqualRect(r); }
+    friend bool operator==(const CRect& a, const CRect& b) { return a.EqualRect(b); }
 
     void SetRect(LONG l, LONG t, LONG r, LONG b) { left = l; top = t; right = r; bottom = b; }
     void SetRectEmpty() { SetRect(0, 0, 0, 0); }

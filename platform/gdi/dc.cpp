@@ -5,6 +5,8 @@
 #include "palette.h"
 #include "rgn.h"
 
+#include "platform/core/handletable.h"
+
 #include <QImage>
 #include <QPainter>
 
@@ -67,6 +69,12 @@ QPainter::CompositionMode ToCompositionMode(int drawMode)
     return drawMode == R2_MERGEPEN ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver;
 }
 
+CHandleTable<CDC>& ContextTable()
+{
+    static CHandleTable<CDC> table;
+    return table;
+}
+
 bool FitsInt(LONGLONG value) { return value >= INT_MIN && value <= INT_MAX; }
 
 // Colours of a row of 8-bit pixels, each taken from the source column given
@@ -96,7 +104,8 @@ void LookUpRow(QRgb* out, int count, const BYTE* in, const int* columns, const Q
 } // namespace
 
 CDC::CDC()
-    : m_pPen(static_cast<CPen*>(GetStockObject(BLACK_PEN))),
+    : m_hDC(ContextTable().Add(this)),
+      m_pPen(static_cast<CPen*>(GetStockObject(BLACK_PEN))),
       m_pBrush(static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)))
 {
 }
@@ -107,7 +116,9 @@ CDC::CDC(QImage* image) : CDC()
         m_pImage = image;
 }
 
-CDC::~CDC() = default;
+CDC::~CDC() { ContextTable().Remove(m_hDC); }
+
+CDC* CDC::FromHandle(HDC hDC) { return ContextTable().Lookup(hDC); }
 
 BOOL CDC::CreateCompatibleDC(CDC*)
 {
@@ -130,8 +141,16 @@ QImage* CDC::Surface() const
 QRegion CDC::Visible() const
 {
     const QImage* surface = Surface();
-    const QRegion whole(surface ? surface->rect() : QRect());
-    return m_bClip ? m_clip.intersected(whole) : whole;
+    QRegion visible(surface ? surface->rect() : QRect());
+    if (m_bSystem)
+        visible &= m_system;
+    return m_bClip ? m_clip.intersected(visible) : visible;
+}
+
+void CDC::SetSystemRegion(const QRegion& region)
+{
+    m_system = region;
+    m_bSystem = true;
 }
 
 int CDC::ClipKind() const
@@ -244,8 +263,12 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     if (!surface)
         return FALSE;
     const QRect figure = ToQRect(left, top, right, bottom);
+    const QRegion visible = Visible();
+    // A wide pen's outline spreads beyond the figure by half its width.
+    const int spread = m_pPen->GetStyle() == PS_NULL ? 0 : m_pPen->GetWidth() / 2;
+    m_drawn |= visible.intersected(figure.adjusted(-spread, -spread, spread, spread)).boundingRect();
     QPainter painter(surface);
-    painter.setClipRegion(Visible());
+    painter.setClipRegion(visible);
     painter.setCompositionMode(ToCompositionMode(m_nROP2));
     if (m_pBrush->GetStyle() != CBrush::hollow)
         painter.fillRect(figure.adjusted(0, 0, -1, -1), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
@@ -276,6 +299,7 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int
     const QRegion region = Visible().intersected(available.translated(shift));
     if (region.isEmpty())
         return TRUE;
+    m_drawn |= region.boundingRect();
     // Copying within one surface reads from a copy, so that overlapping
     // parts are not read after they were written.
     const QImage snapshot = source == surface ? source->copy(available) : QImage();
@@ -309,6 +333,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     const QRegion region = Visible().intersected(QRect(xDest, yDest, destWidth, destHeight));
     if (region.isEmpty())
         return srcHeight;
+    m_drawn |= region.boundingRect();
 
     QRgb colors[256];
     const DWORD used = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;

@@ -16,14 +16,20 @@
 // uses so far are known: other values are remembered and draw as the
 // defaults do.
 //
+// Every context has a 32-bit handle from a process-wide table, by which it
+// crosses the automation boundary; the handle is valid until the context
+// ends and is not handed out again at once.
+//
 // The owner of the surface keeps it alive while the context draws on it.
-// One thread at a time.
+// One thread at a time per context; FromHandle from any thread, but only
+// the context's own thread may use what it finds.
 
 #include "gditypes.h"
 
 #include <QRegion>
 
 #include <memory>
+#include <utility>
 
 class QImage;
 class CBitmap;
@@ -44,6 +50,10 @@ public:
     virtual ~CDC();
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
+
+    HDC GetSafeHdc() const { return m_hDC; }
+    // The context of a handle; NULL when the handle is no context (any more).
+    static CDC* FromHandle(HDC hDC);
 
     // A memory context; it draws on a 1 x 1 bitmap until a bitmap is selected.
     BOOL CreateCompatibleDC(CDC* pDC);
@@ -99,18 +109,31 @@ public:
     int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
+protected:
+    // Limits every drawing to this part of the surface, whatever clip region
+    // is selected later, as a window's paint is limited to what was invalid.
+    void SetSystemRegion(const QRegion& region);
+    // The rectangle around what was drawn since the last call, so that a
+    // window's context shows only that part; empty when nothing was drawn.
+    QRect TakeDrawnBounds() { return std::exchange(m_drawn, QRect()); }
+
 private:
     QImage* Surface() const;
-    // What may be drawn: the clip region within the surface.
+    // What may be drawn: the clip region within the system region and the
+    // surface.
     QRegion Visible() const;
     int ClipKind() const;
 
+    HDC m_hDC;
     QImage* m_pImage = nullptr;
     bool m_bMemory = false;
     std::unique_ptr<CBitmap> m_pDefaultBitmap;
     CBitmap* m_pBitmap = nullptr;
     bool m_bClip = false;
     QRegion m_clip;
+    bool m_bSystem = false;
+    QRegion m_system;
+    QRect m_drawn;
     CPen* m_pPen;
     CBrush* m_pBrush;
     CPalette* m_pPalette = nullptr;

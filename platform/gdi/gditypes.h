@@ -6,6 +6,10 @@
 
 #include "platform/core/wintypes.h"
 
+// A device context's handle: a 32-bit number from the contexts' handle
+// table, never a pointer.
+using HDC = DWORD;
+
 struct RGBQUAD {
     BYTE rgbBlue;
     BYTE rgbGreen;

@@ -92,7 +92,7 @@ public:
             m_hives[i].rootName = kHiveNames[i];
     }
 
-    std::mutex& Mutex() { return m_mutex; }
+    std::recursive_mutex& Mutex() { return m_mutex; }
 
     // The key and its hive (brought up to date with its file) for a handle.
     LONG Prepare(HKEY key, OpenKey& open)
@@ -113,6 +113,8 @@ public:
     Hive& Refresh(int index)
     {
         Hive& hive = m_hives[index];
+        if (m_pending[index])
+            return hive;
         const std::filesystem::path file = RegistryFolder() / (std::string(hive.rootName) + ".reg");
         const FileStamp stamp = StampOf(file);
         if (hive.stamp && *hive.stamp == stamp && hive.file == file)
@@ -161,9 +163,40 @@ public:
 
     bool RemoveHandle(HKEY key) { return m_handles.erase(reinterpret_cast<std::uintptr_t>(key)) > 0; }
 
-    // Writes the hive's file; on failure the tree is read again from the
-    // file at the next call, so memory never holds what the disk lost.
+    // Writes the hive's file, or in a transaction notes that it must be
+    // written; on failure the tree is read again from the file at the next
+    // call, so memory never holds what the disk lost.
     LONG Save(int index)
+    {
+        if (m_nTransactions > 0) {
+            m_pending[index] = true;
+            return ERROR_SUCCESS;
+        }
+        return Write(index);
+    }
+
+    void BeginTransaction() { ++m_nTransactions; }
+
+    // The outermost transaction writes (commit) or drops its hives.
+    LONG EndTransaction(bool commit)
+    {
+        if (--m_nTransactions > 0)
+            return ERROR_SUCCESS;
+        LONG result = ERROR_SUCCESS;
+        for (int index = 0; index < kHiveCount; ++index) {
+            if (!m_pending[index])
+                continue;
+            m_pending[index] = false;
+            if (!commit)
+                m_hives[index].stamp.reset();
+            else if (LONG written = Write(index); written != ERROR_SUCCESS && result == ERROR_SUCCESS)
+                result = written;
+        }
+        return result;
+    }
+
+private:
+    LONG Write(int index)
     {
         Hive& hive = m_hives[index];
         std::error_code ignored;
@@ -176,9 +209,11 @@ public:
         return ERROR_SUCCESS;
     }
 
-private:
-    std::mutex m_mutex;
+    std::recursive_mutex m_mutex;
     Hive m_hives[kHiveCount];
+    int m_nTransactions = 0;
+    // Hives changed by the transaction and not written yet.
+    bool m_pending[kHiveCount] = {};
     std::unordered_map<std::uintptr_t, OpenKey> m_handles;
     std::uintptr_t m_nextHandle = 1;
 };
@@ -262,6 +297,29 @@ LONG OnKey(HKEY handle, REGSAM needed, Body body)
 }
 
 } // namespace
+
+CRegistryTransaction::CRegistryTransaction()
+{
+    Registry& registry = TheRegistry();
+    registry.Mutex().lock();
+    registry.BeginTransaction();
+}
+
+CRegistryTransaction::~CRegistryTransaction()
+{
+    Registry& registry = TheRegistry();
+    if (!m_bCommitted)
+        registry.EndTransaction(false);
+    registry.Mutex().unlock();
+}
+
+LONG CRegistryTransaction::Commit()
+{
+    if (m_bCommitted)
+        return ERROR_SUCCESS;
+    m_bCommitted = true;
+    return TheRegistry().EndTransaction(true);
+}
 
 std::string HiveError(HKEY hive)
 {

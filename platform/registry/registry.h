@@ -13,6 +13,8 @@
 // lost; HiveError tells what is wrong and where. Key and value names compare
 // without regard to case. Subkeys enumerate in the order of their names
 // (without case), values in the order they were first set.
+// A change of many values (a class registration) may be made as one
+// transaction, which writes each hive it touched once, whole, or nothing.
 // Safe from any thread: one process-wide lock serialises the calls.
 
 #include "platform/core/wintypes.h"
@@ -91,6 +93,31 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, DWORD* valueNameSize,
                   BYTE* data, DWORD* dataSize);
 
 namespace platform::registry {
+
+// Gathers the changes its thread makes while it lives and writes them with
+// Commit, each hive that changed replaced whole in one write; without a
+// Commit (a step on the way failed) they are dropped and the hives read
+// again from their files, so each hive's file holds all of its changes or
+// none. The calls answer from the changed tree meanwhile; a hive with
+// uncommitted changes is not read again, so a change someone else writes to
+// its file in the meantime is replaced at the Commit, as a single call's
+// would be. Other threads' calls wait until the transaction ends, which
+// must be on the thread that began it. A transaction begun inside another
+// joins it: the outer one's Commit or end decides for both.
+class CRegistryTransaction {
+public:
+    CRegistryTransaction();
+    ~CRegistryTransaction();
+    CRegistryTransaction(const CRegistryTransaction&) = delete;
+    CRegistryTransaction& operator=(const CRegistryTransaction&) = delete;
+
+    // ERROR_SUCCESS, or ERROR_REGISTRY_IO_FAILED when a hive could not be
+    // written (that hive is then read again from its file, as it was).
+    LONG Commit();
+
+private:
+    bool m_bCommitted = false;
+};
 
 // What is wrong with a hive's file ("<file>: line <n>: <what>"), or empty
 // when it reads well or does not exist yet.

@@ -14,6 +14,8 @@
 //   END_COMMAND_MAP()
 //
 // with DECLARE_COMMAND_MAP() in the class. The first matching entry wins.
+// Events of hosted controls travel the same routes (CN_EVENT, with the
+// event in pExtra) to the event-sink maps of platform/com/eventsinkmap.h.
 // User-interface thread only.
 
 #include "cmdui.h"
@@ -24,7 +26,9 @@
 #include <cstddef>
 
 // The codes OnCmdMsg takes besides control notifications.
-enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1 };
+enum : int { CN_COMMAND = 0, CN_UPDATE_COMMAND_UI = -1, CN_EVENT = -2 };
+
+struct AFX_EVENT;
 
 // Asks OnCmdMsg only whether a handler exists (it then calls nothing).
 struct AFX_CMDHANDLERINFO {
@@ -43,6 +47,9 @@ public:
 
 protected:
     virtual BOOL OnCommandMap(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo);
+    // The object's own event-sink map and those of its base classes: TRUE
+    // when an entry took the event of control nCtrlID.
+    virtual BOOL OnEventSinkMap(UINT nCtrlID, AFX_EVENT* pEvent, AFX_CMDHANDLERINFO* pHandlerInfo);
 };
 
 template <class T>

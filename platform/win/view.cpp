@@ -2,6 +2,7 @@
 
 #include "document.h"
 #include "framewnd.h"
+#include "windowdc.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -28,9 +29,8 @@ void CView::OnActivateView(BOOL, CView*, CView*) {}
 
 void CView::OnPaint()
 {
-    PAINTSTRUCT ps;
-    BeginPaint(&ps);
-    EndPaint(&ps);
+    CPaintDC dc(this);
+    OnDraw(&dc);
 }
 
 void CView::PostNcDestroy() { delete this; }

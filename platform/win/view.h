@@ -28,9 +28,7 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    // Paints the invalid part of the backing image. The drawing layer's
-    // CPaintDC on that image, handed to OnDraw, goes between BeginPaint
-    // and EndPaint here.
+    // Paints the invalid part of the backing image through OnDraw.
     void OnPaint() override;
     void PostNcDestroy() override;
 

@@ -5,9 +5,12 @@
 #include "menu.h"
 #include "messagebox.h"
 #include "winapp.h"
+#include "windowdc.h"
 #include "wndscrollbars.h"
 #include "wndtimers.h"
 #include "wndwidget.h"
+
+#include "platform/com/controlsite.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -17,6 +20,7 @@
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -56,7 +60,7 @@ bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD); }
 // The backing image of a window that paints itself and what of it is invalid.
 class CWndPaint {
 public:
-    QImage image;
+    std::shared_ptr<QImage> image = std::make_shared<QImage>();
     QRegion invalid;
     bool erase = false;
     QRegion painting;          // the region of the paint in progress
@@ -117,9 +121,11 @@ CWnd::CWnd() = default;
 
 CWnd::~CWnd()
 {
-    if (m_pWidget)
+    if (m_pWidget || m_pCtrlSite)
         DestroyWindow();
 }
+
+CWnd* CWnd::HostedWindow() const { return m_pCtrlSite && m_hWnd ? FromHandle(m_hWnd) : nullptr; }
 
 CWnd* CWnd::FromHandle(HWND hWnd) { return hWnd ? WindowTable().Lookup(hWnd) : nullptr; }
 
@@ -240,6 +246,11 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 BOOL CWnd::DestroyWindow()
 {
+    if (m_pCtrlSite) {
+        const BOOL hadWindow = m_pWidget != nullptr;
+        m_pCtrlSite.reset();
+        return hadWindow;
+    }
     if (!m_pWidget)
         return FALSE;
     QWidget* widget = m_pWidget;
@@ -556,6 +567,8 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const
 
 DWORD CWnd::GetStyle() const
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetStyle();
     if (!m_pWidget)
         return 0;
     DWORD style = m_dwStyle & ~(WS_VISIBLE | WS_DISABLED | WS_HSCROLL | WS_VSCROLL | WS_MAXIMIZE | WS_MINIMIZE);
@@ -574,8 +587,10 @@ DWORD CWnd::GetStyle() const
     return style;
 }
 
-BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT)
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ModifyStyle(dwRemove, dwAdd, nFlags);
     if (!m_pWidget)
         return FALSE;
     const DWORD before = GetStyle();
@@ -729,6 +744,8 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 
 void CWnd::GetClientRect(RECT* lpRect) const
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetClientRect(lpRect);
     if (!m_pWidget) {
         *lpRect = CRect();
         return;
@@ -857,6 +874,8 @@ void CWnd::Invalidate(BOOL bErase) { InvalidateRect(nullptr, bErase); }
 
 void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->InvalidateRect(lpRect, bErase);
     if (!m_pWidget)
         return;
     CRect client;
@@ -871,6 +890,8 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
 
 void CWnd::ValidateRect(const RECT* lpRect)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ValidateRect(lpRect);
     if (!m_pPaint)
         return;
     if (lpRect)
@@ -881,6 +902,8 @@ void CWnd::ValidateRect(const RECT* lpRect)
 
 void CWnd::UpdateWindow()
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->UpdateWindow();
     // The image is painted now; the screen takes its copy when Qt shows it.
     if (!m_pWidget || !m_pWidget->isVisible() || !m_pPaint || m_pPaint->invalid.isEmpty())
         return;
@@ -893,6 +916,8 @@ void CWnd::UpdateWindow()
 
 BOOL CWnd::GetUpdateRect(RECT* lpRect, BOOL)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetUpdateRect(lpRect);
     const QRect bounds = m_pPaint ? m_pPaint->invalid.boundingRect() : QRect();
     if (lpRect)
         *lpRect = bounds.isEmpty() ? CRect() : FromQRect(bounds);
@@ -901,6 +926,8 @@ BOOL CWnd::GetUpdateRect(RECT* lpRect, BOOL)
 
 void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT* lpRect, const RECT* lpClipRect)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ScrollWindow(xAmount, yAmount, lpRect, lpClipRect);
     if (!m_pWidget || !m_pPaint || (xAmount == 0 && yAmount == 0))
         return;
     CRect client;
@@ -911,7 +938,7 @@ void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT* lpRect, const RECT
     if (area.isEmpty())
         return;
     const QPoint offset(xAmount, yAmount);
-    QImage& image = m_pPaint->image;
+    QImage& image = *m_pPaint->image;
     const QImage moved = image.copy(area);
     {
         QPainter painter(&image);
@@ -937,7 +964,7 @@ void CWnd::BeginPaint(PAINTSTRUCT* lpPaint)
     if (painting.isEmpty())
         painting = m_pPaint->invalid;
     if (m_pPaint->erase && !painting.isEmpty()) {
-        QPainter painter(&m_pPaint->image);
+        QPainter painter(m_pPaint->image.get());
         painter.setClipRegion(painting);
         painter.fillRect(painting.boundingRect(), Qt::white);
         m_pPaint->erase = false;
@@ -962,7 +989,19 @@ const QRegion& CWnd::GetPaintRegion() const
     return m_pPaint ? m_pPaint->painting : none;
 }
 
-QImage* CWnd::GetBackingImage() { return m_pPaint ? &m_pPaint->image : nullptr; }
+QImage* CWnd::GetBackingImage()
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetBackingImage();
+    return m_pPaint ? m_pPaint->image.get() : nullptr;
+}
+
+std::shared_ptr<QImage> CWnd::ShareBackingImage() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ShareBackingImage();
+    return m_pPaint ? m_pPaint->image : nullptr;
+}
 
 void CWnd::FlushBackingImage(const RECT* lpRect)
 {
@@ -972,6 +1011,23 @@ void CWnd::FlushBackingImage(const RECT* lpRect)
         m_pWidget->update(ToQRect(*lpRect));
     else
         m_pWidget->update();
+}
+
+CDC* CWnd::GetDC()
+{
+    if (!m_hWnd)
+        return nullptr;
+    return m_clientDCs.emplace_back(std::make_unique<CClientDC>(this)).get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    const auto found = std::find_if(m_clientDCs.begin(), m_clientDCs.end(),
+                                    [pDC](const std::unique_ptr<CClientDC>& dc) { return dc.get() == pDC; });
+    if (found == m_clientDCs.end())
+        return 0;
+    m_clientDCs.erase(found);
+    return 1;
 }
 
 void CWnd::PaintBacking()
@@ -1001,7 +1057,7 @@ void CWnd::OnWidgetResized()
     CRect client;
     GetClientRect(&client);
     const QSize size(std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1));
-    QImage& image = m_pPaint->image;
+    QImage& image = *m_pPaint->image;
     if (image.size() == size)
         return;
     QImage resized(size, QImage::Format_RGB32);
@@ -1068,6 +1124,8 @@ void ReleaseCapture()
 
 UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->SetTimer(nIDEvent, nElapse, lpfnTimer);
     if (!m_pWidget)
         return 0;
     if (!m_pTimers)
@@ -1075,7 +1133,12 @@ UINT_PTR CWnd::SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer)
     return m_pTimers->Set(nIDEvent, nElapse, lpfnTimer);
 }
 
-BOOL CWnd::KillTimer(UINT_PTR nIDEvent) { return m_pTimers ? m_pTimers->Kill(nIDEvent) : FALSE; }
+BOOL CWnd::KillTimer(UINT_PTR nIDEvent)
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->KillTimer(nIDEvent);
+    return m_pTimers ? m_pTimers->Kill(nIDEvent) : FALSE;
+}
 
 CWndScrollBars& CWnd::ScrollBars()
 {
@@ -1086,6 +1149,8 @@ CWndScrollBars& CWnd::ScrollBars()
 
 BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->SetScrollInfo(nBar, lpScrollInfo, bRedraw);
     if (!m_pWidget || (nBar != SB_HORZ && nBar != SB_VERT))
         return FALSE;
     ScrollBars().SetInfo(nBar, *lpScrollInfo, bRedraw);
@@ -1094,6 +1159,8 @@ BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
 
 BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask) const
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetScrollInfo(nBar, lpScrollInfo, nMask);
     if (!m_pWidget || (nBar != SB_HORZ && nBar != SB_VERT))
         return FALSE;
     return const_cast<CWnd*>(this)->ScrollBars().GetInfo(nBar, *lpScrollInfo, nMask);
@@ -1130,6 +1197,8 @@ void CWnd::GetScrollRange(int nBar, int* lpMinPos, int* lpMaxPos) const
 
 void CWnd::ShowScrollBar(UINT nBar, BOOL bShow)
 {
+    if (CWnd* hosted = HostedWindow())
+        return hosted->ShowScrollBar(nBar, bShow);
     if (!m_pWidget || nBar > SB_BOTH || nBar == SB_CTL)
         return;
     ScrollBars().Show(static_cast<int>(nBar), bShow != FALSE);

@@ -15,14 +15,20 @@
 // when something was invalidated, and the screen only ever gets a copy of
 // the image, so drawing outside a paint (rubber bands, marks over a hosted
 // control) lands on the same image and tests read it without a display.
-// The drawing layer's CDC connects here: a CPaintDC is a CDC on the backing
-// image, clipped to GetPaintRegion, between BeginPaint and EndPaint; GetDC
-// and ReleaseDC are a CDC on GetBackingImage followed by FlushBackingImage.
+// The drawing layer's CDC connects here (windowdc.h): a CPaintDC is a CDC
+// on the backing image, clipped to GetPaintRegion, between BeginPaint and
+// EndPaint; GetDC and ReleaseDC are a CClientDC on the image, which shows
+// what it drew when it is released.
 //
 // The client area excludes the window's own scroll bars, which sit at the
 // right and bottom edges, so client coordinates start at the widget's
 // corner. A top-level window's rectangle is its client rectangle: the frame
 // around it belongs to the window system.
+//
+// A window object may hold a control instead of a window of its own
+// (CreateControl): it then stands for the control's window, so that its
+// calls place, show, paint and message that window, and it calls the
+// control by dispatch identifier.
 //
 // Destroying a window destroys its children first. A window object may
 // outlive its window; PostNcDestroy runs last and may delete the object.
@@ -33,6 +39,7 @@
 #include "messages.h"
 #include "winmsg.h"
 
+#include "platform/com/dispargs.h"
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 
@@ -43,6 +50,8 @@ class QImage;
 class QObject;
 class QRegion;
 class QWidget;
+class CClientDC;
+class CDC;
 class CFrameWnd;
 class CMenu;
 class CScrollBar;  // the scroll-bar control; handlers get NULL for a window's own bars
@@ -50,6 +59,7 @@ class CWndBridge;
 class CWndPaint;
 class CWndScrollBars;
 class CWndTimers;
+class COleControlSite;
 struct CCreateContext;
 
 enum : DWORD {
@@ -286,6 +296,12 @@ public:
     // Shows what was drawn into the backing image outside a paint (all of
     // the client area when lpRect is NULL), without a paint.
     void FlushBackingImage(const RECT* lpRect = nullptr);
+    // A context on the client area for drawing outside a paint, NULL when
+    // there is no window. The window owns it until ReleaseDC, which shows
+    // what was drawn, or until the window object ends.
+    CDC* GetDC();
+    // 1 when the context was this window's from GetDC and is now released.
+    int ReleaseDC(CDC* pDC);
 
     // Mouse capture.
     CWnd* SetCapture();
@@ -309,6 +325,39 @@ public:
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 
     int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = 0);
+
+    // Hosted controls. CreateControl makes an object of the class and has
+    // it make its window as child nID of pParentWnd at rect (hidden unless
+    // dwStyle has WS_VISIBLE); this window object then stands for that
+    // window. FALSE when the control cannot be made: its class is not
+    // registered, its module is missing or refuses. Destroying this
+    // window closes the control and lets go of it. These members live with
+    // the control site, in platform/com/controlsite.cpp.
+    BOOL CreateControl(REFCLSID clsid, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
+                       CWnd* pParentWnd, UINT nID);
+    COleControlSite* GetControlSite() const { return m_pCtrlSite.get(); }
+    // The control, without a reference added; NULL without one.
+    IUnknown* GetControlUnknown() const;
+    // The control's members by dispatch identifier, called as
+    // COleDispatchDriver calls them. Without a control (its creation
+    // failed) nothing is called and the result is zero, empty or null, so
+    // that a host that goes on without its control shows an empty window.
+    template <class... Args>
+    void InvokeHelper(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, const char* pbParamInfo,
+                      const Args&... args) const
+    {
+        CDispArgs arguments(pbParamInfo);
+        arguments.AddAll(args...);
+        InvokeHelperV(dwDispID, wFlags, vtRet, pvRet, arguments);
+    }
+    void GetProperty(DISPID dwDispID, VARTYPE vtProp, void* pvProp) const;
+    template <class T>
+    void SetProperty(DISPID dwDispID, VARTYPE vtProp, const T& value) const
+    {
+        const char paramInfo[2] = {static_cast<char>(vtProp), 0};
+        InvokeHelper(dwDispID, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, paramInfo, value);
+    }
+    void InvokeHelperV(DISPID dwDispID, WORD wFlags, VARTYPE vtRet, void* pvRet, CDispArgs& arguments) const;
 
     HWND m_hWnd = 0;
 
@@ -352,8 +401,15 @@ protected:
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
 
 private:
+    friend class CClientDC;
     friend class CWndBridge;
     friend class CWndScrollBars;
+    // Attaches a window object that holds a control to the control's window.
+    friend class COleControlSite;
+
+    // For a window object that holds a control: the control's own window
+    // object, which keeps the window's state; NULL otherwise.
+    CWnd* HostedWindow() const;
 
     BOOL CreateWindowFrom(CREATESTRUCT& cs);
     // Takes the whole tree below and including this window off its widgets:
@@ -364,6 +420,9 @@ private:
     void SendSizeAndMove();
     void OnWidgetResized();
     void PaintBacking();
+    // A share of the backing image, which outlives the window for the
+    // contexts still drawing on it.
+    std::shared_ptr<QImage> ShareBackingImage() const;
     CWndScrollBars& ScrollBars();
 
     QWidget* m_pWidget = nullptr;
@@ -372,9 +431,11 @@ private:
     CSize m_lastSize{-1, -1};
     CPoint m_lastPos{CW_USEDEFAULT, CW_USEDEFAULT};
     std::unique_ptr<CWndPaint> m_pPaint;  // only for a window that paints itself
+    std::vector<std::unique_ptr<CClientDC>> m_clientDCs;  // from GetDC, until ReleaseDC
     std::unique_ptr<CWndScrollBars> m_pScrollBars;
     CWndTimers* m_pTimers = nullptr;  // a child object of the widget
     std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
+    std::unique_ptr<COleControlSite> m_pCtrlSite;
 };
 
 void ReleaseCapture();

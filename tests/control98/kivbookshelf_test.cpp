@@ -9,10 +9,10 @@
 
 #include "foundation/inifile.h"
 #include "foundation/kivbook.h"
-#include "installation.h"
 #include "platform/win/messagebox.h"
 #include "support/kivbookbytes.h"
 #include "support/kivfiles.h"
+#include "support/testmachine.h"
 
 #include <gtest/gtest.h>
 
@@ -29,26 +29,17 @@ constexpr std::int32_t kMsec = 3600000;
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-// A registry string: backslashes doubled.
-std::string RegString(const std::string& text)
-{
-    std::string escaped;
-    for (char ch : text)
-        escaped += ch == '\\' ? std::string("\\\\") : std::string(1, ch);
-    return "\"" + escaped + "\"";
-}
-
 // The installation key with its INI file and one subkey per area: (subkey,
 // the area's INI file, or empty for a subkey without its value group).
 std::string InstallationKeys(const std::vector<std::pair<std::string, std::string>>& areas)
 {
-    std::string keys = std::string("[HKEY_LOCAL_MACHINE\\") + kKey + "]\r\n\"inifile\"=" +
-                       RegString("C:\\KIV\\Kiv.ini") + "\r\n\r\n";
+    std::string keys = std::string("[HKEY_LOCAL_MACHINE\\") + kKey + "]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini") +
+                       "\r\n";
     for (const auto& [subkey, ini] : areas) {
         keys += std::string("[HKEY_LOCAL_MACHINE\\") + kKey + "\\" + subkey + "]\r\n\r\n";
         if (!ini.empty())
-            keys += std::string("[HKEY_LOCAL_MACHINE\\") + kKey + "\\" + subkey + "\\Directories]\r\n\"inifile\"=" +
-                    RegString(ini) + "\r\n\r\n";
+            keys += std::string("[HKEY_LOCAL_MACHINE\\") + kKey + "\\" + subkey + "\\Directories]\r\n" +
+                    RegValue("inifile", ini) + "\r\n";
     }
     return keys;
 }
@@ -111,12 +102,12 @@ protected:
                                          static_cast<std::int32_t>(std::lround(139.8 * kMsec)))));
     }
 
-    CInstallationMachine m_machine;
+    TestMachine m_machine{{{'C', "fixed"}, {'Q', "cdrom"}}};
 };
 
 TEST_F(BookShelfTest, InstalledAreasComeFromTheRegistryInTheOrderOfTheirSubkeys)
 {
-    m_machine.WriteRegistry(InstallationKeys({
+    m_machine.SetRegistry(InstallationKeys({
         {"kv3-b", CachedArea("C:\\KIV\\Area3b", "Area 3b")},  // after kv3-a, the same code
         {"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")},
         {"KV1-B", CachedArea("C:\\KIV\\Area1", "Area 1")},
@@ -157,7 +148,7 @@ TEST_F(BookShelfTest, WithoutTheInstallationNothingIsKnown)
     EXPECT_EQ(Names(*empty.m_pInstalled), std::vector<std::string>{});
 
     // The key without its INI file: areas, but no palettes.
-    m_machine.WriteRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
+    m_machine.SetRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
     CKivBookShelf shelf(kKey, "Directories", "inifile");
     EXPECT_TRUE(shelf.GetPaletteList().IsEmpty());
     EXPECT_EQ(Names(*shelf.m_pInstalled), std::vector<std::string>{"KIV30"});
@@ -169,7 +160,7 @@ TEST_F(BookShelfTest, AnAreaWithoutACacheIsBuiltFromItsDescriptionAndCachedOnce)
 {
     const std::string ini =
         DescribedArea("C:\\KIV\\Area5", "Area 5", "C:\\KIV\\Area5\\Data", true, "serialfile=gone.srl\r\n");
-    m_machine.WriteRegistry(InstallationKeys({{"kv5-d", ini}}));
+    m_machine.SetRegistry(InstallationKeys({{"kv5-d", ini}}));
     {
         CKivBookShelf shelf(kKey, "Directories", "inifile");
         EXPECT_EQ(TitleOf(shelf.GetEntryData("KIV50")), "Area 5");
@@ -183,7 +174,7 @@ TEST_F(BookShelfTest, AnAreaWithoutACacheIsBuiltFromItsDescriptionAndCachedOnce)
     }
 
     // The next time the cache is read and the description not needed.
-    std::filesystem::remove(m_machine.Native("C:\\KIV\\Area5\\Layer.Lst"));
+    m_machine.Remove("C:\\KIV\\Area5\\Layer.Lst");
     CKivBookShelf shelf(kKey, "Directories", "inifile");
     EXPECT_EQ(TitleOf(shelf.GetEntryData("KIV50")), "Area 5");
     ASSERT_NE(shelf.OpenBook("KIV50"), nullptr);
@@ -217,13 +208,13 @@ TEST_F(BookShelfTest, ACacheOfTheOldFormatIsReplacedOnceTheNewOneIsWritten)
         const std::unique_ptr<CKivBook> loaded = LoadBook(ini.c_str());
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->m_layers.GetCount(), 1);
-        std::filesystem::remove(m_machine.Native("C:\\KIV\\Old\\Kivbook.srl"));
+        m_machine.Remove("C:\\KIV\\Old\\Kivbook.srl");
     }
 }
 
 TEST_F(BookShelfTest, BooksAreLoadedAtTheFirstOpeningAndDeletedAtTheLast)
 {
-    m_machine.WriteRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
+    m_machine.SetRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
     CKivBookShelf shelf(kKey, "Directories", "inifile");
     const CKivBookEntry* entry = shelf.m_pInstalled->Lookup("KIV30");
     ASSERT_NE(entry, nullptr);
@@ -256,7 +247,7 @@ TEST_F(BookShelfTest, BooksAreLoadedAtTheFirstOpeningAndDeletedAtTheLast)
 
 TEST_F(BookShelfTest, UserAreasAreFiledOncePerCodeAndNotChangedWhileOpen)
 {
-    m_machine.WriteRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
+    m_machine.SetRegistry(InstallationKeys({{"kv3-a", CachedArea("C:\\KIV\\Area3", "Area 3")}}));
     const std::string north = CachedArea("C:\\KIV\\North", "North");
     const std::string south = CachedArea("C:\\KIV\\South", "South");
     CKivBookShelf shelf(kKey, "Directories", "inifile");

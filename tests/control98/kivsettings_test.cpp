@@ -2,7 +2,7 @@
 
 #include "control98/kivsettings.h"
 
-#include "installation.h"
+#include "support/testmachine.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ constexpr const char* kIni = "C:\\KIV\\Area\\kivbook.ini";
 
 TEST(KivSettings, ReadsPathsAgainstTheFileFolderAndDatabasesAsWritten)
 {
-    CInstallationMachine machine;
+    TestMachine machine({{'C', "fixed"}, {'Q', "cdrom"}});
     machine.Write(kIni,
                   "[kivbook]\r\nversion=2.1\r\n"
                   "[environ]\r\n"
@@ -46,7 +46,7 @@ TEST(KivSettings, AnotherVersionClearsTheUserSetUp)
 {
     for (const char* version : {"version=2.0\r\n", "version=2.10\r\n", ""}) {
         SCOPED_TRACE(version);
-        CInstallationMachine machine;
+        TestMachine machine({{'C', "fixed"}, {'Q', "cdrom"}});
         machine.Write(kIni, std::string("[kivbook]\r\n") + version +
                                 "[environ]\r\nsearchdbfile=s\r\nhighwaytolldbfile=t\r\nusersetupflag=1\r\n"
                                 "internetfilemode=0\r\nblrpath=C:\\DATA\r\n");
@@ -59,7 +59,7 @@ TEST(KivSettings, AnotherVersionClearsTheUserSetUp)
 
 TEST(KivSettings, TheDatabasesAreRequiredAndTheCacheIsWrittenBack)
 {
-    CInstallationMachine machine;
+    TestMachine machine({{'C', "fixed"}, {'Q', "cdrom"}});
     machine.Write(kIni, "[environ]\r\nhighwaytolldbfile=t\r\n");
     try {
         CKivSettings settings(kIni);

@@ -1,15 +1,18 @@
 #pragma once
 // Small stand-ins for the other side of a COM call: an object that counts
 // its references, an event sink that records what it is called with, a
-// readable description of a VARIANT for comparing results, and the code of
-// a failed call.
+// readable description of a VARIANT for comparing results, and the code
+// and refusal of a failed call, and an array argument.
 
 #include "platform/com/bstr.h"
 #include "platform/com/idispatch.h"
 #include "platform/com/oleexception.h"
+#include "platform/com/olevariant.h"
+#include "platform/com/safearray.h"
 
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,6 +52,32 @@ SCODE ScodeOf(Call call)
         return error.m_sc;
     }
     return S_OK;
+}
+
+// An array of longs in a variant, as a SAFEARRAY argument is passed.
+inline COleVariant LongArray(std::initializer_list<LONG> values)
+{
+    COleVariant array;
+    array.vt = VT_ARRAY | VT_I4;
+    array.parray = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size()));
+    LONG index = 0;
+    for (const LONG value : values) {
+        SafeArrayPutElement(array.parray, &index, &value);
+        ++index;
+    }
+    return array;
+}
+
+// The refusal a call throws; one with code 0 and no text when it throws none.
+template <class Call>
+COleDispatchException RefusalOf(Call call)
+{
+    try {
+        call();
+    } catch (const COleDispatchException& error) {
+        return error;
+    }
+    return COleDispatchException(nullptr, 0, 0);
 }
 
 // An object that answers IUnknown and, when asked to, IDispatch; it never

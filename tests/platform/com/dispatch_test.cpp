@@ -502,13 +502,10 @@ TEST_F(DispatchTest, DriverCallsMembersWithCppValues)
 TEST_F(DispatchTest, DriverThrowsWhatTheCallGave)
 {
     COleDispatchDriver driver(m_probe->GetIDispatch(TRUE));
-    try {
-        driver.InvokeHelper(dispidRefuse, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-        ADD_FAILURE() << "no exception";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, MakeHresult(0x800A0141));
-        EXPECT_EQ(error.m_strDescription, CString(Cp932Literal("この地域 [ KIV99 ] はこの環境では使用できません。")));
-    }
+    const COleDispatchException refusal =
+        RefusalOf([&] { driver.InvokeHelper(dispidRefuse, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); });
+    EXPECT_EQ(refusal.m_scError, MakeHresult(0x800A0141));
+    EXPECT_EQ(refusal.m_strDescription, CString(Cp932Literal("この地域 [ KIV99 ] はこの環境では使用できません。")));
     LONG value = 0;
     EXPECT_EQ(ScodeOf([&] { driver.GetProperty(99, VT_I4, &value); }), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(ScodeOf([&] { driver.SetProperty(dispidCount, VT_I4, "many"); }), DISP_E_TYPEMISMATCH);

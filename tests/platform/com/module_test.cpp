@@ -3,6 +3,7 @@
 
 #include "comfakes.h"
 #include "testcontrol_ids.h"
+#include "testmodules.h"
 
 #include "platform/com/cocreate.h"
 #include "platform/com/dispatchdriver.h"
@@ -16,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <dlfcn.h>
 #include <filesystem>
 #include <vector>
 
@@ -25,30 +25,7 @@ namespace {
 using platform::com::GuidToString;
 using platform::text::Cp932Literal;
 
-const std::string kModuleA = KIV_TESTCONTROL_A;
-const std::string kModuleB = KIV_TESTCONTROL_B;
-const std::string kNoEntryModule = KIV_NOENTRY_MODULE;
 constexpr CLSID kUnknownClass{0x0BADC0DE, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
-
-// Calls an exported entry as a registration tool does: load, call, unload.
-HRESULT CallEntry(const std::string& path, const char* entry)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
-        return E_FAIL;
-    const auto function = reinterpret_cast<HRESULT (*)()>(::dlsym(handle, entry));
-    const HRESULT hr = function ? function() : E_FAIL;
-    ::dlclose(handle);
-    return hr;
-}
-
-bool IsLoaded(const std::string& path)
-{
-    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);
-    return handle != nullptr;
-}
 
 // HKEY_CLASSES_ROOT read and written directly, not through the code under test.
 std::string ClassesValue(const std::string& key, const char* name = nullptr)
@@ -179,13 +156,7 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     EXPECT_EQ(y, -3);
 
     // An array argument, by value and by reference, and an out value.
-    COleVariant values;
-    values.vt = VT_ARRAY | VT_I4;
-    values.parray = SafeArrayCreateVector(VT_I4, 0, 4);
-    for (LONG i = 0; i < 4; ++i) {
-        const LONG value = i + 1;
-        SafeArrayPutElement(values.parray, &i, &value);
-    }
+    COleVariant values = LongArray({1, 2, 3, 4});
     LONG sum = 0;
     double average = 0;
     control.InvokeHelper(dispidSum, DISPATCH_METHOD, VT_I4, &sum, VTS_VARIANT VTS_I2 VTS_PR8, values, SHORT{3},
@@ -228,13 +199,9 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     EXPECT_EQ(sink.m_received, expected);
 
     // A refused set: the automation error with its formatted text; nothing changes.
-    try {
-        control.SetProperty(dispidLevel, VT_I4, -5);
-        ADD_FAILURE() << "the set was not refused";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, MakeHresult(0x800A0141));
-        EXPECT_EQ(error.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
-    }
+    const COleDispatchException refusal = RefusalOf([&] { control.SetProperty(dispidLevel, VT_I4, -5); });
+    EXPECT_EQ(refusal.m_scError, MakeHresult(0x800A0141));
+    EXPECT_EQ(refusal.m_strDescription, CString(Cp932Literal("この値 [ -5 ] は使用できません。")));
     control.GetProperty(dispidLevel, VT_I4, &level);
     EXPECT_EQ(level, 3);
     // Wrong calls come back as errors across the module's boundary.
@@ -245,12 +212,7 @@ TEST_F(ModuleTest, HostUsesTheControlByItsDispatchInterface)
     double scale = 0;
     control.GetProperty(dispidScale, VT_R8, &scale);
     EXPECT_EQ(scale, 2.5);
-    try {
-        control.SetProperty(dispidScale, VT_R8, 1.0);
-        ADD_FAILURE() << "a read-only property was set";
-    } catch (const COleDispatchException& error) {
-        EXPECT_EQ(error.m_scError, CTL_E_SETNOTSUPPORTED);
-    }
+    EXPECT_EQ(RefusalOf([&] { control.SetProperty(dispidScale, VT_R8, 1.0); }).m_scError, CTL_E_SETNOTSUPPORTED);
 
     // An object the control hands out keeps the module after the control goes.
     IDispatch* itemDispatch = nullptr;
@@ -299,7 +261,7 @@ TEST_F(ModuleTest, ClassDescribesItsInterfaces)
     ASSERT_EQ(info->GetRefTypeInfoOfImplType(1, &eventInfo), S_OK);
     eventInfo->GetTypeAttr(&attr);
     EXPECT_EQ(attr.guid, IID_DTestCtrlEvents);
-    EXPECT_EQ(attr.cFuncs, 2);
+    EXPECT_EQ(attr.cFuncs, 4);  // with MouseDown and MouseUp
     FUNCDESC moved{};
     EXPECT_EQ(eventInfo->GetFuncDesc(1, &moved), S_OK);
     EXPECT_STREQ(moved.lpszName, "Moved");

@@ -1,11 +1,12 @@
 // A control module built only for the tests, as the control modules are
-// built: a control class with properties, methods and events, a factory,
-// and self-registration. TEST_MODULE ('A' or 'B') picks its identifiers.
+// built: a control with properties (stock ones among them), methods,
+// events, persistence and a window, a factory, and self-registration.
+// TEST_MODULE ('A' or 'B') picks its identifiers.
 
 #include "testcontrol_ids.h"
 
-#include "platform/com/automationobject.h"
 #include "platform/com/objectfactory.h"
+#include "platform/com/olecontrol.h"
 #include "platform/com/registration.h"
 #include "platform/com/safearray.h"
 #include "platform/text/cp932.h"
@@ -35,17 +36,30 @@ BEGIN_DISPATCH_MAP(CTestItem, IID_DTestItem)
     DISP_PROPERTY_EX_ID(CTestItem, "Name", 1, GetName, SetNotSupported, VT_BSTR)
 END_DISPATCH_MAP()
 
-class CTestCtrl : public CAutomationObject {
+class CTestCtrl : public COleControl {
     DECLARE_OLECREATE_EX(CTestCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
 
 private:
+    // A loaded level goes through its setter, which may refuse it.
+    void DoPropExchange(CPropExchange* pPX) override
+    {
+        ExchangeVersion(pPX, MAKELONG(0, 1));
+        COleControl::DoPropExchange(pPX);
+        LONG level = m_nLevel;
+        PX_String(pPX, "Caption", m_strCaption, "");
+        PX_Long(pPX, "Level", level, 0);
+        if (pPX->IsLoading() && level != m_nLevel)
+            SetLevel(level);
+    }
+
     CString GetCaption() const { return m_strCaption; }
     void SetCaption(LPCTSTR caption)
     {
         const CString old = m_strCaption;
         m_strCaption = caption;
+        SetModifiedFlag();
         FireEvent(eventidCaptionChanged, VTS_BSTR VTS_BSTR, old, m_strCaption);
     }
     LONG GetLevel() const { return m_nLevel; }
@@ -57,10 +71,13 @@ private:
             ThrowError(kRefused, message);
         }
         m_nLevel = level;
+        SetModifiedFlag();
+        BoundPropertyChanged(dispidLevel);
     }
     LONG GetVisible() const { return m_bVisible; }
     void SetVisible(LONG visible) { m_bVisible = visible; }
     double GetScale() const { return 2.5; }
+    LONG GetUserMode() { return AmbientUserMode(); }
     IDispatch* GetItem() { return (new CTestItem(m_strCaption))->GetIDispatch(FALSE); }
 
     LONG GetPoint(LONG* x, LONG* y)
@@ -118,12 +135,17 @@ BEGIN_DISPATCH_MAP(CTestCtrl, IID_DTestCtrl)
     DISP_FUNCTION_ID(CTestCtrl, "GetPoint", dispidGetPoint, GetPoint, VT_BOOL, VTS_PI4 VTS_PI4)
     DISP_FUNCTION_ID(CTestCtrl, "Sum", dispidSum, Sum, VT_I4, VTS_VARIANT VTS_I2 VTS_PR8)
     DISP_FUNCTION_ID(CTestCtrl, "AddText", dispidAddText, AddText, VT_I4, VTS_I4 VTS_BSTR VTS_VARIANT)
+    DISP_PROPERTY_EX_ID(CTestCtrl, "UserMode", dispidUserMode, GetUserMode, SetNotSupported, VT_BOOL)
     DISP_FUNCTION_ID(CTestCtrl, "Move", dispidMove, Move, VT_EMPTY, VTS_I4 VTS_I4)
+    DISP_STOCKPROP_ENABLED()
+    DISP_STOCKPROP_HWND()
 END_DISPATCH_MAP()
 
 BEGIN_EVENT_MAP(CTestCtrl, IID_DTestCtrlEvents)
     EVENT_CUSTOM_ID("CaptionChanged", eventidCaptionChanged, VTS_BSTR VTS_BSTR)
     EVENT_CUSTOM_ID("Moved", eventidMoved, VTS_I4 VTS_I4)
+    EVENT_STOCK_MOUSEDOWN()
+    EVENT_STOCK_MOUSEUP()
 END_EVENT_MAP()
 
 } // namespace

@@ -17,13 +17,16 @@ inline constexpr IID IID_DTestItem{0x27721404, 0xDBA6, 0x4C0A, {0xA4, 0x23, 0x74
 inline constexpr const char* kTestProgID = "KIVTEST.TestCtrl.1";
 inline constexpr const char* kTestProgIDIndependent = "KIVTEST.TestCtrl";
 
-// The control's members and events.
+// The control's members and events, besides the stock Enabled and hWnd
+// properties and MouseDown and MouseUp events. Caption and Level persist
+// (version 1.0) and set the modified flag.
 enum : DISPID {
     dispidCaption = 1,  // BSTR; a change fires CaptionChanged(old, new)
-    dispidLevel = 2,    // long; a negative level is refused with 0x800A0141
+    dispidLevel = 2,    // long, bound; a negative level is refused with 0x800A0141
     dispidVisible = 3,  // BOOL
     dispidScale = 4,    // double, read-only
     dispidItem = 5,     // IDispatch of a new item object named after the caption, read-only
+    dispidUserMode = 6, // BOOL, read-only: the host's ambient UserMode
     dispidGetPoint = 10, // BOOL GetPoint(long* x, long* y): level and minus level; FALSE at level 0
     dispidSum = 11,     // long Sum(VARIANT longs, short count, double* average): 0 unless an array of longs
     dispidAddText = 12, // long AddText(long position, BSTR text, [VARIANT icon]): position + text bytes + icon

@@ -210,6 +210,108 @@ TEST(DC, MemoryContextDrawsIntoItsBitmapAndBlitsOut)
     EXPECT_EQ(imageDC.SelectObject(&bitmap), nullptr) << "only a memory context takes a bitmap";
 }
 
+TEST(DC, HandlesResolveToTheirContextUntilItEnds)
+{
+    QImage image = Canvas(4, 4);
+    HDC hImage = 0;
+    HDC hMemory = 0;
+    {
+        CDC imageDC(&image);
+        CDC memDC;
+        ASSERT_TRUE(memDC.CreateCompatibleDC(&imageDC));
+        hImage = imageDC.GetSafeHdc();
+        hMemory = memDC.GetSafeHdc();
+        EXPECT_NE(hImage, 0u);
+        EXPECT_NE(hImage, hMemory);
+        EXPECT_EQ(CDC::FromHandle(hImage), &imageDC);
+        EXPECT_EQ(CDC::FromHandle(hMemory), &memDC);
+    }
+    EXPECT_EQ(CDC::FromHandle(hImage), nullptr);
+    EXPECT_EQ(CDC::FromHandle(hMemory), nullptr);
+    EXPECT_EQ(CDC::FromHandle(0), nullptr);
+    const CDC next;
+    EXPECT_NE(next.GetSafeHdc(), hImage) << "an ended context's handle is not handed out again at once";
+}
+
+// A window's context shows only what its drawing touched: each drawing
+// reports the part of the surface it may have changed.
+class CBoundsDC : public CDC {
+public:
+    using CDC::CDC;
+    using CDC::SetSystemRegion;
+    using CDC::TakeDrawnBounds;
+};
+
+TEST(DC, DrawingReportsWhatItTouchedWithinTheClipAndTheSystemRegion)
+{
+    const GreyDib dib(4, std::vector<BYTE>(16, 1));
+    QImage source = Canvas(4, 4);
+    source.fill(Qt::black);
+    CDC sourceDC(&source);
+    CPen wide(PS_SOLID, 3, RGB(0, 0, 0));
+    struct Case {
+        const char* what;
+        bool (*draw)(CDC& dc, CDC& sourceDC, const GreyDib& dib, CPen& wide);
+        QRect expect;
+    };
+    const Case cases[] = {
+        {"a rectangle", [](CDC& dc, CDC&, const GreyDib&, CPen&) { return dc.Rectangle(2, 3, 6, 5) != FALSE; },
+         QRect(2, 3, 4, 2)},
+        {"a wide outline spreads beyond the figure",
+         [](CDC& dc, CDC&, const GreyDib&, CPen& pen) {
+             dc.SelectObject(&pen);
+             return dc.Rectangle(4, 4, 8, 8) != FALSE;
+         },
+         QRect(3, 3, 6, 6)},
+        {"a copy cut by the source's edge",
+         [](CDC& dc, CDC& from, const GreyDib&, CPen&) {
+             return dc.BitBlt(10, 10, 8, 8, &from, 0, 0, SRCCOPY) != FALSE;
+         },
+         QRect(10, 10, 4, 4)},
+        {"a stretch cut by the surface's edge",
+         [](CDC& dc, CDC&, const GreyDib& bits, CPen&) {
+             return dc.StretchDIBits(14, -2, 8, 8, 0, 0, 4, 4, bits.bits.data(), &bits.info, DIB_RGB_COLORS,
+                                     SRCCOPY) != 0;
+         },
+         QRect(14, 0, 6, 6)},
+        {"nothing outside the clip region",
+         [](CDC& dc, CDC&, const GreyDib&, CPen&) {
+             dc.ExcludeClipRect(0, 0, 20, 20);
+             return dc.Rectangle(2, 3, 6, 5) != FALSE;
+         },
+         QRect()},
+    };
+    for (const Case& c : cases) {
+        QImage image = Canvas(20, 20);
+        CBoundsDC dc(&image);
+        ASSERT_TRUE(c.draw(dc, sourceDC, dib, wide)) << c.what;
+        QRect changed;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != kBackground)
+                    changed |= QRect(x, y, 1, 1);
+        EXPECT_EQ(changed, c.expect) << c.what << ": the pixels drawn";
+        EXPECT_EQ(dc.TakeDrawnBounds(), c.expect) << c.what;
+        EXPECT_TRUE(dc.TakeDrawnBounds().isEmpty()) << c.what << ": taken once";
+    }
+}
+
+TEST(DC, TheSystemRegionLimitsEveryClipRegion)
+{
+    QImage image = Canvas(6, 2);
+    CBoundsDC dc(&image);
+    dc.SetSystemRegion(QRegion(1, 0, 2, 2));
+    CRect box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(1, 0, 3, 2));
+    EXPECT_EQ(dc.SelectClipRgn(nullptr), SIMPLEREGION) << "dropping the clip region does not widen it";
+    CBrush brush(RGB(16, 0, 0));
+    dc.SelectObject(&brush);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Rectangle(0, 0, 7, 3);
+    EXPECT_EQ(Indices(image), (std::vector<std::string>{".11...", ".11..."}));
+}
+
 TEST(DC, BitBltWithinOneSurfaceReadsBeforeItWrites)
 {
     QImage image = Canvas(6, 1);

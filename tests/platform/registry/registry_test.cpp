@@ -280,6 +280,47 @@ TEST_F(RegistryTest, AFailedWriteLosesNothingAndLeavesNoTrace)
     RegCloseKey(key);
 }
 
+TEST_F(RegistryTest, ATransactionWritesAllOfItsChangesAtOnceOrNone)
+{
+    HKEY key = Create(HKEY_CLASSES_ROOT, "K");
+    Set(key, "v", REG_SZ, StringData("old"));
+    const std::string before = m_folder.Read("HKEY_CLASSES_ROOT.reg");
+    const std::string committed =
+        "REGEDIT4\r\n\r\n[HKEY_CLASSES_ROOT\\K]\r\n\"v\"=\"new\"\r\n\r\n"
+        "[HKEY_CLASSES_ROOT\\K\\Sub]\r\n\"w\"=\"w\"\r\n\r\n";
+    enum class End { Commit, Drop, FailedWrite };
+    for (const End end : {End::Drop, End::FailedWrite, End::Commit}) {
+        {
+            platform::registry::CRegistryTransaction transaction;
+            {
+                // A transaction begun inside joins this one.
+                platform::registry::CRegistryTransaction inner;
+                Set(key, "v", REG_SZ, StringData("new"));
+                EXPECT_EQ(inner.Commit(), ERROR_SUCCESS);
+            }
+            HKEY sub = Create(key, "Sub");
+            Set(sub, "w", REG_SZ, StringData("w"));
+            RegCloseKey(sub);
+            // Seen at once, written at the end.
+            EXPECT_EQ(Query(key, "Sub", "w"), (Value{REG_SZ, StringData("w")}));
+            EXPECT_EQ(m_folder.Read("HKEY_CLASSES_ROOT.reg"), before);
+            if (end == End::FailedWrite) {
+                platform::files::testing::FailTemporaryFilesAfter(10);
+                EXPECT_EQ(transaction.Commit(), ERROR_REGISTRY_IO_FAILED);
+                platform::files::testing::FailTemporaryFilesAfter(-1);
+            } else if (end == End::Commit) {
+                EXPECT_EQ(transaction.Commit(), ERROR_SUCCESS);
+            }
+        }
+        const bool kept = end == End::Commit;
+        EXPECT_EQ(m_folder.Read("HKEY_CLASSES_ROOT.reg"), kept ? committed : before);
+        EXPECT_EQ(Query(key, nullptr, "v"), (Value{REG_SZ, StringData(kept ? "new" : "old")}));
+        EXPECT_EQ(Query(key, "Sub", "w").has_value(), kept);
+    }
+    EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"HKEY_CLASSES_ROOT.reg"});
+    RegCloseKey(key);
+}
+
 TEST_F(RegistryTest, ADamagedFileIsNamedAndNeverWrittenOver)
 {
     struct Damage {

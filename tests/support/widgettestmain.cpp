@@ -1,6 +1,7 @@
-// Widget tests need one Qt application for the whole program; Qt's
-// offscreen platform (set by CTest) needs no display. After the last test
-// no window may be left: every window the tests made was destroyed.
+// The main of a test program whose tests make windows: one Qt application
+// for the whole program; Qt's offscreen platform (set by CTest) needs no
+// display. After the last test no window may be left: every window the
+// tests made was destroyed.
 
 #include "platform/win/wndinternal.h"
 

@@ -1,0 +1,318 @@
+#include "kivbookcatalog.h"
+
+#include "contentssettings.h"
+#include "drivekind.h"
+#include "kivbook.h"
+#include "kivbookreadcontext.h"
+#include "stringids.h"
+
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/fileattributes.h"
+#include "platform/files/nativepath.h"
+#include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// Subkey names are compared with this in lower case.
+constexpr const char* kBookKeyMark = "kv";
+constexpr DWORD kSubkeyNameBuffer = 257;
+
+// "KIV" + the text between the first two characters and the first '-' +
+// "0": a subkey "KV3-..." files its book as "KIV30".
+CString AreaCode(const CString& subkey)
+{
+    const int dash = subkey.Find('-');
+    CString number = dash >= 0 ? subkey.Mid(2, dash - 2) : subkey.Mid(2);
+    number.MakeUpper();
+    return "KIV" + number + "0";
+}
+
+// What went wrong with one book, on standard error: the catalogue goes on
+// without it.
+void Report(const CString& message)
+{
+    std::fprintf(stderr, "book catalogue: %s\n", platform::text::Cp932ToUtf8(message.view()).c_str());
+}
+
+void ReportSkipped(const CString& book, const std::exception_ptr& failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        Report(book + " left out: " + e.what());
+    } catch (...) {
+        Report(book + " left out");
+    }
+}
+
+std::vector<CString> BookSubkeys(const char* keyPath)
+{
+    std::vector<CString> subkeys;
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return subkeys;
+    for (DWORD index = 0;; ++index) {
+        char name[kSubkeyNameBuffer];
+        DWORD size = sizeof name;
+        const LONG result = RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
+        if (result == ERROR_MORE_DATA)
+            continue;  // a name too long to be a book's
+        if (result != ERROR_SUCCESS)
+            break;
+        CString lower(name);
+        lower.MakeLower();
+        if (lower.Find(kBookKeyMark) >= 0)
+            subkeys.push_back(lower);
+    }
+    RegCloseKey(key);
+    return subkeys;
+}
+
+BOOL FileExists(const char* path)
+{
+    CFileStatus status;
+    return CFile::GetStatus(path, status);
+}
+
+// The book from its text description. When its images lie on a CD-ROM
+// that is not in the drive, the user is asked for it until it is there or
+// the user cancels (CINIFileException cause 7).
+std::unique_ptr<CKivBook> BuildFromDescription(const CContentsSettings& contents, const char* iniPath)
+{
+    if (contents.GetBlrDriveType() == KIV_DRIVE_CDROM) {
+        CString imagePath;
+        contents.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
+        CString title;
+        contents.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
+        CString prompt;
+        prompt.LoadString(IDS_INSERT_CDROM_RETRY);
+        prompt.Replace("%s", title);
+        while (GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
+            if (MessageBox(0, prompt, nullptr, MB_RETRYCANCEL) != IDRETRY)
+                throw CINIFileException(CINIFileException::userCancelled, iniPath);
+        }
+    }
+    return std::make_unique<CKivBook>(contents, nullptr);
+}
+
+// Writes the archive whole or not at all (through a temporary file beside
+// it); FALSE when it could not be written.
+BOOL WriteBookArchive(CKivBook& book, const char* path)
+{
+    CMemFile memory;
+    try {
+        CArchive ar(&memory, CArchive::store);
+        book.Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException&) {
+        return FALSE;
+    }
+    const std::vector<BYTE> bytes = memory.GetBytes();
+    const std::string native = platform::files::NativePath(path);
+    return !native.empty() &&
+           platform::files::WriteFileAtomically(
+               native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
+}
+
+bool SameFile(const char* a, const char* b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(platform::files::NativePath(a), platform::files::NativePath(b), error);
+}
+
+} // namespace
+
+CKivCatalogEntry::CKivCatalogEntry(std::unique_ptr<CKivBookInfo> info, const char* iniPath)
+    : m_pInfo(std::move(info)), m_strIniPath(iniPath), m_pContents(std::make_unique<CContentsSettings>(iniPath))
+{
+    // A book read from its archive needs no image path, so none is required.
+    CString imagePath;
+    m_pContents->GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, TRUE);
+    if (GetDriveKind(imagePath) == KIV_DRIVE_CDROM)
+        m_strCdRoot = imagePath.Left(3);
+}
+
+CKivCatalogEntry::~CKivCatalogEntry() = default;
+
+CKivBookCatalog::CKivBookCatalog() = default;
+CKivBookCatalog::~CKivBookCatalog() = default;
+
+void CKivBookCatalog::Build(const char* keyPath, const char* group, const char* valueName)
+{
+    for (const CString& subkey : BookSubkeys(keyPath)) {
+        try {
+            CString iniPath;
+            ReadRegistryString(CString(keyPath) + "\\" + subkey + "\\" + group, valueName, iniPath);
+            std::unique_ptr<CKivBookInfo> info = LoadBook(iniPath);
+            if (!File(AreaCode(subkey), std::make_unique<CKivCatalogEntry>(std::move(info), iniPath)))
+                Report(subkey + " left out: a book of its area code is open");
+        } catch (...) {
+            ReportSkipped(subkey, std::current_exception());
+        }
+    }
+}
+
+BOOL CKivBookCatalog::AddEntry(const char* code, const char* iniPath)
+{
+    CString upper(code);
+    upper.MakeUpper();
+    try {
+        std::unique_ptr<CKivBookInfo> info = LoadBook(iniPath);
+        return File(upper, std::make_unique<CKivCatalogEntry>(std::move(info), iniPath));
+    } catch (...) {
+        ReportSkipped(upper, std::current_exception());
+        return FALSE;
+    }
+}
+
+BOOL CKivBookCatalog::File(const CString& code, std::unique_ptr<CKivCatalogEntry> entry)
+{
+    const auto found = m_entries.find(code);
+    if (found == m_entries.end()) {
+        m_entries.emplace(code, std::move(entry));
+        m_names.Add(code);
+        return TRUE;
+    }
+    if (found->second->m_nRefs > 0)
+        return FALSE;
+    found->second = std::move(entry);
+    return TRUE;
+}
+
+void CKivBookCatalog::CopyNames(CStringArray& names) const
+{
+    for (const CString& name : m_names)
+        names.Add(name);
+}
+
+BOOL CKivBookCatalog::GetName(int index, CString& name) const
+{
+    if (index < 0 || index >= m_names.GetSize()) {
+        name.Empty();
+        return FALSE;
+    }
+    name = m_names[index];
+    return TRUE;
+}
+
+CKivCatalogEntry* CKivBookCatalog::Find(const char* code) const
+{
+    CString upper(code);
+    upper.MakeUpper();
+    const auto found = m_entries.find(upper);
+    return found == m_entries.end() ? nullptr : found->second.get();
+}
+
+const CString* CKivBookCatalog::GetEntryInfo(const char* code) const
+{
+    const CKivCatalogEntry* entry = Find(code);
+    return entry ? &entry->m_strIniPath : nullptr;
+}
+
+CKivBookInfo* CKivBookCatalog::GetEntryData(const char* code) const
+{
+    const CKivCatalogEntry* entry = Find(code);
+    return entry ? entry->m_pInfo.get() : nullptr;
+}
+
+CKivBook* CKivBookCatalog::Lookup(const char* code) const
+{
+    const CKivCatalogEntry* entry = Find(code);
+    return entry ? entry->m_pBook.get() : nullptr;
+}
+
+CKivBook* CKivBookCatalog::OpenBook(const char* code)
+{
+    CKivCatalogEntry* entry = Find(code);
+    if (!entry)
+        return nullptr;
+    if (entry->m_nRefs == 0)
+        entry->m_pBook = LoadBookFile(entry->m_strIniPath);
+    ++entry->m_nRefs;
+    return entry->m_pBook.get();
+}
+
+BOOL CKivBookCatalog::CloseBook(const char* code)
+{
+    CKivCatalogEntry* entry = Find(code);
+    if (!entry || entry->m_nRefs == 0)
+        return FALSE;
+    if (--entry->m_nRefs == 0)
+        entry->m_pBook.reset();
+    return TRUE;
+}
+
+std::unique_ptr<CKivBookInfo> CKivBookCatalog::LoadBook(const char* iniPath)
+{
+    CContentsSettings contents(iniPath);
+    const CString archivePath = contents.m_strSerialFile;
+    std::unique_ptr<CKivBook> book;
+    if (!archivePath.IsEmpty()) {
+        if (FileExists(archivePath)) {
+            CFile file(archivePath, CFile::modeRead | CFile::shareDenyWrite);
+            const int format = ReadKivBookFormat(file);
+            CArchive ar(&file, CArchive::load);
+            const CKivBookReadContext context(ar, format);
+            if (format == CKivBookReadContext::format2)
+                return std::make_unique<CKivBookInfo>(ar);
+            book = std::make_unique<CKivBook>(ar);
+        } else {
+            contents.SetSerialFile("");
+        }
+    }
+    const bool upgrading = book != nullptr;
+    if (!upgrading)
+        book = BuildFromDescription(contents, iniPath);
+
+    CString serialName;
+    serialName.LoadString(IDS_SERIALFILE_NAME);
+    const CString newArchivePath = contents.GetDirectory() + serialName;
+    if (WriteBookArchive(*book, newArchivePath)) {
+        contents.SetSerialFile(newArchivePath);
+        // The format-1 archive goes only once its successor is in place; one
+        // of the same name was replaced by it already.
+        if (upgrading && !SameFile(archivePath, newArchivePath)) {
+            try {
+                CFile::Remove(archivePath);
+            } catch (const CFileException&) {
+                // Left behind, it is merely no longer named.
+            }
+        }
+    } else if (!upgrading) {
+        // The next start builds the book again. A format-1 archive that
+        // could not be replaced stays named, so nothing is lost.
+        contents.SetSerialFile("");
+    }
+    return std::make_unique<CKivBookInfo>(*book);
+}
+
+std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)
+{
+    const CContentsSettings contents(iniPath);
+    CFile file;
+    if (!contents.m_strSerialFile.IsEmpty() &&
+        file.Open(contents.m_strSerialFile, CFile::modeRead | CFile::shareDenyWrite)) {
+        try {
+            const int format = ReadKivBookFormat(file);
+            CArchive ar(&file, CArchive::load);
+            const CKivBookReadContext context(ar, format);
+            return std::make_unique<CKivBook>(ar);
+        } catch (const CArchiveException& e) {
+            // The description is what the archive was made from.
+            Report(CString(e.what()) + "; the book is built from its description");
+        } catch (...) {
+            std::puts("KivBook Serial in Exception");
+            throw;
+        }
+    }
+    return BuildFromDescription(contents, iniPath);
+}
