@@ -3,10 +3,9 @@
 #include "kivbookcache.h"
 #include "kivbookentry.h"
 
+#include "foundation/bookkeys.h"
 #include "foundation/inifile.h"
 #include "foundation/kivbook.h"
-
-#include "platform/registry/registry.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,40 +14,13 @@ namespace control98 {
 
 namespace {
 
-constexpr DWORD kSubkeyNameSize = 256;
-
-// The subkeys of the installation key that name areas, lower-cased, in
-// ascending byte order; none when the key cannot be opened.
+// The subkeys of the installation key that name areas, in ascending byte
+// order, whatever order the registry lists them in.
 std::vector<CString> AreaSubkeys(const char* installationKey)
 {
-    std::vector<CString> names;
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, installationKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return names;
-    char buffer[kSubkeyNameSize];
-    for (DWORD index = 0;; ++index) {
-        DWORD size = sizeof buffer;
-        if (RegEnumKeyEx(key, index, buffer, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            break;
-        CString name(buffer);
-        name.MakeLower();
-        if (name.Find("kv") >= 0)
-            names.insert(std::upper_bound(names.begin(), names.end(), name), name);
-    }
-    RegCloseKey(key);
-    return names;
-}
-
-// "kv101-xyz" is the area "KIV1010": what follows "kv", up to the first
-// hyphen, between "KIV" and "0".
-CString AreaCode(const CString& subkey)
-{
-    const int hyphen = subkey.Find('-');
-    CString number = hyphen >= 0 ? subkey.Mid(2, hyphen - 2) : subkey.Mid(2);
-    number.MakeUpper();
-    CString code;
-    code.Format("KIV%s0", number.GetString());
-    return code;
+    std::vector<CString> subkeys = BookSubkeys(installationKey);
+    std::stable_sort(subkeys.begin(), subkeys.end());
+    return subkeys;
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "kivsettings.h"
 
-#include "foundation/drivekind.h"
 #include "foundation/stringids.h"
 
 namespace control98 {
@@ -50,11 +49,6 @@ CKivSettings::CKivSettings(const char* iniFile) : CINIFile(iniFile)
 CString CKivSettings::GetBlrPath() const
 {
     return ReadEnvironPath(*this, IDS_KEY_BLRPATH);
-}
-
-int CKivSettings::GetBlrDriveType() const
-{
-    return GetDriveKind(GetBlrPath());
 }
 
 void CKivSettings::SetSerialFile(const char* path)

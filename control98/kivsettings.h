@@ -26,9 +26,6 @@ public:
 
     // The data folder ("blrpath") as a path, read afresh at each call.
     CString GetBlrPath() const;
-    // The kind of drive the data folder lies on: 1 CD-ROM, 2 fixed,
-    // 3 remote, 0 anything else.
-    int GetBlrDriveType() const;
     // Stores the book cache's path and writes it as "serialfile"; an empty
     // path clears the setting.
     void SetSerialFile(const char* path);

@@ -38,7 +38,6 @@ TEST(KivSettings, ReadsPathsAgainstTheFileFolderAndDatabasesAsWritten)
     EXPECT_EQ(settings.m_strSerialFile, "C:\\KIV\\Area\\Kivbook.srl");
     EXPECT_EQ(settings.m_nInternetFileMode, 1);
     EXPECT_EQ(settings.GetBlrPath(), "Q:\\DATA");
-    EXPECT_EQ(settings.GetBlrDriveType(), 1) << "drive Q: is a CD-ROM";
     EXPECT_NE(machine.Read(kIni).find("usersetupflag=1"), std::string::npos) << "version 2.1 keeps the set-up";
 }
 
@@ -53,7 +52,6 @@ TEST(KivSettings, AnotherVersionClearsTheUserSetUp)
         const CKivSettings settings(kIni);
         EXPECT_NE(machine.Read(kIni).find("usersetupflag=0"), std::string::npos);
         EXPECT_EQ(settings.m_nInternetFileMode, 0);
-        EXPECT_EQ(settings.GetBlrDriveType(), 2);
     }
 }
 
