@@ -10,6 +10,8 @@
 #include "wndwidget.h"
 
 #include "platform/com/controlsite.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/rgn.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -886,6 +888,24 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
     m_pWidget->update(area);
 }
 
+void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase)
+{
+    if (!pRgn)
+        return InvalidateRect(nullptr, bErase);
+    if (CWnd* hosted = HostedWindow())
+        return hosted->InvalidateRgn(pRgn, bErase);
+    if (!m_pWidget || !pRgn->IsCreated())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const QRegion area = pRgn->GetRegion().intersected(ToQRect(client));
+    if (m_pPaint) {
+        m_pPaint->invalid += area;
+        m_pPaint->erase = m_pPaint->erase || bErase;
+    }
+    m_pWidget->update(area);
+}
+
 void CWnd::ValidateRect(const RECT* lpRect)
 {
     if (CWnd* hosted = HostedWindow())
@@ -1002,6 +1022,18 @@ void CWnd::FlushBackingImage(const RECT* lpRect)
         m_pWidget->update(ToQRect(*lpRect));
     else
         m_pWidget->update();
+}
+
+CDC* CWnd::GetDC() { return new CDC(GetBackingImage()); }
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    if (!pDC)
+        return 0;
+    delete pDC;
+    CWnd* hosted = HostedWindow();
+    (hosted ? hosted : this)->FlushBackingImage();
+    return 1;
 }
 
 void CWnd::PaintBacking()

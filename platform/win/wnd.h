@@ -50,7 +50,9 @@ class QObject;
 class QRegion;
 class QWidget;
 class CFrameWnd;
+class CDC;
 class CMenu;
+class CRgn;
 class CScrollBar;  // the scroll-bar control; handlers get NULL for a window's own bars
 class CWndBridge;
 class CWndPaint;
@@ -272,6 +274,8 @@ public:
     // Painting.
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
+    // A NULL region invalidates the whole client area.
+    void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
     void ValidateRect(const RECT* lpRect);
     // Paints what is invalid now, when the window is visible.
     void UpdateWindow();
@@ -293,6 +297,11 @@ public:
     // Shows what was drawn into the backing image outside a paint (all of
     // the client area when lpRect is NULL), without a paint.
     void FlushBackingImage(const RECT* lpRect = nullptr);
+    // A device context on the backing image for drawing and measuring
+    // outside a paint (one that only measures for a window that does not
+    // paint itself); ReleaseDC shows what it drew and deletes it.
+    CDC* GetDC();
+    int ReleaseDC(CDC* pDC);
 
     // Mouse capture.
     CWnd* SetCapture();
