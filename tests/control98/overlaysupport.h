@@ -3,6 +3,8 @@
 // thousandth of a degree is one window pixel, so that a position is
 // written as the pixel it lands on, and images to draw into.
 
+#include "support/imagecheck.h"
+
 #include "control98/mapcoord.h"
 
 #include "foundation/projection.h"
@@ -49,17 +51,6 @@ inline QImage Canvas()
     QImage image(kViewSize, kViewSize, QImage::Format_RGB32);
     image.fill(kBackground);
     return image;
-}
-
-// The smallest rectangle around every pixel of the colour; null when none is.
-inline QRect BoundsOf(const QImage& image, QRgb color)
-{
-    QRect bounds;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == color)
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
 }
 
 inline QRgb Pixel(COLORREF color)

@@ -1,4 +1,4 @@
-#include "imagecheck.h"
+#include "support/imagecheck.h"
 
 #include "platform/core/rect.h"
 #include "platform/gdi/dc.h"

@@ -1,4 +1,4 @@
-#include "imagecheck.h"
+#include "support/imagecheck.h"
 
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
@@ -37,6 +37,20 @@ LOGFONT Gothic(LONG height, LONG weight = FW_NORMAL, const char* faceUtf8 = "Ｍ
     std::strncpy(logFont.lfFaceName, Cp932Literal(faceUtf8).c_str(), LF_FACESIZE - 1);
     return logFont;
 }
+
+// A canvas and a context writing on it in 16-pixel Gothic in the ink colour.
+struct GothicCanvas {
+    GothicCanvas(int width, int height) : image(Canvas(width, height)), dc(&image)
+    {
+        const LOGFONT logFont = Gothic(-16);
+        font.CreateFontIndirect(&logFont);
+        dc.SelectObject(&font);
+        dc.SetTextColor(kInkColor);
+    }
+    QImage image;
+    CFont font;
+    CDC dc;
+};
 
 TEST(Font, TheSystemsFaceNamesDrawWithTheIpaGothicFamilies)
 {
@@ -165,13 +179,9 @@ TEST(Text, TextOutPlacesTheTextByItsAlignment)
 
 TEST(Text, OpaqueTextFillsItsCellsWithTheBackgroundColour)
 {
-    QImage image = Canvas(100, 40);
-    CDC dc(&image);
-    CFont font;
-    const LOGFONT gothic = Gothic(-16);
-    font.CreateFontIndirect(&gothic);
-    dc.SelectObject(&font);
-    dc.SetTextColor(kInkColor);
+    GothicCanvas canvas(100, 40);
+    QImage& image = canvas.image;
+    CDC& dc = canvas.dc;
     dc.SetBkColor(RGB(0, 255, 0));
     const CSize size = dc.GetTextExtent("Ab", 2);
     dc.TextOut(10, 5, "Ab", 2);
@@ -182,13 +192,9 @@ TEST(Text, OpaqueTextFillsItsCellsWithTheBackgroundColour)
 
 TEST(Text, DrawTextCentresASingleLineInItsRectangle)
 {
-    QImage image = Canvas(200, 60);
-    CDC dc(&image);
-    CFont font;
-    const LOGFONT gothic = Gothic(-16);
-    font.CreateFontIndirect(&gothic);
-    dc.SelectObject(&font);
-    dc.SetTextColor(kInkColor);
+    GothicCanvas canvas(200, 60);
+    QImage& image = canvas.image;
+    CDC& dc = canvas.dc;
     dc.SetBkMode(TRANSPARENT);
     const CString text(Cp932Literal("東京都").c_str());
     CRect rect(20, 10, 180, 50);
@@ -224,12 +230,8 @@ TEST(Text, DrawTextClipsToItsRectangleUnlessToldNot)
 
 TEST(Text, DrawTextBreaksBetweenWordsAndWritesPrefixes)
 {
-    QImage image = Canvas(200, 100);
-    CDC dc(&image);
-    CFont font;
-    const LOGFONT gothic = Gothic(-16);
-    font.CreateFontIndirect(&gothic);
-    dc.SelectObject(&font);
+    GothicCanvas canvas(200, 100);
+    CDC& dc = canvas.dc;
     const LONG line = dc.GetTextExtent("a", 1).cy;
     const LONG word = dc.GetTextExtent("abcd ", 5).cx;
     CRect narrow(0, 0, word + 2, 100);
@@ -238,16 +240,12 @@ TEST(Text, DrawTextBreaksBetweenWordsAndWritesPrefixes)
     EXPECT_EQ(dc.DrawText("abcd abcd abcd", -1, &single, DT_SINGLELINE), line);
 
     // "&&" writes one '&', as the text "A&B" does without prefixes.
-    QImage prefixed = Canvas(100, 30);
-    QImage plain = Canvas(100, 30);
-    CDC prefixedDC(&prefixed);
-    CDC plainDC(&plain);
-    prefixedDC.SelectObject(&font);
-    plainDC.SelectObject(&font);
+    GothicCanvas prefixed(100, 30);
+    GothicCanvas plain(100, 30);
     CRect rect(0, 0, 100, 30);
-    prefixedDC.DrawText("A&&B", -1, &rect, DT_SINGLELINE);
-    plainDC.DrawText("A&B", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
-    EXPECT_EQ(prefixed, plain);
+    prefixed.dc.DrawText("A&&B", -1, &rect, DT_SINGLELINE);
+    plain.dc.DrawText("A&B", -1, &rect, DT_SINGLELINE | DT_NOPREFIX);
+    EXPECT_EQ(prefixed.image, plain.image);
 }
 
 TEST(Text, ABoldFontDrawsMoreInk)
