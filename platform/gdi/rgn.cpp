@@ -2,6 +2,8 @@
 
 #include "gdiqt.h"
 
+#include <QPolygon>
+
 using platform::gdi::ToQRect;
 
 BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
@@ -16,6 +18,16 @@ BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
 BOOL CRgn::CreateRectRgnIndirect(const RECT* rect)
 {
     return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
+{
+    if (m_bCreated || !points || count < 3)
+        return FALSE;
+    m_bCreated = true;
+    m_region = QRegion(platform::gdi::ToQPolygon(points, count),
+                       fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return TRUE;
 }
 
 BOOL CRgn::DeleteObject()

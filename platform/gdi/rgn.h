@@ -8,12 +8,16 @@
 
 #include <QRegion>
 
+struct POINT;
 struct RECT;
 
 class CRgn : public CGdiObject {
 public:
     BOOL CreateRectRgn(int left, int top, int right, int bottom);
     BOOL CreateRectRgnIndirect(const RECT* rect);
+    // The pixels inside the closed outline (ALTERNATE or WINDING); FALSE for
+    // fewer than 3 points.
+    BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
     BOOL DeleteObject() override;
     // This region, which must have been made, becomes the two regions
     // joined by the mode (RGN_AND ... RGN_COPY; RGN_COPY takes the first
