@@ -8,7 +8,7 @@
 
 #include "platform/core/cstring.h"
 #include "platform/core/handletable.h"
-#include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -105,8 +105,8 @@ QString ToQString(const char* text, int count)
 {
     if (!text)
         return QString();
-    const std::string_view bytes = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(count));
-    return QString::fromStdU16String(platform::text::Cp932ToUtf16(bytes));
+    return platform::text::ToQString(count < 0 ? std::string_view(text)
+                                               : std::string_view(text, static_cast<size_t>(count)));
 }
 
 // The pixels of the region no farther than width pixels across or height
