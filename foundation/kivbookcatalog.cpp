@@ -104,25 +104,6 @@ std::unique_ptr<CKivBook> BuildFromDescription(const CContentsSettings& contents
     return std::make_unique<CKivBook>(contents, nullptr);
 }
 
-// Writes the archive whole or not at all (through a temporary file beside
-// it); FALSE when it could not be written.
-BOOL WriteBookArchive(CKivBook& book, const char* path)
-{
-    CMemFile memory;
-    try {
-        CArchive ar(&memory, CArchive::store);
-        book.Serialize(ar);
-        ar.Close();
-    } catch (const CArchiveException&) {
-        return FALSE;
-    }
-    const std::vector<BYTE> bytes = memory.GetBytes();
-    const std::string native = platform::files::NativePath(path);
-    return !native.empty() &&
-           platform::files::WriteFileAtomically(
-               native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
-}
-
 bool SameFile(const char* a, const char* b)
 {
     std::error_code error;
@@ -293,6 +274,23 @@ std::unique_ptr<CKivBookInfo> CKivBookCatalog::LoadBook(const char* iniPath)
         contents.SetSerialFile("");
     }
     return std::make_unique<CKivBookInfo>(*book);
+}
+
+BOOL CKivBookCatalog::WriteBookArchive(CKivBook& book, const char* path)
+{
+    CMemFile memory;
+    try {
+        CArchive ar(&memory, CArchive::store);
+        book.Serialize(ar);
+        ar.Close();
+    } catch (const CArchiveException&) {
+        return FALSE;
+    }
+    const std::vector<BYTE> bytes = memory.GetBytes();
+    const std::string native = platform::files::NativePath(path);
+    return !native.empty() &&
+           platform::files::WriteFileAtomically(
+               native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
 }
 
 std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)

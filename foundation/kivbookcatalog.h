@@ -84,6 +84,9 @@ public:
     // The whole book, from its archive; from its text description when it
     // has no archive or its archive cannot be read.
     static std::unique_ptr<CKivBook> LoadBookFile(const char* iniPath);
+    // Writes the book's archive (format 2) whole or not at all, through a
+    // temporary file beside it; FALSE when it could not be written.
+    static BOOL WriteBookArchive(CKivBook& book, const char* path);
 
     CStringArray m_names;
     std::map<CString, std::unique_ptr<CKivCatalogEntry>> m_entries;  // by upper-case code
