@@ -9,13 +9,13 @@
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
 #include "support/kivbookbytes.h"
+#include "support/sampleatlas.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -93,12 +93,7 @@ public:
             << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n\"K:\"=\"fixed|" << data << "\"\r\n";
         ::setenv("KIV_REGISTRY", (m_folder / "registry").c_str(), 1);
 
-        std::ifstream in(KIV_SAMPLE_DIR "/Sample.ini", std::ios::binary);
-        std::string description{std::istreambuf_iterator<char>(in), {}};
-        const size_t serialFile = description.find("serialfile=");
-        if (serialFile != std::string::npos)
-            description.erase(serialFile, description.find('\n', serialFile) + 1 - serialFile);
-        std::ofstream(m_folder / "Sample.ini", std::ios::binary) << description;
+        std::ofstream(m_folder / "Sample.ini", std::ios::binary) << SampleIniWithoutArchive();
     }
     ~CSampleAtlas() { std::filesystem::remove_all(m_folder); }
     CSampleAtlas(const CSampleAtlas&) = delete;

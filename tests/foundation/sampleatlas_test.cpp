@@ -23,6 +23,7 @@
 #include "platform/gdi/palette.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
+#include "support/sampleatlas.h"
 #include "support/testmachine.h"
 
 #include <QImage>
@@ -33,8 +34,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -73,12 +72,6 @@ CLatLong InTokyoDatum(const Place& place)
 // The system's text of a UTF-8 literal.
 CString Text(const char* utf8) { return platform::text::Utf8ToCp932(utf8).c_str(); }
 
-std::string ReadSampleFile(const std::string& name)
-{
-    std::ifstream file(KIV_SAMPLE_DIR "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), {}};
-}
-
 // Every file of the book's folder with its size and time of change.
 std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> Snapshot()
 {
@@ -99,7 +92,7 @@ CKivLayer* LayerOfScale(CKivBook& book, double scale)
 }
 
 // A window of the map around a position at one layer, sheet pixels one to
-// one, drawn as the map view draws: every page of the layer, through
+// one, drawn the way a map view draws sheets: every page of the layer, through
 // CBlrFile::DrawBlock, into the rectangle where the projection of the page's
 // block puts the whole sheet; the window's edges clip it, so only the tiles
 // the window shows are read.
@@ -231,10 +224,8 @@ TEST_F(SampleAtlasTest, TheArchiveIsWhatTheSystemWritesForTheDescription)
     CFile file("K:\\SAMPLE\\Kivbook.srl", CFile::modeRead);
     EXPECT_EQ(ReadKivBookFormat(file), CKivBookReadContext::format2);
 
-    std::string description = ReadSampleFile("Sample.ini");
-    const size_t serialFile = description.find("serialfile=");
-    ASSERT_NE(serialFile, std::string::npos);
-    description.erase(serialFile, description.find('\n', serialFile) + 1 - serialFile);
+    const std::string description = SampleIniWithoutArchive();
+    ASSERT_NE(description, ReadSampleFile("Sample.ini"));
     m_machine.Write("C:\\Sample\\Sample.ini", description);
     const std::unique_ptr<CKivBook> built = CKivBookCatalog::LoadBookFile("C:\\Sample\\Sample.ini");
     EXPECT_EQ(built->m_layers.GetCount(), 4);
