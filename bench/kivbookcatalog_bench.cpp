@@ -1,13 +1,15 @@
 // Opening a book of 1,024 pages through the catalogue, from its archive
 // ("Kivbook.srl", what every start after the first reads) against building
 // it from its text description (the INI file, its lists and every sheet's
-// header: what the first start pays once).
+// header: what the first start pays once); and the same for the sample
+// atlas of data/sample, as the program opens it on drive K:.
 
 #include "foundation/kivbook.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
 #include "support/kivbookbytes.h"
+#include "support/sampleatlas.h"
 
 #include <benchmark/benchmark.h>
 
@@ -77,23 +79,70 @@ const CBookFolder& Folder()
     return folder;
 }
 
-void OpenBook(benchmark::State& state, const char* ini)
+// The sample atlas on drive K: (a registry of the program's own names the
+// checkout's data folder), and a copy of its INI file that names no archive,
+// so that the book is built from its description; the checkout is only read.
+class CSampleAtlas {
+public:
+    CSampleAtlas()
+        : m_folder(std::filesystem::temp_directory_path() / ("kiv-bench-sample-" + std::to_string(::getpid())))
+    {
+        std::filesystem::create_directories(m_folder / "registry");
+        const std::string data = std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string();
+        std::ofstream(m_folder / "registry/HKEY_LOCAL_MACHINE.reg", std::ios::binary)
+            << "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n\"K:\"=\"fixed|" << data << "\"\r\n";
+        ::setenv("KIV_REGISTRY", (m_folder / "registry").c_str(), 1);
+
+        std::ofstream(m_folder / "Sample.ini", std::ios::binary) << SampleIniWithoutArchive();
+    }
+    ~CSampleAtlas() { std::filesystem::remove_all(m_folder); }
+    CSampleAtlas(const CSampleAtlas&) = delete;
+    CSampleAtlas& operator=(const CSampleAtlas&) = delete;
+
+    std::string DescriptionIni() const { return (m_folder / "Sample.ini").string(); }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+const CSampleAtlas& Sample()
 {
-    const std::string path = Folder().Path(ini);
+    static const CSampleAtlas sample;
+    return sample;
+}
+
+void OpenBook(benchmark::State& state, const std::string& path)
+{
     size_t pages = 0;
     for (auto _ : state) {
         const std::unique_ptr<CKivBook> book = CKivBookCatalog::LoadBookFile(path.c_str());
-        pages = book->m_layers.GetHead()->m_blocks.GetHead()->m_pages.GetCount();
+        pages = 0;
+        for (POSITION l = book->m_layers.GetHeadPosition(); l;) {
+            const CKivLayer* layer = book->m_layers.GetNext(l);
+            for (POSITION b = layer->m_blocks.GetHeadPosition(); b;)
+                pages += layer->m_blocks.GetNext(b)->m_pages.GetCount();
+        }
         benchmark::DoNotOptimize(pages);
     }
     state.counters["pages"] = static_cast<double>(pages);
 }
 
-void BM_OpenBookFromArchive(benchmark::State& state) { OpenBook(state, "archive.ini"); }
+void BM_OpenBookFromArchive(benchmark::State& state) { OpenBook(state, Folder().Path("archive.ini")); }
 BENCHMARK(BM_OpenBookFromArchive)->Unit(benchmark::kMillisecond);
 
 // Baseline: what the archive saves.
-void BM_OpenBookFromDescription(benchmark::State& state) { OpenBook(state, "description.ini"); }
+void BM_OpenBookFromDescription(benchmark::State& state) { OpenBook(state, Folder().Path("description.ini")); }
 BENCHMARK(BM_OpenBookFromDescription)->Unit(benchmark::kMillisecond);
+
+void BM_OpenSampleBookFromArchive(benchmark::State& state)
+{
+    Sample();
+    OpenBook(state, "K:\\SAMPLE\\Sample.ini");
+}
+BENCHMARK(BM_OpenSampleBookFromArchive)->Unit(benchmark::kMillisecond);
+
+// Baseline: the sample book built from its description and its 19 sheets.
+void BM_OpenSampleBookFromDescription(benchmark::State& state) { OpenBook(state, Sample().DescriptionIni()); }
+BENCHMARK(BM_OpenSampleBookFromDescription)->Unit(benchmark::kMillisecond);
 
 } // namespace

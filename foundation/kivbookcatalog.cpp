@@ -1,40 +1,21 @@
 #include "kivbookcatalog.h"
 
+#include "bookkeys.h"
 #include "contentssettings.h"
 #include "drivekind.h"
 #include "kivbook.h"
+#include "kivbookarchivefile.h"
+#include "kivbookdescription.h"
 #include "kivbookreadcontext.h"
 #include "stringids.h"
 
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
-#include "platform/files/atomicfile.h"
-#include "platform/files/fileattributes.h"
-#include "platform/files/nativepath.h"
-#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <string_view>
-#include <vector>
 
 namespace {
-
-// Subkey names are compared with this in lower case.
-constexpr const char* kBookKeyMark = "kv";
-constexpr DWORD kSubkeyNameBuffer = 257;
-
-// "KIV" + the text between the first two characters and the first '-' +
-// "0": a subkey "KV3-..." files its book as "KIV30".
-CString AreaCode(const CString& subkey)
-{
-    const int dash = subkey.Find('-');
-    CString number = dash >= 0 ? subkey.Mid(2, dash - 2) : subkey.Mid(2);
-    number.MakeUpper();
-    return "KIV" + number + "0";
-}
 
 // What went wrong with one book, on standard error: the catalogue goes on
 // without it.
@@ -54,79 +35,10 @@ void ReportSkipped(const CString& book, const std::exception_ptr& failure)
     }
 }
 
-std::vector<CString> BookSubkeys(const char* keyPath)
-{
-    std::vector<CString> subkeys;
-    HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return subkeys;
-    for (DWORD index = 0;; ++index) {
-        char name[kSubkeyNameBuffer];
-        DWORD size = sizeof name;
-        const LONG result = RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr);
-        if (result == ERROR_MORE_DATA)
-            continue;  // a name too long to be a book's
-        if (result != ERROR_SUCCESS)
-            break;
-        CString lower(name);
-        lower.MakeLower();
-        if (lower.Find(kBookKeyMark) >= 0)
-            subkeys.push_back(lower);
-    }
-    RegCloseKey(key);
-    return subkeys;
-}
-
 BOOL FileExists(const char* path)
 {
     CFileStatus status;
     return CFile::GetStatus(path, status);
-}
-
-// The book from its text description. When its images lie on a CD-ROM
-// that is not in the drive, the user is asked for it until it is there or
-// the user cancels (CINIFileException cause 7).
-std::unique_ptr<CKivBook> BuildFromDescription(const CContentsSettings& contents, const char* iniPath)
-{
-    if (contents.GetBlrDriveType() == KIV_DRIVE_CDROM) {
-        CString imagePath;
-        contents.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
-        CString title;
-        contents.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
-        CString prompt;
-        prompt.LoadString(IDS_INSERT_CDROM_RETRY);
-        prompt.Replace("%s", title);
-        while (GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
-            if (MessageBox(0, prompt, nullptr, MB_RETRYCANCEL) != IDRETRY)
-                throw CINIFileException(CINIFileException::userCancelled, iniPath);
-        }
-    }
-    return std::make_unique<CKivBook>(contents, nullptr);
-}
-
-// Writes the archive whole or not at all (through a temporary file beside
-// it); FALSE when it could not be written.
-BOOL WriteBookArchive(CKivBook& book, const char* path)
-{
-    CMemFile memory;
-    try {
-        CArchive ar(&memory, CArchive::store);
-        book.Serialize(ar);
-        ar.Close();
-    } catch (const CArchiveException&) {
-        return FALSE;
-    }
-    const std::vector<BYTE> bytes = memory.GetBytes();
-    const std::string native = platform::files::NativePath(path);
-    return !native.empty() &&
-           platform::files::WriteFileAtomically(
-               native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) == 0;
-}
-
-bool SameFile(const char* a, const char* b)
-{
-    std::error_code error;
-    return std::filesystem::equivalent(platform::files::NativePath(a), platform::files::NativePath(b), error);
 }
 
 } // namespace
@@ -258,20 +170,17 @@ std::unique_ptr<CKivBookInfo> CKivBookCatalog::LoadBook(const char* iniPath)
     std::unique_ptr<CKivBook> book;
     if (!archivePath.IsEmpty()) {
         if (FileExists(archivePath)) {
-            CFile file(archivePath, CFile::modeRead | CFile::shareDenyWrite);
-            const int format = ReadKivBookFormat(file);
-            CArchive ar(&file, CArchive::load);
-            const CKivBookReadContext context(ar, format);
-            if (format == CKivBookReadContext::format2)
-                return std::make_unique<CKivBookInfo>(ar);
-            book = std::make_unique<CKivBook>(ar);
+            CKivBookArchiveReader reader(archivePath);
+            if (reader.IsCurrentFormat())
+                return reader.Read<CKivBookInfo>();
+            book = reader.Read<CKivBook>();
         } else {
             contents.SetSerialFile("");
         }
     }
     const bool upgrading = book != nullptr;
     if (!upgrading)
-        book = BuildFromDescription(contents, iniPath);
+        book = BuildBookAwaitingDisc(contents, iniPath);
 
     CString serialName;
     serialName.LoadString(IDS_SERIALFILE_NAME);
@@ -314,5 +223,5 @@ std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)
             throw;
         }
     }
-    return BuildFromDescription(contents, iniPath);
+    return BuildBookAwaitingDisc(contents, iniPath);
 }

@@ -1,12 +1,15 @@
 #include "kivbookdescription.h"
 
 #include "dmstext.h"
+#include "drivekind.h"
 #include "inifile.h"
 #include "kivbook.h"
 #include "projection.h"
 #include "stringids.h"
 
 #include "platform/core/stdiofile.h"
+#include "platform/files/fileattributes.h"
+#include "platform/win/messagebox.h"
 
 #include <algorithm>
 #include <climits>
@@ -268,4 +271,22 @@ void CKivLayerBlock::ReadPageList(const char* path, const char* imageDir, const 
         }
         AddPage(page.release());
     }
+}
+
+std::unique_ptr<CKivBook> BuildBookAwaitingDisc(const CINIFile& ini, const char* iniPath)
+{
+    CString imagePath;
+    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
+    if (GetDriveKind(imagePath) == KIV_DRIVE_CDROM && GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
+        CString title;
+        ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);
+        CString prompt;
+        prompt.LoadString(IDS_INSERT_CDROM_RETRY);
+        prompt.Replace("%s", title);
+        while (GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
+            if (MessageBox(0, prompt, nullptr, MB_RETRYCANCEL) != IDRETRY)
+                throw CINIFileException(CINIFileException::userCancelled, iniPath);
+        }
+    }
+    return std::make_unique<CKivBook>(ini, nullptr);
 }

@@ -12,6 +12,11 @@
 
 #include "platform/core/wintypes.h"
 
+#include <memory>
+
+class CINIFile;
+class CKivBook;
+
 // Where a book being built reports how far the map list has got: the
 // start-up window's progress bar in the program, nothing in tests. The
 // program's reporter sends its window message 0x446 (the user messages'
@@ -27,3 +32,10 @@ public:
 // The number of lines of the list that begin with a digit. A list that
 // cannot be opened raises the file exception of the opening.
 int CountListLines(const char* path);
+
+// The book of the INI file built from its description. When its images
+// lie on a CD-ROM drive and their folder is not there, the user is asked to
+// insert the disc (a Retry/Cancel message box, which tests answer) until it
+// is; Cancel raises CINIFileException (cause 7, the INI path). Raises what
+// building the book raises.
+std::unique_ptr<CKivBook> BuildBookAwaitingDisc(const CINIFile& ini, const char* iniPath);

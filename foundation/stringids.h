@@ -3,7 +3,9 @@
 // sections and keys of the settings files (the settings records name every
 // section and key by its identifier, never by its text), and the few texts
 // the installed-book catalogue needs. The texts live in
-// resources/vstrn98/strings.txt.
+// resources/vstrn98/strings.txt; the map control module's table
+// (resources/vstrn98ocx/strings.txt) holds the ones it reads under the same
+// identifiers.
 
 #include "platform/core/wintypes.h"
 

@@ -2,9 +2,9 @@
 // registers the table with the module when the module is loaded.
 //
 // The text form: one string per line, "id<TAB>text", in UTF-8; the id is
-// decimal (0 to 65535); in the text "\n", "\t" and "\\" stand for a line
-// break, a tab and a backslash. Empty lines and lines beginning with '#'
-// are ignored.
+// decimal (0 to 65535); in the text "\r", "\n", "\t" and "\\" stand for a
+// carriage return, a line feed, a tab and a backslash. Empty lines and lines
+// beginning with '#' are ignored.
 //
 // Usage: kiv_stringtable <strings.txt> <output.cpp>
 
@@ -35,6 +35,7 @@ bool Unescape(const std::string& text, std::string& out, std::string& error)
             return false;
         }
         switch (text[i]) {
+        case 'r': out += '\r'; break;
         case 'n': out += '\n'; break;
         case 't': out += '\t'; break;
         case '\\': out += '\\'; break;

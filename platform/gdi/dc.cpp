@@ -1,21 +1,29 @@
 #include "dc.h"
 
 #include "bitmap.h"
+#include "font.h"
 #include "gdiqt.h"
 #include "palette.h"
 #include "rgn.h"
 
+#include "platform/core/cstring.h"
 #include "platform/core/handletable.h"
+#include "platform/text/qtext.h"
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 using platform::gdi::RegionKind;
 using platform::gdi::ToPixel;
+using platform::gdi::ToQPolygon;
 using platform::gdi::ToQRect;
 
 namespace {
@@ -62,6 +70,59 @@ QBrush ToQBrush(const CBrush& brush, int bkMode, COLORREF bkColor)
         for (int x = 0; x < 8; ++x)
             texture.setPixel(x, y, OnHatch(brush.GetHatch(), x, y) ? color : gap);
     return QBrush(texture);
+}
+
+// A pen as Qt strokes it. A line 1 pixel wide leaves out its end point, as
+// the old platform's lines did; a wider one has round ends and joins.
+QPen ToQPen(const CPen& pen)
+{
+    if (pen.GetStyle() == PS_NULL)
+        return QPen(Qt::NoPen);
+    QPen result(QColor::fromRgb(ToPixel(pen.GetColor())), pen.GetWidth());
+    if (pen.GetWidth() > 1) {
+        result.setCapStyle(Qt::RoundCap);
+        result.setJoinStyle(Qt::RoundJoin);
+        return result;
+    }
+    result.setCapStyle(Qt::FlatCap);
+    result.setJoinStyle(Qt::MiterJoin);
+    switch (pen.GetStyle()) {
+    case PS_DASH: result.setDashPattern({18, 6}); break;
+    case PS_DOT: result.setDashPattern({3, 3}); break;
+    case PS_DASHDOT: result.setDashPattern({9, 6, 3, 6}); break;
+    case PS_DASHDOTDOT: result.setDashPattern({9, 3, 3, 3, 3, 3}); break;
+    default: break;
+    }
+    return result;
+}
+
+QBrush ToQBrushOrNone(const CBrush& brush, int bkMode, COLORREF bkColor)
+{
+    return brush.GetStyle() == CBrush::hollow ? QBrush(Qt::NoBrush) : ToQBrush(brush, bkMode, bkColor);
+}
+
+QString ToQString(const char* text, int count)
+{
+    if (!text)
+        return QString();
+    return platform::text::ToQString(count < 0 ? std::string_view(text)
+                                               : std::string_view(text, static_cast<size_t>(count)));
+}
+
+// The pixels of the region no farther than width pixels across or height
+// pixels up or down from its outside.
+QRegion Frame(const QRegion& region, int width, int height)
+{
+    // Widths beyond any window are held, so that the loops stay short.
+    width = std::clamp(width, 0, 4096);
+    height = std::clamp(height, 0, 4096);
+    QRegion inner = region;
+    for (int dx = 1; dx <= width; ++dx)
+        inner = inner.intersected(region.translated(dx, 0)).intersected(region.translated(-dx, 0));
+    const QRegion across = inner;
+    for (int dy = 1; dy <= height; ++dy)
+        inner = inner.intersected(across.translated(0, dy)).intersected(across.translated(0, -dy));
+    return region.subtracted(inner);
 }
 
 QPainter::CompositionMode ToCompositionMode(int drawMode)
@@ -172,6 +233,15 @@ CBrush* CDC::SelectObject(CBrush* brush)
     return std::exchange(m_pBrush, brush);
 }
 
+CFont* CDC::SelectObject(CFont* font)
+{
+    if (!font || !font->IsCreated())
+        return nullptr;
+    CFont* const previous = GetCurrentFont();
+    m_pFont = font;
+    return previous;
+}
+
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
 {
     if (!m_bMemory || !bitmap || !bitmap->IsCreated())
@@ -187,7 +257,35 @@ CGdiObject* CDC::SelectObject(CGdiObject* object)
         return SelectObject(brush);
     if (auto* bitmap = dynamic_cast<CBitmap*>(object))
         return SelectObject(bitmap);
+    if (auto* font = dynamic_cast<CFont*>(object))
+        return SelectObject(font);
     return nullptr;
+}
+
+CGdiObject* CDC::GetCurrentObject(UINT objectType) const
+{
+    switch (objectType) {
+    case OBJ_PEN: return m_pPen;
+    case OBJ_BRUSH: return m_pBrush;
+    case OBJ_FONT: return GetCurrentFont();
+    default: return nullptr;
+    }
+}
+
+CFont* CDC::GetCurrentFont() const
+{
+    return m_pFont ? m_pFont : static_cast<CFont*>(GetStockObject(SYSTEM_FONT));
+}
+
+const QFont& CDC::TextFont() const { return GetCurrentFont()->GetQFont(); }
+
+void CDC::Prepare(QPainter& painter)
+{
+    const QRegion visible = Visible();
+    // Figures without bounds of their own count all they may reach as drawn.
+    m_drawn |= visible.boundingRect();
+    painter.setClipRegion(visible);
+    painter.setCompositionMode(ToCompositionMode(m_nROP2));
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
@@ -205,6 +303,9 @@ int CDC::SetROP2(int drawMode) { return std::exchange(m_nROP2, drawMode); }
 int CDC::SetBkMode(int mode) { return std::exchange(m_nBkMode, mode); }
 COLORREF CDC::SetBkColor(COLORREF color) { return std::exchange(m_crBkColor, color); }
 int CDC::SetStretchBltMode(int mode) { return std::exchange(m_nStretchMode, mode); }
+COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_crTextColor, color); }
+UINT CDC::SetTextAlign(UINT flags) { return std::exchange(m_nTextAlign, flags); }
+int CDC::SetPolyFillMode(int mode) { return std::exchange(m_nPolyFillMode, mode); }
 
 int CDC::GetClipBox(RECT* rect) const
 {
@@ -274,8 +375,10 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
         painter.fillRect(figure.adjusted(0, 0, -1, -1), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
     if (m_pPen->GetStyle() != PS_NULL) {
         // An aliased rectangle outline of w x h covers w + 1 by h + 1 pixels.
-        painter.setPen(QPen(QColor::fromRgb(ToPixel(m_pPen->GetColor())), m_pPen->GetWidth(), Qt::SolidLine,
-                            Qt::SquareCap, Qt::MiterJoin));
+        QPen pen = ToQPen(*m_pPen);
+        pen.setCapStyle(Qt::SquareCap);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(figure.adjusted(0, 0, -1, -1));
     }
@@ -286,6 +389,221 @@ BOOL CDC::Rectangle(const RECT* rect)
 {
     return rect ? Rectangle(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
 }
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom)
+{
+    QImage* surface = Surface();
+    if (!surface)
+        return FALSE;
+    QPainter painter(surface);
+    Prepare(painter);
+    painter.setPen(ToQPen(*m_pPen));
+    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor));
+    painter.drawEllipse(ToQRect(left, top, right, bottom).adjusted(0, 0, -1, -1));
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(const RECT* rect)
+{
+    return rect ? Ellipse(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count)
+{
+    QImage* surface = Surface();
+    if (!surface || !points || count < 2)
+        return FALSE;
+    QPainter painter(surface);
+    Prepare(painter);
+    painter.setPen(ToQPen(*m_pPen));
+    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor));
+    painter.drawPolygon(ToQPolygon(points, count), m_nPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    return TRUE;
+}
+
+CPoint CDC::MoveTo(int x, int y) { return std::exchange(m_currentPosition, CPoint(x, y)); }
+
+BOOL CDC::LineTo(int x, int y)
+{
+    QImage* surface = Surface();
+    if (!surface)
+        return FALSE;
+    const CPoint from = std::exchange(m_currentPosition, CPoint(x, y));
+    const POINT line[] = {from, {x, y}};
+    return Polyline(line, 2);
+}
+
+BOOL CDC::Polyline(const POINT* points, int count)
+{
+    QImage* surface = Surface();
+    if (!surface || !points || count < 2)
+        return FALSE;
+    // Qt's thin lines through points given as reals leave out their end
+    // point, as the old platform's lines did; through whole points they
+    // would not.
+    const QPolygonF line(ToQPolygon(points, count));
+    const QPen pen = ToQPen(*m_pPen);
+    QPainter painter(surface);
+    Prepare(painter);
+    painter.setPen(pen);
+    painter.drawPolyline(line);
+    return TRUE;
+}
+
+void CDC::FillRect(const RECT* rect, CBrush* brush)
+{
+    QImage* surface = Surface();
+    if (!surface || !rect || !brush || !brush->IsCreated() || brush->GetStyle() == CBrush::hollow)
+        return;
+    QPainter painter(surface);
+    painter.setClipRegion(Visible());
+    painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor));
+}
+
+BOOL CDC::PaintRgn(CRgn* region)
+{
+    QImage* surface = Surface();
+    if (!surface || !region || !region->IsCreated())
+        return FALSE;
+    if (m_pBrush->GetStyle() == CBrush::hollow)
+        return TRUE;
+    QPainter painter(surface);
+    Prepare(painter);
+    painter.setClipRegion(Visible().intersected(region->GetRegion()));
+    painter.fillRect(region->GetRegion().boundingRect(), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
+    return TRUE;
+}
+
+BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
+{
+    QImage* surface = Surface();
+    if (!surface || !region || !region->IsCreated() || !brush || !brush->IsCreated())
+        return FALSE;
+    if (brush->GetStyle() == CBrush::hollow)
+        return TRUE;
+    const QRegion frame = Frame(region->GetRegion(), width, height);
+    QPainter painter(surface);
+    painter.setClipRegion(Visible().intersected(frame));
+    painter.fillRect(frame.boundingRect(), ToQBrush(*brush, m_nBkMode, m_crBkColor));
+    return TRUE;
+}
+
+BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height, UINT)
+{
+    QImage* surface = Surface();
+    const QImage* picture = platform::gdi::GetIconImage(icon);
+    if (!surface || !picture)
+        return FALSE;
+    const int cx = width > 0 ? width : picture->width();
+    const int cy = height > 0 ? height : picture->height();
+    const QImage scaled = cx == picture->width() && cy == picture->height()
+                              ? *picture
+                              : picture->scaled(cx, cy, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // The mask: half-transparent pixels are left out, the rest drawn opaque.
+    QImage masked = scaled.convertToFormat(QImage::Format_ARGB32);
+    for (int row = 0; row < masked.height(); ++row) {
+        auto* const line = reinterpret_cast<QRgb*>(masked.scanLine(row));
+        for (int column = 0; column < masked.width(); ++column)
+            line[column] = qAlpha(line[column]) < 128 ? 0 : (line[column] | 0xFF000000u);
+    }
+    QPainter painter(surface);
+    painter.setClipRegion(Visible());
+    painter.drawImage(x, y, masked);
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const char* text, int count)
+{
+    QImage* surface = Surface();
+    if (!surface || !text)
+        return FALSE;
+    const QString string = ToQString(text, count);
+    const QFontMetrics metrics(TextFont());
+    const int width = metrics.horizontalAdvance(string);
+    const int height = metrics.height();
+    int left = x;
+    if ((m_nTextAlign & TA_CENTER) == TA_CENTER)
+        left = x - width / 2;
+    else if ((m_nTextAlign & TA_CENTER) == TA_RIGHT)
+        left = x - width;
+    int top = y;
+    if ((m_nTextAlign & TA_BASELINE) == TA_BASELINE)
+        top = y - metrics.ascent();
+    else if ((m_nTextAlign & TA_BASELINE) == TA_BOTTOM)
+        top = y - height;
+    QPainter painter(surface);
+    painter.setClipRegion(Visible());
+    if (m_nBkMode == OPAQUE)
+        painter.fillRect(QRect(left, top, width, height), QColor::fromRgb(ToPixel(m_crBkColor)));
+    painter.setFont(TextFont());
+    painter.setPen(QColor::fromRgb(ToPixel(m_crTextColor)));
+    painter.drawText(QPoint(left, top + metrics.ascent()), string);
+    return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.GetString(), text.GetLength()); }
+
+int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
+{
+    QImage* surface = Surface();
+    if (!surface || !text || !rect)
+        return 0;
+    int flags = 0;
+    if (format & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (format & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
+    if (format & DT_SINGLELINE) {
+        flags |= Qt::TextSingleLine;
+        if (format & DT_VCENTER)
+            flags |= Qt::AlignVCenter;
+        else if (format & DT_BOTTOM)
+            flags |= Qt::AlignBottom;
+        else
+            flags |= Qt::AlignTop;
+    } else {
+        flags |= Qt::AlignTop;
+        if (format & DT_WORDBREAK)
+            flags |= Qt::TextWordWrap;
+    }
+    if (!(format & DT_NOPREFIX))
+        flags |= Qt::TextShowMnemonic;
+    // The clip region below does the clipping.
+    flags |= Qt::TextDontClip;
+    const QRect area = ToQRect(*rect);
+    const QString string = ToQString(text, count);
+    QPainter painter(surface);
+    painter.setFont(TextFont());
+    const QRect drawn = painter.boundingRect(area, flags, string);
+    // Qt's lines stand a little farther apart than the font's height; the
+    // height returned counts lines of the font's height, as measured.
+    const int lineHeight = painter.boundingRect(area, flags | Qt::TextSingleLine, QStringLiteral("X")).height();
+    const int lines = lineHeight > 0 ? std::max(1, (drawn.height() + lineHeight / 2) / lineHeight) : 1;
+    QRegion clip = Visible();
+    if (!(format & DT_NOCLIP))
+        clip = clip.intersected(area);
+    painter.setClipRegion(clip);
+    if (m_nBkMode == OPAQUE)
+        painter.fillRect(drawn, QColor::fromRgb(ToPixel(m_crBkColor)));
+    painter.setPen(QColor::fromRgb(ToPixel(m_crTextColor)));
+    painter.drawText(area, flags, string);
+    return string.isEmpty() ? 0 : lines * QFontMetrics(TextFont()).height();
+}
+
+int CDC::DrawText(const CString& text, RECT* rect, UINT format)
+{
+    return DrawText(text.GetString(), text.GetLength(), rect, format);
+}
+
+CSize CDC::GetTextExtent(const char* text, int count) const
+{
+    const QFontMetrics metrics(TextFont());
+    return CSize(text ? metrics.horizontalAdvance(ToQString(text, count)) : 0, metrics.height());
+}
+
+CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.GetString(), text.GetLength()); }
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop)
 {

@@ -12,9 +12,13 @@
 // Pictures are copied and stretched pixel by pixel (nearest source pixel,
 // which is what colour-on-colour stretching gives); pens and brushes are
 // filled through QPainter's raster engine, whose raster operations give the
-// merge-pen mix. Only the raster operations, modes and objects the system
-// uses so far are known: other values are remembered and draw as the
-// defaults do.
+// merge-pen mix. Figures are drawn without smoothing, as on the old
+// platform. Only the raster operations, modes and objects the system uses
+// so far are known: other values are remembered and draw as the defaults do.
+//
+// Text is CP932 bytes, converted where it is drawn or measured; a count of
+// -1 takes the text up to its terminating zero. Text needs the Qt
+// application (fonts are Qt's); a context without a surface still measures.
 //
 // Every context has a 32-bit handle from a process-wide table, by which it
 // crosses the automation boundary; the handle is valid until the context
@@ -25,6 +29,9 @@
 // the context's own thread may use what it finds.
 
 #include "gditypes.h"
+#include "icon.h"
+
+#include "platform/core/rect.h"
 
 #include <QRegion>
 
@@ -34,12 +41,14 @@
 class QImage;
 class CBitmap;
 class CBrush;
+class CFont;
 class CGdiObject;
+class CString;
+class QFont;
+class QPainter;
 class CPalette;
 class CPen;
 class CRgn;
-struct RECT;
-
 class CDC {
 public:
     // A context with nothing to draw on until CreateCompatibleDC.
@@ -64,11 +73,17 @@ public:
     CPen* SelectObject(CPen* pen);
     CBrush* SelectObject(CBrush* brush);
     CBitmap* SelectObject(CBitmap* bitmap);
+    CFont* SelectObject(CFont* font);
     CGdiObject* SelectObject(CGdiObject* object);
     CGdiObject* SelectStockObject(int index);
     CPalette* SelectPalette(CPalette* palette, BOOL forceBackground);
     // There is no palette hardware: nothing changes, 0 entries.
     UINT RealizePalette() { return 0; }
+
+    // The pen, brush or font in use (OBJ_PEN, OBJ_BRUSH, OBJ_FONT); NULL for
+    // any other kind. A context starts with the stock system font.
+    CGdiObject* GetCurrentObject(UINT objectType) const;
+    CFont* GetCurrentFont() const;
 
     int SetROP2(int drawMode);
     int GetROP2() const { return m_nROP2; }
@@ -78,6 +93,12 @@ public:
     COLORREF GetBkColor() const { return m_crBkColor; }
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const { return m_nStretchMode; }
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_crTextColor; }
+    UINT SetTextAlign(UINT flags);
+    UINT GetTextAlign() const { return m_nTextAlign; }
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return m_nPolyFillMode; }
 
     // The smallest rectangle around what may still be drawn, and the kind
     // of that region (NULLREGION once nothing can be drawn).
@@ -96,6 +117,50 @@ public:
     // pen, one pixel less each way with the null pen.
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(const RECT* rect);
+    // The ellipse inside the rectangle, filled and outlined as Rectangle.
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Ellipse(const RECT* rect);
+    // The closed outline through the points, its inside told by the fill
+    // mode, filled with the brush and outlined with the pen; FALSE for fewer
+    // than 2 points.
+    BOOL Polygon(const POINT* points, int count);
+
+    // Lines with the pen, mixed by the raster operation; each line leaves
+    // out its end point, as the next line starts there. Polyline neither
+    // uses nor moves the current position; FALSE for fewer than 2 points.
+    CPoint MoveTo(int x, int y);
+    BOOL LineTo(int x, int y);
+    BOOL Polyline(const POINT* points, int count);
+
+    // Fills with the given brush, whatever the raster operation.
+    void FillRect(const RECT* rect, CBrush* brush);
+    // Fills the region with the brush in use, mixed by the raster operation.
+    BOOL PaintRgn(CRgn* region);
+    // Paints a frame width pixels wide and height pixels high along the
+    // inside of the region's edge with the brush.
+    BOOL FrameRgn(CRgn* region, CBrush* brush, int width, int height);
+
+    // Draws the icon with its top-left corner at (x, y), stretched to width
+    // x height (its own size where they are 0); pixels outside its mask are
+    // left as they were. Any flags draw the icon whole (DI_NORMAL).
+    BOOL DrawIconEx(int x, int y, HICON icon, int width, int height, UINT flags);
+
+    // Writes the text in the text colour, placed by the text alignment
+    // around (x, y); in opaque mode its cells are filled with the background
+    // colour first.
+    BOOL TextOut(int x, int y, const char* text, int count);
+    BOOL TextOut(int x, int y, const CString& text);
+    // Writes the text into the rectangle as the format says (DT_ values):
+    // DT_SINGLELINE keeps it on one line, placed vertically by DT_VCENTER
+    // or DT_BOTTOM; DT_WORDBREAK breaks lines between words to fit the
+    // width; an '&' underlines the next character ("&&" writes one) unless
+    // DT_NOPREFIX; the text is clipped to the rectangle unless DT_NOCLIP.
+    // Returns the height of the text, 0 when nothing can be written.
+    int DrawText(const char* text, int count, RECT* rect, UINT format);
+    int DrawText(const CString& text, RECT* rect, UINT format);
+    // The width and height of the text in the current font.
+    CSize GetTextExtent(const char* text, int count) const;
+    CSize GetTextExtent(const CString& text) const;
 
     // Copies pixels of another context (SRCCOPY only); what lies outside the
     // source surface is left as it was.
@@ -119,6 +184,10 @@ protected:
 
 private:
     QImage* Surface() const;
+    // Clips the painter to what may be drawn, sets the mix, and counts what
+    // may be drawn as drawn.
+    void Prepare(QPainter& painter);
+    const QFont& TextFont() const;
     // What may be drawn: the clip region within the system region and the
     // surface.
     QRegion Visible() const;
@@ -136,9 +205,14 @@ private:
     QRect m_drawn;
     CPen* m_pPen;
     CBrush* m_pBrush;
+    CFont* m_pFont = nullptr;  // NULL: the stock system font
     CPalette* m_pPalette = nullptr;
     int m_nROP2 = R2_COPYPEN;
     int m_nBkMode = OPAQUE;
     COLORREF m_crBkColor = RGB(255, 255, 255);
     int m_nStretchMode = BLACKONWHITE;
+    COLORREF m_crTextColor = RGB(0, 0, 0);
+    UINT m_nTextAlign = TA_LEFT | TA_TOP;
+    int m_nPolyFillMode = ALTERNATE;
+    CPoint m_currentPosition{0, 0};
 };

@@ -25,7 +25,9 @@ public:
     CPen() = default;
     CPen(int style, int width, COLORREF color) { CreatePen(style, width, color); }
 
-    // PS_SOLID or PS_NULL; a width below 1 draws 1 pixel wide.
+    // PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT or PS_NULL; a
+    // width below 1 draws 1 pixel wide. Dashes and dots are drawn only by a
+    // pen 1 pixel wide: a wider one draws solid.
     BOOL CreatePen(int style, int width, COLORREF color);
     BOOL DeleteObject() override;
 
@@ -70,5 +72,6 @@ private:
     COLORREF m_color = 0;
 };
 
-// The stock object (WHITE_BRUSH, NULL_PEN, ...), or NULL for an unknown index.
+// The stock object (WHITE_BRUSH, NULL_PEN, SYSTEM_FONT, ...), or NULL for an
+// unknown index. The stock font needs the Qt application.
 CGdiObject* GetStockObject(int index);

@@ -6,6 +6,7 @@
 #include "platform/core/rect.h"
 
 #include <QColor>
+#include <QPolygon>
 #include <QRect>
 #include <QRegion>
 
@@ -23,6 +24,14 @@ inline QRect ToQRect(LONG left, LONG top, LONG right, LONG bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 inline QRect ToQRect(const RECT& rect) { return ToQRect(rect.left, rect.top, rect.right, rect.bottom); }
+
+inline QPolygon ToQPolygon(const POINT* points, int count)
+{
+    QPolygon polygon(count);
+    for (int i = 0; i < count; ++i)
+        polygon.setPoint(i, points[i].x, points[i].y);
+    return polygon;
+}
 
 // The kind of a region and its bounding box (0, 0, 0, 0 when it is empty).
 inline int RegionKind(const QRegion& region, RECT* box)

@@ -1,8 +1,9 @@
 #pragma once
 // The old platform's drawing records and numbers, as stored files and the
 // system's code spell them: device-independent bitmap headers and colour
-// entries, logical palettes, region kinds, raster operations, stretch and
-// background modes, hatch and pen styles, stock objects.
+// entries, logical palettes, logical fonts, region kinds and fill modes,
+// raster operations, stretch and background modes, hatch and pen styles,
+// text alignment and layout flags, stock objects, icon drawing flags.
 
 #include "platform/core/wintypes.h"
 
@@ -65,6 +66,13 @@ constexpr int NULLREGION = 1;
 constexpr int SIMPLEREGION = 2;
 constexpr int COMPLEXREGION = 3;
 
+// How CRgn::CombineRgn joins two regions.
+constexpr int RGN_AND = 1;
+constexpr int RGN_OR = 2;
+constexpr int RGN_XOR = 3;
+constexpr int RGN_DIFF = 4;
+constexpr int RGN_COPY = 5;
+
 // Mixing of pens and brushes with what is already drawn.
 constexpr int R2_COPYPEN = 13;
 constexpr int R2_MERGEPEN = 15;
@@ -85,11 +93,89 @@ constexpr int HS_CROSS = 4;       // +++++
 constexpr int HS_DIAGCROSS = 5;   // xxxxx
 
 constexpr int PS_SOLID = 0;
+constexpr int PS_DASH = 1;
+constexpr int PS_DOT = 2;
+constexpr int PS_DASHDOT = 3;
+constexpr int PS_DASHDOTDOT = 4;
 constexpr int PS_NULL = 5;
 
+// How a polygon's inside is told: ALTERNATE fills between odd and even edge
+// crossings, WINDING every point that the outline winds round.
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+
+constexpr int LF_FACESIZE = 32;
+
+// A font as the system asks for it. A negative height is the height of the
+// characters, a positive one that of the character cell (characters plus
+// their internal leading), 0 the default. The face name is CP932 text.
+struct LOGFONT {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+
+constexpr LONG FW_DONTCARE = 0;
+constexpr LONG FW_NORMAL = 400;
+constexpr LONG FW_BOLD = 700;
+
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE SHIFTJIS_CHARSET = 128;
+
+// Text alignment for TextOut: one horizontal and one vertical value.
+constexpr UINT TA_LEFT = 0;
+constexpr UINT TA_RIGHT = 2;
+constexpr UINT TA_CENTER = 6;
+constexpr UINT TA_TOP = 0;
+constexpr UINT TA_BOTTOM = 8;
+constexpr UINT TA_BASELINE = 24;
+
+// Layout of DrawText.
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_NOPREFIX = 0x0800;
+
+// What GetCurrentObject is asked for.
+constexpr UINT OBJ_PEN = 1;
+constexpr UINT OBJ_BRUSH = 2;
+constexpr UINT OBJ_FONT = 6;
+
+// Icon drawing (DrawIconEx) and image lists.
+constexpr UINT DI_MASK = 0x0001;
+constexpr UINT DI_IMAGE = 0x0002;
+constexpr UINT DI_NORMAL = 0x0003;
+constexpr UINT ILC_MASK = 0x0001;
+constexpr UINT ILC_COLOR32 = 0x0020;
+constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_BLEND50 = 0x0004;
+
 constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 constexpr int NULL_BRUSH = 5;
+constexpr int HOLLOW_BRUSH = NULL_BRUSH;
 constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
+constexpr int SYSTEM_FONT = 13;

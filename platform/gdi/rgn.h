@@ -8,13 +8,22 @@
 
 #include <QRegion>
 
+struct POINT;
 struct RECT;
 
 class CRgn : public CGdiObject {
 public:
     BOOL CreateRectRgn(int left, int top, int right, int bottom);
     BOOL CreateRectRgnIndirect(const RECT* rect);
+    // The pixels inside the closed outline (ALTERNATE or WINDING); FALSE for
+    // fewer than 3 points.
+    BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
     BOOL DeleteObject() override;
+    // This region, which must have been made, becomes the two regions
+    // joined by the mode (RGN_AND ... RGN_COPY; RGN_COPY takes the first
+    // alone). The kind of the result; RGN_ERROR, with nothing changed, for
+    // an unknown mode or a region that was not made.
+    int CombineRgn(const CRgn* first, const CRgn* second, int combineMode);
 
     bool IsCreated() const { return m_bCreated; }
     // The bounding box and the region's kind (NULLREGION, SIMPLEREGION, ...).

@@ -331,6 +331,55 @@ std::string HiveError(HKEY hive)
     return registry.Refresh(static_cast<int>(value - kFirstHive)).error;
 }
 
+LONG ImportRegFile(HKEY hive, std::string_view text, std::string& error)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(hive);
+    if (value < kFirstHive || value >= kFirstHive + kHiveCount) {
+        error = "not a hive";
+        return ERROR_INVALID_PARAMETER;
+    }
+    const RegParseResult parsed = ParseRegFile(text, kHiveNames[value - kFirstHive]);
+    if (!parsed.root) {
+        error = "line " + std::to_string(parsed.errorLine) + ": " + parsed.error;
+        return ERROR_INVALID_PARAMETER;
+    }
+    CRegistryTransaction transaction;
+    // Each key of the file by its path below the hive, parents first.
+    std::vector<std::pair<std::string, const RegKey*>> keys{{"", parsed.root.get()}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto [path, key] = keys[i];
+        for (const auto& [folded, subkey] : key->subkeys)
+            keys.emplace_back(path.empty() ? subkey->name : path + "\\" + subkey->name, subkey.get());
+        if (path.empty())
+            continue;
+        HKEY handle = nullptr;
+        if (const LONG result = RegCreateKeyEx(hive, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                               nullptr, &handle, nullptr);
+            result != ERROR_SUCCESS) {
+            error = path + ": cannot be created";
+            return result;
+        }
+        for (const RegValue& entry : key->values) {
+            std::vector<BYTE> data = entry.data;
+            if (entry.type == REG_SZ)
+                data.push_back(0);
+            if (const LONG result = RegSetValueEx(handle, entry.name.c_str(), 0, entry.type, data.data(),
+                                                  static_cast<DWORD>(data.size()));
+                result != ERROR_SUCCESS) {
+                RegCloseKey(handle);
+                error = path + ": \"" + entry.name + "\" cannot be set";
+                return result;
+            }
+        }
+        RegCloseKey(handle);
+    }
+    if (const LONG result = transaction.Commit(); result != ERROR_SUCCESS) {
+        error = "the registry cannot be written";
+        return result;
+    }
+    return ERROR_SUCCESS;
+}
+
 } // namespace platform::registry
 
 using namespace platform::registry;

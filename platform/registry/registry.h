@@ -20,6 +20,7 @@
 #include "platform/core/wintypes.h"
 
 #include <string>
+#include <string_view>
 
 struct HKEY__;
 using HKEY = HKEY__*;
@@ -122,5 +123,14 @@ private:
 // What is wrong with a hive's file ("<file>: line <n>: <what>"), or empty
 // when it reads well or does not exist yet.
 std::string HiveError(HKEY hive);
+
+// Merges a file in the REGEDIT4 text form, all of whose keys lie below the
+// hive, into the registry, as the original platform's editor imports one:
+// every key it names is created and every value it holds set; whatever it
+// does not name stays. Importing the same file again changes nothing. All
+// or nothing: a file that cannot be read changes nothing and tells in error
+// what is wrong on which line (ERROR_INVALID_PARAMETER), and the changes are
+// written in one transaction.
+LONG ImportRegFile(HKEY hive, std::string_view text, std::string& error);
 
 } // namespace platform::registry

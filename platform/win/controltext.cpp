@@ -1,6 +1,6 @@
 #include "controltext.h"
 
-#include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QCheckBox>
@@ -13,15 +13,9 @@
 
 namespace {
 
-QString ToQString(const char* text)
-{
-    return QString::fromStdString(platform::text::Cp932ToUtf8(text ? text : ""));
-}
+QString ToQString(const char* text) { return platform::text::ToQString(text ? text : ""); }
 
-CString FromQString(const QString& text)
-{
-    return CString(platform::text::Utf8ToCp932(text.toStdString()));
-}
+CString FromQString(const QString& text) { return CString(platform::text::FromQString(text)); }
 
 } // namespace
 

@@ -3,7 +3,7 @@
 #include "winapp.h"
 #include "wndinternal.h"
 
-#include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -66,14 +66,12 @@ QMessageBox::Icon IconOf(UINT nType)
     }
 }
 
-QString ToQString(const CString& text) { return QString::fromStdString(platform::text::Cp932ToUtf8(text.view())); }
-
 int ShowMessageBox(const CMessageBoxRequest& request)
 {
     const CWnd* owner = CWnd::FromHandle(request.hwndOwner);
     QMessageBox box(owner && owner->GetWidget() ? owner->GetWidget() : QApplication::activeWindow());
-    box.setWindowTitle(ToQString(request.caption));
-    box.setText(ToQString(request.text));
+    box.setWindowTitle(platform::text::ToQString(request.caption.view()));
+    box.setText(platform::text::ToQString(request.text.view()));
     box.setIcon(IconOf(request.nType));
     const std::vector<BoxButton> buttons = ButtonsOf(request.nType);
     for (const BoxButton& button : buttons)

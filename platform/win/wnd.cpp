@@ -11,6 +11,8 @@
 #include "wndwidget.h"
 
 #include "platform/com/controlsite.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/rgn.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -889,6 +891,24 @@ void CWnd::InvalidateRect(const RECT* lpRect, BOOL bErase)
     CRect client;
     GetClientRect(&client);
     const QRect area = lpRect ? ToQRect(*lpRect).intersected(ToQRect(client)) : ToQRect(client);
+    if (m_pPaint) {
+        m_pPaint->invalid += area;
+        m_pPaint->erase = m_pPaint->erase || bErase;
+    }
+    m_pWidget->update(area);
+}
+
+void CWnd::InvalidateRgn(CRgn* pRgn, BOOL bErase)
+{
+    if (!pRgn)
+        return InvalidateRect(nullptr, bErase);
+    if (CWnd* hosted = HostedWindow())
+        return hosted->InvalidateRgn(pRgn, bErase);
+    if (!m_pWidget || !pRgn->IsCreated())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const QRegion area = pRgn->GetRegion().intersected(ToQRect(client));
     if (m_pPaint) {
         m_pPaint->invalid += area;
         m_pPaint->erase = m_pPaint->erase || bErase;

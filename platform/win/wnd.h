@@ -53,7 +53,9 @@ class QWidget;
 class CClientDC;
 class CDC;
 class CFrameWnd;
+class CDC;
 class CMenu;
+class CRgn;
 class CScrollBar;  // the scroll-bar control; handlers get NULL for a window's own bars
 class CWndBridge;
 class CWndPaint;
@@ -275,6 +277,8 @@ public:
     // Painting.
     void Invalidate(BOOL bErase = TRUE);
     void InvalidateRect(const RECT* lpRect, BOOL bErase = TRUE);
+    // A NULL region invalidates the whole client area.
+    void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
     void ValidateRect(const RECT* lpRect);
     // Paints what is invalid now, when the window is visible.
     void UpdateWindow();

@@ -1,13 +1,12 @@
 // The book model's lookups, page order, block bounds and layer placement,
-// on books put together in memory. Positions go through a projection that
-// takes longitude and latitude as plane x and y unchanged, so that every
-// expected value can be read off the case.
+// on books put together in memory.
 
 #include "foundation/blrfile.h"
 #include "foundation/inifile.h"
 #include "foundation/kivbook.h"
 #include "foundation/projection.h"
 #include "support/kivbookbytes.h"
+#include "support/kivbookmodel.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -17,44 +16,6 @@
 #include <vector>
 
 namespace {
-
-class CIdentityProjection : public CKivProjection {
-public:
-    CDblPoint LatLongToPlane(const CLatLong& position) const override
-    {
-        return CDblPoint(position.longitude, position.latitude);
-    }
-    // Unfolded, so that a case can stand for any longitude a projection
-    // might report.
-    CLatLong PlaneToLatLong(const CDblPoint& point) const override
-    {
-        CLatLong position;
-        position.latitude = point.y;
-        position.longitude = point.x;
-        return position;
-    }
-};
-
-std::unique_ptr<CKivPage> SquarePage(const char* name, double left, double bottom, double side, LONG mode = 0)
-{
-    auto page = std::make_unique<CKivPage>();
-    page->m_strName = name;
-    page->m_nMode = mode;
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {left, bottom}, {left + side, bottom}, {left + side, bottom + side}, {left, bottom + side}, {left, bottom}})
-        page->m_outline.Add(CDblPoint(x, y));
-    page->m_rcBounds.SetNormalized(left, bottom, left + side, bottom + side);
-    return page;
-}
-
-std::unique_ptr<CKivLayerBlock> Block(double scale, const char* name)
-{
-    auto block = std::make_unique<CKivLayerBlock>();
-    block->m_dScale = scale;
-    block->m_strName = name;
-    block->m_pProjection = std::make_unique<CIdentityProjection>();
-    return block;
-}
 
 std::vector<CString> PageNames(const CKivLayerBlock& block)
 {
@@ -70,9 +31,9 @@ TEST(KivBookModel, APageOfMode1IsNeverFoundAndOneOfMode0Is)
     // mode 0 over (20..30, 0..10).
     CKivBook book;
     auto layer = std::make_unique<CKivLayer>(25000.0, 25000.0, 25000.0, "layer");
-    auto block = Block(25000.0, "block");
-    block->AddPage(SquarePage("hidden", 0.0, 0.0, 10.0, 1).release());
-    block->AddPage(SquarePage("shown", 20.0, 0.0, 10.0, 0).release());
+    auto block = IdentityBlock(25000.0, "block");
+    block->AddPage(SquareModelPage("hidden", 0.0, 0.0, 10.0, 1).release());
+    block->AddPage(SquareModelPage("shown", 20.0, 0.0, 10.0, 0).release());
     CKivLayerBlock* blockPointer = block.get();
     layer->AddBlock(block.release());
     CKivLayer* layerPointer = layer.get();
@@ -112,8 +73,8 @@ TEST(KivBookModel, PagesWithinFiveMetresOfOneTopGoRightToLeft)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.secondTop << " " << c.secondLeft);
         CKivLayerBlock block;
-        block.AddPage(SquarePage("first", 0.0, 100.0, 10.0).release());
-        block.AddPage(SquarePage("second", c.secondLeft, c.secondTop, 10.0).release());
+        block.AddPage(SquareModelPage("first", 0.0, 100.0, 10.0).release());
+        block.AddPage(SquareModelPage("second", c.secondLeft, c.secondTop, 10.0).release());
         EXPECT_EQ(PageNames(block), c.order);
     }
 }
@@ -134,7 +95,7 @@ TEST(KivBookModel, BlockBoundsCarryLongitudesPastTheDateLineAndStopShortOf330)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.left << " " << c.right);
-        auto block = Block(25000.0, "block");
+        auto block = IdentityBlock(25000.0, "block");
         block->m_rcPlane.SetNormalized(c.left, 20.0, c.right, 30.0);
         double latitude1 = 0.0;
         double longitude1 = 0.0;
@@ -155,8 +116,8 @@ TEST(KivBookModel, LayersAreFoundByTruncatedScaleAndByTheirPages)
     std::vector<CKivLayer*> layers;
     for (double scale : scales) {
         auto layer = std::make_unique<CKivLayer>(scale, scale, scale, "layer");
-        auto block = Block(scale, "block");
-        block->AddPage(SquarePage("page", 0.0, 0.0, scale).release());
+        auto block = IdentityBlock(scale, "block");
+        block->AddPage(SquareModelPage("page", 0.0, 0.0, scale).release());
         layer->AddBlock(block.release());
         layers.push_back(layer.get());
         book.AddLayer(layer.release());
@@ -192,11 +153,11 @@ TEST(KivBookModel, BlocksGoToTheFirstLayerWhoseRangeHoldsThem)
     book.AddLayer(coarse.release());
     book.AddLayer(fine.release());
 
-    book.AddBlockToLayer(Block(5000.0, "edge").release());   // both ranges: the first layer
-    book.AddBlockToLayer(Block(30000.0, "b30").release());
-    book.AddBlockToLayer(Block(10000.0, "b10").release());
-    book.AddBlockToLayer(Block(900.0, "lost").release());    // no layer: deleted
-    book.AddBlockToLayer(Block(60000.0, "lost").release());
+    book.AddBlockToLayer(IdentityBlock(5000.0, "edge").release());   // both ranges: the first layer
+    book.AddBlockToLayer(IdentityBlock(30000.0, "b30").release());
+    book.AddBlockToLayer(IdentityBlock(10000.0, "b10").release());
+    book.AddBlockToLayer(IdentityBlock(900.0, "lost").release());    // no layer: deleted
+    book.AddBlockToLayer(IdentityBlock(60000.0, "lost").release());
 
     ASSERT_EQ(finePointer->m_blocks.GetCount(), 1);
     EXPECT_EQ(finePointer->m_blocks.GetHead()->m_strName, "edge");
@@ -208,7 +169,7 @@ TEST(KivBookModel, BlocksGoToTheFirstLayerWhoseRangeHoldsThem)
     EXPECT_EQ(coarsePointer->m_pCurBlock->m_strName, "b30");
 
     // A lookup moves the current block to the one that answered.
-    coarsePointer->m_blocks.GetHead()->AddPage(SquarePage("p", 0.0, 0.0, 10.0).release());
+    coarsePointer->m_blocks.GetHead()->AddPage(SquareModelPage("p", 0.0, 0.0, 10.0).release());
     EXPECT_TRUE(coarsePointer->ContainsPlanePoint(CDblPoint(5.0, 5.0)));
     EXPECT_EQ(coarsePointer->m_pCurBlock->m_strName, "b10");
     EXPECT_FALSE(coarsePointer->ContainsPlanePoint(CDblPoint(50.0, 5.0)));

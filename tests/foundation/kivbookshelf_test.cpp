@@ -13,9 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -138,43 +135,6 @@ TEST_F(KivBookShelfTest, WhatTheShelfCannotDoWithoutStopsTheStart)
         } catch (const CException& e) {
             EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
         }
-    }
-}
-
-// The sample atlas as the program opens it on a fresh machine: its
-// description files as they are (drive K: is the checkout's data folder),
-// the settings it needs written around it.
-TEST(SampleAtlas, TheShelfListsAndOpensTheSampleBook)
-{
-    const std::string data = std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string();
-    TestMachine machine({{'C', "fixed"}, {'K', "fixed|" + data}});
-    const auto sampleFile = [](const std::string& name) {
-        std::ifstream file(KIV_SAMPLE_DIR "/" + name, std::ios::binary);
-        return std::string{std::istreambuf_iterator<char>(file), {}};
-    };
-    machine.Write("C:\\Books\\Sample\\Sample.ini", sampleFile("Sample.ini") +
-                                                   "searchdbfile=C:\\Books\\Sample\\search.mdb\r\n"
-                                                   "highwaytolldbfile=C:\\Books\\Sample\\toll.mdb\r\n");
-    machine.Write("C:\\KIV\\Kiv.ini", "[environ]\r\nversion=2.2\r\nmpsstockfile=C:\\KIV\\stock.mps\r\n"
-                                      "blrpalettelist=C:\\KIV\\Palette.lst\r\n");
-    machine.Write("C:\\KIV\\Palette.lst", "Normal Normal.pal\r\nNight Night.pal\r\n");
-    for (const char* palette : {"Normal.pal", "Night.pal"})
-        machine.Write(std::string("C:\\KIV\\") + palette, sampleFile(palette));
-    machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini") +
-                        "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV9-Sample\\Directories]\r\n" +
-                        RegValue("inifile", "C:\\Books\\Sample\\Sample.ini"));
-
-    for (const char* start : {"built from the description", "read from the archive"}) {
-        SCOPED_TRACE(start);
-        CKivBookShelf shelf(kKiv30, "Directories", "inifile");
-        EXPECT_EQ(shelf.m_palettes.size(), 2u);
-        ASSERT_EQ(shelf.m_pInstalled->m_names.GetSize(), 1);
-        EXPECT_EQ(shelf.m_pInstalled->m_names[0], "KIV90");
-        EXPECT_TRUE(machine.Exists("C:\\Books\\Sample\\Kivbook.srl"));
-        const CKivBook* book = shelf.m_pInstalled->OpenBook("KIV90");
-        ASSERT_NE(book, nullptr);
-        EXPECT_EQ(book->m_strTitle, shelf.GetEntryData("KIV90")->m_strTitle);
-        EXPECT_EQ(book->m_layers.GetCount(), 4);
     }
 }
 

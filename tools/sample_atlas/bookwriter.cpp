@@ -1,46 +1,13 @@
 #include "bookwriter.h"
 
 #include "blockgeometry.h"
+#include "textfile.h"
 #include "foundation/dmstext.h"
-#include "platform/files/atomicfile.h"
-#include "platform/text/cp932.h"
 
-#include <cstring>
 #include <filesystem>
-#include <stdexcept>
 #include <vector>
 
 namespace {
-
-// The system reads list lines into 255 bytes and profile values into 255.
-constexpr size_t kMaxLine = 255;
-
-class CTextFile {
-public:
-    explicit CTextFile(std::string nativePath) : m_path(std::move(nativePath)) {}
-
-    // One line of UTF-8 text, written as CP932.
-    CTextFile& Line(const std::string& utf8)
-    {
-        const std::string text = platform::text::Utf8ToCp932(utf8);
-        if (platform::text::Cp932ToUtf8(text) != utf8)
-            throw std::runtime_error(m_path + ": a text has characters that CP932 lacks: " + utf8);
-        if (text.size() > kMaxLine)
-            throw std::runtime_error(m_path + ": a line is longer than the system reads: " + utf8);
-        m_text += text + "\r\n";
-        return *this;
-    }
-
-    void Write() const
-    {
-        if (const int error = platform::files::WriteFileAtomically(m_path, m_text))
-            throw std::runtime_error(m_path + ": " + std::strerror(error));
-    }
-
-private:
-    std::string m_path;
-    std::string m_text;
-};
 
 // Degrees, minutes and milliseconds of arc within the minute, as the
 // system's degree texts are read.
@@ -99,7 +66,10 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("layergrouplist=" + stored + kLayerGroupListFile)
         .Line("layerlist=" + stored + kMapListFile)
         .Line("maplistpath=" + stored + kPageListFolder)
-        .Line("blrpath=" + stored + kImageFolder);
+        .Line("blrpath=" + stored + kImageFolder)
+        .Line("searchdbfile=" + stored + kSearchDbFile)
+        .Line("highwaytolldbfile=" + stored + kHighwayTollDbFile)
+        .Line("serialfile=" + stored + kArchiveFile);
     files.push_back(std::move(ini));
 
     CTextFile groups(folder + "/" + kLayerGroupListFile);

@@ -7,10 +7,16 @@
 // K:\SAMPLE), which the drive table maps to the folder the book lies in.
 // Text is CP932 with CR LF line ends, as the system's files are.
 //
+// The INI file names the book's archive ("serialfile"), which the generator
+// ships, so that the system reads the book from it at once and never writes
+// into the book's folder; and the search and highway-toll databases, which
+// the system requires named and opens only when they are used.
+//
 // The book's folder:
-//   Sample.ini  LayerGrp.Lst  Layer.Lst
+//   Sample.ini  LayerGrp.Lst  Layer.Lst  Kivbook.srl
 //   LIST\<block code>.Lst       page lists
 //   BLR\<block code>\P<page>.BLR  the sheets
+//   DATA\                       the databases
 
 #include "atlasplan.h"
 
@@ -21,6 +27,9 @@ inline constexpr char kLayerGroupListFile[] = "LayerGrp.Lst";
 inline constexpr char kMapListFile[] = "Layer.Lst";
 inline constexpr char kPageListFolder[] = "LIST";
 inline constexpr char kImageFolder[] = "BLR";
+inline constexpr char kArchiveFile[] = "Kivbook.srl";
+inline constexpr char kSearchDbFile[] = "DATA\\Search.mdb";
+inline constexpr char kHighwayTollDbFile[] = "DATA\\Toll.mdb";
 
 // "P14.BLR" for the page named 14.
 std::string PageImageFile(const CPagePlan& page);

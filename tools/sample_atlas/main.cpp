@@ -1,5 +1,8 @@
 // kiv_sample_atlas: renders the sample atlas's sheets from the public
-// shoreline data (through GMT) and writes the book in the system's formats.
+// shoreline data (through GMT) and writes the book in the system's formats:
+// the sheets and palettes, the description, the installation files (the
+// environment INI, the palette list, the registry entries) and last the
+// book's archive, which the system builds from all of them.
 //
 //   kiv_sample_atlas --out DIR [--stored-root K:\SAMPLE] [--work DIR]
 //                    [--previews DIR] [--jobs N]
@@ -10,8 +13,10 @@
 // --previews     also write a 1024 x 768 PNG of each layer around Tokyo Station
 // --jobs         pages drawn at once (default: the number of processors)
 
+#include "archivewriter.h"
 #include "blockimagewriter.h"
 #include "bookwriter.h"
+#include "installationwriter.h"
 #include "palettewriter.h"
 #include "sheetrenderer.h"
 #include "platform/text/cp932.h"
@@ -133,16 +138,14 @@ std::uintmax_t FolderSize(const std::string& folder)
     return size;
 }
 
-void Generate(const Options& options)
+// Draws every page through GMT and writes its sheet; with previews, also a
+// picture of each layer around Tokyo Station.
+void WriteSheets(const CAtlasPlan& plan, const Options& options)
 {
-    const CAtlasPlan& plan = SampleAtlasPlan();
     const DWORD pixelsPerMetre = static_cast<DWORD>(plan.pixelsPerMillimetre) * 1000;
     const std::string work =
         options.work.empty() ? (std::filesystem::temp_directory_path() / ("kiv-sample-atlas-" + std::to_string(::getpid()))).string()
                              : options.work;
-    std::filesystem::create_directories(options.out);
-    WritePaletteFile(options.out + "/Normal.pal", NormalColouring());
-    WritePaletteFile(options.out + "/Night.pal", NightColouring());
 
     // Each block's shorelines are fetched once; its pages are then drawn on
     // several threads.
@@ -209,7 +212,6 @@ void Generate(const Options& options)
     if (!failure.empty())
         throw std::runtime_error(failure);
 
-    WriteBookDescription(plan, options.out, options.storedRoot);
     if (options.work.empty())
         std::filesystem::remove_all(work);
 
@@ -223,6 +225,18 @@ void Generate(const Options& options)
                 throw std::runtime_error("cannot write " + path);
         }
     }
+}
+
+void Generate(const Options& options)
+{
+    const CAtlasPlan& plan = SampleAtlasPlan();
+    std::filesystem::create_directories(options.out);
+    WritePaletteFile(options.out + "/" + kNormalPaletteFile, NormalColouring());
+    WritePaletteFile(options.out + "/" + kNightPaletteFile, NightColouring());
+    WriteSheets(plan, options);
+    WriteBookDescription(plan, options.out, options.storedRoot);
+    WriteInstallation(plan, options.out, options.storedRoot);
+    WriteBookArchive(options.out, options.storedRoot);
 
     const std::uintmax_t size = FolderSize(options.out);
     std::printf("%s: %ju bytes in all\n", options.out.c_str(), size);

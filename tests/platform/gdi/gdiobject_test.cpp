@@ -65,6 +65,46 @@ TEST(Region, ReportsItsBoxAndKind)
     EXPECT_EQ(box, CRect(0, 0, 0, 0));
 }
 
+TEST(Region, CombinesTwoRegionsByMode)
+{
+    CRgn left;
+    CRgn right;
+    ASSERT_TRUE(left.CreateRectRgn(0, 0, 10, 10));
+    ASSERT_TRUE(right.CreateRectRgn(5, 0, 15, 10));
+    struct Case {
+        int mode;
+        int kind;
+        CRect box;
+    };
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, CRect(5, 0, 10, 10)},
+        {RGN_OR, SIMPLEREGION, CRect(0, 0, 15, 10)},
+        {RGN_XOR, COMPLEXREGION, CRect(0, 0, 15, 10)},
+        {RGN_DIFF, SIMPLEREGION, CRect(0, 0, 5, 10)},
+        {RGN_COPY, SIMPLEREGION, CRect(0, 0, 10, 10)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        CRgn result;
+        ASSERT_TRUE(result.CreateRectRgn(0, 0, 0, 0));
+        EXPECT_EQ(result.CombineRgn(&left, &right, c.mode), c.kind);
+        CRect box;
+        result.GetRgnBox(&box);
+        EXPECT_EQ(box, c.box);
+    }
+
+    // A subtraction that leaves nothing, and what cannot be combined.
+    CRgn covered;
+    ASSERT_TRUE(covered.CreateRectRgn(0, 0, 0, 0));
+    CRgn both;
+    ASSERT_TRUE(both.CreateRectRgn(0, 0, 15, 10));
+    EXPECT_EQ(covered.CombineRgn(&left, &both, RGN_DIFF), NULLREGION);
+    CRgn unmade;
+    EXPECT_EQ(unmade.CombineRgn(&left, &right, RGN_OR), RGN_ERROR);
+    EXPECT_EQ(covered.CombineRgn(&left, &unmade, RGN_OR), RGN_ERROR);
+    EXPECT_EQ(covered.CombineRgn(&left, &right, 9), RGN_ERROR);
+}
+
 TEST(Bitmap, SectionsAndCompatibleBitmapsStartBlack)
 {
     BITMAPINFO info{};

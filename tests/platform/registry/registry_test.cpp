@@ -390,6 +390,66 @@ TEST_F(RegistryTest, TwoThreadsLoseNoChange)
     }
 }
 
+// What the sample atlas's installation does with its registry file: the
+// file's keys and values are merged into what the hive holds, and again
+// changes nothing.
+TEST_F(RegistryTest, AnImportedFileAddsItsValuesAndKeepsTheRest)
+{
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n"
+                                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n"
+                                             "\"key1\"=\"secret\"\r\n"
+                                             "\"inifile\"=\"C:\\\\old.ini\"\r\n");
+    const std::string file = "REGEDIT4\r\n"
+                             "; a comment\r\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n"
+                             "\"inifile\"=\"K:\\\\SAMPLE\\\\Kiv.ini\"\r\n"
+                             "\r\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories]\r\n"
+                             "\"inifile\"=\"K:\\\\SAMPLE\\\\Sample.ini\"\r\n"
+                             "\"Count\"=dword:0000002a\r\n"
+                             "\"Blob\"=hex:00,ff\r\n"
+                             "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Empty]\r\n";
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, file, error), ERROR_SUCCESS) << error;
+    const char* kiv30 = "SOFTWARE\\KORU\\KIV30";
+    const char* area = "SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories";
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kiv30, "inifile"), (Value{REG_SZ, StringData("K:\\SAMPLE\\Kiv.ini")}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, kiv30, "key1"), (Value{REG_SZ, StringData("secret")}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, area, "inifile"), (Value{REG_SZ, StringData("K:\\SAMPLE\\Sample.ini")}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, area, "Count"), (Value{REG_DWORD, {0x2A, 0, 0, 0}}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, area, "Blob"), (Value{REG_BINARY, {0x00, 0xFF}}));
+    HKEY empty = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Empty", 0, KEY_READ, &empty), ERROR_SUCCESS);
+    RegCloseKey(empty);
+
+    const std::string once = m_folder.Read("HKEY_LOCAL_MACHINE.reg");
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, file, error), ERROR_SUCCESS) << error;
+    EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), once);
+}
+
+TEST_F(RegistryTest, AFileThatCannotBeImportedChangesNothing)
+{
+    const std::string before = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n\"a\"=\"b\"\r\n\r\n";
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", before);
+    struct Case {
+        const char* file;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n\"a\"=\"c\"\r\n", "line 1: the file does not begin with REGEDIT4"},
+        {"REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n\"a\"=\"c\"\r\n\"b\"=\"C:\\x\"\r\n",
+         "line 4: a backslash in a string must be doubled"},
+        {"REGEDIT4\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n\"a\"=\"c\"\r\n[HKEY_CURRENT_USER\\X]\r\n",
+         "line 4: key outside HKEY_LOCAL_MACHINE"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, c.file, error), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), before);
+    }
+}
+
 TEST_F(RegistryTest, TheFolderComesFromTheEnvironment)
 {
     TempFolder home;

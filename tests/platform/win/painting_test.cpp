@@ -1,5 +1,9 @@
 #include "winsupport.h"
 
+#include "platform/gdi/dc.h"
+#include "platform/gdi/rgn.h"
+#include "platform/win/recttracker.h"
+
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -114,6 +118,40 @@ TEST_F(PaintingTest, AResizedWindowIsPaintedWholeAndAHiddenOneNotAtAll)
     m_window.m_paints.clear();
     m_window.Invalidate();
     m_window.UpdateWindow();
+    EXPECT_TRUE(m_window.m_paints.empty());
+}
+
+TEST_F(PaintingTest, AnInvalidRegionIsPaintedWithinItsBounds)
+{
+    m_window.m_color = Qt::green;
+    const POINT triangle[] = {{10, 10}, {40, 10}, {10, 40}};
+    CRgn region;
+    region.CreatePolygonRgn(triangle, 3, ALTERNATE);
+    m_window.InvalidateRgn(&region, FALSE);
+    CRect pending;
+    EXPECT_TRUE(m_window.GetUpdateRect(&pending));
+    EXPECT_EQ(pending, CRect(10, 10, 40, 40));
+    m_window.UpdateWindow();
+    EXPECT_EQ(Backing(12, 12), QColor(Qt::green));
+    EXPECT_EQ(Backing(38, 38), QColor(Qt::blue)) << "outside the triangle, inside its bounds";
+}
+
+TEST_F(PaintingTest, AWindowsContextDrawsOnItsImageOutsideAPaint)
+{
+    CDC* dc = m_window.GetDC();
+    ASSERT_NE(dc, nullptr);
+    const CRect frame(20, 20, 50, 40);
+    CRectTracker tracker(&frame, CRectTracker::solidLine | CRectTracker::hatchedBorder);
+    tracker.Draw(dc);
+    EXPECT_EQ(m_window.ReleaseDC(dc), 1);
+    EXPECT_EQ(Backing(30, 20), QColor(Qt::black)) << "the solid line on the rectangle";
+    EXPECT_EQ(Backing(30, 25), QColor(Qt::blue)) << "inside is untouched";
+    int hatched = 0;
+    for (int x = 20; x < 50; ++x)
+        hatched += Backing(x, 17) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_GT(hatched, 0) << "the band outside has hatch lines";
+    EXPECT_LT(hatched, 30) << "and gaps between them";
+    EXPECT_EQ(Backing(30, 14), QColor(Qt::blue)) << "the band is 4 pixels wide";
     EXPECT_TRUE(m_window.m_paints.empty());
 }
 

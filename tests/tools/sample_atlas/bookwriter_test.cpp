@@ -71,7 +71,8 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
     WriteBookDescription(SmallPlan(), folder.Path().string(), "K:\\SAMPLE");
 
     // The default position is Tokyo Station in the Tokyo datum,
-    // 35 40' 40.770" N 139 46' 13.309" E, as degree texts.
+    // 35 40' 40.770" N 139 46' 13.309" E, as degree texts. The book names
+    // its archive, which it ships, and the databases the system requires.
     EXPECT_EQ(Cp932("[kivbook]\r\n"
                     "title=見本\r\n"
                     "subtitle=副題\r\n"
@@ -94,7 +95,10 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "layergrouplist=K:\\SAMPLE\\LayerGrp.Lst\r\n"
                     "layerlist=K:\\SAMPLE\\Layer.Lst\r\n"
                     "maplistpath=K:\\SAMPLE\\LIST\r\n"
-                    "blrpath=K:\\SAMPLE\\BLR\r\n"),
+                    "blrpath=K:\\SAMPLE\\BLR\r\n"
+                    "searchdbfile=K:\\SAMPLE\\DATA\\Search.mdb\r\n"
+                    "highwaytolldbfile=K:\\SAMPLE\\DATA\\Toll.mdb\r\n"
+                    "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"),
               folder.Read("Sample.ini"));
 
     EXPECT_EQ(Cp932("# scale, smallest and largest block scale, name\r\n"

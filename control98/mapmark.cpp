@@ -1,0 +1,246 @@
+#include "mapmark.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/rgn.h"
+#include "platform/win/wnd.h"
+
+namespace control98 {
+
+namespace {
+
+constexpr int kDefaultHalfWidth = 16;
+constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
+constexpr int kLeaderDotRadius = 3;
+constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+
+// The context's font made bold for one measurement or drawing, when asked.
+class CBoldFontScope {
+public:
+    CBoldFontScope(CDC* pDC, bool bold)
+    {
+        if (!pDC || !bold)
+            return;
+        LOGFONT logFont{};
+        if (!pDC->GetCurrentFont()->GetLogFont(&logFont))
+            return;
+        logFont.lfWeight = FW_BOLD;
+        if (!m_font.CreateFontIndirect(&logFont))
+            return;
+        m_pOldFont = pDC->SelectObject(&m_font);
+        m_pDC = pDC;
+    }
+    ~CBoldFontScope()
+    {
+        if (m_pDC)
+            m_pDC->SelectObject(m_pOldFont);
+        m_font.DeleteObject();
+    }
+    CBoldFontScope(const CBoldFontScope&) = delete;
+    CBoldFontScope& operator=(const CBoldFontScope&) = delete;
+
+private:
+    CDC* m_pDC = nullptr;
+    CFont m_font;
+    CFont* m_pOldFont = nullptr;
+};
+
+} // namespace
+
+CMapMark::CMapMark(const CLatLong& position, const CString& title, const HICON* icon, const SIZE* iconSize)
+    : m_point(position, title), m_leaderPoint(position)
+{
+    if (icon)
+        m_pIcon = std::make_unique<CMapIconMark>(position, icon, iconSize);
+}
+
+void CMapMark::SetSelected(BOOL selected)
+{
+    CMapGraphic::SetSelected(selected);
+    if (m_pIcon)
+        m_pIcon->SetSelected(selected);
+}
+
+void CMapMark::SetLeader(BOOL on, const CLatLong* point)
+{
+    m_bLeader = on;
+    if (!on)
+        m_leaderPoint = m_point.m_position;
+    else if (point)
+        m_leaderPoint = *point;
+}
+
+BOOL CMapMark::GetLeader(CLatLong* out) const
+{
+    if (out)
+        *out = m_leaderPoint;
+    return m_bLeader;
+}
+
+void CMapMark::GetLabelAnchor(POINT* out, POINT anchor) const
+{
+    if (!out)
+        return;
+    const int halfWidth = m_pIcon ? m_pIcon->GetHalfWidth() : kDefaultHalfWidth;
+    *out = POINT{m_nPlacement == 0 ? anchor.x - halfWidth : anchor.x + halfWidth, anchor.y};
+}
+
+void CMapMark::GetLabelPoint(POINT* out, const CKivProjection* projection, const CMapCoord* mapper) const
+{
+    if (!out)
+        return;
+    if (m_bLeader) {
+        *out = LatLongToLogical(m_leaderPoint, projection, mapper);
+        return;
+    }
+    POINT logical;
+    GetLogicalPoint(&logical, projection, mapper);
+    if (m_pIcon)
+        GetLabelAnchor(out, logical);
+    else
+        *out = logical;
+}
+
+void CMapMark::GetBounds(RECT* out, CDC* pDC, POINT anchor, int marginX, int marginY)
+{
+    if (!out)
+        return;
+    *out = RECT{0, 0, 0, 0};
+    if (!ShowsText() || !pDC)
+        return;
+    CSize text;
+    {
+        const CBoldFontScope bold(pDC, m_bBold || IsSelected());
+        text = pDC->GetTextExtent(m_point.m_strTitle);
+    }
+    const LONG width = text.cx + 2 * marginX;
+    const LONG halfHeight = (text.cy + 2 * marginY) / 2;
+    if (m_nPlacement == 0)
+        *out = RECT{anchor.x - width, anchor.y - halfHeight, anchor.x, anchor.y + halfHeight};
+    else
+        *out = RECT{anchor.x, anchor.y - halfHeight, anchor.x + width, anchor.y + halfHeight};
+}
+
+void CMapMark::GetRegion(CDC* pDC, POINT anchor, CRgn* region)
+{
+    CRect bounds;
+    GetBounds(&bounds, pDC, anchor, 0, 0);
+    if (region && !bounds.IsRectEmpty())
+        region->CreateRectRgnIndirect(&bounds);
+}
+
+COLORREF CMapMark::GetDrawnTextColor() const
+{
+    return IsSelected() ? GetSelectedTextColor() : GetTextColor();
+}
+
+void CMapMark::DrawText(CDC* pDC, POINT anchor)
+{
+    if (!pDC || !ShowsText())
+        return;
+    const CSize margin = GetTextMargin();
+    CRect rect;
+    GetBounds(&rect, pDC, anchor, margin.cx, margin.cy);
+    const CBoldFontScope bold(pDC, m_bBold || IsSelected());
+    const COLORREF oldColor = pDC->SetTextColor(GetDrawnTextColor());
+    pDC->DrawText(m_point.m_strTitle, &rect, kTextFormat);
+    pDC->SetTextColor(oldColor);
+}
+
+void CMapMark::DrawAt(CDC* pDC, POINT anchor) { DrawText(pDC, anchor); }
+
+void CMapMark::DrawLeader(CDC* pDC, POINT from, POINT to)
+{
+    CPen line(PS_SOLID, 2, kLeaderColor);
+    CPen* const oldPen = pDC->SelectObject(&line);
+    pDC->MoveTo(from.x, from.y);
+    pDC->LineTo(to.x, to.y);
+    CPen outline(PS_SOLID, 1, kLeaderColor);
+    CBrush fill(kLeaderColor);
+    pDC->SelectObject(&outline);
+    CBrush* const oldBrush = pDC->SelectObject(&fill);
+    for (const POINT end : {from, to})
+        pDC->Ellipse(end.x - kLeaderDotRadius, end.y - kLeaderDotRadius, end.x + kLeaderDotRadius,
+                     end.y + kLeaderDotRadius);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+CRect CMapMark::LeaderRect(POINT from, POINT to)
+{
+    CRect rect(from, to);
+    rect.NormalizeRect();
+    // Grown to hold the dots at the ends and the line's width, so that
+    // nothing of a leader stays behind when it moves.
+    rect.InflateRect(kLeaderDotRadius + 1, kLeaderDotRadius + 1);
+    return rect;
+}
+
+void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    if (!pDC)
+        return;
+    POINT label;
+    GetLabelPoint(&label, projection, mapper);
+    if (m_bLeader && ShowsText()) {
+        POINT logical;
+        GetLogicalPoint(&logical, projection, mapper);
+        DrawLeader(pDC, logical, label);
+    }
+    if (m_pIcon)
+        m_pIcon->Draw(pDC, projection, mapper);
+    DrawAt(pDC, label);
+}
+
+void CMapMark::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    if (!pWnd)
+        return;
+    if (ShowsText()) {
+        POINT label;
+        GetLabelPoint(&label, projection, mapper);
+        CRect text;
+        CDC* const pDC = pWnd->GetDC();
+        GetBounds(&text, pDC, label, 2, 2);
+        pWnd->ReleaseDC(pDC);
+        pWnd->InvalidateRect(&text, FALSE);
+        if (m_bLeader) {
+            POINT logical;
+            GetLogicalPoint(&logical, projection, mapper);
+            const CRect leader = LeaderRect(logical, label);
+            pWnd->InvalidateRect(&leader, FALSE);
+        }
+    }
+    if (m_pIcon)
+        m_pIcon->Invalidate(pWnd, projection, mapper);
+}
+
+BOOL CMapMark::HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    POINT label;
+    GetLabelPoint(&label, projection, mapper);
+    const CSize margin = GetTextMargin();
+    CRect text;
+    GetBounds(&text, pDC, label, margin.cx, margin.cy);
+    if (text.PtInRect(point))
+        return TRUE;
+    return m_pIcon ? m_pIcon->HitTestDC(point, pDC, projection, mapper) : FALSE;
+}
+
+BOOL CMapMark::HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
+                             const CMapCoord* mapper)
+{
+    if (!rect)
+        return FALSE;
+    POINT label;
+    GetLabelPoint(&label, projection, mapper);
+    const CSize margin = GetTextMargin();
+    CRect text;
+    GetBounds(&text, pDC, label, margin.cx, margin.cy);
+    CRect common;
+    if (common.IntersectRect(text, *rect))
+        return TRUE;
+    return m_pIcon ? m_pIcon->HitTestRectDC(rect, pDC, projection, mapper) : FALSE;
+}
+
+} // namespace control98

@@ -1,0 +1,24 @@
+#pragma once
+// The files of the sample atlas in data/sample, for the tests and
+// benchmarks that read it (their target defines KIV_SAMPLE_DIR).
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+inline std::string ReadSampleFile(const std::string& name)
+{
+    std::ifstream file(KIV_SAMPLE_DIR "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// The book's INI file without the line that names its archive: the book as
+// it is before its first load, built from its description.
+inline std::string SampleIniWithoutArchive()
+{
+    std::string text = ReadSampleFile("Sample.ini");
+    const size_t line = text.find("serialfile=");
+    if (line != std::string::npos)
+        text.erase(line, text.find('\n', line) + 1 - line);
+    return text;
+}
