@@ -17,13 +17,13 @@
 #include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
 #include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 #include "platform/win/commandlineinfo.h"
 #include "platform/win/cursor.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
@@ -85,8 +85,8 @@ BOOL CKivApp::InitInstance()
 
     // The application's own profile (the recent files) lives with the
     // user's settings, as it lived in the system folder.
-    m_pszProfileName = platform::text::Utf8ToCp932(
-        (QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kiv/VSTRN98.INI").toStdString()).c_str();
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    m_pszProfileName = platform::text::FromQString(config + "/kiv/VSTRN98.INI").c_str();
     LoadStdProfileSettings(kRecentFiles);
 
     auto* docTemplate =
@@ -193,11 +193,10 @@ void CKivApp::SetupFromEnvironment()
 
 void CKivApp::RegisterZazOdorazType()
 {
-    CString command;
-    command.Format("%s\\shell\\open\\%s", kScriptTypeId, "command");
-    const std::string program = platform::text::Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    CString commandKey;
+    commandKey.Format("%s\\shell\\open\\%s", kScriptTypeId, "command");
     if (!SetClassesRootValue(kScriptTypeId, "Vistrano Zazodoraz") ||
-        !SetClassesRootValue(command, (program + " \"%1\"").c_str()))
+        !SetClassesRootValue(commandKey, GetOpenCommand()))
         return;
     const auto current = platform::com::QueryClassesString(kScriptExtension);
     if (!current || current->empty() || *current == kScriptTypeId) {

@@ -3,6 +3,7 @@
 #include "wnd.h"
 
 #include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
@@ -16,8 +17,6 @@ FileDialogAnswerer& Answerer()
     static FileDialogAnswerer answerer;
     return answerer;
 }
-
-QString ToQString(std::string_view cp932) { return QString::fromStdString(platform::text::Cp932ToUtf8(cp932)); }
 
 } // namespace
 
@@ -76,17 +75,19 @@ int CFileDialog::DoModal()
     const CFileDialogRequest request{m_bOpenFileDialog, m_dwFlags, platform::win::QtFileFilter(m_strFilter)};
     if (const FileDialogAnswerer& answerer = Answerer())
         return answerer(request, m_strPathName);
-    QWidget* parent = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget() : QApplication::activeWindow();
-    QFileDialog dialog(parent, QString(), ToQString(m_strPathName.view()), QString::fromStdString(request.filter));
+    QWidget* parent = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()
+                                                                 : QApplication::activeWindow();
+    QFileDialog dialog(parent, QString(), platform::text::ToQString(m_strPathName.view()),
+                       QString::fromStdString(request.filter));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_bOpenFileDialog && (m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);
     if (!m_strDefExt.IsEmpty())
-        dialog.setDefaultSuffix(ToQString(m_strDefExt.view()));
+        dialog.setDefaultSuffix(platform::text::ToQString(m_strDefExt.view()));
     if (!(m_dwFlags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
-    m_strPathName = platform::text::Utf8ToCp932(dialog.selectedFiles().front().toStdString()).c_str();
+    m_strPathName = platform::text::FromQString(dialog.selectedFiles().front()).c_str();
     return IDOK;
 }

@@ -5,6 +5,7 @@
 #include "wndwidget.h"
 
 #include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QStatusBar>
@@ -90,7 +91,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
 void CStatusBar::ShowPane(const Pane& pane) const
 {
     const bool shown = !(pane.nStyle & SBPS_DISABLED);
-    const QString text = QString::fromStdString(platform::text::Cp932ToUtf8(pane.text.view()));
+    const QString text = platform::text::ToQString(pane.text.view());
     pane.label->setText(shown ? text : QString());
     pane.label->setFrameShape(pane.nStyle & SBPS_NOBORDERS ? QFrame::NoFrame : QFrame::Panel);
     pane.label->setFrameShadow(pane.nStyle & SBPS_POPOUT ? QFrame::Raised : QFrame::Sunken);

@@ -13,6 +13,7 @@
 
 #include "platform/com/classesroot.h"
 #include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
 
 #include <QtCore/QTimer>
 #include <algorithm>
@@ -217,10 +218,14 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo)
     }
 }
 
+CString CWinApp::GetOpenCommand() const
+{
+    return CString(platform::text::FromQString(QCoreApplication::applicationFilePath())) + " \"%1\"";
+}
+
 void CWinApp::RegisterShellFileTypes()
 {
-    const std::string program =
-        platform::text::Utf8ToCp932(QCoreApplication::applicationFilePath().toStdString());
+    const std::string command = GetOpenCommand().str();
     POSITION pos = GetFirstDocTemplatePosition();
     while (pos) {
         const CDocTemplate* docTemplate = GetNextDocTemplate(pos);
@@ -232,7 +237,7 @@ void CWinApp::RegisterShellFileTypes()
         docTemplate->GetDocString(typeName, CDocTemplate::regFileTypeName);
         const std::string key(typeId.GetString());
         if (!platform::com::SetClassesString(key, nullptr, typeName.GetString()) ||
-            !platform::com::SetClassesString(key + "\\shell\\open\\command", nullptr, program + " \"%1\""))
+            !platform::com::SetClassesString(key + "\\shell\\open\\command", nullptr, command))
             continue;
         if (docTemplate->GetDocString(extension, CDocTemplate::filterExt) && extension[0] == '.')
             platform::com::SetClassesString(extension.GetString(), nullptr, key);

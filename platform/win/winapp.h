@@ -58,6 +58,9 @@ public:
     // extension names the type, whose "open" command runs this program on
     // the file.
     void RegisterShellFileTypes();
+    // What opens a file with this program: its path and the file's
+    // placeholder in quotes (CP932).
+    CString GetOpenCommand() const;
 
     // The profile: the file m_pszProfileName names, through the store.
     void SetProfileStore(CProfileStore* pStore);
