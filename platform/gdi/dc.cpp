@@ -272,6 +272,12 @@ CGdiObject* CDC::GetCurrentObject(UINT objectType) const
     }
 }
 
+int CDC::GetDeviceCaps(int index) const
+{
+    constexpr int kPixelsPerInch = 96;
+    return index == LOGPIXELSX || index == LOGPIXELSY ? kPixelsPerInch : 0;
+}
+
 CFont* CDC::GetCurrentFont() const
 {
     return m_pFont ? m_pFont : static_cast<CFont*>(GetStockObject(SYSTEM_FONT));

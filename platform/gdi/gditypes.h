@@ -104,6 +104,10 @@ constexpr int PS_NULL = 5;
 constexpr int ALTERNATE = 1;
 constexpr int WINDING = 2;
 
+// Device capabilities (GetDeviceCaps).
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
+
 constexpr int LF_FACESIZE = 32;
 
 // A font as the system asks for it. A negative height is the height of the

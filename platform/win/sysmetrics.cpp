@@ -1,10 +1,16 @@
 #include "sysmetrics.h"
 
+#include "platform/gdi/gditypes.h"
+#include "platform/text/cp932.h"
+
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
 #include <QtGui/QStyleHints>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
+
+#include <algorithm>
+#include <cstring>
 
 int GetSystemMetrics(int nIndex)
 {
@@ -37,4 +43,18 @@ int GetSystemMetrics(int nIndex)
     default:
         return 0;
     }
+}
+
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT)
+{
+    if (uiAction != SPI_GETICONTITLELOGFONT || uiParam != sizeof(LOGFONT) || !pvParam)
+        return FALSE;
+    LOGFONT font{};
+    font.lfHeight = -12;  // 9 points at 96 pixels an inch
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    const std::string& face = platform::text::Cp932Literal("ＭＳ Ｐゴシック");
+    std::memcpy(font.lfFaceName, face.c_str(), std::min(face.size() + 1, sizeof font.lfFaceName));
+    std::memcpy(pvParam, &font, sizeof font);
+    return TRUE;
 }

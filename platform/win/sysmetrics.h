@@ -1,6 +1,7 @@
 #pragma once
 // The screen and element sizes the Parts ask with GetSystemMetrics, from the
-// primary screen and the widget style. User-interface thread only.
+// primary screen and the widget style, and the system settings they ask
+// with SystemParametersInfo. User-interface thread only.
 
 #include "platform/core/wintypes.h"
 
@@ -24,3 +25,13 @@ enum : int {
 
 // 0 for a metric not listed.
 int GetSystemMetrics(int nIndex);
+
+enum : UINT {
+    SPI_GETICONTITLELOGFONT = 0x001F,
+};
+
+// SPI_GETICONTITLELOGFONT fills the LOGFONT that pvParam points to (uiParam
+// its size) with the font of icon titles: "ＭＳ Ｐゴシック" of 9 points, as
+// the old platform's Japanese systems had it. FALSE for any other action or
+// a size that is not the record's.
+BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, void* pvParam, UINT fWinIni);
