@@ -5,13 +5,20 @@
 #include "platform/win/keyboard.h"
 
 #include <QtGui/QPixmap>
-#include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
+
+void AddOkButton(QWidget* pDialog, QBoxLayout* layout, Qt::Alignment alignment)
+{
+    auto* ok = new QPushButton(QStringLiteral("OK"), pDialog);
+    ok->setObjectName(QString::number(IDOK));
+    ok->setDefault(true);
+    layout->addWidget(ok, 0, alignment);
+}
 
 // The thank-you dialog: its caption, a picture and OK.
 class CThanksDlg : public CDialog {
@@ -26,10 +33,7 @@ protected:
         auto* picture = new QLabel(pDialog);
         picture->setPixmap(QPixmap(QStringLiteral(":/vstrn98/bitmaps/%1").arg(IDB_SPLASH)));
         layout->addWidget(picture);
-        auto* ok = new QPushButton(QStringLiteral("OK"), pDialog);
-        ok->setObjectName(QString::number(IDOK));
-        ok->setDefault(true);
-        layout->addWidget(ok, 0, Qt::AlignHCenter);
+        AddOkButton(pDialog, layout, Qt::AlignHCenter);
         return TRUE;
     }
 };
@@ -51,10 +55,7 @@ BOOL CAboutDlg::BuildTemplate(UINT, QWidget* pDialog)
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addWidget(new QLabel(QString::fromUtf8("ｳﾞｨｽﾄﾗｰﾉ98 for Linux\nVersion 1.0"), pDialog));
     layout->addLayout(row);
-    auto* ok = new QPushButton(QStringLiteral("OK"), pDialog);
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    layout->addWidget(ok, 0, Qt::AlignRight);
+    AddOkButton(pDialog, layout, Qt::AlignRight);
     return TRUE;
 }
 

@@ -1,5 +1,7 @@
 #include "kivmap.h"
 
+#include "dispatchcall.h"
+
 #include "resourceids.h"
 
 #include "platform/win/messagebox.h"
@@ -75,117 +77,62 @@ BOOL CKivMap::CreateMapControl(CWnd* pParentWnd)
 // ---------------------------------------------------------------------------
 // Properties
 
-CString CKivMap::GetAreaCode() const
-{
-    CString result;
-    GetProperty(dispidAreaCode, VT_BSTR, &result);
-    return result;
-}
+CString CKivMap::GetAreaCode() const { return GetDispatchProperty<CString>(*this, dispidAreaCode, VT_BSTR); }
 
 void CKivMap::SetAreaCode(const char* lpszAreaCode) const { SetProperty(dispidAreaCode, VT_BSTR, lpszAreaCode); }
 
 IDispatch* CKivMap::GetAreaCollect() const
 {
-    IDispatch* result = nullptr;
-    GetProperty(dispidAreaCollect, VT_DISPATCH, &result);
-    return result;
+    return GetDispatchProperty<IDispatch*>(*this, dispidAreaCollect, VT_DISPATCH);
 }
 
 IDispatch* CKivMap::GetLayerCollect() const
 {
-    IDispatch* result = nullptr;
-    GetProperty(dispidLayerCollect, VT_DISPATCH, &result);
-    return result;
+    return GetDispatchProperty<IDispatch*>(*this, dispidLayerCollect, VT_DISPATCH);
 }
 
-LONG CKivMap::GetLayerScale() const
-{
-    LONG result = 0;
-    GetProperty(dispidLayerScale, VT_I4, &result);
-    return result;
-}
+LONG CKivMap::GetLayerScale() const { return GetDispatchProperty<LONG>(*this, dispidLayerScale, VT_I4); }
 
 void CKivMap::SetLayerScale(LONG nScale) const { SetProperty(dispidLayerScale, VT_I4, nScale); }
 
 void CKivMap::SetScrollBar(BOOL bScrollBar) const { SetProperty(dispidScrollBar, VT_BOOL, bScrollBar); }
 
-BOOL CKivMap::GetMouseScroll() const
-{
-    BOOL result = FALSE;
-    GetProperty(dispidMouseScroll, VT_BOOL, &result);
-    return result;
-}
+BOOL CKivMap::GetMouseScroll() const { return GetDispatchProperty<BOOL>(*this, dispidMouseScroll, VT_BOOL); }
 
 void CKivMap::SetMouseScroll(BOOL bMouseScroll) const { SetProperty(dispidMouseScroll, VT_BOOL, bMouseScroll); }
 
 IDispatch* CKivMap::GetContextMenu() const
 {
-    IDispatch* result = nullptr;
-    GetProperty(dispidContextMenu, VT_DISPATCH, &result);
-    return result;
+    return GetDispatchProperty<IDispatch*>(*this, dispidContextMenu, VT_DISPATCH);
 }
 
-LONG CKivMap::GetHWnd() const
-{
-    LONG result = 0;
-    GetProperty(DISPID_HWND, VT_I4, &result);
-    return result;
-}
+LONG CKivMap::GetHWnd() const { return GetDispatchProperty<LONG>(*this, DISPID_HWND, VT_I4); }
 
-BOOL CKivMap::GetIsScrolling() const
-{
-    BOOL result = FALSE;
-    GetProperty(dispidIsScrolling, VT_BOOL, &result);
-    return result;
-}
+BOOL CKivMap::GetIsScrolling() const { return GetDispatchProperty<BOOL>(*this, dispidIsScrolling, VT_BOOL); }
 
-BOOL CKivMap::GetVisibleText() const
-{
-    BOOL result = FALSE;
-    GetProperty(dispidVisibleText, VT_BOOL, &result);
-    return result;
-}
+BOOL CKivMap::GetVisibleText() const { return GetDispatchProperty<BOOL>(*this, dispidVisibleText, VT_BOOL); }
 
 void CKivMap::SetVisibleText(BOOL bVisible) const { SetProperty(dispidVisibleText, VT_BOOL, bVisible); }
 
 IDispatch* CKivMap::GetPaletteCollect() const
 {
-    IDispatch* result = nullptr;
-    GetProperty(dispidPaletteCollect, VT_DISPATCH, &result);
-    return result;
+    return GetDispatchProperty<IDispatch*>(*this, dispidPaletteCollect, VT_DISPATCH);
 }
 
-SHORT CKivMap::GetPaletteID() const
-{
-    SHORT result = 0;
-    GetProperty(dispidPaletteID, VT_I2, &result);
-    return result;
-}
+SHORT CKivMap::GetPaletteID() const { return GetDispatchProperty<SHORT>(*this, dispidPaletteID, VT_I2); }
 
 void CKivMap::SetPaletteID(SHORT nPaletteID) const { SetProperty(dispidPaletteID, VT_I2, nPaletteID); }
 
-double CKivMap::GetBitmapMagnify() const
-{
-    double result = 0;
-    GetProperty(dispidBitmapMagnify, VT_R8, &result);
-    return result;
-}
+double CKivMap::GetBitmapMagnify() const { return GetDispatchProperty<double>(*this, dispidBitmapMagnify, VT_R8); }
 
 void CKivMap::SetBitmapMagnify(double dMagnify) const { SetProperty(dispidBitmapMagnify, VT_R8, dMagnify); }
 
 IDispatch* CKivMap::GetUserAreaCollect() const
 {
-    IDispatch* result = nullptr;
-    GetProperty(dispidUserAreaCollect, VT_DISPATCH, &result);
-    return result;
+    return GetDispatchProperty<IDispatch*>(*this, dispidUserAreaCollect, VT_DISPATCH);
 }
 
-BOOL CKivMap::GetDetailedArea() const
-{
-    BOOL result = FALSE;
-    GetProperty(dispidDetailedArea, VT_BOOL, &result);
-    return result;
-}
+BOOL CKivMap::GetDetailedArea() const { return GetDispatchProperty<BOOL>(*this, dispidDetailedArea, VT_BOOL); }
 
 void CKivMap::SetDetailedArea(BOOL bDetailed) const { SetProperty(dispidDetailedArea, VT_BOOL, bDetailed); }
 
@@ -194,141 +141,105 @@ void CKivMap::SetDetailedArea(BOOL bDetailed) const { SetProperty(dispidDetailed
 
 BOOL CKivMap::MoveTo(LONG Latitude, LONG Longitude, LONG LayerMode, LONG LayerScale) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidMoveTo, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_I4 VTS_I4, Latitude, Longitude,
-                 LayerMode, LayerScale);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, Latitude, Longitude,
+                                    LayerMode, LayerScale);
 }
 
 BOOL CKivMap::DeleteText(LONG TextID) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidDeleteText, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4, TextID);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidDeleteText, VT_BOOL, VTS_I4, TextID);
 }
 
 BOOL CKivMap::GetMouseLatLong(LONG* Latitude, LONG* Longitude) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidGetMouseLatLong, DISPATCH_METHOD, VT_BOOL, &result, VTS_PI4 VTS_PI4, Latitude, Longitude);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidGetMouseLatLong, VT_BOOL, VTS_PI4 VTS_PI4, Latitude, Longitude);
 }
 
 BOOL CKivMap::GetMousePoint(LONG* xPos, LONG* yPos) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidGetMousePoint, DISPATCH_METHOD, VT_BOOL, &result, VTS_PI4 VTS_PI4, xPos, yPos);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidGetMousePoint, VT_BOOL, VTS_PI4 VTS_PI4, xPos, yPos);
 }
 
 BOOL CKivMap::GetLogPoint(LONG Latitude, LONG Longitude, LONG* xPos, LONG* yPos) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidGetLogPoint, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, Latitude,
-                 Longitude, xPos, yPos);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, Latitude,
+                                    Longitude, xPos, yPos);
 }
 
 BOOL CKivMap::GetLatLongPoint(LONG xPos, LONG yPos, LONG* Latitude, LONG* Longitude) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidGetLatLongPoint, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, xPos,
-                 yPos, Latitude, Longitude);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidGetLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, xPos, yPos,
+                                    Latitude, Longitude);
 }
 
 BOOL CKivMap::LatLongToMeter(LONG Latitude, LONG Longitude, double* xMeter, double* yMeter) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidLatLongToMeter, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8, Latitude,
-                 Longitude, xMeter, yMeter);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidLatLongToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8, Latitude,
+                                    Longitude, xMeter, yMeter);
 }
 
 BOOL CKivMap::MeterToLatLong(double xMeter, double yMeter, LONG* Latitude, LONG* Longitude) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidMeterToLatLong, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4, xMeter,
-                 yMeter, Latitude, Longitude);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidMeterToLatLong, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4, xMeter, yMeter,
+                                    Latitude, Longitude);
 }
 
 double CKivMap::GetDistance(LONG Latitude1, LONG Longitude1, LONG Latitude2, LONG Longitude2) const
 {
-    double result = 0;
-    InvokeHelper(dispidGetDistance, DISPATCH_METHOD, VT_R8, &result, VTS_I4 VTS_I4 VTS_I4 VTS_I4, Latitude1,
-                 Longitude1, Latitude2, Longitude2);
-    return result;
+    return CallDispatchMethod<double>(*this, dispidGetDistance, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4, Latitude1,
+                                      Longitude1, Latitude2, Longitude2);
 }
 
 double CKivMap::GetAngle(LONG OrgLat, LONG OrgLong, LONG DestLat, LONG DestLong) const
 {
-    double result = 0;
-    InvokeHelper(dispidGetAngle, DISPATCH_METHOD, VT_R8, &result, VTS_I4 VTS_I4 VTS_I4 VTS_I4, OrgLat, OrgLong,
-                 DestLat, DestLong);
-    return result;
+    return CallDispatchMethod<double>(*this, dispidGetAngle, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4, OrgLat, OrgLong,
+                                      DestLat, DestLong);
 }
 
 LONG CKivMap::GetMapImage(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap) const
 {
-    LONG result = 0;
-    InvokeHelper(dispidGetMapImage, DISPATCH_METHOD, VT_I4, &result, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
-                 hDC, xDC, yDC, width, height, xMap, yMap);
-    return result;
+    return CallDispatchMethod<LONG>(*this, dispidGetMapImage, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                                    hDC, xDC, yDC, width, height, xMap, yMap);
 }
 
 LONG CKivMap::AddTextEx(LONG Latitude, LONG Longitude, const char* Title, SHORT Position, BOOL Pullout,
                         LONG TextLatitude, LONG TextLongitude) const
 {
-    LONG result = 0;
-    InvokeHelper(dispidAddTextEx, DISPATCH_METHOD, VT_I4, &result, VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4,
-                 Latitude, Longitude, Title, Position, Pullout, TextLatitude, TextLongitude);
-    return result;
+    return CallDispatchMethod<LONG>(*this, dispidAddTextEx, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4,
+                                    Latitude, Longitude, Title, Position, Pullout, TextLatitude, TextLongitude);
 }
 
 BOOL CKivMap::MeterToLog(double xMeter, double yMeter, LONG* xLog, LONG* yLog) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidMeterToLog, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4, xMeter, yMeter,
-                 xLog, yLog);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidMeterToLog, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4, xMeter, yMeter,
+                                    xLog, yLog);
 }
 
 BOOL CKivMap::LogToMeter(LONG xLog, LONG yLog, double* xMeter, double* yMeter) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidLogToMeter, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8, xLog, yLog,
-                 xMeter, yMeter);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidLogToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8, xLog, yLog, xMeter,
+                                    yMeter);
 }
 
 BOOL CKivMap::GetMouseMeter(double* xPos, double* yPos) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidGetMouseMeter, DISPATCH_METHOD, VT_BOOL, &result, VTS_PR8 VTS_PR8, xPos, yPos);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidGetMouseMeter, VT_BOOL, VTS_PR8 VTS_PR8, xPos, yPos);
 }
 
 BOOL CKivMap::IncludeMeterPoint(double xPos, double yPos) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(dispidIncludeMeterPoint, DISPATCH_METHOD, VT_BOOL, &result, VTS_R8 VTS_R8, xPos, yPos);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, dispidIncludeMeterPoint, VT_BOOL, VTS_R8 VTS_R8, xPos, yPos);
 }
 
 LONG CKivMap::GetLayerBlockScale() const
 {
-    LONG result = 0;
-    InvokeHelper(dispidGetLayerBlockScale, DISPATCH_METHOD, VT_I4, &result, VTS_NONE);
-    return result;
+    return CallDispatchMethod<LONG>(*this, dispidGetLayerBlockScale, VT_I4, VTS_NONE);
 }
 
 LONG CKivMap::GetMapImageWithLatLong(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG Latitude,
                                      LONG Longitude, LONG LayerScale) const
 {
-    LONG result = 0;
-    InvokeHelper(dispidGetMapImageWithLatLong, DISPATCH_METHOD, VT_I4, &result,
-                 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, xDC, yDC, width, height, Latitude,
-                 Longitude, LayerScale);
-    return result;
+    return CallDispatchMethod<LONG>(*this, dispidGetMapImageWithLatLong, VT_I4,
+                                    VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, xDC, yDC, width,
+                                    height, Latitude, Longitude, LayerScale);
 }

@@ -1,24 +1,12 @@
 #include "mapdrivers.h"
 
+#include "dispatchcall.h"
+
 namespace {
 
 constexpr DISPID dispidCount = 1;
 constexpr DISPID dispidItem = 2;
 constexpr DISPID dispidUserAreaItem = 4;
-
-LONG GetLong(const COleDispatchDriver& driver, DISPID dispid)
-{
-    LONG result = 0;
-    driver.GetProperty(dispid, VT_I4, &result);
-    return result;
-}
-
-CString GetString(const COleDispatchDriver& driver, DISPID dispid)
-{
-    CString result;
-    driver.GetProperty(dispid, VT_BSTR, &result);
-    return result;
-}
 
 IDispatch* GetItemAt(const COleDispatchDriver& driver, DISPID dispid, LONG nIndex)
 {
@@ -29,68 +17,50 @@ IDispatch* GetItemAt(const COleDispatchDriver& driver, DISPID dispid, LONG nInde
 
 } // namespace
 
-LONG CAreaCollect::GetCount() const { return GetLong(*this, dispidCount); }
+LONG CAreaCollect::GetCount() const { return GetDispatchProperty<LONG>(*this, dispidCount, VT_I4); }
 IDispatch* CAreaCollect::GetItem(LONG nIndex) const { return GetItemAt(*this, dispidItem, nIndex); }
 
-LONG CLayerCollect::GetCount() const { return GetLong(*this, dispidCount); }
+LONG CLayerCollect::GetCount() const { return GetDispatchProperty<LONG>(*this, dispidCount, VT_I4); }
 IDispatch* CLayerCollect::GetItem(LONG nIndex) const { return GetItemAt(*this, dispidItem, nIndex); }
 
-LONG CPaletteCollection::GetCount() const { return GetLong(*this, dispidCount); }
+LONG CPaletteCollection::GetCount() const { return GetDispatchProperty<LONG>(*this, dispidCount, VT_I4); }
 IDispatch* CPaletteCollection::GetItem(LONG nIndex) const { return GetItemAt(*this, dispidItem, nIndex); }
 
-LONG CUserAreaCollection::GetCount() const { return GetLong(*this, dispidCount); }
+LONG CUserAreaCollection::GetCount() const { return GetDispatchProperty<LONG>(*this, dispidCount, VT_I4); }
 IDispatch* CUserAreaCollection::GetItem(LONG nIndex) const { return GetItemAt(*this, dispidUserAreaItem, nIndex); }
 
 BOOL CUserAreaCollection::Append(const char* AreaCode, const char* IniFile) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(2, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR VTS_BSTR, AreaCode, IniFile);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, 2, VT_BOOL, VTS_BSTR VTS_BSTR, AreaCode, IniFile);
 }
 
 BOOL CUserAreaCollection::Delete(const char* AreaCode) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(3, DISPATCH_METHOD, VT_BOOL, &result, VTS_BSTR, AreaCode);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, 3, VT_BOOL, VTS_BSTR, AreaCode);
 }
 
-CString CDispArea::GetTitle() const { return GetString(*this, 1); }
-CString CDispArea::GetAreaCode() const { return GetString(*this, 2); }
+CString CDispArea::GetTitle() const { return GetDispatchProperty<CString>(*this, 1, VT_BSTR); }
+CString CDispArea::GetAreaCode() const { return GetDispatchProperty<CString>(*this, 2, VT_BSTR); }
 
 LONG CDispArea::IntersectLayer(LONG msMinLatitude, LONG msMinLongitude, LONG msMaxLatitude, LONG msMaxLongitude,
                                LONG LayerScale) const
 {
-    LONG result = 0;
-    InvokeHelper(5, DISPATCH_METHOD, VT_I4, &result, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, msMinLatitude,
-                 msMinLongitude, msMaxLatitude, msMaxLongitude, LayerScale);
-    return result;
+    return CallDispatchMethod<LONG>(*this, 5, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, msMinLatitude, msMinLongitude,
+                                    msMaxLatitude, msMaxLongitude, LayerScale);
 }
 
-CString CDispLayer::GetTitle() const { return GetString(*this, 1); }
-LONG CDispLayer::GetLayerScale() const { return GetLong(*this, 2); }
+CString CDispLayer::GetTitle() const { return GetDispatchProperty<CString>(*this, 1, VT_BSTR); }
+LONG CDispLayer::GetLayerScale() const { return GetDispatchProperty<LONG>(*this, 2, VT_I4); }
 
-BOOL CDispLayer::GetEnabled() const
-{
-    BOOL result = FALSE;
-    GetProperty(3, VT_BOOL, &result);
-    return result;
-}
+BOOL CDispLayer::GetEnabled() const { return GetDispatchProperty<BOOL>(*this, 3, VT_BOOL); }
 
 BOOL CDispLayer::Include(LONG Latitude, LONG Longitude) const
 {
-    BOOL result = FALSE;
-    InvokeHelper(4, DISPATCH_METHOD, VT_BOOL, &result, VTS_I4 VTS_I4, Latitude, Longitude);
-    return result;
+    return CallDispatchMethod<BOOL>(*this, 4, VT_BOOL, VTS_I4 VTS_I4, Latitude, Longitude);
 }
 
-CString CDispPalette::GetTitle() const { return GetString(*this, 1); }
+CString CDispPalette::GetTitle() const { return GetDispatchProperty<CString>(*this, 1, VT_BSTR); }
 
-SHORT CDispPalette::GetPaletteID() const
-{
-    SHORT result = 0;
-    GetProperty(2, VT_I2, &result);
-    return result;
-}
+SHORT CDispPalette::GetPaletteID() const { return GetDispatchProperty<SHORT>(*this, 2, VT_I2); }
 
 void CContextMenu::SetEnabled(BOOL bEnabled) const { SetProperty(1, VT_BOOL, bEnabled); }

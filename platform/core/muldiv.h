@@ -16,7 +16,8 @@ inline int MulDiv(int number, int numerator, int denominator)
     const std::int64_t product = std::int64_t{number} * numerator;
     const bool negative = (product < 0) != (denominator < 0);
     const std::uint64_t dividend = product < 0 ? std::uint64_t(-product) : std::uint64_t(product);
-    const std::uint64_t divisor = denominator < 0 ? std::uint64_t(-std::int64_t{denominator}) : std::uint64_t(denominator);
+    const std::uint64_t divisor =
+        denominator < 0 ? std::uint64_t(-std::int64_t{denominator}) : std::uint64_t(denominator);
     const std::uint64_t quotient = (dividend + divisor / 2) / divisor;
     if (quotient > std::uint64_t{std::numeric_limits<int>::max()} + (negative ? 1 : 0))
         return -1;

@@ -65,22 +65,31 @@ bool WaitFor(int fd, short events, int timeoutMs)
     }
 }
 
-bool WriteAll(int fd, const BYTE* data, size_t size, int timeoutMs)
+// Runs step (which sends or receives at an offset, as send and recv do)
+// until size bytes have gone; false on an error, the end of the stream or
+// a wait for the socket longer than timeoutMs.
+template <class Step>
+bool TransferAll(int fd, short events, size_t size, int timeoutMs, Step step)
 {
-    while (size > 0) {
-        const ssize_t written = ::send(fd, data, size, MSG_NOSIGNAL);
-        if (written > 0) {
-            data += written;
-            size -= static_cast<size_t>(written);
+    for (size_t done = 0; done < size;) {
+        const ssize_t moved = step(done, size - done);
+        if (moved > 0) {
+            done += static_cast<size_t>(moved);
             continue;
         }
-        if (written < 0 && errno == EINTR)
+        if (moved < 0 && errno == EINTR)
             continue;
-        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, POLLOUT, timeoutMs))
+        if (moved < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, events, timeoutMs))
             continue;
         return false;
     }
     return true;
+}
+
+bool WriteAll(int fd, const BYTE* data, size_t size, int timeoutMs)
+{
+    return TransferAll(fd, POLLOUT, size, timeoutMs,
+                       [&](size_t at, size_t left) { return ::send(fd, data + at, left, MSG_NOSIGNAL); });
 }
 
 unsigned long long InodeOf(const std::string& path)
@@ -156,19 +165,9 @@ bool CRemoteWindow::Write(const std::vector<BYTE>& request) const
 bool CRemoteWindow::ReadAnswer(LRESULT* pResult) const
 {
     BYTE answer[4];
-    size_t got = 0;
-    while (got < sizeof answer) {
-        const ssize_t read = ::recv(m_fd, answer + got, sizeof answer - got, 0);
-        if (read > 0) {
-            got += static_cast<size_t>(read);
-            continue;
-        }
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(m_fd, POLLIN, kAnswerTimeoutMs))
-            continue;
+    if (!TransferAll(m_fd, POLLIN, sizeof answer, kAnswerTimeoutMs,
+                     [&](size_t at, size_t left) { return ::recv(m_fd, answer + at, left, 0); }))
         return false;
-    }
     if (pResult)
         *pResult = static_cast<LRESULT>(static_cast<LONG>(GetWord(answer)));
     return true;

@@ -77,6 +77,18 @@ protected:
         thread.join();
     }
 
+    // What the served window answers kAsk with; -1 when nothing answers.
+    LRESULT Ask(DWORD wParam, DWORD lParam)
+    {
+        LRESULT answer = -1;
+        AsStarter([&] {
+            const auto remote = CRemoteWindow::Find(kClass);
+            if (!remote || !remote->SendMessage(kAsk, wParam, lParam, &answer))
+                answer = -1;
+        });
+        return answer;
+    }
+
     std::string SocketPath() const { return m_runtime / kClass; }
 
     TempFolder m_runtime;
@@ -154,13 +166,7 @@ TEST_F(RemoteWindowTest, StaleSocketOfADeadProcessIsReplaced)
 
     CWindowClassServer server;
     ASSERT_TRUE(server.Serve(&m_window, kClass));
-    LRESULT answer = 0;
-    AsStarter([&] {
-        const auto remote = CRemoteWindow::Find(kClass);
-        ASSERT_NE(remote, nullptr);
-        EXPECT_TRUE(remote->SendMessage(kAsk, 1, 1, &answer));
-    });
-    EXPECT_EQ(answer, 2);
+    EXPECT_EQ(Ask(1, 1), 2);
 }
 
 TEST_F(RemoteWindowTest, NewestWindowTakesTheNameOverAndKeepsItWhenTheOlderStops)
@@ -173,13 +179,7 @@ TEST_F(RemoteWindowTest, NewestWindowTakesTheNameOverAndKeepsItWhenTheOlderStops
     ASSERT_TRUE(older.Serve(&m_window, kClass));
     ASSERT_TRUE(newest.Serve(&newer, kClass));
     older.Stop();
-    LRESULT answer = 0;
-    AsStarter([&] {
-        const auto remote = CRemoteWindow::Find(kClass);
-        ASSERT_NE(remote, nullptr);
-        EXPECT_TRUE(remote->SendMessage(kAsk, 0, 0, &answer));
-    });
-    EXPECT_EQ(answer, 50);
+    EXPECT_EQ(Ask(0, 0), 50);
     newest.Stop();
     newer.DestroyWindow();
 }
