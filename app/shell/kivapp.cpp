@@ -27,6 +27,7 @@
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
+#include <QtGui/QImage>
 
 namespace {
 
@@ -181,6 +182,8 @@ CString CKivApp::FindProfile() const
 
 void CKivApp::SetupFromEnvironment()
 {
+    // The help file and the map-colour and area menus of the frame join
+    // here with the help commands and the frame's menus built at run time.
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
         frame->FreeAreaList();
         frame->BuildAreaList();
@@ -188,6 +191,8 @@ void CKivApp::SetupFromEnvironment()
     // The move cursor's picture is the platform's open hand.
     static const HCURSOR moveCursor = AddCursor(QCursor(Qt::OpenHandCursor));
     m_hMoveCursor = moveCursor;
+    if (!m_hMapIcon)
+        m_hMapIcon = CreateIconFromImage(QImage(QStringLiteral(":/vstrn98/icons/%1").arg(IDI_MAP)));
     m_hCrossCursor = LoadStandardCursor(IDC_CROSS);
 }
 
@@ -231,6 +236,8 @@ BOOL CKivApp::OnIdle(LONG lCount)
 int CKivApp::ExitInstance()
 {
     CSplashWnd::HideSplashScreen();
+    DestroyIcon(m_hMapIcon);
+    m_hMapIcon = 0;
     m_pFrameSettings.reset();
     m_pBookShelf.reset();
     return CWinApp::ExitInstance();

@@ -10,6 +10,7 @@
 #include "framesettings.h"
 
 #include "foundation/kivbookshelf.h"
+#include "platform/gdi/icon.h"
 #include "platform/win/winapp.h"
 
 #include <memory>
@@ -44,6 +45,8 @@ public:
     std::unique_ptr<CKivBookShelf> m_pBookShelf;
     HCURSOR m_hMoveCursor = 0;
     HCURSOR m_hCrossCursor = 0;
+    // Icon 130, destroyed at exit.
+    HICON m_hMapIcon = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
 
 protected:

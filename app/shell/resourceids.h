@@ -18,12 +18,9 @@ enum : UINT {
 };
 
 enum : UINT {
-    IDD_ABOUTBOX = 100,
     IDD_THANKS = 191,
-    IDD_SEARCH_WAIT = 348,
     IDB_SPLASH = 168,
     IDI_MAP = 130,
-    IDC_MOVE = 141,
     IDR_MAP_HIERARCHY = 151,      // tool bar
     IDR_ICON_BAR = 171,           // tool bar
     IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar

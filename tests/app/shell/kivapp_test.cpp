@@ -10,9 +10,11 @@
 #include "foundation/kivbookcatalog.h"
 #include "platform/com/classesroot.h"
 #include "platform/core/exceptions.h"
+#include "platform/win/cursor.h"
 #include "platform/win/statusbar.h"
 #include "support/testbook.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 
@@ -84,6 +86,13 @@ TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
     // The name a later start finds the frame by.
     EXPECT_TRUE(std::filesystem::exists(program.m_machine.Socket("Vistrano98Frame")));
     EXPECT_EQ(program.m_app.m_pszAppName, CString(platform::text::Cp932Literal("ｳﾞｨｽﾄﾗｰﾉ98")));
+
+    // What the view will draw and point with.
+    const QImage* mapIcon = platform::gdi::GetIconImage(program.m_app.m_hMapIcon);
+    ASSERT_NE(mapIcon, nullptr);
+    EXPECT_EQ(mapIcon->size(), QSize(32, 32));
+    EXPECT_NE(program.m_app.m_hMoveCursor, 0u);
+    EXPECT_EQ(program.m_app.m_hCrossCursor, LoadStandardCursor(IDC_CROSS));
 }
 
 TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
