@@ -1,18 +1,12 @@
 #include "insertmediadlg.h"
 
 #include "platform/text/cp932.h"
-
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QStyle>
-#include <QtWidgets/QVBoxLayout>
+#include "platform/win/messagetemplate.h"
 
 namespace {
 
 constexpr const char* kCaption = "ﾒｯｾｰｼﾞ";
 constexpr const char* kMessage = "ｳﾞｨｽﾄﾗｰﾉの CD-ROM を\n挿入してください。";
-constexpr int kIconSize = 32;
 
 } // namespace
 
@@ -70,20 +64,6 @@ void CInsertMediaDlg::CloseModeless()
 
 BOOL CInsertMediaDlg::BuildTemplate(UINT, QWidget* pDialog)
 {
-    pDialog->setWindowTitle(QString::fromUtf8(kCaption));
-    auto* icon = new QLabel;
-    icon->setObjectName(QString::number(IDI_MEDIA));
-    icon->setPixmap(pDialog->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(kIconSize));
-    auto* message = new QLabel(QString::fromUtf8(kMessage));
-    message->setObjectName(QString::number(IDC_MESSAGE));
-    auto* row = new QHBoxLayout;
-    row->addWidget(icon);
-    row->addWidget(message, 1);
-    auto* ok = new QPushButton(QStringLiteral("OK"));
-    ok->setObjectName(QString::number(IDOK));
-    ok->setDefault(true);
-    auto* layout = new QVBoxLayout(pDialog);
-    layout->addLayout(row);
-    layout->addWidget(ok, 0, Qt::AlignHCenter);
+    BuildMessageTemplate(pDialog, kCaption, kMessage, IDC_MESSAGE, IDI_MEDIA);
     return TRUE;
 }
