@@ -7,40 +7,28 @@
 // Apart from the foundation's dialog of the same name, which the program
 // shows. User-interface thread only.
 
-#include "platform/win/dialog.h"
+#include "platform/win/messagedialog.h"
 
 namespace control98 {
 
 class CKivControlModule;
 
-class CInsertMediaDlg : public CDialog {
+class CInsertMediaDlg : public CMessageDialog {
 public:
     enum { IDD = 225, IDC_MESSAGE = 218 };
 
     // Empty title and message.
     CInsertMediaDlg(CWnd* pParent, CKivControlModule* pModule);
 
-    using CDialog::Create;
-    // Opens the dialog modeless.
-    BOOL Create(CWnd* pParent);
-    int DoModal() override;
-
     CKivControlModule* m_pModule;
     // The caption and the message, CP932, shown when the dialog opens; an
     // empty title leaves the caption "ﾒｯｾｰｼﾞ".
     CString m_strTitle;
     CString m_strMessage;
-    CWnd* m_pParent;
-    BOOL m_bModal = FALSE;
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
-
-private:
-    void CloseModeless();
+    void OnModelessClosed() override;
 };
 
 } // namespace control98

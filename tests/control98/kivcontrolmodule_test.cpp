@@ -7,10 +7,8 @@
 #include "control98/kivbookshelf.h"
 #include "control98/kivcontrolmodule.h"
 
-#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
-#include "support/sampleatlas.h"
-#include "support/testmachine.h"
+#include "support/sampleatlasmachine.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QTimer>
@@ -20,9 +18,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
-#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,9 +27,12 @@ using namespace control98;
 using platform::text::Cp932Literal;
 using wintest::CRecorderWnd;
 using wintest::FlushDeletes;
+using wintest::WholeClientInvalid;
 
 // The registry subkey KV90-Sample of Sample.reg files the sample book under this code.
 constexpr const char* kSampleArea = "KIV900";
+
+const std::vector<wintest::Message> kReloadedOnce{{WM_KIV_RELOADAREA, 0, 0}};
 
 CString Caption(const CWnd& window)
 {
@@ -41,33 +41,12 @@ CString Caption(const CWnd& window)
     return caption;
 }
 
-bool WholeClientInvalid(CWnd& window)
-{
-    CRect invalid;
-    CRect client;
-    window.GetClientRect(&client);
-    return window.GetUpdateRect(&invalid) && invalid == client;
-}
-
 class ControlModuleTest : public ::testing::Test {
 protected:
-    ControlModuleTest()
-    {
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
-                  ERROR_SUCCESS)
-            << error;
-        m_module.InitInstance();
-    }
-    ~ControlModuleTest() override
-    {
-        m_module.ExitInstance();
-        EXPECT_TRUE(SampleFolderSnapshot() == m_sampleBefore) << "the test wrote into " KIV_SAMPLE_DIR;
-    }
+    ControlModuleTest() { m_module.InitInstance(); }
+    ~ControlModuleTest() override { m_module.ExitInstance(); }
 
-    const SampleFolderState m_sampleBefore = SampleFolderSnapshot();
-    TestMachine m_machine{
-        {{'C', "fixed"}, {'K', "fixed|" + std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string()}}};
+    SampleAtlasMachine m_machine;
     CKivControlModule m_module;
 };
 
@@ -161,11 +140,8 @@ TEST_F(ControlModuleTest, ClosingTheMediaDialogRedrawsEveryListedControl)
         EXPECT_FALSE(removed.GetUpdateRect(nullptr));
         ASSERT_TRUE(wintest::PumpUntil([&] { return !second.m_messages.empty(); }));
         QCoreApplication::processEvents();
-        for (const CRecorderWnd* window : {&first, &second}) {
-            ASSERT_EQ(window->m_messages.size(), 1u);
-            EXPECT_EQ(window->m_messages[0].wParam, 0u);
-            EXPECT_EQ(window->m_messages[0].lParam, 0);
-        }
+        for (const CRecorderWnd* window : {&first, &second})
+            EXPECT_EQ(window->m_messages, kReloadedOnce);
         EXPECT_TRUE(removed.m_messages.empty());
 
         for (CRecorderWnd* window : {&first, &windowless, &second})

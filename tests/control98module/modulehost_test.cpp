@@ -10,11 +10,9 @@
 #include "platform/com/cocreate.h"
 #include "platform/com/dispatchdriver.h"
 #include "platform/com/iolecontrol.h"
-#include "platform/registry/registry.h"
 #include "resources/vstrn98ocx/controlguids.h"
 #include "support/controlmodule.h"
-#include "support/sampleatlas.h"
-#include "support/testmachine.h"
+#include "support/sampleatlasmachine.h"
 #include "support/winsupport.h"
 
 #include <QtGui/QImage>
@@ -22,37 +20,24 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
 using wintest::CRecorderWnd;
 using wintest::FlushDeletes;
+using wintest::WholeClientInvalid;
 
 // The registry subkey KV90-Sample of Sample.reg files the sample book under this code.
 constexpr const char* kSampleArea = "KIV900";
 constexpr UINT kReloadArea = 0x4A4;
 constexpr QRgb kMark = 0xFFFF0000;
-
-bool WholeClientInvalid(CWnd& window)
-{
-    CRect invalid;
-    CRect client;
-    window.GetClientRect(&client);
-    return window.GetUpdateRect(&invalid) && invalid == client;
-}
+const std::vector<wintest::Message> kReloadedOnce{{kReloadArea, 0, 0}};
 
 class ModuleHostTest : public ::testing::Test {
 protected:
-    ModuleHostTest()
-    {
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
-                  ERROR_SUCCESS)
-            << error;
-        EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
-    }
+    ModuleHostTest() { EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK); }
 
     // Everything the test made is let go of: then the module unloads.
     ~ModuleHostTest() override
@@ -62,7 +47,6 @@ protected:
             m_pFactory->Release();
         CoFreeUnusedLibraries();
         EXPECT_FALSE(IsLoaded(kVstrn98Module)) << "the module is still loaded";
-        EXPECT_TRUE(SampleFolderSnapshot() == m_sampleBefore) << "the test wrote into " KIV_SAMPLE_DIR;
     }
 
     // Loads the module as a host does, by the class identifier of the map
@@ -95,39 +79,25 @@ protected:
         return static_cast<IUnknown*>(control);
     }
 
-    LONG OpenBook(const char* area)
+    // A method of the probe on an area.
+    template <class T>
+    T Ask(DISPID dispid, VARTYPE vt, const char* area)
     {
-        LONG book = -1;
-        m_probe.InvokeHelper(dispidOpenBook, DISPATCH_METHOD, VT_I4, &book, VTS_BSTR, area);
-        return book;
+        T answer{};
+        m_probe.InvokeHelper(dispid, DISPATCH_METHOD, vt, &answer, VTS_BSTR, area);
+        return answer;
     }
-    BOOL ReleaseBook(const char* area)
-    {
-        BOOL released = -1;
-        m_probe.InvokeHelper(dispidReleaseBook, DISPATCH_METHOD, VT_BOOL, &released, VTS_BSTR, area);
-        return released;
-    }
-    LONG BookOpenings(const char* area)
-    {
-        LONG openings = -2;
-        m_probe.InvokeHelper(dispidBookOpenings, DISPATCH_METHOD, VT_I4, &openings, VTS_BSTR, area);
-        return openings;
-    }
-    BOOL BookLoaded(const char* area)
-    {
-        BOOL loaded = -1;
-        m_probe.InvokeHelper(dispidBookLoaded, DISPATCH_METHOD, VT_BOOL, &loaded, VTS_BSTR, area);
-        return loaded;
-    }
+    LONG OpenBook(const char* area) { return Ask<LONG>(dispidOpenBook, VT_I4, area); }
+    BOOL ReleaseBook(const char* area) { return Ask<BOOL>(dispidReleaseBook, VT_BOOL, area); }
+    LONG BookOpenings(const char* area) { return Ask<LONG>(dispidBookOpenings, VT_I4, area); }
+    BOOL BookLoaded(const char* area) { return Ask<BOOL>(dispidBookLoaded, VT_BOOL, area); }
     void ListWindow(DISPID dispid, const CWnd& window)
     {
         m_probe.InvokeHelper(dispid, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4, static_cast<LONG>(window.m_hWnd));
     }
     void BroadcastRedraw() { m_probe.InvokeHelper(dispidBroadcastRedraw, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
 
-    const SampleFolderState m_sampleBefore = SampleFolderSnapshot();
-    TestMachine m_machine{
-        {{'C', "fixed"}, {'K', "fixed|" + std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string()}}};
+    SampleAtlasMachine m_machine;
     IClassFactory* m_pFactory = nullptr;
     COleDispatchDriver m_probe;
 };
@@ -200,11 +170,8 @@ TEST_F(ModuleHostTest, TheRedrawBroadcastReachesEveryListedWindow)
     EXPECT_TRUE(first.m_messages.empty()) << "posted, not sent";
     ASSERT_TRUE(wintest::PumpUntil([&] { return !second.m_messages.empty(); }));
     QCoreApplication::processEvents();
-    for (const CRecorderWnd* window : {&first, &second}) {
-        ASSERT_EQ(window->m_messages.size(), 1u);
-        EXPECT_EQ(window->m_messages[0].wParam, 0u);
-        EXPECT_EQ(window->m_messages[0].lParam, 0);
-    }
+    for (const CRecorderWnd* window : {&first, &second})
+        EXPECT_EQ(window->m_messages, kReloadedOnce);
     first.UpdateWindow();
     EXPECT_EQ(first.GetBackingImage()->pixel(60, 45), kMark) << "painted again without erasing";
 
@@ -222,7 +189,7 @@ TEST_F(ModuleHostTest, TheRedrawBroadcastReachesEveryListedWindow)
     ASSERT_TRUE(wintest::PumpUntil([&] { return !second.m_messages.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_TRUE(first.m_messages.empty());
-    EXPECT_EQ(second.m_messages.size(), 1u);
+    EXPECT_EQ(second.m_messages, kReloadedOnce);
 
     ListWindow(dispidRemoveControlWindow, second);
     first.DestroyWindow();

@@ -25,7 +25,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "support/sampleatlas.h"
-#include "support/testmachine.h"
+#include "support/sampleatlasmachine.h"
 
 #include <QImage>
 
@@ -148,22 +148,6 @@ private:
 
 class SampleAtlasTest : public ::testing::Test {
 protected:
-    SampleAtlasTest() : m_before(SampleFolderSnapshot())
-    {
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
-                  ERROR_SUCCESS)
-            << error;
-    }
-    ~SampleAtlasTest() override
-    {
-        EXPECT_TRUE(SampleFolderSnapshot() == m_before) << "the test wrote into " KIV_SAMPLE_DIR;
-    }
-
-    // Drive K: holds the book's folder SAMPLE, as the data folder of the
-    // checkout does; C: is the test's own.
-    static std::string DataFolder() { return fs::canonical(KIV_SAMPLE_DIR "/..").string(); }
-
     // Keeps the window when asked to, or when its pixels were wrong.
     static void Keep(const CMapWindow& window, const std::string& name, bool wrong)
     {
@@ -178,8 +162,7 @@ protected:
             ADD_FAILURE() << "the window drawn is " << file.string();
     }
 
-    SampleFolderState m_before;
-    TestMachine m_machine{{{'C', "fixed"}, {'K', "fixed|" + DataFolder()}}};
+    SampleAtlasMachine m_machine;
 };
 
 TEST_F(SampleAtlasTest, TheShelfFindsTheBookAndItsSettingsInTheRegistry)
