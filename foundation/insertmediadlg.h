@@ -3,18 +3,13 @@
 // destroys its own window when closed and has its parent repainted; the
 // object stays its caller's. User-interface thread only.
 
-#include "platform/win/dialog.h"
+#include "platform/win/messagedialog.h"
 
-class CInsertMediaDlg : public CDialog {
+class CInsertMediaDlg : public CMessageDialog {
 public:
     enum { IDD = 360, IDC_MESSAGE = 361, IDI_MEDIA = 362 };
 
     explicit CInsertMediaDlg(CWnd* pParent = nullptr);
-
-    using CDialog::Create;
-    // Opens the dialog modeless.
-    BOOL Create(CWnd* pParent);
-    int DoModal() override;
 
     // Shown as the window caption and the message when the dialog opens;
     // the dialog's own texts until the caller changes them. CP932.
@@ -23,12 +18,5 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    void OnOK() override;
-    void OnCancel() override;
-    BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
-
-private:
-    void CloseModeless();
-
-    BOOL m_bModal = FALSE;
+    void OnModelessClosed() override;
 };

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class COleControlModule;
 class COleObjectFactory;
 
 class COleModuleState {
@@ -40,11 +41,17 @@ public:
     COleObjectFactory* FindFactory(REFCLSID clsid) const;
     const std::vector<COleObjectFactory*>& GetFactories() const { return m_factories; }
 
+    // The module's application object while it lives (COleControlModule
+    // sets and clears it), else null.
+    void SetControlModule(COleControlModule* app) { m_pControlModule = app; }
+    COleControlModule* GetControlModule() const { return m_pControlModule; }
+
 private:
     const CModuleState& m_module;
     std::string m_strPath;
     std::atomic<long> m_nLocks{0};
     std::vector<COleObjectFactory*> m_factories;
+    COleControlModule* m_pControlModule = nullptr;
 };
 
 [[gnu::visibility("hidden")]] inline COleModuleState& AfxGetOleModuleState()

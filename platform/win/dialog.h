@@ -42,6 +42,8 @@ protected:
     // module's dialog resources exist, a dialog class builds its own.
     virtual BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog);
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* pParent) override;
+    // Whether the window was made by DoModal rather than Create.
+    bool IsModal() const { return m_bModal; }
     DECLARE_COMMAND_MAP()
 
     UINT m_nIDHelp = 0;

@@ -25,7 +25,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "support/sampleatlas.h"
-#include "support/testmachine.h"
+#include "support/sampleatlasmachine.h"
 
 #include <QImage>
 
@@ -35,9 +35,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <tuple>
 
 namespace {
 
@@ -72,15 +70,6 @@ CLatLong InTokyoDatum(const Place& place)
 
 // The system's text of a UTF-8 literal.
 CString Text(const char* utf8) { return platform::text::Utf8ToCp932(utf8).c_str(); }
-
-// Every file of the book's folder with its size and time of change.
-std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> Snapshot()
-{
-    std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> files;
-    for (const auto& entry : fs::recursive_directory_iterator(KIV_SAMPLE_DIR))
-        files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0, entry.last_write_time()};
-    return files;
-}
 
 CKivLayer* LayerOfScale(CKivBook& book, double scale)
 {
@@ -159,19 +148,6 @@ private:
 
 class SampleAtlasTest : public ::testing::Test {
 protected:
-    SampleAtlasTest() : m_before(Snapshot())
-    {
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
-                  ERROR_SUCCESS)
-            << error;
-    }
-    ~SampleAtlasTest() override { EXPECT_TRUE(Snapshot() == m_before) << "the test wrote into " KIV_SAMPLE_DIR; }
-
-    // Drive K: holds the book's folder SAMPLE, as the data folder of the
-    // checkout does; C: is the test's own.
-    static std::string DataFolder() { return fs::canonical(KIV_SAMPLE_DIR "/..").string(); }
-
     // Keeps the window when asked to, or when its pixels were wrong.
     static void Keep(const CMapWindow& window, const std::string& name, bool wrong)
     {
@@ -186,8 +162,7 @@ protected:
             ADD_FAILURE() << "the window drawn is " << file.string();
     }
 
-    std::map<std::string, std::tuple<std::uintmax_t, fs::file_time_type>> m_before;
-    TestMachine m_machine{{{'C', "fixed"}, {'K', "fixed|" + DataFolder()}}};
+    SampleAtlasMachine m_machine;
 };
 
 TEST_F(SampleAtlasTest, TheShelfFindsTheBookAndItsSettingsInTheRegistry)

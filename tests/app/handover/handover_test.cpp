@@ -10,9 +10,9 @@
 
 #include "app/shell/kivdoc.h"
 #include "platform/win/remotewindow.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
 
 #include <gtest/gtest.h>
@@ -27,18 +27,9 @@ namespace {
 
 constexpr const char* kFrameClass = "Vistrano98Frame";
 
-// Runs the event loop until done() holds; false if it never does. The bound
-// only keeps a broken test from hanging.
-bool PumpUntil(const std::function<bool()>& done, int ms = 20000)
-{
-    const QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+// Starting the program, as checking its memory makes it, takes longer
+// than a window's event; this bound only keeps a broken test from hanging.
+bool PumpUntil(const std::function<bool()>& done) { return wintest::PumpUntil(done, 20000); }
 
 // Which socket is served now: it changes when another window takes the name.
 unsigned long long Served(const ProgramMachine& machine)

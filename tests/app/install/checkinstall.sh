@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the program under a fresh prefix, as a user or a package would,
 # and checks what a desktop takes from it: the desktop entry, the MIME type
-# of map-server scripts and the icons, and that the program finds the
-# platform library it was installed with.
+# of map-server scripts and the icons, and that the program and the map
+# control module find the platform library they were installed with.
 set -euo pipefail
 build=$1
 prefix=$2
@@ -23,4 +23,7 @@ for size in 16 32 48 128; do
 done
 test -x "$prefix/bin/vstrn98"
 ldd "$prefix/bin/vstrn98" | grep -qF "libkivplatform.so => $prefix/"
+module=$(echo "$prefix"/lib*/kiv/vstrn98.ocx)
+test -f "$module"
+ldd "$module" | grep -qF "libkivplatform.so => $prefix/"
 echo "installed and checked under $prefix"

@@ -8,10 +8,10 @@
 #include "app/shell/kivdoctemplate.h"
 #include "app/shell/kivview.h"
 #include "foundation/kivbookcatalog.h"
-#include "platform/com/classesroot.h"
 #include "platform/core/exceptions.h"
 #include "platform/win/cursor.h"
 #include "platform/win/statusbar.h"
+#include "support/controlmodule.h"
 #include "support/testbook.h"
 
 #include <QtGui/QImage>
@@ -153,15 +153,14 @@ TEST(KivApp, ScriptTypeIsRegisteredUnlessAnotherProgramHasTheExtension)
     for (const Case& c : cases) {
         ScopedRegistryFolder registry;
         if (c.mps) {
-            ASSERT_TRUE(platform::com::SetClassesString(".mps", nullptr, *c.mps));
+            WriteClassesValue(".mps", *c.mps);
         }
         CKivApp app;
         app.RegisterZazOdorazType();
-        using platform::com::QueryClassesString;
-        EXPECT_EQ(QueryClassesString(".mps").value_or("(none)"), c.expect);
-        EXPECT_EQ(QueryClassesString(".mps", "Content Type").value_or(""), "application/x-zazodoraz");
-        EXPECT_EQ(QueryClassesString("Vstrn.Zazodoraz").value_or(""), "Vistrano Zazodoraz");
-        const std::string command = QueryClassesString("Vstrn.Zazodoraz\\shell\\open\\command").value_or("");
+        EXPECT_EQ(ClassesValue(".mps"), c.expect);
+        EXPECT_EQ(ClassesValue(".mps", "Content Type"), "application/x-zazodoraz");
+        EXPECT_EQ(ClassesValue("Vstrn.Zazodoraz"), "Vistrano Zazodoraz");
+        const std::string command = ClassesValue("Vstrn.Zazodoraz\\shell\\open\\command");
         EXPECT_TRUE(command.ends_with(" \"%1\"")) << command;
     }
 }
@@ -170,10 +169,9 @@ TEST(KivApp, TheDocumentTypeOpensWithTheProgram)
 {
     StartedProgram program;
     ASSERT_TRUE(program.Start());
-    using platform::com::QueryClassesString;
-    EXPECT_EQ(QueryClassesString(".rdd").value_or(""), "Vstrn.Map.1");
-    EXPECT_EQ(QueryClassesString("Vstrn.Map.1").value_or(""), "Vstrn Map");
-    EXPECT_TRUE(QueryClassesString("Vstrn.Map.1\\shell\\open\\command").value_or("").ends_with(" \"%1\""));
+    EXPECT_EQ(ClassesValue(".rdd"), "Vstrn.Map.1");
+    EXPECT_EQ(ClassesValue("Vstrn.Map.1"), "Vstrn Map");
+    EXPECT_TRUE(ClassesValue("Vstrn.Map.1\\shell\\open\\command").ends_with(" \"%1\""));
 }
 
 TEST(KivApp, CutOutBooksAreTheListsQuotedNamesAndFolders)

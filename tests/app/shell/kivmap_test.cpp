@@ -8,7 +8,7 @@
 #include "platform/com/cocreate.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
-#include "support/modulefile.h"
+#include "support/controlmodule.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QCoreApplication>

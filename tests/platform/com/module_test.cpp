@@ -27,35 +27,6 @@ using platform::text::Cp932Literal;
 
 constexpr CLSID kUnknownClass{0x0BADC0DE, 0x1111, 0x2222, {0x33, 0x33, 0x44, 0x44, 0x55, 0x55, 0x66, 0x66}};
 
-// HKEY_CLASSES_ROOT read and written directly, not through the code under test.
-std::string ClassesValue(const std::string& key, const char* name = nullptr)
-{
-    HKEY opened = nullptr;
-    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
-        return "<no key>";
-    char data[512] = {};
-    DWORD size = sizeof data;
-    DWORD type = 0;
-    const LONG result = RegQueryValueEx(opened, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size);
-    RegCloseKey(opened);
-    return result == ERROR_SUCCESS && type == REG_SZ ? std::string(data) : "<no value>";
-}
-
-bool ClassesKeyExists(const std::string& key) { return ClassesValue(key) != "<no key>"; }
-
-void WriteClassesValue(const std::string& key, const std::string& value)
-{
-    HKEY created = nullptr;
-    ASSERT_EQ(RegCreateKeyEx(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
-                             nullptr, &created, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueEx(created, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                  static_cast<DWORD>(value.size() + 1));
-    RegCloseKey(created);
-}
-
-std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + GuidToString(clsid); }
-
 template <class I>
 I* Query(IUnknown* object, REFIID iid)
 {

@@ -2,7 +2,7 @@
 // The test control modules and the module without entries as the tests
 // find them.
 
-#include "support/modulefile.h"
+#include "support/controlmodule.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/commandlineinfo.h"
 #include "platform/win/winapp.h"

@@ -1,4 +1,4 @@
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/controltext.h"
 #include "platform/win/dataexchange.h"

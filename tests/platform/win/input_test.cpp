@@ -1,4 +1,4 @@
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/cursor.h"
 #include "platform/win/keyboard.h"

@@ -1,4 +1,4 @@
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/messages.h"
 #include "platform/win/wnd.h"

@@ -2,7 +2,7 @@
 // one test program, the sending side on a thread of its own as it would in
 // the starting process, while the user-interface thread serves.
 
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/remotewindow.h"
 #include "support/tempfolder.h"

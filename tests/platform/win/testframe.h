@@ -8,7 +8,7 @@
 // 1003 application; 1004 nobody; 2000-2010 frame (a range, shown half
 // checked).
 
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/win/dialogbar.h"
 #include "platform/win/doctemplate.h"

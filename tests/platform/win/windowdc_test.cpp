@@ -1,4 +1,4 @@
-#include "winsupport.h"
+#include "support/winsupport.h"
 
 #include "platform/gdi/gdiobject.h"
 #include "platform/win/view.h"

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the window tests: waiting for the event loop, a window that
-// records its messages, and a profile kept in memory.
+// records its messages, what waits to be painted, and a profile kept in
+// memory.
 
 #include "platform/win/profilestore.h"
 #include "platform/win/wnd.h"
@@ -19,9 +20,9 @@ namespace wintest {
 
 // Runs the event loop until done() holds; false if it never does. The
 // bound only keeps a broken test from hanging.
-inline bool PumpUntil(const std::function<bool()>& done)
+inline bool PumpUntil(const std::function<bool()>& done, int boundMs = 5000)
 {
-    const QDeadlineTimer deadline(5000);
+    const QDeadlineTimer deadline(boundMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
@@ -37,6 +38,8 @@ struct Message {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+
+    bool operator==(const Message&) const = default;
 };
 
 // A child or top-level window that notes the messages it is asked to note.
@@ -66,6 +69,15 @@ public:
 private:
     std::vector<UINT> m_watched;
 };
+
+// Whether the window's whole client area waits to be painted.
+inline bool WholeClientInvalid(CWnd& window)
+{
+    CRect invalid;
+    CRect client;
+    window.GetClientRect(&client);
+    return window.GetUpdateRect(&invalid) && invalid == client;
+}
 
 // The private profile as the profile functions see it: sections and keys
 // without regard to case, per file.

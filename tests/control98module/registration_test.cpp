@@ -1,0 +1,211 @@
+// vstrn98.ocx registering itself into a registry of the test's own, as a
+// registration tool calls it, and taking itself out again.
+
+#include "vstrn98module.h"
+
+#include "platform/com/guid.h"
+#include "platform/files/atomicfile.h"
+#include "platform/registry/registry.h"
+#include "resources/vstrn98ocx/controlguids.h"
+#include "support/controlmodule.h"
+#include "support/tempfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::com::GuidToString;
+
+constexpr const char* kClassesHive = "HKEY_CLASSES_ROOT.reg";
+constexpr CLSID kOtherModulesClass{0x0BADC0DE, 0x98, 0x98, {0, 0, 0, 0, 0, 0, 0, 1}};
+
+const std::string kMapClass = ClassKey(CLSID_VstrnMap);
+const std::string kTypeLib = "TypeLib\\" + GuidToString(LIBID_Vistrano98ControlLib);
+
+struct Entry {
+    std::string key;
+    const char* name;  // null for the key's default value
+    std::string value;
+};
+
+// Every entry the module writes: its type library, and each of its classes
+// with the ProgIDs that name it.
+std::vector<Entry> ModuleEntries()
+{
+    const std::string clsid = GuidToString(CLSID_VstrnMap);
+    return {
+        {kTypeLib + "\\1.0", nullptr, "Vistrano98 Control module"},
+        {kTypeLib + "\\1.0\\0\\linux", nullptr, kVstrn98Module},
+        {kTypeLib + "\\1.0\\FLAGS", nullptr, "0"},
+        {kTypeLib + "\\1.0\\HELPDIR", nullptr, std::filesystem::path(kVstrn98Module).parent_path().string()},
+        {kMapClass, nullptr, "Vistrano98 MapControl"},
+        {kMapClass + "\\InprocServer32", nullptr, kVstrn98Module},
+        {kMapClass + "\\InprocServer32", "ThreadingModel", "Apartment"},
+        {kMapClass + "\\ProgID", nullptr, "VSTRNMAP.VstrnMap.1"},
+        {kMapClass + "\\VersionIndependentProgID", nullptr, "VSTRNMAP.VstrnMap"},
+        {kMapClass + "\\Control", nullptr, "<no value>"},
+        {kMapClass + "\\ToolboxBitmap32", nullptr, kVstrn98Module + ", 1"},
+        {kMapClass + "\\MiscStatus", nullptr, "0"},
+        {kMapClass + "\\MiscStatus\\1", nullptr, "131473"},  // 0x20191
+        {kMapClass + "\\TypeLib", nullptr, GuidToString(LIBID_Vistrano98ControlLib)},
+        {kMapClass + "\\Version", nullptr, "1.0"},
+        {"VSTRNMAP.VstrnMap.1", nullptr, "Vistrano98 MapControl"},
+        {"VSTRNMAP.VstrnMap.1\\CLSID", nullptr, clsid},
+        {"VSTRNMAP.VstrnMap", nullptr, "Vistrano98 MapControl"},
+        {"VSTRNMAP.VstrnMap\\CLSID", nullptr, clsid},
+        {"VSTRNMAP.VstrnMap\\CurVer", nullptr, "VSTRNMAP.VstrnMap.1"},
+    };
+}
+
+// Every key below HKEY_CLASSES_ROOT, by its path.
+void CollectKeys(HKEY key, const std::string& path, std::set<std::string>& keys)
+{
+    for (DWORD index = 0;; ++index) {
+        char name[256] = {};
+        DWORD size = sizeof name;
+        if (RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return;
+        const std::string sub = path.empty() ? name : path + "\\" + name;
+        keys.insert(sub);
+        HKEY opened = nullptr;
+        ASSERT_EQ(RegOpenKeyEx(key, name, 0, KEY_READ, &opened), ERROR_SUCCESS) << sub;
+        CollectKeys(opened, sub, keys);
+        RegCloseKey(opened);
+    }
+}
+
+std::set<std::string> ClassesKeys()
+{
+    std::set<std::string> keys;
+    CollectKeys(HKEY_CLASSES_ROOT, "", keys);
+    return keys;
+}
+
+// The keys of the entries with every key above them.
+std::set<std::string> KeysOf(const std::vector<Entry>& entries)
+{
+    std::set<std::string> keys;
+    for (const Entry& entry : entries)
+        for (size_t end = 0; end != std::string::npos;) {
+            end = entry.key.find('\\', end + 1);
+            keys.insert(entry.key.substr(0, end));
+        }
+    return keys;
+}
+
+void ExpectEntries(const std::vector<Entry>& entries)
+{
+    for (const Entry& entry : entries)
+        EXPECT_EQ(ClassesValue(entry.key, entry.name), entry.value) << entry.key << " " << (entry.name ? entry.name : "");
+}
+
+class RegistrationTest : public ::testing::Test {
+protected:
+    ~RegistrationTest() override
+    {
+        platform::files::testing::FailTemporaryFilesAfter(-1);
+        EXPECT_FALSE(IsLoaded(kVstrn98Module));
+    }
+
+    ScopedRegistryFolder m_registry;
+};
+
+TEST_F(RegistrationTest, EveryEntryIsWrittenAndTakenOutAgain)
+{
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+    const std::vector<Entry> entries = ModuleEntries();
+    ExpectEntries(entries);
+    EXPECT_EQ(ClassesKeys(), KeysOf(entries)) << "nothing else is written";
+    // Registering again changes nothing.
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+    EXPECT_EQ(ClassesKeys(), KeysOf(entries));
+
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllUnregisterServer"), S_OK);
+    // Only the empty folders of every module's classes and libraries stay.
+    EXPECT_EQ(ClassesKeys(), (std::set<std::string>{"CLSID", "TypeLib"}));
+    EXPECT_EQ(CallEntry(kVstrn98Module, "DllUnregisterServer"), S_OK) << "nothing left to take out";
+}
+
+// Another module may register the same ProgIDs later and take them over;
+// taking this module out then leaves them to the other.
+TEST_F(RegistrationTest, ProgIDsTakenOverByALaterRegistrationStayWithIt)
+{
+    const std::string other = GuidToString(kOtherModulesClass);
+    const std::string ours = GuidToString(CLSID_VstrnMap);
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+    for (const char* progID : {"VSTRNMAP.VstrnMap.1", "VSTRNMAP.VstrnMap"})
+        WriteClassesValue(std::string(progID) + "\\CLSID", other);
+
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassesKeyExists(kMapClass));
+    for (const char* progID : {"VSTRNMAP.VstrnMap.1", "VSTRNMAP.VstrnMap"})
+        EXPECT_EQ(ClassesValue(std::string(progID) + "\\CLSID"), other) << progID;
+
+    // Registered later again, the module has them back.
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+    for (const char* progID : {"VSTRNMAP.VstrnMap.1", "VSTRNMAP.VstrnMap"})
+        EXPECT_EQ(ClassesValue(std::string(progID) + "\\CLSID"), ours) << progID;
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassesKeyExists("VSTRNMAP.VstrnMap.1"));
+}
+
+// A registry that cannot be written fails the registration with the error
+// of the step that failed, never with success; a step that failed wrote
+// nothing, and what an earlier step wrote stays.
+TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenFailsTheRegistration)
+{
+    // The size of the classes' file once all is written: a disk that fills
+    // one byte before takes the type library and refuses the last class.
+    std::uintmax_t registered = 0;
+    {
+        ScopedRegistryFolder measured;
+        ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+        registered = std::filesystem::file_size(measured.Folder().Path() / kClassesHive);
+    }
+    const struct {
+        const char* name;
+        std::function<void(const TempFolder&)> spoil;
+        HRESULT expect;
+        bool typeLibWritten;
+    } kCases[] = {
+        {"damaged file", [](const TempFolder& f) { f.Write(kClassesHive, "REGEDIT5\r\n"); }, SELFREG_E_TYPELIB, false},
+        {"full disk", [](const TempFolder&) { platform::files::testing::FailTemporaryFilesAfter(0); },
+         SELFREG_E_TYPELIB, false},
+        {"disk full at the last class",
+         [registered](const TempFolder&) {
+             platform::files::testing::FailTemporaryFilesAfter(static_cast<long long>(registered) - 1);
+         },
+         SELFREG_E_CLASS, true},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(test.name);
+        ScopedRegistryFolder registry;
+        test.spoil(registry.Folder());
+        const std::vector<std::string> before = registry.Folder().Names();
+        const std::string file = registry.Folder().Read(kClassesHive);
+        EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), test.expect);
+        platform::files::testing::FailTemporaryFilesAfter(-1);
+        EXPECT_EQ(ClassesKeyExists(kTypeLib + "\\1.0"), test.typeLibWritten);
+        EXPECT_FALSE(ClassesKeyExists(kMapClass));
+        if (!test.typeLibWritten) {
+            EXPECT_EQ(registry.Folder().Names(), before) << "no file written";
+            EXPECT_EQ(registry.Folder().Read(kClassesHive), file);
+        }
+    }
+
+    // Taking the module out of a registry that cannot be written fails too,
+    // and leaves its entries.
+    ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
+    platform::files::testing::FailTemporaryFilesAfter(0);
+    EXPECT_EQ(CallEntry(kVstrn98Module, "DllUnregisterServer"), SELFREG_E_TYPELIB);
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    ExpectEntries(ModuleEntries());
+}
+
+} // namespace
