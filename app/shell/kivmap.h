@@ -36,7 +36,8 @@ public:
     // run, and FALSE leaves this object without a control.
     BOOL CreateMapControl(CWnd* pParentWnd);
 
-    // Properties.
+    // Properties. The collections and the context menu come with one
+    // reference, for a dispatch driver (mapdrivers.h) to take over.
     CString GetAreaCode() const;
     void SetAreaCode(const char* lpszAreaCode) const;
     IDispatch* GetAreaCollect() const;

@@ -208,8 +208,8 @@ BEGIN_DISPATCH_MAP(CFakeContextMenu, IID_DFakeItem)
     DISP_PROPERTY_EX_ID(CFakeContextMenu, "Enabled", 1, GetEnabled, SetEnabled, VT_BOOL)
 END_DISPATCH_MAP()
 
-// A collection of the items its list answer names. Its items' object
-// names are the collection's without the plural "s" and with the index.
+// A collection of the items its list answer names; each item is recorded
+// under the item name with its index ("area1").
 template <class Item>
 IDispatch* MakeItem(const StatePtr& state, const std::string& list, const std::string& name, LONG index)
 {

@@ -108,6 +108,22 @@ TEST(MainFrame, AreaListAddsFindsAndRemovesByExactName)
     EXPECT_EQ(frame->GetAreaCount(), 0);
 }
 
+TEST(MainFrame, InsertedAreaItemsFollowTheFourFixedItems)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (UINT nID = 1; nID <= 5; ++nID)
+        menu.AppendMenu(MF_STRING, nID, "fixed");
+    CMainFrame::InsertAreaMenuItem(&menu, "Kanto", 0);
+    CMainFrame::InsertAreaMenuItem(&menu, "Tokyo", 1);
+    EXPECT_EQ(menu.GetMenuItemID(4), 41120u);
+    EXPECT_EQ(menu.GetMenuItemID(5), 41121u);
+    EXPECT_EQ(menu.GetMenuItemID(6), 5u);
+    CString text;
+    menu.GetMenuString(41121, text, MF_BYCOMMAND);
+    EXPECT_EQ(text, CString("Tokyo"));
+}
+
 TEST(MainFrame, AnswersWhetherAnotherInstanceMayStart)
 {
     StartedProgram program;
