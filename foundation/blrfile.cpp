@@ -114,6 +114,11 @@ DWORD CBlrFile::GetRows() const { return Field(m_header, CBlrLayout::kRowsOffset
 DWORD CBlrFile::GetMethod() const { return Field(m_header, CBlrLayout::kMethodOffset); }
 DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, CBlrLayout::kPixelsPerMetreOffset); }
 
+DWORD CBlrFile::GetInfoField(size_t fileOffset) const
+{
+    return LittleEndian32(m_info + (fileOffset - CKivFrontMatter::kInfoOffset));
+}
+
 BOOL CBlrFile::Open(LPCTSTR path)
 {
     CFile file(path, CFile::modeRead | CFile::shareDenyNone);

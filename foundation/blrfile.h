@@ -16,6 +16,7 @@
 
 #include "kivfile.h"
 
+#include <cstddef>
 #include <memory>
 
 class CDC;
@@ -82,6 +83,9 @@ public:
     DWORD GetRows() const;
     DWORD GetMethod() const;
     DWORD GetPixelsPerMetre() const;
+    // The unsigned 32-bit field of the info block at a file offset
+    // (CBlrLayout): the sheet's origin, paper size, scale and rotation.
+    DWORD GetInfoField(size_t fileOffset) const;
 
     CString m_strAux;
     CString m_strAltPath;

@@ -1,0 +1,242 @@
+#pragma once
+// What the engine and view tests share: the sample atlas installed as a
+// fresh machine finds it (its registry file, drive K: mapped to the folder
+// that holds it, or to a copy of it), the control's book shelf over it, and
+// stand-ins for the module and the control that keep what the engine asks
+// of them.
+
+#include "control98/kivbookshelf.h"
+#include "control98/kivmapengine.h"
+#include "control98/kivmapsite.h"
+#include "control98/kivmapview.h"
+
+#include "foundation/datumshift.h"
+#include "foundation/kivbook.h"
+#include "platform/com/idispatch.h"
+#include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
+#include "platform/win/menu.h"
+#include "platform/win/wnd.h"
+#include "support/sampleatlas.h"
+#include "support/testmachine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace maptest {
+
+constexpr const char* kAreaCode = "KIV900";
+constexpr LONG kMsec = 3600000;
+
+// Public positions, WGS84 degrees.
+struct Place {
+    const char* name;
+    double latitude;
+    double longitude;
+};
+constexpr Place kTokyoStation{"Tokyo Station", 35.681236, 139.767125};
+constexpr Place kPalaceGardens{"the Imperial Palace's East Gardens", 35.6885, 139.7565};
+constexpr Place kMiddleOfTokyoBay{"the middle of Tokyo Bay", 35.55, 139.90};
+constexpr Place kYokohamaStation{"Yokohama Station", 35.465833, 139.622778};
+constexpr Place kChoshi{"Choshi", 35.7347, 140.8267};
+constexpr Place kBangkok{"Bangkok", 13.75, 100.5};
+
+// A WGS84 position in the Tokyo datum of the map books, in thousandths of a
+// second of arc as the control takes positions.
+inline POINT MsecOf(const Place& place)
+{
+    LONG latitude = std::lround(place.latitude * kMsec);
+    LONG longitude = std::lround(place.longitude * kMsec);
+    EXPECT_EQ(ShiftDatum(wgs84ToTokyo, &latitude, &longitude, 0.0), 0) << place.name;
+    return POINT{latitude, longitude};
+}
+
+inline CString Text(const char* utf8) { return CString(platform::text::Utf8ToCp932(utf8)); }
+
+// An automation object that only counts its references; its owner deletes it.
+class CCountedDispatch : public IDispatch {
+public:
+    HRESULT QueryInterface(REFIID, void** object) override
+    {
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_nRefs; }
+    ULONG Release() override { return --m_nRefs; }
+    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
+    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    ULONG m_nRefs = 1;  // the creator's
+};
+
+// The context menu: a popup with the placeholder layer item and one item
+// of the host's after it.
+class CFakeContextMenu : public control98::CKivMenuObject, public CCountedDispatch {
+public:
+    static constexpr UINT kHostItem = 50000;
+
+    CFakeContextMenu()
+    {
+        m_menu.CreateMenu();
+        CMenu popup;
+        popup.CreatePopupMenu();
+        popup.AppendMenu(MF_STRING, control98::CKivMapEngine::kFirstLayerItem, "Dummy");
+        popup.AppendMenu(MF_STRING | MF_GRAYED, kHostItem, "host");
+        m_menu.AppendMenu(MF_POPUP, popup.Detach(), "popup");
+    }
+    CMenu* GetPopupMenu() override { return m_menu.GetSubMenu(0); }
+    void EnableUserItems(UINT first, UINT count) override { m_userItems.push_back({first, count}); }
+    IDispatch* GetIDispatch(BOOL addRef) override
+    {
+        if (addRef)
+            AddRef();
+        return this;
+    }
+
+    CMenu m_menu;
+    std::vector<std::array<UINT, 2>> m_userItems;
+};
+
+// The control: its window object (a window only when the test makes one),
+// its view, and what the engine fired and made.
+class CFakeControl : public control98::CKivMapSite {
+public:
+    explicit CFakeControl(CWnd* window) : m_pWindow(window) {}
+
+    CWnd* GetWindow() override { return m_pWindow; }
+    control98::CKivMapView* GetView() override { return m_pView; }
+    BOOL IsUserModeEnabled() override { return m_bUserMode; }
+    void FireLayerChanged(LONG oldScale, LONG newScale) override { m_layerChanges.push_back({oldScale, newScale}); }
+    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                         const CString& newTitle) override
+    {
+        m_pageChanges.push_back({oldPage, oldTitle, newPage, newTitle});
+    }
+    IDispatch* CreateAreaCollection() override { return Make("areas"); }
+    IDispatch* CreateUserAreaCollection() override { return Make("user areas"); }
+    IDispatch* CreateLayerCollection(CKivBook* book, control98::CKivMapEngine*) override
+    {
+        return Make(book ? "layers" : "no layers");
+    }
+    IDispatch* CreatePaletteCollection(control98::CKivMapEngine*) override { return Make("palettes"); }
+    control98::CKivMenuObject* CreateContextMenu(UINT menuId) override
+    {
+        EXPECT_EQ(menuId, 201u);
+        m_menus.push_back(std::make_unique<CFakeContextMenu>());
+        return m_menus.back().get();
+    }
+
+    // The references the engine still holds on the objects of a kind.
+    ULONG HeldOf(const std::string& kind) const
+    {
+        ULONG held = 0;
+        for (const auto& [name, object] : m_objects)
+            if (name == kind)
+                held += object->m_nRefs;
+        return held;
+    }
+    int MadeOf(const std::string& kind) const
+    {
+        int made = 0;
+        for (const auto& object : m_objects)
+            made += object.first == kind;
+        return made;
+    }
+
+    CWnd* m_pWindow;
+    control98::CKivMapView* m_pView = nullptr;
+    BOOL m_bUserMode = TRUE;
+    std::vector<std::array<LONG, 2>> m_layerChanges;
+    std::vector<std::array<CString, 4>> m_pageChanges;
+    std::vector<std::pair<std::string, std::unique_ptr<CCountedDispatch>>> m_objects;
+    std::vector<std::unique_ptr<CFakeContextMenu>> m_menus;
+
+private:
+    IDispatch* Make(const std::string& kind)
+    {
+        m_objects.emplace_back(kind, std::make_unique<CCountedDispatch>());
+        return m_objects.back().second.get();
+    }
+};
+
+// The module: the control's book shelf over the machine's registry, and
+// the media messages it was asked for.
+class CFakeModule : public control98::CKivBookSource {
+public:
+    CFakeModule() : m_shelf("SOFTWARE\\KORU\\KIV30", "Directories", "inifile") {}
+
+    control98::CKivBookShelf* GetBookShelf() override { return m_bShelf ? &m_shelf : nullptr; }
+    CKivBook* OpenBook(const CString& code) override
+    {
+        CKivBook* book = m_shelf.OpenBook(code);
+        m_nOpen += book ? 1 : 0;
+        return book;
+    }
+    void ReleaseBook(const CString& code) override
+    {
+        m_shelf.CloseBook(code);
+        --m_nOpen;
+    }
+    void ShowMediaMessage(const CString& message, CWnd*) override { m_messages.push_back(message); }
+    void CloseMediaMessage() override { ++m_nCloses; }
+
+    control98::CKivBookShelf m_shelf;
+    BOOL m_bShelf = TRUE;
+    int m_nOpen = 0;
+    std::vector<CString> m_messages;
+    int m_nCloses = 0;
+};
+
+// The sample atlas on drive K: of a machine of the test's own: the
+// checkout's data folder, or a copy of it on a drive of the given kind (a
+// copy may then lose sheets).
+class CSampleMachine {
+public:
+    CSampleMachine() : m_machine({{'C', "fixed"}, {'K', "fixed|" + DataFolder()}}) { Install(); }
+    CSampleMachine(const std::string& kind, TempFolder& copy)
+        : m_machine({{'C', "fixed"}, {'K', kind + "|" + copy.Path().string()}})
+    {
+        std::filesystem::copy(KIV_SAMPLE_DIR, copy.Path() / "SAMPLE", std::filesystem::copy_options::recursive);
+        Install();
+    }
+
+private:
+    static std::string DataFolder() { return std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string(); }
+    void Install()
+    {
+        std::string error;
+        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
+                  ERROR_SUCCESS)
+            << error;
+    }
+
+    TestMachine m_machine;
+};
+
+inline CKivLayer* LayerOfScale(CKivBook& book, double scale)
+{
+    for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* layer = book.m_layers.GetNext(pos);
+        if (layer->m_dScale == scale)
+            return layer;
+    }
+    return nullptr;
+}
+
+inline double CurrentScale(const control98::CKivMapEngine& engine)
+{
+    return engine.GetCurrentLayer() ? engine.GetCurrentLayer()->m_dScale : 0.0;
+}
+
+} // namespace maptest
