@@ -70,6 +70,12 @@ public:
     // with the rest of the tile in colour 0. A file that cannot be opened, or
     // whose header cannot be right, raises the file exception; a stretch
     // that fails, the resource exception.
+    //
+    // With m_bViaDibSection the module's tile cache keeps what drawing a tile
+    // made: the next drawing of the same bytes decodes nothing, and makes
+    // the tile's picture in the palette's colours, which later drawings only
+    // copy. Without it the tiles are decoded and stretched straight into the
+    // context every time. Either way every tile drawn is read from the file.
     virtual int DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const RECT* pSource);
 
     // The page image record of the book archive: the base record, the magic,
@@ -96,5 +102,5 @@ public:
     std::unique_ptr<IndexEntry[]> m_pIndex;  // rows x columns entries
     BOOL m_bHatch = FALSE;
     COLORREF m_crHatch = 0;
-    BOOL m_bViaDibSection = TRUE;
+    BOOL m_bViaDibSection = TRUE;  // see DrawBlock
 };

@@ -13,6 +13,7 @@
 #include "foundation/datumshift.h"
 #include "foundation/kivbook.h"
 #include "platform/com/idispatch.h"
+#include "platform/com/safearray.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
@@ -24,6 +25,7 @@
 
 #include <array>
 #include <cmath>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -199,17 +201,20 @@ public:
 };
 
 // The sample atlas on drive K: of a machine of the test's own: the
-// checkout's data folder, or a copy of it on a drive of the given kind (a
-// copy may then lose sheets).
+// checkout's data folder, or a copy of it on a drive of the given kind
+// ("fixed", "cdrom"), which may then lose sheets.
 class CSampleMachine {
 public:
     CSampleMachine() : m_machine({{'C', "fixed"}, {'K', "fixed|" + DataFolder()}}) { Install(); }
-    CSampleMachine(const std::string& kind, TempFolder& copy)
-        : m_machine({{'C', "fixed"}, {'K', kind + "|" + copy.Path().string()}})
+    explicit CSampleMachine(const std::string& kind)
+        : m_pCopy(std::make_unique<TempFolder>()), m_machine({{'C', "fixed"}, {'K', kind + "|" + m_pCopy->Path().string()}})
     {
-        std::filesystem::copy(KIV_SAMPLE_DIR, copy.Path() / "SAMPLE", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(KIV_SAMPLE_DIR, m_pCopy->Path() / "SAMPLE", std::filesystem::copy_options::recursive);
         Install();
     }
+
+    // A file of the copy, named below the book's folder ("BLR/J3000/P05.BLR").
+    std::filesystem::path CopyOf(const std::string& name) const { return m_pCopy->Path() / "SAMPLE" / name; }
 
 private:
     static std::string DataFolder() { return std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string(); }
@@ -221,7 +226,75 @@ private:
             << error;
     }
 
+    std::unique_ptr<TempFolder> m_pCopy;
     TestMachine m_machine;
+};
+
+// Automation arrays of the test's own, destroyed with it.
+class CArrays {
+public:
+    ~CArrays()
+    {
+        for (SAFEARRAY* array : m_arrays)
+            SafeArrayDestroy(array);
+    }
+    VARIANT Longs(std::vector<LONG> values, VARTYPE type = VT_I4)
+    {
+        SAFEARRAY* array = SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
+            if (type == VT_I4) {
+                SafeArrayPutElement(array, &i, &values[static_cast<size_t>(i)]);
+            } else {
+                const SHORT value = static_cast<SHORT>(values[static_cast<size_t>(i)]);
+                SafeArrayPutElement(array, &i, &value);
+            }
+        }
+        m_arrays.push_back(array);
+        VARIANT variant;
+        VariantInit(&variant);
+        variant.vt = VT_ARRAY | type;
+        variant.parray = array;
+        return variant;
+    }
+    VARIANT ByReference(const VARIANT& value)
+    {
+        m_held.push_back(value.parray);
+        VARIANT variant;
+        VariantInit(&variant);
+        variant.vt = VT_BYREF | value.vt;
+        variant.pparray = &m_held.back();
+        return variant;
+    }
+    VARIANT TwoDimensional(ULONG each)
+    {
+        const SAFEARRAYBOUND bounds[2] = {{each, 0}, {each, 0}};
+        SAFEARRAY* array = SafeArrayCreate(VT_I4, 2, bounds);
+        m_arrays.push_back(array);
+        VARIANT variant;
+        VariantInit(&variant);
+        variant.vt = VT_ARRAY | VT_I4;
+        variant.parray = array;
+        return variant;
+    }
+    static std::vector<LONG> Values(const VARIANT& variant)
+    {
+        SAFEARRAY* array = (variant.vt & VT_BYREF) ? *variant.pparray : variant.parray;
+        std::vector<LONG> values(array->rgsabound[0].cElements);
+        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
+            SafeArrayGetElement(array, &i, &values[static_cast<size_t>(i)]);
+        return values;
+    }
+    static bool Unlocked(const VARIANT& variant)
+    {
+        if (!(variant.vt & VT_ARRAY))
+            return true;
+        const SAFEARRAY* array = (variant.vt & VT_BYREF) ? *variant.pparray : variant.parray;
+        return !array || array->cLocks == 0;
+    }
+
+private:
+    std::vector<SAFEARRAY*> m_arrays;
+    std::deque<SAFEARRAY*> m_held;
 };
 
 inline CKivLayer* LayerOfScale(CKivBook& book, double scale)
