@@ -77,6 +77,8 @@ public:
     BOOL IsUserModeEnabled() override { return TRUE; }
     void FireLayerChanged(LONG, LONG) override {}
     void FirePageChanged(const CString&, const CString&, const CString&, const CString&) override {}
+    void FireMapScroll(double, double) override {}
+    void FireMapMoved(LONG, LONG, BOOL) override {}
     IDispatch* CreateAreaCollection() override { return nullptr; }
     IDispatch* CreateUserAreaCollection() override { return nullptr; }
     IDispatch* CreateLayerCollection(CKivBook*, CKivMapEngine*) override { return nullptr; }

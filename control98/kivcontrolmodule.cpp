@@ -92,6 +92,27 @@ void CKivControlModule::BroadcastRedraw()
     }
 }
 
+void CKivControlModule::CBookSource::ShowMediaMessage(const CString& message, CWnd* parent)
+{
+    CInsertMediaDlg* const dialog = m_module.GetMediaDlg();
+    if (!dialog)
+        return;
+    if (!dialog->GetSafeHwnd()) {
+        dialog->m_strMessage = message;
+        if (!dialog->Create(parent))
+            return;
+    }
+    dialog->ShowWindow(SW_SHOW);
+    dialog->BringWindowToTop();
+}
+
+void CKivControlModule::CBookSource::CloseMediaMessage()
+{
+    CInsertMediaDlg* const dialog = m_module.GetMediaDlg();
+    if (dialog && dialog->GetSafeHwnd())
+        dialog->PostMessage(WM_CLOSE);
+}
+
 CKivControlModule* GetControlModule() { return static_cast<CKivControlModule*>(AfxGetControlModule()); }
 
 } // namespace control98

@@ -8,6 +8,8 @@
 // One static object of the module; a control finds it with
 // GetControlModule. User-interface thread only.
 
+#include "kivmapsite.h"
+
 #include "platform/com/olecontrolmodule.h"
 #include "platform/core/cstring.h"
 #include "platform/core/lists.h"
@@ -57,6 +59,10 @@ public:
     CKivBookShelf* GetBookShelf() const { return m_pBookShelf.get(); }
     CInsertMediaDlg* GetMediaDlg() const { return m_pMediaDlg.get(); }
 
+    // The module as its controls' engines and their automation objects
+    // use it: the shelf, the books and the message dialog.
+    CKivBookSource* GetBookSource() { return &m_bookSource; }
+
     // A live map control's window object, at the end of the list; the list
     // does not own it. Removing takes the first entry that holds it.
     void AddControlWindow(CWnd* pControl);
@@ -66,10 +72,27 @@ public:
     void BroadcastRedraw();
 
 private:
+    class CBookSource : public CKivBookSource {
+    public:
+        explicit CBookSource(CKivControlModule& module) : m_module(module) {}
+        CKivBookShelf* GetBookShelf() override { return m_module.GetBookShelf(); }
+        CKivBook* OpenBook(const CString& code) override { return m_module.OpenBook(code); }
+        void ReleaseBook(const CString& code) override { m_module.ReleaseBook(code); }
+        // The dialog's message, shown modeless over the parent unless it
+        // shows already; brought to the front either way.
+        void ShowMediaMessage(const CString& message, CWnd* parent) override;
+        // Closes it as its Cancel button does, when it shows.
+        void CloseMediaMessage() override;
+
+    private:
+        CKivControlModule& m_module;
+    };
+
     BOOL m_bSharedDataBuilt = FALSE;
     std::unique_ptr<CKivBookShelf> m_pBookShelf;
     std::unique_ptr<CInsertMediaDlg> m_pMediaDlg;
     CPtrList m_controlWindows;  // of CWnd, in order of construction
+    CBookSource m_bookSource{*this};
 };
 
 // The module object of the calling module, or null before it is built and

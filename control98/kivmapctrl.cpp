@@ -1,9 +1,24 @@
 #include "kivmapctrl.h"
 
+#include "kivareacollection.h"
+#include "kivcontextmenu.h"
 #include "kivcontrolmodule.h"
+#include "kivlayercollection.h"
+#include "kivmapengine.h"
+#include "kivmapview.h"
+#include "kivpalettecollection.h"
+#include "kivuserareacollection.h"
+#include "mapscroller.h"
+
+#include "foundation/kivlayer.h"
+#include "foundation/kivpage.h"
+#include "foundation/saturatedtrunc.h"
 
 #include "platform/com/registration.h"
+#include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
+
+#include <optional>
 
 namespace control98 {
 
@@ -14,6 +29,64 @@ constexpr UINT IDB_KIVMAP = 1;    // its tool-box bitmap
 // Activate when visible, set the client site first, inside-out, can't link
 // inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
+constexpr DWORD kVersion = MAKELONG(0, 1);
+// What an area code that cannot be shown is refused with (321 of the
+// control range).
+constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
+
+enum : DISPID {
+    dispidAreaCode = 1,
+    dispidAreaCollect = 2,
+    dispidLayerCollect = 3,
+    dispidLayerScale = 4,
+    dispidScrollBar = 5,
+    dispidMouseScroll = 6,
+    dispidContextMenu = 7,
+    dispidIsScrolling = 8,
+    dispidVisibleText = 9,
+    dispidVisiblePolyline = 10,
+    dispidVisiblePolygon = 11,
+    dispidLineWidth = 12,
+    dispidFillStyle = 13,
+    dispidLineColor = 14,
+    dispidFillColor = 15,
+    dispidHatchColor = 16,
+    dispidPaletteCollect = 17,
+    dispidPaletteID = 18,
+    dispidBitmapMagnify = 19,
+    dispidUserAreaCollect = 20,
+    dispidPageTitle = 21,
+    dispidDetailedArea = 22,
+};
+
+enum : DISPID {
+    eventidPaint = 1,
+    eventidAreaChanged = 2,
+    eventidLayerChanged = 3,
+    eventidPaletteChanged = 4,
+    eventidPreMouseDown = 5,
+    eventidPageChanged = 6,
+    eventidPickText = 7,
+    eventidPickPolyline = 8,
+    eventidPickPolygon = 9,
+    eventidMapScroll = 10,
+    eventidMapMoved = 11,
+};
+
+// The text of a refused area code: the regional edition that holds it, or
+// the code itself.
+CString RefusalText(const CString& code)
+{
+    const CString edition = CKivMapEngine::AreaCodeToName(code);
+    CString text;
+    if (!edition.IsEmpty())
+        text.Format(platform::text::Cp932Literal("この地域をご覧になるためにはヴィストラーノ%s版が必要です。").c_str(),
+                    edition.GetString());
+    else
+        text.Format(platform::text::Cp932Literal("この地域 [ %s ] はこの環境では使用できません。").c_str(),
+                    code.GetString());
+    return text;
+}
 
 } // namespace
 
@@ -28,24 +101,500 @@ BOOL CKivMapCtrl::CKivMapCtrlFactory::UpdateRegistry(BOOL bRegister)
 }
 
 BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "AreaCode", dispidAreaCode, GetAreaCode, SetAreaCode, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "AreaCollect", dispidAreaCollect, GetAreaCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerCollect", dispidLayerCollect, GetLayerCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerScale", dispidLayerScale, GetLayerScale, SetLayerScale, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ScrollBar", dispidScrollBar, GetScrollBar, SetScrollBar, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "MouseScroll", dispidMouseScroll, GetMouseScroll, SetMouseScroll, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ContextMenu", dispidContextMenu, GetContextMenu, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "IsScrolling", dispidIsScrolling, GetIsScrolling, SetNotSupported, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisibleText", dispidVisibleText, GetVisibleText, SetVisibleText, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisiblePolyline", dispidVisiblePolyline, GetVisiblePolyline,
+                        SetVisiblePolyline, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisiblePolygon", dispidVisiblePolygon, GetVisiblePolygon, SetVisiblePolygon,
+                        VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LineWidth", dispidLineWidth, GetLineWidth, SetLineWidth, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "FillStyle", dispidFillStyle, GetFillStyle, SetFillStyle, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LineColor", dispidLineColor, GetLineColor, SetLineColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "FillColor", dispidFillColor, GetFillColor, SetFillColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "HatchColor", dispidHatchColor, GetHatchColor, SetHatchColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PaletteCollect", dispidPaletteCollect, GetPaletteCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PaletteID", dispidPaletteID, GetPaletteID, SetPaletteID, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "BitmapMagnify", dispidBitmapMagnify, GetBitmapMagnify, SetBitmapMagnify, VT_R8)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "UserAreaCollect", dispidUserAreaCollect, GetUserAreaCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PageTitle", dispidPageTitle, GetPageTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "DetailedArea", dispidDetailedArea, GetDetailedArea, SetDetailedArea, VT_BOOL)
+    DISP_STOCKPROP_APPEARANCE()
     DISP_STOCKPROP_ENABLED()
+    DISP_STOCKPROP_BORDERSTYLE()
     DISP_STOCKPROP_HWND()
 END_DISPATCH_MAP()
 
-CKivMapCtrl::CKivMapCtrl()
+// MapMoved is fired with a third argument, the layer-step flag, that the
+// type information has never listed; hosts read all three.
+BEGIN_EVENT_MAP(CKivMapCtrl, DIID__DVstrnMapEvents)
+    EVENT_STOCK_MOUSEDOWN()
+    EVENT_STOCK_MOUSEUP()
+    EVENT_STOCK_MOUSEMOVE()
+    EVENT_STOCK_DBLCLICK()
+    EVENT_CUSTOM_ID("Paint", eventidPaint, VTS_NONE)
+    EVENT_CUSTOM_ID("AreaChanged", eventidAreaChanged, VTS_BSTR VTS_BSTR)
+    EVENT_CUSTOM_ID("LayerChanged", eventidLayerChanged, VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("PaletteChanged", eventidPaletteChanged, VTS_I2 VTS_I2)
+    EVENT_CUSTOM_ID("PreMouseDown", eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("PageChanged", eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
+    EVENT_CUSTOM_ID("PickText", eventidPickText, VTS_I4)
+    EVENT_CUSTOM_ID("PickPolyline", eventidPickPolyline, VTS_I4)
+    EVENT_CUSTOM_ID("PickPolygon", eventidPickPolygon, VTS_I4)
+    EVENT_CUSTOM_ID("MapScroll", eventidMapScroll, VTS_R8 VTS_R8)
+    EVENT_CUSTOM_ID("MapMoved", eventidMapMoved, VTS_I4 VTS_I4)
+END_EVENT_MAP()
+
+CKivMapCtrl::CKivMapCtrl() : m_pModule(GetControlModule())
 {
-    if (CKivControlModule* module = GetControlModule()) {
-        module->InitSharedData();
-        module->AddControlWindow(this);
+    m_pModule->InitSharedData();
+    m_pLink = std::make_shared<CKivObjectLink>(this, m_pModule->GetBookSource(), nullptr);
+    m_pEngine = std::make_unique<CKivMapEngine>(m_pModule->GetBookSource(), this);
+    m_pModule->AddControlWindow(this);
+}
+
+CKivMapCtrl::~CKivMapCtrl()
+{
+    m_pModule->RemoveControlWindow(this);
+    m_pLink->Cut();
+    if (m_pLayerLink)
+        m_pLayerLink->Cut();
+    m_pView.reset();
+    m_pEngine.reset();
+}
+
+// ---------------------------------------------------------------------------
+// What the engine and the view ask
+
+BOOL CKivMapCtrl::IsUserModeEnabled()
+{
+    return AmbientUserMode() && GetEnabled();
+}
+
+void CKivMapCtrl::FireLayerChanged(LONG oldScale, LONG newScale)
+{
+    FireEvent(eventidLayerChanged, VTS_I4 VTS_I4, oldScale, newScale);
+}
+
+void CKivMapCtrl::FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                                  const CString& newTitle)
+{
+    FireEvent(eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR, oldPage, oldTitle, newPage, newTitle);
+}
+
+void CKivMapCtrl::FireMapScroll(double x, double y)
+{
+    FireEvent(eventidMapScroll, VTS_R8 VTS_R8, x, y);
+}
+
+void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
+{
+    FireEvent(eventidMapMoved, VTS_I4 VTS_I4 VTS_BOOL, latitude, longitude, layerStep);
+}
+
+IDispatch* CKivMapCtrl::CreateAreaCollection()
+{
+    return (new CKivAreaCollection(m_pLink))->GetIDispatch(FALSE);
+}
+
+IDispatch* CKivMapCtrl::CreateUserAreaCollection()
+{
+    return (new CKivUserAreaCollection(m_pLink))->GetIDispatch(FALSE);
+}
+
+IDispatch* CKivMapCtrl::CreateLayerCollection(CKivBook* book, CKivMapEngine* engine)
+{
+    if (m_pLayerLink)
+        m_pLayerLink->Cut();
+    m_pLayerLink = std::make_shared<CKivObjectLink>(this, m_pModule->GetBookSource(), engine);
+    return (new CKivLayerCollection(book, m_pLayerLink))->GetIDispatch(FALSE);
+}
+
+IDispatch* CKivMapCtrl::CreatePaletteCollection(CKivMapEngine*)
+{
+    return (new CKivPaletteCollection(m_pLink))->GetIDispatch(FALSE);
+}
+
+CKivMenuObject* CKivMapCtrl::CreateContextMenu(UINT menuId)
+{
+    return new CKivContextMenu(menuId);
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+CString CKivMapCtrl::GetAreaCode() const
+{
+    return m_pEngine->GetAreaCode();
+}
+
+void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
+{
+    const CString oldCode = m_pEngine->GetAreaCode();
+    CString code = areaCode;
+    BOOL changed = FALSE;
+    if (!code.IsEmpty()) {
+        if (!m_pEngine->IsValidAreaCode(code))
+            ThrowError(kAreaRefused, RefusalText(code));
+        changed = m_pEngine->SetArea(code);
+    } else {
+        changed = m_pEngine->CloseArea();
+    }
+    if (!changed)
+        return;
+    m_pEngine->InitAreaView();
+    ApplyScrollSettings();
+    if (m_pView)
+        Invalidate(FALSE);
+    BoundPropertyChanged(dispidAreaCode);
+    FireAreaChanged(oldCode);
+    SetModifiedFlag();
+}
+
+void CKivMapCtrl::FireAreaChanged(const CString& oldCode)
+{
+    FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, m_pEngine->GetAreaCode());
+}
+
+void CKivMapCtrl::ApplyScrollSettings()
+{
+    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
+        scroller->SetScrollBars(m_bScrollBar);
+        scroller->UpdateScrollBars();
+    }
+    m_pEngine->SetMouseScroll(m_bMouseScroll);
+}
+
+IDispatch* CKivMapCtrl::GetAreaCollect()
+{
+    return m_pEngine->GetAreaCollect();
+}
+
+IDispatch* CKivMapCtrl::GetLayerCollect()
+{
+    return m_pEngine->GetLayerCollect();
+}
+
+LONG CKivMapCtrl::CurrentLayerScale() const
+{
+    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+LONG CKivMapCtrl::GetLayerScale() const
+{
+    return CurrentLayerScale();
+}
+
+void CKivMapCtrl::SetLayerScale(LONG scale)
+{
+    const LONG oldScale = CurrentLayerScale();
+    if (!m_pEngine->SetLayerScale(scale))
+        return;
+    BoundPropertyChanged(dispidLayerScale);
+    FireLayerChanged(oldScale, scale);
+    SetModifiedFlag();
+}
+
+void CKivMapCtrl::SetScrollBar(LONG scrollBar)
+{
+    const BOOL on = scrollBar ? TRUE : FALSE;
+    if (on == m_bScrollBar)
+        return;
+    m_bScrollBar = on;
+    ApplyScrollSettings();
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidScrollBar);
+}
+
+void CKivMapCtrl::SetMouseScroll(LONG mouseScroll)
+{
+    const BOOL on = mouseScroll ? TRUE : FALSE;
+    if (on == m_bMouseScroll)
+        return;
+    m_bMouseScroll = on;
+    m_pEngine->SetMouseScroll(on);
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidMouseScroll);
+}
+
+IDispatch* CKivMapCtrl::GetContextMenu()
+{
+    CKivMenuObject* const menu = m_pEngine->GetContextMenu();
+    return menu ? menu->GetIDispatch(TRUE) : nullptr;
+}
+
+LONG CKivMapCtrl::GetIsScrolling() const
+{
+    return m_pView ? m_pView->IsScrolling() : FALSE;
+}
+
+void CKivMapCtrl::ChangeVisibility(BOOL& flag, LONG visible, void (CKivMapEngine::*set)(BOOL), DISPID dispid)
+{
+    const BOOL on = visible ? TRUE : FALSE;
+    if (on == flag)
+        return;
+    flag = on;
+    (m_pEngine.get()->*set)(on);
+    if (m_pView)
+        Invalidate(FALSE);
+    SetModifiedFlag();
+    BoundPropertyChanged(dispid);
+}
+
+void CKivMapCtrl::SetVisibleText(LONG visible)
+{
+    ChangeVisibility(m_bVisibleText, visible, &CKivMapEngine::SetVisibleText, dispidVisibleText);
+}
+
+void CKivMapCtrl::SetVisiblePolyline(LONG visible)
+{
+    ChangeVisibility(m_bVisiblePolyline, visible, &CKivMapEngine::SetVisiblePolyline, dispidVisiblePolyline);
+}
+
+void CKivMapCtrl::SetVisiblePolygon(LONG visible)
+{
+    ChangeVisibility(m_bVisiblePolygon, visible, &CKivMapEngine::SetVisiblePolygon, dispidVisiblePolygon);
+}
+
+// The style of new figures: stored, and the control counts as modified even
+// when the value was the same.
+SHORT CKivMapCtrl::GetLineWidth() const { return m_pEngine->GetLineWidth(); }
+void CKivMapCtrl::SetLineWidth(SHORT width)
+{
+    m_pEngine->SetLineWidth(width);
+    SetModifiedFlag();
+}
+SHORT CKivMapCtrl::GetFillStyle() const { return m_pEngine->GetFillStyle(); }
+void CKivMapCtrl::SetFillStyle(SHORT style)
+{
+    m_pEngine->SetFillStyle(style);
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetLineColor() const { return m_pEngine->GetLineColor(); }
+void CKivMapCtrl::SetLineColor(LONG color)
+{
+    m_pEngine->SetLineColor(color);
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetFillColor() const { return m_pEngine->GetFillColor(); }
+void CKivMapCtrl::SetFillColor(LONG color)
+{
+    m_pEngine->SetFillColor(color);
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetHatchColor() const { return m_pEngine->GetHatchColor(); }
+void CKivMapCtrl::SetHatchColor(LONG color)
+{
+    m_pEngine->SetHatchColor(color);
+    SetModifiedFlag();
+}
+
+IDispatch* CKivMapCtrl::GetPaletteCollect()
+{
+    return m_pEngine->GetPaletteCollect();
+}
+
+SHORT CKivMapCtrl::GetPaletteID() const
+{
+    return m_pEngine->GetPaletteID();
+}
+
+void CKivMapCtrl::SetPaletteID(SHORT id)
+{
+    const SHORT oldId = m_pEngine->GetPaletteID();
+    if (!m_pEngine->SetPaletteID(id))
+        return;
+    if (m_pView)
+        Invalidate(FALSE);
+    BoundPropertyChanged(dispidPaletteID);
+    FireEvent(eventidPaletteChanged, VTS_I2 VTS_I2, oldId, id);
+    SetModifiedFlag();
+}
+
+double CKivMapCtrl::GetBitmapMagnify() const
+{
+    return m_pEngine->GetBitmapMagnify();
+}
+
+void CKivMapCtrl::SetBitmapMagnify(double magnification)
+{
+    if (m_pEngine->SetBitmapMagnify(magnification, TRUE))
+        SetModifiedFlag();
+}
+
+IDispatch* CKivMapCtrl::GetUserAreaCollect()
+{
+    return m_pEngine->GetUserAreaCollect();
+}
+
+CString CKivMapCtrl::GetPageTitle() const
+{
+    const CKivPage* page = m_pEngine->GetCurrentPage();
+    return page ? page->m_strTitle : CString();
+}
+
+void CKivMapCtrl::SetDetailedArea(LONG detailed)
+{
+    m_bDetailedArea = detailed ? TRUE : FALSE;
+    if (m_pView)
+        m_pView->SetDetailedArea(m_bDetailedArea);
+    SetModifiedFlag();
+}
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
+{
+    ExchangeVersion(pPX, kVersion);
+    COleControl::DoPropExchange(pPX);
+
+    CString areaCode = m_pEngine->GetAreaCode();
+    LONG layerScale = CurrentLayerScale();
+    double magnification = m_pEngine->GetBitmapMagnify();
+    OLE_COLOR lineColor = static_cast<OLE_COLOR>(m_pEngine->GetLineColor());
+    SHORT lineWidth = m_pEngine->GetLineWidth();
+    OLE_COLOR fillColor = static_cast<OLE_COLOR>(m_pEngine->GetFillColor());
+    SHORT fillStyle = m_pEngine->GetFillStyle();
+    OLE_COLOR hatchColor = static_cast<OLE_COLOR>(m_pEngine->GetHatchColor());
+    PX_String(pPX, "AreaCode", areaCode, "");
+    PX_Long(pPX, "LayerScale", layerScale, 0);
+    PX_Bool(pPX, "ScrollBar", m_bScrollBar, TRUE);
+    PX_Bool(pPX, "MouseScroll", m_bMouseScroll, TRUE);
+    PX_Double(pPX, "BitmapMagnify", magnification, 1.0);
+    PX_Bool(pPX, "VisibleText", m_bVisibleText, TRUE);
+    PX_Bool(pPX, "VisiblePolyline", m_bVisiblePolyline, TRUE);
+    PX_Bool(pPX, "VisiblePolygon", m_bVisiblePolygon, TRUE);
+    PX_Bool(pPX, "DetailedArea", m_bDetailedArea, FALSE);
+    PX_Color(pPX, "LineColor", lineColor, RGB(0, 0, 0));
+    PX_Short(pPX, "LineWidth", lineWidth, 1);
+    PX_Color(pPX, "FillColor", fillColor, RGB(255, 255, 255));
+    PX_Short(pPX, "FillStyle", fillStyle, 0);
+    PX_Color(pPX, "HatchColor", hatchColor, RGB(0, 0, 0));
+    if (!pPX->IsLoading())
+        return;
+
+    // The layer scale belongs to the area: it is not set when the area is
+    // refused.
+    std::optional<COleDispatchException> refused;
+    try {
+        if (areaCode != m_pEngine->GetAreaCode())
+            SetAreaCode(areaCode);
+        if (layerScale != CurrentLayerScale())
+            SetLayerScale(layerScale);
+    } catch (const COleDispatchException& error) {
+        refused = error;
+    }
+    m_bScrollBar = m_bScrollBar ? TRUE : FALSE;
+    m_bMouseScroll = m_bMouseScroll ? TRUE : FALSE;
+    ApplyScrollSettings();
+    m_pEngine->SetBitmapMagnify(magnification, TRUE);
+    m_pEngine->SetVisibleText(m_bVisibleText);
+    m_pEngine->SetVisiblePolyline(m_bVisiblePolyline);
+    m_pEngine->SetVisiblePolygon(m_bVisiblePolygon);
+    m_pEngine->SetLineColor(static_cast<LONG>(lineColor));
+    m_pEngine->SetLineWidth(lineWidth);
+    m_pEngine->SetFillColor(static_cast<LONG>(fillColor));
+    m_pEngine->SetFillStyle(fillStyle);
+    m_pEngine->SetHatchColor(static_cast<LONG>(hatchColor));
+    // The view's copy follows, so that the drawing matches the property.
+    if (m_pView)
+        m_pView->SetDetailedArea(m_bDetailedArea);
+    if (refused)
+        throw *refused;
+}
+
+// ---------------------------------------------------------------------------
+// The window
+
+void CKivMapCtrl::OnEnabledChanged()
+{
+    if (m_hWnd && AmbientUserMode())
+        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
+    COleControl::OnEnabledChanged();
+}
+
+void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
+{
+    if (!m_pView) {
+        CKivMapView::DrawNoArea(pDC, &rcBounds);
+        return;
+    }
+    m_pView->Draw(pDC, &rcBounds, &rcInvalid);
+    FireEvent(eventidPaint, VTS_NONE);
+}
+
+LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KIV_RELOADAREA:
+        FireAreaChanged(CString());
+        return 0;
+    case WM_QUERYNEWPALETTE:
+        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
+    case WM_PALETTECHANGED: {
+        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
+        if (m_pView)
+            m_pView->RealizePalette(FALSE);
+        return result;
+    }
+    default:
+        return COleControl::WindowProc(message, wParam, lParam);
     }
 }
 
-// The module object ends after its controls unless the process ends with
-// controls still alive; then there is no list to leave.
-CKivMapCtrl::~CKivMapCtrl()
+int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
-    if (CKivControlModule* module = GetControlModule())
-        module->RemoveControlWindow(this);
+    if (COleControl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pView = std::make_unique<CKivMapView>(this, m_pEngine.get());
+    m_pView->SetDetailedArea(m_bDetailedArea);
+    return 0;
+}
+
+void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
+{
+    COleControl::OnSize(nType, cx, cy);
+    if (m_pView)
+        m_pView->OnSize(nType, cx, cy);
+}
+
+void CKivMapCtrl::OnMove(int x, int y)
+{
+    COleControl::OnMove(x, y);
+    if (m_pView)
+        m_pView->OnMove(x, y);
+}
+
+void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (m_pView)
+        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (m_pView)
+        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    COleControl::OnSetFocus(pOldWnd);
+    if (m_pView)
+        m_pView->RealizePalette(TRUE);
 }
 
 } // namespace control98

@@ -54,6 +54,11 @@ public:
     virtual void FireLayerChanged(LONG oldScale, LONG newScale) = 0;
     virtual void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
                                  const CString& newTitle) = 0;
+    // The window centre in world metres while the map scrolls; where the
+    // map went (thousandths of a second of arc), layerStep after a step of
+    // the layer.
+    virtual void FireMapScroll(double x, double y) = 0;
+    virtual void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) = 0;
 
     // The automation objects the engine owns, each returned with the one
     // reference the engine then holds.

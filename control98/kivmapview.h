@@ -29,6 +29,7 @@ class CKivLayerBlock;
 class CKivPage;
 class CLatLong;
 class CRgn;
+class CScrollBar;
 
 namespace control98 {
 
@@ -83,6 +84,17 @@ public:
     // Repaints where the object is drawn.
     void InvalidateGraphic(CMapObject* object);
 
+    // The input side: the control's window messages, forwarded. With a book
+    // open, the client rectangle becomes the mapper's and the scroll bars
+    // follow.
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMove(int x, int y);
+    // A scroll-bar step moves the map; then MapScroll with the window centre,
+    // and the centre is reported (MapMoved when it moved). Nothing without a
+    // book.
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+
     BOOL IsScrolling() const { return m_bScrolling; }
     void SetScrolling(BOOL scrolling) { m_bScrolling = scrolling; }
     BOOL GetDetailedArea() const { return m_bDetailedArea; }
@@ -110,6 +122,20 @@ private:
     // the book has none there.
     CKivLayer* RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const;
 
+    // The client rectangle as the mapper's logical rectangle, with a book.
+    void FitToWindow();
+    // A scroll-bar step of either bar.
+    void Scroll(bool vertical, UINT nSBCode, UINT nPos);
+    // The end of a scroll step: with redraw and the detailed areas shown,
+    // the whole window is repainted, since their hatching follows the map.
+    void EndScroll(BOOL redraw);
+    // The centre of the client area (integer halves).
+    POINT ClientCentre() const;
+    // MapScroll with the window centre in world metres.
+    void FireScrollCentre();
+    // MapMoved with the window centre when it is not the one reported last.
+    void ReportCentre();
+
     CKivMapSite* m_pControl;
     CKivMapEngine* m_pEngine;
     BOOL m_bPaletteForeground = FALSE;
@@ -118,6 +144,9 @@ private:
     BOOL m_bDetailedArea = FALSE;
     // Whether this paint told of an unreadable sheet already.
     bool m_bReported = false;
+    // The window centre MapMoved reported last, thousandths of a second.
+    LONG m_nLastLatitude = 0;
+    LONG m_nLastLongitude = 0;
 };
 
 // Whether two blocks are drawn in one plane: the same projection origin.

@@ -3,6 +3,7 @@
 #include "dispatchdriver.h"
 
 #include "platform/win/keyboard.h"
+#include "platform/win/windowdc.h"
 
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
@@ -121,6 +122,16 @@ void COleControl::OnDestroy()
     m_nButtonState = 0;
     CWnd::OnDestroy();
 }
+
+void COleControl::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect bounds;
+    GetClientRect(&bounds);
+    OnDraw(&dc, bounds, CRect(dc.m_ps.rcPaint));
+}
+
+void COleControl::OnDraw(CDC*, const CRect&, const CRect&) {}
 
 BOOL COleControl::GetAmbientProperty(DISPID dispid, VARTYPE vt, void* value)
 {

@@ -10,7 +10,9 @@
 //     IPropertyNotifySink (BoundPropertyChanged), and the modified flag;
 //   - persistence: DoPropExchange names the properties a host saves and
 //     loads through a property bag (propexchange.h);
-//   - the host's ambient properties (AmbientUserMode).
+//   - the host's ambient properties (AmbientUserMode);
+//   - drawing: the paint of its window calls OnDraw with a context on the
+//     window's backing image.
 //
 //   class CMyCtrl : public COleControl {
 //       DECLARE_OLECREATE_EX(CMyCtrl)
@@ -114,6 +116,12 @@ protected:
     void OnFinalRelease() override;
     // Tells the host that the window goes.
     void OnDestroy() override;
+    // The paint: OnDraw with the client rectangle and what is invalid.
+    void OnPaint() override;
+    // Draws the control into the context: bounds is the control's client
+    // rectangle in it, invalid the part that needs drawing. The base draws
+    // nothing.
+    virtual void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid);
     // The mouse messages fire the stock events: a press MouseDown (the
     // window holds the mouse while a button is down), a release MouseUp, a
     // move MouseMove with the buttons held, and a double click of the left

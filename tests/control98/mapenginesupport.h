@@ -125,6 +125,11 @@ public:
     {
         m_pageChanges.push_back({oldPage, oldTitle, newPage, newTitle});
     }
+    void FireMapScroll(double x, double y) override { m_scrolls.push_back({x, y}); }
+    void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) override
+    {
+        m_moves.push_back({latitude, longitude, layerStep});
+    }
     IDispatch* CreateAreaCollection() override { return Make("areas"); }
     IDispatch* CreateUserAreaCollection() override { return Make("user areas"); }
     IDispatch* CreateLayerCollection(CKivBook* book, control98::CKivMapEngine*) override
@@ -161,6 +166,8 @@ public:
     BOOL m_bUserMode = TRUE;
     std::vector<std::array<LONG, 2>> m_layerChanges;
     std::vector<std::array<CString, 4>> m_pageChanges;
+    std::vector<std::array<double, 2>> m_scrolls;
+    std::vector<std::array<LONG, 3>> m_moves;
     std::vector<std::pair<std::string, std::unique_ptr<CCountedDispatch>>> m_objects;
     std::vector<std::unique_ptr<CFakeContextMenu>> m_menus;
 

@@ -1,0 +1,91 @@
+#include "kivdisplayer.h"
+
+#include "arcmsec.h"
+#include "bookmodel.h"
+#include "kivmapengine.h"
+#include "layerintersect.h"
+
+#include "foundation/kivlayer.h"
+#include "foundation/latlong.h"
+
+#include "platform/win/wnd.h"
+#include "resources/vstrn98ocx/controlguids.h"
+
+namespace control98 {
+
+namespace {
+
+CLatLong LatLongOf(LONG latitude, LONG longitude)
+{
+    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
+}
+
+} // namespace
+
+BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DKivDispLayer)
+    DISP_PROPERTY_EX_ID(CKivDispLayer, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivDispLayer, "LayerScale", 2, GetLayerScale, SetNotSupported, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivDispLayer, "Enabled", 3, GetEnabled, SetNotSupported, VT_BOOL)
+    DISP_FUNCTION_ID(CKivDispLayer, "Include", 4, Include, VT_BOOL, VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivDispLayer, "Intersect", 5, Intersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
+END_DISPATCH_MAP()
+
+CKivDispLayer::CKivDispLayer(CKivObjectLinkPtr link, CKivLayer* layer)
+    : CKivCollectionItem(std::move(link)), m_pLayer(layer)
+{
+}
+
+CKivLayer* CKivDispLayer::Layer() const
+{
+    return Link() && Link()->GetEngine() ? m_pLayer : nullptr;
+}
+
+CString CKivDispLayer::GetTitle() const
+{
+    const CKivLayer* layer = Layer();
+    return layer ? layer->m_strName : CString();
+}
+
+LONG CKivDispLayer::GetLayerScale() const
+{
+    const CKivLayer* layer = Layer();
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+LONG CKivDispLayer::GetEnabled() const
+{
+    const CWnd* window = Layer() ? Link()->GetWindow() : nullptr;
+    if (!window)
+        return FALSE;
+    CRect client;
+    window->GetClientRect(&client);
+    CLatLong centre;
+    if (!Link()->GetEngine()->PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2),
+                                             centre))
+        return FALSE;
+    // Hosts have always had the centre as it crosses to them: in whole
+    // thousandths of a second, west of -30 degrees as east of 180.
+    const double longitude = centre.longitude < -30.0 ? centre.longitude + 360.0 : centre.longitude;
+    return Include(DegreesToMsec(centre.latitude), DegreesToMsec(longitude));
+}
+
+LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
+{
+    CKivLayer* const layer = Layer();
+    if (!layer || !Link()->GetWindow())
+        return FALSE;
+    return ContainsPoint(*layer, LatLongOf(latitude, longitude)) ? TRUE : FALSE;
+}
+
+LONG CKivDispLayer::Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
+                              const VARIANT&)
+{
+    CKivLayer* const layer = Layer();
+    if (!layer)
+        return irNolap;
+    const CLatLong low = LatLongOf(minLatitude, minLongitude);
+    const CLatLong high = LatLongOf(maxLatitude, maxLongitude);
+    return IntersectRect(*layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude));
+}
+
+} // namespace control98
