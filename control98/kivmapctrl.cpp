@@ -1,13 +1,8 @@
 #include "kivmapctrl.h"
 
-#include "kivareacollection.h"
-#include "kivcontextmenu.h"
 #include "kivcontrolmodule.h"
-#include "kivlayercollection.h"
 #include "kivmapengine.h"
 #include "kivmapview.h"
-#include "kivpalettecollection.h"
-#include "kivuserareacollection.h"
 #include "mapscroller.h"
 
 #include "foundation/kivlayer.h"
@@ -154,10 +149,10 @@ BEGIN_EVENT_MAP(CKivMapCtrl, DIID__DVstrnMapEvents)
     EVENT_CUSTOM_ID("MapMoved", eventidMapMoved, VTS_I4 VTS_I4)
 END_EVENT_MAP()
 
-CKivMapCtrl::CKivMapCtrl() : m_pModule(GetControlModule())
+CKivMapCtrl::CKivMapCtrl()
+    : m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())
 {
     m_pModule->InitSharedData();
-    m_pLink = std::make_shared<CKivObjectLink>(this, m_pModule->GetBookSource(), nullptr);
     m_pEngine = std::make_unique<CKivMapEngine>(m_pModule->GetBookSource(), this);
     m_pModule->AddControlWindow(this);
 }
@@ -165,9 +160,7 @@ CKivMapCtrl::CKivMapCtrl() : m_pModule(GetControlModule())
 CKivMapCtrl::~CKivMapCtrl()
 {
     m_pModule->RemoveControlWindow(this);
-    m_pLink->Cut();
-    if (m_pLayerLink)
-        m_pLayerLink->Cut();
+    m_objects.CutLinks();
     m_pView.reset();
     m_pEngine.reset();
 }
@@ -199,34 +192,6 @@ void CKivMapCtrl::FireMapScroll(double x, double y)
 void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
 {
     FireEvent(eventidMapMoved, VTS_I4 VTS_I4 VTS_BOOL, latitude, longitude, layerStep);
-}
-
-IDispatch* CKivMapCtrl::CreateAreaCollection()
-{
-    return (new CKivAreaCollection(m_pLink))->GetIDispatch(FALSE);
-}
-
-IDispatch* CKivMapCtrl::CreateUserAreaCollection()
-{
-    return (new CKivUserAreaCollection(m_pLink))->GetIDispatch(FALSE);
-}
-
-IDispatch* CKivMapCtrl::CreateLayerCollection(CKivBook* book, CKivMapEngine* engine)
-{
-    if (m_pLayerLink)
-        m_pLayerLink->Cut();
-    m_pLayerLink = std::make_shared<CKivObjectLink>(this, m_pModule->GetBookSource(), engine);
-    return (new CKivLayerCollection(book, m_pLayerLink))->GetIDispatch(FALSE);
-}
-
-IDispatch* CKivMapCtrl::CreatePaletteCollection(CKivMapEngine*)
-{
-    return (new CKivPaletteCollection(m_pLink))->GetIDispatch(FALSE);
-}
-
-CKivMenuObject* CKivMapCtrl::CreateContextMenu(UINT menuId)
-{
-    return new CKivContextMenu(menuId);
 }
 
 // ---------------------------------------------------------------------------

@@ -16,8 +16,8 @@
 // so that the redraw broadcast reaches its window. Reference counted;
 // apartment-threaded: user-interface thread only.
 
+#include "kivautomationobjects.h"
 #include "kivmapsite.h"
-#include "kivobjectlink.h"
 
 #include "platform/com/objectfactory.h"
 #include "platform/com/olecontrol.h"
@@ -44,12 +44,14 @@ public:
                          const CString& newTitle) override;
     void FireMapScroll(double x, double y) override;
     void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) override;
-    IDispatch* CreateAreaCollection() override;
-    IDispatch* CreateUserAreaCollection() override;
-    // Cuts the link of the layer items made before: their book may be gone.
-    IDispatch* CreateLayerCollection(CKivBook* book, CKivMapEngine* engine) override;
-    IDispatch* CreatePaletteCollection(CKivMapEngine* engine) override;
-    CKivMenuObject* CreateContextMenu(UINT menuId) override;
+    IDispatch* CreateAreaCollection() override { return m_objects.CreateAreaCollection(); }
+    IDispatch* CreateUserAreaCollection() override { return m_objects.CreateUserAreaCollection(); }
+    IDispatch* CreateLayerCollection(CKivBook* book, CKivMapEngine* engine) override
+    {
+        return m_objects.CreateLayerCollection(book, engine);
+    }
+    IDispatch* CreatePaletteCollection(CKivMapEngine*) override { return m_objects.CreatePaletteCollection(); }
+    CKivMenuObject* CreateContextMenu(UINT menuId) override { return m_objects.CreateContextMenu(menuId); }
 
 protected:
     ~CKivMapCtrl() override;
@@ -127,9 +129,7 @@ private:
     void FireAreaChanged(const CString& oldCode);
 
     CKivControlModule* m_pModule;
-    // Cut when the control ends; the layer items' when another area is set up.
-    CKivObjectLinkPtr m_pLink;
-    CKivObjectLinkPtr m_pLayerLink;
+    CKivAutomationObjects m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;
     std::unique_ptr<CKivMapView> m_pView;  // with the window
     BOOL m_bScrollBar = TRUE;
