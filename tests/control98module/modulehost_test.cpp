@@ -5,6 +5,7 @@
 // (the checkout's data folder, only read).
 
 #include "control98module/moduleprobe_ids.h"
+#include "eventhost.h"
 #include "vstrn98module.h"
 
 #include "platform/com/cocreate.h"
@@ -143,14 +144,17 @@ TEST_F(ModuleHostTest, AnAreaIsLoadedOnceAndFreedWithItsLastRelease)
 // map control with a window and one without: every listed window is
 // invalidated whole and without erasing at once, and gets the reload
 // message posted, once; a window taken off the list, or a control that is
-// gone, gets nothing.
+// gone, gets nothing. The map control answers the reload with AreaChanged
+// from an empty code to its area, so that its host reloads what depends on
+// the area.
 TEST_F(ModuleHostTest, TheRedrawBroadcastReachesEveryListedWindow)
 {
-    CWnd frame;
+    CEventHostWnd frame;
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, 0, 0));
     CWnd map;
     ASSERT_TRUE(map.CreateControl(CLSID_VstrnMap, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &frame,
                                   1012));
+    map.SetProperty(1, VT_BSTR, kSampleArea);
     IUnknown* windowless = NewControl();
     CRecorderWnd first({kReloadArea});
     CRecorderWnd second({kReloadArea});
@@ -163,6 +167,7 @@ TEST_F(ModuleHostTest, TheRedrawBroadcastReachesEveryListedWindow)
     }
     map.UpdateWindow();
     map.ValidateRect(nullptr);
+    frame.Clear();
 
     BroadcastRedraw();
     for (CWnd* window : {static_cast<CWnd*>(&first), static_cast<CWnd*>(&second), &map})
@@ -172,6 +177,7 @@ TEST_F(ModuleHostTest, TheRedrawBroadcastReachesEveryListedWindow)
     QCoreApplication::processEvents();
     for (const CRecorderWnd* window : {&first, &second})
         EXPECT_EQ(window->m_messages, kReloadedOnce);
+    EXPECT_EQ(frame.Of(2), std::vector<std::string>{"2 BSTR: BSTR:KIV900"});
     first.UpdateWindow();
     EXPECT_EQ(first.GetBackingImage()->pixel(60, 45), kMark) << "painted again without erasing";
 

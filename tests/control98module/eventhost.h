@@ -1,0 +1,69 @@
+#pragma once
+// A host window that notes every event of the controls it holds, as its
+// sink maps would get them: one line per event, "<dispid> <argument> ...",
+// each argument as it arrived ("I2:1", "I4:-5", "BOOL:0", "R8:12.500",
+// "BSTR:text" in UTF-8), and the child identifier of the control that
+// fired it.
+
+#include "platform/com/bstr.h"
+#include "platform/com/eventsinkmap.h"
+#include "platform/com/variant.h"
+#include "platform/text/cp932.h"
+#include "platform/win/wnd.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+class CEventHostWnd : public CWnd {
+public:
+    std::vector<std::string> m_events;
+    std::vector<UINT> m_controls;  // the identifier of each event's control
+
+    // The events of one dispatch identifier, in order.
+    std::vector<std::string> Of(DISPID dispid) const
+    {
+        const std::string prefix = std::to_string(dispid);
+        std::vector<std::string> found;
+        std::copy_if(m_events.begin(), m_events.end(), std::back_inserter(found), [&](const std::string& line) {
+            return line == prefix || line.rfind(prefix + " ", 0) == 0;
+        });
+        return found;
+    }
+    void Clear()
+    {
+        m_events.clear();
+        m_controls.clear();
+    }
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nCode != CN_EVENT || pHandlerInfo)
+            return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+        const AFX_EVENT& event = *static_cast<const AFX_EVENT*>(pExtra);
+        std::string line = std::to_string(event.m_dispid);
+        const DISPPARAMS* params = event.m_pDispParams;
+        for (UINT i = params ? params->cArgs : 0; i-- > 0;)
+            line += " " + Describe(params->rgvarg[i]);
+        m_events.push_back(line);
+        m_controls.push_back(nID);
+        return TRUE;
+    }
+
+private:
+    static std::string Describe(const VARIANT& value)
+    {
+        char text[64];
+        switch (value.vt) {
+        case VT_I2: return "I2:" + std::to_string(value.iVal);
+        case VT_I4: return "I4:" + std::to_string(value.lVal);
+        case VT_BOOL: return "BOOL:" + std::to_string(value.boolVal);
+        case VT_R8:
+            std::snprintf(text, sizeof text, "R8:%.3f", value.dblVal);
+            return text;
+        case VT_BSTR: return "BSTR:" + platform::text::Cp932ToUtf8(platform::com::CStringFromBstr(value.bstrVal).str());
+        default: return "vt" + std::to_string(value.vt);
+        }
+    }
+};
