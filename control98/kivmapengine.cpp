@@ -51,6 +51,15 @@ double MsecToRadians(LONG msec)
     return msec * kDegreesPerMsec * kRadiansPerDegree;
 }
 
+// Distance (metres) and direction at the first point (radians) between two
+// positions on the sphere; the geodesic routine's status, 0 for success.
+int Measure(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2, double& distance, double& azimuth)
+{
+    double back = 0.0;
+    return GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
+                            MsecToRadians(longitude2), &distance, &azimuth, &back, kDistanceEllipsoid);
+}
+
 // The host's "keep attributes" argument: left out counts as FALSE; a BOOL
 // or short (also by reference) or a long as its value; any other type is
 // refused (false).
@@ -71,6 +80,15 @@ bool ReadKeepAttrib(const VARIANT& value, BOOL& keep)
         return value.piVal != nullptr;
     default: return false;
     }
+}
+
+// The object's IDispatch with a reference added for the caller; NULL
+// when there is none.
+IDispatch* HandOut(const COleDispatchDriver& object)
+{
+    if (object.m_lpDispatch)
+        object.m_lpDispatch->AddRef();
+    return object.m_lpDispatch;
 }
 
 const CKivProjection* ProjectionOf(const CKivLayer* layer)
@@ -143,33 +161,10 @@ void CKivMapEngine::MakeContextMenuAndPalettes()
     m_pCurrentPalette = palettes.IsEmpty() ? nullptr : palettes.GetHead();
 }
 
-IDispatch* CKivMapEngine::GetAreaCollect() const
-{
-    if (m_areaCollect.m_lpDispatch)
-        m_areaCollect.m_lpDispatch->AddRef();
-    return m_areaCollect.m_lpDispatch;
-}
-
-IDispatch* CKivMapEngine::GetUserAreaCollect() const
-{
-    if (m_userAreaCollect.m_lpDispatch)
-        m_userAreaCollect.m_lpDispatch->AddRef();
-    return m_userAreaCollect.m_lpDispatch;
-}
-
-IDispatch* CKivMapEngine::GetLayerCollect() const
-{
-    if (m_layerCollect.m_lpDispatch)
-        m_layerCollect.m_lpDispatch->AddRef();
-    return m_layerCollect.m_lpDispatch;
-}
-
-IDispatch* CKivMapEngine::GetPaletteCollect() const
-{
-    if (m_paletteCollect.m_lpDispatch)
-        m_paletteCollect.m_lpDispatch->AddRef();
-    return m_paletteCollect.m_lpDispatch;
-}
+IDispatch* CKivMapEngine::GetAreaCollect() const { return HandOut(m_areaCollect); }
+IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
+IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
+IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
 
 BOOL CKivMapEngine::IsValidAreaCode(CString& code) const
 {
@@ -606,45 +601,35 @@ BOOL CKivMapEngine::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longit
 LONG CKivMapEngine::GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x,
                                      VARIANT* y) const
 {
-    if (points < 1 || !x || !y || !GetProjection() || !GetMapCoord() || !m_pBook)
-        return 0;
-    CLongArrayAccess in1(latitudes, points);
-    CLongArrayAccess in2(longitudes, points);
-    CLongArrayAccess out1(*x, points);
-    CLongArrayAccess out2(*y, points);
-    if (!in1.IsLocked() || !in2.IsLocked() || !out1.IsLocked() || !out2.IsLocked())
-        return 0;
-    for (int i = 0; i < points; ++i) {
-        LONG px = 0;
-        LONG py = 0;
-        GetLogPoint(in1.GetData()[i], in2.GetData()[i], &px, &py);
-        out1.GetData()[i] = px;
-        out2.GetData()[i] = py;
-    }
-    const bool unlocked[] = {in1.Unlock(), in2.Unlock(), out1.Unlock(), out2.Unlock()};
-    return unlocked[0] && unlocked[1] && unlocked[2] && unlocked[3] ? points : 0;
+    return ConvertPoints(latitudes, longitudes, points, x, y, &CKivMapEngine::GetLogPoint);
 }
 
 LONG CKivMapEngine::GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
                                          VARIANT* longitudes) const
 {
-    if (points < 1 || !latitudes || !longitudes || !GetProjection() || !GetMapCoord() || !m_pBook)
+    return ConvertPoints(x, y, points, latitudes, longitudes, &CKivMapEngine::GetLatLongPoint);
+}
+
+LONG CKivMapEngine::ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
+                                  BOOL (CKivMapEngine::*convert)(LONG, LONG, LONG*, LONG*) const) const
+{
+    if (points < 1 || !out1 || !out2 || !GetProjection() || !GetMapCoord() || !m_pBook)
         return 0;
-    CLongArrayAccess in1(x, points);
-    CLongArrayAccess in2(y, points);
-    CLongArrayAccess out1(*latitudes, points);
-    CLongArrayAccess out2(*longitudes, points);
-    if (!in1.IsLocked() || !in2.IsLocked() || !out1.IsLocked() || !out2.IsLocked())
+    CLongArrayAccess inputs[2] = {{in1, points}, {in2, points}};
+    CLongArrayAccess outputs[2] = {{*out1, points}, {*out2, points}};
+    if (!inputs[0].IsLocked() || !inputs[1].IsLocked() || !outputs[0].IsLocked() || !outputs[1].IsLocked())
         return 0;
     for (int i = 0; i < points; ++i) {
-        LONG latitude = 0;
-        LONG longitude = 0;
-        GetLatLongPoint(in1.GetData()[i], in2.GetData()[i], &latitude, &longitude);
-        out1.GetData()[i] = latitude;
-        out2.GetData()[i] = longitude;
+        LONG first = 0;
+        LONG second = 0;
+        (this->*convert)(inputs[0].GetData()[i], inputs[1].GetData()[i], &first, &second);
+        outputs[0].GetData()[i] = first;
+        outputs[1].GetData()[i] = second;
     }
-    const bool unlocked[] = {in1.Unlock(), in2.Unlock(), out1.Unlock(), out2.Unlock()};
-    return unlocked[0] && unlocked[1] && unlocked[2] && unlocked[3] ? points : 0;
+    bool unlocked = true;
+    for (CLongArrayAccess* array : {&inputs[0], &inputs[1], &outputs[0], &outputs[1]})
+        unlocked = array->Unlock() && unlocked;
+    return unlocked ? points : 0;
 }
 
 BOOL CKivMapEngine::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
@@ -669,26 +654,19 @@ BOOL CKivMapEngine::MeterToLatLong(double x, double y, LONG* latitude, LONG* lon
 
 double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {
-    if (!m_pBook)
-        return 0.0;
     double distance = 0.0;
-    double azimuth1 = 0.0;
-    double azimuth2 = 0.0;
-    GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
-                     MsecToRadians(longitude2), &distance, &azimuth1, &azimuth2, kDistanceEllipsoid);
+    double azimuth = 0.0;
+    if (m_pBook)
+        Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth);
     return distance;
 }
 
 double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {
-    if (!m_pBook)
-        return 0.0;
     double distance = 0.0;
-    double azimuth1 = 0.0;
-    double azimuth2 = 0.0;
-    return GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
-                            MsecToRadians(longitude2), &distance, &azimuth1, &azimuth2, kDistanceEllipsoid) == 0
-               ? azimuth1 * kDegreesPerRadian
+    double azimuth = 0.0;
+    return m_pBook && Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
+               ? azimuth * kDegreesPerRadian
                : 0.0;
 }
 

@@ -241,6 +241,11 @@ private:
     // from the last); NULL outside.
     CKivLayer* LayerOfMenuIndex(int index) const;
     CKivLayer* BestLayerAtCentre(bool narrowest) const;
+    // Each element of the input pair through the conversion into the
+    // output pair; points, or 0 when an array is not one of at least points
+    // 32-bit integers.
+    LONG ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
+                       BOOL (CKivMapEngine::*convert)(LONG, LONG, LONG*, LONG*) const) const;
     LONG AddFigure(bool polygon, const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
                    const VARIANT& keepAttrib);
     BOOL DeleteFigure(CKivFigureList& list, CMapObject*& selected, LONG id);

@@ -241,16 +241,12 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
         int srcHeight;
         IndexEntry entry;
     };
+    // Which tiles show is known before any is drawn: tiles never overlap,
+    // so drawing one takes nothing from another.
     std::vector<Shown> shown;
-    std::vector<IndexEntry> needed;
-
-    CBrush hatch;
-    if (m_bHatch)
-        hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
-    int result = drawn;
+    std::vector<LONGLONG> rowStarts;  // where each row's tiles begin in shown
     for (LONGLONG r = 0; r < rows; ++r) {
-        shown.clear();
-        needed.clear();
+        rowStarts.push_back(static_cast<LONGLONG>(shown.size()));
         for (LONGLONG q = 0; q < columns; ++q) {
             // Products stay below 2^64: q x tile width < source width.
             const LONG x0 = dest.left + static_cast<LONG>(static_cast<ULONGLONG>(destWidth) *
@@ -272,14 +268,30 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             const int srcWidth = static_cast<int>(sx1 - sx0) - srcX;
             if (srcWidth <= 0)
                 continue;
-            const IndexEntry& entry = m_pIndex[static_cast<size_t>(r * GetColumns() + q)];
             shown.push_back({tile, srcX, static_cast<int>(sy0 + tileHeight - sy1), srcWidth,
-                             static_cast<int>(sy1 - sy0), entry});
-            needed.push_back(entry);
+                             static_cast<int>(sy1 - sy0), m_pIndex[static_cast<size_t>(r * GetColumns() + q)]});
         }
-        reader.ReadAhead(needed);
+    }
+    rowStarts.push_back(static_cast<LONGLONG>(shown.size()));
+    const auto entriesOf = [&](LONGLONG first, LONGLONG last) {
+        std::vector<IndexEntry> entries;
+        for (LONGLONG i = first; i < last; ++i)
+            entries.push_back(shown[static_cast<size_t>(i)].entry);
+        return entries;
+    };
+    // One read for every tile shown when they lie close together, else
+    // one for each row's.
+    const bool allAhead = reader.ReadAhead(entriesOf(0, rowStarts.back()));
 
-        for (const Shown& part : shown) {
+    CBrush hatch;
+    if (m_bHatch)
+        hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
+    int result = drawn;
+    for (size_t row = 0; row + 1 < rowStarts.size(); ++row) {
+        if (!allAhead)
+            reader.ReadAhead(entriesOf(rowStarts[row], rowStarts[row + 1]));
+        for (LONGLONG i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+            const Shown& part = shown[static_cast<size_t>(i)];
             const CRect& tile = part.tile;
             const BYTE* const data = reader.Read(part.entry);
             // Decodes the data into the buffer, the rest in colour 0.

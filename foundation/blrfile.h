@@ -59,9 +59,10 @@ public:
     // NULL) into the destination rectangle of the device context (the whole
     // sheet's size at the origin when NULL), with the palette or else
     // m_pPalette (black without either). Only tiles the clip region shows
-    // are read; each tile drawn is taken out of the clip region, and drawing
-    // stops once nothing is left to draw. The leftmost pixel column of the
-    // sheet is never drawn.
+    // are drawn, their data read in as few reads as lie close together; each
+    // tile drawn is taken out of the clip region, and drawing stops once
+    // nothing is left to draw. The leftmost pixel column of the sheet is
+    // never drawn.
     //
     // A tile whose data lies outside the file or is larger than any tile can
     // be, or whose method the format does not have, is left undrawn and in

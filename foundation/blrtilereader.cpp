@@ -9,6 +9,8 @@ namespace {
 // What a read ahead may take beyond the tiles' own data: gaps between them
 // cost less to read than another call to the file.
 constexpr ULONGLONG kAheadSlack = 64 * 1024;
+// Beyond this a read ahead is not worth its memory.
+constexpr ULONGLONG kLongestAhead = 16 * 1024 * 1024;
 
 } // namespace
 
@@ -40,7 +42,7 @@ bool CBlrTileReader::ReadAt(ULONGLONG offset, size_t size, std::vector<BYTE>& bu
     return done == size;
 }
 
-void CBlrTileReader::ReadAhead(const std::vector<CBlrFile::IndexEntry>& entries)
+bool CBlrTileReader::ReadAhead(const std::vector<CBlrFile::IndexEntry>& entries)
 {
     m_nAheadSize = 0;
     ULONGLONG first = ~ULONGLONG{0};
@@ -53,12 +55,12 @@ void CBlrTileReader::ReadAhead(const std::vector<CBlrFile::IndexEntry>& entries)
         end = std::max<ULONGLONG>(end, ULONGLONG{entry.offset} + entry.size);
         total += entry.size;
     }
-    if (total == 0 || end - first > 2 * total + kAheadSlack)
-        return;
-    if (ReadAt(first, static_cast<size_t>(end - first), m_ahead)) {
-        m_nAheadOffset = first;
-        m_nAheadSize = static_cast<size_t>(end - first);
-    }
+    if (total == 0 || end - first > 2 * total + kAheadSlack || end - first > kLongestAhead ||
+        !ReadAt(first, static_cast<size_t>(end - first), m_ahead))
+        return false;
+    m_nAheadOffset = first;
+    m_nAheadSize = static_cast<size_t>(end - first);
+    return true;
 }
 
 const BYTE* CBlrTileReader::Read(const CBlrFile::IndexEntry& entry)

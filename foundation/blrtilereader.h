@@ -1,7 +1,7 @@
 #pragma once
-// Reads the stored data of a block image file's tiles for drawing. The
-// tiles of one row of a sheet lie one after another in the file, so the
-// tiles a drawing shows of a row are read with one read.
+// Reads the stored data of a block image file's tiles for drawing. A
+// sheet's tiles lie one after another in the file, row by row, so the tiles
+// a drawing shows are read with one read, or one a row.
 // Lives for one drawing, on the drawing's thread.
 
 #include "blrfile.h"
@@ -17,8 +17,9 @@ public:
     CBlrTileReader(CFile& file, ULONGLONG fileLength, size_t limit);
 
     // Reads in one go what the data of the entries spans, when it lies close
-    // together; the entries that Read would refuse are left out.
-    void ReadAhead(const std::vector<CBlrFile::IndexEntry>& entries);
+    // together (the entries that Read would refuse left out); false, and
+    // nothing read ahead, otherwise.
+    bool ReadAhead(const std::vector<CBlrFile::IndexEntry>& entries);
     // The entry's data, of entry.size bytes, from what was read ahead or
     // read now; valid until the next call. Null when the index places it
     // outside the file or makes it larger than the limit, or the file ends

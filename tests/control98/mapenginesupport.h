@@ -13,6 +13,7 @@
 #include "foundation/datumshift.h"
 #include "foundation/kivbook.h"
 #include "platform/com/idispatch.h"
+#include "platform/com/comfakes.h"
 #include "platform/com/safearray.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
@@ -36,15 +37,8 @@ namespace maptest {
 constexpr const char* kAreaCode = "KIV900";
 constexpr LONG kMsec = 3600000;
 
-// Public positions, WGS84 degrees.
-struct Place {
-    const char* name;
-    double latitude;
-    double longitude;
-};
-constexpr Place kTokyoStation{"Tokyo Station", 35.681236, 139.767125};
-constexpr Place kPalaceGardens{"the Imperial Palace's East Gardens", 35.6885, 139.7565};
-constexpr Place kMiddleOfTokyoBay{"the middle of Tokyo Bay", 35.55, 139.90};
+// More public positions, WGS84 degrees.
+using Place = SamplePlace;
 constexpr Place kYokohamaStation{"Yokohama Station", 35.465833, 139.622778};
 constexpr Place kChoshi{"Choshi", 35.7347, 140.8267};
 constexpr Place kBangkok{"Bangkok", 13.75, 100.5};
@@ -61,35 +55,15 @@ inline POINT MsecOf(const Place& place)
 
 inline CString Text(const char* utf8) { return CString(platform::text::Utf8ToCp932(utf8)); }
 
-// An automation object that only counts its references; its owner deletes it.
-class CCountedDispatch : public IDispatch {
-public:
-    HRESULT QueryInterface(REFIID, void** object) override
-    {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++m_nRefs; }
-    ULONG Release() override { return --m_nRefs; }
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
-    {
-        return E_NOTIMPL;
-    }
-
-    ULONG m_nRefs = 1;  // the creator's
-};
-
 // The context menu: a popup with the placeholder layer item and one item
 // of the host's after it.
-class CFakeContextMenu : public control98::CKivMenuObject, public CCountedDispatch {
+class CFakeContextMenu : public control98::CKivMenuObject, public CCountedObject {
 public:
     static constexpr UINT kHostItem = 50000;
 
     CFakeContextMenu()
     {
+        AddRef();  // the creator's
         m_menu.CreateMenu();
         CMenu popup;
         popup.CreatePopupMenu();
@@ -168,13 +142,15 @@ public:
     std::vector<std::array<CString, 4>> m_pageChanges;
     std::vector<std::array<double, 2>> m_scrolls;
     std::vector<std::array<LONG, 3>> m_moves;
-    std::vector<std::pair<std::string, std::unique_ptr<CCountedDispatch>>> m_objects;
+    // Each made with the one reference the engine takes over.
+    std::vector<std::pair<std::string, std::unique_ptr<CCountedObject>>> m_objects;
     std::vector<std::unique_ptr<CFakeContextMenu>> m_menus;
 
 private:
     IDispatch* Make(const std::string& kind)
     {
-        m_objects.emplace_back(kind, std::make_unique<CCountedDispatch>());
+        m_objects.emplace_back(kind, std::make_unique<CCountedObject>());
+        m_objects.back().second->AddRef();
         return m_objects.back().second.get();
     }
 };
