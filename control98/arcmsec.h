@@ -2,6 +2,7 @@
 // Latitudes and longitudes cross the control's automation interface as
 // 32-bit thousandths of a second of arc. Pure functions.
 
+#include "foundation/latlong.h"
 #include "foundation/saturatedtrunc.h"
 
 namespace control98 {
@@ -13,11 +14,26 @@ inline double MsecToDegrees(LONG msec)
     return msec * kDegreesPerMsec;
 }
 
+// A position as it crosses the interface, its longitude folded into
+// -180..180 degrees.
+inline CLatLong MsecToLatLong(LONG latitude, LONG longitude)
+{
+    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
+}
+
 // trunc(0.5 + degrees x 3,600,000): halves round up only for positive
 // values, as hosts have always received them.
 inline LONG DegreesToMsec(double degrees)
 {
     return SaturatedTrunc(0.5 + degrees * 3600000.0);
+}
+
+// A position as it is handed back across the interface: longitudes west of
+// -30 degrees lie east of 180.
+inline void LatLongToMsec(const CLatLong& position, LONG* latitude, LONG* longitude)
+{
+    *latitude = DegreesToMsec(position.latitude);
+    *longitude = DegreesToMsec(position.longitude < -30.0 ? position.longitude + 360.0 : position.longitude);
 }
 
 } // namespace control98

@@ -13,15 +13,6 @@
 
 namespace control98 {
 
-namespace {
-
-CLatLong LatLongOf(LONG latitude, LONG longitude)
-{
-    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
-}
-
-} // namespace
-
 BEGIN_DISPATCH_MAP(CKivDispArea, DIID__DKivDispArea)
     DISP_PROPERTY_EX_ID(CKivDispArea, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
     DISP_PROPERTY_EX_ID(CKivDispArea, "AreaCode", 2, GetCode, SetNotSupported, VT_BSTR)
@@ -62,7 +53,7 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
     CKivBook* const book = OpenBook();
     if (!book)
         return FALSE;
-    const CLatLong position = LatLongOf(latitude, longitude);
+    const CLatLong position = MsecToLatLong(latitude, longitude);
     int holding = 0;
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* const layer = book->m_layers.GetNext(pos);
@@ -83,7 +74,7 @@ LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, 
     CKivBook* const book = OpenBook();
     if (!book)
         return 0;
-    const CLatLong position = LatLongOf(latitude, longitude);
+    const CLatLong position = MsecToLatLong(latitude, longitude);
     LONG scale = 0;
     for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
         CKivLayer* const layer = book->m_layers.GetPrev(pos);
@@ -103,8 +94,8 @@ LONG CKivDispArea::IntersectLayer(LONG minLatitude, LONG minLongitude, LONG maxL
     CKivBook* const book = OpenBook();
     if (!book)
         return 0;
-    const CLatLong low = LatLongOf(minLatitude, minLongitude);
-    const CLatLong high = LatLongOf(maxLatitude, maxLongitude);
+    const CLatLong low = MsecToLatLong(minLatitude, minLongitude);
+    const CLatLong high = MsecToLatLong(maxLatitude, maxLongitude);
     const CKivLayer* layer = FindLayerForRect(*book, CDblPoint(low.latitude, low.longitude),
                                               CDblPoint(high.latitude, high.longitude), layerScale);
     const LONG scale = layer ? SaturatedTrunc(layer->m_dScale) : 0;

@@ -13,15 +13,6 @@
 
 namespace control98 {
 
-namespace {
-
-CLatLong LatLongOf(LONG latitude, LONG longitude)
-{
-    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
-}
-
-} // namespace
-
 BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DKivDispLayer)
     DISP_PROPERTY_EX_ID(CKivDispLayer, "Title", 1, GetTitle, SetNotSupported, VT_BSTR)
     DISP_PROPERTY_EX_ID(CKivDispLayer, "LayerScale", 2, GetLayerScale, SetNotSupported, VT_I4)
@@ -63,10 +54,12 @@ LONG CKivDispLayer::GetEnabled() const
     if (!Link()->GetEngine()->PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2),
                                              centre))
         return FALSE;
-    // Hosts have always had the centre as it crosses to them: in whole
-    // thousandths of a second, west of -30 degrees as east of 180.
-    const double longitude = centre.longitude < -30.0 ? centre.longitude + 360.0 : centre.longitude;
-    return Include(DegreesToMsec(centre.latitude), DegreesToMsec(longitude));
+    // The centre as it would cross to a host, in whole thousandths of a
+    // second.
+    LONG latitude = 0;
+    LONG longitude = 0;
+    LatLongToMsec(centre, &latitude, &longitude);
+    return Include(latitude, longitude);
 }
 
 LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
@@ -74,7 +67,7 @@ LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
     CKivLayer* const layer = Layer();
     if (!layer || !Link()->GetWindow())
         return FALSE;
-    return ContainsPoint(*layer, LatLongOf(latitude, longitude)) ? TRUE : FALSE;
+    return ContainsPoint(*layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
 }
 
 LONG CKivDispLayer::Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
@@ -83,8 +76,8 @@ LONG CKivDispLayer::Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatit
     CKivLayer* const layer = Layer();
     if (!layer)
         return irNolap;
-    const CLatLong low = LatLongOf(minLatitude, minLongitude);
-    const CLatLong high = LatLongOf(maxLatitude, maxLongitude);
+    const CLatLong low = MsecToLatLong(minLatitude, minLongitude);
+    const CLatLong high = MsecToLatLong(maxLatitude, maxLongitude);
     return IntersectRect(*layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude));
 }
 

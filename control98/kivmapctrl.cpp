@@ -11,6 +11,7 @@
 
 #include "platform/com/registration.h"
 #include "platform/text/cp932.h"
+#include "resources/vstrn98ocx/controldispids.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
 #include <optional>
@@ -28,45 +29,6 @@ constexpr DWORD kVersion = MAKELONG(0, 1);
 // What an area code that cannot be shown is refused with (321 of the
 // control range).
 constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
-
-enum : DISPID {
-    dispidAreaCode = 1,
-    dispidAreaCollect = 2,
-    dispidLayerCollect = 3,
-    dispidLayerScale = 4,
-    dispidScrollBar = 5,
-    dispidMouseScroll = 6,
-    dispidContextMenu = 7,
-    dispidIsScrolling = 8,
-    dispidVisibleText = 9,
-    dispidVisiblePolyline = 10,
-    dispidVisiblePolygon = 11,
-    dispidLineWidth = 12,
-    dispidFillStyle = 13,
-    dispidLineColor = 14,
-    dispidFillColor = 15,
-    dispidHatchColor = 16,
-    dispidPaletteCollect = 17,
-    dispidPaletteID = 18,
-    dispidBitmapMagnify = 19,
-    dispidUserAreaCollect = 20,
-    dispidPageTitle = 21,
-    dispidDetailedArea = 22,
-};
-
-enum : DISPID {
-    eventidPaint = 1,
-    eventidAreaChanged = 2,
-    eventidLayerChanged = 3,
-    eventidPaletteChanged = 4,
-    eventidPreMouseDown = 5,
-    eventidPageChanged = 6,
-    eventidPickText = 7,
-    eventidPickPolyline = 8,
-    eventidPickPolygon = 9,
-    eventidMapScroll = 10,
-    eventidMapMoved = 11,
-};
 
 // The text of a refused area code: the regional edition that holds it, or
 // the code itself.

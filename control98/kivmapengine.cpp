@@ -34,18 +34,6 @@ constexpr int kDistanceEllipsoid = 0;
 constexpr double kNoAreaScale = 10000.0;
 constexpr int kNoAreaResolution = 10;
 
-CLatLong LatLongOf(LONG latitude, LONG longitude)
-{
-    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
-}
-
-// Longitudes handed back lie east of 180 for points west of -30 degrees.
-void ToMsec(const CLatLong& position, LONG* latitude, LONG* longitude)
-{
-    *latitude = DegreesToMsec(position.latitude);
-    *longitude = DegreesToMsec(position.longitude < -30.0 ? position.longitude + 360.0 : position.longitude);
-}
-
 double MsecToRadians(LONG msec)
 {
     return msec * kDegreesPerMsec * kRadiansPerDegree;
@@ -349,7 +337,7 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
 {
     if (!m_pScroller || !m_pBook)
         return FALSE;
-    const CLatLong point = LatLongOf(latitude, longitude);
+    const CLatLong point = MsecToLatLong(latitude, longitude);
     CKivLayer* layer = nullptr;
     if (layerMode == lmNoChange) {
         layer = layerScale == 0 ? m_pCurrentLayer : m_pBook->FindLayerByScale(layerScale);
@@ -444,10 +432,10 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT 
 {
     if (!m_pScroller || !m_pBook)
         return 0;
-    auto text = std::make_unique<CMapShape>(LatLongOf(latitude, longitude), CString(title), 1, nullptr, nullptr);
+    auto text = std::make_unique<CMapShape>(MsecToLatLong(latitude, longitude), CString(title), 1, nullptr, nullptr);
     text->SetPlacement(static_cast<UINT>(position));
     if (pullout) {
-        const CLatLong textPoint = LatLongOf(textLatitude, textLongitude);
+        const CLatLong textPoint = MsecToLatLong(textLatitude, textLongitude);
         text->SetLeader(TRUE, &textPoint);
     }
     // Only where the book has a map.
@@ -583,7 +571,7 @@ BOOL CKivMapEngine::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
     const CMapCoord* mapper = GetMapCoord();
     if (!m_pBook || !projection || !mapper || !x || !y)
         return FALSE;
-    const POINT point = LatLongToLogical(LatLongOf(latitude, longitude), projection, mapper);
+    const POINT point = LatLongToLogical(MsecToLatLong(latitude, longitude), projection, mapper);
     *x = point.x;
     *y = point.y;
     return TRUE;
@@ -594,7 +582,7 @@ BOOL CKivMapEngine::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longit
     CLatLong position;
     if (!latitude || !longitude || !PointToLatLong(CPoint(x, y), position))
         return FALSE;
-    ToMsec(position, latitude, longitude);
+    LatLongToMsec(position, latitude, longitude);
     return TRUE;
 }
 
@@ -637,7 +625,7 @@ BOOL CKivMapEngine::LatLongToMeter(LONG latitude, LONG longitude, double* x, dou
     const CKivProjection* projection = GetProjection();
     if (!m_pBook || !projection || !x || !y)
         return FALSE;
-    const CDblPoint plane = projection->LatLongToPlane(LatLongOf(latitude, longitude));
+    const CDblPoint plane = projection->LatLongToPlane(MsecToLatLong(latitude, longitude));
     *x = plane.x;
     *y = plane.y;
     return TRUE;
@@ -648,7 +636,7 @@ BOOL CKivMapEngine::MeterToLatLong(double x, double y, LONG* latitude, LONG* lon
     const CKivProjection* projection = GetProjection();
     if (!m_pBook || !projection || !latitude || !longitude)
         return FALSE;
-    ToMsec(projection->PlaneToLatLong(CDblPoint(x, y)), latitude, longitude);
+    LatLongToMsec(projection->PlaneToLatLong(CDblPoint(x, y)), latitude, longitude);
     return TRUE;
 }
 

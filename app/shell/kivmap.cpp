@@ -5,49 +5,11 @@
 #include "resourceids.h"
 
 #include "platform/win/messagebox.h"
+#include "resources/vstrn98ocx/controldispids.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
 IMPLEMENT_DYNCREATE(CKivMap, CWnd)
 IMPLEMENT_DYNCREATE(CKivMapEx, CKivMap)
-
-namespace {
-
-enum : DISPID {
-    dispidAreaCode = 1,
-    dispidAreaCollect = 2,
-    dispidLayerCollect = 3,
-    dispidLayerScale = 4,
-    dispidScrollBar = 5,
-    dispidMouseScroll = 6,
-    dispidContextMenu = 7,
-    dispidIsScrolling = 8,
-    dispidVisibleText = 9,
-    dispidPaletteCollect = 17,
-    dispidPaletteID = 18,
-    dispidBitmapMagnify = 19,
-    dispidUserAreaCollect = 20,
-    dispidDetailedArea = 22,
-    dispidMoveTo = 23,
-    dispidDeleteText = 25,
-    dispidGetMouseLatLong = 26,
-    dispidGetMousePoint = 29,
-    dispidGetLogPoint = 30,
-    dispidGetLatLongPoint = 31,
-    dispidLatLongToMeter = 39,
-    dispidMeterToLatLong = 40,
-    dispidGetDistance = 41,
-    dispidGetAngle = 42,
-    dispidGetMapImage = 43,
-    dispidAddTextEx = 44,
-    dispidMeterToLog = 45,
-    dispidLogToMeter = 46,
-    dispidGetMouseMeter = 47,
-    dispidIncludeMeterPoint = 48,
-    dispidGetLayerBlockScale = 49,
-    dispidGetMapImageWithLatLong = 50,
-};
-
-} // namespace
 
 BOOL CKivMap::Create(const char*, const char* lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
                      UINT nID, CCreateContext*)

@@ -1,0 +1,75 @@
+#pragma once
+// The dispatch identifiers of the 98-edition map control, fixed as hosts
+// have always called them: the members of its dispatch interface
+// _DVstrnMap (properties 1 to 22, methods 23 to 50) and the events of
+// _DVstrnMapEvents (1 to 11). Shared by the control module and the
+// program's wrapper, so that the program includes nothing of the control.
+
+#include "platform/com/comtypes.h"
+
+enum : DISPID {
+    dispidAreaCode = 1,
+    dispidAreaCollect = 2,
+    dispidLayerCollect = 3,
+    dispidLayerScale = 4,
+    dispidScrollBar = 5,
+    dispidMouseScroll = 6,
+    dispidContextMenu = 7,
+    dispidIsScrolling = 8,
+    dispidVisibleText = 9,
+    dispidVisiblePolyline = 10,
+    dispidVisiblePolygon = 11,
+    dispidLineWidth = 12,
+    dispidFillStyle = 13,
+    dispidLineColor = 14,
+    dispidFillColor = 15,
+    dispidHatchColor = 16,
+    dispidPaletteCollect = 17,
+    dispidPaletteID = 18,
+    dispidBitmapMagnify = 19,
+    dispidUserAreaCollect = 20,
+    dispidPageTitle = 21,
+    dispidDetailedArea = 22,
+    dispidMoveTo = 23,
+    dispidAddText = 24,
+    dispidDeleteText = 25,
+    dispidGetMouseLatLong = 26,
+    dispidZoom = 27,
+    dispidWide = 28,
+    dispidGetMousePoint = 29,
+    dispidGetLogPoint = 30,
+    dispidGetLatLongPoint = 31,
+    dispidGetLogPointArray = 32,
+    dispidGetLatLongPointArray = 33,
+    dispidIsValidAreaCode = 34,
+    dispidAddPolyline = 35,
+    dispidAddPolygon = 36,
+    dispidDeletePolyline = 37,
+    dispidDeletePolygon = 38,
+    dispidLatLongToMeter = 39,
+    dispidMeterToLatLong = 40,
+    dispidGetDistance = 41,
+    dispidGetAngle = 42,
+    dispidGetMapImage = 43,
+    dispidAddTextEx = 44,
+    dispidMeterToLog = 45,
+    dispidLogToMeter = 46,
+    dispidGetMouseMeter = 47,
+    dispidIncludeMeterPoint = 48,
+    dispidGetLayerBlockScale = 49,
+    dispidGetMapImageWithLatLong = 50,
+};
+
+enum : DISPID {
+    eventidPaint = 1,
+    eventidAreaChanged = 2,
+    eventidLayerChanged = 3,
+    eventidPaletteChanged = 4,
+    eventidPreMouseDown = 5,
+    eventidPageChanged = 6,
+    eventidPickText = 7,
+    eventidPickPolyline = 8,
+    eventidPickPolygon = 9,
+    eventidMapScroll = 10,
+    eventidMapMoved = 11,
+};
