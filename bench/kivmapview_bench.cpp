@@ -79,6 +79,7 @@ public:
     void FirePageChanged(const CString&, const CString&, const CString&, const CString&) override {}
     void FireMapScroll(double, double) override {}
     void FireMapMoved(LONG, LONG, BOOL) override {}
+    void SetMousePoint(const POINT&) override {}
     IDispatch* CreateAreaCollection() override { return nullptr; }
     IDispatch* CreateUserAreaCollection() override { return nullptr; }
     IDispatch* CreateLayerCollection(CKivBook*, CKivMapEngine*) override { return nullptr; }

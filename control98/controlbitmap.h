@@ -1,9 +1,12 @@
 #pragma once
-// The control module's bitmap resources (resources/vstrn98ocx/bitmaps,
-// compiled in under ":/vstrn98ocx/bitmaps/<identifier>.png").
+// The control module's picture resources, compiled in under
+// ":/vstrn98ocx/": bitmaps ("bitmaps/<identifier>.png"), cursors
+// ("cursors/<identifier>.png", 32 x 32, their hot spot in the middle) and
+// icons ("icons/<identifier>.png", 32 x 32 with a mask in their alpha).
 // User-interface thread only, like the contexts they are drawn into.
 
 #include "platform/core/wintypes.h"
+#include "platform/win/winmsg.h"
 
 class CDC;
 
@@ -13,5 +16,10 @@ namespace control98 {
 // memory context's BitBlt with SRCCOPY does; FALSE when the module has no
 // bitmap of that identifier.
 BOOL DrawControlBitmap(CDC* pDC, UINT id, int x, int y);
+// Draws the icon with its top-left corner at (x, y), leaving what its mask
+// leaves out; FALSE when the module has no icon of that identifier.
+BOOL DrawControlIcon(CDC* pDC, UINT id, int x, int y);
+// The cursor of the identifier, loaded once; 0 when the module has none.
+HCURSOR LoadControlCursor(UINT id);
 
 } // namespace control98

@@ -28,13 +28,14 @@ public:
     CMenu* GetPopupMenu() override;
     void EnableUserItems(UINT first, UINT count) override;
     IDispatch* GetIDispatch(BOOL addRef) override { return CAutomationObject::GetIDispatch(addRef); }
+    BOOL IsEnabled() const override { return m_bEnabled; }
 
     // A command (its identifier in the low word of wParam) of an item of the
     // first popup outside the control's own [first, first + count) goes to
     // the notify window as WM_COMMAND with the same wParam and lParam: TRUE.
     // FALSE, posting nothing, without a notify window, for the control's own
     // commands, without a menu, and for a command no such item has.
-    BOOL NotifyCommand(WPARAM wParam, LPARAM lParam, UINT first, UINT count);
+    BOOL NotifyCommand(WPARAM wParam, LPARAM lParam, UINT first, UINT count) override;
 
 private:
     LONG GetEnabled() const { return m_bEnabled; }

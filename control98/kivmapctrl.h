@@ -24,6 +24,8 @@
 
 #include <memory>
 
+class CLatLong;
+
 namespace control98 {
 
 class CKivControlModule;
@@ -44,6 +46,7 @@ public:
                          const CString& newTitle) override;
     void FireMapScroll(double x, double y) override;
     void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) override;
+    void SetMousePoint(const POINT& point) override { m_ptMouse = point; }
     IDispatch* CreateAreaCollection() override { return m_objects.CreateAreaCollection(); }
     IDispatch* CreateUserAreaCollection() override { return m_objects.CreateUserAreaCollection(); }
     IDispatch* CreateLayerCollection(CKivBook* book, CKivMapEngine* engine) override
@@ -74,6 +77,34 @@ protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+
+    // The mouse and the keys: the view's handling first, then the point
+    // remembered (the automatic-scroll origin while that runs), then the
+    // framework's, which fires the stock mouse events. A left press fires
+    // PreMouseDown with zeros before anything else; a double click fires
+    // PickText, PickPolyline and PickPolygon for what lies under it, then
+    // DblClick.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
+    void OnMButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // pt is on the screen; the wheel counts as handled.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+
+    // The context menu shows its first popup where the host allows it and a
+    // map is shown; its layer items (41000 on) switch the layer at the point
+    // where it opened, and the commands of the items the host added go to
+    // the host's notify window.
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     // Properties 1 to 22.
@@ -119,6 +150,65 @@ private:
     LONG GetDetailedArea() const { return m_bDetailedArea; }
     void SetDetailedArea(LONG detailed);
 
+    // Methods 23 to 50. Positions are thousandths of a second of arc, plane
+    // positions metres of the current layer's projection, window positions
+    // client pixels. What needs a map answers FALSE (0) without one.
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    LONG AddText(LONG latitude, LONG longitude, LPCTSTR title);
+    BOOL DeleteText(LONG textId);
+    // Where the mouse was last, truncated to whole thousandths; longitudes
+    // west of -30 degrees lie east of 180.
+    BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
+    // Zoom and Wide: on a change of layer LayerChanged, and the control
+    // counts as modified.
+    BOOL Zoom();
+    BOOL Wide();
+    // The last mouse position, set in any case; whether it lies in the
+    // client area.
+    BOOL GetMousePoint(LONG* x, LONG* y);
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
+    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x, VARIANT* y);
+    LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
+                              VARIANT* longitudes);
+    BOOL IsValidAreaCode(LPCTSTR areaCode);
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    BOOL DeletePolyline(LONG polylineId);
+    BOOL DeletePolygon(LONG polygonId);
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    // The map drawn into the host's context (a handle of the process's
+    // table; an unknown one draws nothing): the current view with the
+    // window pixel (xMap, yMap) at the rectangle's corner, or centred on the
+    // position at the layer of the scale. A GetMapImageConstants value.
+    LONG GetMapImage(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap);
+    LONG AddTextEx(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, LONG pullout, LONG textLatitude,
+                   LONG textLongitude);
+    BOOL MeterToLog(double x, double y, LONG* xLog, LONG* yLog);
+    BOOL LogToMeter(LONG xLog, LONG yLog, double* x, double* y);
+    BOOL GetMouseMeter(double* x, double* y);
+    // Whether the plane point lies in the range the map scrolls in, edges
+    // included.
+    BOOL IncludeMeterPoint(double x, double y);
+    LONG GetLayerBlockScale();
+    LONG GetMapImageWithLatLong(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
+                                LONG longitude, LONG layerScale);
+    void AboutBox();
+
+    // Zoom and Wide's end: what the host is told of a change of layer.
+    BOOL LayerStepped(BOOL stepped, LONG oldScale);
+    // The map rendered into a host's context.
+    LONG RenderInto(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, const POINT* mapOrigin,
+                    const CLatLong* position, LONG layerScale);
+    // A window point in plane metres of the current layer.
+    BOOL PointToMeter(POINT point, double* x, double* y) const;
+    // The message's point as the control remembers it; for the left and
+    // middle buttons and moves, the automatic-scroll origin while that runs.
+    void RememberPoint(CPoint point, bool followAutoScroll);
+
     // The scale of the current layer, 0 without one.
     LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
@@ -132,6 +222,7 @@ private:
     CKivAutomationObjects m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;
     std::unique_ptr<CKivMapView> m_pView;  // with the window
+    POINT m_ptMouse{0, 0};                  // client pixels
     BOOL m_bScrollBar = TRUE;
     BOOL m_bMouseScroll = TRUE;
     BOOL m_bVisibleText = TRUE;

@@ -243,16 +243,23 @@ void CKivMapEngine::RebuildLayerMenu()
     }
 }
 
-void CKivMapEngine::SetScrollExtent(CKivLayer& layer)
+bool CKivMapEngine::GetScrollRange(const CKivLayer& layer, CDblRect& world) const
 {
     const CKivLayerBlock* block = layer.m_pCurBlock;
-    const CMapCoord* mapper = GetMapCoord();
-    if (!m_pBook || !block || !block->m_pProjection || !mapper)
-        return;
+    if (!m_pBook || !block || !block->m_pProjection)
+        return false;
     const double threshold = m_pBook->m_dScrollRangeScale;
-    const CDblRect world = threshold > 0.0 && block->m_dScale > threshold
-                               ? block->m_rcPlane
-                               : GetLogicalRect(*m_pBook, *block->m_pProjection);
+    world = threshold > 0.0 && block->m_dScale > threshold ? block->m_rcPlane
+                                                            : GetLogicalRect(*m_pBook, *block->m_pProjection);
+    return true;
+}
+
+void CKivMapEngine::SetScrollExtent(CKivLayer& layer)
+{
+    const CMapCoord* mapper = GetMapCoord();
+    CDblRect world;
+    if (!mapper || !GetScrollRange(layer, world))
+        return;
     CDblRect sheet;
     mapper->WorldRectToPlane(&sheet, CDblPoint(world.left, world.top), CDblPoint(world.right, world.bottom));
     m_pScroller->SetExtent(sheet);

@@ -205,6 +205,11 @@ public:
     // The position at the middle of the mapper's rectangle, taken between
     // its corners in plane metres.
     bool GetViewCentre(CLatLong& position) const;
+    // Where the map of the layer's current block may scroll, in its plane
+    // metres: the block's own rectangle when the book has a threshold scale
+    // and the block's scale lies above it, else the book's whole range.
+    // false without a book, a block or its projection.
+    bool GetScrollRange(const CKivLayer& layer, CDblRect& world) const;
 
     CKivTextList& GetTextList() { return m_textList; }
     CKivFigureList& GetPolylineList() { return m_polylineList; }

@@ -13,7 +13,9 @@
 // User-interface thread only.
 
 #include "platform/core/cstring.h"
+#include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
+#include "platform/win/winmsg.h"
 
 class CKivBook;
 class CMenu;
@@ -33,6 +35,12 @@ public:
     // Enables and unchecks every item of the first popup whose command lies
     // outside [first, first + count): the items the host added.
     virtual void EnableUserItems(UINT first, UINT count) = 0;
+    // Whether the host lets the menu show.
+    virtual BOOL IsEnabled() const = 0;
+    // A command of an item the host added (outside [first, first + count))
+    // posted to the host's notify window as WM_COMMAND; FALSE when it is
+    // none of those or there is no such window.
+    virtual BOOL NotifyCommand(WPARAM wParam, LPARAM lParam, UINT first, UINT count) = 0;
     // The object is an automation object: the engine holds one reference,
     // and releasing the last one ends it.
     virtual IDispatch* GetIDispatch(BOOL addRef) = 0;
@@ -59,6 +67,9 @@ public:
     // the layer.
     virtual void FireMapScroll(double x, double y) = 0;
     virtual void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) = 0;
+    // The control's last mouse position (client pixels), which the view sets
+    // to the automatic-scroll origin while that runs.
+    virtual void SetMousePoint(const POINT& point) = 0;
 
     // The automation objects the engine owns, each returned with the one
     // reference the engine then holds.

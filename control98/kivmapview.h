@@ -13,13 +13,20 @@
 // never ends the paint: the module's message tells of it once, and the
 // other sheets are drawn.
 //
+// The input side moves the map as the mouse drags it, as automatic
+// scrolling (a window timer of the control) carries it, and by wheel and
+// keys; it picks the texts and figures under the mouse and steps between
+// layers, and reports on the control where the map went.
+//
 // Made by the control with its window, beside the engine whose state it
-// draws; the input side of the same view (mouse, keys, scroll bars) sets
-// its scrolling flag. User-interface thread only.
+// draws and moves. User-interface thread only.
+
+#include "foundation/dblgeom.h"
 
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/core/rect.h"
+#include "platform/win/winmsg.h"
 
 class CBlrFile;
 class CDC;
@@ -35,6 +42,7 @@ namespace control98 {
 
 class CKivMapEngine;
 class CKivMapSite;
+class CKivOverlayList;
 class CMapObject;
 
 // The results of RenderMap (the type library's GetMapImageConstants), and
@@ -62,6 +70,10 @@ enum : UINT {
 class CKivMapView : public CObject {
 public:
     CKivMapView(CKivMapSite* control, CKivMapEngine* engine);
+    // Stops the timer of automatic scrolling while the window has it.
+    ~CKivMapView() override;
+    CKivMapView(const CKivMapView&) = delete;
+    CKivMapView& operator=(const CKivMapView&) = delete;
 
     // The paint: bounds is the control's client rectangle in the context,
     // invalid the part to draw. Overlays go onto a context of the control's
@@ -84,19 +96,56 @@ public:
     // Repaints where the object is drawn.
     void InvalidateGraphic(CMapObject* object);
 
-    // The input side: the control's window messages, forwarded. With a book
-    // open, the client rectangle becomes the mapper's and the scroll bars
-    // follow.
+    // The input side: the control's window messages, forwarded (points in
+    // client pixels). Without an open book the handlers do nothing but end
+    // automatic scrolling, and fire nothing.
+    //
+    // With a book open, the client rectangle becomes the mapper's and the
+    // scroll bars follow.
     void OnSize(UINT nType, int cx, int cy);
     void OnMove(int x, int y);
     // A scroll-bar step moves the map; then MapScroll with the window centre,
-    // and the centre is reported (MapMoved when it moved). Nothing without a
-    // book.
+    // and the centre is reported (MapMoved when it moved).
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    // The left button drags the map (while mouse scrolling is on) and picks
+    // the text under the point; the middle button starts and ends automatic
+    // scrolling, whose speed follows the mouse's distance from where it
+    // began; the right button ends it too.
+    void OnLButtonDown(UINT nFlags, int x, int y);
+    void OnLButtonUp(UINT nFlags, int x, int y);
+    void OnMButtonDown(UINT nFlags, int x, int y);
+    void OnMButtonUp(UINT nFlags, int x, int y);
+    void OnRButtonDown(UINT nFlags, int x, int y);
+    void OnRButtonUp(UINT nFlags, int x, int y);
+    void OnMouseMove(UINT nFlags, int x, int y);
+    // A notch moves the centre 32 pixels up (left while another key is
+    // held), or with Ctrl held steps the layer; only the sign of the delta
+    // counts.
+    void OnMouseWheel(UINT nFlags, short zDelta, int x, int y);
+    // The arrows move the centre by 6 % of the window (4 times that with
+    // Ctrl), Page Up and Page Down step the layer.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A step of automatic scrolling.
+    void OnTimer(UINT nIDEvent);
+
+    // The identity of the enabled text, polyline or polygon under the
+    // client point, which becomes the engine's selection (both it and the
+    // one it replaces repainted); 0 for none, or while the kind is hidden.
+    LONG PickText(int x, int y);
+    LONG PickPolyline(int x, int y);
+    LONG PickPolygon(int x, int y);
+    // The next wider (up) or more detailed layer that has a page under the
+    // window centre becomes current, centred there, and LayerChanged tells
+    // of it; FALSE when there is none.
+    BOOL StepLayer(BOOL up);
 
     BOOL IsScrolling() const { return m_bScrolling; }
     void SetScrolling(BOOL scrolling) { m_bScrolling = scrolling; }
+    BOOL IsAutoScrolling() const { return m_bAutoScroll; }
+    // The automatic-scroll origin in client pixels; false while it is off.
+    bool GetAutoScrollPoint(POINT& point) const;
     BOOL GetDetailedArea() const { return m_bDetailedArea; }
     void SetDetailedArea(BOOL detailed) { m_bDetailedArea = detailed; }
 
@@ -124,6 +173,22 @@ private:
 
     // The client rectangle as the mapper's logical rectangle, with a book.
     void FitToWindow();
+    // Moves the map so that the point under the press follows the mouse;
+    // steps of less than 2 pixels each way are left out.
+    void DragTo(POINT point);
+    // Ends automatic scrolling: its timer and speed go, and the window is
+    // repainted without the origin mark.
+    void EndAutoScroll();
+    // The cursor that shows the direction of the speed (screen y downward).
+    void SetScrollCursor(int dx, int dy);
+    // Centres the map on the client point, keeping the layer.
+    void CentreOn(POINT point);
+    // The old selection repainted, the new one made the selection and
+    // repainted; its identity in the list.
+    LONG Select(CKivOverlayList& list, CMapObject* picked, CMapObject* (CKivMapEngine::*get)() const,
+                void (CKivMapEngine::*set)(CMapObject*));
+    // Draws the origin mark on the control's image, centred on the point.
+    void DrawAutoScrollMark(POINT point);
     // A scroll-bar step of either bar.
     void Scroll(bool vertical, UINT nSBCode, UINT nPos);
     // The end of a scroll step: with redraw and the detailed areas shown,
@@ -135,6 +200,8 @@ private:
     void FireScrollCentre();
     // MapMoved with the window centre when it is not the one reported last.
     void ReportCentre();
+    // MapMoved with the window centre after a layer step, whatever it was.
+    void ReportLayerStep();
 
     CKivMapSite* m_pControl;
     CKivMapEngine* m_pEngine;
@@ -147,6 +214,27 @@ private:
     // The window centre MapMoved reported last, thousandths of a second.
     LONG m_nLastLatitude = 0;
     LONG m_nLastLongitude = 0;
+
+    // A drag with the left button: where it began (client pixels), the
+    // sheet origin then, the position under the press (thousandths of a
+    // second) and the block it was taken in, from which a drag that crosses
+    // a change of layer goes on.
+    POINT m_ptDragStart{0, 0};
+    CDblPoint m_dragStartOrigin;
+    LONG m_nDragLatitude = 0;
+    LONG m_nDragLongitude = 0;
+    const CKivLayerBlock* m_pDragBlock = nullptr;
+    HCURSOR m_hCursorBeforeDrag = 0;
+    BOOL m_bCtrlKey = FALSE;
+    BOOL m_bOtherKey = FALSE;
+    // Automatic scrolling: its origin (screen pixels) and speed (pixels a
+    // step), and its timer while it runs.
+    BOOL m_bAutoScroll = FALSE;
+    POINT m_ptAutoScrollOrigin{0, 0};
+    int m_nSpeedX = 0;
+    int m_nSpeedY = 0;
+    BOOL m_bInTimer = FALSE;
+    UINT_PTR m_nTimerId = 0;
 };
 
 // Whether two blocks are drawn in one plane: the same projection origin.

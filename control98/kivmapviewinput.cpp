@@ -1,19 +1,95 @@
-// The input side of the map view: the window's size and the scroll bars,
-// and the events that report where the map went.
+// The input side of the map view: the window's size and scroll bars, the
+// drag with the left button, automatic scrolling with the middle button,
+// the wheel and the keys, the texts and figures picked under the mouse, the
+// step to the next layer, and the events that report where the map went.
 
 #include "kivmapview.h"
 
 #include "arcmsec.h"
+#include "bookmodel.h"
+#include "controlbitmap.h"
 #include "kivmapengine.h"
 #include "kivmapsite.h"
 #include "mapcoord.h"
+#include "mapobject.h"
 #include "mapscroller.h"
+#include "userfigure.h"
 
+#include "foundation/kivbook.h"
 #include "foundation/latlong.h"
 
+#include "platform/gdi/dc.h"
+#include "platform/win/cursor.h"
+#include "platform/win/keyboard.h"
 #include "platform/win/wnd.h"
 
+#include <utility>
+
 namespace control98 {
+
+namespace {
+
+// The timer of automatic scrolling, and its period.
+constexpr UINT_PTR kAutoScrollTimer = 1;
+constexpr UINT kAutoScrollPeriod = 150;
+// The speed is the mouse's distance from the origin divided by this.
+constexpr int kSpeedDivisor = 5;
+// The origin mark is a 32 x 32 icon centred on the origin.
+constexpr int kMarkHalf = 16;
+// A notch of the wheel moves the centre this far.
+constexpr int kWheelStep = 32;
+// A polyline is picked up to this many pixels away (exclusive).
+constexpr int kPolylineReach = 10;
+
+enum : UINT {
+    IDC_HAND_DRAG = 210,
+    IDC_SCROLL_NONE = 215,
+    IDI_SCROLL_ORIGIN = 216,
+    IDC_SCROLL_LEFT = 217,
+    IDC_SCROLL_UP_RIGHT = 218,
+    IDC_SCROLL_UP = 219,
+    IDC_SCROLL_UP_LEFT = 220,
+    IDC_SCROLL_DOWN_RIGHT = 221,
+    IDC_SCROLL_DOWN = 222,
+    IDC_SCROLL_DOWN_LEFT = 223,
+    IDC_SCROLL_RIGHT = 224,
+};
+
+// The cursor of a direction (screen y downward): steep directions show as
+// straight up or down, flat ones as left or right, the rest diagonally.
+UINT ScrollCursorOf(int dx, int dy)
+{
+    if (dx == 0)
+        return dy < 0 ? IDC_SCROLL_UP : dy > 0 ? IDC_SCROLL_DOWN : IDC_SCROLL_NONE;
+    if (dy == 0)
+        return dx < 0 ? IDC_SCROLL_LEFT : IDC_SCROLL_RIGHT;
+    const double r = static_cast<double>(dy) / dx;
+    if (dx < 0 && dy < 0)
+        return r > 3 ? IDC_SCROLL_UP : r >= 0.333 ? IDC_SCROLL_UP_LEFT : IDC_SCROLL_LEFT;
+    if (dx > 0 && dy < 0)
+        return r < -3 ? IDC_SCROLL_UP : r <= -0.333 ? IDC_SCROLL_UP_RIGHT : IDC_SCROLL_RIGHT;
+    if (dx < 0)
+        return r < -3 ? IDC_SCROLL_DOWN : r <= -0.333 ? IDC_SCROLL_DOWN_LEFT : IDC_SCROLL_LEFT;
+    return r > 3 ? IDC_SCROLL_DOWN : r >= 0.333 ? IDC_SCROLL_DOWN_RIGHT : IDC_SCROLL_RIGHT;
+}
+
+const CKivLayerBlock* CurrentBlock(const CKivMapEngine& engine)
+{
+    const CKivLayer* layer = engine.GetCurrentLayer();
+    return layer ? layer->m_pCurBlock : nullptr;
+}
+
+} // namespace
+
+CKivMapView::~CKivMapView()
+{
+    CWnd* const window = m_pControl->GetWindow();
+    if (m_nTimerId && window->GetSafeHwnd())
+        window->KillTimer(m_nTimerId);
+}
+
+// ---------------------------------------------------------------------------
+// Size and scroll bars
 
 void CKivMapView::OnSize(UINT, int, int)
 {
@@ -63,12 +139,396 @@ void CKivMapView::Scroll(bool vertical, UINT nSBCode, UINT nPos)
     ReportCentre();
 }
 
+// The hatching of detailed areas, and the origin mark of automatic
+// scrolling, are drawn on the window over the map and must follow it.
 void CKivMapView::EndScroll(BOOL redraw)
 {
-    if (redraw && m_bDetailedArea)
+    if (redraw && (m_bDetailedArea || m_bAutoScroll))
         m_pControl->GetWindow()->InvalidateRect(nullptr, FALSE);
     m_bScrolling = FALSE;
 }
+
+// ---------------------------------------------------------------------------
+// Dragging with the left button
+
+void CKivMapView::OnLButtonDown(UINT, int x, int y)
+{
+    if (!m_pEngine->GetBook())
+        return;
+    if (m_bAutoScroll) {
+        EndAutoScroll();
+        return;
+    }
+    const CPoint point(x, y);
+    const BOOL mouseScroll = m_pEngine->GetMouseScroll();
+    if (mouseScroll) {
+        m_hCursorBeforeDrag = SetCursor(LoadControlCursor(IDC_HAND_DRAG));
+        m_bScrolling = TRUE;
+        m_ptDragStart = point;
+        m_dragStartOrigin = m_pEngine->GetMapCoord()->GetPlaneOrigin();
+        m_pEngine->GetLatLongPoint(x, y, &m_nDragLatitude, &m_nDragLongitude);
+        m_pDragBlock = CurrentBlock(*m_pEngine);
+        DragTo(point);
+    }
+    // What was selected shows unselected again.
+    for (CMapObject* selected :
+         {m_pEngine->GetSelectedText(), m_pEngine->GetSelectedPolyline(), m_pEngine->GetSelectedPolygon()})
+        InvalidateGraphic(selected);
+    m_pEngine->SetSelectedText(nullptr);
+    m_pEngine->SetSelectedPolyline(nullptr);
+    m_pEngine->SetSelectedPolygon(nullptr);
+    PickText(x, y);
+    CWnd* const window = m_pControl->GetWindow();
+    if (mouseScroll && CWnd::GetCapture() != window && !m_bAutoScroll)
+        window->SetCapture();
+}
+
+void CKivMapView::OnMouseMove(UINT, int x, int y)
+{
+    if (m_bScrolling && m_pEngine->GetMouseScroll()) {
+        DragTo(CPoint(x, y));
+        m_pEngine->UpdatePage();
+    }
+    if (m_bAutoScroll) {
+        CPoint screen(x, y);
+        m_pControl->GetWindow()->ClientToScreen(&screen);
+        m_nSpeedX = (screen.x - m_ptAutoScrollOrigin.x) / kSpeedDivisor;
+        m_nSpeedY = (screen.y - m_ptAutoScrollOrigin.y) / kSpeedDivisor;
+    }
+}
+
+// A layer switched during the drag (by a key) moves the start to where the
+// position under the press lies in the new layer, so that the drag goes on
+// from the same place on the ground.
+void CKivMapView::DragTo(POINT point)
+{
+    CMapScroller* const scroller = m_pEngine->GetScroller();
+    CMapCoord* const mapper = m_pEngine->GetMapCoord();
+    if (!scroller || !mapper)
+        return;
+    const CKivLayerBlock* block = CurrentBlock(*m_pEngine);
+    if (block != m_pDragBlock) {
+        m_dragStartOrigin = mapper->GetPlaneOrigin();
+        m_pDragBlock = block;
+        m_pEngine->GetLogPoint(m_nDragLatitude, m_nDragLongitude, &m_ptDragStart.x, &m_ptDragStart.y);
+    }
+    const CPoint offset(point.x - m_ptDragStart.x, point.y - m_ptDragStart.y);
+    if (offset.x >= -1 && offset.x <= 1 && offset.y >= -1 && offset.y <= 1)
+        return;
+    CDblPoint size;
+    mapper->LogSizeToPlane(&size, offset);
+    scroller->ScrollToPosition(CDblPoint(m_dragStartOrigin.x - size.x, m_dragStartOrigin.y + size.y), TRUE, TRUE);
+}
+
+void CKivMapView::OnLButtonUp(UINT, int x, int y)
+{
+    const CPoint point(x, y);
+    if (m_bScrolling && !m_bAutoScroll) {
+        if (point != CPoint(m_ptDragStart))
+            DragTo(point);
+        EndScroll(TRUE);
+        SetCursor(m_hCursorBeforeDrag);
+    }
+    if (CWnd::GetCapture() == m_pControl->GetWindow() && !m_bAutoScroll)
+        ReleaseCapture();
+    if (m_pEngine->GetBook())
+        ReportCentre();
+}
+
+// ---------------------------------------------------------------------------
+// Automatic scrolling with the middle button
+
+void CKivMapView::OnMButtonDown(UINT, int x, int y)
+{
+    if (!m_pEngine->GetBook())
+        return;
+    if (m_bAutoScroll) {
+        EndAutoScroll();
+        return;
+    }
+    if (!m_pEngine->GetMouseScroll())
+        return;
+    CWnd* const window = m_pControl->GetWindow();
+    m_nTimerId = window->SetTimer(kAutoScrollTimer, kAutoScrollPeriod);
+    CPoint origin(x, y);
+    window->ClientToScreen(&origin);
+    m_ptAutoScrollOrigin = origin;
+    m_bAutoScroll = TRUE;
+    window->InvalidateRect(nullptr, FALSE);
+}
+
+void CKivMapView::EndAutoScroll()
+{
+    CWnd* const window = m_pControl->GetWindow();
+    window->InvalidateRect(nullptr, FALSE);
+    m_bAutoScroll = FALSE;
+    m_nSpeedX = 0;
+    m_nSpeedY = 0;
+    if (m_nTimerId) {
+        window->KillTimer(m_nTimerId);
+        m_nTimerId = 0;
+    }
+}
+
+void CKivMapView::OnMButtonUp(UINT, int, int)
+{
+    if (m_bAutoScroll)
+        return;
+    if (CWnd::GetCapture() == m_pControl->GetWindow())
+        ReleaseCapture();
+    if (m_pEngine->GetBook())
+        ReportCentre();
+}
+
+void CKivMapView::OnRButtonDown(UINT, int, int)
+{
+    if (!m_bAutoScroll)
+        return;
+    EndAutoScroll();
+    if (m_pEngine->GetBook())
+        ReportCentre();
+}
+
+void CKivMapView::OnRButtonUp(UINT, int, int)
+{
+    if (!m_bAutoScroll && CWnd::GetCapture() == m_pControl->GetWindow())
+        ReleaseCapture();
+}
+
+bool CKivMapView::GetAutoScrollPoint(POINT& point) const
+{
+    if (!m_bAutoScroll)
+        return false;
+    point = m_ptAutoScrollOrigin;
+    m_pControl->GetWindow()->ScreenToClient(&point);
+    return true;
+}
+
+// Every step moves the window centre by the speed. A tick that comes while
+// one is handled (through messages dispatched meanwhile) is left out.
+void CKivMapView::OnTimer(UINT nIDEvent)
+{
+    if (nIDEvent != kAutoScrollTimer || !m_bAutoScroll || m_bInTimer)
+        return;
+    m_bInTimer = TRUE;
+    CWnd* const window = m_pControl->GetWindow();
+    if (CWnd::GetCapture() != window)
+        window->SetCapture();
+    SetScrollCursor(m_nSpeedX, m_nSpeedY);
+    if (m_nSpeedX == 0 && m_nSpeedY == 0) {
+        m_bInTimer = FALSE;
+        return;
+    }
+    m_bScrolling = TRUE;
+    const POINT centre = ClientCentre();
+    CentreOn(CPoint(centre.x + m_nSpeedX, centre.y + m_nSpeedY));
+    POINT origin{0, 0};
+    GetAutoScrollPoint(origin);
+    m_pControl->SetMousePoint(origin);
+    EndScroll(TRUE);
+    // The copy of the mark that the map carried along goes with the rest.
+    const CRect carried(origin.x - m_nSpeedX - kMarkHalf, origin.y - m_nSpeedY - kMarkHalf,
+                        origin.x - m_nSpeedX + kMarkHalf, origin.y - m_nSpeedY + kMarkHalf);
+    window->InvalidateRect(&carried, TRUE);
+    // The map is painted now, so that the mark drawn over it stays until
+    // the next step.
+    window->UpdateWindow();
+    DrawAutoScrollMark(origin);
+    FireScrollCentre();
+    m_bInTimer = FALSE;
+}
+
+void CKivMapView::SetScrollCursor(int dx, int dy)
+{
+    SetCursor(LoadControlCursor(ScrollCursorOf(dx, dy)));
+}
+
+void CKivMapView::DrawAutoScrollMark(POINT point)
+{
+    CWnd* const window = m_pControl->GetWindow();
+    CDC* const pDC = window->GetDC();
+    if (!pDC)
+        return;
+    DrawControlIcon(pDC, IDI_SCROLL_ORIGIN, point.x - kMarkHalf, point.y - kMarkHalf);
+    window->ReleaseDC(pDC);
+}
+
+void CKivMapView::CentreOn(POINT point)
+{
+    LONG latitude = 0;
+    LONG longitude = 0;
+    if (m_pEngine->GetLatLongPoint(point.x, point.y, &latitude, &longitude))
+        m_pEngine->MoveTo(latitude, longitude, lmNoChange, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Wheel and keys
+
+void CKivMapView::OnMouseWheel(UINT, short zDelta, int, int)
+{
+    if (!m_pEngine->GetBook() || !m_pEngine->GetMouseScroll())
+        return;
+    const int direction = zDelta > 0 ? 1 : zDelta < 0 ? -1 : 0;
+    if (m_bCtrlKey) {
+        StepLayer(direction == 1);
+        FireScrollCentre();
+        ReportLayerStep();
+        return;
+    }
+    m_bScrolling = TRUE;
+    POINT centre = ClientCentre();
+    if (m_bOtherKey)
+        centre.x -= kWheelStep * direction;
+    else
+        centre.y -= kWheelStep * direction;
+    CentreOn(centre);
+    EndScroll(TRUE);
+    FireScrollCentre();
+    ReportCentre();
+}
+
+void CKivMapView::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    CWnd* const window = m_pControl->GetWindow();
+    if (m_bAutoScroll) {
+        EndAutoScroll();
+        if (CWnd::GetCapture() == window)
+            ReleaseCapture();
+    }
+    if (nChar == VK_CONTROL)
+        m_bCtrlKey = TRUE;
+    else
+        m_bOtherKey = TRUE;
+    if (!m_pEngine->GetBook())
+        return;
+    CRect client;
+    window->GetClientRect(&client);
+    const int factor = GetKeyState(VK_CONTROL) < 0 ? 4 : 1;
+    const int stepX = client.Width() * 6 / 100 * factor;
+    const int stepY = client.Height() * 6 / 100 * factor;
+    POINT centre = ClientCentre();
+    bool moved = true;
+    switch (nChar) {
+    case VK_LEFT: centre.x -= stepX; break;
+    case VK_UP: centre.y -= stepY; break;
+    case VK_RIGHT: centre.x += stepX; break;
+    case VK_DOWN: centre.y += stepY; break;
+    default: moved = false; break;
+    }
+    if (moved) {
+        CentreOn(centre);
+        FireScrollCentre();
+    } else if (nChar == VK_PRIOR || nChar == VK_NEXT) {
+        StepLayer(nChar == VK_PRIOR);
+    }
+}
+
+void CKivMapView::OnKeyUp(UINT nChar, UINT, UINT)
+{
+    if (nChar == VK_CONTROL)
+        m_bCtrlKey = FALSE;
+    else
+        m_bOtherKey = FALSE;
+    if (!m_pEngine->GetBook())
+        return;
+    if (nChar == VK_PRIOR || nChar == VK_NEXT)
+        ReportLayerStep();
+    else
+        ReportCentre();
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+// Up walks the book's layers from the most detailed (its head) towards the
+// widest, down the other way; every layer walked takes the block that holds
+// the centre. The engine's switch of layer tells LayerChanged once.
+BOOL CKivMapView::StepLayer(BOOL up)
+{
+    CKivBook* const book = m_pEngine->GetBook();
+    const CKivLayer* const current = m_pEngine->GetCurrentLayer();
+    const POINT centre = ClientCentre();
+    CLatLong position;
+    if (!book || !current || !m_pEngine->PointToLatLong(centre, position))
+        return FALSE;
+    const int count = book->m_layers.GetCount();
+    bool passed = false;
+    int index = up ? 0 : count - 1;
+    for (POSITION pos = up ? book->m_layers.GetHeadPosition() : book->m_layers.GetTailPosition(); pos;
+         index += up ? 1 : -1) {
+        CKivLayer* const layer = up ? book->m_layers.GetNext(pos) : book->m_layers.GetPrev(pos);
+        ContainsPoint(*layer, position);
+        if (passed && layer->FindBlock(position)) {
+            // The context menu lists the layers from the book's last.
+            m_pEngine->OnMenuCommand(count - 1 - index, &centre);
+            return TRUE;
+        }
+        passed = passed || layer == current;
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Hit tests
+
+LONG CKivMapView::Select(CKivOverlayList& list, CMapObject* picked, CMapObject* (CKivMapEngine::*get)() const,
+                         void (CKivMapEngine::*set)(CMapObject*))
+{
+    if (!picked)
+        return 0;
+    InvalidateGraphic((m_pEngine->*get)());
+    (m_pEngine->*set)(picked);
+    InvalidateGraphic(picked);
+    return static_cast<LONG>(list.GetObjectId(picked));
+}
+
+LONG CKivMapView::PickText(int x, int y)
+{
+    if (!m_pEngine->GetBook() || !m_pEngine->GetVisibleText())
+        return 0;
+    CKivOverlayList& list = m_pEngine->GetTextList();
+    CMapObject* const picked = list.Pick(CPoint(x, y), m_pControl->GetWindow(), m_pEngine->GetProjection(),
+                                         m_pEngine->GetMapCoord());
+    return Select(list, picked, &CKivMapEngine::GetSelectedText, &CKivMapEngine::SetSelectedText);
+}
+
+LONG CKivMapView::PickPolygon(int x, int y)
+{
+    if (!m_pEngine->GetBook() || !m_pEngine->GetVisiblePolygon())
+        return 0;
+    CKivOverlayList& list = m_pEngine->GetPolygonList();
+    CMapObject* const picked = list.Pick(CPoint(x, y), m_pControl->GetWindow(), m_pEngine->GetProjection(),
+                                         m_pEngine->GetMapCoord());
+    return Select(list, picked, &CKivMapEngine::GetSelectedPolygon, &CKivMapEngine::SetSelectedPolygon);
+}
+
+// Of the polylines whose hit test accepts the point, the first that passes
+// within 9 pixels of it.
+LONG CKivMapView::PickPolyline(int x, int y)
+{
+    if (!m_pEngine->GetBook() || !m_pEngine->GetVisiblePolyline())
+        return 0;
+    CKivOverlayList& list = m_pEngine->GetPolylineList();
+    const CPoint point(x, y);
+    CMapObject* picked = nullptr;
+    POSITION pos = nullptr;
+    for (CMapObject* hit = list.FindNext(point, m_pControl->GetWindow(), m_pEngine->GetProjection(),
+                                         m_pEngine->GetMapCoord(), pos, TRUE);
+         hit; hit = pos ? list.FindNext(point, m_pControl->GetWindow(), m_pEngine->GetProjection(),
+                                        m_pEngine->GetMapCoord(), pos, FALSE)
+                        : nullptr) {
+        const auto* figure = dynamic_cast<const CUserFigure*>(hit);
+        const int distance = figure ? figure->DistanceTo(point, m_pEngine->GetProjection(), m_pEngine->GetMapCoord()) : -1;
+        if (distance >= 0 && distance < kPolylineReach) {
+            picked = hit;
+            break;
+        }
+    }
+    return Select(list, picked, &CKivMapEngine::GetSelectedPolyline, &CKivMapEngine::SetSelectedPolyline);
+}
+
+// ---------------------------------------------------------------------------
+// Reporting where the map went
 
 POINT CKivMapView::ClientCentre() const
 {
@@ -103,6 +563,16 @@ void CKivMapView::ReportCentre()
     m_pControl->FireMapMoved(latitude, longitude, FALSE);
     m_nLastLatitude = latitude;
     m_nLastLongitude = longitude;
+}
+
+void CKivMapView::ReportLayerStep()
+{
+    CLatLong centre;
+    if (!m_pEngine->PointToLatLong(ClientCentre(), centre))
+        return;
+    m_nLastLatitude = DegreesToMsec(centre.latitude);
+    m_nLastLongitude = DegreesToMsec(centre.longitude);
+    m_pControl->FireMapMoved(m_nLastLatitude, m_nLastLongitude, TRUE);
 }
 
 } // namespace control98

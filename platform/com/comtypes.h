@@ -76,12 +76,13 @@ constexpr DISPID DISPID_UNKNOWN = -1;
 constexpr DISPID DISPID_VALUE = 0;
 constexpr DISPID DISPID_PROPERTYPUT = -3;
 
-// The stock properties and events of controls, and the ambient property a
-// control asks its host for.
+// The stock properties, methods and events of controls, and the ambient
+// property a control asks its host for.
 constexpr DISPID DISPID_BORDERSTYLE = -504;
 constexpr DISPID DISPID_ENABLED = -514;
 constexpr DISPID DISPID_HWND = -515;
 constexpr DISPID DISPID_APPEARANCE = -520;
+constexpr DISPID DISPID_ABOUTBOX = -552;
 constexpr DISPID DISPID_DBLCLICK = -601;
 constexpr DISPID DISPID_MOUSEDOWN = -605;
 constexpr DISPID DISPID_MOUSEMOVE = -606;

@@ -64,6 +64,15 @@ BOOL Committed(CRegistryTransaction& transaction, bool ok)
     return ok && transaction.Commit() == ERROR_SUCCESS ? TRUE : FALSE;
 }
 
+// The class's key with its type name and its server, the module's file.
+bool RegisterServer(const std::string& classKey, const CString& typeName, const std::string& path, int nRegFlags)
+{
+    return SetClassesString(classKey, nullptr, typeName.str()) &&
+           SetClassesString(classKey + "\\InprocServer32", nullptr, path) &&
+           (!(nRegFlags & afxRegApartmentThreading) ||
+            SetClassesString(classKey + "\\InprocServer32", "ThreadingModel", "Apartment"));
+}
+
 } // namespace
 
 BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName, UINT idBitmap, int nRegFlags,
@@ -80,11 +89,7 @@ BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName,
     const std::string clsidText = GuidToString(clsid);
 
     CRegistryTransaction transaction;
-    bool ok = SetClassesString(classKey, nullptr, typeName.str()) &&
-              SetClassesString(classKey + "\\InprocServer32", nullptr, path) &&
-              (!(nRegFlags & afxRegApartmentThreading) ||
-               SetClassesString(classKey + "\\InprocServer32", "ThreadingModel", "Apartment")) &&
-              CreateClassesKey(classKey + "\\Control") &&
+    bool ok = RegisterServer(classKey, typeName, path, nRegFlags) && CreateClassesKey(classKey + "\\Control") &&
               SetClassesString(classKey + "\\ToolboxBitmap32", nullptr, path + ", " + std::to_string(idBitmap)) &&
               SetClassesString(classKey + "\\MiscStatus", nullptr, "0") &&
               SetClassesString(classKey + "\\MiscStatus\\1", nullptr, std::to_string(dwMiscStatus)) &&
@@ -98,6 +103,16 @@ BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName,
                  RegisterProgID(independent, typeName.str(), clsidText, progIDText);
     }
     return Committed(transaction, ok);
+}
+
+BOOL AfxOleRegisterPropertyPageClass(REFCLSID clsid, UINT idTypeName, int nRegFlags, COleModuleState& module)
+{
+    CString typeName;
+    if (!typeName.LoadString(module.GetModuleState(), idTypeName))
+        return FALSE;
+    CRegistryTransaction transaction;
+    return Committed(transaction, RegisterServer("CLSID\\" + GuidToString(clsid), typeName,
+                                                 StoredPath(module.GetModulePath()), nRegFlags));
 }
 
 BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCTSTR progID)

@@ -9,6 +9,7 @@
 //     VersionIndependentProgID       = "MAP.Map"
 //     InprocServer32                 = the module's file; ThreadingModel
 //     Control, ToolboxBitmap32, MiscStatus\1, TypeLib, Version
+//   CLSID\{page clsid}               = type name; InprocServer32 (no ProgID)
 //   MAP.Map.1                        = type name; CLSID = {clsid}
 //   MAP.Map                          = type name; CLSID = {clsid}; CurVer = "MAP.Map.1"
 //   TypeLib\{tlid}\1.0               = description; 0\linux = the module's file
@@ -29,6 +30,9 @@ constexpr int afxRegApartmentThreading = 0x0002;
 BOOL AfxOleRegisterControlClass(REFCLSID clsid, LPCTSTR progID, UINT idTypeName, UINT idBitmap, int nRegFlags,
                                 DWORD dwMiscStatus, REFGUID tlid, WORD wVerMajor, WORD wVerMinor,
                                 COleModuleState& module = AfxGetOleModuleState());
+// A property page's class: its type name (string idTypeName) and server.
+BOOL AfxOleRegisterPropertyPageClass(REFCLSID clsid, UINT idTypeName, int nRegFlags,
+                                     COleModuleState& module = AfxGetOleModuleState());
 // Removes the class's key, and its ProgIDs where they name this class.
 BOOL AfxOleUnregisterClass(REFCLSID clsid, LPCTSTR progID);
 

@@ -73,6 +73,8 @@ public:
     }
     CMenu* GetPopupMenu() override { return m_menu.GetSubMenu(0); }
     void EnableUserItems(UINT first, UINT count) override { m_userItems.push_back({first, count}); }
+    BOOL IsEnabled() const override { return TRUE; }
+    BOOL NotifyCommand(WPARAM, LPARAM, UINT, UINT) override { return FALSE; }
     IDispatch* GetIDispatch(BOOL addRef) override
     {
         if (addRef)
@@ -104,6 +106,7 @@ public:
     {
         m_moves.push_back({latitude, longitude, layerStep});
     }
+    void SetMousePoint(const POINT& point) override { m_mousePoints.push_back(point); }
     IDispatch* CreateAreaCollection() override { return Make("areas"); }
     IDispatch* CreateUserAreaCollection() override { return Make("user areas"); }
     IDispatch* CreateLayerCollection(CKivBook* book, control98::CKivMapEngine*) override
@@ -142,6 +145,7 @@ public:
     std::vector<std::array<CString, 4>> m_pageChanges;
     std::vector<std::array<double, 2>> m_scrolls;
     std::vector<std::array<LONG, 3>> m_moves;
+    std::vector<POINT> m_mousePoints;
     // Each made with the one reference the engine takes over.
     std::vector<std::pair<std::string, std::unique_ptr<CCountedObject>>> m_objects;
     std::vector<std::unique_ptr<CFakeContextMenu>> m_menus;

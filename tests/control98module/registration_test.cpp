@@ -34,33 +34,72 @@ struct Entry {
     std::string value;
 };
 
-// Every entry the module writes: its type library, and each of its classes
-// with the ProgIDs that name it.
+// A control's class with the ProgIDs that name it.
+void AddControl(std::vector<Entry>& entries, REFCLSID clsid, const std::string& progID, const std::string& name,
+                const char* bitmap)
+{
+    const std::string key = ClassKey(clsid);
+    const std::string independent = progID.substr(0, progID.rfind('.'));
+    const std::string clsidText = GuidToString(clsid);
+    entries.insert(entries.end(), {
+        {key, nullptr, name},
+        {key + "\\InprocServer32", nullptr, kVstrn98Module},
+        {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
+        {key + "\\ProgID", nullptr, progID},
+        {key + "\\VersionIndependentProgID", nullptr, independent},
+        {key + "\\Control", nullptr, "<no value>"},
+        {key + "\\ToolboxBitmap32", nullptr, kVstrn98Module + ", " + bitmap},
+        {key + "\\MiscStatus", nullptr, "0"},
+        {key + "\\MiscStatus\\1", nullptr, "131473"},  // 0x20191
+        {key + "\\TypeLib", nullptr, GuidToString(LIBID_Vistrano98ControlLib)},
+        {key + "\\Version", nullptr, "1.0"},
+        {progID, nullptr, name},
+        {progID + "\\CLSID", nullptr, clsidText},
+        {independent, nullptr, name},
+        {independent + "\\CLSID", nullptr, clsidText},
+        {independent + "\\CurVer", nullptr, progID},
+    });
+}
+
+// A property page's class: its name and server, and no ProgID.
+void AddPage(std::vector<Entry>& entries, REFCLSID clsid, const std::string& name)
+{
+    const std::string key = ClassKey(clsid);
+    entries.insert(entries.end(), {
+        {key, nullptr, name},
+        {key + "\\InprocServer32", nullptr, kVstrn98Module},
+        {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
+    });
+}
+
+// Every entry the module writes: its type library, its two controls with
+// the ProgIDs that name them, and its three property pages.
 std::vector<Entry> ModuleEntries()
 {
-    const std::string clsid = GuidToString(CLSID_VstrnMap);
-    return {
+    std::vector<Entry> entries{
         {kTypeLib + "\\1.0", nullptr, "Vistrano98 Control module"},
         {kTypeLib + "\\1.0\\0\\linux", nullptr, kVstrn98Module},
         {kTypeLib + "\\1.0\\FLAGS", nullptr, "0"},
         {kTypeLib + "\\1.0\\HELPDIR", nullptr, std::filesystem::path(kVstrn98Module).parent_path().string()},
-        {kMapClass, nullptr, "Vistrano98 MapControl"},
-        {kMapClass + "\\InprocServer32", nullptr, kVstrn98Module},
-        {kMapClass + "\\InprocServer32", "ThreadingModel", "Apartment"},
-        {kMapClass + "\\ProgID", nullptr, "VSTRNMAP.VstrnMap.1"},
-        {kMapClass + "\\VersionIndependentProgID", nullptr, "VSTRNMAP.VstrnMap"},
-        {kMapClass + "\\Control", nullptr, "<no value>"},
-        {kMapClass + "\\ToolboxBitmap32", nullptr, kVstrn98Module + ", 1"},
-        {kMapClass + "\\MiscStatus", nullptr, "0"},
-        {kMapClass + "\\MiscStatus\\1", nullptr, "131473"},  // 0x20191
-        {kMapClass + "\\TypeLib", nullptr, GuidToString(LIBID_Vistrano98ControlLib)},
-        {kMapClass + "\\Version", nullptr, "1.0"},
-        {"VSTRNMAP.VstrnMap.1", nullptr, "Vistrano98 MapControl"},
-        {"VSTRNMAP.VstrnMap.1\\CLSID", nullptr, clsid},
-        {"VSTRNMAP.VstrnMap", nullptr, "Vistrano98 MapControl"},
-        {"VSTRNMAP.VstrnMap\\CLSID", nullptr, clsid},
-        {"VSTRNMAP.VstrnMap\\CurVer", nullptr, "VSTRNMAP.VstrnMap.1"},
     };
+    AddControl(entries, CLSID_VstrnMap, "VSTRNMAP.VstrnMap.1", "Vistrano98 MapControl", "1");
+    AddPage(entries, CLSID_VstrnMapPropPage, "Vistrano98 Map Property Page");
+    AddPage(entries, CLSID_VstrnMapPropPageShape, "Vistrano98 Shape Property Page");
+    AddControl(entries, CLSID_ZazOdorazCtrl, "ZAZODORAZ.ZazOdorazCtrl.1", "ZazOdoraz Control", "2");
+    AddPage(entries, CLSID_ZazOdorazPropPage, "ZazOdoraz Property Page");
+    return entries;
+}
+
+// The module's classes.
+const CLSID* const kClasses[] = {&CLSID_VstrnMap, &CLSID_VstrnMapPropPage, &CLSID_VstrnMapPropPageShape,
+                                 &CLSID_ZazOdorazCtrl, &CLSID_ZazOdorazPropPage};
+
+int ClassesWritten()
+{
+    int written = 0;
+    for (const CLSID* clsid : kClasses)
+        written += ClassesKeyExists(ClassKey(*clsid)) ? 1 : 0;
+    return written;
 }
 
 // Every key below HKEY_CLASSES_ROOT, by its path.
@@ -161,7 +200,8 @@ TEST_F(RegistrationTest, ProgIDsTakenOverByALaterRegistrationStayWithIt)
 TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenFailsTheRegistration)
 {
     // The size of the classes' file once all is written: a disk that fills
-    // one byte before takes the type library and refuses the last class.
+    // one byte before takes the type library and the classes before the
+    // last, and refuses the last class.
     std::uintmax_t registered = 0;
     {
         ScopedRegistryFolder measured;
@@ -192,7 +232,7 @@ TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenFailsTheRegistration)
         EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), test.expect);
         platform::files::testing::FailTemporaryFilesAfter(-1);
         EXPECT_EQ(ClassesKeyExists(kTypeLib + "\\1.0"), test.typeLibWritten);
-        EXPECT_FALSE(ClassesKeyExists(kMapClass));
+        EXPECT_EQ(ClassesWritten(), test.typeLibWritten ? static_cast<int>(std::size(kClasses)) - 1 : 0);
         if (!test.typeLibWritten) {
             EXPECT_EQ(registry.Folder().Names(), before) << "no file written";
             EXPECT_EQ(registry.Folder().Read(kClassesHive), file);

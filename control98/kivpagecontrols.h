@@ -1,0 +1,19 @@
+#pragma once
+// The controls of the module's property pages, built in code: each a row of
+// a form with its label (UTF-8), named by its identifier (objectName).
+// User-interface thread only.
+
+#include <initializer_list>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QLineEdit;
+
+namespace control98 {
+
+QCheckBox* AddPageCheck(QFormLayout* form, int id, const char* label);
+QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::initializer_list<const char*> items);
+QLineEdit* AddPageEdit(QFormLayout* form, int id, const char* label);
+
+} // namespace control98
