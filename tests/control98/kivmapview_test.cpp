@@ -8,17 +8,12 @@
 // are kept there as PNG files; a window whose pixels are wrong is kept in
 // the temporary folder.
 
-#include "mapenginesupport.h"
+#include "mapviewsupport.h"
 
 #include "control98/bookmodel.h"
-#include "control98/mapcoord.h"
-#include "control98/mapscroller.h"
 
-#include "foundation/kivpalettefile.h"
 #include "platform/com/safearray.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/palette.h"
-#include "platform/win/windowdc.h"
 #include "support/imagecheck.h"
 #include "support/tempfolder.h"
 
@@ -41,36 +36,6 @@ using namespace maptest;
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
 constexpr QRgb kWhite = 0xFFFFFFFF;
-
-// The control's window as the view paints it: the paint draws the map into
-// the backing image, and a new size reaches the scroller.
-class CMapWindow : public CWnd {
-public:
-    CKivMapView* m_pView = nullptr;
-    CKivMapEngine* m_pEngine = nullptr;
-
-protected:
-    void OnPaint() override
-    {
-        CPaintDC dc(this);
-        CRect client;
-        GetClientRect(&client);
-        if (m_pView)
-            m_pView->Draw(&dc, &client, &dc.m_ps.rcPaint);
-    }
-    void OnSize(UINT type, int cx, int cy) override
-    {
-        if (m_pEngine && m_pEngine->GetScroller())
-            m_pEngine->GetScroller()->OnSize(type, cx, cy);
-    }
-};
-
-QRgb ColourOf(const CKivPaletteFile& palette, int index)
-{
-    PALETTEENTRY entry{};
-    palette.m_pPalette->GetPaletteEntries(static_cast<UINT>(index), 1, &entry);
-    return qRgb(entry.peRed, entry.peGreen, entry.peBlue);
-}
 
 QImage Resource(UINT id)
 {
@@ -111,65 +76,10 @@ int CountNot(const QImage& image, QRgb colour, const QRect& area)
     return count;
 }
 
-class MapViewTest : public ::testing::Test {
+class MapViewTest : public MapViewFixture {
 protected:
-    MapViewTest() : MapViewTest(std::make_unique<CSampleMachine>()) {}
-    explicit MapViewTest(std::unique_ptr<CSampleMachine> machine) : m_machine(std::move(machine)) {}
-
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_window.CreateEx(0, nullptr, "map", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, 0, 0));
-        m_module = std::make_unique<CFakeModule>();
-        m_engine = std::make_unique<CKivMapEngine>(m_module.get(), &m_control);
-        m_view = std::make_unique<CKivMapView>(&m_control, m_engine.get());
-        m_control.m_pView = m_view.get();
-        m_window.m_pView = m_view.get();
-        m_window.m_pEngine = m_engine.get();
-    }
-    void TearDown() override
-    {
-        m_window.m_pView = nullptr;
-        m_window.m_pEngine = nullptr;
-        m_control.m_pView = nullptr;
-        m_view.reset();
-        m_engine.reset();
-        m_module.reset();
-        m_window.DestroyWindow();
-    }
-
-    // The area opened as the control opens it, its window without scroll
-    // bars so that the map fills 1024 x 768 pixels.
-    void OpenSample()
-    {
-        ASSERT_TRUE(m_engine->SetArea(kAreaCode));
-        m_engine->InitAreaView();
-        m_engine->GetScroller()->SetScrollBars(FALSE);
-        m_engine->GetScroller()->UpdateScrollBars();
-        CRect client;
-        m_window.GetClientRect(&client);
-        ASSERT_EQ(client, CRect(0, 0, kWidth, kHeight));
-        ASSERT_EQ(m_engine->GetMapCoord()->GetRect(), client);
-    }
-    void ShowAt(const Place& place, LONG scale)
-    {
-        const POINT at = MsecOf(place);
-        ASSERT_TRUE(m_engine->MoveTo(at.x, at.y, lmNoChange, scale)) << place.name;
-    }
-    QImage Paint()
-    {
-        m_window.Invalidate(FALSE);
-        m_window.UpdateWindow();
-        return m_window.GetBackingImage()->copy();
-    }
-    POINT PixelOf(const Place& place) const
-    {
-        const POINT at = MsecOf(place);
-        POINT pixel{-1, -1};
-        EXPECT_TRUE(m_engine->GetLogPoint(at.x, at.y, &pixel.x, &pixel.y));
-        return pixel;
-    }
-    QRgb Sea() const { return ColourOf(*m_engine->GetCurrentPalette(), 0); }
-    QRgb Land() const { return ColourOf(*m_engine->GetCurrentPalette(), 1); }
+    MapViewTest() = default;
+    explicit MapViewTest(std::unique_ptr<CSampleMachine> machine) : MapViewFixture(std::move(machine)) {}
 
     // Keeps the window when asked to, or when its pixels were wrong.
     static void Keep(const QImage& image, const std::string& name, bool wrong)
@@ -185,13 +95,6 @@ protected:
         if (wrong)
             ADD_FAILURE() << "the window drawn is " << file.string();
     }
-
-    std::unique_ptr<CSampleMachine> m_machine;
-    CMapWindow m_window;
-    CFakeControl m_control{&m_window};
-    std::unique_ptr<CFakeModule> m_module;
-    std::unique_ptr<CKivMapEngine> m_engine;
-    std::unique_ptr<CKivMapView> m_view;
 };
 
 TEST_F(MapViewTest, TheSampleAtlasAtItsLayersAndMagnifications)
