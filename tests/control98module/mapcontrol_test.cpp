@@ -11,7 +11,6 @@
 #include "platform/com/cocreate.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
-#include "platform/win/messages.h"
 #include "resources/vstrn98ocx/controlguids.h"
 #include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
@@ -25,7 +24,6 @@
 #include <cstdio>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 

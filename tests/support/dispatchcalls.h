@@ -7,10 +7,6 @@
 
 #include "platform/com/dispatchdriver.h"
 
-#include <gtest/gtest.h>
-
-#include <string>
-
 namespace dispatchtest {
 
 // A property's value or a method's result; a method takes its arguments

@@ -4,6 +4,8 @@
 # of map-server scripts and the icons, and that the program and the map
 # control module find the platform library they were installed with.
 set -euo pipefail
+# grep -q would stop reading early and fail the pipeline with SIGPIPE in
+# ldd, so the library checks let grep read everything.
 build=$1
 prefix=$2
 rm -rf "$prefix"
@@ -22,8 +24,8 @@ for size in 16 32 48 128; do
   test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vstrn98.png"
 done
 test -x "$prefix/bin/vstrn98"
-ldd "$prefix/bin/vstrn98" | grep -qF "libkivplatform.so => $prefix/"
+ldd "$prefix/bin/vstrn98" | grep -F "libkivplatform.so => $prefix/" >/dev/null
 module=$(echo "$prefix"/lib*/kiv/vstrn98.ocx)
 test -f "$module"
-ldd "$module" | grep -qF "libkivplatform.so => $prefix/"
+ldd "$module" | grep -F "libkivplatform.so => $prefix/" >/dev/null
 echo "installed and checked under $prefix"
