@@ -5,17 +5,11 @@
 // dispatch identifier, saved and loaded through a property bag, the area
 // codes it refuses, the events it fires and the objects it hands out.
 
-#include "eventhost.h"
-#include "vstrn98module.h"
+#include "maphost.h"
 
-#include "platform/com/cocreate.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
-#include "resources/vstrn98ocx/controlguids.h"
-#include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
-#include "support/sampleatlasmachine.h"
-#include "support/winsupport.h"
 
 #include <QtGui/QImage>
 
@@ -34,12 +28,9 @@ using dispatchtest::RefusalOf;
 using platform::text::Cp932ToUtf8;
 using platform::text::Utf8ToCp932;
 
-constexpr const char* kSampleArea = "KIV900";
 constexpr const char* kSampleIni = "K:\\SAMPLE\\Sample.ini";
 constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
 constexpr UINT kReloadArea = 0x4A4;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 // A property's value as text: numbers as numbers (TRUE as 1), strings in
 // UTF-8, objects as "object" or "null".
@@ -134,36 +125,7 @@ IPersistPropertyBag* Persistence(const CWnd& map)
     return static_cast<IPersistPropertyBag*>(persist);
 }
 
-class MapControlTest : public ::testing::Test {
-protected:
-    MapControlTest()
-    {
-        EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-    }
-
-    // Everything the test made is let go of: then the module unloads.
-    ~MapControlTest() override
-    {
-        m_maps.clear();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrn98Module)) << "the module is still loaded";
-    }
-
-    // A map control made by its class identifier as child 1012 of the host.
-    CWnd& NewMap()
-    {
-        m_maps.push_back(std::make_unique<CWnd>());
-        EXPECT_TRUE(m_maps.back()->CreateControl(CLSID_VstrnMap, nullptr, WS_CHILD | WS_VISIBLE,
-                                                 CRect(0, 0, kWidth, kHeight), &m_host, 1012));
-        return *m_maps.back();
-    }
-    SampleAtlasMachine m_machine;
-    CEventHostWnd m_host;
-    std::vector<std::unique_ptr<CWnd>> m_maps;
-};
+using MapControlTest = MapHostTest;
 
 TEST_F(MapControlTest, MadeByItsClassAsChild1012)
 {
