@@ -237,9 +237,14 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs)
     return TRUE;
 }
 
+// The old platform told a window of every move of the mouse over it, not
+// only of those with a button down (automatic scrolling follows a mouse
+// whose buttons are up).
 QWidget* CWnd::CreateWidget(const CREATESTRUCT&, QWidget* pParent)
 {
-    return new CWndWidget<QWidget>(this, true, pParent);
+    auto* widget = new CWndWidget<QWidget>(this, true, pParent);
+    widget->setMouseTracking(true);
+    return widget;
 }
 
 void CWnd::AddChildWidget(CWnd*, UINT) {}

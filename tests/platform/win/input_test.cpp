@@ -53,6 +53,8 @@ TEST_F(InputTest, MouseEventsBecomeButtonMessagesWithClientPointsAndKeyFlags)
          MK_RBUTTON},
         {QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, Qt::ControlModifier, {0, 0},
          WM_MBUTTONDOWN, MK_MBUTTON | MK_CONTROL},
+        // A move with no button down reaches the window too.
+        {QEvent::MouseMove, Qt::NoButton, Qt::NoButton, Qt::NoModifier, {7, 8}, WM_MOUSEMOVE, 0},
         // Dragged out of the window with the capture: the point is negative.
         {QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, Qt::NoModifier, {-5, -7}, WM_MOUSEMOVE, MK_MBUTTON},
         {QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, Qt::NoModifier, {300, 2}, WM_MBUTTONUP, 0},
