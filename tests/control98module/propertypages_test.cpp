@@ -1,0 +1,309 @@
+// The module's design-time side as a host with only its registration uses
+// it: the map control's "General" and "Shape" property pages made by class
+// identifier, shown in the host's window over one or two map controls, the
+// user's changes applied to the controls' properties or refused, and the
+// ZazOdoraz control with its own page.
+
+#include "maphost.h"
+
+#include "platform/com/bstr.h"
+#include "platform/com/ipersist.h"
+#include "platform/com/propertybag.h"
+#include "platform/com/propertypage.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+#include "resources/vstrn98ocx/controldispids.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::text::Cp932ToUtf8;
+
+// A page of the module, made as a property frame makes it.
+class CPage {
+public:
+    explicit CPage(REFCLSID clsid)
+    {
+        void* page = nullptr;
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, &page), S_OK);
+        m_pPage = static_cast<IPropertyPage*>(page);
+    }
+    ~CPage()
+    {
+        if (m_pPage) {
+            m_pPage->Deactivate();
+            m_pPage->Release();
+        }
+    }
+    CPage(const CPage&) = delete;
+    CPage& operator=(const CPage&) = delete;
+
+    IPropertyPage* operator->() const { return m_pPage; }
+    std::string Title() const
+    {
+        PROPPAGEINFO info{};
+        EXPECT_EQ(m_pPage->GetPageInfo(&info), S_OK);
+        const std::string title = Cp932ToUtf8(platform::com::CStringFromBstr(info.pszTitle).str());
+        SysFreeString(info.pszTitle);
+        return title;
+    }
+
+private:
+    IPropertyPage* m_pPage = nullptr;
+};
+
+class PropertyPagesTest : public MapHostTest {
+protected:
+    PropertyPagesTest()
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_messages.push_back(Cp932ToUtf8(request.text.str()));
+            return IDOK;
+        });
+    }
+    ~PropertyPagesTest() override { SetMessageBoxAnswerer(nullptr); }
+
+    // The page shown in the host's window over the controls.
+    void Show(CPage& page, std::vector<CWnd*> controls)
+    {
+        std::vector<IUnknown*> objects;
+        for (CWnd* control : controls)
+            objects.push_back(control->GetControlUnknown());
+        ASSERT_EQ(page->SetObjects(static_cast<ULONG>(objects.size()), objects.data()), S_OK);
+        const RECT rect{0, 0, 300, 400};
+        ASSERT_EQ(page->Activate(m_host.GetSafeHwnd(), &rect, FALSE), S_OK);
+    }
+    template <class Control>
+    Control* Find(int id) const
+    {
+        Control* control = m_host.GetWidget()->findChild<Control*>(QString::number(id));
+        EXPECT_NE(control, nullptr) << id;
+        return control;
+    }
+    std::string Text(int id) const { return Find<QLineEdit>(id)->text().toStdString(); }
+    void Type(int id, const char* text) { Find<QLineEdit>(id)->setText(QString::fromUtf8(text)); }
+    bool Checked(int id) const { return Find<QCheckBox>(id)->isChecked(); }
+    int Index(int id) const { return Find<QComboBox>(id)->currentIndex(); }
+
+    template <class T>
+    static T Get(const CWnd& control, DISPID dispid, VARTYPE vt)
+    {
+        T value{};
+        control.GetProperty(dispid, vt, &value);
+        return value;
+    }
+
+    std::vector<std::string> m_messages;
+};
+
+// The controls of the "General" page and their properties.
+enum : int {
+    IDC_SCROLLBAR = 201,
+    IDC_MOUSESCROLL = 202,
+    IDC_APPEARANCE = 204,
+    IDC_BORDERSTYLE = 205,
+    IDC_ENABLED = 206,
+    IDC_AREACODE = 211,
+    IDC_LAYERSCALE = 212,
+};
+// ... and of the "Shape" page.
+enum : int {
+    IDC_VISIBLETEXT = 203,
+    IDC_VISIBLEPOLYLINE = 208,
+    IDC_VISIBLEPOLYGON = 209,
+    IDC_LINEWIDTH = 213,
+    IDC_FILLSTYLE = 215,
+};
+
+TEST_F(PropertyPagesTest, TheGeneralPageEditsTheMapControl)
+{
+    CWnd& map = NewMap();
+    CPage page(CLSID_VstrnMapPropPage);
+    EXPECT_EQ(page.Title(), "一般");
+
+    // With nothing to edit the page shows its own start: FALSE, 0 and "".
+    Show(page, {});
+    EXPECT_FALSE(Checked(IDC_SCROLLBAR));
+    EXPECT_FALSE(Checked(IDC_ENABLED));
+    EXPECT_EQ(Index(IDC_BORDERSTYLE), 0);
+    EXPECT_EQ(Index(IDC_APPEARANCE), 0);
+    EXPECT_EQ(Text(IDC_AREACODE), "");
+    EXPECT_EQ(Text(IDC_LAYERSCALE), "0");
+    EXPECT_EQ(Find<QComboBox>(IDC_BORDERSTYLE)->itemText(1).toStdString(), "固定(実線)");
+    EXPECT_EQ(Find<QComboBox>(IDC_APPEARANCE)->itemText(0).toStdString(), "ﾌﾗｯﾄ");
+    page->Deactivate();
+    wintest::FlushDeletes();
+
+    // Over the control it shows the control's properties.
+    map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
+    map.SetProperty(dispidLayerScale, VT_I4, 150000);
+    Show(page, {&map});
+    EXPECT_TRUE(Checked(IDC_SCROLLBAR));
+    EXPECT_TRUE(Checked(IDC_MOUSESCROLL));
+    EXPECT_TRUE(Checked(IDC_ENABLED));
+    EXPECT_EQ(Index(IDC_BORDERSTYLE), 0);
+    EXPECT_EQ(Index(IDC_APPEARANCE), 1);
+    EXPECT_EQ(Text(IDC_AREACODE), kSampleArea);
+    EXPECT_EQ(Text(IDC_LAYERSCALE), "150000");
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+
+    // Applied without a change, nothing is written.
+    m_host.Clear();
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_TRUE(m_host.m_events.empty());
+
+    // The user's changes reach the control; the events tell of them.
+    Find<QComboBox>(IDC_BORDERSTYLE)->setCurrentIndex(1);
+    Find<QCheckBox>(IDC_SCROLLBAR)->click();
+    Find<QComboBox>(IDC_APPEARANCE)->setCurrentIndex(0);
+    Type(IDC_LAYERSCALE, "600000");
+    EXPECT_EQ(page->IsPageDirty(), S_OK);
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(Get<SHORT>(map, DISPID_BORDERSTYLE, VT_I2), 1);
+    EXPECT_EQ(Get<LONG>(map, dispidScrollBar, VT_BOOL), FALSE);
+    EXPECT_EQ(Get<LONG>(map, dispidMouseScroll, VT_BOOL), TRUE);
+    EXPECT_EQ(Get<SHORT>(map, DISPID_APPEARANCE, VT_I2), 0);
+    EXPECT_EQ(Get<LONG>(map, dispidLayerScale, VT_I4), 600000);
+    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
+    EXPECT_TRUE(m_host.Of(eventidAreaChanged).empty()) << "the area was not changed";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// What the page refuses never reaches the control; what the control
+// refuses is told to the user and given back to the frame.
+TEST_F(PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
+{
+    CWnd& map = NewMap();
+    map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
+    CPage page(CLSID_VstrnMapPropPage);
+    Show(page, {&map});
+    m_host.Clear();
+    const struct {
+        const char* what;
+        const char* areaCode;
+        const char* layerScale;
+        HRESULT result;
+        const char* message;
+    } cases[] = {
+        {"an area code of 8 characters", "KIV12345", "0", E_FAIL, "7 文字以内で入力してください。"},
+        {"a layer scale that is no number", "KIV900", "abc", E_FAIL, "整数を入力してください。"},
+        {"an area code the control refuses", "KIV10", "0", static_cast<HRESULT>(0x800A0141),
+         "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        Type(IDC_AREACODE, c.areaCode);
+        Type(IDC_LAYERSCALE, c.layerScale);
+        Find<QCheckBox>(IDC_MOUSESCROLL)->setChecked(false);
+        EXPECT_EQ(page->Apply(), c.result);
+        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
+        EXPECT_EQ(page->IsPageDirty(), S_OK) << "what was not applied is still to apply";
+    }
+    EXPECT_TRUE(m_host.Of(eventidAreaChanged).empty());
+
+    // A code the control takes, in any case.
+    m_messages.clear();
+    Type(IDC_AREACODE, "");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), "");
+    Type(IDC_AREACODE, "kiv900");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
+    EXPECT_EQ(m_host.Of(eventidAreaChanged),
+              (std::vector<std::string>{"2 BSTR:KIV900 BSTR:", "2 BSTR: BSTR:KIV900"}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+// The "Shape" page over two controls: what it applies reaches both, and a
+// line width outside 1 to 20 stops the apply before anything is written.
+TEST_F(PropertyPagesTest, TheShapePageEditsEveryControlItShows)
+{
+    CWnd& first = NewMap();
+    CWnd& second = NewControl(CLSID_VstrnMap, WS_CHILD);
+    first.SetProperty(dispidLineWidth, VT_I2, SHORT{3});
+    first.SetProperty(dispidFillStyle, VT_I2, SHORT{6});
+    CPage page(CLSID_VstrnMapPropPageShape);
+    EXPECT_EQ(page.Title(), "図形");
+    Show(page, {&first, &second});
+    EXPECT_TRUE(Checked(IDC_VISIBLETEXT));
+    EXPECT_TRUE(Checked(IDC_VISIBLEPOLYLINE));
+    EXPECT_TRUE(Checked(IDC_VISIBLEPOLYGON));
+    EXPECT_EQ(Text(IDC_LINEWIDTH), "3") << "from the first control";
+    EXPECT_EQ(Index(IDC_FILLSTYLE), 6);
+    ASSERT_EQ(Find<QComboBox>(IDC_FILLSTYLE)->count(), 14);
+    EXPECT_EQ(Find<QComboBox>(IDC_FILLSTYLE)->itemText(13).toStdString(), "網掛け(背景透明)");
+
+    Find<QCheckBox>(IDC_VISIBLETEXT)->click();
+    for (const char* refused : {"21", "0", "-3", "x"}) {
+        SCOPED_TRACE(refused);
+        m_messages.clear();
+        Type(IDC_LINEWIDTH, refused);
+        EXPECT_EQ(page->Apply(), E_FAIL);
+        EXPECT_EQ(m_messages.size(), 1u);
+        for (CWnd* control : {&first, &second})
+            EXPECT_EQ(Get<LONG>(*control, dispidVisibleText, VT_BOOL), TRUE) << "nothing written";
+    }
+    Type(IDC_LINEWIDTH, "20");
+    Find<QComboBox>(IDC_FILLSTYLE)->setCurrentIndex(13);
+    Find<QCheckBox>(IDC_VISIBLEPOLYGON)->click();
+    EXPECT_EQ(page->Apply(), S_OK);
+    for (CWnd* control : {&first, &second}) {
+        EXPECT_EQ(Get<LONG>(*control, dispidVisibleText, VT_BOOL), FALSE);
+        EXPECT_EQ(Get<LONG>(*control, dispidVisiblePolyline, VT_BOOL), TRUE);
+        EXPECT_EQ(Get<LONG>(*control, dispidVisiblePolygon, VT_BOOL), FALSE);
+        EXPECT_EQ(Get<SHORT>(*control, dispidLineWidth, VT_I2), 20);
+        EXPECT_EQ(Get<SHORT>(*control, dispidFillStyle, VT_I2), 13);
+    }
+}
+
+TEST_F(PropertyPagesTest, TheZazOdorazControlAndItsPage)
+{
+    CWnd& zaz = NewControl(CLSID_ZazOdorazCtrl);
+    zaz.UpdateWindow();
+    const QImage face = zaz.GetBackingImage()->copy();
+    EXPECT_EQ(face.pixel(2, 2), qRgb(255, 255, 255)) << "white outside the ellipse";
+    EXPECT_EQ(face.pixel(kWidth / 2, kHeight / 2), qRgb(255, 255, 255)) << "and inside";
+    EXPECT_EQ(face.pixel(kWidth / 2, 0), qRgb(0, 0, 0)) << "the ellipse touches the top";
+    EXPECT_EQ(face.pixel(0, kHeight / 2), qRgb(0, 0, 0)) << "and the left";
+
+    // Its about box, and the framework's stock state of version 1.0 to keep.
+    std::string title;
+    QTimer::singleShot(0, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        title = modal->windowTitle().toStdString();
+        QMetaObject::invokeMethod(modal, "reject");
+    });
+    zaz.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    EXPECT_EQ(title, "ZazOdoraz Control");
+    void* persist = nullptr;
+    ASSERT_EQ(zaz.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
+    CPropertyBag bag;
+    EXPECT_EQ(static_cast<IPersistPropertyBag*>(persist)->Save(&bag, TRUE, TRUE), S_OK);
+    static_cast<IPersistPropertyBag*>(persist)->Release();
+    ASSERT_NE(bag.Find("_Version"), nullptr);
+    EXPECT_EQ(bag.Find("_Version")->lVal, 65536);
+    EXPECT_EQ(bag.Find("Enabled"), nullptr) << "no stock property of its own";
+
+    CPage page(CLSID_ZazOdorazPropPage);
+    EXPECT_EQ(page.Title(), "General");
+    Show(page, {&zaz});
+    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
+    EXPECT_EQ(page->Apply(), S_OK);
+}
+
+} // namespace
