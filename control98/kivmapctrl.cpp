@@ -9,6 +9,7 @@
 #include "foundation/kivpage.h"
 #include "foundation/saturatedtrunc.h"
 
+#include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controldispids.h"
@@ -153,6 +154,12 @@ BEGIN_EVENT_MAP(CKivMapCtrl, DIID__DVstrnMapEvents)
     EVENT_CUSTOM_ID("MapScroll", eventidMapScroll, VTS_R8 VTS_R8)
     EVENT_CUSTOM_ID("MapMoved", eventidMapMoved, VTS_I4 VTS_I4)
 END_EVENT_MAP()
+
+std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
+{
+    static constexpr CLSID kPages[] = {CLSID_VstrnMapPropPage, CLSID_VstrnMapPropPageShape, CLSID_StockColorPage};
+    return kPages;
+}
 
 CKivMapCtrl::CKivMapCtrl()
     : m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())

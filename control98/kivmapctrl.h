@@ -77,6 +77,8 @@ protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    // The "General" and "Shape" pages, then the stock colour page.
+    std::span<const CLSID> GetPropPageIDs() const override;
 
     // The mouse and the keys: the view's handling first, then the point
     // remembered (the automatic-scroll origin while that runs), then the

@@ -54,6 +54,12 @@ void ZAviVurizuZevo::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect&)
     pDC->Ellipse(&rcBounds);
 }
 
+std::span<const CLSID> ZAviVurizuZevo::GetPropPageIDs() const
+{
+    static constexpr CLSID kPages[] = {CLSID_ZazOdorazPropPage};
+    return kPages;
+}
+
 void ZAviVurizuZevo::AboutBox()
 {
     CKivAboutDlg(IDD_ABOUTBOX_ZAZODORAZ, IDS_ZAZODORAZ, this).DoModal();

@@ -21,6 +21,8 @@ protected:
     // Version 1.0.
     void DoPropExchange(CPropExchange* pPX) override;
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+    // Its one page.
+    std::span<const CLSID> GetPropPageIDs() const override;
 
 private:
     void AboutBox();

@@ -17,8 +17,10 @@ inline constexpr IID IID_IOleClientSite{0x00000118, 0x0000, 0x0000, {0xC0, 0x00,
 inline constexpr IID IID_IPropertyNotifySink{
     0x9BFBBC02, 0xEFF1, 0x101A, {0x84, 0xED, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 
-// The verb that makes a control's window (hidden) in its host.
+// The verb that makes a control's window (hidden) in its host, and the one
+// that shows its property pages.
 constexpr LONG OLEIVERB_INPLACEACTIVATE = -5;
+constexpr LONG OLEIVERB_PROPERTIES = -7;
 
 // What a host does with a closing control's data: nothing is saved here.
 constexpr DWORD OLECLOSE_NOSAVE = 1;
@@ -42,7 +44,9 @@ public:
     virtual HRESULT SetClientSite(IOleClientSite* site) = 0;
     // OLEIVERB_INPLACEACTIVATE: the control makes its window, hidden, as
     // child id of parent at position (in the parent's client coordinates),
-    // unless it has one; E_NOTIMPL for other verbs.
+    // unless it has one. OLEIVERB_PROPERTIES: the control's property pages
+    // over it, in a modal frame owned by parent, until the user closes it.
+    // E_NOTIMPL for other verbs.
     virtual HRESULT DoVerb(LONG verb, HWND parent, UINT id, const RECT* position) = 0;
     // The control destroys its window and lets go of its site.
     virtual HRESULT Close(DWORD saveOption) = 0;

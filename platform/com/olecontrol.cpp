@@ -1,6 +1,8 @@
 #include "olecontrol.h"
 
+#include "classesroot.h"
 #include "dispatchdriver.h"
+#include "propertyframe.h"
 
 #include "platform/win/keyboard.h"
 #include "platform/win/windowdc.h"
@@ -91,8 +93,21 @@ HRESULT COleControl::SetClientSite(IOleClientSite* site)
     return S_OK;
 }
 
+std::span<const CLSID> COleControl::GetPropPageIDs() const { return {}; }
+
+// The frame's caption is the control's type name, as its registration
+// gives it.
 HRESULT COleControl::DoVerb(LONG verb, HWND parent, UINT id, const RECT* position)
 {
+    if (verb == OLEIVERB_PROPERTIES) {
+        CLSID clsid{};
+        std::string caption;
+        if (GetClassID(&clsid))
+            caption = platform::com::QueryClassesString("CLSID\\" + platform::com::GuidToString(clsid)).value_or("");
+        IUnknown* self = static_cast<IOleObject*>(this);
+        const std::span<const CLSID> pages = GetPropPageIDs();
+        return OleCreatePropertyFrame(parent, caption.c_str(), 1, &self, static_cast<ULONG>(pages.size()), pages.data());
+    }
     if (verb != OLEIVERB_INPLACEACTIVATE)
         return E_NOTIMPL;
     if (m_hWnd)

@@ -12,7 +12,8 @@
 //     loads through a property bag (propexchange.h);
 //   - the host's ambient properties (AmbientUserMode);
 //   - drawing: the paint of its window calls OnDraw with a context on the
-//     window's backing image.
+//     window's backing image;
+//   - its property pages, which the "Properties" verb shows over it.
 //
 //   class CMyCtrl : public COleControl {
 //       DECLARE_OLECREATE_EX(CMyCtrl)
@@ -41,6 +42,7 @@
 #include "platform/win/wnd.h"
 
 #include <memory>
+#include <span>
 
 // The Button and Shift arguments of the stock mouse events.
 enum : SHORT { LEFT_BUTTON = 1, RIGHT_BUTTON = 2, MIDDLE_BUTTON = 4 };
@@ -77,6 +79,9 @@ protected:
     virtual void DoPropExchange(CPropExchange* pPX);
     // The properties take their defaults (DoPropExchange from no bag).
     virtual void OnResetState();
+    // The classes of the control's property pages, in the order of their
+    // tabs; none by default.
+    virtual std::span<const CLSID> GetPropPageIDs() const;
     // The version of the control's data (MAKELONG(minor, major)); see
     // CPropExchange::ExchangeVersion.
     BOOL ExchangeVersion(CPropExchange* pPX, DWORD dwVersionDefault, BOOL bConvert = TRUE);

@@ -14,6 +14,9 @@
 #include "platform/win/winmsg.h"
 
 inline constexpr IID IID_IPropertyPage{0xB196B28D, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
+// The system's page of a control's colour properties, which controls list
+// among their pages; this platform has none, so a frame shows no tab for it.
+inline constexpr CLSID CLSID_StockColorPage{0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 
 // What the frame shows of a page: its title (the caller frees it) and the
 // size its window asks for.

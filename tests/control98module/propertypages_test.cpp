@@ -7,6 +7,7 @@
 #include "maphost.h"
 
 #include "platform/com/bstr.h"
+#include "platform/com/iolecontrol.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "platform/com/propertypage.h"
@@ -20,6 +21,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +307,58 @@ TEST_F(PropertyPagesTest, TheZazOdorazControlAndItsPage)
     Show(page, {&zaz});
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
     EXPECT_EQ(page->Apply(), S_OK);
+}
+
+// The "Properties" verb: the control's pages in a frame's tabs (the stock
+// colour page, which this platform has not, without one); OK keeps the
+// frame open while a page refuses, Apply writes, Cancel closes.
+TEST_F(PropertyPagesTest, ThePropertiesVerbShowsThePagesInAFrame)
+{
+    const struct {
+        const char* control;
+        const CLSID* clsid;
+        std::vector<std::string> tabs;
+    } controls[] = {
+        {"Vistrano98 MapControl", &CLSID_VstrnMap, {"一般", "図形"}},
+        {"ZazOdoraz Control", &CLSID_ZazOdorazCtrl, {"General"}},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.control);
+        CWnd& control = NewControl(*c.clsid);
+        void* ole = nullptr;
+        ASSERT_EQ(control.GetControlUnknown()->QueryInterface(IID_IOleObject, &ole), S_OK);
+        std::string caption;
+        std::vector<std::string> tabs;
+        bool openAfterRefusal = false;
+        m_messages.clear();
+        QTimer::singleShot(0, [&] {
+            QWidget* frame = QApplication::activeModalWidget();
+            ASSERT_NE(frame, nullptr);
+            caption = frame->windowTitle().toStdString();
+            auto* pages = frame->findChild<QTabWidget*>();
+            ASSERT_NE(pages, nullptr);
+            for (int i = 0; i < pages->count(); ++i)
+                tabs.push_back(pages->tabText(i).toStdString());
+            const auto button = [&](int id) { return frame->findChild<QPushButton*>(QString::number(id)); };
+            if (auto* lineWidth = frame->findChild<QLineEdit*>(QString::number(IDC_LINEWIDTH))) {
+                lineWidth->setText("21");
+                button(IDOK)->click();
+                openAfterRefusal = QApplication::activeModalWidget() == frame;
+                lineWidth->setText("7");
+                button(0x3021)->click();
+            }
+            button(IDCANCEL)->click();
+        });
+        EXPECT_EQ(static_cast<IOleObject*>(ole)->DoVerb(OLEIVERB_PROPERTIES, m_host.GetSafeHwnd(), 0, nullptr), S_OK);
+        static_cast<IOleObject*>(ole)->Release();
+        EXPECT_EQ(caption, c.control);
+        EXPECT_EQ(tabs, c.tabs);
+        if (c.clsid == &CLSID_VstrnMap) {
+            EXPECT_TRUE(openAfterRefusal);
+            EXPECT_EQ(m_messages, std::vector<std::string>{"1 から 20 までの整数を入力してください。"});
+            EXPECT_EQ(Get<SHORT>(control, dispidLineWidth, VT_I2), 7) << "applied before the frame was cancelled";
+        }
+    }
 }
 
 } // namespace
