@@ -24,6 +24,22 @@ void CKivSubWindow::OnCreateMap(const char* lpszAreaCode)
     m_bAreaSet = TRUE;
 }
 
+int CKivSubWindow::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_bControlCreated = FALSE;
+    m_bAreaSet = FALSE;
+    m_strAreaCode.Empty();
+    return 0;
+}
+
+void CKivSubWindow::OnDestroy()
+{
+    m_map.DestroyWindow();
+    CFrameWnd::OnDestroy();
+}
+
 void CKivSubWindow::OnSize(UINT nType, int cx, int cy)
 {
     CFrameWnd::OnSize(nType, cx, cy);

@@ -24,6 +24,11 @@ public:
     BOOL m_bLinked = FALSE;
 
 protected:
+    // A new window starts without control and area: the object may have
+    // had a window, and its control, before.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The control goes with the window.
+    void OnDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void PostNcDestroy() override;
 

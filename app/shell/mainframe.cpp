@@ -278,10 +278,10 @@ void CMainFrame::SaveAreaMapInfo()
     if (!iniPath)
         return;
     try {
-        CContentsSettings contents(*iniPath);
+        const CContentsSettings contents(*iniPath);
         CString section;
         section.LoadString(IDS_PROFILE_SETTING);
-        CProfileSection(GetAreaProfileFile(contents, TRUE), section).SaveMapInfo();
+        CProfileSection(GetAreaProfileFile(contents), section).SaveMapInfo();
     } catch (const CException&) {
     }
 }
@@ -299,8 +299,8 @@ void CMainFrame::ClearAreaSearchSettings()
         if (!iniPath)
             return;
         try {
-            CContentsSettings contents(*iniPath);
-            CProfileSection(GetAreaProfileFile(contents, FALSE), section).ClearSearchSettings();
+            const CContentsSettings contents(*iniPath);
+            CProfileSection(GetAreaProfileFile(contents), section).ClearSearchSettings();
         } catch (const CException&) {
         }
     };

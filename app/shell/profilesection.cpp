@@ -260,15 +260,12 @@ void CProfileSection::ClearSearchSettings() const
     }
 }
 
-CString GetAreaProfileFile(CContentsSettings& contents, BOOL bStore)
+CString GetAreaProfileFile(const CContentsSettings& contents)
 {
     if (!contents.m_strProfileFile.IsEmpty())
         return contents.m_strProfileFile;
     const CKivApp* app = GetKivApp();
     if (!app || !app->m_pBookShelf)
         return CString();
-    const CString profile = CINIFile(app->m_pBookShelf->m_strIniPath).GetDirectory() + kMapProfileName;
-    if (bStore)
-        contents.SetProfileFile(profile);
-    return profile;
+    return CINIFile(app->m_pBookShelf->m_strIniPath).GetDirectory() + kMapProfileName;
 }

@@ -66,9 +66,10 @@ public:
 };
 
 // The profile file of an area's contents settings ("environ"/"Profile").
-// When they name none: "KivMap.prf" beside the environment file, which
-// bStore then writes back as the area's profile. The frame settings'
-// default profile is "Kiv.prf" in the same folder, so that an installation
-// left as it came keeps the two apart. Raises what reading the environment
-// file's folder raises.
-CString GetAreaProfileFile(CContentsSettings& contents, BOOL bStore);
+// When they name none: "KivMap.prf" beside the environment file, found the
+// same way each time rather than written into the book's settings, which
+// lie with its map data (a disc, or a folder the user keeps unchanged).
+// The frame settings' default profile is "Kiv.prf" in that folder, so an
+// installation left as it came keeps the two apart. Raises what reading
+// the environment file's folder raises.
+CString GetAreaProfileFile(const CContentsSettings& contents);
