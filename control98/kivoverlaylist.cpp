@@ -3,6 +3,7 @@
 #include "mapcoord.h"
 #include "mapobject.h"
 
+#include "platform/core/handletable.h"
 #include "platform/core/stdiofile.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
@@ -16,6 +17,14 @@ namespace {
 
 // What the reader takes of a line at once: 4095 bytes and the end.
 constexpr UINT kLineBuffer = 4096;
+
+// One table for every list, so that an identity names one object of one
+// list: a polygon's identity given for a polyline finds nothing.
+CHandleTable<CMapObject>& ObjectIds()
+{
+    static CHandleTable<CMapObject> ids;
+    return ids;
+}
 
 } // namespace
 
@@ -31,7 +40,7 @@ BOOL CKivOverlayList::Add(CMapObject* object)
     if (!object)
         return FALSE;
     m_objects.AddTail(object);
-    m_idOf.emplace(object, m_ids.Add(object));
+    m_idOf.emplace(object, ObjectIds().Add(object));
     return TRUE;
 }
 
@@ -40,7 +49,7 @@ void CKivOverlayList::Forget(CMapObject* object)
     const auto found = m_idOf.find(object);
     if (found == m_idOf.end())
         return;
-    m_ids.Remove(found->second);
+    ObjectIds().Remove(found->second);
     m_idOf.erase(found);
 }
 
@@ -72,7 +81,11 @@ DWORD CKivOverlayList::GetObjectId(const CMapObject* object) const
     return found == m_idOf.end() ? 0 : found->second;
 }
 
-CMapObject* CKivOverlayList::FromObjectId(DWORD id) const { return m_ids.Lookup(id); }
+CMapObject* CKivOverlayList::FromObjectId(DWORD id) const
+{
+    CMapObject* const object = ObjectIds().Lookup(id);
+    return object && GetObjectId(object) == id ? object : nullptr;
+}
 
 bool CKivOverlayList::ShouldDraw(CMapObject* object, CDC* pDC, const CKivProjection* projection,
                                  const CMapCoord* mapper)

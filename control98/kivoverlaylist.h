@@ -4,13 +4,12 @@
 // from the head, and saves itself to and loads itself from a text file of
 // one object a line.
 //
-// Each listed object has an identity for hosts: a 32-bit value from the
-// list's handle table, valid while the object is in the list and not
-// handed out again at once.
+// Each listed object has an identity for hosts: a 32-bit value from a
+// handle table that all lists share, valid while the object is in the list
+// and not handed out again at once.
 // Owned by the engine; user-interface thread only.
 
 #include "platform/core/cstring.h"
-#include "platform/core/handletable.h"
 #include "platform/core/lists.h"
 #include "platform/core/rect.h"
 
@@ -67,7 +66,7 @@ public:
 
     // The identity of a listed object, 0 for one that is not listed.
     DWORD GetObjectId(const CMapObject* object) const;
-    // The listed object of an identity, NULL when there is none.
+    // The object of an identity listed here, NULL when there is none.
     CMapObject* FromObjectId(DWORD id) const;
 
     int GetCount() const { return m_objects.GetCount(); }
@@ -90,7 +89,6 @@ private:
     CObList m_objects;
     CString m_strPath;
     BOOL m_bVisible = TRUE;
-    CHandleTable<CMapObject> m_ids;
     std::unordered_map<const CMapObject*, DWORD> m_idOf;
 };
 

@@ -11,6 +11,7 @@
 // Owned by the engine; user-interface thread only.
 
 #include "kivoverlaylist.h"
+#include "mapobject.h"
 
 #include <memory>
 

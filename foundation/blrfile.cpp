@@ -2,6 +2,8 @@
 
 #include "blrdecode.h"
 #include "blrlayout.h"
+#include "blrtilecache.h"
+#include "blrtilereader.h"
 #include "kivfrontmatter.h"
 
 #include "platform/core/archive.h"
@@ -70,17 +72,22 @@ std::unique_ptr<CBlrFile::IndexEntry[]> ParseIndex(const BYTE* bytes, size_t cou
 
 LONGLONG CeilDiv(LONGLONG value, LONGLONG divisor) { return (value + divisor - 1) / divisor; }
 
-// Reads a tile's stored data into the buffer, which grows to fit it; false
-// when the index places it outside the file or makes it larger than limit.
-bool ReadTileData(CFile& file, ULONGLONG fileLength, const CBlrFile::IndexEntry& entry, size_t limit,
-                  std::vector<BYTE>& data)
+// The tile's pixels in the colours (0x00RRGGBB), rows turned to run from
+// the top, as a bitmap a memory context can draw from.
+std::shared_ptr<CBitmap> ExpandTile(CDC* pDC, const BYTE* pixels, int width, int height,
+                                    const CBlrTileCache::Colours& colours)
 {
-    if (entry.size > limit || entry.offset > fileLength || entry.size > fileLength - entry.offset)
-        return false;
-    if (data.size() < entry.size)
-        data.resize(entry.size);
-    file.Seek(entry.offset, CFile::begin);
-    return file.Read(data.data(), entry.size) == entry.size;
+    auto picture = std::make_shared<CBitmap>();
+    if (!picture->CreateCompatibleBitmap(pDC, width, height))
+        throw CResourceException();
+    QImage& image = *picture->GetImage();
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const BYTE* in = pixels + static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width);
+        for (int x = 0; x < width; ++x)
+            out[x] = 0xFF000000u | colours[in[x]];
+    }
+    return picture;
 }
 
 // Gives the device context its stretch mode back however drawing ends.
@@ -113,6 +120,11 @@ DWORD CBlrFile::GetColumns() const { return Field(m_header, CBlrLayout::kColumns
 DWORD CBlrFile::GetRows() const { return Field(m_header, CBlrLayout::kRowsOffset); }
 DWORD CBlrFile::GetMethod() const { return Field(m_header, CBlrLayout::kMethodOffset); }
 DWORD CBlrFile::GetPixelsPerMetre() const { return Field(m_header, CBlrLayout::kPixelsPerMetreOffset); }
+
+DWORD CBlrFile::GetInfoField(size_t fileOffset) const
+{
+    return LittleEndian32(m_info + (fileOffset - CKivFrontMatter::kInfoOffset));
+}
 
 BOOL CBlrFile::Open(LPCTSTR path)
 {
@@ -187,8 +199,6 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
 
     CDC memDC;
     memDC.CreateCompatibleDC(pDC);
-    CRect clipBox;
-    pDC->GetClipBox(&clipBox);
     const CStretchModeScope stretchMode(pDC, COLORONCOLOR);
 
     const CString path = GetPath();
@@ -197,12 +207,15 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
     const ULONGLONG fileLength = file.GetLength();
     if (!HeaderFits(m_header, fileLength))
         throw CFileException(CFileException::generic, -1, path);
+    CBlrTileCache::Colours colours;
+    for (size_t i = 0; i < colours.size(); ++i)
+        colours[i] = DWORD{entries[i].peRed} << 16 | DWORD{entries[i].peGreen} << 8 | entries[i].peBlue;
+    const int colouring = m_bViaDibSection ? CBlrTileCache::Get().ColouringOf(colours) : 0;
     const LONGLONG tileWidth = GetTileWidth();
     const LONGLONG tileHeight = GetTileHeight();
     const size_t tileBytes = static_cast<size_t>(tileWidth * tileHeight);
     // Method 3 spends 9 bytes on 8 bytes it could not compress.
-    const size_t dataLimit = 2 * tileBytes + 64;
-    std::vector<BYTE> data(tileBytes);
+    CBlrTileReader reader(file, fileLength, 2 * tileBytes + 64);
     std::vector<BYTE> decoded(tileBytes);
 
     const LONGLONG destWidth = LONGLONG{dest.right} - dest.left;
@@ -217,14 +230,23 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
     const LONGLONG columns = std::min<LONGLONG>(GetColumns(), CeilDiv(sourceWidth, tileWidth));
     const LONGLONG rows = std::min<LONGLONG>(GetRows(), CeilDiv(sourceHeight, tileHeight));
 
-    CBrush hatch;
-    if (m_bHatch)
-        hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
-    std::unique_ptr<CBitmap> section;
-    int sectionWidth = 0;
-    int sectionHeight = 0;
-    int result = drawn;
+    // A tile of the row to draw: where it goes, and the part of the sheet's
+    // tile it shows (DIB rows count from the bottom, and the sheet's first
+    // column is never drawn).
+    struct Shown {
+        CRect tile;
+        int srcX;
+        int srcY;
+        int srcWidth;
+        int srcHeight;
+        IndexEntry entry;
+    };
+    // Which tiles show is known before any is drawn: tiles never overlap,
+    // so drawing one takes nothing from another.
+    std::vector<Shown> shown;
+    std::vector<LONGLONG> rowStarts;  // where each row's tiles begin in shown
     for (LONGLONG r = 0; r < rows; ++r) {
+        rowStarts.push_back(static_cast<LONGLONG>(shown.size()));
         for (LONGLONG q = 0; q < columns; ++q) {
             // Products stay below 2^64: q x tile width < source width.
             const LONG x0 = dest.left + static_cast<LONG>(static_cast<ULONGLONG>(destWidth) *
@@ -238,61 +260,94 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             const CRect tile(x0, y0, x1, y1);
             if (!pDC->RectVisible(&tile))
                 continue;
-
-            // The part of the tile inside the source rectangle; DIB rows
-            // count from the bottom, and the tile's first column is never drawn.
             const LONGLONG sx0 = q * tileWidth + source.left;
             const LONGLONG sy0 = r * tileHeight + source.top;
             const LONGLONG sx1 = std::min<LONGLONG>((q + 1) * tileWidth + source.left, source.right);
             const LONGLONG sy1 = std::min<LONGLONG>((r + 1) * tileHeight + source.top, source.bottom);
             const int srcX = q == 0 ? 1 : 0;
             const int srcWidth = static_cast<int>(sx1 - sx0) - srcX;
-            const int srcY = static_cast<int>(sy0 + tileHeight - sy1);
-            const int srcHeight = static_cast<int>(sy1 - sy0);
             if (srcWidth <= 0)
                 continue;
+            shown.push_back({tile, srcX, static_cast<int>(sy0 + tileHeight - sy1), srcWidth,
+                             static_cast<int>(sy1 - sy0), m_pIndex[static_cast<size_t>(r * GetColumns() + q)]});
+        }
+    }
+    rowStarts.push_back(static_cast<LONGLONG>(shown.size()));
+    const auto entriesOf = [&](LONGLONG first, LONGLONG last) {
+        std::vector<IndexEntry> entries;
+        for (LONGLONG i = first; i < last; ++i)
+            entries.push_back(shown[static_cast<size_t>(i)].entry);
+        return entries;
+    };
+    // One read for every tile shown when they lie close together, else
+    // one for each row's.
+    const bool allAhead = reader.ReadAhead(entriesOf(0, rowStarts.back()));
 
-            const IndexEntry& entry = m_pIndex[static_cast<size_t>(r * GetColumns() + q)];
-            if (!ReadTileData(file, fileLength, entry, dataLimit, data)) {
-                result = tilesUnreadable;
-                continue;
-            }
-            const std::optional<size_t> written = DecodeTile(GetMethod(), data.data(), entry.size, decoded.data(),
-                                                             tileBytes);
-            if (!written) {
-                result = tilesUnreadable;
-                continue;
-            }
-            std::fill(decoded.begin() + static_cast<std::ptrdiff_t>(*written), decoded.end(), BYTE{0});
-
-            const int width = x1 - x0;
-            const int height = y1 - y0;
-            if (m_bViaDibSection) {
-                if (!section || sectionWidth != width || sectionHeight != height) {
-                    BITMAPINFO sectionInfo = info;
-                    sectionInfo.bmiHeader.biWidth = width;
-                    sectionInfo.bmiHeader.biHeight = height;
-                    section = std::make_unique<CBitmap>();
-                    if (!section->CreateDIBSection(pDC, &sectionInfo, DIB_RGB_COLORS))
-                        throw CResourceException();
-                    sectionWidth = width;
-                    sectionHeight = height;
-                }
-                CBitmap* const oldBitmap = memDC.SelectObject(section.get());
-                CRect part;
-                part.IntersectRect(clipBox, tile);
-                part.OffsetRect(-x0, -y0);
-                CRgn clip;
-                clip.CreateRectRgnIndirect(&part);
-                memDC.SelectClipRgn(&clip);
-                if (!memDC.StretchDIBits(0, 0, width, height, srcX, srcY, srcWidth, srcHeight, decoded.data(), &info,
-                                         DIB_RGB_COLORS, SRCCOPY))
+    CBrush hatch;
+    if (m_bHatch)
+        hatch.CreateHatchBrush(HS_BDIAGONAL, m_crHatch);
+    int result = drawn;
+    for (size_t row = 0; row + 1 < rowStarts.size(); ++row) {
+        if (!allAhead)
+            reader.ReadAhead(entriesOf(rowStarts[row], rowStarts[row + 1]));
+        for (LONGLONG i = rowStarts[row]; i < rowStarts[row + 1]; ++i) {
+            const Shown& part = shown[static_cast<size_t>(i)];
+            const CRect& tile = part.tile;
+            const BYTE* const data = reader.Read(part.entry);
+            // Decodes the data into the buffer, the rest in colour 0.
+            const auto decode = [&](std::vector<BYTE>& pixels) {
+                const std::optional<size_t> written =
+                    DecodeTile(GetMethod(), data, part.entry.size, pixels.data(), tileBytes);
+                if (!written)
+                    return false;
+                std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(*written), pixels.end(), BYTE{0});
+                return true;
+            };
+            const auto stretch = [&](const BYTE* pixels) {
+                if (!pDC->StretchDIBits(tile.left, tile.top, tile.Width(), tile.Height(), part.srcX, part.srcY,
+                                        part.srcWidth, part.srcHeight, pixels, &info, DIB_RGB_COLORS, SRCCOPY))
                     throw CResourceException();
-                pDC->BitBlt(x0, y0, width, height, &memDC, 0, 0, SRCCOPY);
-                memDC.SelectObject(oldBitmap);
-            } else if (!pDC->StretchDIBits(x0, y0, width, height, srcX, srcY, srcWidth, srcHeight, decoded.data(),
-                                           &info, DIB_RGB_COLORS, SRCCOPY)) {
-                throw CResourceException();
+            };
+            if (!data) {
+                result = tilesUnreadable;
+                continue;
+            }
+
+            if (m_bViaDibSection) {
+                // Drawn the first time straight from the pixels decoded,
+                // which are kept; the second time the tile's picture is
+                // made, and from then on only copied.
+                const CBlrTileCache::Tile key{data, part.entry.size, GetMethod(), GetTileWidth(), GetTileHeight()};
+                CBlrTileCache::Found found = CBlrTileCache::Get().Find(key, colouring);
+                if (!found.picture && found.pixels) {
+                    found.picture = ExpandTile(pDC, found.pixels->data(), static_cast<int>(tileWidth),
+                                               static_cast<int>(tileHeight), colours);
+                    CBlrTileCache::Get().AddPicture(key, colouring, found.picture);
+                }
+                if (found.picture) {
+                    CBitmap* const oldBitmap = memDC.SelectObject(found.picture.get());
+                    // Rows of the picture count from the top.
+                    const int top = static_cast<int>(tileHeight) - part.srcY - part.srcHeight;
+                    const BOOL copied = pDC->StretchBlt(tile.left, tile.top, tile.Width(), tile.Height(), &memDC,
+                                                        part.srcX, top, part.srcWidth, part.srcHeight, SRCCOPY);
+                    memDC.SelectObject(oldBitmap);
+                    if (!copied)
+                        throw CResourceException();
+                } else {
+                    auto pixels = std::make_shared<CBlrTileCache::Pixels>(tileBytes);
+                    if (!decode(*pixels)) {
+                        result = tilesUnreadable;
+                        continue;
+                    }
+                    stretch(pixels->data());
+                    CBlrTileCache::Get().AddPixels(key, std::move(pixels));
+                }
+            } else {
+                if (!decode(decoded)) {
+                    result = tilesUnreadable;
+                    continue;
+                }
+                stretch(decoded.data());
             }
 
             if (m_bHatch) {

@@ -16,6 +16,7 @@
 
 #include "kivfile.h"
 
+#include <cstddef>
 #include <memory>
 
 class CDC;
@@ -58,9 +59,10 @@ public:
     // NULL) into the destination rectangle of the device context (the whole
     // sheet's size at the origin when NULL), with the palette or else
     // m_pPalette (black without either). Only tiles the clip region shows
-    // are read; each tile drawn is taken out of the clip region, and drawing
-    // stops once nothing is left to draw. The leftmost pixel column of the
-    // sheet is never drawn.
+    // are drawn, their data read in as few reads as lie close together; each
+    // tile drawn is taken out of the clip region, and drawing stops once
+    // nothing is left to draw. The leftmost pixel column of the sheet is
+    // never drawn.
     //
     // A tile whose data lies outside the file or is larger than any tile can
     // be, or whose method the format does not have, is left undrawn and in
@@ -69,6 +71,12 @@ public:
     // with the rest of the tile in colour 0. A file that cannot be opened, or
     // whose header cannot be right, raises the file exception; a stretch
     // that fails, the resource exception.
+    //
+    // With m_bViaDibSection the module's tile cache keeps what drawing a tile
+    // made: the next drawing of the same bytes decodes nothing, and makes
+    // the tile's picture in the palette's colours, which later drawings only
+    // copy. Without it the tiles are decoded and stretched straight into the
+    // context every time. Either way every tile drawn is read from the file.
     virtual int DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const RECT* pSource);
 
     // The page image record of the book archive: the base record, the magic,
@@ -82,6 +90,9 @@ public:
     DWORD GetRows() const;
     DWORD GetMethod() const;
     DWORD GetPixelsPerMetre() const;
+    // The unsigned 32-bit field of the info block at a file offset
+    // (CBlrLayout): the sheet's origin, paper size, scale and rotation.
+    DWORD GetInfoField(size_t fileOffset) const;
 
     CString m_strAux;
     CString m_strAltPath;
@@ -92,5 +103,5 @@ public:
     std::unique_ptr<IndexEntry[]> m_pIndex;  // rows x columns entries
     BOOL m_bHatch = FALSE;
     COLORREF m_crHatch = 0;
-    BOOL m_bViaDibSection = TRUE;
+    BOOL m_bViaDibSection = TRUE;  // see DrawBlock
 };

@@ -72,16 +72,16 @@ void CKivPage::BuildOutline(const CKivProjection& projection)
     if (!m_pImage)
         return;
     const CBlrFile& image = *m_pImage;
-    const auto signedField = [&image](size_t offset) { return static_cast<LONG>(LittleEndian32(InfoAt(image, offset))); };
+    const auto signedField = [&image](size_t offset) { return static_cast<LONG>(image.GetInfoField(offset)); };
     const CDblPoint origin = projection.LatLongToPlane(
         CLatLong(signedField(Layout::kOriginLatitudeOffset) / kMsecPerDegree,
                  signedField(Layout::kOriginLongitudeOffset) / kMsecPerDegree));
 
     const double pixelsPerMillimetre = image.GetPixelsPerMetre() * 0.001;
-    const double scale = LittleEndian32(InfoAt(image, Layout::kScaleOffset));
+    const double scale = image.GetInfoField(Layout::kScaleOffset);
     const double width = image.m_nWidth / pixelsPerMillimetre * 0.001 * scale;
     const double height = image.m_nHeight / pixelsPerMillimetre * 0.001 * scale;
-    const double theta = DegToRad(LittleEndian32(InfoAt(image, Layout::kRotationOffset)) * 0.001);
+    const double theta = DegToRad(image.GetInfoField(Layout::kRotationOffset) * 0.001);
     const double cosine = std::cos(theta);
     const double sine = std::sin(theta);
 

@@ -162,6 +162,41 @@ void LookUpRow(QRgb* out, int count, const BYTE* in, const int* columns, const Q
         out[i] = pixel(i);
 }
 
+// A row of 32-bit pixels, each taken from the source column given; read
+// four at a time before writing, as LookUpRow does and for its reasons.
+#if defined(__GNUC__) && !defined(__clang__)
+[[gnu::optimize("no-tree-vectorize")]]
+#endif
+void GatherRow(QRgb* out, int count, const QRgb* in, const int* columns)
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const QRgb a = in[columns[i]], b = in[columns[i + 1]], c = in[columns[i + 2]], d = in[columns[i + 3]];
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < count; ++i)
+        out[i] = in[columns[i]];
+}
+
+// Stretching: each destination pixel takes the source pixel under its
+// centre.
+int SourceOf(LONGLONG offset, int destSize, int srcSize)
+{
+    return static_cast<int>((2 * offset + 1) * srcSize / (2 * LONGLONG{destSize}));
+}
+
+// The source column of each destination column of the bounds.
+std::vector<int> SourceColumns(const QRect& bounds, int xDest, int destWidth, int xSrc, int srcWidth)
+{
+    std::vector<int> columns(static_cast<size_t>(bounds.width()));
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = xSrc + SourceOf(bounds.left() + static_cast<LONGLONG>(i) - xDest, destWidth, srcWidth);
+    return columns;
+}
+
 } // namespace
 
 CDC::CDC()
@@ -641,6 +676,52 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int
     return TRUE;
 }
 
+BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
+                     int srcHeight, DWORD rop)
+{
+    if (width == srcWidth && height == srcHeight)
+        return BitBlt(x, y, width, height, pSrcDC, xSrc, ySrc, rop);
+    QImage* surface = Surface();
+    QImage* source = pSrcDC ? pSrcDC->Surface() : nullptr;
+    if (!surface || !source || rop != SRCCOPY || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0 ||
+        xSrc < 0 || ySrc < 0 || LONGLONG{xSrc} + srcWidth > source->width() ||
+        LONGLONG{ySrc} + srcHeight > source->height() || !FitsInt(LONGLONG{x} + width) ||
+        !FitsInt(LONGLONG{y} + height))
+        return FALSE;
+    const QRegion region = Visible().intersected(QRect(x, y, width, height));
+    if (region.isEmpty())
+        return TRUE;
+    m_drawn |= region.boundingRect();
+    // Stretching within one surface reads from a copy.
+    const QImage from = source == surface ? source->copy() : *source;
+    const bool sameWidth = width == srcWidth;
+    const QRect bounds = region.boundingRect();
+    const std::vector<int> columns = sameWidth ? std::vector<int>() : SourceColumns(bounds, x, width, xSrc, srcWidth);
+    uchar* const base = surface->bits();
+    const qsizetype bytesPerLine = surface->bytesPerLine();
+    for (const QRect& part : region) {
+        int previousRow = -1;
+        for (int row = part.top(); row <= part.bottom(); ++row) {
+            const int sourceRow = ySrc + SourceOf(row - y, height, srcHeight);
+            auto* out = reinterpret_cast<QRgb*>(base + row * bytesPerLine) + part.left();
+            // A row stretched over several rows is made once and copied.
+            if (sourceRow == previousRow) {
+                std::memcpy(out, reinterpret_cast<QRgb*>(base + (row - 1) * bytesPerLine) + part.left(),
+                            static_cast<size_t>(part.width()) * 4);
+                continue;
+            }
+            previousRow = sourceRow;
+            const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(sourceRow));
+            if (sameWidth) {
+                std::memcpy(out, in + xSrc + (part.left() - x), static_cast<size_t>(part.width()) * 4);
+                continue;
+            }
+            GatherRow(out, part.width(), in, columns.data() + (part.left() - bounds.left()));
+        }
+    }
+    return TRUE;
+}
+
 int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                        int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
@@ -666,15 +747,10 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
         colors[i] = i < used ? ToPixel(RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue)) : 0xFF000000u;
     }
 
-    // Each destination pixel takes the source pixel under its centre.
-    const auto sourceOf = [](LONGLONG offset, int destSize, int srcSize) {
-        return static_cast<int>((2 * offset + 1) * srcSize / (2 * LONGLONG{destSize}));
-    };
     const bool sameWidth = destWidth == srcWidth;
     const QRect bounds = region.boundingRect();
-    std::vector<int> columns(sameWidth ? 0 : static_cast<size_t>(bounds.width()));
-    for (size_t i = 0; i < columns.size(); ++i)
-        columns[i] = xSrc + sourceOf(bounds.left() + static_cast<LONGLONG>(i) - xDest, destWidth, srcWidth);
+    const std::vector<int> columns =
+        sameWidth ? std::vector<int>() : SourceColumns(bounds, xDest, destWidth, xSrc, srcWidth);
 
     const size_t stride = (static_cast<size_t>(header.biWidth) + 3) & ~size_t{3};
     const auto* const pixels = static_cast<const BYTE*>(bits);
@@ -687,7 +763,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
         int previousRow = -1;
         for (int y = part.top(); y <= part.bottom(); ++y) {
             // Bottom-up rows: the source rectangle's top row is its highest.
-            const int row = ySrc + srcHeight - 1 - sourceOf(y - yDest, destHeight, srcHeight);
+            const int row = ySrc + srcHeight - 1 - SourceOf(y - yDest, destHeight, srcHeight);
             QRgb* const out = reinterpret_cast<QRgb*>(base + y * bytesPerLine) + left;
             if (row == previousRow) {
                 std::memcpy(out, reinterpret_cast<QRgb*>(base + (y - 1) * bytesPerLine) + left,

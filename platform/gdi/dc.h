@@ -169,6 +169,13 @@ public:
     // source surface is left as it was.
     BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop);
 
+    // Copies the source rectangle of another context stretched into the
+    // destination, each pixel taking the source pixel under its centre, as
+    // StretchDIBits does (SRCCOPY only). The source rectangle must lie inside
+    // the source surface and sizes must be positive.
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, DWORD rop);
+
     // Draws part of an 8-bit, uncompressed, bottom-up device-independent
     // bitmap stretched into the destination (SRCCOPY, DIB_RGB_COLORS). The
     // source rectangle counts rows from the bitmap's bottom edge and must lie

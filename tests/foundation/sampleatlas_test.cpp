@@ -48,19 +48,9 @@ constexpr int kWindowWidth = 1024;
 constexpr int kWindowHeight = 768;
 constexpr QRgb kUndrawn = 0xFFFF00FF;
 
-// Public positions, WGS84 degrees.
-struct Place {
-    const char* name;
-    double latitude;
-    double longitude;
-};
-constexpr Place kTokyoStation{"Tokyo Station", 35.681236, 139.767125};
-constexpr Place kPalaceGardens{"the Imperial Palace's East Gardens", 35.6885, 139.7565};
-constexpr Place kMiddleOfTokyoBay{"the middle of Tokyo Bay", 35.55, 139.90};
-
 // A WGS84 position in the Tokyo datum of the map books, shifted as the
 // system shifts GPS positions.
-CLatLong InTokyoDatum(const Place& place)
+CLatLong InTokyoDatum(const SamplePlace& place)
 {
     LONG latitude = std::lround(place.latitude * 3600000.0);
     LONG longitude = std::lround(place.longitude * 3600000.0);
@@ -262,8 +252,8 @@ TEST_F(SampleAtlasTest, MapWindowsShowLandAndSeaWhereTheyAre)
 
     struct Case {
         double scale;
-        const Place* centre;
-        const Place* place;
+        const SamplePlace* centre;
+        const SamplePlace* place;
         QRgb colour;
     };
     const Case cases[] = {

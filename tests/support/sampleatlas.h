@@ -6,6 +6,16 @@
 #include <iterator>
 #include <string>
 
+// Public positions the sample atlas shows, WGS84 degrees.
+struct SamplePlace {
+    const char* name;
+    double latitude;
+    double longitude;
+};
+inline constexpr SamplePlace kTokyoStation{"Tokyo Station", 35.681236, 139.767125};
+inline constexpr SamplePlace kPalaceGardens{"the Imperial Palace's East Gardens", 35.6885, 139.7565};
+inline constexpr SamplePlace kMiddleOfTokyoBay{"the middle of Tokyo Bay", 35.55, 139.90};
+
 inline std::string ReadSampleFile(const std::string& name)
 {
     std::ifstream file(KIV_SAMPLE_DIR "/" + name, std::ios::binary);

@@ -138,6 +138,49 @@ TEST(DC, StretchDIBitsTakesTheSourcePixelUnderEachDestinationPixel)
     }
 }
 
+// The same picture in a memory context's bitmap, rows from the top, stretched
+// as StretchDIBits stretches it; the source rectangle's rows count from the
+// top here.
+TEST(DC, StretchBltTakesThePixelsStretchDIBitsTakes)
+{
+    const GreyDib dib(3, {1, 2, 3, 0, 4, 5, 6, 0});
+    CDC screen;
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 3, 2));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x)
+            bitmap.GetImage()->setPixel(x, y, qRgb(16 * (y == 0 ? 4 + x : 1 + x), 16 * (y == 0 ? 4 + x : 1 + x),
+                                                   16 * (y == 0 ? 4 + x : 1 + x)));
+    CDC memory;
+    memory.CreateCompatibleDC(&screen);
+    memory.SelectObject(&bitmap);
+    const CRect dests[] = {{1, 1, 4, 3}, {0, 0, 6, 4}, {0, 2, 2, 3}, {4, 0, 6, 1}, {1, 0, 6, 3}};
+    const CRect sources[] = {{0, 0, 3, 2}, {1, 1, 3, 2}, {0, 0, 3, 1}, {1, 0, 2, 2}};
+    for (const CRect& dest : dests) {
+        for (const CRect& source : sources) {
+            QImage expected = Canvas(6, 4);
+            QImage stretched = Canvas(6, 4);
+            CDC expectedDC(&expected);
+            CDC stretchedDC(&stretched);
+            for (CDC* dc : {&expectedDC, &stretchedDC})
+                dc->ExcludeClipRect(2, 1, 3, 2);
+            expectedDC.StretchDIBits(dest.left, dest.top, dest.Width(), dest.Height(), source.left, source.top,
+                                     source.Width(), source.Height(), dib.bits.data(), &dib.info, DIB_RGB_COLORS,
+                                     SRCCOPY);
+            EXPECT_TRUE(stretchedDC.StretchBlt(dest.left, dest.top, dest.Width(), dest.Height(), &memory, source.left,
+                                               2 - source.bottom, source.Width(), source.Height(), SRCCOPY));
+            EXPECT_EQ(Indices(stretched), Indices(expected)) << dest.left << "," << dest.right << " from "
+                                                             << source.left << "," << source.top;
+        }
+    }
+    QImage image = Canvas(6, 4);
+    CDC dc(&image);
+    EXPECT_FALSE(dc.StretchBlt(0, 0, 4, 4, &memory, 1, 0, 3, 2, SRCCOPY)) << "beyond the source";
+    EXPECT_FALSE(dc.StretchBlt(0, 0, 0, 4, &memory, 0, 0, 3, 2, SRCCOPY)) << "empty";
+    EXPECT_FALSE(dc.StretchBlt(0, 0, 4, 4, &memory, 0, 0, 3, 2, 0x00EE0086)) << "another raster operation";
+    EXPECT_TRUE(image == Canvas(6, 4));
+}
+
 TEST(DC, StretchDIBitsDrawsOnlyInsideTheClipRegion)
 {
     const GreyDib dib(4, std::vector<BYTE>(16, 7));

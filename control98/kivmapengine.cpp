@@ -1,0 +1,773 @@
+#include "kivmapengine.h"
+
+#include "arcmsec.h"
+#include "bookmodel.h"
+#include "kivbookshelf.h"
+#include "kivmapsite.h"
+#include "kivmapview.h"
+#include "longarrayaccess.h"
+#include "mapscroller.h"
+#include "mapshape.h"
+#include "userpolygon.h"
+
+#include "foundation/geodesic.h"
+#include "foundation/kivbook.h"
+#include "foundation/projection.h"
+
+#include "platform/com/idispatch.h"
+#include "platform/com/variant.h"
+#include "platform/text/cp932.h"
+#include "platform/win/menu.h"
+#include "platform/win/wnd.h"
+
+#include <cmath>
+
+namespace control98 {
+
+namespace {
+
+constexpr double kRadiansPerDegree = 0.0174532925;
+constexpr double kDegreesPerRadian = 57.295779578552306;
+// The sphere of radius 6,370,300 m.
+constexpr int kDistanceEllipsoid = 0;
+// What the view is set up with while no area is open.
+constexpr double kNoAreaScale = 10000.0;
+constexpr int kNoAreaResolution = 10;
+
+CLatLong LatLongOf(LONG latitude, LONG longitude)
+{
+    return CLatLong(MsecToDegrees(latitude), MsecToDegrees(longitude));
+}
+
+// Longitudes handed back lie east of 180 for points west of -30 degrees.
+void ToMsec(const CLatLong& position, LONG* latitude, LONG* longitude)
+{
+    *latitude = DegreesToMsec(position.latitude);
+    *longitude = DegreesToMsec(position.longitude < -30.0 ? position.longitude + 360.0 : position.longitude);
+}
+
+double MsecToRadians(LONG msec)
+{
+    return msec * kDegreesPerMsec * kRadiansPerDegree;
+}
+
+// Distance (metres) and direction at the first point (radians) between two
+// positions on the sphere; the geodesic routine's status, 0 for success.
+int Measure(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2, double& distance, double& azimuth)
+{
+    double back = 0.0;
+    return GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
+                            MsecToRadians(longitude2), &distance, &azimuth, &back, kDistanceEllipsoid);
+}
+
+// The host's "keep attributes" argument: left out counts as FALSE; a BOOL
+// or short (also by reference) or a long as its value; any other type is
+// refused (false).
+bool ReadKeepAttrib(const VARIANT& value, BOOL& keep)
+{
+    switch (value.vt) {
+    case VT_ERROR:
+        keep = FALSE;
+        return value.scode == DISP_E_PARAMNOTFOUND;
+    case VT_BOOL: keep = value.boolVal != 0; return true;
+    case VT_I2: keep = value.iVal != 0; return true;
+    case VT_I4: keep = value.lVal != 0; return true;
+    case VT_BYREF | VT_BOOL:
+        keep = value.pboolVal && *value.pboolVal != 0;
+        return value.pboolVal != nullptr;
+    case VT_BYREF | VT_I2:
+        keep = value.piVal && *value.piVal != 0;
+        return value.piVal != nullptr;
+    default: return false;
+    }
+}
+
+// The object's IDispatch with a reference added for the caller; NULL
+// when there is none.
+IDispatch* HandOut(const COleDispatchDriver& object)
+{
+    if (object.m_lpDispatch)
+        object.m_lpDispatch->AddRef();
+    return object.m_lpDispatch;
+}
+
+const CKivProjection* ProjectionOf(const CKivLayer* layer)
+{
+    return layer && layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
+}
+
+LONG ScaleOf(const CKivLayer* layer)
+{
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+const struct AreaName {
+    const char* code;
+    const char* name;  // UTF-8
+} kAreaNames[] = {
+    {"KIV10", "首都圏"},
+    {"KIV20", "東海"},
+    {"KIV30", "近畿"},
+    {"KIV1010", "日本広域"},
+};
+
+} // namespace
+
+void CKivMapEngine::MenuObjectRelease::operator()(CKivMenuObject* menu) const
+{
+    if (IDispatch* dispatch = menu->GetIDispatch(FALSE))
+        dispatch->Release();
+}
+
+CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control) : m_pModule(module), m_pControl(control)
+{
+    MakeCollections();
+    if (m_pControl->IsUserModeEnabled()) {
+        SetBitmapMagnify(1.0, TRUE);
+        MakeContextMenuAndPalettes();
+        InitAreaView();
+    }
+}
+
+CKivMapEngine::~CKivMapEngine()
+{
+    m_pScroller.reset();
+    m_pContextMenu.reset();
+    CloseArea();
+    m_paletteCollect.ReleaseDispatch();
+    m_layerCollect.ReleaseDispatch();
+    m_userAreaCollect.ReleaseDispatch();
+    m_areaCollect.ReleaseDispatch();
+}
+
+void CKivMapEngine::MakeCollections()
+{
+    m_areaCollect.ReleaseDispatch();
+    m_userAreaCollect.ReleaseDispatch();
+    if (!m_pModule->GetBookShelf())
+        return;
+    m_areaCollect.AttachDispatch(m_pControl->CreateAreaCollection());
+    m_userAreaCollect.AttachDispatch(m_pControl->CreateUserAreaCollection());
+}
+
+void CKivMapEngine::MakeContextMenuAndPalettes()
+{
+    m_pContextMenu.reset(m_pControl->CreateContextMenu(kContextMenuId));
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf)
+        return;
+    m_paletteCollect.AttachDispatch(m_pControl->CreatePaletteCollection(this));
+    const auto& palettes = shelf->GetPaletteList();
+    m_pCurrentPalette = palettes.IsEmpty() ? nullptr : palettes.GetHead();
+}
+
+IDispatch* CKivMapEngine::GetAreaCollect() const { return HandOut(m_areaCollect); }
+IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
+IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
+IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
+
+BOOL CKivMapEngine::IsValidAreaCode(CString& code) const
+{
+    if (code.IsEmpty())
+        return TRUE;
+    code.MakeUpper();
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    return shelf && shelf->GetEntryData(code) ? TRUE : FALSE;
+}
+
+BOOL CKivMapEngine::SetArea(const CString& code)
+{
+    CString upper = code;
+    upper.MakeUpper();
+    if (upper == m_strAreaCode)
+        return FALSE;
+    const BOOL closed = CloseArea();
+    m_pBook = m_pModule->OpenBook(upper);
+    if (m_pBook)
+        m_strAreaCode = upper;
+    return closed || m_pBook ? TRUE : FALSE;
+}
+
+BOOL CKivMapEngine::CloseArea()
+{
+    if (m_strAreaCode.IsEmpty())
+        return FALSE;
+    m_pModule->ReleaseBook(m_strAreaCode);
+    m_pBook = nullptr;
+    m_strAreaCode.Empty();
+    // The layer and page belong to the book just released.
+    m_pCurrentLayer = nullptr;
+    m_pCurrentPage = nullptr;
+    return TRUE;
+}
+
+CString CKivMapEngine::AreaCodeToName(const CString& code)
+{
+    for (const AreaName& area : kAreaNames)
+        if (code.CompareNoCase(area.code) == 0)
+            return CString(platform::text::Cp932Literal(area.name));
+    return CString();
+}
+
+void CKivMapEngine::InitAreaView()
+{
+    RebuildLayerMenu();
+    m_layerCollect.AttachDispatch(m_pControl->CreateLayerCollection(m_pBook, this));
+
+    m_pScroller.reset();
+    m_pCurrentLayer = m_pBook ? m_pBook->m_pDefLayer : nullptr;
+    const double scale = m_pCurrentLayer ? m_pCurrentLayer->m_dScale : kNoAreaScale;
+    // A book without a resolution of its own would make every conversion
+    // divide by zero.
+    const int resolution = m_pBook && m_pBook->m_nPixel > 0 ? static_cast<int>(m_pBook->m_nPixel) : kNoAreaResolution;
+    m_pScroller = std::make_unique<CMapScroller>(m_pControl->GetWindow(), scale, resolution, m_dBitmapMagnify,
+                                                 nullptr, nullptr);
+
+    CDblPoint start(0.0, 0.0);
+    if (m_pCurrentLayer) {
+        SetScrollExtent(*m_pCurrentLayer);
+        LatLongToSheet(*m_pCurrentLayer, m_pBook->m_defPos, start);
+    } else {
+        m_pScroller->SetExtent(CDblRect());
+    }
+    SetMouseScroll(TRUE);
+    CRect client(0, 0, 0, 0);
+    if (HasWindow())
+        m_pControl->GetWindow()->GetClientRect(&client);
+    m_pScroller->OnSize(2, client.Width(), client.Height());
+    GetMapCoord()->SetPlaneOrigin(nullptr, start);
+    m_pScroller->UpdateScrollBars();
+
+    m_pCurrentPage = nullptr;
+    UpdatePage();
+}
+
+void CKivMapEngine::RebuildLayerMenu()
+{
+    CMenu* const popup = m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr;
+    if (!popup)
+        return;
+    for (int position = 0; position < popup->GetMenuItemCount(); ++position) {
+        if (popup->GetMenuItemID(position) == kFirstLayerItem) {
+            BuildMenu(popup, static_cast<UINT>(position), kFirstLayerItem);
+            return;
+        }
+    }
+}
+
+void CKivMapEngine::SetScrollExtent(CKivLayer& layer)
+{
+    const CKivLayerBlock* block = layer.m_pCurBlock;
+    const CMapCoord* mapper = GetMapCoord();
+    if (!m_pBook || !block || !block->m_pProjection || !mapper)
+        return;
+    const double threshold = m_pBook->m_dScrollRangeScale;
+    const CDblRect world = threshold > 0.0 && block->m_dScale > threshold
+                               ? block->m_rcPlane
+                               : GetLogicalRect(*m_pBook, *block->m_pProjection);
+    CDblRect sheet;
+    mapper->WorldRectToPlane(&sheet, CDblPoint(world.left, world.top), CDblPoint(world.right, world.bottom));
+    m_pScroller->SetExtent(sheet);
+}
+
+bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const
+{
+    const CKivProjection* projection = ProjectionOf(&layer);
+    const CMapCoord* mapper = GetMapCoord();
+    if (!projection || !mapper)
+        return false;
+    mapper->WorldToPlane(&sheet, projection->LatLongToPlane(position));
+    return true;
+}
+
+void CKivMapEngine::SetMouseScroll(BOOL on)
+{
+    if (m_pScroller)
+        m_pScroller->SetLiveTracking(on);
+}
+
+BOOL CKivMapEngine::GetMouseScroll() const
+{
+    return m_pScroller ? m_pScroller->GetLiveTracking() : FALSE;
+}
+
+SHORT CKivMapEngine::GetPaletteID() const
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!m_pCurrentPalette || !shelf)
+        return -1;
+    SHORT id = 0;
+    for (POSITION pos = shelf->GetPaletteList().GetHeadPosition(); pos; ++id)
+        if (shelf->GetPaletteList().GetNext(pos) == m_pCurrentPalette)
+            return id;
+    return -1;
+}
+
+BOOL CKivMapEngine::SetPaletteID(SHORT id)
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf || id < 0)
+        return FALSE;
+    const POSITION pos = shelf->GetPaletteList().FindIndex(id);
+    if (!pos || shelf->GetPaletteList().GetAt(pos) == m_pCurrentPalette)
+        return FALSE;
+    m_pCurrentPalette = shelf->GetPaletteList().GetAt(pos);
+    Invalidate(TRUE);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::SetLayer(CKivLayer* layer, BOOL quiet)
+{
+    if (!layer)
+        return FALSE;
+    CMapCoord* const mapper = GetMapCoord();
+    const CKivProjection* projection = GetProjection();
+    CLatLong origin;
+    const bool originKnown = mapper && projection;
+    if (originKnown) {
+        CDblPoint world;
+        mapper->PlaneToWorld(&world, mapper->GetPlaneOrigin());
+        origin = projection->PlaneToLatLong(world);
+    }
+    m_pCurrentLayer = layer;
+    if (mapper) {
+        if (layer->m_pCurBlock)
+            mapper->SetScale(layer->m_pCurBlock->m_dScale);
+        CDblPoint sheet;
+        if (originKnown && LatLongToSheet(*layer, origin, sheet))
+            mapper->SetPlaneOrigin(nullptr, sheet);
+        SetScrollExtent(*layer);
+    }
+    if (!quiet) {
+        UpdatePage();
+        Invalidate(FALSE);
+    }
+    return TRUE;
+}
+
+BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
+{
+    if (!m_pScroller || !m_pBook)
+        return FALSE;
+    const CLatLong point = LatLongOf(latitude, longitude);
+    CKivLayer* layer = nullptr;
+    if (layerMode == lmNoChange) {
+        layer = layerScale == 0 ? m_pCurrentLayer : m_pBook->FindLayerByScale(layerScale);
+    } else {
+        const double wanted = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
+        layer = FindLayerBlock(*m_pBook, point, layerMode, wanted);
+    }
+    if (!layer)
+        return FALSE;
+
+    CKivLayer* const old = m_pCurrentLayer;
+    // Asking whether the layer holds the point makes the block that holds it
+    // the layer's current one.
+    if (ContainsPoint(*layer, point) || layerMode == lmNoChange) {
+        SetLayer(layer, TRUE);
+        Invalidate(FALSE);
+    }
+    CDblPoint sheet;
+    if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollToPosition(sheet, TRUE, TRUE))
+        Invalidate(FALSE);
+    UpdatePage();
+    if (m_pCurrentLayer != old)
+        FireLayerChangedFrom(old);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::SetLayerScale(double scale)
+{
+    CLatLong centre;
+    if (!GetViewCentre(centre))
+        return FALSE;
+    CKivLayer* const layer = m_pBook->FindLayerByScale(scale);
+    if (!layer)
+        return FALSE;
+    const BOOL switched = SetLayer(layer, FALSE);
+    CDblPoint target;
+    if (LatLongToSheet(*layer, centre, target))
+        m_pScroller->ScrollToPosition(target, TRUE, TRUE);
+    return switched;
+}
+
+CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest) const
+{
+    CLatLong centre;
+    if (!m_pBook || !GetCentreLatLong(centre))
+        return nullptr;
+    CKivLayer* best = nullptr;
+    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
+        if (!ContainsPoint(*layer, centre))
+            continue;
+        if (!best || (narrowest ? layer->m_dScale < best->m_dScale : layer->m_dScale > best->m_dScale))
+            best = layer;
+    }
+    return best;
+}
+
+BOOL CKivMapEngine::Zoom()
+{
+    CKivLayer* const layer = BestLayerAtCentre(true);
+    return layer && layer != m_pCurrentLayer ? SetLayer(layer, FALSE) : FALSE;
+}
+
+BOOL CKivMapEngine::Wide()
+{
+    CKivLayer* const layer = BestLayerAtCentre(false);
+    return layer && layer != m_pCurrentLayer ? SetLayer(layer, FALSE) : FALSE;
+}
+
+void CKivMapEngine::UpdatePage()
+{
+    CKivPage* page = nullptr;
+    CLatLong centre;
+    if (HasWindow() && m_pBook && m_pCurrentLayer && GetCentreLatLong(centre))
+        page = m_pCurrentLayer->FindBlock(centre);
+    if (page == m_pCurrentPage)
+        return;
+    const bool numbered = m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock && m_pCurrentLayer->m_pCurBlock->m_nParam9;
+    const auto number = [numbered](const CKivPage* p) { return p && numbered ? p->m_strName : CString(); };
+    const auto title = [](const CKivPage* p) { return p ? p->m_strTitle : CString(); };
+    m_pControl->FirePageChanged(number(m_pCurrentPage), title(m_pCurrentPage), number(page), title(page));
+    m_pCurrentPage = page;
+}
+
+void CKivMapEngine::FireLayerChangedFrom(const CKivLayer* old)
+{
+    m_pControl->FireLayerChanged(ScaleOf(old), ScaleOf(m_pCurrentLayer));
+}
+
+LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, BOOL pullout,
+                            LONG textLatitude, LONG textLongitude)
+{
+    if (!m_pScroller || !m_pBook)
+        return 0;
+    auto text = std::make_unique<CMapShape>(LatLongOf(latitude, longitude), CString(title), 1, nullptr, nullptr);
+    text->SetPlacement(static_cast<UINT>(position));
+    if (pullout) {
+        const CLatLong textPoint = LatLongOf(textLatitude, textLongitude);
+        text->SetLeader(TRUE, &textPoint);
+    }
+    // Only where the book has a map.
+    if (!FindLayerBlock(*m_pBook, text->GetPosition(), lmMostWide, 0.0))
+        return 0;
+    CMapShape* const added = text.release();
+    m_textList.Add(added);
+    Invalidate(TRUE);
+    return static_cast<LONG>(m_textList.GetObjectId(added));
+}
+
+BOOL CKivMapEngine::DeleteText(LONG id)
+{
+    CMapObject* const object = m_pBook && id ? m_textList.FromObjectId(static_cast<DWORD>(id)) : nullptr;
+    if (!object)
+        return FALSE;
+    if (m_pSelectedText == object)
+        m_pSelectedText = nullptr;
+    InvalidateGraphic(object);
+    m_textList.Remove(object);
+    return TRUE;
+}
+
+LONG CKivMapEngine::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                                const VARIANT& keepAttrib)
+{
+    return AddFigure(false, latitudes, longitudes, points, keepAttrib);
+}
+
+LONG CKivMapEngine::AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                               const VARIANT& keepAttrib)
+{
+    return AddFigure(true, latitudes, longitudes, points, keepAttrib);
+}
+
+LONG CKivMapEngine::AddFigure(bool polygon, const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                              const VARIANT& keepAttrib)
+{
+    BOOL keep = FALSE;
+    if (!m_pBook || points < 1 || !ReadKeepAttrib(keepAttrib, keep))
+        return 0;
+    CLongArrayAccess latitudeArray(latitudes, points);
+    CLongArrayAccess longitudeArray(longitudes, points);
+    if (!latitudeArray.IsLocked() || !longitudeArray.IsLocked())
+        return 0;
+    std::unique_ptr<CUserPointFigure> figure =
+        polygon ? CUserPolygon::Create(latitudeArray.GetData(), longitudeArray.GetData(), points)
+                : CUserPointFigure::Create(latitudeArray.GetData(), longitudeArray.GetData(), points);
+    if (!figure)
+        return 0;
+    if (keep)
+        figure->SetOwnStyle(TRUE, &m_style);
+    CKivFigureList& list = polygon ? m_polygonList : m_polylineList;
+    CUserPointFigure* const added = figure.release();
+    list.Add(added);
+    if (polygon ? m_bVisiblePolygon : m_bVisiblePolyline)
+        InvalidateGraphic(added);
+    const bool latitudesUnlocked = latitudeArray.Unlock();
+    const bool longitudesUnlocked = longitudeArray.Unlock();
+    return latitudesUnlocked && longitudesUnlocked ? static_cast<LONG>(list.GetObjectId(added)) : 0;
+}
+
+BOOL CKivMapEngine::DeletePolyline(LONG id)
+{
+    return DeleteFigure(m_polylineList, m_pSelectedPolyline, id);
+}
+
+BOOL CKivMapEngine::DeletePolygon(LONG id)
+{
+    return DeleteFigure(m_polygonList, m_pSelectedPolygon, id);
+}
+
+BOOL CKivMapEngine::DeleteFigure(CKivFigureList& list, CMapObject*& selected, LONG id)
+{
+    CMapObject* const object = m_pBook && id ? list.FromObjectId(static_cast<DWORD>(id)) : nullptr;
+    if (!object)
+        return FALSE;
+    if (selected == object)
+        selected = nullptr;
+    InvalidateGraphic(object);
+    list.Remove(object);
+    return TRUE;
+}
+
+CMapCoord* CKivMapEngine::GetMapCoord() const
+{
+    return m_pScroller ? m_pScroller->GetMapCoord() : nullptr;
+}
+
+const CKivProjection* CKivMapEngine::GetProjection() const
+{
+    return ProjectionOf(m_pCurrentLayer);
+}
+
+bool CKivMapEngine::PointToLatLong(POINT point, CLatLong& position) const
+{
+    const CKivProjection* projection = GetProjection();
+    const CMapCoord* mapper = GetMapCoord();
+    if (!m_pBook || !projection || !mapper)
+        return false;
+    position = LogicalToLatLong(point, projection, mapper);
+    return true;
+}
+
+bool CKivMapEngine::GetCentreLatLong(CLatLong& position) const
+{
+    const CMapCoord* mapper = GetMapCoord();
+    if (!mapper)
+        return false;
+    CRect client(mapper->GetRect());
+    if (HasWindow())
+        m_pControl->GetWindow()->GetClientRect(&client);
+    return PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2), position);
+}
+
+bool CKivMapEngine::GetViewCentre(CLatLong& position) const
+{
+    const CMapCoord* mapper = GetMapCoord();
+    const CKivProjection* projection = GetProjection();
+    if (!m_pBook || !mapper || !projection)
+        return false;
+    CDblRect sheet;
+    mapper->LogRectToPlane(&sheet, mapper->GetRect());
+    CDblRect world;
+    mapper->PlaneRectToWorld(&world, CDblPoint(sheet.left, sheet.top), CDblPoint(sheet.right, sheet.bottom));
+    position = projection->PlaneToLatLong(CDblPoint((world.left + world.right) / 2, (world.top + world.bottom) / 2));
+    return true;
+}
+
+BOOL CKivMapEngine::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const
+{
+    const CKivProjection* projection = GetProjection();
+    const CMapCoord* mapper = GetMapCoord();
+    if (!m_pBook || !projection || !mapper || !x || !y)
+        return FALSE;
+    const POINT point = LatLongToLogical(LatLongOf(latitude, longitude), projection, mapper);
+    *x = point.x;
+    *y = point.y;
+    return TRUE;
+}
+
+BOOL CKivMapEngine::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const
+{
+    CLatLong position;
+    if (!latitude || !longitude || !PointToLatLong(CPoint(x, y), position))
+        return FALSE;
+    ToMsec(position, latitude, longitude);
+    return TRUE;
+}
+
+LONG CKivMapEngine::GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x,
+                                     VARIANT* y) const
+{
+    return ConvertPoints(latitudes, longitudes, points, x, y, &CKivMapEngine::GetLogPoint);
+}
+
+LONG CKivMapEngine::GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
+                                         VARIANT* longitudes) const
+{
+    return ConvertPoints(x, y, points, latitudes, longitudes, &CKivMapEngine::GetLatLongPoint);
+}
+
+LONG CKivMapEngine::ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
+                                  BOOL (CKivMapEngine::*convert)(LONG, LONG, LONG*, LONG*) const) const
+{
+    if (points < 1 || !out1 || !out2 || !GetProjection() || !GetMapCoord() || !m_pBook)
+        return 0;
+    CLongArrayAccess inputs[2] = {{in1, points}, {in2, points}};
+    CLongArrayAccess outputs[2] = {{*out1, points}, {*out2, points}};
+    if (!inputs[0].IsLocked() || !inputs[1].IsLocked() || !outputs[0].IsLocked() || !outputs[1].IsLocked())
+        return 0;
+    for (int i = 0; i < points; ++i) {
+        LONG first = 0;
+        LONG second = 0;
+        (this->*convert)(inputs[0].GetData()[i], inputs[1].GetData()[i], &first, &second);
+        outputs[0].GetData()[i] = first;
+        outputs[1].GetData()[i] = second;
+    }
+    bool unlocked = true;
+    for (CLongArrayAccess* array : {&inputs[0], &inputs[1], &outputs[0], &outputs[1]})
+        unlocked = array->Unlock() && unlocked;
+    return unlocked ? points : 0;
+}
+
+BOOL CKivMapEngine::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
+{
+    const CKivProjection* projection = GetProjection();
+    if (!m_pBook || !projection || !x || !y)
+        return FALSE;
+    const CDblPoint plane = projection->LatLongToPlane(LatLongOf(latitude, longitude));
+    *x = plane.x;
+    *y = plane.y;
+    return TRUE;
+}
+
+BOOL CKivMapEngine::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const
+{
+    const CKivProjection* projection = GetProjection();
+    if (!m_pBook || !projection || !latitude || !longitude)
+        return FALSE;
+    ToMsec(projection->PlaneToLatLong(CDblPoint(x, y)), latitude, longitude);
+    return TRUE;
+}
+
+double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
+{
+    double distance = 0.0;
+    double azimuth = 0.0;
+    if (m_pBook)
+        Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth);
+    return distance;
+}
+
+double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
+{
+    double distance = 0.0;
+    double azimuth = 0.0;
+    return m_pBook && Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
+               ? azimuth * kDegreesPerRadian
+               : 0.0;
+}
+
+int CKivMapEngine::BuildMenu(CMenu* menu, UINT position, UINT firstId)
+{
+    if (!menu)
+        return 0;
+    for (UINT id = firstId; menu->GetMenuItemID(static_cast<int>(position)) == id; ++id)
+        menu->DeleteMenu(position, MF_BYPOSITION);
+    if (!m_pBook) {
+        menu->InsertMenu(position, MF_BYPOSITION, firstId, "dummy");
+        return 0;
+    }
+    int count = 0;
+    for (POSITION pos = m_pBook->m_layers.GetTailPosition(); pos; ++count) {
+        const CKivLayer* layer = m_pBook->m_layers.GetPrev(pos);
+        CString text;
+        text.Format("&%d %s", count + 1, layer->m_strName.GetString());
+        menu->InsertMenu(position + static_cast<UINT>(count), MF_BYPOSITION, firstId + static_cast<UINT>(count), text);
+    }
+    return count;
+}
+
+void CKivMapEngine::OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point)
+{
+    if (!m_pBook || !menu)
+        return;
+    CLatLong position;
+    const bool located = point && PointToLatLong(*point, position);
+    UINT id = firstId;
+    for (POSITION pos = m_pBook->m_layers.GetTailPosition(); pos; ++id) {
+        CKivLayer* const layer = m_pBook->m_layers.GetPrev(pos);
+        const bool enabled = !point || (located && ContainsPoint(*layer, position));
+        menu->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        menu->CheckMenuItem(id, MF_BYCOMMAND | (layer == m_pCurrentLayer ? MF_CHECKED : MF_UNCHECKED));
+    }
+    if (m_pContextMenu)
+        m_pContextMenu->EnableUserItems(kFirstLayerItem, static_cast<UINT>(m_pBook->m_layers.GetCount()));
+}
+
+CKivLayer* CKivMapEngine::LayerOfMenuIndex(int index) const
+{
+    if (!m_pBook)
+        return nullptr;
+    // The menu lists the layers from the last.
+    const int position = m_pBook->m_layers.GetCount() - index - 1;
+    const POSITION pos = position >= 0 ? m_pBook->m_layers.FindIndex(position) : nullptr;
+    return pos ? m_pBook->m_layers.GetAt(pos) : nullptr;
+}
+
+void CKivMapEngine::OnMenuCommand(int index, const POINT* point)
+{
+    CKivLayer* const layer = LayerOfMenuIndex(index);
+    if (!layer)
+        return;
+    CLatLong position;
+    const bool located = point && PointToLatLong(*point, position);
+    if (located)
+        ContainsPoint(*layer, position);
+    ChangeLayer(layer, located ? &position : nullptr);
+}
+
+void CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
+{
+    CKivLayer* const old = m_pCurrentLayer;
+    SetLayer(layer, FALSE);
+    CDblPoint sheet;
+    if (centre && LatLongToSheet(*layer, *centre, sheet))
+        m_pScroller->ScrollToPosition(sheet, TRUE, TRUE);
+    if (m_pCurrentLayer != old)
+        FireLayerChangedFrom(old);
+}
+
+BOOL CKivMapEngine::SetBitmapMagnify(double magnification, BOOL redraw)
+{
+    if (!(magnification >= 0.25 && magnification <= 4.0))
+        return FALSE;
+    m_dBitmapMagnify = magnification;
+    if (CMapCoord* mapper = GetMapCoord())
+        mapper->SetMagnification(magnification);
+    if (redraw)
+        Invalidate(FALSE);
+    return TRUE;
+}
+
+bool CKivMapEngine::HasWindow() const
+{
+    const CWnd* window = m_pControl->GetWindow();
+    return window && window->GetSafeHwnd();
+}
+
+void CKivMapEngine::Invalidate(BOOL erase) const
+{
+    if (HasWindow())
+        m_pControl->GetWindow()->Invalidate(erase);
+}
+
+void CKivMapEngine::InvalidateGraphic(CMapObject* object) const
+{
+    if (CKivMapView* view = m_pControl->GetView())
+        view->InvalidateGraphic(object);
+}
+
+} // namespace control98

@@ -1,0 +1,284 @@
+#pragma once
+// The map control's engine: what the control shows and nearly every
+// property and method of the control works on. It holds the open area (its
+// code and the book the module opened for it), the current layer and page,
+// the scroller with its coordinate mapper, the bitmap magnification, the
+// palette, the three overlay lists (texts, polylines, polygons) with their
+// visibility and selections, the style new figures are drawn with, and the
+// automation objects the control hands out (the four collections and the
+// context menu). It chooses the layer a move shows, builds the layer items of
+// the context menu, converts between window pixels, latitudes/longitudes
+// and plane metres, and fires the control's LayerChanged and PageChanged.
+//
+// Latitudes and longitudes cross it as thousandths of a second of arc;
+// longitudes coming in are folded into -180..180, and the conversions hand
+// back longitudes west of -30 degrees as lying east of 180. Operations that
+// need the map answer 0 (or FALSE) and change nothing while no book is open.
+//
+// Overlay objects are known to hosts by 32-bit identities from the lists'
+// handle table, never by address.
+//
+// Made by the control in its constructor and owned by it beside the view;
+// user-interface thread only.
+
+#include "genrestyle.h"
+#include "kivfigurelist.h"
+#include "kivtextlist.h"
+
+#include "foundation/dblgeom.h"
+#include "foundation/latlong.h"
+
+#include "platform/com/dispatchdriver.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+
+#include <memory>
+
+class CKivBook;
+class CKivLayer;
+class CKivPage;
+class CKivPaletteFile;
+class CKivProjection;
+class CMenu;
+struct VARIANT;
+
+namespace control98 {
+
+class CKivBookSource;
+class CKivMapSite;
+class CKivMenuObject;
+class CMapCoord;
+class CMapObject;
+class CMapScroller;
+
+class CKivMapEngine : public CObject {
+public:
+    // The context menu's own items begin here; its menu resource.
+    static constexpr UINT kFirstLayerItem = 41000;
+    static constexpr UINT kContextMenuId = 201;
+
+    // In user mode the engine makes the context menu and the palettes and
+    // sets up the view of no area.
+    CKivMapEngine(CKivBookSource* module, CKivMapSite* control);
+    ~CKivMapEngine() override;
+    CKivMapEngine(const CKivMapEngine&) = delete;
+    CKivMapEngine& operator=(const CKivMapEngine&) = delete;
+
+    // Areas. An empty code is valid; another is upper-cased in place and must
+    // be one the shelf holds.
+    BOOL IsValidAreaCode(CString& code) const;
+    // Opens the book of the (upper-cased) code in place of the current area.
+    // FALSE for the code already open; TRUE when an area was closed or a
+    // book opened, so that a code that cannot be opened still closes the
+    // area before it. The control then runs InitAreaView.
+    BOOL SetArea(const CString& code);
+    // Releases the current area's book; FALSE without an area.
+    BOOL CloseArea();
+    // After every change of area: the layer items of the context menu, the
+    // layer collection, a new scroller at the book's first position and
+    // layer, and the first PageChanged of the area.
+    void InitAreaView();
+    CKivBook* GetBook() const { return m_pBook; }
+    const CString& GetAreaCode() const { return m_strAreaCode; }
+    // The edition's name of an area code (any case); empty for others.
+    static CString AreaCodeToName(const CString& code);
+
+    // Whether the map follows the mouse and a dragged scroll box at once.
+    void SetMouseScroll(BOOL on);
+    BOOL GetMouseScroll() const;
+    void SetVisibleText(BOOL visible) { m_bVisibleText = visible; }
+    void SetVisiblePolyline(BOOL visible) { m_bVisiblePolyline = visible; }
+    void SetVisiblePolygon(BOOL visible) { m_bVisiblePolygon = visible; }
+    BOOL GetVisibleText() const { return m_bVisibleText; }
+    BOOL GetVisiblePolyline() const { return m_bVisiblePolyline; }
+    BOOL GetVisiblePolygon() const { return m_bVisiblePolygon; }
+
+    // The style of figures without one of their own.
+    LONG GetLineColor() const { return static_cast<LONG>(m_style.m_crPen); }
+    void SetLineColor(LONG color) { m_style.m_crPen = static_cast<COLORREF>(color); }
+    SHORT GetLineWidth() const { return static_cast<SHORT>(m_style.m_nPenWidth); }
+    void SetLineWidth(SHORT width) { m_style.m_nPenWidth = width; }
+    LONG GetFillColor() const { return static_cast<LONG>(m_style.m_crFill); }
+    void SetFillColor(LONG color) { m_style.m_crFill = static_cast<COLORREF>(color); }
+    SHORT GetFillStyle() const { return static_cast<SHORT>(m_style.m_nFillStyle); }
+    void SetFillStyle(SHORT style) { m_style.m_nFillStyle = style; }
+    LONG GetHatchColor() const { return static_cast<LONG>(m_style.m_crHatch); }
+    void SetHatchColor(LONG color) { m_style.m_crHatch = static_cast<COLORREF>(color); }
+    CGenreStyle& GetStyle() { return m_style; }
+
+    // The collections' IDispatch with a reference added; the first two NULL
+    // when the module has no book shelf.
+    IDispatch* GetAreaCollect() const;
+    IDispatch* GetUserAreaCollect() const;
+    IDispatch* GetLayerCollect() const;
+    IDispatch* GetPaletteCollect() const;
+    CKivMenuObject* GetContextMenu() const { return m_pContextMenu.get(); }
+    // Where the context menu was opened, in client pixels (set by the control).
+    void SetContextMenuPoint(const POINT& point) { m_ptContextMenu = point; }
+    const POINT& GetContextMenuPoint() const { return m_ptContextMenu; }
+
+    // Palettes by their position in the shelf's palette list; -1 for none.
+    SHORT GetPaletteID() const;
+    // FALSE for a position that holds no palette or the current one.
+    BOOL SetPaletteID(SHORT id);
+    CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
+
+    // The layer of the scale, made current with the window centre kept.
+    BOOL SetLayerScale(double scale);
+    // Centres the map on the point with the layer that the mode (and scale,
+    // 0 for the current layer's) chooses; fires LayerChanged when it is
+    // another. FALSE, moving nothing, for a mode above 4, a scale no layer
+    // has, or a point outside every layer.
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    // The most detailed, or the widest, layer that holds the window centre.
+    BOOL Zoom();
+    BOOL Wide();
+    // Makes the layer current, keeping the geographic point at the sheet
+    // origin; unless quiet, reports the page and repaints. FALSE for NULL.
+    BOOL SetLayer(CKivLayer* layer, BOOL quiet);
+    // Fires PageChanged when the page under the window centre is another
+    // than the one last reported.
+    void UpdatePage();
+
+    // Texts and figures; their identity, or 0 when refused.
+    LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, BOOL pullout, LONG textLatitude,
+                 LONG textLongitude);
+    BOOL DeleteText(LONG id);
+    // The arrays must each be one-dimensional arrays of 32-bit integers
+    // with at least points elements, and points at least 1.
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    BOOL DeletePolyline(LONG id);
+    BOOL DeletePolygon(LONG id);
+
+    // Conversions between latitude/longitude, client pixels and the current
+    // layer's plane metres.
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const;
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const;
+    // Converts the first points elements of the input arrays into the output
+    // arrays; returns points, or 0 when an array is not one of at least
+    // points 32-bit integers.
+    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x,
+                          VARIANT* y) const;
+    LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
+                              VARIANT* longitudes) const;
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const;
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const;
+    // Along the sphere of radius 6,370,300 m: metres, and degrees from north
+    // through east at the first point (0.0 when it cannot be told).
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+
+    // The layer items of a menu: the book's layers from its last to its
+    // first, "&1 title" and on, commands from firstId, replacing the items of
+    // those commands at the position. The number of layers; without a book
+    // one "dummy" item and 0.
+    int BuildMenu(CMenu* menu, UINT position, UINT firstId);
+    // Before the menu shows: layer items enabled where the layer holds the
+    // point (client pixels) and checked for the current layer, the host's
+    // items enabled.
+    void OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point);
+    // The layer of a menu item made current; with a point, the map centred
+    // there.
+    void OnMenuCommand(int index, const POINT* point);
+
+    // 0.25 to 4.0 pixels of the screen for one pixel of the sheets.
+    BOOL SetBitmapMagnify(double magnification, BOOL redraw);
+    double GetBitmapMagnify() const { return m_dBitmapMagnify; }
+    // How far the drawing stretches a wider layer's sheets.
+    double GetMagnifyLimit() const { return m_dMagnifyLimit; }
+
+    // What the view reads and the control's input handling moves.
+    CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
+    CMapScroller* GetScroller() const { return m_pScroller.get(); }
+    // The scroller's mapper; NULL before the first area set-up.
+    CMapCoord* GetMapCoord() const;
+    // The projection of the current layer's current block; NULL without one.
+    const CKivProjection* GetProjection() const;
+    // The position under a client pixel; false without a layer or mapper.
+    bool PointToLatLong(POINT point, CLatLong& position) const;
+    // The position at the centre of the control's client area (of the
+    // mapper's rectangle while the control has no window).
+    bool GetCentreLatLong(CLatLong& position) const;
+    // The position at the middle of the mapper's rectangle, taken between
+    // its corners in plane metres.
+    bool GetViewCentre(CLatLong& position) const;
+
+    CKivTextList& GetTextList() { return m_textList; }
+    CKivFigureList& GetPolylineList() { return m_polylineList; }
+    CKivFigureList& GetPolygonList() { return m_polygonList; }
+    CMapObject* GetSelectedText() const { return m_pSelectedText; }
+    void SetSelectedText(CMapObject* text) { m_pSelectedText = text; }
+    CMapObject* GetSelectedPolyline() const { return m_pSelectedPolyline; }
+    void SetSelectedPolyline(CMapObject* figure) { m_pSelectedPolyline = figure; }
+    CMapObject* GetSelectedPolygon() const { return m_pSelectedPolygon; }
+    void SetSelectedPolygon(CMapObject* figure) { m_pSelectedPolygon = figure; }
+
+    CKivBookSource* GetModule() const { return m_pModule; }
+    CKivMapSite* GetControl() const { return m_pControl; }
+
+private:
+    struct MenuObjectRelease {
+        void operator()(CKivMenuObject* menu) const;
+    };
+
+    void MakeCollections();
+    void MakeContextMenuAndPalettes();
+    void RebuildLayerMenu();
+    // The scroll extent of the layer: its block's bounds when the book
+    // scrolls such a layer within its block, else the book's range.
+    void SetScrollExtent(CKivLayer& layer);
+    // The sheet point (mapper's space) of a position in the layer's plane;
+    // false when the layer has no projection or there is no mapper.
+    bool LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const;
+    // Makes the layer current (not quiet), centres on the position when one
+    // is given, and fires LayerChanged when the layer changed.
+    void ChangeLayer(CKivLayer* layer, const CLatLong* centre);
+    void FireLayerChangedFrom(const CKivLayer* old);
+    // The layer drawn in that place of the context menu (the book's layers
+    // from the last); NULL outside.
+    CKivLayer* LayerOfMenuIndex(int index) const;
+    CKivLayer* BestLayerAtCentre(bool narrowest) const;
+    // Each element of the input pair through the conversion into the
+    // output pair; points, or 0 when an array is not one of at least points
+    // 32-bit integers.
+    LONG ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
+                       BOOL (CKivMapEngine::*convert)(LONG, LONG, LONG*, LONG*) const) const;
+    LONG AddFigure(bool polygon, const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                   const VARIANT& keepAttrib);
+    BOOL DeleteFigure(CKivFigureList& list, CMapObject*& selected, LONG id);
+    void InvalidateGraphic(CMapObject* object) const;
+    void Invalidate(BOOL erase) const;
+    bool HasWindow() const;
+
+    CKivBookSource* m_pModule;
+    CKivMapSite* m_pControl;
+    CString m_strAreaCode;
+    CKivBook* m_pBook = nullptr;  // the module's, released with the area
+    COleDispatchDriver m_areaCollect;
+    COleDispatchDriver m_userAreaCollect;
+    COleDispatchDriver m_layerCollect;
+    COleDispatchDriver m_paletteCollect;
+    double m_dBitmapMagnify = 1.0;
+    CKivLayer* m_pCurrentLayer = nullptr;
+    CKivPage* m_pCurrentPage = nullptr;
+    std::unique_ptr<CMapScroller> m_pScroller;
+    std::unique_ptr<CKivMenuObject, MenuObjectRelease> m_pContextMenu;
+    POINT m_ptContextMenu{0, 0};
+    CKivPaletteFile* m_pCurrentPalette = nullptr;  // the shelf's
+    double m_dMagnifyLimit = 16.0;
+    CKivTextList m_textList;
+    CMapObject* m_pSelectedText = nullptr;
+    CKivFigureList m_polylineList;
+    CMapObject* m_pSelectedPolyline = nullptr;
+    CKivFigureList m_polygonList;
+    CMapObject* m_pSelectedPolygon = nullptr;
+    BOOL m_bVisibleText = TRUE;
+    BOOL m_bVisiblePolyline = TRUE;
+    BOOL m_bVisiblePolygon = TRUE;
+    CGenreStyle m_style;
+};
+
+} // namespace control98

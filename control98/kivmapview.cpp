@@ -1,0 +1,642 @@
+#include "kivmapview.h"
+
+#include "arcmsec.h"
+#include "bookmodel.h"
+#include "controlbitmap.h"
+#include "kivmapengine.h"
+#include "kivmapsite.h"
+#include "layerintersect.h"
+#include "mapcoord.h"
+#include "mapobject.h"
+#include "mapscroller.h"
+
+#include "foundation/blrfile.h"
+#include "foundation/blrlayout.h"
+#include "foundation/kivbook.h"
+#include "foundation/kivpalettefile.h"
+#include "foundation/projection.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/rgn.h"
+#include "platform/win/wnd.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace control98 {
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kDetailedHatch = RGB(64, 64, 255);
+constexpr COLORREF kMoreDetailedHatch = RGB(255, 64, 64);
+// A wider layer is drawn stretched at most this much.
+constexpr double kStretchLimit = 8.0;
+constexpr SIZE kNoAreaMark{38, 40};
+constexpr SIZE kNoMapPicture{320, 240};
+// One division of a page outline that crosses planes per this many metres.
+constexpr int kOutlineStep = 500000;
+// More divisions than this cannot come from a page on the earth.
+constexpr int kMostOutlineSteps = 100;
+constexpr int kMostOutlinePoints = 2 * kMostOutlineSteps + 4;
+
+// A rectangle counts as empty unless left <= right and top <= bottom.
+bool Meets(const CDblRect& a, const CDblRect& b)
+{
+    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
+           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
+}
+
+// Keeps a flag of a page image set for one drawing, however it ends.
+class CImageFlagScope {
+public:
+    CImageFlagScope(BOOL& flag, BOOL value) : m_flag(flag), m_old(std::exchange(flag, value)) {}
+    ~CImageFlagScope() { m_flag = m_old; }
+    CImageFlagScope(const CImageFlagScope&) = delete;
+    CImageFlagScope& operator=(const CImageFlagScope&) = delete;
+
+private:
+    BOOL& m_flag;
+    BOOL m_old;
+};
+
+// Gives a context its palette back however drawing ends.
+class CPaletteScope {
+public:
+    CPaletteScope(CDC* pDC, const CKivPaletteFile* palette, BOOL foreground)
+        : m_pDC(pDC), m_pOld(pDC->SelectPalette(palette ? palette->m_pPalette.get() : nullptr, !foreground))
+    {
+    }
+    ~CPaletteScope() { m_pDC->SelectPalette(m_pOld, TRUE); }
+    CPaletteScope(const CPaletteScope&) = delete;
+    CPaletteScope& operator=(const CPaletteScope&) = delete;
+
+private:
+    CDC* m_pDC;
+    CPalette* m_pOld;
+};
+
+// Puts the mapper's scale, rectangle and origin back however rendering ends.
+class CMapperScope {
+public:
+    explicit CMapperScope(CMapCoord& mapper)
+        : m_mapper(mapper), m_dScale(mapper.GetScale()), m_rect(mapper.GetRect()), m_origin(mapper.GetPlaneOrigin())
+    {
+    }
+    ~CMapperScope()
+    {
+        if (m_mapper.GetScale() != m_dScale)
+            m_mapper.SetScale(m_dScale);
+        m_mapper.ExchangeRect(nullptr, m_rect);
+        m_mapper.SetPlaneOrigin(nullptr, m_origin);
+    }
+    CMapperScope(const CMapperScope&) = delete;
+    CMapperScope& operator=(const CMapperScope&) = delete;
+
+private:
+    CMapCoord& m_mapper;
+    double m_dScale;
+    RECT m_rect;
+    CDblPoint m_origin;
+};
+
+CPalette* PaletteOf(const CKivPaletteFile* palette)
+{
+    return palette ? palette->m_pPalette.get() : nullptr;
+}
+
+// The logical rectangle in world metres of the mapper's plane.
+CDblRect WorldRectOf(const CMapCoord& mapper, const RECT& logical)
+{
+    CDblRect sheet;
+    mapper.LogRectToPlane(&sheet, logical);
+    CDblRect world;
+    mapper.PlaneRectToWorld(&world, CDblPoint(sheet.left, sheet.top), CDblPoint(sheet.right, sheet.bottom));
+    return world;
+}
+
+bool MissingCause(int cause)
+{
+    return cause == CFileException::fileNotFound || cause == CFileException::badPath ||
+           cause == CFileException::hardIO;
+}
+
+// Whether the layer is drawn at the scale under the magnification, and
+// whether hatched as stretched.
+bool DrawnAtScale(const CKivLayer& layer, double scale, double magnification, double limit, bool& hatch)
+{
+    hatch = scale < layer.m_dMinScale;
+    return scale <= layer.m_dMaxScale && layer.m_dMinScale <= kStretchLimit * scale &&
+           scale / magnification * limit >= layer.m_dMinScale;
+}
+
+} // namespace
+
+bool SamePlane(const CKivLayerBlock& first, const CKivLayerBlock& second)
+{
+    if (!first.m_pProjection || !second.m_pProjection)
+        return false;
+    const CLatLong& a = first.m_pProjection->origin;
+    const CLatLong& b = second.m_pProjection->origin;
+    return a.latitude == b.latitude && a.longitude == b.longitude;
+}
+
+CKivMapView::CKivMapView(CKivMapSite* control, CKivMapEngine* engine) : m_pControl(control), m_pEngine(engine) {}
+
+void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
+{
+    if (!pDC || !bounds || !invalid)
+        return;
+    CKivBook* const book = m_pEngine->GetBook();
+    if (!book) {
+        DrawNoArea(pDC, bounds);
+        return;
+    }
+    const CMapCoord* mapper = m_pEngine->GetMapCoord();
+    if (!mapper)
+        return;
+    const CRect client(*bounds);
+    const CDblRect view = WorldRectOf(*mapper, CRect(0, 0, client.Width(), client.Height()));
+    const CKivLayer* current = m_pEngine->GetCurrentLayer();
+    const CKivLayerBlock* currentBlock = current ? current->m_pCurBlock : nullptr;
+
+    m_bReported = false;
+    pDC->IntersectClipRect(invalid);
+    bool drawn = false;
+    {
+        const CPaletteScope palette(pDC, m_pEngine->GetCurrentPalette(), m_bPaletteForeground);
+        const double scale = mapper->GetScale();
+        bool covered = false;
+        for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !covered;) {
+            CKivLayer* const layer = book->m_layers.GetNext(pos);
+            const CKivLayerBlock* block = layer->m_pCurBlock;
+            bool hatch = false;
+            if (!block || !currentBlock || !Meets(block->m_rcPlane, view) ||
+                !DrawnAtScale(*layer, scale, mapper->GetMagnification(), m_pEngine->GetMagnifyLimit(), hatch) ||
+                !SamePlane(*block, *currentBlock))
+                continue;
+            for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
+                CKivPage* const page = block->m_pages.GetNext(p);
+                if (!Meets(page->m_rcBounds, view) || !page->m_pImage)
+                    continue;
+                {
+                    const CImageFlagScope hatched(page->m_pImage->m_bHatch, hatch);
+                    DrawPage(pDC, *page, client.TopLeft());
+                }
+                drawn = true;
+                CRect box;
+                if (pDC->GetClipBox(&box) == NULLREGION) {
+                    covered = true;
+                    break;
+                }
+            }
+        }
+        if (!drawn)
+            DrawNoMap(pDC, bounds);
+        CRect rest;
+        if (pDC->GetClipBox(&rest) != NULLREGION) {
+            CBrush white(kWhite);
+            pDC->FillRect(&rest, &white);
+        }
+    }
+
+    CWnd* const window = m_pControl->GetWindow();
+    if (CDC* overlay = window->GetDC()) {
+        if (m_bDetailedArea && !m_bScrolling)
+            DrawAreaCoverage(overlay, bounds, invalid);
+        DrawOverlays(overlay);
+        window->ReleaseDC(overlay);
+    }
+}
+
+bool CKivMapView::PageRect(const CKivPage& page, POINT offset, RECT& rect) const
+{
+    const CMapScroller* scroller = m_pEngine->GetScroller();
+    if (!scroller)
+        return false;
+    const CMapCoord* mapper = scroller->GetMapCoord();
+    const CDblRect& bounds = page.m_rcBounds;
+    CDblRect sheet;
+    mapper->WorldRectToPlane(&sheet, CDblPoint(bounds.left, bounds.top), CDblPoint(bounds.right, bounds.bottom));
+    CDblRect snapped;
+    scroller->SnapRect(&snapped, sheet);
+    mapper->PlaneRectToLog(&rect, CDblPoint(snapped.left, snapped.top), CDblPoint(snapped.right, snapped.bottom));
+    rect.left += offset.x;
+    rect.right += offset.x;
+    rect.top += offset.y;
+    rect.bottom += offset.y;
+    return true;
+}
+
+void CKivMapView::DrawPage(CDC* pDC, CKivPage& page, POINT offset)
+{
+    RECT rect;
+    // A page of mode 1 is not available.
+    if (page.m_nMode == 1 || !PageRect(page, offset, rect))
+        return;
+    CBlrFile& image = *page.m_pImage;
+    image.m_crHatch = kWhite;
+    try {
+        image.DrawBlock(pDC, PaletteOf(m_pEngine->GetCurrentPalette()), &rect, nullptr);
+    } catch (const CException& error) {
+        // What the sheet would have covered stays in the clip region for the
+        // wider layers, and white in the end.
+        ReportUnreadable(image, error);
+        return;
+    }
+    m_pEngine->GetModule()->CloseMediaMessage();
+}
+
+void CKivMapView::ReportUnreadable(const CBlrFile& image, const CException& error)
+{
+    if (m_bReported)
+        return;
+    m_bReported = true;
+    const auto* fileError = dynamic_cast<const CFileException*>(&error);
+    CString message;
+    if (fileError && MissingCause(fileError->m_cause) && image.GetDriveKind() == 1) {
+        CString format;
+        format.LoadString(IDS_INSERT_DISC);
+        message.Format(format, CKivMapEngine::AreaCodeToName(m_pEngine->GetAreaCode()).GetString());
+    } else {
+        message.LoadString(IDS_AREA_UNAVAILABLE);
+    }
+    m_pEngine->GetModule()->ShowMediaMessage(message, m_pControl->GetWindow());
+}
+
+void CKivMapView::DrawNoMap(CDC* pDC, const RECT* bounds)
+{
+    CRgn whole;
+    whole.CreateRectRgnIndirect(bounds);
+    pDC->SelectClipRgn(&whole);
+    CBrush white(kWhite);
+    pDC->FillRect(bounds, &white);
+    const int cx = (bounds->left + bounds->right) / 2;
+    const int cy = (bounds->top + bounds->bottom) / 2;
+    DrawControlBitmap(pDC, IDB_NO_MAP, cx - kNoMapPicture.cx / 2, cy - kNoMapPicture.cy / 2);
+    CString text;
+    text.LoadString(IDS_NO_MAP);
+    const int split = text.Find('\n');
+    const CString first = split < 0 ? text : text.Left(split);
+    const CString second = split < 0 ? CString() : text.Mid(split + 1);
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_BOTTOM);
+    pDC->TextOut(cx, cy, first);
+    pDC->SetTextAlign(TA_CENTER | TA_TOP);
+    pDC->TextOut(cx, cy, second);
+    pDC->SetTextAlign(oldAlign);
+    pDC->SetBkMode(oldMode);
+    pDC->ExcludeClipRect(bounds);
+}
+
+void CKivMapView::DrawNoArea(CDC* pDC, const RECT* rect)
+{
+    if (!pDC || !rect)
+        return;
+    pDC->FillRect(rect, static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)));
+    const int cx = (rect->left + rect->right) / 2;
+    const int cy = (rect->top + rect->bottom) / 2;
+    DrawControlBitmap(pDC, IDB_NO_AREA, cx - kNoAreaMark.cx / 2, cy - kNoAreaMark.cy / 2);
+}
+
+CKivLayer* CKivMapView::RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const
+{
+    CKivBook* const book = m_pEngine->GetBook();
+    for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = book->m_layers.GetNext(pos);
+        if (layer->m_dScale == scale && ContainsPoint(*layer, position))
+            return layer;
+    }
+    // Else a layer of the scale that covers some of the destination placed
+    // with its centre on the position.
+    CMapCoord sheetOf(scale, m_pEngine->GetMapCoord()->GetResolution(), 1.0, nullptr, nullptr);
+    CDblPoint half;
+    sheetOf.LogSizeToPlane(&half, CPoint((destination.right - destination.left) / 2,
+                                         (destination.bottom - destination.top) / 2));
+    for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = book->m_layers.GetNext(pos);
+        const CKivProjection* projection =
+            layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
+        if (layer->m_dScale != scale || !projection)
+            continue;
+        CDblPoint centre;
+        sheetOf.WorldToPlane(&centre, projection->LatLongToPlane(position));
+        CDblPoint corners[2];
+        sheetOf.PlaneToWorld(&corners[0], CDblPoint(centre.x - half.x, centre.y - half.y));
+        sheetOf.PlaneToWorld(&corners[1], CDblPoint(centre.x + half.x, centre.y + half.y));
+        const CLatLong low = projection->PlaneToLatLong(corners[0]);
+        const CLatLong high = projection->PlaneToLatLong(corners[1]);
+        if (IntersectRect(*layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude)) !=
+            irNolap)
+            return layer;
+    }
+    return nullptr;
+}
+
+LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapOrigin, const CLatLong* position,
+                            LONG layerScale)
+{
+    if (!pDC || !destination)
+        return gmiNoDraw;
+    if (!m_pEngine->GetBook()) {
+        pDC->FillRect(destination, static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)));
+        return gmiNoDraw;
+    }
+    CMapCoord* const mapper = m_pEngine->GetMapCoord();
+    if (!mapper)
+        return gmiNoDraw;
+    const CMapperScope keep(*mapper);
+
+    CKivLayer* layer = m_pEngine->GetCurrentLayer();
+    CLatLong centre;
+    if (position)
+        centre = *position;
+    if (layerScale > 0) {
+        if (!position && !m_pEngine->GetCentreLatLong(centre))
+            return gmiNoDraw;
+        layer = RenderLayer(layerScale, centre, *destination);
+        if (!layer)
+            return gmiNoDraw;
+        mapper->SetScale(layerScale);
+    }
+    const CKivLayerBlock* layerBlock = layer ? layer->m_pCurBlock : nullptr;
+    if (!layerBlock || !layerBlock->m_pProjection)
+        return gmiNoDraw;
+
+    const CRect dest(*destination);
+    CPoint origin(0, 0);
+    if (position) {
+        CDblPoint sheet;
+        mapper->WorldToPlane(&sheet, layerBlock->m_pProjection->LatLongToPlane(*position));
+        mapper->ExchangeRect(nullptr, CRect(0, 0, dest.Width(), dest.Height()));
+        mapper->SetPlaneOrigin(nullptr, sheet);
+    } else if (mapOrigin) {
+        origin = *mapOrigin;
+    }
+    const CDblRect mapRect = WorldRectOf(*mapper, CRect(origin, dest.Size()));
+    const CPoint offset(dest.left - origin.x, dest.top - origin.y);
+
+    pDC->IntersectClipRect(destination);
+    bool missing = false;
+    bool onScale = false;
+    bool otherScale = false;
+    bool complete = false;
+    {
+        const CPaletteScope palette(pDC, m_pEngine->GetCurrentPalette(), m_bPaletteForeground);
+        const double scale = mapper->GetScale();
+        CKivBook* const book = m_pEngine->GetBook();
+        for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !complete;) {
+            const CKivLayerBlock* block = book->m_layers.GetNext(pos)->m_pCurBlock;
+            if (!block || scale > block->m_dScale || !Meets(block->m_rcPlane, mapRect) ||
+                block->m_dScale > kStretchLimit * scale || !SamePlane(*block, *layerBlock))
+                continue;
+            const bool hatch = scale < block->m_dScale;
+            for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
+                CKivPage* const page = block->m_pages.GetNext(p);
+                if (!Meets(page->m_rcBounds, mapRect) || !page->m_pImage)
+                    continue;
+                {
+                    const CImageFlagScope hatched(page->m_pImage->m_bHatch, hatch);
+                    missing = RenderPage(pDC, *page, offset) == 2 || missing;
+                }
+                (block->m_dScale == scale ? onScale : otherScale) = true;
+                CRect box;
+                if (pDC->GetClipBox(&box) == NULLREGION) {
+                    complete = true;
+                    break;
+                }
+            }
+        }
+        CRect rest;
+        if (pDC->GetClipBox(&rest) != NULLREGION) {
+            CBrush white(kWhite);
+            pDC->FillRect(&rest, &white);
+        }
+    }
+    if (missing)
+        return kRenderMissingMedia;
+    if (complete)
+        return onScale ? (otherScale ? gmiDrawComplete : gmiDrawOnScaleComplete)
+                       : (otherScale ? gmiDrawLargeScale : gmiNoDraw);
+    return onScale ? (otherScale ? gmiDrawWithSpace : gmiDrawOnScaleWithSpace)
+                   : (otherScale ? gmiDrawLargeScaleWithSpace : gmiNoDraw);
+}
+
+int CKivMapView::RenderPage(CDC* pDC, CKivPage& page, POINT offset)
+{
+    RECT rect;
+    if (page.m_nMode == 1 || !PageRect(page, offset, rect))
+        return 0;
+    CBlrFile& image = *page.m_pImage;
+    image.m_crHatch = kWhite;
+    // Straight into the host's context, not through a picture of our own.
+    const CImageFlagScope direct(image.m_bViaDibSection, FALSE);
+    try {
+        image.DrawBlock(pDC, PaletteOf(m_pEngine->GetCurrentPalette()), &rect, nullptr);
+    } catch (const CFileException& error) {
+        if (MissingCause(error.m_cause) && image.GetDriveKind() == 1)
+            return 2;
+        throw;
+    }
+    return 1;
+}
+
+void CKivMapView::DrawOverlays(CDC* pDC)
+{
+    const CKivProjection* projection = m_pEngine->GetProjection();
+    const CMapCoord* mapper = m_pEngine->GetMapCoord();
+    CGenreStyle& style = m_pEngine->GetStyle();
+    const auto drawFigures = [&](CKivFigureList& list, CMapObject* selected) {
+        if (list.GetCount() > 0)
+            list.DrawStyled(pDC, projection, mapper, &style);
+        if (!selected)
+            return;
+        const BOOL old = selected->IsSelected();
+        selected->SetSelected(TRUE);
+        style.Apply(pDC);
+        selected->Draw(pDC, projection, mapper);
+        style.Restore(pDC);
+        selected->SetSelected(old);
+    };
+    if (m_pEngine->GetVisiblePolyline())
+        drawFigures(m_pEngine->GetPolylineList(), m_pEngine->GetSelectedPolyline());
+    if (m_pEngine->GetVisiblePolygon())
+        drawFigures(m_pEngine->GetPolygonList(), m_pEngine->GetSelectedPolygon());
+    if (m_pEngine->GetVisibleText()) {
+        if (m_pEngine->GetTextList().GetCount() > 0)
+            m_pEngine->GetTextList().Draw(pDC, projection, mapper);
+        if (CMapObject* selected = m_pEngine->GetSelectedText()) {
+            const BOOL old = selected->IsSelected();
+            selected->SetSelected(TRUE);
+            selected->Draw(pDC, projection, mapper);
+            selected->SetSelected(old);
+        }
+    }
+}
+
+void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* invalid)
+{
+    CKivBook* const book = m_pEngine->GetBook();
+    const CKivLayer* current = m_pEngine->GetCurrentLayer();
+    CLatLong centre;
+    if (!book || !current || !current->m_pCurBlock || !m_pEngine->GetViewCentre(centre))
+        return;
+    CRect grown(*bounds);
+    grown.InflateRect(5, 5);
+    CRgn view;
+    view.CreateRectRgnIndirect(&grown);
+    CRgn notDetailed;  // what no layer after the first covers
+    notDetailed.CreateRectRgnIndirect(&grown);
+    pDC->IntersectClipRect(invalid);
+    const double first = current->m_pCurBlock->m_dUpperScale;
+    const double second = current->m_pCurBlock->m_dUpperScale2;
+    if (first == 1.0)
+        return;
+
+    int k = 0;
+    for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
+        CKivLayer* const layer = book->m_layers.GetPrev(pos);
+        ContainsPoint(*layer, centre);
+        CKivLayerBlock* const chosen = layer->m_pCurBlock;
+        if (!((k == 0 && layer->m_dScale <= first) || (k == 1 && layer->m_dScale <= second) || k >= 2))
+            continue;
+        CRgn covered;
+        LayerCoverage(*layer, view, covered);
+        // Measuring the coverage walks every block; the layer keeps the
+        // block that holds the centre, which the paint goes on with.
+        layer->m_pCurBlock = chosen;
+        if (k == 0)
+            PaintHatchedRegion(pDC, covered, HS_FDIAGONAL, kDetailedHatch);
+        else
+            notDetailed.CombineRgn(&notDetailed, &covered, RGN_DIFF);
+        if (chosen && chosen->m_dUpperScale == 1.0) {
+            if (k >= 1) {
+                CRgn detailed;
+                detailed.CreateRectRgn(0, 0, 0, 0);
+                detailed.CombineRgn(&view, &notDetailed, RGN_DIFF);
+                PaintHatchedRegion(pDC, detailed, HS_BDIAGONAL, kMoreDetailedHatch);
+            }
+            return;
+        }
+        ++k;
+    }
+}
+
+void CKivMapView::LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covered) const
+{
+    CRgn rest;
+    rest.CreateRectRgn(0, 0, 0, 0);
+    rest.CombineRgn(&view, nullptr, RGN_COPY);
+    for (POSITION b = layer.m_blocks.GetTailPosition(); b;) {
+        CKivLayerBlock* const block = layer.m_blocks.GetPrev(b);
+        layer.m_pCurBlock = block;
+        for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
+            const CKivPage* page = block->m_pages.GetNext(p);
+            CPoint points[kMostOutlinePoints];
+            int count = 0;
+            PageOutline(*block, *page, points, count);
+            CRgn outline;
+            if (!outline.CreatePolygonRgn(points, count, ALTERNATE))
+                continue;
+            if (rest.CombineRgn(&rest, &outline, RGN_DIFF) == NULLREGION)
+                break;
+        }
+    }
+    covered.CreateRectRgn(0, 0, 0, 0);
+    covered.CombineRgn(&view, &rest, RGN_DIFF);
+}
+
+void CKivMapView::PageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const
+{
+    count = 0;
+    const CKivLayer* current = m_pEngine->GetCurrentLayer();
+    if (!page.m_pImage || !block.m_pProjection || !current || !current->m_pCurBlock)
+        return;
+    const CBlrFile& image = *page.m_pImage;
+    const CKivProjection& projection = *block.m_pProjection;
+    const CMapCoord sheetOf(block.m_dScale, m_pEngine->GetMapCoord()->GetResolution(),
+                            m_pEngine->GetBitmapMagnify(), nullptr, nullptr);
+    CDblPoint origin;
+    sheetOf.WorldToPlane(&origin, projection.LatLongToPlane(CLatLong(
+                                      MsecToDegrees(static_cast<LONG>(image.GetInfoField(CBlrLayout::kOriginLatitudeOffset))),
+                                      MsecToDegrees(static_cast<LONG>(image.GetInfoField(CBlrLayout::kOriginLongitudeOffset))))));
+    const double width = image.GetInfoField(CBlrLayout::kPaperWidthOffset) / 1000.0 + 1.0;
+    const double height = image.GetInfoField(CBlrLayout::kPaperHeightOffset) / 1000.0 + 1.0;
+    const CDblPoint corners[4] = {origin, CDblPoint(origin.x + width, origin.y),
+                                  CDblPoint(origin.x + width, origin.y + height), CDblPoint(origin.x, origin.y + height)};
+    const auto latLongOf = [&](const CDblPoint& sheet) {
+        CDblPoint world;
+        sheetOf.PlaneToWorld(&world, sheet);
+        return projection.PlaneToLatLong(world);
+    };
+    const auto add = [&](const CDblPoint& sheet) {
+        points[count++] = LatLongToLogical(latLongOf(sheet), m_pEngine->GetProjection(), m_pEngine->GetMapCoord());
+    };
+    const auto addBetween = [&](const CDblPoint& from, const CDblPoint& to, int steps) {
+        for (int i = 1; i <= steps; ++i)
+            add(CDblPoint(from.x + (to.x - from.x) * i / (steps + 1), from.y + (to.y - from.y) * i / (steps + 1)));
+    };
+    int steps = 0;
+    if (!SamePlane(block, *current->m_pCurBlock)) {
+        const CLatLong a = latLongOf(corners[0]);
+        const CLatLong c = latLongOf(corners[2]);
+        const double distance = std::fabs(m_pEngine->GetDistance(DegreesToMsec(a.latitude), DegreesToMsec(a.longitude),
+                                                                 DegreesToMsec(c.latitude), DegreesToMsec(c.longitude)));
+        steps = std::min(SaturatedTrunc(distance) / kOutlineStep, kMostOutlineSteps);
+    }
+    add(corners[0]);
+    addBetween(corners[0], corners[1], steps);
+    add(corners[1]);
+    add(corners[2]);
+    addBetween(corners[2], corners[3], steps);
+    add(corners[3]);
+}
+
+void CKivMapView::PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color)
+{
+    const int oldMode = pDC->SetBkMode(TRANSPARENT);
+    CBrush frame(color);
+    pDC->FrameRgn(&region, &frame, 2, 2);
+    CBrush hatched;
+    hatched.CreateHatchBrush(hatch, color);
+    CBrush* const old = pDC->SelectObject(&hatched);
+    pDC->PaintRgn(&region);
+    pDC->SelectObject(old);
+    pDC->SetBkMode(oldMode);
+}
+
+void CKivMapView::InvalidateGraphic(CMapObject* object)
+{
+    CWnd* const window = m_pControl->GetWindow();
+    if (object && window->GetSafeHwnd() && m_pEngine->GetBook())
+        object->Invalidate(window, m_pEngine->GetProjection(), m_pEngine->GetMapCoord());
+}
+
+UINT CKivMapView::RealizePalette(BOOL foreground)
+{
+    if (m_bRealizing)
+        return 0;
+    m_bPaletteForeground = foreground;
+    CWnd* const window = m_pControl->GetWindow();
+    CDC* const pDC = window->GetDC();
+    if (!pDC)
+        return 0;
+    UINT realized = 0;
+    if (CPalette* palette = PaletteOf(m_pEngine->GetCurrentPalette())) {
+        CPalette* const old = pDC->SelectPalette(palette, !foreground);
+        m_bRealizing = TRUE;
+        realized = pDC->RealizePalette();
+        m_bRealizing = FALSE;
+        if (realized)
+            window->Invalidate(FALSE);
+        pDC->SelectPalette(old, TRUE);
+    }
+    window->ReleaseDC(pDC);
+    return realized;
+}
+
+} // namespace control98
