@@ -2,8 +2,8 @@
 
 #include "kivapp.h"
 #include "mainframe.h"
-#include "mapunits.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/latlong.h"
 #include "platform/win/cursor.h"

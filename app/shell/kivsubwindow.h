@@ -3,7 +3,7 @@
 // owned by the main frame, with a map control of its own that it makes on
 // the first area it is told and that fills its client area. Its title, its
 // layer menu, the outline of the main map and the moves between the two
-// maps come with its own Part. A member of the main frame, which makes its
+// maps come later. A member of the main frame, which makes its
 // window on demand; it never deletes itself. User-interface thread only.
 
 #include "kivmap.h"

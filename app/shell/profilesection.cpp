@@ -3,9 +3,9 @@
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "mainframe.h"
-#include "mapunits.h"
 #include "profilefields.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"
 #include "foundation/latlong.h"
 #include "platform/profile/profile.h"
