@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,61 @@ std::string Key(const char* file, const char* key)
 Qt::ToolBarArea AreaOf(CMainFrame* frame, CControlBar& bar)
 {
     return static_cast<QMainWindow*>(frame->GetWidget())->toolBarArea(static_cast<QToolBar*>(bar.GetWidget()));
+}
+
+// The options the frame keys keep, as the frame and its document hold them.
+struct Options {
+    int linked;
+    int mapFrame;
+    BOOL rulers;
+    bool rulersShown;
+    int subWindow;
+    BOOL centering;
+    BOOL areaChange;
+    BOOL gpsOnMove;
+    BOOL gpsDetail;
+    BOOL dispLocus;
+    int locusNum;
+
+    bool operator==(const Options&) const = default;
+};
+
+// What a profile without those keys gives.
+constexpr Options kDefaultOptions{0, 1, TRUE, true, 1, FALSE, TRUE, TRUE, TRUE, TRUE, 100};
+// None of them the default.
+constexpr Options kOtherOptions{1, 0, FALSE, false, 0, TRUE, FALSE, FALSE, FALSE, FALSE, 250};
+
+Options OptionsOf(CMainFrame* frame)
+{
+    const CKivDoc* doc = DocOf(frame);
+    return {frame->m_bSubWindowLinked,       frame->m_bSubWindowFrame,
+            frame->m_bScaleRulers,           frame->m_rulerHorz.IsVisible() != 0,
+            frame->m_bSubWindow,             frame->m_bCentering,
+            doc->m_bAskAreaChange,           doc->m_bGpsOnMove,
+            doc->m_bGpsDetail,               doc->m_pGpsStations->GetDispLocus(),
+            doc->m_pGpsStations->GetLocusNum()};
+}
+
+void SetOptions(CMainFrame* frame, const Options& options)
+{
+    CKivDoc* doc = DocOf(frame);
+    frame->m_bSubWindowLinked = options.linked;
+    frame->m_bSubWindowFrame = options.mapFrame;
+    frame->ShowScaleRulers(options.rulers);
+    frame->m_bSubWindow = options.subWindow;
+    frame->m_bCentering = options.centering;
+    doc->m_bAskAreaChange = options.areaChange;
+    doc->m_bGpsOnMove = options.gpsOnMove;
+    doc->m_bGpsDetail = options.gpsDetail;
+    doc->m_pGpsStations->SetDispLocus(options.dispLocus);
+    doc->m_pGpsStations->SetLocusNum(options.locusNum);
+}
+
+void PrintTo(const Options& o, std::ostream* out)
+{
+    *out << "linked " << o.linked << ", frame " << o.mapFrame << ", rulers " << o.rulers << "/" << o.rulersShown
+         << ", sub " << o.subWindow << ", centering " << o.centering << ", area change " << o.areaChange
+         << ", GPS " << o.gpsOnMove << "/" << o.gpsDetail << "/" << o.dispLocus << "/" << o.locusNum;
 }
 
 TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
@@ -61,16 +117,7 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
         frame->DockControlBar(&frame->m_wndSearchBar, AFX_IDW_DOCKBAR_LEFT);
         // The map-server bar is hidden before the bars are saved.
         frame->ShowControlBar(&frame->m_wndMessageBar, TRUE, FALSE);
-        frame->m_bSubWindowLinked = 1;
-        frame->m_bSubWindowFrame = 0;
-        frame->ShowScaleRulers(FALSE);
-        frame->m_bSubWindow = 0;
-        frame->m_bCentering = TRUE;
-        doc->m_bAskAreaChange = FALSE;
-        doc->m_bGpsOnMove = FALSE;
-        doc->m_bGpsDetail = FALSE;
-        doc->m_pGpsStations->SetDispLocus(FALSE);
-        doc->m_pGpsStations->SetLocusNum(250);
+        SetOptions(frame, kOtherOptions);
         doc->OpenPointRegistration(points.c_str());
         doc->OpenFigureFile(figures.c_str());
     }
@@ -90,7 +137,6 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
     ProgramRun second;
     ASSERT_TRUE(second.Start());
     CMainFrame* frame = second.Frame();
-    CKivDoc* doc = DocOf(frame);
     CRect now;
     frame->GetWindowRect(&now);
     EXPECT_EQ(now, placed);
@@ -100,17 +146,7 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
     EXPECT_EQ(AreaOf(frame, frame->m_wndSearchBar), Qt::LeftToolBarArea);
     EXPECT_EQ(AreaOf(frame, frame->m_wndInfoBar), Qt::BottomToolBarArea);
     EXPECT_FALSE(frame->m_wndMessageBar.IsVisible());
-    EXPECT_EQ(frame->m_bSubWindowLinked, 1);
-    EXPECT_EQ(frame->m_bSubWindowFrame, 0);
-    EXPECT_FALSE(frame->m_bScaleRulers);
-    EXPECT_FALSE(frame->m_rulerHorz.IsVisible());
-    EXPECT_EQ(frame->m_bSubWindow, 0);
-    EXPECT_TRUE(frame->m_bCentering);
-    EXPECT_FALSE(doc->m_bAskAreaChange);
-    EXPECT_FALSE(doc->m_bGpsOnMove);
-    EXPECT_FALSE(doc->m_bGpsDetail);
-    EXPECT_FALSE(doc->m_pGpsStations->GetDispLocus());
-    EXPECT_EQ(doc->m_pGpsStations->GetLocusNum(), 250);
+    EXPECT_EQ(OptionsOf(frame), kOtherOptions);
     ASSERT_NE(frame->m_pPointRegisterDlg->GetSafeHwnd(), 0u);
     EXPECT_EQ(frame->m_pPointRegisterDlg->GetFilePath(), CString(points));
     ASSERT_NE(frame->m_pFigListDlg->GetSafeHwnd(), 0u);
@@ -143,10 +179,8 @@ TEST(FrameSettings, WithoutTheMainWindowRecordNothingIsRestored)
     StartedProgram program;
     program.m_machine.Write(kFrameProfile, "[Profile Setting]\r\nCentering=1\r\nGPSLocusNum=7\r\nRulerOnNewMap=0\r\n");
     ASSERT_TRUE(program.Start());
-    CMainFrame* frame = program.Frame();
-    EXPECT_FALSE(frame->m_bCentering);
-    EXPECT_TRUE(frame->m_bScaleRulers);
-    EXPECT_EQ(DocOf(frame)->m_pGpsStations->GetLocusNum(), 100);
+    // What the frame and document start with, not what the keys say.
+    EXPECT_EQ(OptionsOf(program.Frame()), (Options{1, 1, TRUE, true, 0, FALSE, TRUE, TRUE, TRUE, TRUE, 100}));
     CFrameSettings& settings = *program.m_app.m_pFrameSettings;
     EXPECT_FALSE(settings.Load());
     CRect rect(1, 2, 3, 4);
@@ -190,31 +224,16 @@ TEST(FrameSettings, LoadingGivesDefaultsAndReopensDialogsOnFilesThatStillExist)
         }
     }
 
-    // Keys missing take their defaults; a track longer than 1000 points
-    // is refused and the length stays.
-    CKivDoc* doc = DocOf(frame);
-    frame->m_bSubWindowLinked = 1;
-    frame->m_bSubWindowFrame = 0;
-    frame->ShowScaleRulers(FALSE);
-    frame->m_bSubWindow = 0;
-    frame->m_bCentering = TRUE;
-    doc->m_bAskAreaChange = FALSE;
-    doc->m_bGpsOnMove = FALSE;
-    doc->m_bGpsDetail = FALSE;
-    doc->m_pGpsStations->SetDispLocus(FALSE);
+    // Keys missing take their defaults, a track length of 100 among them.
+    SetOptions(frame, kOtherOptions);
+    machine.Write(kFrameProfile, "[Profile Setting]\r\nMainWindows=10,20,610,420,0\r\n");
+    ASSERT_TRUE(settings.Load());
+    EXPECT_EQ(OptionsOf(frame), kDefaultOptions);
+    // A track longer than 1000 points is refused: the length stays.
+    SetOptions(frame, kOtherOptions);
     machine.Write(kFrameProfile, "[Profile Setting]\r\nMainWindows=10,20,610,420,0\r\nGPSLocusNum=5000\r\n");
     ASSERT_TRUE(settings.Load());
-    EXPECT_EQ(frame->m_bSubWindowLinked, 0);
-    EXPECT_EQ(frame->m_bSubWindowFrame, 1);
-    EXPECT_TRUE(frame->m_bScaleRulers);
-    EXPECT_TRUE(frame->m_rulerHorz.IsVisible());
-    EXPECT_EQ(frame->m_bSubWindow, 1);
-    EXPECT_FALSE(frame->m_bCentering);
-    EXPECT_TRUE(doc->m_bAskAreaChange);
-    EXPECT_TRUE(doc->m_bGpsOnMove);
-    EXPECT_TRUE(doc->m_bGpsDetail);
-    EXPECT_TRUE(doc->m_pGpsStations->GetDispLocus());
-    EXPECT_EQ(doc->m_pGpsStations->GetLocusNum(), 100);
+    EXPECT_EQ(OptionsOf(frame).locusNum, kOtherOptions.locusNum);
 }
 
 TEST(FrameSettings, TheFirstFrameGetsTheStoredAreaOrTheShelfsFirst)
