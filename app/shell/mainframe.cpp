@@ -274,10 +274,12 @@ void CMainFrame::OnClose()
 void CMainFrame::SaveAreaMapInfo()
 {
     auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());
-    const CString* iniPath = doc ? doc->GetAreaInfo() : nullptr;
-    if (!iniPath)
+    if (!doc)
         return;
     try {
+        const CString* iniPath = doc->GetAreaInfo();
+        if (!iniPath)
+            return;
         const CContentsSettings contents(*iniPath);
         CString section;
         section.LoadString(IDS_PROFILE_SETTING);
@@ -304,19 +306,20 @@ void CMainFrame::ClearAreaSearchSettings()
         } catch (const CException&) {
         }
     };
-    const auto clearAll = [&](auto& areas, const CKivBookCatalog& catalogue) {
+    const auto clearAll = [&](auto&& areas, const CKivBookCatalog& catalogue) {
         if (!areas.m_lpDispatch)
             return;
-        try {
-            for (LONG i = 0, count = areas.GetCount(); i < count; ++i)
-                clear(CDispArea(areas.GetItem(i)).GetAreaCode(), catalogue);
-        } catch (const CException&) {
-        }
+        for (LONG i = 0, count = areas.GetCount(); i < count; ++i)
+            clear(CDispArea(areas.GetItem(i)).GetAreaCode(), catalogue);
     };
-    CAreaCollect areas(doc->m_map.GetAreaCollect());
-    clearAll(areas, *app->m_pBookShelf->m_pInstalled);
-    CUserAreaCollection userAreas(doc->m_map.GetUserAreaCollect());
-    clearAll(userAreas, *app->m_pBookShelf->m_pAdded);
+    try {
+        clearAll(CAreaCollect(doc->m_map.GetAreaCollect()), *app->m_pBookShelf->m_pInstalled);
+    } catch (const CException&) {
+    }
+    try {
+        clearAll(CUserAreaCollection(doc->m_map.GetUserAreaCollect()), *app->m_pBookShelf->m_pAdded);
+    } catch (const CException&) {
+    }
 }
 
 void CMainFrame::OnDestroy()

@@ -296,6 +296,29 @@ TEST(FrameSettings, ThePointDialogsSizeIsFourNumbers)
     }
 }
 
+TEST(FrameSettings, ClosingClearsTheSearchSettingsOfEveryAreaTheControlShows)
+{
+    const MapMachine machine("cutfile=C:\\KIV\\cut.lst\r\n");
+    WriteTestBook(machine, "C:\\CUT\\Area1", "Area one", "Kiv.ini");
+    machine.Write("C:\\KIV\\cut.lst", "\"Area1\" \"C:\\CUT\\Area1\"\r\n");
+    WritePrivateProfileString("environ", "Profile", "C:\\KIV\\Chiba.prf", "C:\\BOOK91\\Kiv.ini");
+    WritePrivateProfileString("environ", "Profile", "C:\\KIV\\Cut.prf", "C:\\CUT\\Area1\\Kiv.ini");
+    const std::string kept = "[Profile Setting]\r\nMapInfo=,1,2,3\r\n";
+    for (const char* file : {"C:\\KIV\\Chiba.prf", "C:\\KIV\\Cut.prf", "C:\\KIV\\KivMap.prf"})
+        machine.Write(file, kept + "SearchSettingInfo-0=,1\r\nSearchSettingInfo-1=,2\r\n");
+    {
+        MapProgram program;
+        ASSERT_TRUE(program.Ready());
+        // An area the shelf does not know is passed over.
+        FakeScript(program.m_doc->m_map, "AreaCode=KIV900\nAreas=Tokyo|KIV900;Gone|KIV990;Chiba|KIV910\n"
+                                         "UserAreas=Cut|AREA1");
+    }
+    EXPECT_EQ(machine.Read("C:\\KIV\\Chiba.prf"), kept);
+    EXPECT_EQ(machine.Read("C:\\KIV\\Cut.prf"), kept);
+    // The current area's profile lost them with its map position saved.
+    EXPECT_EQ(Key("C:\\KIV\\KivMap.prf", "SearchSettingInfo-0"), "<none>");
+}
+
 // The frame settings take "works"/"profile", the map positions the area's
 // "environ"/"Profile": two files unless the user names one for both.
 TEST(FrameSettings, TheMapPositionsHaveAFileOfTheirOwnUnlessTheUserNamesOne)
