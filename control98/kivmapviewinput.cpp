@@ -3,7 +3,7 @@
 
 #include "kivmapview.h"
 
-#include "arcmsec.h"
+#include "foundation/arcmsec.h"
 #include "kivmapengine.h"
 #include "kivmapsite.h"
 #include "mapcoord.h"
