@@ -1,6 +1,6 @@
 #include "kivdisparea.h"
 
-#include "arcmsec.h"
+#include "foundation/arcmsec.h"
 #include "bookmodel.h"
 #include "kivbookcatalog.h"
 #include "kivbookshelf.h"

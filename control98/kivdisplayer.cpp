@@ -1,6 +1,6 @@
 #include "kivdisplayer.h"
 
-#include "arcmsec.h"
+#include "foundation/arcmsec.h"
 #include "bookmodel.h"
 #include "kivmapengine.h"
 #include "layerintersect.h"

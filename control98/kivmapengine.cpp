@@ -1,6 +1,5 @@
 #include "kivmapengine.h"
 
-#include "arcmsec.h"
 #include "bookmodel.h"
 #include "kivbookshelf.h"
 #include "kivmapsite.h"
@@ -10,6 +9,7 @@
 #include "mapshape.h"
 #include "userpolygon.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/geodesic.h"
 #include "foundation/kivbook.h"
 #include "foundation/projection.h"

@@ -1,6 +1,5 @@
 #include "kivmapview.h"
 
-#include "arcmsec.h"
 #include "bookmodel.h"
 #include "controlbitmap.h"
 #include "kivmapengine.h"
@@ -10,6 +9,7 @@
 #include "mapobject.h"
 #include "mapscroller.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/blrfile.h"
 #include "foundation/blrlayout.h"
 #include "foundation/kivbook.h"

@@ -5,7 +5,6 @@
 
 #include "kivmapview.h"
 
-#include "arcmsec.h"
 #include "bookmodel.h"
 #include "controlbitmap.h"
 #include "kivmapengine.h"
@@ -15,6 +14,7 @@
 #include "mapscroller.h"
 #include "userfigure.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/kivbook.h"
 #include "foundation/latlong.h"
 

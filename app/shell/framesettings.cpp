@@ -1,20 +1,189 @@
 #include "framesettings.h"
 
-CFrameSettings::CFrameSettings(const char* file, const char* section, const char* childSection)
-    : m_strFile(file), m_strSection(section), m_strChildSection(childSection)
+#include "kivapp.h"
+#include "kivdoc.h"
+#include "mainframe.h"
+#include "profilefields.h"
+
+#include "foundation/kivbookcatalog.h"
+#include "foundation/kivbookshelf.h"
+#include "platform/files/fileattributes.h"
+
+#include <optional>
+
+namespace {
+
+constexpr const char* kBarProfile = "CntrlBar";
+constexpr const char* kMapInfo = "MapInfo";
+constexpr const char* kScrollRelative = "ScrollRelative";
+constexpr const char* kDispMapFrame = "DispMapFrame";
+constexpr const char* kRulerOnNewMap = "RulerOnNewMap";
+constexpr const char* kSubWindowState = "SubWindowState";
+constexpr const char* kUsersDlgInfo = "UsersDlgInfo";
+constexpr const char* kFigDlgInfo = "FigDlgInfo";
+constexpr const char* kAreaChange = "AreaChange";
+constexpr const char* kCentering = "Centering";
+constexpr const char* kGpsOnMove = "GPSOnMove";
+constexpr const char* kGpsMostNarrow = "GPSMostNarrow";
+constexpr const char* kGpsDispLocus = "GPSDispLocus";
+constexpr const char* kGpsLocusNum = "GPSLocusNum";
+constexpr const char* kUserDlgSize = "UserDlgSize";
+
+// While open: ",1," and the path, however long; else ",0,".
+CString DialogState(const CWnd& dialog, const CString& path)
+{
+    return dialog.GetSafeHwnd() ? ",1," + path : CString(",0,");
+}
+
+bool IsFile(const char* path)
+{
+    const DWORD attributes = GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The profile sections' "MapInfo", three numbers, holds no area code.
+bool IsProfileSectionMapInfo(const CString& value)
+{
+    return ReadSeparatedLongs(value, 3).has_value();
+}
+
+// Runs with the application's profile functions on the store's file,
+// where the frame keeps its bar layout.
+template <class Action>
+void WithProfileFile(const CString& file, Action action)
+{
+    CWinApp* app = AfxGetApp();
+    const CString previous = app->m_pszProfileName;
+    app->m_pszProfileName = file;
+    action();
+    app->m_pszProfileName = previous;
+}
+
+struct CFrameAndDoc {
+    CMainFrame* frame;
+    CKivDoc* doc;
+};
+
+std::optional<CFrameAndDoc> FindFrameAndDoc(CWnd* pWnd)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(pWnd);
+    auto* doc = frame ? dynamic_cast<CKivDoc*>(frame->GetActiveDocument()) : nullptr;
+    if (!doc)
+        return std::nullopt;
+    return CFrameAndDoc{frame, doc};
+}
+
+} // namespace
+
+CFrameSettings::CFrameSettings(const char* lpszFile, const char* lpszSection, const char* lpszChildSection)
+    : CSettingsStore(lpszFile, lpszSection, lpszChildSection)
 {
 }
 
-void CFrameSettings::SetTarget(CWnd* pTargetWnd, CDocTemplate*) { m_bNoTarget = pTargetWnd == nullptr; }
+CFrameSettings::~CFrameSettings() = default;
 
-int CFrameSettings::ReadWindowRect(CRect& rect) const
+BOOL CFrameSettings::Save()
+{
+    if (!CSettingsStore::Save())
+        return FALSE;
+    const auto owners = FindFrameAndDoc(AfxGetMainWnd());
+    if (!owners)
+        return FALSE;
+    CMainFrame& frame = *owners->frame;
+    const CKivDoc& doc = *owners->doc;
+    WithProfileFile(m_strFile, [&] {
+        frame.SendMessage(WM_KIV_SHOWMESSAGEBAR);
+        frame.SaveBarState(kBarProfile);
+    });
+    WriteString(m_strSection, kMapInfo, "," + doc.m_map.GetAreaCode());
+    WriteInt(m_strSection, kScrollRelative, frame.m_bSubWindowLinked);
+    WriteInt(m_strSection, kDispMapFrame, frame.m_bSubWindowFrame);
+    WriteInt(m_strSection, kRulerOnNewMap, frame.m_bScaleRulers);
+    WriteInt(m_strSection, kSubWindowState, frame.m_bSubWindow);
+    WriteString(m_strSection, kUsersDlgInfo,
+                DialogState(*frame.m_pPointRegisterDlg, frame.m_pPointRegisterDlg->GetFilePath()));
+    WriteString(m_strSection, kFigDlgInfo, DialogState(*frame.m_pFigListDlg, frame.m_pFigListDlg->GetFileName()));
+    WriteInt(m_strSection, kAreaChange, doc.m_bAskAreaChange);
+    WriteInt(m_strSection, kCentering, frame.m_bCentering);
+    WriteInt(m_strSection, kGpsOnMove, doc.m_bGpsOnMove);
+    WriteInt(m_strSection, kGpsMostNarrow, doc.m_bGpsDetail);
+    WriteInt(m_strSection, kGpsDispLocus, doc.m_pGpsStations->GetDispLocus());
+    WriteInt(m_strSection, kGpsLocusNum, doc.m_pGpsStations->GetLocusNum());
+    return TRUE;
+}
+
+BOOL CFrameSettings::Load()
+{
+    if (!CSettingsStore::Load())
+        return FALSE;
+    const auto owners = FindFrameAndDoc(AfxGetMainWnd());
+    if (!owners)
+        return TRUE;
+    CMainFrame& frame = *owners->frame;
+    CKivDoc& doc = *owners->doc;
+    WithProfileFile(m_strFile, [&] { frame.LoadBarState(kBarProfile); });
+    if (frame.IsZoomed())
+        AfxGetApp()->m_nCmdShow = SW_SHOWMAXIMIZED;
+
+    frame.m_bSubWindowLinked = GetInt(m_strSection, kScrollRelative, 0);
+    frame.m_bSubWindowFrame = GetInt(m_strSection, kDispMapFrame, 1);
+    frame.ShowScaleRulers(GetInt(m_strSection, kRulerOnNewMap, 1));
+    frame.m_bSubWindow = GetInt(m_strSection, kSubWindowState, 1);
+    // The flag, then the path: all the rest of the value, commas and all.
+    const auto reopen = [&](const char* key, auto open) {
+        const auto state = ReadNumberAndText(GetString(m_strSection, key));
+        if (state && state->first == 1 && IsFile(state->second))
+            open(state->second);
+    };
+    reopen(kUsersDlgInfo, [&](const CString& path) { doc.OpenPointRegistration(path); });
+    reopen(kFigDlgInfo, [&](const CString& path) { doc.OpenFigureFile(path); });
+    doc.m_bAskAreaChange = GetInt(m_strSection, kAreaChange, 1);
+    frame.m_bCentering = GetInt(m_strSection, kCentering, 0);
+    doc.SetGpsOnMove(GetInt(m_strSection, kGpsOnMove, 1));
+    doc.m_bGpsDetail = GetInt(m_strSection, kGpsMostNarrow, 1);
+    doc.m_pGpsStations->SetDispLocus(GetInt(m_strSection, kGpsDispLocus, 1));
+    doc.m_pGpsStations->SetLocusNum(GetInt(m_strSection, kGpsLocusNum, 100));
+    return TRUE;
+}
+
+void CFrameSettings::RestoreWindow(CWnd* pWnd)
+{
+    if (!m_bRestoreArea)
+        return;
+    const CKivApp* app = GetKivApp();
+    const auto owners = FindFrameAndDoc(pWnd);
+    if (owners && app && app->m_pBookShelf) {
+        const CKivBookShelf& shelf = *app->m_pBookShelf;
+        const CString value = GetString(m_strSection, kMapInfo);
+        CString code;
+        if (!value.IsEmpty() && !IsProfileSectionMapInfo(value)) {
+            m_strAreaCode = value.Mid(1);
+            code = m_strAreaCode;
+        }
+        // An area whose book is gone, or none stored, gives the shelf's
+        // first: the map is not left empty while books are installed.
+        if (code.IsEmpty() || !shelf.GetEntryData(code)) {
+            if (!shelf.m_pInstalled->GetName(0, code))
+                shelf.m_pAdded->GetName(0, code);
+        }
+        if (!code.IsEmpty()) {
+            CKivDoc& doc = *owners->doc;
+            doc.m_bAddedBook = shelf.IsAddedBook(code);
+            doc.m_bAreaSet = TRUE;
+            doc.ChangeArea(code);
+        }
+    }
+    CSettingsStore::RestoreWindow(pWnd);
+}
+
+void CFrameSettings::ReadUserDlgSize(CRect& rect) const
 {
     rect.SetRectEmpty();
-    return 3;
+    if (const auto fields = ReadSeparatedLongs(GetString(m_strSection, kUserDlgSize), 4))
+        rect = CRect(CPoint((*fields)[0], (*fields)[1]), CSize((*fields)[2], (*fields)[3]));
 }
 
-int CFrameSettings::Load() { return 0; }
-
-int CFrameSettings::Save() { return 0; }
-
-void CFrameSettings::LoadMapInfo(CFrameWnd*, CDocument*) {}
+void CFrameSettings::WriteUserDlgSize(int left, int top, int right, int bottom) const
+{
+    WriteString(m_strSection, kUserDlgSize, FormatSeparatedNumbers({left, top, right - left, bottom - top}));
+}

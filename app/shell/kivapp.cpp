@@ -103,10 +103,10 @@ BOOL CKivApp::InitInstance()
     // Nothing serves other programs' automation here: a start for it ends.
     if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated)
         return FALSE;
-    m_pFrameSettings->m_bStartup = TRUE;
+    m_pFrameSettings->m_bRestoreArea = TRUE;
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
-    m_pFrameSettings->m_bStartup = FALSE;
+    m_pFrameSettings->m_bRestoreArea = FALSE;
     SetupFromEnvironment();
     QTimer::singleShot(kSplashAfterStartMs, [] { CSplashWnd::HideSplashScreen(); });
     return TRUE;

@@ -2,6 +2,8 @@
 
 #include "framesettings.h"
 
+#include "platform/win/framewnd.h"
+
 CKivDocTemplate::CKivDocTemplate(UINT nIDResource, const CRuntimeClass* pDocClass, const CRuntimeClass* pFrameClass,
                                  const CRuntimeClass* pViewClass)
     : CSingleDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
@@ -35,12 +37,12 @@ void CKivDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOO
 {
     CSingleDocTemplate::InitialUpdateFrame(pFrame, pDoc, bMakeVisible);
     if (m_pFrameSettings && m_pFrameSettings->m_bNoTarget)
-        m_pFrameSettings->LoadMapInfo(pFrame, pDoc);
+        m_pFrameSettings->RestoreWindow(pFrame);
 }
 
 void CKivDocTemplate::CloseAllDocuments(BOOL bEndSession)
 {
     if (m_pFrameSettings)
-        m_pFrameSettings->Save();
+        m_pFrameSettings->SaveAll();
     CSingleDocTemplate::CloseAllDocuments(bEndSession);
 }

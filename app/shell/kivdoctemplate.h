@@ -2,8 +2,8 @@
 // CKivDocTemplate: the program's one document template, which ties the
 // document, the main frame and the view together and hands every file to
 // the one document, whatever its kind. It holds the frame settings (not
-// owned) so that the first frame gets its map position back and the
-// settings are saved before the document closes. Owned by the application;
+// owned) so that the first frame gets its area back and the settings are
+// saved before the document closes. Owned by the application;
 // user-interface thread only.
 
 #include "platform/win/doctemplate.h"

@@ -3,8 +3,11 @@
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "mainmenu.h"
+#include "mapdrivers.h"
+#include "profilesection.h"
 #include "resourceids.h"
 
+#include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
@@ -51,7 +54,10 @@ CMenu* FindSubMenuByText(CMenu* menu, const CString& text, int& position)
 
 } // namespace
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame()
+    : m_pPointRegisterDlg(std::make_unique<CPointRegisterDialog>()), m_pFigListDlg(std::make_unique<CKivFigListDlg>())
+{
+}
 
 CMainFrame::~CMainFrame()
 {
@@ -254,12 +260,66 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
-    // Saving the current area's map position into its profile section and
-    // clearing the stored search settings of the map's areas, and asking
-    // the point registration dialog, the figure list dialog and the
-    // map-server wizard whether they may close, join here with the document's
-    // area record, the profile sections and those dialogs.
+    SaveAreaMapInfo();
+    ClearAreaSearchSettings();
+    // Asking the point registration dialog, the figure list dialog and the
+    // map-server wizard whether they may close joins here with those
+    // dialogs.
     CFrameWnd::OnClose();
+}
+
+// Nothing stored here may keep the program from closing: a book whose
+// settings cannot be read, or a control that refuses a call, costs only
+// what would have been stored for it.
+void CMainFrame::SaveAreaMapInfo()
+{
+    auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());
+    if (!doc)
+        return;
+    try {
+        const CString* iniPath = doc->GetAreaInfo();
+        if (!iniPath)
+            return;
+        const CContentsSettings contents(*iniPath);
+        CString section;
+        section.LoadString(IDS_PROFILE_SETTING);
+        CProfileSection(GetAreaProfileFile(contents), section).SaveMapInfo();
+    } catch (const CException&) {
+    }
+}
+
+void CMainFrame::ClearAreaSearchSettings()
+{
+    auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());
+    const CKivApp* app = GetKivApp();
+    if (!doc || !app || !app->m_pBookShelf)
+        return;
+    CString section;
+    section.LoadString(IDS_PROFILE_SETTING);
+    const auto clear = [&](const CString& code, const CKivBookCatalog& catalogue) {
+        const CString* iniPath = catalogue.GetEntryInfo(code);
+        if (!iniPath)
+            return;
+        try {
+            const CContentsSettings contents(*iniPath);
+            CProfileSection(GetAreaProfileFile(contents), section).ClearSearchSettings();
+        } catch (const CException&) {
+        }
+    };
+    const auto clearAll = [&](auto&& areas, const CKivBookCatalog& catalogue) {
+        if (!areas.m_lpDispatch)
+            return;
+        for (LONG i = 0, count = areas.GetCount(); i < count; ++i)
+            clear(CDispArea(areas.GetItem(i)).GetAreaCode(), catalogue);
+    };
+    try {
+        clearAll(CAreaCollect(doc->m_map.GetAreaCollect()), *app->m_pBookShelf->m_pInstalled);
+    } catch (const CException&) {
+    }
+    try {
+        clearAll(CUserAreaCollection(doc->m_map.GetUserAreaCollect()), *app->m_pBookShelf->m_pAdded);
+    } catch (const CException&) {
+    }
 }
 
 void CMainFrame::OnDestroy()
@@ -334,6 +394,22 @@ void CMainFrame::BuildAreaList()
 }
 
 void CMainFrame::FreeAreaList() { m_pAreaList.reset(); }
+
+void CMainFrame::ShowScaleRulers(BOOL bShow)
+{
+    ShowControlBar(&m_rulerHorz, bShow, FALSE);
+    ShowControlBar(&m_rulerVert, bShow, FALSE);
+    const BOOL wanted = m_bScaleRulers;
+    m_bScaleRulers = bShow;
+    if (!bShow) {
+        m_rulerHorz.CenterMarkers();
+        m_rulerVert.CenterMarkers();
+        Invalidate();
+    }
+    if (const auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());
+        doc && doc->m_map.GetLayerScale() >= kWideAreaScale)
+        m_bScaleRulers = wanted;
+}
 
 void CMainFrame::InsertAreaMenuItem(CMenu* pMenu, const char* lpszText, int n)
 {

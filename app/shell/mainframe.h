@@ -9,7 +9,11 @@
 // User-interface thread only.
 
 #include "flattoolbars.h"
+#include "kivsubwindow.h"
 #include "neighbourbars.h"
+#include "neighbourdialogs.h"
+
+#include "foundation/latlong.h"
 
 #include "platform/win/framewnd.h"
 #include "platform/win/menu.h"
@@ -61,16 +65,23 @@ public:
     void MarkBarsForRepaint();
     // A string item with command 41120 + n at position n + 4.
     static void InsertAreaMenuItem(CMenu* pMenu, const char* lpszText, int n);
+    // Shows or hides both scale rulers at once. A hide while the map shows
+    // a layer too coarse for rulers leaves the user's choice as it was.
+    void ShowScaleRulers(BOOL bShow);
 
     BOOL m_bAllowMultiInstance = FALSE;
     int m_nInputMode = 0;
     int m_nPickState = 1;
+    std::unique_ptr<CPointRegisterDialog> m_pPointRegisterDlg;
     BOOL m_bScaleRulers = TRUE;
     CRulerBar m_rulerHorz;
     CRulerBar m_rulerVert;
+    // The location map shows ("SubWindowState"), follows the main map
+    // ("ScrollRelative") and shows the main map's outline ("DispMapFrame").
     int m_bSubWindow = 0;
     int m_bSubWindowLinked = 1;
     int m_bSubWindowFrame = 1;
+    std::unique_ptr<CKivFigListDlg> m_pFigListDlg;
     CStatusBar m_wndStatusBar;
     CKivIconBar m_wndIconBar;
     CInternetGenreBar m_wndInfoBar;
@@ -78,6 +89,11 @@ public:
     CMessageDialogBar m_wndMessageBar;
     CSearchKeywordBar m_wndSearchBar;
     CFlatBarBase m_wndChannelBar;
+    // The location map ("位置図"), its window made on demand, and its layer
+    // scale and centre (degrees) as last seen.
+    CKivSubWindow m_wndSubWindow;
+    LONG m_nSubWindowScale = 0;
+    CLatLong m_subWindowCenter;
     BOOL m_bCentering = FALSE;
     // Icon, info, hierarchy, search, channel and message bar.
     BOOL m_bBarNeedsPaint[6] = {};
@@ -102,6 +118,10 @@ private:
     BOOL OnCopyData(const COPYDATASTRUCT* pData);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();
+    // The map position of the current area into its profile.
+    void SaveAreaMapInfo();
+    // The search settings stored in the profiles of the control's areas.
+    void ClearAreaSearchSettings();
 
     CMenu m_menu;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;

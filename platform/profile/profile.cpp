@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -86,6 +87,14 @@ std::string LineEndOf(const std::vector<Line>& lines)
     return !lines.empty() && lines.front().lineEnd == "\n" ? "\n" : "\r\n";
 }
 
+// The writes of this thread's batch not yet in their files: each file's
+// whole text, by native path.
+struct PendingWrites {
+    int depth = 0;
+    std::map<std::string, std::string> files;
+};
+thread_local PendingWrites t_pending;
+
 std::optional<std::string> ReadProfile(LPCTSTR fileName, int& error)
 {
     error = 0;
@@ -94,6 +103,8 @@ std::optional<std::string> ReadProfile(LPCTSTR fileName, int& error)
         error = ENOENT;
         return std::nullopt;
     }
+    if (const auto pending = t_pending.files.find(native); pending != t_pending.files.end())
+        return pending->second;
     std::ifstream in(native, std::ios::binary);
     if (!in) {
         error = errno ? errno : ENOENT;
@@ -254,7 +265,9 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     if (native.empty())
         return FALSE;
 
-    std::lock_guard lock(g_writeMutex);
+    std::unique_lock lock(g_writeMutex, std::defer_lock);
+    if (t_pending.depth == 0)
+        lock.lock();
     int error = 0;
     std::optional<std::string> text = ReadProfile(fileName, error);
     if (!text && error != ENOENT)
@@ -265,5 +278,22 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     std::string bytes;
     for (const Line& line : lines)
         bytes += line.text + line.lineEnd;
+    if (t_pending.depth > 0) {
+        t_pending.files[native] = std::move(bytes);
+        return TRUE;
+    }
     return platform::files::WriteFileAtomically(native, bytes) == 0;
+}
+
+CPrivateProfileBatch::CPrivateProfileBatch() { ++t_pending.depth; }
+
+CPrivateProfileBatch::~CPrivateProfileBatch()
+{
+    if (--t_pending.depth > 0)
+        return;
+    const std::map<std::string, std::string> files = std::move(t_pending.files);
+    t_pending.files.clear();
+    std::lock_guard lock(g_writeMutex);
+    for (const auto& [native, bytes] : files)
+        platform::files::WriteFileAtomically(native, bytes);
 }

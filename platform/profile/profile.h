@@ -31,3 +31,19 @@ UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTST
 // break the file's lines (a line break anywhere, '=' in a key, ']' in a
 // section name); the file is then unchanged.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
+
+// While one lives on a thread, that thread's writes collect in memory, and
+// each file they changed is replaced once, when the outermost one ends: a
+// program that saves many keys at once pays one safe replacement of the
+// file, with its disk sync, instead of one per key. The thread's reads see
+// the collected writes; other threads and processes see the file as it was
+// until then. A write inside the batch answers TRUE once its names and
+// value are acceptable; a file that cannot be written at the end stays as
+// it was, as after a failed write.
+class CPrivateProfileBatch {
+public:
+    CPrivateProfileBatch();
+    ~CPrivateProfileBatch();
+    CPrivateProfileBatch(const CPrivateProfileBatch&) = delete;
+    CPrivateProfileBatch& operator=(const CPrivateProfileBatch&) = delete;
+};

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -191,16 +192,22 @@ BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName)
 {
     Stop();
     const std::string path = platform::win::WindowClassSocketPath(lpszClassName);
+    // The socket listens under a name of its own first and then takes the
+    // window's name, so that the name never stands for a socket that still
+    // refuses a starting program.
+    const std::string listening = path + "." + std::to_string(::getpid());
     sockaddr_un address;
-    if (!pWnd || !SocketAddress(path, address))
+    if (!pWnd || !SocketAddress(path, address) || !SocketAddress(listening, address))
         return FALSE;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return FALSE;
+    ::unlink(listening.c_str());
     // Whatever holds the name now, a live window or the socket of a process
     // that died, gives way to the newest window.
-    ::unlink(path.c_str());
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0) {
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
+        ::rename(listening.c_str(), path.c_str()) != 0) {
+        ::unlink(listening.c_str());
         ::close(fd);
         return FALSE;
     }

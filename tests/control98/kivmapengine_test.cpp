@@ -5,12 +5,12 @@
 
 #include "mapenginesupport.h"
 
-#include "control98/arcmsec.h"
 #include "control98/bookmodel.h"
 #include "control98/mapcoord.h"
 #include "control98/mapscroller.h"
 #include "control98/mapshape.h"
 #include "control98/userfigure.h"
+#include "foundation/arcmsec.h"
 
 #include "platform/com/safearray.h"
 

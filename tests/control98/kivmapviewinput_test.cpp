@@ -7,10 +7,10 @@
 
 #include "mapviewsupport.h"
 
-#include "control98/arcmsec.h"
 #include "control98/controlbitmap.h"
 #include "control98/mapobject.h"
 
+#include "foundation/arcmsec.h"
 #include "platform/win/cursor.h"
 #include "platform/win/keyboard.h"
 #include "support/winsupport.h"

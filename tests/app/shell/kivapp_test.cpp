@@ -112,7 +112,7 @@ TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
         EXPECT_EQ(program.m_app.m_pFrameSettings->m_strSection, CString("Profile Setting"));
         EXPECT_EQ(program.m_app.m_pFrameSettings->m_strChildSection, CString("Child Setting"));
         EXPECT_TRUE(program.m_app.m_pFrameSettings->m_bNoTarget) << "attached to the template";
-        EXPECT_FALSE(program.m_app.m_pFrameSettings->m_bStartup);
+        EXPECT_FALSE(program.m_app.m_pFrameSettings->m_bRestoreArea);
         EXPECT_NE(program.m_machine.Read("C:\\KIV\\Kiv.ini").find(std::string("profile=") + c.expect),
                   std::string::npos);
     }

@@ -214,3 +214,46 @@ TEST_F(ProfileTest, WritersOnTwoThreadsLoseNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProfileTest, ABatchReplacesEachFileOnceWhenItEnds)
+{
+    const std::string other = m_folder / "other.ini";
+    m_folder.Write("test.ini", "[a]\r\nx=1\r\n");
+    {
+        const CPrivateProfileBatch batch;
+        EXPECT_TRUE(WritePrivateProfileString("a", "x", "2", Ini().c_str()));
+        EXPECT_TRUE(WritePrivateProfileString("b", "y", "3", Ini().c_str()));
+        EXPECT_TRUE(WritePrivateProfileString("c", "z", "4", other.c_str()));
+        {
+            const CPrivateProfileBatch inner;
+            EXPECT_TRUE(WritePrivateProfileString("a", nullptr, nullptr, Ini().c_str()));
+        }
+        // The thread's reads see the writes, the files and other threads do not yet.
+        EXPECT_EQ(Read("a", "x"), "dflt");
+        EXPECT_EQ(Read("b", "y"), "3");
+        EXPECT_EQ(GetPrivateProfileInt("c", "z", 0, other.c_str()), 4u);
+        std::string seenElsewhere;
+        std::thread([&] { seenElsewhere = Read("a", "x"); }).join();
+        EXPECT_EQ(seenElsewhere, "1");
+        EXPECT_EQ(m_folder.Read("test.ini"), "[a]\r\nx=1\r\n");
+        EXPECT_FALSE(std::filesystem::exists(other));
+        // Names and values that would break the file are still refused at once.
+        EXPECT_FALSE(WritePrivateProfileString("a", "k=v", "1", Ini().c_str()));
+    }
+    EXPECT_EQ(m_folder.Read("test.ini"), "[b]\r\ny=3\r\n");
+    EXPECT_EQ(m_folder.Read("other.ini"), "[c]\r\nz=4\r\n");
+
+    // A file that cannot be written at the end stays as it was.
+    {
+        const CPrivateProfileBatch batch;
+        WritePrivateProfileString("b", "y", "a much longer value", Ini().c_str());
+        platform::files::testing::FailTemporaryFilesAfter(5);
+    }
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    EXPECT_EQ(m_folder.Read("test.ini"), "[b]\r\ny=3\r\n");
+    EXPECT_EQ(Read("b", "y"), "3");
+}
+
+} // namespace

@@ -1,11 +1,10 @@
 #pragma once
-// Latitudes and longitudes cross the control's automation interface as
-// 32-bit thousandths of a second of arc. Pure functions.
+// Latitudes and longitudes as the map control's automation interface and
+// the program's profile carry them: 32-bit thousandths of a second of arc,
+// 3,600,000 to the degree. Pure functions.
 
 #include "foundation/latlong.h"
 #include "foundation/saturatedtrunc.h"
-
-namespace control98 {
 
 inline constexpr double kDegreesPerMsec = 2.7777777777777776e-07;  // 1 / 3,600,000
 
@@ -22,7 +21,8 @@ inline CLatLong MsecToLatLong(LONG latitude, LONG longitude)
 }
 
 // trunc(0.5 + degrees x 3,600,000): halves round up only for positive
-// values, as hosts have always received them.
+// values, as hosts have always received them and profiles stored them, so
+// a round trip lands on the same millisecond.
 inline LONG DegreesToMsec(double degrees)
 {
     return SaturatedTrunc(0.5 + degrees * 3600000.0);
@@ -36,4 +36,3 @@ inline void LatLongToMsec(const CLatLong& position, LONG* latitude, LONG* longit
     *longitude = DegreesToMsec(position.longitude < -30.0 ? position.longitude + 360.0 : position.longitude);
 }
 
-} // namespace control98
