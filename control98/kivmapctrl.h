@@ -3,9 +3,12 @@
 // a thin automation and window shell around its engine, which holds the
 // open area, the layer, the palette, the overlays and the automation
 // objects, and its view, which draws the map and takes the window's input.
-// The control has the properties of dispatch identifiers 1 to 22, persists
-// them, checks area codes, fires the events, and hands the engine the
-// automation objects (collections and context menu) to own.
+// The control has the properties of dispatch identifiers 1 to 22 and the
+// methods 23 to 50, persists the properties, checks area codes, hands its
+// window's mouse, keys and timer to the view and shows the context menu,
+// fires the events, and hands the engine the automation objects
+// (collections and context menu) to own. Its "General" and "Shape" property
+// pages edit it at design time.
 //
 // Its automation objects may outlive it in the host's hands: the control
 // cuts their link when it ends (and a layer item's when another area is set
@@ -207,9 +210,10 @@ private:
                     const CLatLong* position, LONG layerScale);
     // A window point in plane metres of the current layer.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    // The message's point as the control remembers it; for the left and
-    // middle buttons and moves, the automatic-scroll origin while that runs.
-    void RememberPoint(CPoint point, bool followAutoScroll);
+    // A mouse message to the view's handler, and its point remembered: as
+    // given, or (for the left and middle buttons and moves) the automatic
+    // scroll's origin while that runs.
+    void ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point, bool followAutoScroll);
 
     // The scale of the current layer, 0 without one.
     LONG CurrentLayerScale() const;

@@ -21,8 +21,11 @@ constexpr UINT kLastLayerItem = 41020;
 
 } // namespace
 
-void CKivMapCtrl::RememberPoint(CPoint point, bool followAutoScroll)
+void CKivMapCtrl::ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point,
+                               bool followAutoScroll)
 {
+    if (m_pView)
+        (m_pView.get()->*handler)(nFlags, point.x, point.y);
     POINT origin{0, 0};
     if (followAutoScroll && m_pView && m_pView->GetAutoScrollPoint(origin))
         m_ptMouse = origin;
@@ -33,17 +36,13 @@ void CKivMapCtrl::RememberPoint(CPoint point, bool followAutoScroll)
 void CKivMapCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
     FireEvent(eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, 0, 0, 0, 0);
-    if (m_pView)
-        m_pView->OnLButtonDown(nFlags, point.x, point.y);
-    RememberPoint(point, true);
+    ForwardMouse(&CKivMapView::OnLButtonDown, nFlags, point, true);
     COleControl::OnLButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnLButtonUp(nFlags, point.x, point.y);
-    RememberPoint(point, true);
+    ForwardMouse(&CKivMapView::OnLButtonUp, nFlags, point, true);
     COleControl::OnLButtonUp(nFlags, point);
 }
 
@@ -62,41 +61,31 @@ void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnMButtonDown(nFlags, point.x, point.y);
-    RememberPoint(point, true);
+    ForwardMouse(&CKivMapView::OnMButtonDown, nFlags, point, true);
     COleControl::OnMButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnMButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnMButtonUp(nFlags, point.x, point.y);
-    RememberPoint(point, true);
+    ForwardMouse(&CKivMapView::OnMButtonUp, nFlags, point, true);
     COleControl::OnMButtonUp(nFlags, point);
 }
 
 void CKivMapCtrl::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnRButtonDown(nFlags, point.x, point.y);
-    RememberPoint(point, false);
+    ForwardMouse(&CKivMapView::OnRButtonDown, nFlags, point, false);
     COleControl::OnRButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnRButtonUp(nFlags, point.x, point.y);
-    RememberPoint(point, false);
+    ForwardMouse(&CKivMapView::OnRButtonUp, nFlags, point, false);
     COleControl::OnRButtonUp(nFlags, point);
 }
 
 void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnMouseMove(nFlags, point.x, point.y);
-    RememberPoint(point, true);
+    ForwardMouse(&CKivMapView::OnMouseMove, nFlags, point, true);
     COleControl::OnMouseMove(nFlags, point);
 }
 

@@ -24,6 +24,7 @@
 #include "foundation/dblgeom.h"
 
 #include "platform/core/cstring.h"
+#include "platform/core/lists.h"
 #include "platform/core/object.h"
 #include "platform/core/rect.h"
 #include "platform/win/winmsg.h"
@@ -183,8 +184,11 @@ private:
     void SetScrollCursor(int dx, int dy);
     // Centres the map on the client point, keeping the layer.
     void CentreOn(POINT point);
+    // The first enabled object of the list hit at or after pos (from the
+    // head when fromStart), which moves on past it.
+    CMapObject* HitIn(CKivOverlayList& list, POINT point, POSITION& pos, BOOL fromStart) const;
     // The old selection repainted, the new one made the selection and
-    // repainted; its identity in the list.
+    // repainted; its identity in the list, 0 when none was picked.
     LONG Select(CKivOverlayList& list, CMapObject* picked, CMapObject* (CKivMapEngine::*get)() const,
                 void (CKivMapEngine::*set)(CMapObject*));
     // Draws the origin mark on the control's image, centred on the point.

@@ -482,24 +482,30 @@ LONG CKivMapView::Select(CKivOverlayList& list, CMapObject* picked, CMapObject* 
     return static_cast<LONG>(list.GetObjectId(picked));
 }
 
+CMapObject* CKivMapView::HitIn(CKivOverlayList& list, POINT point, POSITION& pos, BOOL fromStart) const
+{
+    return list.FindNext(point, m_pControl->GetWindow(), m_pEngine->GetProjection(), m_pEngine->GetMapCoord(), pos,
+                         fromStart);
+}
+
 LONG CKivMapView::PickText(int x, int y)
 {
     if (!m_pEngine->GetBook() || !m_pEngine->GetVisibleText())
         return 0;
+    POSITION pos = nullptr;
     CKivOverlayList& list = m_pEngine->GetTextList();
-    CMapObject* const picked = list.Pick(CPoint(x, y), m_pControl->GetWindow(), m_pEngine->GetProjection(),
-                                         m_pEngine->GetMapCoord());
-    return Select(list, picked, &CKivMapEngine::GetSelectedText, &CKivMapEngine::SetSelectedText);
+    return Select(list, HitIn(list, CPoint(x, y), pos, TRUE), &CKivMapEngine::GetSelectedText,
+                  &CKivMapEngine::SetSelectedText);
 }
 
 LONG CKivMapView::PickPolygon(int x, int y)
 {
     if (!m_pEngine->GetBook() || !m_pEngine->GetVisiblePolygon())
         return 0;
+    POSITION pos = nullptr;
     CKivOverlayList& list = m_pEngine->GetPolygonList();
-    CMapObject* const picked = list.Pick(CPoint(x, y), m_pControl->GetWindow(), m_pEngine->GetProjection(),
-                                         m_pEngine->GetMapCoord());
-    return Select(list, picked, &CKivMapEngine::GetSelectedPolygon, &CKivMapEngine::SetSelectedPolygon);
+    return Select(list, HitIn(list, CPoint(x, y), pos, TRUE), &CKivMapEngine::GetSelectedPolygon,
+                  &CKivMapEngine::SetSelectedPolygon);
 }
 
 // Of the polylines whose hit test accepts the point, the first that passes
@@ -510,21 +516,15 @@ LONG CKivMapView::PickPolyline(int x, int y)
         return 0;
     CKivOverlayList& list = m_pEngine->GetPolylineList();
     const CPoint point(x, y);
-    CMapObject* picked = nullptr;
     POSITION pos = nullptr;
-    for (CMapObject* hit = list.FindNext(point, m_pControl->GetWindow(), m_pEngine->GetProjection(),
-                                         m_pEngine->GetMapCoord(), pos, TRUE);
-         hit; hit = pos ? list.FindNext(point, m_pControl->GetWindow(), m_pEngine->GetProjection(),
-                                        m_pEngine->GetMapCoord(), pos, FALSE)
-                        : nullptr) {
+    CMapObject* hit = HitIn(list, point, pos, TRUE);
+    for (; hit; hit = pos ? HitIn(list, point, pos, FALSE) : nullptr) {
         const auto* figure = dynamic_cast<const CUserFigure*>(hit);
         const int distance = figure ? figure->DistanceTo(point, m_pEngine->GetProjection(), m_pEngine->GetMapCoord()) : -1;
-        if (distance >= 0 && distance < kPolylineReach) {
-            picked = hit;
+        if (distance >= 0 && distance < kPolylineReach)
             break;
-        }
     }
-    return Select(list, picked, &CKivMapEngine::GetSelectedPolyline, &CKivMapEngine::SetSelectedPolyline);
+    return Select(list, hit, &CKivMapEngine::GetSelectedPolyline, &CKivMapEngine::SetSelectedPolyline);
 }
 
 // ---------------------------------------------------------------------------

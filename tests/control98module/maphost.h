@@ -15,9 +15,15 @@
 #include "support/sampleatlasmachine.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
+
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class MapHostTest : public ::testing::Test {
@@ -50,6 +56,21 @@ protected:
         return *m_maps.back();
     }
     CWnd& NewMap() { return NewControl(CLSID_VstrnMap); }
+
+    // The title of the modal dialog that show opens, which is then closed
+    // as its Cancel does; empty when none opens.
+    static std::string TitleOfModal(const std::function<void()>& show)
+    {
+        std::string title;
+        QTimer::singleShot(0, [&title] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                title = modal->windowTitle().toStdString();
+                QMetaObject::invokeMethod(modal, "reject");
+            }
+        });
+        show();
+        return title;
+    }
 
     SampleAtlasMachine m_machine;
     CEventHostWnd m_host;

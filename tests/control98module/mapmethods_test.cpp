@@ -14,9 +14,7 @@
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -655,15 +653,8 @@ TEST_F(MapMethodsTest, TextsAndFiguresAddedAndDeleted)
 
 TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
 {
-    std::string title;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        title = modal->windowTitle().toStdString();
-        QMetaObject::invokeMethod(modal, "reject");
-    });
-    m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-    EXPECT_EQ(title, "Vistrano98 MapControl");
+    EXPECT_EQ(TitleOfModal([&] { m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }),
+              "Vistrano98 MapControl");
 }
 
 } // namespace

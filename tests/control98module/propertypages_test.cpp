@@ -284,15 +284,8 @@ TEST_F(PropertyPagesTest, TheZazOdorazControlAndItsPage)
     EXPECT_EQ(face.pixel(0, kHeight / 2), qRgb(0, 0, 0)) << "and the left";
 
     // Its about box, and the framework's stock state of version 1.0 to keep.
-    std::string title;
-    QTimer::singleShot(0, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        title = modal->windowTitle().toStdString();
-        QMetaObject::invokeMethod(modal, "reject");
-    });
-    zaz.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-    EXPECT_EQ(title, "ZazOdoraz Control");
+    EXPECT_EQ(TitleOfModal([&] { zaz.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }),
+              "ZazOdoraz Control");
     void* persist = nullptr;
     ASSERT_EQ(zaz.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
     CPropertyBag bag;
