@@ -1,6 +1,65 @@
 #include "kivdoc.h"
 
+#include "mapdrivers.h"
+
+#include "platform/com/oleexception.h"
+#include "resources/vstrn98ocx/controldispids.h"
+
+#include <cstdlib>
+
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
+
+BEGIN_EVENTSINK_MAP(CKivDoc, CDocument)
+    ON_EVENT(CKivDoc, kMapControlID, eventidAreaChanged, OnMapEvent2, VTS_BSTR VTS_BSTR)
+    ON_EVENT(CKivDoc, kMapControlID, eventidLayerChanged, OnMapEvent3, VTS_I4 VTS_I4)
+    ON_EVENT(CKivDoc, kMapControlID, eventidMapScroll, OnMapEvent10, VTS_R8 VTS_R8)
+    ON_EVENT(CKivDoc, kMapControlID, eventidMapMoved, OnMapMoved, VTS_I4 VTS_I4 VTS_I4)
+END_EVENTSINK_MAP()
+
+BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& userAreas)
+{
+    if (!m_map.CreateMapControl(pParent))
+        return TRUE;
+    // The program shows its own menus over the map.
+    const CContextMenu menu(m_map.GetContextMenu());
+    menu.SetEnabled(FALSE);
+    const CUserAreaCollection collection(m_map.GetUserAreaCollect());
+    for (const CUserArea& area : userAreas) {
+        // One area the control refuses leaves the others to be added.
+        try {
+            collection.Append(area.m_strAreaCode, area.m_strIniFile);
+        } catch (const COleDispatchException&) {
+        }
+    }
+    return TRUE;
+}
+
+void CKivDoc::ShowMapWindow(int nCmdShow)
+{
+    if (m_map.GetSafeHwnd())
+        m_map.ShowWindow(nCmdShow);
+}
+
+void CKivDoc::SizeMapWindow(int cx, int cy)
+{
+    if (m_map.GetSafeHwnd())
+        m_map.MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CKivDoc::ShowFirstArea()
+{
+    if (!m_map.GetSafeHwnd() || !m_map.GetAreaCode().IsEmpty())
+        return;
+    const CAreaCollect areas(m_map.GetAreaCollect());
+    if (areas.GetCount() == 0)
+        return;
+    const CDispArea first(areas.GetItem(0));
+    try {
+        m_map.SetAreaCode(first.GetAreaCode());
+    } catch (const COleDispatchException&) {
+        // An area that cannot be opened leaves the map empty.
+    }
+}
 
 BOOL CKivDoc::OnOpenDocument(const char*)
 {
@@ -9,3 +68,43 @@ BOOL CKivDoc::OnOpenDocument(const char*)
 }
 
 BOOL CKivDoc::OnIdle() { return FALSE; }
+
+void CKivDoc::UpdateTitle() { SetTitle(m_strTitleBase + m_strTitleSuffix); }
+
+void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
+{
+    m_strTitleBase.Empty();
+    const CAreaCollect areas(m_map.GetAreaCollect());
+    for (LONG i = 0, count = areas.GetCount(); i < count; ++i) {
+        const CDispArea area(areas.GetItem(i));
+        if (area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0) {
+            m_strTitleBase = area.GetTitle();
+            break;
+        }
+    }
+    UpdateTitle();
+    OnMapEvent10(0, 0);
+}
+
+void CKivDoc::OnMapEvent3(LONG, LONG) { OnMapEvent10(0, 0); }
+
+void CKivDoc::OnMapEvent10(double, double) {}
+
+void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
+{
+    bool moved = false;
+    if (nLatitude != m_nLastLatitude || nLongitude != m_nLastLongitude) {
+        LONG xLast = 0, yLast = 0, x = 0, y = 0;
+        // A position the control cannot place counts as unmoved.
+        if (m_map.GetLogPoint(m_nLastLatitude, m_nLastLongitude, &xLast, &yLast) &&
+            m_map.GetLogPoint(nLatitude, nLongitude, &x, &y))
+            moved = std::abs(x - xLast) > 10 || std::abs(y - yLast) > 10;
+    }
+    const bool scaleChanged = nFlag != 0 && m_map.GetLayerScale() != m_nLastLayerScale;
+    if (moved || scaleChanged) {
+        m_nLastLatitude = nLatitude;
+        m_nLastLongitude = nLongitude;
+    }
+    m_strAreaCode = m_map.GetAreaCode();
+    m_nLastLayerScale = m_map.GetLayerScale();
+}
