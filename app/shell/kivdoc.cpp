@@ -92,19 +92,32 @@ void CKivDoc::OnMapEvent10(double, double) {}
 
 void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
 {
-    bool moved = false;
-    if (nLatitude != m_nLastLatitude || nLongitude != m_nLastLongitude) {
-        LONG xLast = 0, yLast = 0, x = 0, y = 0;
-        // A position the control cannot place counts as unmoved.
-        if (m_map.GetLogPoint(m_nLastLatitude, m_nLastLongitude, &xLast, &yLast) &&
-            m_map.GetLogPoint(nLatitude, nLongitude, &x, &y))
-            moved = std::abs(x - xLast) > 10 || std::abs(y - yLast) > 10;
-    }
-    const bool scaleChanged = nFlag != 0 && m_map.GetLayerScale() != m_nLastLayerScale;
-    if (moved || scaleChanged) {
+    const CString areaCode = m_map.GetAreaCode();
+    const LONG layerScale = m_map.GetLayerScale();
+    const bool scaleChanged = nFlag != 0 && layerScale != m_nLastLayerScale;
+    if (scaleChanged || IsMoved(nLatitude, nLongitude)) {
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
     }
-    m_strAreaCode = m_map.GetAreaCode();
-    m_nLastLayerScale = m_map.GetLayerScale();
+    m_strAreaCode = areaCode;
+    m_nLastLayerScale = layerScale;
+}
+
+BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const
+{
+    if (nLatitude == m_nLastLatitude && nLongitude == m_nLastLongitude)
+        return FALSE;
+    LONG xLast = 0, yLast = 0, x = 0, y = 0;
+    // A position the control cannot place, or a conversion it refuses or
+    // does not have, counts as unmoved.
+    try {
+        if (!m_map.GetLogPoint(m_nLastLatitude, m_nLastLongitude, &xLast, &yLast) ||
+            !m_map.GetLogPoint(nLatitude, nLongitude, &x, &y))
+            return FALSE;
+    } catch (const COleDispatchException&) {
+        return FALSE;
+    } catch (const COleException&) {
+        return FALSE;
+    }
+    return std::abs(x - xLast) > 10 || std::abs(y - yLast) > 10;
 }

@@ -47,6 +47,10 @@ public:
     void OnMapEvent10(double xMeter, double yMeter);
     void OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag);
 
+    // Whether the map moved more than 10 pixels from the position last
+    // recorded.
+    BOOL IsMoved(LONG nLatitude, LONG nLongitude) const;
+
     // The map of the main view.
     CKivMapEx m_map;
     CString m_strTitleBase;
