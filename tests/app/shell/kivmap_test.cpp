@@ -1,9 +1,11 @@
 // The map control wrapper against the fake map control: each member is one
-// call with the control's dispatch identifier and its argument types.
+// call with the control's dispatch identifier and its argument types; and
+// the coordinate adapter over it.
 
 #include "app/fakemap/fakemap.h"
 
 #include "app/shell/kivmap.h"
+#include "app/shell/mapcoordadapter.h"
 #include "app/shell/mapdrivers.h"
 #include "platform/com/cocreate.h"
 #include "platform/text/cp932.h"
@@ -258,3 +260,35 @@ TEST_F(KivMapTest, TheMapControlOfTheProgramScrollsByBarsAndMouseAndStaysHidden)
 }
 
 } // namespace
+
+// The adapter that overlay code converts through: degrees rounded half up
+// to milliseconds of arc on the way in, the longitude folded on the way
+// out, and (0, 0) when the control cannot convert.
+TEST_F(KivMapTest, CoordAdapterConvertsThroughTheControl)
+{
+    const CMapCoordAdapter adapter(&m_map);
+    struct Case { double latitude; double longitude; const char* expect; };
+    const Case cases[] = {
+        {35.0, 139.0, "map 30 call I4:126000000 I4:500400000 I4& I4&"},
+        {35.0000001, 139.0, "map 30 call I4:126000000 I4:500400000 I4& I4&"},
+        {-0.0000002, 0.0, "map 30 call I4:0 I4:0 I4& I4&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallsOf([&] { adapter.LatLongToPoint(CLatLong(c.latitude, c.longitude)); }), Calls{c.expect})
+            << c.latitude;
+
+    FakeScript(m_map, "GetLogPoint=1 120 80\nGetLatLongPoint=1 126000000 648000001\nLayerScale=600000\n"
+                      "BitmapMagnify=1.5");
+    EXPECT_EQ(adapter.LatLongToPoint(CLatLong(35, 139)), CPoint(120, 80));
+    const CLatLong folded = adapter.PointToLatLong(CPoint(3, 4));
+    EXPECT_DOUBLE_EQ(folded.latitude, 35.0);
+    EXPECT_NEAR(folded.longitude, -179.9999997, 1e-7);
+    EXPECT_EQ(adapter.GetLayerScale(), 600000);
+    EXPECT_DOUBLE_EQ(adapter.GetBitmapMagnify(), 1.5);
+
+    FakeScript(m_map, "GetLogPoint=0 120 80\nGetLatLongPoint=0 126000000 500400000");
+    EXPECT_EQ(adapter.LatLongToPoint(CLatLong(35, 139)), CPoint(0, 0));
+    const CLatLong refused = adapter.PointToLatLong(CPoint(3, 4));
+    EXPECT_EQ(refused.latitude, 0.0);
+    EXPECT_EQ(refused.longitude, 0.0);
+}
