@@ -23,6 +23,12 @@ BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& user
     // The program shows its own menus over the map.
     const CContextMenu menu(m_map.GetContextMenu());
     menu.SetEnabled(FALSE);
+    AppendUserAreas(userAreas);
+    return TRUE;
+}
+
+void CKivDoc::AppendUserAreas(const std::vector<CUserArea>& userAreas)
+{
     const CUserAreaCollection collection(m_map.GetUserAreaCollect());
     for (const CUserArea& area : userAreas) {
         // One area the control refuses leaves the others to be added.
@@ -31,7 +37,6 @@ BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& user
         } catch (const COleDispatchException&) {
         }
     }
-    return TRUE;
 }
 
 void CKivDoc::ShowMapWindow(int nCmdShow)

@@ -29,6 +29,8 @@ public:
     // client area, with the program's own menus instead of the control's,
     // and the user areas of the catalogue added to it.
     BOOL CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& userAreas);
+    // Each user area added to the control's user-area collection.
+    void AppendUserAreas(const std::vector<CUserArea>& userAreas);
     void ShowMapWindow(int nCmdShow);
     void SizeMapWindow(int cx, int cy);
     CKivMapEx* GetMapHost() { return &m_map; }

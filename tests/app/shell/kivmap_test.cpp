@@ -4,6 +4,7 @@
 
 #include "app/fakemap/fakemap.h"
 
+#include "app/shell/kivdoc.h"
 #include "app/shell/kivmap.h"
 #include "app/shell/mapcoordadapter.h"
 #include "app/shell/mapdrivers.h"
@@ -291,4 +292,32 @@ TEST_F(KivMapTest, CoordAdapterConvertsThroughTheControl)
     const CLatLong refused = adapter.PointToLatLong(CPoint(3, 4));
     EXPECT_EQ(refused.latitude, 0.0);
     EXPECT_EQ(refused.longitude, 0.0);
+}
+
+// The document's map: scrolling by bars and mouse, the control's own menu
+// off, and the user areas added one by one, an area the control refuses
+// with an automation error not keeping the others out.
+TEST(KivDocMap, MadeWithoutTheControlsMenuAndWithEveryUserArea)
+{
+    ScopedRegistryFolder registry;
+    ASSERT_EQ(CallEntry(kFakeMapModule, "DllRegisterServer"), S_OK);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 320, 240, 0, 0));
+    CKivDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc.CreateMapControl(&parent, {}));
+    ASSERT_NE(doc.m_map.GetSafeHwnd(), 0u);
+    EXPECT_EQ(FakeCalls(doc.m_map), (Calls{"map 5 put BOOL:-1", "map 6 put BOOL:-1", "map 7 get",
+                                          "menu 1 put BOOL:0", "map 20 get"}));
+
+    FakeScript(doc.m_map, "AppendRefuses=BAD\nAppend=1");
+    FakeReset(doc.m_map);
+    doc.AppendUserAreas({{"U1", "C:\\U1\\Kiv.ini"}, {"BAD", "C:\\BAD\\Kiv.ini"}, {"U2", "C:\\U2\\Kiv.ini"}});
+    EXPECT_EQ(FakeCalls(doc.m_map),
+              (Calls{"map 20 get", "userareas 2 call BSTR:U1 BSTR:C:\\U1\\Kiv.ini",
+                     "userareas 2 call BSTR:BAD BSTR:C:\\BAD\\Kiv.ini", "userareas 2 call BSTR:U2 BSTR:C:\\U2\\Kiv.ini"}));
+    doc.m_map.DestroyWindow();
+    parent.DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CoFreeUnusedLibraries();
 }
