@@ -1,6 +1,12 @@
 #include "kivdoc.h"
 
+#include "kivapp.h"
 #include "mapdrivers.h"
+
+#include "foundation/environsettings.h"
+#include "foundation/kivbookshelf.h"
+#include "platform/core/file.h"
+#include "platform/files/filefind.h"
 
 #include "platform/com/oleexception.h"
 #include "resources/vstrn98ocx/controldispids.h"
@@ -15,6 +21,56 @@ BEGIN_EVENTSINK_MAP(CKivDoc, CDocument)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapScroll, OnMapEvent10, VTS_R8 VTS_R8)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapMoved, OnMapMoved, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
+
+namespace {
+
+// "X:\..." or "\\server\...".
+bool IsAbsolutePath(const CString& path)
+{
+    if (path.GetLength() >= 3 && path[1] == ':' && path[2] == '\\')
+        return true;
+    return path.GetLength() >= 2 && path[0] == '\\' && path[1] == '\\';
+}
+
+// The environment file of the running program; empty without one.
+CString AppIniFile()
+{
+    const CKivApp* app = GetKivApp();
+    return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
+}
+
+} // namespace
+
+CKivDoc::CKivDoc() { EmptyTemporaryFolder(AppIniFile()); }
+
+CKivDoc::~CKivDoc() { EmptyTemporaryFolder(AppIniFile()); }
+
+void CKivDoc::EmptyTemporaryFolder(const char* lpszIniFile)
+{
+    if (!*lpszIniFile)
+        return;
+    CString directory;
+    try {
+        directory = CEnvironSettings(lpszIniFile).m_strAddonDirectory;
+    } catch (const CINIFileException&) {
+        return;  // the start-up has told the user of the environment file
+    }
+    if (!IsAbsolutePath(directory))
+        return;
+    const CString folder = directory + "\\temp";
+    CFileFind finder;
+    BOOL more = finder.FindFile(folder + "\\*");
+    while (more) {
+        more = finder.FindNextFile();
+        if (finder.IsDirectory())
+            continue;
+        try {
+            CFile::Remove(folder + "\\" + finder.GetFileName());
+        } catch (const CFileException&) {
+            // A file in use stays until the next time.
+        }
+    }
+}
 
 BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& userAreas)
 {

@@ -17,7 +17,9 @@ class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
     DECLARE_EVENTSINK_MAP()
 public:
-    CKivDoc() = default;
+    // Both empty the add-on temporary folder.
+    CKivDoc();
+    ~CKivDoc() override;
 
     // A user area of the catalogue: its code and its settings file.
     struct CUserArea {
@@ -48,6 +50,11 @@ public:
     void OnMapEvent3(LONG nOldScale, LONG nNewScale);
     void OnMapEvent10(double xMeter, double yMeter);
     void OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag);
+
+    // Deletes the files (not the folders) of "addondirectory" + "\temp" of
+    // the environment file; nothing when that setting is empty or not an
+    // absolute path, which would name a folder that is not the program's.
+    static void EmptyTemporaryFolder(const char* lpszIniFile);
 
     // Whether the map moved more than 10 pixels from the position last
     // recorded.
