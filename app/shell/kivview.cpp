@@ -1,6 +1,7 @@
 #include "kivview.h"
 
 #include "kivdoc.h"
+#include "kivdoctemplate.h"
 
 #include "foundation/dmstext.h"
 #include "platform/gdi/dc.h"
@@ -98,10 +99,15 @@ void CKivView::OnInitialUpdate()
     if (m_bInitialUpdate)
         return;
     m_bInitialUpdate = TRUE;
-    if (CKivDoc* pDoc = GetDocument()) {
-        pDoc->ShowMapWindow(SW_SHOW);
-        pDoc->ShowFirstArea();
-    }
+    CKivDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    pDoc->ShowMapWindow(SW_SHOW);
+    // The settings give back the area and place of the last run; without
+    // them the map opens on the first installed area.
+    if (auto* pTemplate = dynamic_cast<CKivDocTemplate*>(pDoc->GetDocTemplate()))
+        pTemplate->LoadFrameSettings();
+    pDoc->ShowFirstArea();
 }
 
 void CKivView::DrawOverlays(CDC* pDC)
