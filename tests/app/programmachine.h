@@ -1,10 +1,12 @@
 #pragma once
 // A machine with the program installed, all of the test's own: the registry
-// names the environment file "C:\KIV\Kiv.ini" with its palette list, and
+// names the environment file "C:\KIV\Kiv.ini" with its palette list and
+// holds the fake map control's registration (no atlas installed), and
 // the user's runtime and configuration folders are folders of the test, so
 // that the program's socket, profile and settings stay inside it. Processes
 // the test starts inherit it.
 
+#include "support/controlmodule.h"
 #include "support/kivfiles.h"
 #include "support/testmachine.h"
 
@@ -21,6 +23,7 @@ public:
         Write("C:\\KIV\\Palette.lst", "Normal Normal.pal\r\n");
         Write("C:\\KIV\\Normal.pal", AsText(PaletteFileBytes({0x102030})));
         SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini"));
+        EXPECT_EQ(CallEntry(KIV_FAKEMAP_MODULE, "DllRegisterServer"), S_OK);
         ::chmod(m_runtime.Path().c_str(), 0700);
         Redirect("XDG_RUNTIME_DIR", m_runtime.Path().string(), m_previousRuntime);
         Redirect("XDG_CONFIG_HOME", m_config.Path().string(), m_previousConfig);

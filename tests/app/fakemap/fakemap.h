@@ -12,6 +12,8 @@
 //   Areas=title|code;...   UserAreas=title|code;...
 //   Layers=title|scale|enabled;...   Palettes=title|id;...
 // Items' methods answer "IntersectLayer" and "Include".
+// "AppendRefuses=code": the user areas' Append raises an automation error
+// for that area code.
 //
 // Calls: one line per call, "<object> <dispid> <get|put|call> <arguments>",
 // each argument as it arrived: "I2:3", "I4:-5", "R8:1.5", "BOOL:-1",

@@ -8,6 +8,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/objectfactory.h"
 #include "platform/com/olecontrol.h"
+#include "platform/com/oleexception.h"
 #include "platform/com/registration.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
@@ -256,7 +257,12 @@ public:
     }
 
 private:
-    LONG Append(LPCTSTR, LPCTSTR) { return m_state->Long("Append"); }
+    LONG Append(LPCTSTR areaCode, LPCTSTR)
+    {
+        if (m_state->Answer("AppendRefuses") == areaCode)
+            AfxThrowOleDispatchException(1, "refused");
+        return m_state->Long("Append");
+    }
     LONG Delete(LPCTSTR) { return m_state->Long("Delete"); }
 };
 

@@ -34,6 +34,24 @@ std::string Text(const CWnd& window)
     return text.str();
 }
 
+// The view hosts the document's map control, shown and filling it.
+TEST(KivApp, TheViewHostsTheMapControlFillingIt)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CView* view = program.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    CWnd* map = view->GetDlgItem(kMapControlID);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->GetSafeHwnd(), static_cast<CKivDoc*>(view->GetDocument())->m_map.GetSafeHwnd());
+    EXPECT_TRUE(map->IsWindowVisible());
+    CRect viewClient;
+    view->GetClientRect(&viewClient);
+    CRect mapWindow;
+    map->GetWindowRect(&mapWindow);
+    EXPECT_EQ(mapWindow.Size(), viewClient.Size());
+}
+
 TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
 {
     StartedProgram program;

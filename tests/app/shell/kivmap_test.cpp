@@ -1,9 +1,12 @@
 // The map control wrapper against the fake map control: each member is one
-// call with the control's dispatch identifier and its argument types.
+// call with the control's dispatch identifier and its argument types; and
+// the coordinate adapter over it.
 
 #include "app/fakemap/fakemap.h"
 
+#include "app/shell/kivdoc.h"
 #include "app/shell/kivmap.h"
+#include "app/shell/mapcoordadapter.h"
 #include "app/shell/mapdrivers.h"
 #include "platform/com/cocreate.h"
 #include "platform/text/cp932.h"
@@ -258,3 +261,63 @@ TEST_F(KivMapTest, TheMapControlOfTheProgramScrollsByBarsAndMouseAndStaysHidden)
 }
 
 } // namespace
+
+// The adapter that overlay code converts through: degrees rounded half up
+// to milliseconds of arc on the way in, the longitude folded on the way
+// out, and (0, 0) when the control cannot convert.
+TEST_F(KivMapTest, CoordAdapterConvertsThroughTheControl)
+{
+    const CMapCoordAdapter adapter(&m_map);
+    struct Case { double latitude; double longitude; const char* expect; };
+    const Case cases[] = {
+        {35.0, 139.0, "map 30 call I4:126000000 I4:500400000 I4& I4&"},
+        {35.0000001, 139.0, "map 30 call I4:126000000 I4:500400000 I4& I4&"},
+        {-0.0000002, 0.0, "map 30 call I4:0 I4:0 I4& I4&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallsOf([&] { adapter.LatLongToPoint(CLatLong(c.latitude, c.longitude)); }), Calls{c.expect})
+            << c.latitude;
+
+    FakeScript(m_map, "GetLogPoint=1 120 80\nGetLatLongPoint=1 126000000 648000001\nLayerScale=600000\n"
+                      "BitmapMagnify=1.5");
+    EXPECT_EQ(adapter.LatLongToPoint(CLatLong(35, 139)), CPoint(120, 80));
+    const CLatLong folded = adapter.PointToLatLong(CPoint(3, 4));
+    EXPECT_DOUBLE_EQ(folded.latitude, 35.0);
+    EXPECT_NEAR(folded.longitude, -179.9999997, 1e-7);
+    EXPECT_EQ(adapter.GetLayerScale(), 600000);
+    EXPECT_DOUBLE_EQ(adapter.GetBitmapMagnify(), 1.5);
+
+    FakeScript(m_map, "GetLogPoint=0 120 80\nGetLatLongPoint=0 126000000 500400000");
+    EXPECT_EQ(adapter.LatLongToPoint(CLatLong(35, 139)), CPoint(0, 0));
+    const CLatLong refused = adapter.PointToLatLong(CPoint(3, 4));
+    EXPECT_EQ(refused.latitude, 0.0);
+    EXPECT_EQ(refused.longitude, 0.0);
+}
+
+// The document's map: scrolling by bars and mouse, the control's own menu
+// off, and the user areas added one by one, an area the control refuses
+// with an automation error not keeping the others out.
+TEST(KivDocMap, MadeWithoutTheControlsMenuAndWithEveryUserArea)
+{
+    ScopedRegistryFolder registry;
+    ASSERT_EQ(CallEntry(kFakeMapModule, "DllRegisterServer"), S_OK);
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 320, 240, 0, 0));
+    CKivDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc.CreateMapControl(&parent, {}));
+    ASSERT_NE(doc.m_map.GetSafeHwnd(), 0u);
+    EXPECT_EQ(FakeCalls(doc.m_map), (Calls{"map 5 put BOOL:-1", "map 6 put BOOL:-1", "map 7 get",
+                                          "menu 1 put BOOL:0", "map 20 get"}));
+
+    FakeScript(doc.m_map, "AppendRefuses=BAD\nAppend=1");
+    FakeReset(doc.m_map);
+    doc.AppendUserAreas({{"U1", "C:\\U1\\Kiv.ini"}, {"BAD", "C:\\BAD\\Kiv.ini"}, {"U2", "C:\\U2\\Kiv.ini"}});
+    EXPECT_EQ(FakeCalls(doc.m_map),
+              (Calls{"map 20 get", "userareas 2 call BSTR:U1 BSTR:C:\\U1\\Kiv.ini",
+                     "userareas 2 call BSTR:BAD BSTR:C:\\BAD\\Kiv.ini", "userareas 2 call BSTR:U2 BSTR:C:\\U2\\Kiv.ini"}));
+    doc.m_map.DestroyWindow();
+    parent.DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CoFreeUnusedLibraries();
+}

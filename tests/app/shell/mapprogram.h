@@ -1,6 +1,6 @@
 #pragma once
-// The program with the fake map control in its view, made there after the
-// start as the document will make it; the control's calls are recorded
+// The program with the fake map control in its view, made there by the
+// document at the start; the control's calls are recorded
 // (fakemap.h). MapMachine installs two books, "KIV900" and "KIV910", in
 // that order on the shelf.
 
@@ -42,7 +42,7 @@ public:
             return;
         m_frame = m_run.Frame();
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
-        m_ready = m_doc && m_doc->m_map.CreateMapControl(m_frame->GetActiveView());
+        m_ready = m_doc && m_doc->m_map.GetSafeHwnd() != 0;
     }
     ~MapProgram() { Close(); }
     MapProgram(const MapProgram&) = delete;

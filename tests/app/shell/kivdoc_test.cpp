@@ -1,0 +1,37 @@
+// The document's add-on temporary folder: emptied of its files at start and
+// end, and left alone when the setting names no folder of the program.
+
+#include "app/shell/kivdoc.h"
+
+#include "support/testmachine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(KivDocTemporaryFolder, OnlyTheFilesOfTheAddOnTemporaryFolderGo)
+{
+    struct Case { const char* setting; bool emptied; };
+    const Case cases[] = {
+        {"C:\\ADDON", true},
+        {"", false},       // "\temp" would be a folder at the root
+        {"ADDON", false},  // so would a relative one, wherever the program runs
+    };
+    for (const Case& c : cases) {
+        TestMachine machine;
+        machine.Write("C:\\Kiv.ini", std::string("[environ]\r\nversion=2.2\r\nmpsstockfile=C:\\stock.mps\r\naddondirectory=") + c.setting + "\r\n");
+        machine.Write("C:\\ADDON\\temp\\a.tmp", "a");
+        machine.Write("C:\\ADDON\\temp\\b.jpg", "b");
+        machine.Write("C:\\ADDON\\temp\\keep\\c.tmp", "c");
+        machine.Write("C:\\temp\\root.tmp", "r");
+        CKivDoc::EmptyTemporaryFolder("C:\\Kiv.ini");
+        EXPECT_EQ(machine.Exists("C:\\ADDON\\temp\\a.tmp"), !c.emptied) << c.setting;
+        EXPECT_EQ(machine.Exists("C:\\ADDON\\temp\\b.jpg"), !c.emptied) << c.setting;
+        EXPECT_TRUE(machine.Exists("C:\\ADDON\\temp\\keep\\c.tmp")) << "folders stay";
+        EXPECT_TRUE(machine.Exists("C:\\temp\\root.tmp")) << c.setting;
+    }
+}
+
+} // namespace
