@@ -42,7 +42,6 @@ BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bReg
 
 CKivMapPropPageShape::CKivMapPropPageShape() : COlePropertyPage(IDD_PROPPAGE_SHAPE, IDS_PROPPAGE_CAPTION) {}
 
-// The fill styles in the order of their values (FillStyleConstants).
 BOOL CKivMapPropPageShape::BuildTemplate(UINT, QWidget* pDialog)
 {
     auto* layout = new QVBoxLayout(pDialog);
@@ -55,6 +54,7 @@ BOOL CKivMapPropPageShape::BuildTemplate(UINT, QWidget* pDialog)
     auto* rows = new QFormLayout;
     layout->addLayout(rows);
     AddPageEdit(rows, IDC_LINEWIDTH, "LineWidth:");
+    // The fill styles in the order of their values (FillStyleConstants).
     AddPageCombo(rows, IDC_FILLSTYLE, "FillStyle:",
                  {"塗りつぶし", "透明", "横線", "縦線", "斜線(左上 - 右下)", "斜線(左下 - 右上)", "ｸﾛｽ", "網掛け",
                   "横線(背景透明)", "縦線(背景透明)", "斜線(左上 - 右下)(背景透明)", "斜線(左下 - 右上)(背景透明)",
