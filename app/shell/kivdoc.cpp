@@ -1,21 +1,33 @@
 #include "kivdoc.h"
 
+#include "contextmenus.h"
 #include "kivapp.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
+#include "profilesection.h"
+#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
+#include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
+#include "foundation/filekind.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
-#include "foundation/latlong.h"
 #include "platform/com/oleexception.h"
+#include "platform/core/archive.h"
+#include "platform/core/exceptions.h"
 #include "platform/core/file.h"
+#include "platform/core/stdiofile.h"
+#include "platform/files/atomicfile.h"
 #include "platform/files/filefind.h"
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
+#include "platform/win/messagebox.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
 #include <cstdlib>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
 
@@ -43,14 +55,63 @@ CString AppIniFile()
     return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
 }
 
+using platform::text::Cp932Literal;
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The lines of a bookmark file: its header, then the folder records.
+bool IsBookmarkFile(const CStringArray& lines)
+{
+    if (lines.GetSize() == 0)
+        return false;
+    CString header = lines[0];
+    header.MakeUpper();
+    return header.Find("VISTRANO98") >= 0 && header.Find("BOOKMARK") >= 0;
+}
+
+// Each line followed by "\n", as the bookmark file has always been written.
+std::string JoinLines(const CStringArray& lines)
+{
+    std::string bytes;
+    for (int i = 0; i < lines.GetSize(); ++i)
+        bytes.append(lines[i].GetString()).push_back('\n');
+    return bytes;
+}
+
 } // namespace
 
 CKivDoc::CKivDoc() : m_pGpsStations(std::make_unique<CGpsStationTable>())
 {
-    EmptyTemporaryFolder(AppIniFile());
+    for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
+        LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
+    const CString iniFile = AppIniFile();
+    EmptyTemporaryFolder(iniFile);
+    if (iniFile.IsEmpty())
+        return;
+    try {
+        const CEnvironSettings settings(iniFile);
+        m_nModemId = settings.GetModemId();
+        m_bHandsFree = settings.GetHandsFree();
+    } catch (const CINIFileException&) {
+        // The start-up has told the user of the environment file.
+    }
 }
 
-CKivDoc::~CKivDoc() { EmptyTemporaryFolder(AppIniFile()); }
+CKivDoc::~CKivDoc()
+{
+    const CString iniFile = AppIniFile();
+    if (!iniFile.IsEmpty()) {
+        try {
+            const CEnvironSettings settings(iniFile);
+            if (settings.GetModemId() != m_nModemId)
+                settings.SetModemId(m_nModemId);
+            if (settings.GetHandsFree() != m_bHandsFree)
+                settings.SetHandsFree(m_bHandsFree);
+        } catch (const CINIFileException&) {
+        }
+    }
+    EmptyTemporaryFolder(iniFile);
+}
 
 void CKivDoc::EmptyTemporaryFolder(const char* lpszIniFile)
 {
@@ -129,13 +190,239 @@ void CKivDoc::ShowFirstArea()
     }
 }
 
-BOOL CKivDoc::OnOpenDocument(const char*)
+void CKivDoc::InitAfterView()
 {
-    DeleteContents();
+    // The icon cache, the overlay container, the add-on scripts, the
+    // internet genres and the wait window join here with their subsystems.
+    LoadBookmarks();
+}
+
+BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
+{
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    switch (GetFileKind(lpszPathName)) {
+    case FILEKIND_SCRIPT:
+        m_strScriptPath = lpszPathName;
+        if (m_bScriptsReady) {
+            m_bRecordHistory = TRUE;
+            RunScript(m_strScriptPath);
+            m_bScriptStarted = TRUE;
+        }
+        m_bScriptPending = TRUE;
+        return TRUE;
+    case FILEKIND_HYPERLINK:
+        return TRUE;
+    case FILEKIND_PHOTO: {
+        CFile file;
+        if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() != 0) {
+            file.Close();
+            m_strPhotoPath = lpszPathName;
+            OpenPhoto(lpszPathName);
+            SetModifiedFlag(FALSE);
+            m_strPathName.Empty();
+        } else {
+            MessageBeep(MB_ICONASTERISK);
+            CString message;
+            message.Format(Cp932Literal("file:%s を開けません").c_str(), lpszPathName);
+            AfxMessageBox(message);
+        }
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+void CKivDoc::OnCloseDocument()
+{
+    CloseScript();
+    CString path;
+    try {
+        path = CEnvironSettings(AppIniFile()).m_strBookmarkFile;
+    } catch (const CINIFileException&) {
+    }
+    // Only a list that was read is written: the file never loses the
+    // bookmarks of a run that could not read them.
+    if (m_pBookmarks && !path.IsEmpty()) {
+        CStringArray lines;
+        m_pBookmarks->WriteFile(lines);
+        if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), JoinLines(lines)) != 0) {
+            CString message;
+            message.Format(Cp932Literal("%sに書き込めませんでした。").c_str(), path.GetString());
+            AfxMessageBox(message, MB_ICONEXCLAMATION);
+        }
+    }
+    // The photo window, the dictionary, the latitude/longitude and toll
+    // dialogs close here once they exist.
+    CDocument::OnCloseDocument();
+}
+
+void CKivDoc::Serialize(CArchive& ar)
+{
+    if (ar.IsLoading())
+        return;
+    CStdioFile file;
+    if (!file.Open(m_strPathName, CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
+        return;
+    try {
+        CString line;
+        while (file.ReadString(line))
+            ar.WriteString(line);
+    } catch (const CFileException&) {
+        // What was copied stays; the rest of an unreadable file is left.
+    }
+}
+
+BOOL CKivDoc::OnIdle()
+{
+    if (m_bScriptPending && m_bScriptsReady) {
+        if (!m_bScriptStarted) {
+            CloseScript();
+            m_bRecordHistory = TRUE;
+            RunScript(m_strScriptPath);
+        } else {
+            UpdateTitle();
+        }
+        m_bScriptPending = FALSE;
+        m_bScriptStarted = FALSE;
+    }
+    return m_bScriptPending;
+}
+
+BOOL CKivDoc::RunScript(const CString& path)
+{
+    CloseScript();
+    m_pScript = std::make_unique<CMPSControler>(path, &m_map, this);
+    if (!m_pScript->IsOpened()) {
+        CloseScript();
+        return FALSE;
+    }
+    m_strScriptPath = path;
+    // Recording the script in the place history joins here with it.
+    if (CMainFrame* frame = MainFrame())
+        frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(path.GetString()));
     return TRUE;
 }
 
-BOOL CKivDoc::OnIdle() { return FALSE; }
+void CKivDoc::CloseScript()
+{
+    if (CMainFrame* frame = MainFrame())
+        frame->SendMessage(WM_KIV_SHOWMESSAGEBAR);
+    m_pScript.reset();
+}
+
+BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
+{
+    SetPathName(lpszPathName, FALSE);
+    // The photograph window joins here with the photographs.
+    UpdateAllViews(nullptr);
+    return TRUE;
+}
+
+BOOL CKivDoc::LoadBookmarks()
+{
+    CString path;
+    try {
+        path = CEnvironSettings(AppIniFile()).m_strBookmarkFile;
+    } catch (const CINIFileException&) {
+        return FALSE;
+    }
+    if (path.IsEmpty())
+        return FALSE;
+    CStringArray lines;
+    CStdioFile file;
+    CFileException error;
+    if (file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText, &error)) {
+        try {
+            CString line;
+            while (file.ReadString(line)) {
+                line.Remove('\r');
+                if (!line.IsEmpty())
+                    lines.Add(line);
+            }
+        } catch (const CFileException&) {
+            lines.RemoveAll();
+        }
+    } else if (error.m_cause != CFileException::fileNotFound) {
+        CString message;
+        message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
+        AfxMessageBox(message);
+        return FALSE;
+    }
+    try {
+        if (!IsBookmarkFile(lines))
+            WriteBookmarkFile(path, lines);
+    } catch (const CFileException&) {
+        CString message;
+        message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
+        AfxMessageBox(message);
+        return FALSE;
+    }
+    m_pBookmarks = std::make_unique<CBookmarkList>(this);
+    m_pBookmarks->ReadLines(lines);
+    return TRUE;
+}
+
+BOOL CKivDoc::WriteBookmarkFile(const char* lpszPath, CStringArray& lines)
+{
+    lines.RemoveAll();
+    lines.Add("Vistrano98 Bookmark File");
+    lines.Add("");
+    lines.Add("{");
+    lines.Add(Cp932Literal("FOLDERNAME:ﾒｲﾝ ﾌﾞｯｸﾏｰｸ").c_str());
+    lines.Add("}");
+    if (platform::files::WriteFileAtomically(platform::files::NativePath(lpszPath), JoinLines(lines)) != 0)
+        throw CFileException(CFileException::generic, -1, lpszPath);
+    return TRUE;
+}
+
+void CKivDoc::SetMarkPosition(BOOL bOn, const CLatLong* pPos)
+{
+    m_bPointMark = bOn;
+    if (pPos)
+        m_pointMark = *pPos;  // CLatLong folds the longitude
+}
+
+BOOL CKivDoc::GetMarkPosition(CLatLong* pPos) const
+{
+    if (pPos)
+        *pPos = m_pointMark;
+    return m_bPointMark;
+}
+
+void CKivDoc::NotifyEventWindow() const
+{
+    if (m_hwndEvent && m_nEventMsg)
+        if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
+            window->PostMessage(m_nEventMsg, 0, 0);
+}
+
+CMenu* CKivDoc::GetMapContextMenu(const CLatLong&)
+{
+    CMenu* popup = m_contextMenus[0].GetSubMenu(0);
+    if (!popup)
+        return nullptr;
+    // The areas and the layers at the position replace the placeholders
+    // once the region menus come; until then the placeholders go.
+    popup->DeleteMenu(kContextAreaFirst, MF_BYCOMMAND);
+    popup->DeleteMenu(kContextLayerFirst, MF_BYCOMMAND);
+    return popup;
+}
+
+void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
+{
+    if (m_map.GetSafeHwnd())
+        m_map.Invalidate();
+    if (CMainFrame* frame = MainFrame())
+        frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
+}
+
+void CKivDoc::OnIconProgress(WPARAM, LPARAM lParam)
+{
+    if (CMainFrame* frame = MainFrame(); frame && lParam)
+        frame->SetMessageText(reinterpret_cast<const char*>(lParam));
+}
 
 BOOL CKivDoc::SetLayerScale(double scale)
 {
@@ -209,7 +496,15 @@ void CKivDoc::OpenFigureFile(const char* lpszPath)
         frame->m_pFigListDlg->Create(frame);
 }
 
-void CKivDoc::UpdateTitle() { SetTitle(m_strTitleBase + m_strTitleSuffix); }
+void CKivDoc::UpdateTitle()
+{
+    CString title = m_strTitleBase;
+    if (const CMainFrame* frame = MainFrame(); frame && frame->m_bSubWindowLinked)
+        title += Cp932Literal("[連動ﾓｰﾄﾞ]").c_str();
+    if (m_pGpsStations->IsRunning())
+        title += Cp932Literal("[GPS実行中]").c_str();
+    SetTitle(title + m_strTitleSuffix);
+}
 
 void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 {
@@ -223,7 +518,28 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
         }
     }
     UpdateTitle();
+    if (MainFrame())
+        RestoreAreaMapInfo();
     OnMapEvent10(0, 0);
+    // The first area makes the map ready for scripts.
+    if (MainFrame())
+        m_bScriptsReady = TRUE;
+}
+
+void CKivDoc::RestoreAreaMapInfo()
+{
+    // A book whose settings cannot be read keeps the place the control
+    // chose.
+    try {
+        const CString* iniPath = GetAreaInfo();
+        if (!iniPath)
+            return;
+        const CContentsSettings contents(*iniPath);
+        CString section;
+        section.LoadString(IDS_PROFILE_SETTING);
+        CProfileSection(GetAreaProfileFile(contents), section).LoadMapInfo();
+    } catch (const CException&) {
+    }
 }
 
 void CKivDoc::OnMapEvent3(LONG, LONG) { OnMapEvent10(0, 0); }

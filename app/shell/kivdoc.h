@@ -2,20 +2,24 @@
 // CKivDoc: the program's one document, made by the document template at
 // start-up and kept until the program ends. It owns the map control's
 // window object, which its view hosts, and follows the control's changes
-// of area, layer and position: the title names the area shown. Every file
-// it is asked to open is taken by name only so far. User-interface thread
-// only.
+// of area, layer and position: the title names the area shown. It takes
+// the files the program is asked to open by their kind, keeps the user's
+// bookmark file, and holds the marks the view draws over the map.
+// User-interface thread only.
 
+#include "bookmarklist.h"
 #include "gpsstationtable.h"
 #include "kivmap.h"
+#include "mpscontroler.h"
 
+#include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
+#include "platform/core/arrays.h"
 #include "platform/win/document.h"
+#include "platform/win/menu.h"
 
 #include <memory>
 #include <vector>
-
-class CLatLong;
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -50,9 +54,46 @@ public:
     // Opens the first installed area when the control shows none.
     void ShowFirstArea();
 
+    // Sets up what needs the control: the bookmarks.
+    void InitAfterView();
+
+    // A script runs once the map is ready (at once, or at the next idle
+    // time), a photograph is shown, the program's own documents are taken
+    // as they are; any other file is refused.
     BOOL OnOpenDocument(const char* lpszPathName) override;
+    // Writes the bookmark file; a failure is told and the close goes on.
+    void OnCloseDocument() override;
+    // Storing copies the document's own file line by line; loading reads
+    // nothing.
+    void Serialize(CArchive& ar) override;
     // Deferred work at idle time; TRUE while more idle time is wanted.
     BOOL OnIdle();
+
+    // The map-server script: run closes the one running first; FALSE when
+    // the file cannot be opened.
+    BOOL RunScript(const CString& path);
+    void CloseScript();
+    BOOL OpenPhoto(const char* lpszPathName);
+
+    // Reads the bookmark file of the environment file, writing a new one
+    // when there is none or it is not a bookmark file; FALSE (told) when it
+    // cannot be opened.
+    BOOL LoadBookmarks();
+    // A new bookmark file with its one empty folder, whose lines it gives
+    // back; throws CFileException when it cannot be written.
+    static BOOL WriteBookmarkFile(const char* lpszPath, CStringArray& lines);
+
+    // The point mark: the place the user last marked on the map (degrees).
+    void SetMarkPosition(BOOL bOn, const CLatLong* pPos);
+    BOOL GetMarkPosition(CLatLong* pPos) const;
+    // Tells the automation client's event window of a click on the map.
+    void NotifyEventWindow() const;
+    // The map's context menu as it is shown at a position (degrees).
+    CMenu* GetMapContextMenu(const CLatLong& pos);
+
+    // The registered icon messages of the view.
+    void OnIconDataReady(WPARAM wParam, LPARAM lParam);
+    void OnIconProgress(WPARAM wParam, LPARAM lParam);
 
     // Sets the control's layer scale to the scale, truncated, when it shows
     // another; whether it did.
@@ -98,6 +139,9 @@ public:
     void OnMapEvent3(LONG nOldScale, LONG nNewScale);
     void OnMapEvent10(double xMeter, double yMeter);
     void OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag);
+    // Puts the map where it looked when the area was last left: its layer,
+    // its centre and the location map, from the profile of the area's book.
+    void RestoreAreaMapInfo();
 
     // Deletes the files (not the folders) of "addondirectory" + "\temp" of
     // the environment file; nothing when that setting is empty or not an
@@ -110,6 +154,35 @@ public:
 
     CString m_strTitleBase;
     CString m_strTitleSuffix;
+
+    // The map-server script that runs or is to run, and when it runs.
+    CString m_strScriptPath;
+    std::unique_ptr<CMPSControler> m_pScript;
+    BOOL m_bScriptDebug = FALSE;
+    BOOL m_bScriptPending = FALSE;
+    // The first area made the map ready for scripts.
+    BOOL m_bScriptsReady = FALSE;
+    BOOL m_bScriptStarted = FALSE;
+    CString m_strPhotoPath;
+    std::unique_ptr<CBookmarkList> m_pBookmarks;
+    // The context menus, by the resource identifiers of kContextMenuIds;
+    // the first is the map's.
+    static constexpr UINT kContextMenuIds[8] = {132, 133, 151, 150, 346, 149, 174, 347};
+    CMenu m_contextMenus[8];
+    // A place a search found, the target of the copy command.
+    BOOL m_bTargetPlace = FALSE;
+    // The point mark.
+    BOOL m_bPointMark = FALSE;
+    CLatLong m_pointMark;
+    // The automation client's mark: the position last pressed on the map,
+    // drawn while m_bAutoMark is set; and where clicks are told.
+    BOOL m_bAutoMark = FALSE;
+    CLatLong m_autoMark;
+    HWND m_hwndEvent = 0;
+    UINT m_nEventMsg = 0;
+    // The dial-up settings, written back when they changed.
+    int m_nModemId = 0;
+    int m_bHandsFree = 0;
     // The area and layer scale last seen, and the position last recorded
     // (milliseconds of arc).
     CString m_strAreaCode;

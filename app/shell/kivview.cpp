@@ -2,15 +2,22 @@
 
 #include "kivdoc.h"
 #include "kivdoctemplate.h"
+#include "mainframe.h"
 
+#include "foundation/arcmsec.h"
+#include "foundation/dblgeom.h"
 #include "foundation/dmstext.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
-#include "platform/win/framewnd.h"
+#include "platform/win/cursor.h"
+#include "platform/win/menu.h"
+#include "platform/win/messages.h"
+#include "platform/win/sysmetrics.h"
 #include "platform/win/winapp.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
+#include <cmath>
 #include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CKivView, CView)
@@ -24,24 +31,55 @@ BEGIN_EVENTSINK_MAP(CKivView, CView)
     ON_EVENT(CKivView, kMapControlID, eventidPageChanged, OnMapPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
 END_EVENTSINK_MAP()
 
+BEGIN_COMMAND_MAP(CKivView, CView)
+    ON_COMMAND(32895, OnCenterHere)
+    ON_COMMAND(32776, OnMoveSubWindowHere)
+    ON_UPDATE_COMMAND_UI(32776, OnUpdateMoveSubWindowHere)
+END_COMMAND_MAP()
+
 namespace {
 
 using platform::text::Cp932Literal;
 
-// A dot of radius 4 pixels without outline.
-void DrawDot(CDC* pDC, const CPoint& point, COLORREF color)
+// The icon messages, numbered at the program's start.
+UINT IconDataReadyMessage()
+{
+    static const UINT message = RegisterWindowMessage("WM_ICONDATAREADY");
+    return message;
+}
+UINT IconProgressMessage()
+{
+    static const UINT message = RegisterWindowMessage("WM_ICONPROGRESS");
+    return message;
+}
+
+CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// A filled shape without outline: a dot of radius 4 or a square of +-4
+// pixels.
+void DrawMarkShape(CDC* pDC, const CPoint& point, COLORREF color, bool square)
 {
     CBrush brush(color);
     CBrush* oldBrush = pDC->SelectObject(&brush);
     CGdiObject* oldPen = pDC->SelectStockObject(NULL_PEN);
-    pDC->Ellipse(point.x - 4, point.y - 4, point.x + 4, point.y + 4);
+    if (square)
+        pDC->Rectangle(point.x - 4, point.y - 4, point.x + 4, point.y + 4);
+    else
+        pDC->Ellipse(point.x - 4, point.y - 4, point.x + 4, point.y + 4);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
 }
 
+// The 10 x 10 pixel box round a point.
+CRect BoxAround(const POINT& point) { return CRect(point.x - 5, point.y - 5, point.x + 5, point.y + 5); }
+
+// A position as the control takes it: longitudes west of -30 degrees lie
+// east of 180.
+void ToControl(const CLatLong& pos, LONG& latitude, LONG& longitude) { LatLongToMsec(pos, &latitude, &longitude); }
+
 // One coordinate as degrees, minutes and seconds to a tenth, seconds that
 // would show as 60.0 carried into the minutes and the minutes into degrees.
-CString FormatAngle(LONG milliseconds, const char* positive, const char* negative)
+CString FormatAngle(const char* format, LONG milliseconds, const char* positive, const char* negative)
 {
     CDms dms = MsecToDms(std::abs(milliseconds));
     double seconds = dms.milliseconds * 0.001;
@@ -53,7 +91,7 @@ CString FormatAngle(LONG milliseconds, const char* positive, const char* negativ
         }
     }
     CString text;
-    text.Format(Cp932Literal("%s%2d度%02d分%04.1f秒").c_str(), milliseconds < 0 ? negative : positive, static_cast<int>(dms.degrees),
+    text.Format(Cp932Literal(format).c_str(), milliseconds < 0 ? negative : positive, static_cast<int>(dms.degrees),
                 static_cast<int>(dms.minutes), seconds);
     return text;
 }
@@ -104,6 +142,7 @@ void CKivView::OnInitialUpdate()
     if (!pDoc)
         return;
     pDoc->ShowMapWindow(SW_SHOW);
+    pDoc->InitAfterView();
     // The settings give back the area and place of the last run; without
     // them the map opens on the first installed area.
     if (auto* pTemplate = dynamic_cast<CKivDocTemplate*>(pDoc->GetDocTemplate()))
@@ -111,10 +150,122 @@ void CKivView::OnInitialUpdate()
     pDoc->ShowFirstArea();
 }
 
+LRESULT CKivView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_KIV_INVALIDATEALL:
+        InvalidateAll(static_cast<BOOL>(wParam));
+        return 0;
+    case WM_KIV_SUBMAP_MOVE:
+        return OnSubWindowMove(wParam, FALSE);
+    case WM_KIV_SUBMAP_OUTLINE:
+        return OnSubWindowMove(wParam, TRUE);
+    default:
+        break;
+    }
+    if (message == IconDataReadyMessage()) {
+        GetDocument()->OnIconDataReady(wParam, lParam);
+        return 0;
+    }
+    if (message == IconProgressMessage()) {
+        GetDocument()->OnIconProgress(wParam, lParam);
+        return 0;
+    }
+    return CView::WindowProc(message, wParam, lParam);
+}
+
+void CKivView::InvalidateAll(BOOL bErase)
+{
+    Invalidate(bErase);
+    if (CKivDoc* pDoc = GetDocument(); pDoc && pDoc->m_map.GetSafeHwnd())
+        pDoc->m_map.Invalidate(bErase);
+}
+
+LRESULT CKivView::OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord)
+{
+    CKivDoc* pDoc = GetDocument();
+    const auto* pos = reinterpret_cast<const CLatLong*>(wParam);
+    if (!pos || pDoc->m_map.GetAreaCode().IsEmpty())
+        return 0;
+    // Ending a finished rubber band joins here with the frame's selection.
+    if (!bKeepRecord)
+        pDoc->m_bRecordHistory = FALSE;
+    pDoc->m_map.MoveTo(static_cast<LONG>(pos->latitude * 3600000.0 + 0.5),
+                       static_cast<LONG>(pos->longitude * 3600000.0 + 0.5), lmNoChange, pDoc->m_map.GetLayerScale());
+    return 0;
+}
+
 void CKivView::DrawOverlays(CDC* pDC)
 {
+    CKivDoc* pDoc = GetDocument();
     if (m_bClickDot)
-        DrawDot(pDC, m_ptClickDot, RGB(255, 0, 0));
+        DrawMarkShape(pDC, m_ptClickDot, RGB(255, 0, 0), false);
+    LONG x = 0, y = 0;
+    if (m_bViewMark && pDoc->m_map.GetLogPoint(m_nMarkLatitude, m_nMarkLongitude, &x, &y))
+        DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
+    // The script objects, the searches, the user's points, the figures,
+    // the overlay container and the archive points draw here once they
+    // come, in that order.
+    LONG latitude = 0, longitude = 0;
+    ToControl(pDoc->m_autoMark, latitude, longitude);
+    if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
+        DrawMarkShape(pDC, CPoint(x, y), RGB(255, 0, 0), false);
+    // The GPS tracks and the latitude/longitude dialog's cross-hair follow
+    // with those.
+}
+
+BOOL CKivView::SyncSubWindow(BOOL bForce)
+{
+    CMainFrame* frame = MainFrame();
+    CKivMapEx& map = GetDocument()->m_map;
+    if (!frame || !frame->m_wndSubWindow.GetSafeHwnd() ||
+        frame->m_wndSubWindow.m_map.GetAreaCode() != map.GetAreaCode())
+        return FALSE;
+    CRect client;
+    map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (!map.GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude, &longitude))
+        return FALSE;
+    const CLatLong centre = MsecToLatLong(latitude, longitude);
+    const BOOL gpsFollowing = GetDocument()->m_bGpsOnMove && GetDocument()->m_pGpsStations->IsRunning();
+    BOOL moved = FALSE;
+    if (bForce || CWnd::GetActiveWindow() == frame || gpsFollowing) {
+        if (frame->m_bSubWindowLinked)
+            frame->m_wndSubWindow.SendMessage(WM_KIV_SUBMAP_MOVE, reinterpret_cast<WPARAM>(&centre),
+                                              gpsFollowing ? 0 : reinterpret_cast<LPARAM>(this));
+        moved = TRUE;
+    }
+    if (frame->m_bSubWindowFrame) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (map.LogToMeter(client.left, client.top, &x1, &y1) && map.LogToMeter(client.right, client.bottom, &x2, &y2)) {
+            const CDblRect outline(CDblPoint(x1, y1), CDblPoint(x2, y2));
+            frame->m_wndSubWindow.SendMessage(WM_KIV_SUBMAP_OUTLINE, reinterpret_cast<WPARAM>(&outline),
+                                              reinterpret_cast<LPARAM>(this));
+        }
+    }
+    return moved;
+}
+
+void CKivView::CenterOn(const CLatLong& pos)
+{
+    CKivDoc* pDoc = GetDocument();
+    CRect client;
+    pDoc->m_map.GetClientRect(&client);
+    const CRect box = BoxAround(client.CenterPoint());
+    pDoc->m_map.InvalidateRect(&box);
+    pDoc->m_bRecordHistory = FALSE;
+    pDoc->MoveMapTo(pos, lmNoChange, 0);
+    // Refreshing the recorded position joins here with the place history.
+}
+
+void CKivView::InvalidatePosition(const CLatLong& pos)
+{
+    LONG latitude = 0, longitude = 0, x = 0, y = 0;
+    ToControl(pos, latitude, longitude);
+    if (!GetDocument()->m_map.GetLogPoint(latitude, longitude, &x, &y))
+        return;
+    const CRect box = BoxAround(CPoint(x, y));
+    InvalidateRect(&box, FALSE);
 }
 
 CString CKivView::FormatLatLong(LONG nLatitude, LONG nLongitude)
@@ -122,8 +273,43 @@ CString CKivView::FormatLatLong(LONG nLatitude, LONG nLongitude)
     if (nLongitude > 648000000)
         nLongitude -= 1296000000;
     CString text;
-    text.Format("%s %s", FormatAngle(nLatitude, Cp932Literal("北緯").c_str(), Cp932Literal("南緯").c_str()).GetString(),
-                FormatAngle(nLongitude, Cp932Literal("東経").c_str(), Cp932Literal("西経").c_str()).GetString());
+    text.Format("%s %s", FormatAngle("%s%2d度%02d分%04.1f秒", nLatitude, Cp932Literal("北緯").c_str(),
+                                     Cp932Literal("南緯").c_str())
+                             .GetString(),
+                FormatAngle("%s%2d度%02d分%04.1f秒", nLongitude, Cp932Literal("東経").c_str(),
+                            Cp932Literal("西経").c_str())
+                    .GetString());
+    return text;
+}
+
+CString CKivView::FormatLatLongLines(LONG nLatitude, LONG nLongitude)
+{
+    const CLatLong folded = MsecToLatLong(nLatitude, nLongitude);
+    const LONG latitude = DegreesToMsec(folded.latitude);
+    const LONG longitude = DegreesToMsec(folded.longitude);
+    return FormatAngle("%s : %2d度%02d分%04.1f秒  ", latitude, Cp932Literal("北緯").c_str(),
+                       Cp932Literal("南緯").c_str()) +
+           FormatAngle("%s : %2d度%02d分%04.1f秒", longitude, Cp932Literal("東経").c_str(),
+                       Cp932Literal("西経").c_str());
+}
+
+CString CKivView::FormatDistanceXY(const CKivMap& map, LONG nLatitude1, LONG nLongitude1, LONG nLatitude2,
+                                   LONG nLongitude2)
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    map.LatLongToMeter(nLatitude1, nLongitude1, &x1, &y1);
+    map.LatLongToMeter(nLatitude2, nLongitude2, &x2, &y2);
+    double dy = std::fabs(y2 - y1);
+    double dx = std::fabs(x2 - x1);
+    const char* unit = "ｍ";
+    if (dy > 1000) {
+        dy /= 1000;
+        dx /= 1000;
+        unit = "Ｋｍ";
+    }
+    CString text;
+    text.Format(Cp932Literal("Ｙ方向 : %.3f%s Ｘ方向 : %.3f%s").c_str(), dy, Cp932Literal(unit).c_str(), dx,
+                Cp932Literal(unit).c_str());
     return text;
 }
 
@@ -135,42 +321,166 @@ void CKivView::ShowMousePosition()
         pFrame->SetMessageText(FormatLatLong(latitude, longitude));
 }
 
+BOOL CKivView::GetMouseDegrees(CLatLong& pos) const
+{
+    LONG latitude = 0, longitude = 0;
+    if (!GetDocument()->m_map.GetMouseLatLong(&latitude, &longitude))
+        return FALSE;
+    pos = MsecToLatLong(latitude, longitude);
+    return TRUE;
+}
+
 void CKivView::OnMapMouseDown(short nButton, short nShift, LONG x, LONG y)
 {
     m_nLastButton = nButton;
     m_nLastShift = nShift;
-    CKivMapEx& map = GetDocument()->m_map;
-    if (nButton != 1 || map.GetAreaCode().IsEmpty())
+    if (GetDocument()->m_map.GetAreaCode().IsEmpty())
         return;
-    LONG latitude = 0, longitude = 0;
-    if (map.GetMouseLatLong(&latitude, &longitude)) {
-        m_nClickLatitude = latitude;
-        m_nClickLongitude = longitude;
+    if (nButton == 1) {
+        m_ptClickDot = CPoint(x, y);
+        OnLeftButtonDown();
+    } else if (nButton == 2) {
+        OnRightButtonDown(x, y);
     }
-    m_ptClickDot = CPoint(x, y);
+}
+
+void CKivView::OnLeftButtonDown()
+{
+    CKivDoc* pDoc = GetDocument();
+    CKivMapEx& map = pDoc->m_map;
+    pDoc->m_bTargetPlace = FALSE;
+    LONG latitude = 0, longitude = 0;
+    if (!map.GetMouseLatLong(&latitude, &longitude))
+        return;
+    m_nClickLatitude = latitude;
+    m_nClickLongitude = longitude;
+    // The overlay container and the temporary drawing of an input handler
+    // take the press here once they come.
+    pDoc->m_autoMark = MsecToLatLong(latitude, longitude);
+    CLatLong mark;
+    if (pDoc->GetMarkPosition(&mark)) {
+        LONG markLatitude = 0, markLongitude = 0, x = 0, y = 0;
+        ToControl(mark, markLatitude, markLongitude);
+        if (map.GetLogPoint(markLatitude, markLongitude, &x, &y)) {
+            CRect client;
+            map.GetClientRect(&client);
+            CRect box;
+            if (box.IntersectRect(BoxAround(CPoint(x, y)), client))
+                InvalidateRect(&box);
+        }
+        pDoc->SetMarkPosition(FALSE, nullptr);
+    }
+    // The figure list, the measurement dialog, the script wizard, the
+    // rubber band, the objects under the mouse and the running script take
+    // the press here once they come.
+}
+
+void CKivView::OnRightButtonDown(LONG x, LONG y)
+{
+    // The overlay container's menu and the menus of the objects under the
+    // mouse come first once they exist; the bookmark candidate with them.
+    CLatLong pos;
+    if (!GetMouseDegrees(pos))
+        return;
+    CMenu* popup = GetDocument()->GetMapContextMenu(pos);
+    if (!popup)
+        return;
+    CMainFrame* frame = MainFrame();
+    const BOOL subWindow = frame && frame->m_wndSubWindow.GetSafeHwnd();
+    popup->EnableMenuItem(32776, MF_BYCOMMAND | (subWindow && !frame->m_bSubWindowLinked ? MF_ENABLED : MF_GRAYED));
+    m_contextPos = pos;
+    CPoint screen(x, y);
+    GetDocument()->m_map.ClientToScreen(&screen);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
 void CKivView::OnMapMouseMove(short, short, LONG, LONG)
 {
+    // The overlay container, the link cursor over the user's points and
+    // the rubber band follow the mouse here once they come.
     if (!GetDocument()->m_map.GetAreaCode().IsEmpty())
         ShowMousePosition();
 }
 
-void CKivView::OnMapMouseUp(short, short, LONG, LONG) {}
+void CKivView::OnMapMouseUp(short, short, LONG, LONG)
+{
+    // The cut-out and handheld dialogs hear of the selection here once
+    // they come.
+    CKivDoc* pDoc = GetDocument();
+    if (CDC* pDC = pDoc->m_map.GetDC()) {
+        DrawOverlays(pDC);
+        pDoc->m_map.ReleaseDC(pDC);
+    }
+    pDoc->NotifyEventWindow();
+}
 
-void CKivView::OnMapDblClick() {}
+void CKivView::OnMapDblClick()
+{
+    CKivDoc* pDoc = GetDocument();
+    if (pDoc->m_map.GetAreaCode().IsEmpty())
+        return;
+    // The overlay container, the point registration dialog, the running
+    // script, the wizard and the user's points take the double click
+    // first once they come.
+    CLatLong pos;
+    if (!GetMouseDegrees(pos))
+        return;
+    pDoc->SetMarkPosition(TRUE, &pos);
+    InvalidatePosition(pos);
+    if (const CMainFrame* frame = MainFrame(); frame && frame->m_bCentering)
+        CenterOn(pos);
+}
 
 void CKivView::OnMapPaint()
 {
     CKivMapEx& map = GetDocument()->m_map;
     if (map.GetAreaCode().IsEmpty())
         return;
-    CDC* pDC = map.GetDC();
-    if (!pDC)
-        return;
-    if (!map.GetIsScrolling())
-        DrawOverlays(pDC);
-    map.ReleaseDC(pDC);
+    if (CDC* pDC = map.GetDC()) {
+        if (!map.GetIsScrolling())
+            DrawOverlays(pDC);
+        map.ReleaseDC(pDC);
+    }
+    SyncSubWindow(FALSE);
+    CRect window;
+    GetWindowRect(&window);
+    window.right -= GetSystemMetrics(SM_CYHSCROLL);
+    window.bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && window.PtInRect(cursor))
+        ShowMousePosition();
 }
 
-void CKivView::OnMapPageChanged(const char*, const char*, const char*, const char*) {}
+void CKivView::OnMapPageChanged(const char*, const char*, const char*, const char*)
+{
+    // The page in the title comes with the document's region handling.
+}
+
+void CKivView::OnCenterHere()
+{
+    if (!GetDocument()->m_map.GetAreaCode().IsEmpty())
+        CenterOn(m_contextPos);
+}
+
+void CKivView::OnMoveSubWindowHere()
+{
+    CMainFrame* frame = MainFrame();
+    CKivMapEx& map = GetDocument()->m_map;
+    if (!frame || map.GetAreaCode().IsEmpty() || !frame->m_wndSubWindow.GetSafeHwnd())
+        return;
+    CRect client;
+    map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (!map.GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude, &longitude))
+        return;
+    const CLatLong centre = MsecToLatLong(latitude, longitude);
+    if (CWnd::GetActiveWindow() == frame)
+        frame->m_wndSubWindow.SendMessage(WM_KIV_SUBMAP_MOVE, reinterpret_cast<WPARAM>(&centre),
+                                          reinterpret_cast<LPARAM>(this));
+}
+
+void CKivView::OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI)
+{
+    const CMainFrame* frame = MainFrame();
+    pCmdUI->Enable(frame && frame->m_wndSubWindow.GetSafeHwnd());
+}

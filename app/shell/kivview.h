@@ -2,30 +2,61 @@
 // CKivView: the main frame's view. It does not draw the map: it has the
 // document make the map control as its child window kMapControlID, keeps
 // the control the size of its client area, turns the control's mouse and
-// paint events into the program's behaviour and draws the program's own
-// marks over the map after every paint of the control. Made by the frame,
-// deleted with its window. User-interface thread only.
+// paint events into the program's behaviour (the status-bar position, the
+// marks, the map's context menu, centring) and draws the program's own
+// marks over the map after every paint of the control. It keeps the
+// location map in step with the main map. Made by the frame, deleted with
+// its window. User-interface thread only.
 
+#include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/cstring.h"
 #include "platform/win/view.h"
 
 class CKivDoc;
+class CKivMap;
+
+// Private messages of the view.
+enum : UINT {
+    WM_KIV_INVALIDATEALL = WM_USER + 32,  // 0x420: wParam erase
+    // From the location map: wParam the rectangle of its outline (const
+    // CDblRect*, metres) or the position to move to (const CLatLong*,
+    // degrees); the first keeps the place history's record flag.
+    WM_KIV_SUBMAP_OUTLINE = 0x45B,
+    WM_KIV_SUBMAP_MOVE = 0x45C,
+};
 
 class CKivView : public CView {
     DECLARE_DYNCREATE(CKivView)
     DECLARE_EVENTSINK_MAP()
+    DECLARE_COMMAND_MAP()
 public:
     CKivDoc* GetDocument() const;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // The program's marks over the map, on a device context of the
     // control's window.
     void DrawOverlays(CDC* pDC);
+    // The view and the control repainted.
+    void InvalidateAll(BOOL bErase);
+    // Brings the location map to the main map's centre when it shows the
+    // same area and follows; TRUE when the move step ran.
+    BOOL SyncSubWindow(BOOL bForce);
+    // Centres the main map on a position (degrees) at its layer.
+    void CenterOn(const CLatLong& pos);
+    // The 10 x 10 pixel box round a position (degrees) repainted.
+    void InvalidatePosition(const CLatLong& pos);
 
     // The status-bar text of a position (milliseconds of arc).
     static CString FormatLatLong(LONG nLatitude, LONG nLongitude);
+    // The two lines of a position (milliseconds of arc) for the clipboard.
+    static CString FormatLatLongLines(LONG nLatitude, LONG nLongitude);
+    // The north-south and east-west distances between two corners
+    // (milliseconds of arc), in kilometres once the first passes 1000 m.
+    static CString FormatDistanceXY(const CKivMap& map, LONG nLatitude1, LONG nLongitude1, LONG nLatitude2,
+                                    LONG nLongitude2);
 
     // The control's events.
     void OnMapMouseDown(short nButton, short nShift, LONG x, LONG y);
@@ -39,6 +70,12 @@ public:
     // The dot of the last left click, in pixels of the control's window.
     BOOL m_bClickDot = FALSE;
     CPoint m_ptClickDot;
+    // The view's mark (milliseconds of arc), drawn while the flag is set.
+    BOOL m_bViewMark = FALSE;
+    LONG m_nMarkLatitude = 0;
+    LONG m_nMarkLongitude = 0;
+    // Where the map's context menu was opened (degrees).
+    CLatLong m_contextPos;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -49,6 +86,14 @@ protected:
 private:
     // The mouse position on the status bar.
     void ShowMousePosition();
+    void OnLeftButtonDown();
+    void OnRightButtonDown(LONG x, LONG y);
+    // The position under the mouse (degrees, longitude folded).
+    BOOL GetMouseDegrees(CLatLong& pos) const;
+    void OnCenterHere();
+    void OnMoveSubWindowHere();
+    void OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI);
+    LRESULT OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord);
 
     BOOL m_bInitialUpdate = FALSE;
     LONG m_nLastButton = 0;

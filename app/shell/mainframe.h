@@ -27,6 +27,7 @@
 enum : UINT {
     WM_KIV_ALLOWMULTIINSTANCE = WM_USER + 1001,  // 0x7E9: answers whether another instance may start
     WM_KIV_SHOWMESSAGEBAR = WM_USER + 1003,      // 0x7EB: wParam show, lParam the text (const char*)
+    WM_KIV_SCRIPTTITLE = WM_USER + 1007,         // 0x7EF: wParam show, lParam the title (const char*)
 };
 
 // The record a starting program hands over its script file with.

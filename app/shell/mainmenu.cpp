@@ -1,20 +1,10 @@
 #include "mainmenu.h"
 
-#include "platform/text/cp932.h"
-#include "platform/win/commandids.h"
-#include "platform/win/menu.h"
+#include "menubuilder.h"
 
-#include <vector>
+#include "platform/win/commandids.h"
 
 namespace {
-
-// A menu line: its depth (0 the menu bar's pop-ups), its command (0 for a
-// sub-menu or, without text, a separator) and its text (UTF-8).
-struct MenuLine {
-    int depth;
-    UINT nID;
-    const char* text;
-};
 
 constexpr MenuLine kMainMenu[] = {
     {0, 0, "ファイル(&F)"},
@@ -59,29 +49,4 @@ constexpr MenuLine kMainMenu[] = {
 
 } // namespace
 
-bool LoadMainMenu(CMenu& menu)
-{
-    if (!menu.CreateMenu())
-        return false;
-    // The menu open at each depth; a sub-menu line opens the next depth.
-    std::vector<CMenu*> open{&menu};
-    for (size_t i = 0; i < std::size(kMainMenu); ++i) {
-        const MenuLine& line = kMainMenu[i];
-        open.resize(static_cast<size_t>(line.depth) + 1);
-        CMenu* parent = open.back();
-        const bool subMenu = line.nID == 0 && line.text && i + 1 < std::size(kMainMenu) &&
-                             kMainMenu[i + 1].depth > line.depth;
-        if (subMenu) {
-            CMenu popup;
-            popup.CreatePopupMenu();
-            const HMENU handle = popup.Detach();
-            parent->AppendMenu(MF_POPUP, handle, platform::text::Cp932Literal(line.text).c_str());
-            open.push_back(CMenu::FromHandle(handle));
-        } else if (!line.text) {
-            parent->AppendMenu(MF_SEPARATOR);
-        } else {
-            parent->AppendMenu(MF_STRING, line.nID, platform::text::Cp932Literal(line.text).c_str());
-        }
-    }
-    return true;
-}
+bool LoadMainMenu(CMenu& menu) { return BuildMenu(menu, kMainMenu); }

@@ -99,3 +99,12 @@ void EndWaitCursor()
     if (g_nWaitCursor > 0 && --g_nWaitCursor == 0)
         QGuiApplication::restoreOverrideCursor();
 }
+
+BOOL GetCursorPos(POINT* lpPoint)
+{
+    if (!lpPoint)
+        return FALSE;
+    const QPoint position = QCursor::pos();
+    *lpPoint = POINT{position.x(), position.y()};
+    return TRUE;
+}

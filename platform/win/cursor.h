@@ -34,6 +34,8 @@ HCURSOR AddCursor(const QCursor& cursor);
 // Returns the cursor shown before.
 HCURSOR SetCursor(HCURSOR hCursor);
 HCURSOR GetCursor();
+// The mouse position on the screen.
+BOOL GetCursorPos(POINT* lpPoint);
 
 void BeginWaitCursor();
 void EndWaitCursor();

@@ -882,6 +882,8 @@ CWnd* CWnd::SetFocus()
 
 CWnd* CWnd::GetFocus() { return FromWidget(QApplication::focusWidget()); }
 
+CWnd* CWnd::GetActiveWindow() { return FromWidget(QApplication::activeWindow()); }
+
 // ---------------------------------------------------------------------------
 // Painting
 

@@ -273,6 +273,9 @@ public:
     BOOL SetForegroundWindow();
     CWnd* SetFocus();
     static CWnd* GetFocus();
+    // The top-level window that has the user's input; NULL when none of the
+    // program's has.
+    static CWnd* GetActiveWindow();
 
     // Painting.
     void Invalidate(BOOL bErase = TRUE);

@@ -1,8 +1,11 @@
 // The main of a test program whose tests make windows: one Qt application
 // for the whole program; Qt's offscreen platform (set by CTest) needs no
-// display. After the last test no window may be left: every window the
-// tests made was destroyed.
+// display. A message box that a test does not answer fails the test
+// instead of waiting for a user who never comes. After the last test no
+// window may be left: every window the tests made was destroyed.
 
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/wndinternal.h"
 
 #include <QtCore/QCoreApplication>
@@ -22,6 +25,18 @@ public:
     }
 };
 
+// Before each test, boxes are answered by failing it.
+class CUnansweredBoxesFail : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
+            ADD_FAILURE() << "unanswered message box: " << platform::text::Cp932ToUtf8(request.text.str());
+            return IDCANCEL;
+        });
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -29,5 +44,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     QApplication application(argc, argv);
     ::testing::AddGlobalTestEnvironment(new CNoWindowsLeft);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new CUnansweredBoxesFail);
     return RUN_ALL_TESTS();
 }

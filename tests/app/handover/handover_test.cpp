@@ -86,6 +86,18 @@ private:
     QProcess m_process;
 };
 
+// A script and a photograph on the machine, as the starts are handed them.
+QString WriteScript(const ProgramMachine& machine)
+{
+    machine.Write("C:\\TOUR\\tour.mps", "[MPS]\r\n");
+    return QString::fromStdString(machine.Native("C:\\TOUR\\tour.mps"));
+}
+QString WritePhoto(const ProgramMachine& machine)
+{
+    machine.Write("C:\\PHOTO\\photo.jpg", "\xFF\xD8\xFF\xE0");
+    return QString::fromStdString(machine.Native("C:\\PHOTO\\photo.jpg"));
+}
+
 // A second window started and took the name over; it answers that it allows
 // no further instance, and it closes as its user closes it.
 void ExpectSecondWindowThenClose(const ProgramMachine& machine, unsigned long long firstSocket,
@@ -106,10 +118,11 @@ TEST(HandOver, ASecondStartWithAScriptHandsItToTheFirstAndEnds)
 {
     StartedProgram first;
     ASSERT_TRUE(first.Start());
-    ProgramProcess second({"/home/user/tour.mps"});
+    const QString script = WriteScript(first.m_machine);
+    ProgramProcess second({script});
     ASSERT_TRUE(second.WaitForEnd());
     EXPECT_EQ(second.ExitCode(), 0);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString("/home/user/tour.mps"));
+    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString(script.toStdString().c_str()));
 }
 
 TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
@@ -119,7 +132,7 @@ TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
     first.Frame()->m_bAllowMultiInstance = TRUE;
     const unsigned long long firstSocket = Served(first.m_machine);
     ASSERT_NE(firstSocket, 0u);
-    ProgramProcess second({"/home/user/tour.mps"});
+    ProgramProcess second({WriteScript(first.m_machine)});
     ExpectSecondWindowThenClose(first.m_machine, firstSocket, second);
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
@@ -129,7 +142,7 @@ TEST(HandOver, ASecondStartWithAnotherKindOfFileOpensItsOwnWindow)
     StartedProgram first;
     ASSERT_TRUE(first.Start());
     const unsigned long long firstSocket = Served(first.m_machine);
-    ProgramProcess second({"/home/user/points.csv"});
+    ProgramProcess second({WritePhoto(first.m_machine)});
     ExpectSecondWindowThenClose(first.m_machine, firstSocket, second);
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
@@ -143,7 +156,7 @@ TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
     killed.Kill();
     const unsigned long long stale = Served(machine);
     ASSERT_NE(stale, 0u) << "a killed instance leaves its socket behind";
-    ProgramProcess next({"/home/user/tour.mps"});
+    ProgramProcess next({WriteScript(machine)});
     ExpectSecondWindowThenClose(machine, stale, next);
 }
 

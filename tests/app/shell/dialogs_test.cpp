@@ -56,7 +56,8 @@ TEST(KivAppCommands, OpenTakesThePhotographChosen)
     StartedProgram program;
     ASSERT_TRUE(program.Start());
     CFileDialogRequest seen{};
-    CString answer = "/home/user/photo.jpg";
+    const CString answer = (program.m_machine.Native("C:\\PHOTO\\photo.jpg")).c_str();
+    program.m_machine.Write("C:\\PHOTO\\photo.jpg", "\xFF\xD8\xFF\xE0");
     int result = IDOK;
     SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
         seen = request;

@@ -140,7 +140,8 @@ TEST(MainFrame, OpensTheScriptAStartHandsOverAndRefusesAnyOtherRecord)
     ASSERT_TRUE(program.Start());
     CMainFrame* frame = program.Frame();
     CDocument* doc = frame->GetActiveDocument();
-    const std::string path("/home/user/tour.mps");
+    program.m_machine.Write("C:\\TOUR\\tour.mps", "[MPS]\r\n");
+    const std::string path = program.m_machine.Native("C:\\TOUR\\tour.mps");
     struct Case { const char* what; DWORD dwData; std::string bytes; BOOL result; };
     const Case cases[] = {
         {"another kind of record", 34, path + '\0', FALSE},

@@ -1,0 +1,25 @@
+#include "contextmenus.h"
+
+#include "menubuilder.h"
+
+namespace {
+
+constexpr MenuLine kMapMenu[] = {
+    {0, 0, "ﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 32895, "ｾﾝﾀﾘﾝｸﾞ"},
+    {1, 0, nullptr},
+    {1, kContextAreaFirst, "dummy_area"},
+    {1, kContextLayerFirst, "dummy_layer"},
+    {1, 0, nullptr},
+    {1, 32776, "位置図をこの場所に移動する"},
+};
+
+} // namespace
+
+bool LoadContextMenu(CMenu& menu, UINT nIDResource)
+{
+    // The menus of searches, points and results come with those.
+    if (nIDResource == kMapContextMenu)
+        return BuildMenu(menu, kMapMenu);
+    return false;
+}

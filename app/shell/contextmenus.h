@@ -1,0 +1,16 @@
+#pragma once
+// The document's context menus, by menu resource identifier. Each is a
+// menu bar whose first sub-menu is the one shown.
+
+#include "platform/win/winmsg.h"
+
+class CMenu;
+
+// The map's context menu, with the placeholders of its area and layer lists.
+inline constexpr UINT kMapContextMenu = 132;
+inline constexpr UINT kContextAreaFirst = 41250;
+inline constexpr UINT kContextLayerFirst = 41000;
+
+// Makes the menu of the resource in menu (which must hold none); FALSE for
+// a menu this program does not have.
+bool LoadContextMenu(CMenu& menu, UINT nIDResource);

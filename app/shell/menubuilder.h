@@ -1,0 +1,20 @@
+#pragma once
+// Menus written as tables of lines, as the program keeps its menu
+// resources: each line its depth (0 the items of the menu bar), its command
+// (0 for a sub-menu or, without text, a separator) and its text (UTF-8).
+
+#include "platform/win/winmsg.h"
+
+#include <span>
+
+class CMenu;
+
+struct MenuLine {
+    int depth;
+    UINT nID;
+    const char* text;
+};
+
+// Makes the menu of the lines in menu (which must hold none); FALSE when it
+// cannot.
+bool BuildMenu(CMenu& menu, std::span<const MenuLine> lines);

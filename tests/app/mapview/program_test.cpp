@@ -1,0 +1,153 @@
+// The program started on the sample atlas with the real map control, as
+// scripts/run starts it: a user's session over the map through the window
+// system, and the map's place kept from one run to the next.
+
+#include "app/programrun.h"
+#include "app/sampleprogrammachine.h"
+
+#include "app/shell/kivdoc.h"
+#include "app/shell/kivview.h"
+#include "support/sampleatlas.h"
+#include "support/winsupport.h"
+
+#include <QtGui/QCursor>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr LONG kMsec = 3600000;
+
+LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
+
+class SampleProgramTest : public ::testing::Test {
+protected:
+    // Starts the program and finds its map, painted once.
+    bool Start(ProgramRun& run)
+    {
+        if (!run.Start())
+            return false;
+        m_frame = run.Frame();
+        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+        if (!m_doc || !m_doc->m_map.GetSafeHwnd())
+            return false;
+        m_doc->m_map.UpdateWindow();
+        return true;
+    }
+    CKivMapEx& Map() const { return m_doc->m_map; }
+    QWidget* Widget() const { return Map().GetWidget(); }
+
+    // The mouse as the window system moves it: the pointer goes there too.
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
+    {
+        const QPointF global = Widget()->mapToGlobal(QPointF(at));
+        QCursor::setPos(global.toPoint());
+        QMouseEvent event(type, QPointF(at), global, button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+    void Key(int key) const
+    {
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &down);
+        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(Widget(), &up);
+    }
+
+    POINT GroundAt(POINT pixel) const
+    {
+        POINT ground{0, 0};
+        EXPECT_TRUE(Map().GetLatLongPoint(pixel.x, pixel.y, &ground.x, &ground.y));
+        return ground;
+    }
+    POINT PixelOf(POINT ground) const
+    {
+        POINT pixel{0, 0};
+        EXPECT_TRUE(Map().GetLogPoint(ground.x, ground.y, &pixel.x, &pixel.y));
+        return pixel;
+    }
+    CString StatusText() const { return m_frame->m_wndStatusBar.GetPaneText(0); }
+    // The status bar's text for the ground under a pixel of the map.
+    CString StatusAt(POINT pixel) const
+    {
+        const POINT ground = GroundAt(pixel);
+        return CKivView::FormatLatLong(ground.x, ground.y);
+    }
+
+    SampleProgramMachine m_machine;
+    CMainFrame* m_frame = nullptr;
+    CKivDoc* m_doc = nullptr;
+};
+
+// Hovering shows the position under the mouse; a drag takes the ground
+// under the press along, a layer step changes the scale, and after each
+// the status bar names the ground under the mouse and the document has
+// followed the control.
+TEST_F(SampleProgramTest, AUsersSessionAndTheStatusBarFollowing)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 150));
+    EXPECT_EQ(StatusText(), StatusAt(POINT{200, 150})) << "hovering";
+
+    const POINT pressed = GroundAt(POINT{200, 150});
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(260, 190));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 230));
+    Map().UpdateWindow();
+    const POINT now = PixelOf(pressed);
+    EXPECT_LE(std::abs(now.x - 300), 1);
+    EXPECT_LE(std::abs(now.y - 230), 1);
+    EXPECT_EQ(StatusText(), StatusAt(POINT{300, 230})) << "after the drag, by the paint";
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre = GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+    EXPECT_EQ(m_doc->m_nLastLatitude, centre.x) << "the document recorded the move";
+    EXPECT_EQ(m_doc->m_nLastLongitude, centre.y);
+
+    // Page Up: the next wider layer; the mouse has not moved, the ground
+    // under it has.
+    const CString before = StatusText();
+    Key(Qt::Key_PageUp);
+    Map().UpdateWindow();
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    EXPECT_EQ(m_doc->m_nLastLayerScale, 600000);
+    EXPECT_EQ(StatusText(), StatusAt(POINT{300, 230}));
+    EXPECT_NE(StatusText(), before);
+}
+
+// Where the map looked when the program closed is where it looks at the
+// next start: the area, the layer and the centre.
+TEST_F(SampleProgramTest, TheMapsPlaceIsKeptFromOneRunToTheNext)
+{
+    POINT centre{};
+    {
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kPalaceGardens.latitude), Msec(kPalaceGardens.longitude), lmNoChange, 600000));
+        CRect client;
+        Map().GetClientRect(&client);
+        centre = GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+        run.Close();
+    }
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(Map().GetAreaCode(), "KIV900");
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT shown = PixelOf(centre);
+    EXPECT_LE(std::abs(shown.x - client.Width() / 2), 1);
+    EXPECT_LE(std::abs(shown.y - client.Height() / 2), 1);
+}
+
+} // namespace
