@@ -127,7 +127,11 @@ QRegion Frame(const QRegion& region, int width, int height)
 
 QPainter::CompositionMode ToCompositionMode(int drawMode)
 {
-    return drawMode == R2_MERGEPEN ? QPainter::RasterOp_SourceOrDestination : QPainter::CompositionMode_SourceOver;
+    switch (drawMode) {
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
 }
 
 CHandleTable<CDC>& ContextTable()

@@ -85,6 +85,10 @@ public:
     CGdiObject* GetCurrentObject(UINT objectType) const;
     CFont* GetCurrentFont() const;
 
+    // Logical units from device units. No context has a mapping mode or an
+    // origin of its own, so both are the same pixels.
+    void DPtoLP(POINT* /*points*/, int /*count*/ = 1) const {}
+
     int SetROP2(int drawMode);
     int GetROP2() const { return m_nROP2; }
     int SetBkMode(int mode);

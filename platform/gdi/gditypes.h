@@ -74,6 +74,7 @@ constexpr int RGN_DIFF = 4;
 constexpr int RGN_COPY = 5;
 
 // Mixing of pens and brushes with what is already drawn.
+constexpr int R2_NOT = 6;  // inverts what lies beneath, whatever the colour: drawn twice, gone
 constexpr int R2_COPYPEN = 13;
 constexpr int R2_MERGEPEN = 15;
 

@@ -88,6 +88,35 @@ TEST(Pen, ALineLeavesOutItsEndPointAndMovesTheCurrentPosition)
     EXPECT_FALSE(wideDC.Polyline(line, 1)) << "one point is no line";
 }
 
+TEST(Pen, TheNotMixInvertsWhatLiesBeneathOnceSoThatASecondDrawingRemovesIt)
+{
+    // Two colours beneath, so that the inverse is not one fixed colour; a
+    // closed outline, whose corners and ends meet, is inverted only once.
+    QImage image = Canvas(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 20; x < 40; ++x)
+            image.setPixel(x, y, kBlue);
+    const QImage before = image;
+    CDC dc(&image);
+    CPen pen(PS_SOLID, 2, kRedColor);
+    dc.SelectObject(&pen);
+    EXPECT_EQ(dc.SetROP2(R2_NOT), R2_COPYPEN);
+    const POINT outline[] = {{5, 5}, {30, 5}, {30, 25}, {5, 25}, {5, 5}};
+    ASSERT_TRUE(dc.Polyline(outline, 5));
+    EXPECT_EQ(image.pixel(10, 5), 0xFF000000u) << "white inverted, whatever the pen's colour";
+    EXPECT_EQ(image.pixel(25, 5), 0xFFFFFF00u) << "blue inverted";
+    for (const QPoint corner : {QPoint(5, 5), QPoint(4, 4), QPoint(30, 25), QPoint(29, 24)})
+        EXPECT_NE(image.pixel(corner), before.pixel(corner)) << corner.x() << "," << corner.y();
+    EXPECT_EQ(image.pixel(15, 15), before.pixel(15, 15)) << "the inside is left";
+    ASSERT_TRUE(dc.Polyline(outline, 5));
+    EXPECT_EQ(image, before) << SavedAs(image, "not-mix-twice");
+
+    // Logical units are device units: no context maps them.
+    POINT point{7, -3};
+    dc.DPtoLP(&point);
+    EXPECT_EQ(CPoint(point), CPoint(7, -3));
+}
+
 TEST(Figures, PolygonFillsByTheFillModeAndOutlinesWithThePen)
 {
     // A five-pointed star drawn in one stroke: its middle is crossed twice.
