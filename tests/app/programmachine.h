@@ -6,13 +6,12 @@
 // that the program's socket, profile and settings stay inside it. Processes
 // the test starts inherit it.
 
+#include "app/userfolders.h"
 #include "support/controlmodule.h"
 #include "support/kivfiles.h"
 #include "support/testmachine.h"
 
-#include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 class ProgramMachine : public TestMachine {
 public:
@@ -24,14 +23,6 @@ public:
         Write("C:\\KIV\\Normal.pal", AsText(PaletteFileBytes({0x102030})));
         SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini"));
         EXPECT_EQ(CallEntry(KIV_FAKEMAP_MODULE, "DllRegisterServer"), S_OK);
-        ::chmod(m_runtime.Path().c_str(), 0700);
-        Redirect("XDG_RUNTIME_DIR", m_runtime.Path().string(), m_previousRuntime);
-        Redirect("XDG_CONFIG_HOME", m_config.Path().string(), m_previousConfig);
-    }
-    ~ProgramMachine()
-    {
-        Restore("XDG_RUNTIME_DIR", m_previousRuntime);
-        Restore("XDG_CONFIG_HOME", m_previousConfig);
     }
 
     void WriteEnvironment(const std::string& environ) const
@@ -41,25 +32,8 @@ public:
     }
 
     // Where a window-class name is served.
-    std::string Socket(const std::string& className) const { return m_runtime / className; }
+    std::string Socket(const std::string& className) const { return m_userFolders.Socket(className); }
 
 private:
-    static void Redirect(const char* name, const std::string& value, std::string& previous)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    static void Restore(const char* name, const std::string& previous)
-    {
-        if (previous.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, previous.c_str(), 1);
-    }
-
-    TempFolder m_runtime;
-    TempFolder m_config;
-    std::string m_previousRuntime;
-    std::string m_previousConfig;
+    UserFolders m_userFolders;
 };
