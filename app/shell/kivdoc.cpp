@@ -267,8 +267,10 @@ void CKivDoc::Serialize(CArchive& ar)
         return;
     try {
         CString line;
+        // Each line with its end: the copy is the text, not its lines run
+        // together.
         while (file.ReadString(line))
-            ar.WriteString(line);
+            ar.WriteString(line + "\r\n");
     } catch (const CFileException&) {
         // What was copied stays; the rest of an unreadable file is left.
     }

@@ -1,6 +1,7 @@
 #include "kivview.h"
 
 #include "kivdoc.h"
+#include "kivapp.h"
 #include "kivdoctemplate.h"
 #include "mainframe.h"
 
@@ -17,6 +18,7 @@
 #include "platform/win/winapp.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -35,6 +37,8 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_COMMAND(32895, OnCenterHere)
     ON_COMMAND(32776, OnMoveSubWindowHere)
     ON_UPDATE_COMMAND_UI(32776, OnUpdateMoveSubWindowHere)
+    ON_COMMAND(32791, OnSelectArea)
+    ON_UPDATE_COMMAND_UI(32791, OnUpdateSelectArea)
 END_COMMAND_MAP()
 
 namespace {
@@ -54,6 +58,13 @@ UINT IconProgressMessage()
 }
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// The cursor of the rubber band.
+HCURSOR SelectionCursor()
+{
+    const CKivApp* app = GetKivApp();
+    return app ? app->m_hCrossCursor : 0;
+}
 
 // A filled shape without outline: a dot of radius 4 or a square of +-4
 // pixels.
@@ -370,9 +381,139 @@ void CKivView::OnLeftButtonDown()
         }
         pDoc->SetMarkPosition(FALSE, nullptr);
     }
-    // The figure list, the measurement dialog, the script wizard, the
-    // rubber band, the objects under the mouse and the running script take
-    // the press here once they come.
+    // The figure list, the measurement dialog and the script wizard take
+    // a press with Shift or Ctrl here once they come.
+    if (m_bSelectionMode) {
+        if (m_tracker.IsEmpty())
+            BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
+        else
+            DropSelection();
+    }
+    // The objects under the mouse and the running script take the press
+    // here once they come.
+}
+
+void CKivView::BeginSelection(LONG x, LONG y)
+{
+    CKivMapEx& map = GetDocument()->m_map;
+    CDC* pDC = map.GetDC();
+    if (!pDC)
+        return;
+    const HCURSOR cursor = SetCursor(SelectionCursor());
+    if (m_tracker.Begin(pDC, CPoint(x, y), &map)) {
+        m_hSavedCursor = cursor;
+        LONG px = 0, py = 0;
+        map.GetMouseLatLong(&m_nSelLatitude1, &m_nSelLongitude1);
+        if (map.GetLogPoint(m_nSelLatitude1, m_nSelLongitude1, &px, &py))
+            m_ptSelFirst = CPoint(px, py);
+    } else {
+        SetCursor(cursor);
+        CRect held;
+        if (m_tracker.End(&held))
+            map.InvalidateRect(&held);
+    }
+    map.ReleaseDC(pDC);
+}
+
+void CKivView::FinishSelection(LONG x, LONG y)
+{
+    CKivMapEx& map = GetDocument()->m_map;
+    CRect client;
+    map.GetClientRect(&client);
+    const CPoint end(std::clamp(x, client.left, client.right), std::clamp(y, client.top, client.bottom));
+    if (CDC* pDC = map.GetDC()) {
+        m_tracker.Track(pDC, end);
+        m_tracker.Finish(pDC);
+        map.ReleaseDC(pDC);
+    }
+    if (m_hSavedCursor)
+        SetCursor(m_hSavedCursor);
+    CRect band(m_ptSelFirst, end);
+    band.NormalizeRect();
+    LONG lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    if (!map.GetLatLongPoint(band.left, band.top, &lat1, &lon1) ||
+        !map.GetLatLongPoint(band.right, band.bottom, &lat2, &lon2))
+        return;
+    // North-west first, south-east second.
+    m_nSelLatitude1 = std::max(lat1, lat2);
+    m_nSelLongitude1 = std::min(lon1, lon2);
+    m_nSelLatitude2 = std::min(lat1, lat2);
+    m_nSelLongitude2 = std::max(lon1, lon2);
+}
+
+void CKivView::DropSelection()
+{
+    // The frame's own end of the selection, and the handheld and cut-out
+    // dialogs, hear of it here once they come.
+    EndTracking();
+    m_tracker.Reset();
+    m_nSelLatitude1 = m_nSelLongitude1 = m_nSelLatitude2 = m_nSelLongitude2 = 0;
+}
+
+void CKivView::SetTrackingMode(BOOL bOn)
+{
+    CKivMapEx& map = GetDocument()->m_map;
+    if (map.GetAreaCode().IsEmpty())
+        return;
+    m_bSelectionMode = bOn;
+    if (bOn) {
+        m_tracker.Reset();
+        if (map.GetMouseScroll())
+            map.SetMouseScroll(FALSE);
+    } else {
+        if (CDC* pDC = map.GetDC()) {
+            m_tracker.Cancel(pDC);
+            map.ReleaseDC(pDC);
+        }
+        if (!map.GetMouseScroll())
+            map.SetMouseScroll(TRUE);
+    }
+}
+
+void CKivView::EndTracking()
+{
+    CRect held;
+    if (!m_tracker.End(&held))
+        return;
+    CKivMapEx& map = GetDocument()->m_map;
+    if (!map.GetAreaCode().IsEmpty())
+        map.InvalidateRect(&held);
+    if (m_hSavedCursor)
+        SetCursor(m_hSavedCursor);
+}
+
+void CKivView::GetSelectionRect(CRect& rect) const
+{
+    rect.SetRectEmpty();
+    const CKivMapEx& map = GetDocument()->m_map;
+    if (map.GetAreaCode().IsEmpty() || m_tracker.IsEmpty())
+        return;
+    LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    if (map.GetLogPoint(m_nSelLatitude1, m_nSelLongitude1, &x1, &y1) &&
+        map.GetLogPoint(m_nSelLatitude2, m_nSelLongitude2, &x2, &y2))
+        rect.SetRect(x1, y1, x2, y2);
+}
+
+void CKivView::OnSelectArea()
+{
+    // The handheld dialog hears of it here once it comes.
+    EndTracking();
+    if (GetCursor() != SelectionCursor() && !m_bSelectionCommand) {
+        SetTrackingMode(TRUE);
+        m_bSelectionCommand = m_bSelectionMode;
+    } else {
+        SetTrackingMode(FALSE);
+        m_bSelectionCommand = FALSE;
+    }
+}
+
+void CKivView::OnUpdateSelectArea(CCmdUI* pCmdUI)
+{
+    const BOOL selectionCursor = SelectionCursor() && GetCursor() == SelectionCursor();
+    if ((!m_bSelectionMode && !GetDocument()->m_map.GetAreaCode().IsEmpty()) || selectionCursor)
+        m_bSelectionCommand = FALSE;
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(selectionCursor || m_bSelectionCommand);
 }
 
 void CKivView::OnRightButtonDown(LONG x, LONG y)
@@ -394,23 +535,44 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
 }
 
-void CKivView::OnMapMouseMove(short, short, LONG, LONG)
+void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 {
-    // The overlay container, the link cursor over the user's points and
-    // the rubber band follow the mouse here once they come.
-    if (!GetDocument()->m_map.GetAreaCode().IsEmpty())
-        ShowMousePosition();
+    // The overlay container and the link cursor over the user's points
+    // follow the mouse here once they come.
+    CKivMapEx& map = GetDocument()->m_map;
+    if (map.GetAreaCode().IsEmpty())
+        return;
+    if (m_bSelectionMode && m_tracker.IsTracking(1))
+        if (CDC* pDC = map.GetDC()) {
+            m_tracker.Track(pDC, CPoint(x, y));
+            map.ReleaseDC(pDC);
+        }
+    ShowMousePosition();
 }
 
-void CKivView::OnMapMouseUp(short, short, LONG, LONG)
+void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
 {
     // The cut-out and handheld dialogs hear of the selection here once
     // they come.
     CKivDoc* pDoc = GetDocument();
-    if (CDC* pDC = pDoc->m_map.GetDC()) {
-        DrawOverlays(pDC);
-        pDoc->m_map.ReleaseDC(pDC);
+    if (!m_bSelectionMode) {
+        if (CDC* pDC = pDoc->m_map.GetDC()) {
+            DrawOverlays(pDC);
+            pDoc->m_map.ReleaseDC(pDC);
+        }
+        pDoc->NotifyEventWindow();
+        return;
     }
+    if (m_hSavedCursor)
+        SetCursor(m_hSavedCursor);
+    if (!m_tracker.IsTracking(1))
+        return;
+    FinishSelection(x, y);
+    if (pDoc->m_map.GetAreaCode().IsEmpty())
+        return;
+    // A band whose corners share a latitude or a longitude selects nothing.
+    if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2)
+        DropSelection();
     pDoc->NotifyEventWindow();
 }
 
@@ -437,8 +599,12 @@ void CKivView::OnMapPaint()
     if (map.GetAreaCode().IsEmpty())
         return;
     if (CDC* pDC = map.GetDC()) {
-        if (!map.GetIsScrolling())
+        if (!map.GetIsScrolling()) {
             DrawOverlays(pDC);
+            // A band being dragged is drawn inverted by the tracker itself.
+            if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1))
+                m_tracker.Draw(pDC);
+        }
         map.ReleaseDC(pDC);
     }
     SyncSubWindow(FALSE);

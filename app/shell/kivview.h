@@ -8,6 +8,7 @@
 // location map in step with the main map. Made by the frame, deleted with
 // its window. User-interface thread only.
 
+#include "app/overlays/dragtracker.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/cstring.h"
@@ -48,6 +49,13 @@ public:
     void CenterOn(const CLatLong& pos);
     // The 10 x 10 pixel box round a position (degrees) repainted.
     void InvalidatePosition(const CLatLong& pos);
+
+    // The rubber band: armed (the map does not scroll by the mouse while
+    // it is) or not; ended, its rectangle repainted away; and the pixel
+    // rectangle of the area it selected (empty without one).
+    void SetTrackingMode(BOOL bOn);
+    void EndTracking();
+    void GetSelectionRect(CRect& rect) const;
 
     // The status-bar text of a position (milliseconds of arc).
     static CString FormatLatLong(LONG nLatitude, LONG nLongitude);
@@ -93,9 +101,29 @@ private:
     void OnCenterHere();
     void OnMoveSubWindowHere();
     void OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI);
+    void OnSelectArea();
+    void OnUpdateSelectArea(CCmdUI* pCmdUI);
+    // The rubber band begun at, and finished at, a pixel of the control.
+    void BeginSelection(LONG x, LONG y);
+    void FinishSelection(LONG x, LONG y);
+    // No area selected: the frame's selection ends and the corners go.
+    void DropSelection();
     LRESULT OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord);
 
     BOOL m_bInitialUpdate = FALSE;
+    // Selection mode, and whether its command switched it on.
+    BOOL m_bSelectionMode = FALSE;
+    BOOL m_bSelectionCommand = FALSE;
+    // The corners of the selected area (milliseconds of arc), north-west
+    // first; all zero without one. The first corner's pixel.
+    LONG m_nSelLatitude1 = 0;
+    LONG m_nSelLongitude1 = 0;
+    LONG m_nSelLatitude2 = 0;
+    LONG m_nSelLongitude2 = 0;
+    CPoint m_ptSelFirst;
+    CDragTracker m_tracker{2, 0xFF0000, CRect()};
+    // The cursor shown before the selection cursor.
+    HCURSOR m_hSavedCursor = 0;
     LONG m_nLastButton = 0;
     LONG m_nLastShift = 0;
     // The last left click (milliseconds of arc).

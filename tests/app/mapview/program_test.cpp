@@ -11,6 +11,7 @@
 #include "support/winsupport.h"
 
 #include <QtGui/QCursor>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
@@ -123,6 +124,52 @@ TEST_F(SampleProgramTest, AUsersSessionAndTheStatusBarFollowing)
     EXPECT_EQ(m_doc->m_nLastLayerScale, 600000);
     EXPECT_EQ(StatusText(), StatusAt(POINT{300, 230}));
     EXPECT_NE(StatusText(), before);
+}
+
+// Selecting an area for copying: the command arms the rubber band, so that
+// a drag marks a rectangle instead of moving the map; the band stays drawn
+// in blue, and its corners are the area, north-west first. A band without
+// width selects nothing.
+TEST_F(SampleProgramTest, TheRubberBandSelectsAnArea)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->SendMessage(WM_COMMAND, 32791);
+    EXPECT_FALSE(Map().GetMouseScroll()) << "the mouse draws the band instead";
+
+    const POINT northWest = GroundAt(POINT{100, 80});
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(300, 240));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(200, 160));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(100, 80));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(100, 80));
+    EXPECT_EQ(PixelOf(northWest).x, 100) << "the map did not move";
+    CRect selected;
+    view->GetSelectionRect(selected);
+    EXPECT_LE(std::abs(selected.left - 100), 1);
+    EXPECT_LE(std::abs(selected.top - 80), 1);
+    EXPECT_LE(std::abs(selected.right - 300), 1);
+    EXPECT_LE(std::abs(selected.bottom - 240), 1);
+    const QImage& shown = *Map().GetBackingImage();
+    EXPECT_EQ(shown.pixel(200, 80), qRgb(0, 0, 255)) << "the band's top edge";
+    EXPECT_EQ(shown.pixel(300, 160), qRgb(0, 0, 255)) << "its right edge";
+
+    // The next press drops it; a band without width selects nothing.
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(50, 50));
+    view->GetSelectionRect(selected);
+    EXPECT_TRUE(selected.IsRectEmpty());
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(50, 50));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(120, 100));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(120, 200));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(120, 200));
+    view->GetSelectionRect(selected);
+    EXPECT_TRUE(selected.IsRectEmpty());
+
+    view->SendMessage(WM_COMMAND, 32791);
+    EXPECT_TRUE(Map().GetMouseScroll()) << "off again";
 }
 
 // Where the map looked when the program closed is where it looks at the

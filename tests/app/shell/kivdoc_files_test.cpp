@@ -1,0 +1,143 @@
+// The document's files: the bookmark file made, kept and mended; files
+// taken by their kind; a script run once the map is ready, at once or at
+// the next idle time; the document stored as its own file's text.
+
+#include "startedprogram.h"
+
+#include "app/shell/kivdoc.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr const char* kBookmarks = "C:\\KIV\\Bookmark.txt";
+const std::string kNewBookmarkFile = "Vistrano98 Bookmark File\n\n{\nFOLDERNAME:\xD2\xB2\xDD \xCC\xDE\xAF\xB8\xCF\xB0\xB8\n}\n";
+
+CKivDoc* DocumentOf(StartedProgram& program)
+{
+    return dynamic_cast<CKivDoc*>(program.Frame()->GetActiveDocument());
+}
+
+TEST(KivDocBookmarks, TheFileIsMadeKeptOrMendedAndWrittenOnClose)
+{
+    struct Case { const char* what; const char* before; std::string after; };
+    const Case cases[] = {
+        {"none yet", nullptr, kNewBookmarkFile},
+        {"the user's folders, kept without their blank lines and carriage returns",
+         "VISTRANO98 BOOKMARK FILE\r\n\r\n{\r\nFOLDERNAME:Trips\r\nLOCATION:x\r\n}\r\n",
+         "VISTRANO98 BOOKMARK FILE\n{\nFOLDERNAME:Trips\nLOCATION:x\n}\n"},
+        {"not a bookmark file", "[points]\r\n", kNewBookmarkFile},
+    };
+    for (const Case& c : cases) {
+        StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+        if (c.before)
+            program.m_machine.Write(kBookmarks, c.before);
+        ASSERT_TRUE(program.Start()) << c.what;
+        if (!c.before || c.after == kNewBookmarkFile)
+            EXPECT_EQ(program.m_machine.Read(kBookmarks), kNewBookmarkFile) << c.what << ": written at the start";
+        program.Close();
+        EXPECT_EQ(program.m_machine.Read(kBookmarks), c.after) << c.what;
+    }
+}
+
+TEST(KivDocBookmarks, AFileThatCannotBeWrittenIsToldAndTheCloseGoesOn)
+{
+    StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+    ASSERT_TRUE(program.Start());
+    // The folder goes: the file can be written neither in place nor beside.
+    program.m_machine.Remove("C:\\KIV\\Bookmark.txt");
+    program.m_machine.Write("C:\\KIV\\Bookmark.txt\\inside", "a folder now");
+    int told = 0;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest&) {
+        ++told;
+        return IDOK;
+    });
+    program.Close();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(program.Frame(), nullptr) << "closed";
+}
+
+TEST(KivDocOpen, FilesAreTakenByTheirKind)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    struct Case { const char* stored; const char* bytes; BOOL taken; int boxes; };
+    const Case cases[] = {
+        {"C:\\F\\tour.MPS", "[MPS]", TRUE, 0},
+        {"C:\\F\\link.rdd", "x", TRUE, 0},
+        {"C:\\F\\photo.jpeg", "\xFF\xD8", TRUE, 0},
+        {"C:\\F\\empty.jpg", "", TRUE, 1},  // told it cannot be opened
+        {"C:\\F\\points.rdc", "x", FALSE, 0},
+        {"C:\\F\\points.csv", "x", FALSE, 0},
+        {"C:\\F\\notes.txt", "x", FALSE, 0},
+    };
+    for (const Case& c : cases) {
+        program.m_machine.Write(c.stored, c.bytes);
+        int boxes = 0;
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest&) {
+            ++boxes;
+            return IDOK;
+        });
+        EXPECT_EQ(doc->OnOpenDocument(program.m_machine.Native(c.stored).c_str()), c.taken) << c.stored;
+        EXPECT_EQ(boxes, c.boxes) << c.stored;
+    }
+    SetMessageBoxAnswerer(nullptr);
+    EXPECT_EQ(doc->m_strScriptPath, CString(program.m_machine.Native("C:\\F\\tour.MPS").c_str()));
+    EXPECT_EQ(doc->m_strPhotoPath, CString(program.m_machine.Native("C:\\F\\photo.jpeg").c_str()));
+}
+
+TEST(KivDocOpen, AScriptOpenedBeforeTheMapIsReadyRunsOnceAtTheNextIdleTime)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    program.m_machine.Write("C:\\F\\tour.mps", "[MPS]");
+    const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
+
+    doc->m_bScriptsReady = FALSE;
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    EXPECT_EQ(doc->m_pScript, nullptr) << "not before the map is ready";
+    EXPECT_TRUE(doc->OnIdle()) << "still waiting";
+    doc->m_bScriptsReady = TRUE;
+    EXPECT_FALSE(doc->OnIdle());
+    ASSERT_NE(doc->m_pScript, nullptr);
+    EXPECT_EQ(doc->m_pScript->GetPath(), CString(path.c_str()));
+    const CMPSControler* running = doc->m_pScript.get();
+    EXPECT_FALSE(doc->OnIdle());
+    EXPECT_EQ(doc->m_pScript.get(), running) << "run once";
+
+    // Once the map is ready a script runs at once, and idle time does not
+    // run it again.
+    ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+    running = doc->m_pScript.get();
+    ASSERT_NE(running, nullptr);
+    EXPECT_FALSE(doc->OnIdle());
+    EXPECT_EQ(doc->m_pScript.get(), running);
+}
+
+TEST(KivDocSerialize, StoringCopiesTheDocumentsOwnFileAndLoadingReadsNothing)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    program.m_machine.Write("C:\\F\\link.rdd", "first\r\nsecond\r\n");
+    doc->SetPathName(program.m_machine.Native("C:\\F\\link.rdd").c_str(), FALSE);
+    CMemFile stored;
+    {
+        CArchive archive(&stored, CArchive::store);
+        doc->Serialize(archive);
+        archive.Close();
+    }
+    const auto length = static_cast<size_t>(stored.GetLength());
+    std::string bytes(length, '\0');
+    stored.SeekToBegin();
+    stored.Read(bytes.data(), static_cast<UINT>(length));
+    EXPECT_EQ(bytes, "first\r\nsecond\r\n");
+}
+
+} // namespace
