@@ -5,10 +5,8 @@
 #include "mainframe.h"
 #include "mapdrivers.h"
 #include "profilesection.h"
-#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
-#include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
 #include "foundation/filekind.h"
 #include "foundation/kivbookcatalog.h"
@@ -533,13 +531,8 @@ void CKivDoc::RestoreAreaMapInfo()
     // A book whose settings cannot be read keeps the place the control
     // chose.
     try {
-        const CString* iniPath = GetAreaInfo();
-        if (!iniPath)
-            return;
-        const CContentsSettings contents(*iniPath);
-        CString section;
-        section.LoadString(IDS_PROFILE_SETTING);
-        CProfileSection(GetAreaProfileFile(contents), section).LoadMapInfo();
+        if (const CString* iniPath = GetAreaInfo())
+            GetAreaProfileSection(*iniPath).LoadMapInfo();
     } catch (const CException&) {
     }
 }

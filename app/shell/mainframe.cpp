@@ -7,7 +7,6 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
-#include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
@@ -277,13 +276,8 @@ void CMainFrame::SaveAreaMapInfo()
     if (!doc)
         return;
     try {
-        const CString* iniPath = doc->GetAreaInfo();
-        if (!iniPath)
-            return;
-        const CContentsSettings contents(*iniPath);
-        CString section;
-        section.LoadString(IDS_PROFILE_SETTING);
-        CProfileSection(GetAreaProfileFile(contents), section).SaveMapInfo();
+        if (const CString* iniPath = doc->GetAreaInfo())
+            GetAreaProfileSection(*iniPath).SaveMapInfo();
     } catch (const CException&) {
     }
 }
@@ -294,15 +288,12 @@ void CMainFrame::ClearAreaSearchSettings()
     const CKivApp* app = GetKivApp();
     if (!doc || !app || !app->m_pBookShelf)
         return;
-    CString section;
-    section.LoadString(IDS_PROFILE_SETTING);
     const auto clear = [&](const CString& code, const CKivBookCatalog& catalogue) {
         const CString* iniPath = catalogue.GetEntryInfo(code);
         if (!iniPath)
             return;
         try {
-            const CContentsSettings contents(*iniPath);
-            CProfileSection(GetAreaProfileFile(contents), section).ClearSearchSettings();
+            GetAreaProfileSection(*iniPath).ClearSearchSettings();
         } catch (const CException&) {
         }
     };

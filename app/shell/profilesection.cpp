@@ -4,6 +4,7 @@
 #include "kivdoc.h"
 #include "mainframe.h"
 #include "profilefields.h"
+#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"
@@ -268,4 +269,12 @@ CString GetAreaProfileFile(const CContentsSettings& contents)
     if (!app || !app->m_pBookShelf)
         return CString();
     return CINIFile(app->m_pBookShelf->m_strIniPath).GetDirectory() + kMapProfileName;
+}
+
+CProfileSection GetAreaProfileSection(const char* lpszIniPath)
+{
+    const CContentsSettings contents(lpszIniPath);
+    CString section;
+    section.LoadString(IDS_PROFILE_SETTING);
+    return CProfileSection(GetAreaProfileFile(contents), section);
 }

@@ -73,3 +73,7 @@ public:
 // installation left as it came keeps the two apart. Raises what reading
 // the environment file's folder raises.
 CString GetAreaProfileFile(const CContentsSettings& contents);
+
+// The section "Profile Setting" of the profile of the book whose contents
+// settings file is given. Raises what reading those settings raises.
+CProfileSection GetAreaProfileSection(const char* lpszIniPath);

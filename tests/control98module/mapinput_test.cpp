@@ -11,6 +11,7 @@
 #include "resources/vstrn98ocx/controldispids.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
@@ -61,8 +62,7 @@ protected:
     QWidget* Widget() const { return CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget(); }
     void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
     {
-        QMouseEvent event(type, QPointF(at), Widget()->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
+        wintest::SendMouse(Widget(), type, button, held, at);
     }
     void Click(Qt::MouseButton button, QPoint at)
     {
@@ -82,13 +82,7 @@ protected:
                           Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(Widget(), &event);
     }
-    void Key(int key)
-    {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &up);
-    }
+    void Key(int key) { wintest::SendKey(Widget(), key); }
 
     POINT GroundAt(POINT pixel) const
     {

@@ -8,12 +8,11 @@
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
-#include <QtGui/QKeyEvent>
-#include <QtGui/QMouseEvent>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -47,18 +46,10 @@ protected:
     // The mouse as the window system moves it: the pointer goes there too.
     void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
     {
-        const QPointF global = Widget()->mapToGlobal(QPointF(at));
-        QCursor::setPos(global.toPoint());
-        QMouseEvent event(type, QPointF(at), global, button, held, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &event);
+        QCursor::setPos(Widget()->mapToGlobal(at));
+        wintest::SendMouse(Widget(), type, button, held, at);
     }
-    void Key(int key) const
-    {
-        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &down);
-        QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(Widget(), &up);
-    }
+    void Key(int key) const { wintest::SendKey(Widget(), key); }
 
     POINT GroundAt(POINT pixel) const
     {
