@@ -57,6 +57,23 @@ using platform::text::Cp932Literal;
 
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
+// The bookmark file the environment file names; empty without one.
+CString BookmarkFilePath()
+{
+    try {
+        return CEnvironSettings(AppIniFile()).m_strBookmarkFile;
+    } catch (const CINIFileException&) {
+        return CString();
+    }
+}
+
+void TellBookmarkFileUnopened(const CString& path)
+{
+    CString message;
+    message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
+    AfxMessageBox(message);
+}
+
 // The lines of a bookmark file: its header, then the folder records.
 bool IsBookmarkFile(const CStringArray& lines)
 {
@@ -235,11 +252,7 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
 void CKivDoc::OnCloseDocument()
 {
     CloseScript();
-    CString path;
-    try {
-        path = CEnvironSettings(AppIniFile()).m_strBookmarkFile;
-    } catch (const CINIFileException&) {
-    }
+    const CString path = BookmarkFilePath();
     // Only a list that was read is written: the file never loses the
     // bookmarks of a run that could not read them.
     if (m_pBookmarks && !path.IsEmpty()) {
@@ -322,12 +335,7 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
 
 BOOL CKivDoc::LoadBookmarks()
 {
-    CString path;
-    try {
-        path = CEnvironSettings(AppIniFile()).m_strBookmarkFile;
-    } catch (const CINIFileException&) {
-        return FALSE;
-    }
+    const CString path = BookmarkFilePath();
     if (path.IsEmpty())
         return FALSE;
     CStringArray lines;
@@ -345,18 +353,14 @@ BOOL CKivDoc::LoadBookmarks()
             lines.RemoveAll();
         }
     } else if (error.m_cause != CFileException::fileNotFound) {
-        CString message;
-        message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
-        AfxMessageBox(message);
+        TellBookmarkFileUnopened(path);
         return FALSE;
     }
     try {
         if (!IsBookmarkFile(lines))
             WriteBookmarkFile(path, lines);
     } catch (const CFileException&) {
-        CString message;
-        message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
-        AfxMessageBox(message);
+        TellBookmarkFileUnopened(path);
         return FALSE;
     }
     m_pBookmarks = std::make_unique<CBookmarkList>(this);

@@ -201,8 +201,8 @@ LRESULT CKivView::OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord)
     // Ending a finished rubber band joins here with the frame's selection.
     if (!bKeepRecord)
         pDoc->m_bRecordHistory = FALSE;
-    pDoc->m_map.MoveTo(static_cast<LONG>(pos->latitude * 3600000.0 + 0.5),
-                       static_cast<LONG>(pos->longitude * 3600000.0 + 0.5), lmNoChange, pDoc->m_map.GetLayerScale());
+    pDoc->m_map.MoveTo(DegreesToMsec(pos->latitude), DegreesToMsec(pos->longitude), lmNoChange,
+                       pDoc->m_map.GetLayerScale());
     return 0;
 }
 
@@ -232,12 +232,11 @@ BOOL CKivView::SyncSubWindow(BOOL bForce)
     if (!frame || !frame->m_wndSubWindow.GetSafeHwnd() ||
         frame->m_wndSubWindow.m_map.GetAreaCode() != map.GetAreaCode())
         return FALSE;
+    CLatLong centre;
+    if (!GetMapCentre(centre))
+        return FALSE;
     CRect client;
     map.GetClientRect(&client);
-    LONG latitude = 0, longitude = 0;
-    if (!map.GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude, &longitude))
-        return FALSE;
-    const CLatLong centre = MsecToLatLong(latitude, longitude);
     const BOOL gpsFollowing = GetDocument()->m_bGpsOnMove && GetDocument()->m_pGpsStations->IsRunning();
     BOOL moved = FALSE;
     if (bForce || CWnd::GetActiveWindow() == frame || gpsFollowing) {
@@ -330,6 +329,18 @@ void CKivView::ShowMousePosition()
     CFrameWnd* pFrame = GetParentFrame();
     if (pFrame && GetDocument()->m_map.GetMouseLatLong(&latitude, &longitude))
         pFrame->SetMessageText(FormatLatLong(latitude, longitude));
+}
+
+BOOL CKivView::GetMapCentre(CLatLong& pos) const
+{
+    const CKivMapEx& map = GetDocument()->m_map;
+    CRect client;
+    map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (!map.GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude, &longitude))
+        return FALSE;
+    pos = MsecToLatLong(latitude, longitude);
+    return TRUE;
 }
 
 BOOL CKivView::GetMouseDegrees(CLatLong& pos) const
@@ -634,12 +645,9 @@ void CKivView::OnMoveSubWindowHere()
     CKivMapEx& map = GetDocument()->m_map;
     if (!frame || map.GetAreaCode().IsEmpty() || !frame->m_wndSubWindow.GetSafeHwnd())
         return;
-    CRect client;
-    map.GetClientRect(&client);
-    LONG latitude = 0, longitude = 0;
-    if (!map.GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude, &longitude))
+    CLatLong centre;
+    if (!GetMapCentre(centre))
         return;
-    const CLatLong centre = MsecToLatLong(latitude, longitude);
     if (CWnd::GetActiveWindow() == frame)
         frame->m_wndSubWindow.SendMessage(WM_KIV_SUBMAP_MOVE, reinterpret_cast<WPARAM>(&centre),
                                           reinterpret_cast<LPARAM>(this));

@@ -96,8 +96,10 @@ private:
     void ShowMousePosition();
     void OnLeftButtonDown();
     void OnRightButtonDown(LONG x, LONG y);
-    // The position under the mouse (degrees, longitude folded).
+    // The position under the mouse, and at the centre of the map (degrees,
+    // longitude folded).
     BOOL GetMouseDegrees(CLatLong& pos) const;
+    BOOL GetMapCentre(CLatLong& pos) const;
     void OnCenterHere();
     void OnMoveSubWindowHere();
     void OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI);
