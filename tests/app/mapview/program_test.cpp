@@ -7,6 +7,7 @@
 
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
+#include "app/shell/mapdrivers.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -19,6 +20,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -186,6 +189,33 @@ TEST_F(SampleProgramTest, TheMapsPlaceIsKeptFromOneRunToTheNext)
     const POINT shown = PixelOf(centre);
     EXPECT_LE(std::abs(shown.x - client.Width() / 2), 1);
     EXPECT_LE(std::abs(shown.y - client.Height() / 2), 1);
+}
+
+// The user areas listed at start-up reach the control through the view, so
+// that a machine whose only book is a user area (the sample atlas described
+// in a folder of the test's own, where its archive is written; nothing
+// installed) opens on it.
+TEST_F(SampleProgramTest, AStartWhoseOnlyAreaIsAUserAreaShowsIt)
+{
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample"), ERROR_SUCCESS);
+    m_machine.Write("C:\\CUT\\Kiv.ini", SampleIniWithoutArchive());
+    m_machine.Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
+    m_machine.Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
+    std::vector<std::string> told;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        told.push_back(request.text.GetString());
+        return IDOK;
+    });
+
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(told, std::vector<std::string>{});
+    const CUserAreaCollection userAreas(Map().GetUserAreaCollect());
+    EXPECT_EQ(userAreas.GetCount(), 1);
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_NE(Map().GetLayerScale(), 0);
+    EXPECT_TRUE(m_machine.Exists("C:\\CUT\\Kivbook.srl"));
 }
 
 } // namespace
