@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +34,12 @@ using platform::text::Utf8ToCp932;
 constexpr const char* kSampleIni = "K:\\SAMPLE\\Sample.ini";
 constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
 constexpr UINT kReloadArea = 0x4A4;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
 // A property's value as text: numbers as numbers (TRUE as 1), strings in
 // UTF-8, objects as "object" or "null".
@@ -534,6 +543,34 @@ TEST_F(MapControlTest, ShowsTheSampleAtlas)
     EXPECT_GE(large, 2);
     EXPECT_NE(shown, noArea);
     EXPECT_EQ(noArea.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// A damaged archive of the atlas costs the control only a rebuild of the
+// book from its description, whether it is damaged when the control lists
+// its areas or later, before the area opens: the area shows, and the
+// archive is replaced by the one the book makes.
+class DamagedAtlasMapControlTest : public MapHostTest {
+protected:
+    DamagedAtlasMapControlTest() : MapHostTest(SampleAtlasDrive::copy) {}
+};
+
+TEST_F(DamagedAtlasMapControlTest, ADamagedArchiveGivesWayToTheBooksDescription)
+{
+    const std::filesystem::path archive = m_machine.CopyOf("Kivbook.srl");
+    const std::string good = ReadFile(archive);
+    std::filesystem::resize_file(archive, 40);  // inside the book's description, which the listing reads
+    ::testing::internal::CaptureStderr();
+    CWnd& map = NewMap();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Kivbook.srl"), std::string::npos);
+    EXPECT_TRUE(ReadFile(archive) == good) << "replaced when the areas were listed";
+
+    std::filesystem::resize_file(archive, 1000);  // after the description, inside the book
+    ::testing::internal::CaptureStderr();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Kivbook.srl"), std::string::npos);
+    EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea);
+    EXPECT_EQ(GetText(map, 4, VT_I4), "150000");
+    EXPECT_TRUE(ReadFile(archive) == good) << "replaced when the area opened";
 }
 
 } // namespace
