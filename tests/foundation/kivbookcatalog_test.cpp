@@ -104,6 +104,16 @@ protected:
         m_machine.SetRegistry(text);
     }
 
+    // Kanto (KIV1010) and Tokyo (KIV30) installed afresh; Kanto's INI path.
+    std::string InstallKantoAndTokyo()
+    {
+        m_machine.Remove("C:\\Books");
+        const std::string kanto = WriteBook("C:\\Books\\Kanto", "Kanto");
+        const std::string tokyo = WriteBook("C:\\Books\\Tokyo", "Tokyo");
+        Register({{"KV101-Kanto", kanto.c_str()}, {"KV3-Tokyo", tokyo.c_str()}});
+        return kanto;
+    }
+
     static std::unique_ptr<CKivBookCatalog> Build()
     {
         auto catalog = std::make_unique<CKivBookCatalog>();
@@ -347,10 +357,7 @@ TEST_F(KivBookCatalogTest, ADamagedArchiveGivesWayToTheDescriptionAndIsReplaced)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_machine.Remove("C:\\Books");
-        const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
-        const std::string other = WriteBook("C:\\Books\\Tokyo", "Tokyo");
-        Register({{"KV101-Kanto", ini.c_str()}, {"KV3-Tokyo", other.c_str()}});
+        const std::string ini = InstallKantoAndTokyo();
         Build();
         ASSERT_EQ(SerialFile(ini), archive);
         c.damage(m_machine);
@@ -403,10 +410,7 @@ TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_machine.Remove("C:\\Books");
-        const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
-        const std::string other = WriteBook("C:\\Books\\Tokyo", "Tokyo");
-        Register({{"KV101-Kanto", ini.c_str()}, {"KV3-Tokyo", other.c_str()}});
+        const std::string ini = InstallKantoAndTokyo();
         c.damage(m_machine, ini);
 
         ::testing::internal::CaptureStderr();
@@ -428,9 +432,7 @@ TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
 
 TEST_F(KivBookCatalogTest, AnArchiveDamagedAfterTheListingGivesWayToTheDescription)
 {
-    const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
-    const std::string other = WriteBook("C:\\Books\\Tokyo", "Tokyo");
-    Register({{"KV101-Kanto", ini.c_str()}, {"KV3-Tokyo", other.c_str()}});
+    InstallKantoAndTokyo();
     const auto catalog = Build();
     const std::string archive = m_machine.Read("C:\\Books\\Kanto\\Kivbook.srl");
     m_machine.Write("C:\\Books\\Kanto\\Kivbook.srl", archive.substr(0, archive.size() - 20));
