@@ -100,7 +100,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RemoveHandheldExport();
     CString className;
     className.LoadString(IDS_FRAME_CLASS);
-    m_classServer.Serve(this, className);
+    // Only a starting instance of the program has anything to say here.
+    m_classServer.Serve(this, className, {{WM_KIV_ALLOWMULTIINSTANCE}, {{kCopyDataOpenFile, kMaxHandedPath, true}}});
     return 0;
 }
 
