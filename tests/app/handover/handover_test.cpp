@@ -156,6 +156,18 @@ TEST(HandOver, ASecondStartWithAnotherKindOfFileOpensItsOwnWindow)
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
 
+// A script path longer than the frame takes is not handed over, where it
+// would be refused and lost, but opened by the second start itself.
+TEST(HandOver, AScriptPathTooLongToHandOverOpensItsOwnWindow)
+{
+    StartedProgram first;
+    ASSERT_TRUE(first.Start());
+    const unsigned long long firstSocket = Served(first.m_machine);
+    ProgramProcess second({"/" + QString(4096, 'p') + ".mps"});
+    ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
+    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+}
+
 TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
 {
     ProgramMachine machine;
