@@ -146,26 +146,28 @@ TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
 
-TEST(HandOver, ASecondStartWithAnotherKindOfFileOpensItsOwnWindow)
+// Files that are not handed over: any other kind than a script, and a
+// script whose path is longer than the frame takes (there it would be
+// refused and lost); the second start opens them itself.
+TEST(HandOver, ASecondStartWithAFileItDoesNotHandOverOpensItsOwnWindow)
 {
-    StartedProgram first;
-    ASSERT_TRUE(first.Start());
-    const unsigned long long firstSocket = Served(first.m_machine);
-    ProgramProcess second({WritePhoto(first.m_machine)});
-    ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
-}
-
-// A script path longer than the frame takes is not handed over, where it
-// would be refused and lost, but opened by the second start itself.
-TEST(HandOver, AScriptPathTooLongToHandOverOpensItsOwnWindow)
-{
-    StartedProgram first;
-    ASSERT_TRUE(first.Start());
-    const unsigned long long firstSocket = Served(first.m_machine);
-    ProgramProcess second({"/" + QString(4096, 'p') + ".mps"});
-    ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+    struct Case {
+        const char* what;
+        std::function<QString(const ProgramMachine&)> file;
+    };
+    const Case cases[] = {
+        {"a photograph", WritePhoto},
+        {"a script path too long", [](const ProgramMachine&) { return "/" + QString(4096, 'p') + ".mps"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedProgram first;
+        ASSERT_TRUE(first.Start());
+        const unsigned long long firstSocket = Served(first.m_machine);
+        ProgramProcess second({c.file(first.m_machine)});
+        ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
+        EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+    }
 }
 
 TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
