@@ -155,6 +155,17 @@ void CKivDoc::EmptyTemporaryFolder(const char* lpszIniFile)
     }
 }
 
+std::vector<CKivDoc::CUserArea> CKivDoc::UserAreasOf(const CKivBookCatalog& catalogue)
+{
+    CStringArray names;
+    catalogue.CopyNames(names);
+    std::vector<CUserArea> areas;
+    for (const CString& name : names)
+        if (const CString* iniFile = catalogue.GetEntryInfo(name))
+            areas.push_back({name, *iniFile});
+    return areas;
+}
+
 BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& userAreas)
 {
     if (!m_map.CreateMapControl(pParent))

@@ -21,6 +21,8 @@
 #include <memory>
 #include <vector>
 
+class CKivBookCatalog;
+
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
 
@@ -42,6 +44,9 @@ public:
         CString m_strIniFile;
     };
 
+    // The areas of the catalogue of user areas, in the order they were
+    // filed.
+    static std::vector<CUserArea> UserAreasOf(const CKivBookCatalog& catalogue);
     // The control as a hidden child kMapControlID of pParent filling its
     // client area, with the program's own menus instead of the control's,
     // and the user areas of the catalogue added to it.
