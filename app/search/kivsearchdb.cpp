@@ -4,7 +4,7 @@
 
 #include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"
-#include "foundation/dblatlongseam.h"
+#include "foundation/dblatlong.h"
 #include "foundation/environsettings.h"
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daorecordset.h"

@@ -3,7 +3,7 @@
 #include "dbschema.h"
 
 #include "foundation/arcmsec.h"
-#include "foundation/dblatlongseam.h"
+#include "foundation/dblatlong.h"
 #include "foundation/latlong.h"
 #include "foundation/meshcode.h"
 #include "platform/dao/daodatabase.h"

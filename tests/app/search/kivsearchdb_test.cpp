@@ -5,7 +5,7 @@
 
 #include "app/search/kivsearchdb.h"
 #include "app/search/searchfields.h"
-#include "foundation/dblatlongseam.h"
+#include "foundation/dblatlong.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"

@@ -3,7 +3,7 @@
 #include "support/tempfolder.h"
 
 #include "foundation/arcmsec.h"
-#include "foundation/dblatlongseam.h"
+#include "foundation/dblatlong.h"
 #include "foundation/meshcode.h"
 #include "platform/dao/daodatabase.h"
 #include "platform/dao/daorecordset.h"
