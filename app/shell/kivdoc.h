@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "bookmarklist.h"
+#include "docsearchhost.h"
 #include "gpsstationtable.h"
 #include "kivmap.h"
 #include "mpscontroler.h"
@@ -22,6 +23,7 @@
 #include <vector>
 
 class CKivBookCatalog;
+class CKivSearchDB;
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -194,4 +196,12 @@ public:
     LONG m_nLastLayerScale = 0;
     LONG m_nLastLatitude = 0;
     LONG m_nLastLongitude = 0;
+
+    // The search database of the current area and the document's side of
+    // it (the search-available flag among it), both made with the document.
+    std::unique_ptr<CDocSearchHost> m_pSearchHost;
+    std::unique_ptr<CKivSearchDB> m_pSearchDB;
+    // Opens the search database the current area names ("searchdbfile");
+    // an area that names none leaves the search unavailable.
+    void InitializeSearch();
 };
