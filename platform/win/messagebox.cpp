@@ -101,6 +101,7 @@ int MessageBox(HWND hWnd, const char* lpszText, const char* lpszCaption, UINT nT
         if (const CWinApp* app = AfxGetApp())
             request.caption = app->m_pszAppName;
     const CDispatchGuard guard;
+    const CPromptCursor arrow;
     if (const MessageBoxAnswerer answerer = Answerer())
         return answerer(request);
     return ShowMessageBox(request);

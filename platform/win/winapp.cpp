@@ -4,6 +4,7 @@
 #include "commandlineinfo.h"
 #include "cursor.h"
 #include "doctemplate.h"
+#include "errorbarrier.h"
 #include "document.h"
 #include "framewnd.h"
 #include "profilestore.h"
@@ -105,7 +106,10 @@ void CWinApp::RestartIdle()
 void CWinApp::OnIdleTimer()
 {
     const CDispatchGuard guard;
-    if (!OnIdle(m_lIdleCount++) && m_pIdleTimer)
+    // A pass that threw is the last until the next message.
+    BOOL more = FALSE;
+    AfxCallHandler([&] { more = OnIdle(m_lIdleCount++); });
+    if (!more && m_pIdleTimer)
         m_pIdleTimer->stop();
 }
 

@@ -51,3 +51,23 @@ void SetLastMouseWindow(HWND hWnd);
 // The application's event filter (key state, pre-translation, idle), set up
 // once the first window is made or the application runs.
 void EnsureApplicationHooks();
+
+// Whether the caller runs on the user-interface thread (also when no
+// application is made yet). Any thread.
+bool IsUserInterfaceThread();
+
+// The nesting of BeginWaitCursor calls, and an end to those begun since
+// the nesting was depth: the error barrier ends what a handler that threw
+// left on.
+int WaitCursorDepth();
+void EndWaitCursorsDownTo(int depth);
+
+// While a message box or a standard dialog asks the user, the arrow shows
+// even under a wait cursor, which comes back afterwards.
+class CPromptCursor {
+public:
+    CPromptCursor();
+    ~CPromptCursor();
+    CPromptCursor(const CPromptCursor&) = delete;
+    CPromptCursor& operator=(const CPromptCursor&) = delete;
+};
