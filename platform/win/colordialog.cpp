@@ -5,7 +5,6 @@
 
 #include "platform/gdi/gdiqt.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 
 namespace {
@@ -38,9 +37,7 @@ int CColorDialog::DoModal()
 
 int CColorDialog::RunQtDialog(COLORREF& color) const
 {
-    QWidget* parent = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()
-                                                                 : QApplication::activeWindow();
-    QColorDialog dialog(QColor::fromRgb(platform::gdi::ToPixel(color)), parent);
+    QColorDialog dialog(QColor::fromRgb(platform::gdi::ToPixel(color)), OwnerWidget(m_pParentWnd));
     if (dialog.exec() != QDialog::Accepted)
         return IDCANCEL;
     color = platform::gdi::ToColorRef(dialog.selectedColor());

@@ -9,7 +9,6 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
@@ -113,10 +112,9 @@ int CFileDialog::DoModal()
 
 int CFileDialog::RunQtDialog(const CFileDialogRequest& request, CString& path) const
 {
-    QWidget* parent = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()
-                                                                 : QApplication::activeWindow();
     const std::string initial = path.IsEmpty() ? std::string() : platform::files::NativePath(path.view());
-    QFileDialog dialog(parent, QString(), QString::fromStdString(initial), QString::fromStdString(request.filter));
+    QFileDialog dialog(OwnerWidget(m_pParentWnd), QString(), QString::fromStdString(initial),
+                       QString::fromStdString(request.filter));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_bOpenFileDialog && (m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);

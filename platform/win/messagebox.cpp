@@ -68,8 +68,7 @@ QMessageBox::Icon IconOf(UINT nType)
 
 int ShowMessageBox(const CMessageBoxRequest& request)
 {
-    const CWnd* owner = CWnd::FromHandle(request.hwndOwner);
-    QMessageBox box(owner && owner->GetWidget() ? owner->GetWidget() : QApplication::activeWindow());
+    QMessageBox box(OwnerWidget(CWnd::FromHandle(request.hwndOwner)));
     box.setWindowTitle(platform::text::ToQString(request.caption.view()));
     box.setText(platform::text::ToQString(request.text.view()));
     box.setIcon(IconOf(request.nType));

@@ -4,8 +4,8 @@
 #include "commandlineinfo.h"
 #include "cursor.h"
 #include "doctemplate.h"
-#include "errorbarrier.h"
 #include "document.h"
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "profilestore.h"
 #include "recentfilelist.h"
@@ -326,7 +326,10 @@ int AfxWinMain(int argc, char** argv)
         return -1;
     for (int i = 1; i < argc; ++i)
         app->m_arguments.emplace_back(platform::text::Utf8ToCp932(argv[i]).c_str());
-    if (!app->InitInstance()) {
+    // A start that threw was told of, and is a start that failed.
+    BOOL started = FALSE;
+    AfxCallHandler([&] { started = app->InitInstance(); });
+    if (!started) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
         return app->ExitInstance();

@@ -100,6 +100,11 @@ CWnd* WindowOfWidget(QWidget* widget)
     return nullptr;
 }
 
+QWidget* OwnerWidget(const CWnd* pOwner)
+{
+    return pOwner && pOwner->GetWidget() ? pOwner->GetWidget() : QApplication::activeWindow();
+}
+
 std::vector<QWidget*> ControlsOf(const QWidget* root)
 {
     std::vector<QWidget*> controls;

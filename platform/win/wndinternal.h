@@ -39,6 +39,10 @@ public:
 // The window a widget belongs to: its own, or the nearest one above it.
 CWnd* WindowOfWidget(QWidget* widget);
 
+// What a box or a standard dialog shows over: the owner's widget, or the
+// active window when the owner has none.
+QWidget* OwnerWidget(const CWnd* pOwner);
+
 // The widgets inside a window's widget, nearest first, through plain Qt
 // containers (group boxes, layout panels) but not into other windows: what
 // the window's children were on the original platform.
