@@ -9,7 +9,6 @@
 #include "platform/win/cursor.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dialog.h"
-#include "platform/win/errorbarrier.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
@@ -20,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <new>
 #include <stdexcept>
