@@ -351,7 +351,10 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             }
 
             if (m_bHatch) {
-                // Only the lines are merged in: the map stays visible between them.
+                // Only the lines are merged in: the map stays visible between
+                // them. They begin at the sheet's corner, so that they move
+                // with the map when the window scrolls its picture.
+                const CPoint oldOrigin = pDC->SetBrushOrg(dest.left, dest.top);
                 CBrush* const oldBrush = pDC->SelectObject(&hatch);
                 CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
                 const int oldDrawMode = pDC->SetROP2(R2_MERGEPEN);
@@ -361,6 +364,7 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
                 pDC->SetROP2(oldDrawMode);
                 pDC->SelectObject(oldPen);
                 pDC->SelectObject(oldBrush);
+                pDC->SetBrushOrg(oldOrigin.x, oldOrigin.y);
             }
 
             if (pDC->ExcludeClipRect(&tile) == NULLREGION)

@@ -372,7 +372,18 @@ TEST_F(BlrFileTest, HatchMergesItsLinesIntoEachTile)
         EXPECT_EQ(image.pixel(p.x, p.y), p.expect) << p.x << "," << p.y << ": " << p.what;
     EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetBrushOrg(), CPoint(0, 0));
     KeepIfFailed(image, "blr-hatch");
+
+    // The hatch moves with the sheet: a window scrolled by a few pixels
+    // shows what a sheet drawn there shows.
+    QImage moved = Canvas(27, 10);
+    CDC movedDC(&moved);
+    const CRect there(3, 2, 27, 10);
+    file.DrawBlock(&movedDC, Palette(), &there, nullptr);
+    EXPECT_TRUE(moved.copy(there.left, there.top, 24, 8) == image);
+    EXPECT_EQ(movedDC.GetBrushOrg(), CPoint(0, 0));
+    KeepIfFailed(moved, "blr-hatch-moved");
 }
 
 TEST_F(BlrFileTest, BothDrawingPathsGiveTheSamePicture)

@@ -7,6 +7,7 @@
 
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
+#include "support/imagecheck.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -19,6 +20,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
@@ -115,6 +117,39 @@ TEST_F(SampleProgramTest, AUsersSessionAndTheStatusBarFollowing)
     EXPECT_EQ(m_doc->m_nLastLayerScale, 600000);
     EXPECT_EQ(StatusText(), StatusAt(POINT{300, 230}));
     EXPECT_NE(StatusText(), before);
+}
+
+// A drag moves the picture on the screen and paints only what it uncovers:
+// the picture it leaves is the one a full paint at the new place gives,
+// also where a wider layer is drawn stretched and hatched, whose hatch
+// moves with the map. Paints come between some steps and not others.
+TEST_F(SampleProgramTest, ADraggedMapLooksAsIfPaintedAfresh)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    // North-east of the 1:30,000 sheets, where the 1:150,000 layer is
+    // drawn stretched and hatched.
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude + 0.06), Msec(kTokyoStation.longitude + 0.06), lmNoChange,
+                             30000));
+    Map().UpdateWindow();
+    QPoint at(200, 150);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    const QPoint steps[] = {{8, 3}, {-5, 7}, {-5, 3}, {8, 7}, {-5, 3}, {-5, 7}, {13, 1}, {3, 11}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        at += steps[i];
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+        if (i % 3 != 1)
+            QCoreApplication::processEvents();
+    }
+    Mouse(QEvent::MouseButtonRelease, Qt::NoButton, Qt::NoButton, at);
+    Map().UpdateWindow();
+    const QImage dragged = Map().GetBackingImage()->copy();
+
+    Map().Invalidate(FALSE);
+    Map().UpdateWindow();
+    const QImage fresh = Map().GetBackingImage()->copy();
+    EXPECT_GT(CountOf(fresh, qRgb(255, 255, 255)), 10000) << "hatched";
+    EXPECT_TRUE(dragged == fresh) << SavedAs(dragged, "dragged") << ", " << SavedAs(fresh, "painted-afresh");
 }
 
 // Selecting an area for copying: the command arms the rubber band, so that
