@@ -14,6 +14,9 @@
 
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -150,6 +153,30 @@ TEST_F(SampleProgramTest, ADraggedMapLooksAsIfPaintedAfresh)
     const QImage fresh = Map().GetBackingImage()->copy();
     EXPECT_GT(CountOf(fresh, qRgb(255, 255, 255)), 10000) << "hatched";
     EXPECT_TRUE(dragged == fresh) << SavedAs(dragged, "dragged") << ", " << SavedAs(fresh, "painted-afresh");
+}
+
+// The map takes the keyboard focus when it is clicked, whatever window had
+// it before (as a click on the map of an inactive window, or in a session
+// without a window manager, leaves it): Page Up and the arrows then reach
+// the map. The click and the keys come as the window system brings them,
+// to the frame's window.
+TEST_F(SampleProgramTest, AClickOnTheMapGivesItTheKeys)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    QWidget* const frame = Widget()->window();
+    QWindow* const window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, Widget()->mapTo(frame, QPoint(200, 150)));
+    EXPECT_EQ(QApplication::focusWidget(), Widget());
+
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    const POINT before = GroundAt(POINT{200, 150});
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NE(GroundAt(POINT{200, 150}).y, before.y) << "the arrow moved the map";
 }
 
 // Selecting an area for copying: the command arms the rubber band, so that
