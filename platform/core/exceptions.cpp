@@ -32,9 +32,9 @@ CString Describe(const char* what, const CString& fileName)
 
 } // namespace
 
-CFileException::CFileException(int cause, LONG osError, const char* fileName)
+CFileException::CFileException(int cause, LONG osError, const char* fileName, const char* description)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName),
-      m_strMessage(Describe(FileCauseText(cause), m_strFileName))
+      m_strMessage(Describe(description ? description : FileCauseText(cause), m_strFileName))
 {
 }
 
