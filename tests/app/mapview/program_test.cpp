@@ -2,17 +2,12 @@
 // scripts/run starts it: a user's session over the map through the window
 // system, and the map's place kept from one run to the next.
 
-#include "app/programrun.h"
-#include "app/sampleprogrammachine.h"
+#include "sampleprogramtest.h"
 
-#include "app/shell/kivdoc.h"
-#include "app/shell/kivview.h"
 #include "support/imagecheck.h"
 #include "support/sampleatlas.h"
-#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
-#include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -21,65 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <iterator>
 
 namespace {
 
-constexpr LONG kMsec = 3600000;
-
-LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
-
-class SampleProgramTest : public ::testing::Test {
-protected:
-    // Starts the program and finds its map, painted once.
-    bool Start(ProgramRun& run)
-    {
-        if (!run.Start())
-            return false;
-        m_frame = run.Frame();
-        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
-        if (!m_doc || !m_doc->m_map.GetSafeHwnd())
-            return false;
-        m_doc->m_map.UpdateWindow();
-        return true;
-    }
-    CKivMapEx& Map() const { return m_doc->m_map; }
-    QWidget* Widget() const { return Map().GetWidget(); }
-
-    // The mouse as the window system moves it: the pointer goes there too.
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
-    {
-        QCursor::setPos(Widget()->mapToGlobal(at));
-        wintest::SendMouse(Widget(), type, button, held, at);
-    }
-    void Key(int key) const { wintest::SendKey(Widget(), key); }
-
-    POINT GroundAt(POINT pixel) const
-    {
-        POINT ground{0, 0};
-        EXPECT_TRUE(Map().GetLatLongPoint(pixel.x, pixel.y, &ground.x, &ground.y));
-        return ground;
-    }
-    POINT PixelOf(POINT ground) const
-    {
-        POINT pixel{0, 0};
-        EXPECT_TRUE(Map().GetLogPoint(ground.x, ground.y, &pixel.x, &pixel.y));
-        return pixel;
-    }
-    CString StatusText() const { return m_frame->m_wndStatusBar.GetPaneText(0); }
-    // The status bar's text for the ground under a pixel of the map.
-    CString StatusAt(POINT pixel) const
-    {
-        const POINT ground = GroundAt(pixel);
-        return CKivView::FormatLatLong(ground.x, ground.y);
-    }
-
-    SampleProgramMachine m_machine;
-    CMainFrame* m_frame = nullptr;
-    CKivDoc* m_doc = nullptr;
-};
+using namespace programtest;
 
 // Hovering shows the position under the mouse; a drag takes the ground
 // under the press along, a layer step changes the scale, and after each
