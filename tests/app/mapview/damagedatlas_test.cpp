@@ -1,12 +1,16 @@
 // The program on a copy of the sample atlas on a CD-ROM drive whose sheet
-// of central Tokyo is damaged: what the user is told, what the map shows,
-// and that the message neither comes back at every paint nor moves the map.
+// of central Tokyo, or whose palette, is damaged: what the user is told,
+// what the map shows, and that the message neither comes back at every
+// paint nor moves the map.
 
 #include "sampleprogramtest.h"
 
 #include "support/imagecheck.h"
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
+
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -18,6 +22,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -146,6 +151,23 @@ TEST_F(DamagedAtlasTest, ADamagedSheetIsToldOfOnceAndTheMapStaysWhereItIs)
         EXPECT_TRUE(Paint() == whole) << "whole again";
         Settle();
     }
+}
+
+// A palette cut short keeps the program from starting, and the message
+// says which file and what is wrong with it.
+TEST_F(DamagedAtlasTest, ADamagedPaletteIsNamedWithWhatIsWrongWithIt)
+{
+    std::filesystem::resize_file(m_machine->Native("K:\\SAMPLE\\Normal.pal"), 1000);
+    std::vector<std::string> told;
+    SetMessageBoxAnswerer([&told](const CMessageBoxRequest& request) {
+        told.push_back(platform::text::Cp932ToUtf8(request.text.str()));
+        return IDOK;
+    });
+    ProgramRun run;
+    EXPECT_FALSE(run.Start());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "設定を読み込めないため、ｳﾞｨｽﾄﾗｰﾉ98 を起動できません。\n"
+                       "K:\\SAMPLE\\Normal.pal: truncated: shorter than the 1368 bytes of its header");
 }
 
 } // namespace
