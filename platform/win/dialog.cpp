@@ -8,6 +8,7 @@
 
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
 #include <QtWidgets/QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -79,6 +80,12 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
         return FALSE;
     }
     ConnectControlNotifications(GetWidget(), GetSafeHwnd());
+    // The controls have their places when the dialog initialises, as a
+    // template's had: OnInitDialog may measure and move them.
+    if (QLayout* layout = GetWidget()->layout()) {
+        GetWidget()->adjustSize();
+        layout->activate();
+    }
     // A declared default push button is the default; else OK, as before.
     UINT nDefID = IDOK;
     for (QWidget* control : ControlsOf(GetWidget())) {
