@@ -1,6 +1,12 @@
 #pragma once
 // Driving a dialog as its user would: steps run inside a modal dialog's own
-// event loop, controls found by identifier, buttons clicked, keys typed.
+// event loop, controls found by identifier, buttons clicked, keys typed,
+// message boxes answered.
+
+#include "support/winsupport.h"
+
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -11,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace wintest {
@@ -44,5 +51,25 @@ inline void Type(QWidget* window, int key, const QString& text = QString())
     QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(target, &up);
 }
+
+// A test whose message boxes are answered OK and noted (as UTF-8), and
+// whose windows' widgets are all deleted when it ends.
+class BoxAnsweringTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        FlushDeletes();
+    }
+
+    std::vector<std::string> m_boxes;
+};
 
 } // namespace wintest

@@ -2,14 +2,12 @@
 // exchange both ways, the keys, and modeless dialogs made again.
 
 #include "support/dialogdriver.h"
-#include "support/winsupport.h"
 
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dialog.h"
 #include "platform/win/dlgtemplate.h"
-#include "platform/win/messagebox.h"
 
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -133,23 +131,7 @@ protected:
     }
 };
 
-class DlgTemplateTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        FlushDeletes();
-    }
-
-    std::vector<std::string> m_boxes;
-};
+using DlgTemplateTest = BoxAnsweringTest;
 
 TEST_F(DlgTemplateTest, EveryKindBecomesItsControlNamedByItsIdentifier)
 {

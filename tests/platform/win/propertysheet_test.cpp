@@ -3,13 +3,11 @@
 // sheet shows.
 
 #include "support/dialogdriver.h"
-#include "support/winsupport.h"
 
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dlgtemplate.h"
-#include "platform/win/messagebox.h"
 #include "platform/win/propertysheet.h"
 
 #include <QtWidgets/QCheckBox>
@@ -118,26 +116,12 @@ BEGIN_COMMAND_MAP(CLoggedPage, CPropertyPage)
     ON_BN_CLICKED(IDC_FLAG, OnFlag)
 END_COMMAND_MAP()
 
-class PropertySheetTest : public ::testing::Test {
+class PropertySheetTest : public BoxAnsweringTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        FlushDeletes();
-    }
-
     static QTabWidget* Tabs(QWidget* sheet) { return sheet->findChild<QTabWidget*>(); }
     static QWidget* ShownPage(QWidget* sheet) { return Tabs(sheet)->currentWidget(); }
 
     std::vector<std::string> m_log;
-    std::vector<std::string> m_boxes;
     CLoggedPage m_scale{kScalePage, m_log};
     CLoggedPage m_range{kRangePage, m_log};
     CLoggedPage m_other{kOtherPage, m_log};
