@@ -1,5 +1,6 @@
 #include "controlbar.h"
 
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "wndwidget.h"
 
@@ -14,12 +15,16 @@ class CControlBarWidget : public CWndWidget<QToolBar> {
 public:
     using CWndWidget::CWndWidget;
 
+    // A bar's layout that throws gets what its contents ask for.
     QSize sizeHint() const override
     {
         if (!m_pWnd)
             return QToolBar::sizeHint();
-        const CSize size =
-            static_cast<CControlBar*>(m_pWnd)->CalcFixedLayout(TRUE, orientation() == Qt::Horizontal);
+        CSize size;
+        if (!AfxCallHandler([&] {
+                size = static_cast<CControlBar*>(m_pWnd)->CalcFixedLayout(TRUE, orientation() == Qt::Horizontal);
+            }))
+            return QToolBar::sizeHint();
         return QSize(size.cx, size.cy);
     }
     QSize ContentsSizeHint() const { return QToolBar::sizeHint(); }

@@ -2,6 +2,7 @@
 
 #include "controlnotify.h"
 #include "dlgtemplate.h"
+#include "errorbarrier.h"
 #include "wndwidget.h"
 
 #include "platform/text/cp932.h"
@@ -367,21 +368,23 @@ LRESULT CPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 // The user chose a tab, and Qt shows its page already: the page shown
-// before may refuse to be left, and its tab comes back.
+// before may refuse to be left (or throw), and its tab comes back.
 void CPropertySheet::OnTabChosen(int nPage)
 {
     if (nPage == m_nActive || m_nActive < 0)
         return;
     const CDispatchGuard guard;
     const int previous = m_nActive;
-    if (!LeaveActivePage()) {
+    BOOL left = FALSE;
+    AfxCallHandler([&] { left = LeaveActivePage(); });
+    if (!left) {
         if (m_pTabs) {
             const QSignalBlocker quiet(m_pTabs);
             m_pTabs->setCurrentIndex(previous);
         }
         return;
     }
-    ShowPage(nPage);
+    AfxCallHandler([&] { ShowPage(nPage); });
 }
 
 void CPropertySheet::ShowButton(int nID, bool bShow, bool bEnable)

@@ -137,7 +137,6 @@ public:
     void SetFinishText(const char* lpszText);
 
     // A modeless sheet; dwStyle and dwExStyle are not used.
-    using CDialog::Create;
     virtual BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0);
     // The base shows the first page.
     BOOL OnInitDialog() override;

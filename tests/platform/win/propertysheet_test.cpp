@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -337,6 +338,26 @@ TEST_F(PropertySheetTest, AModelessSheetHasNoButtonsAndTakesPagesWhileItShows)
     EXPECT_EQ(Tabs(sheet->GetWidget())->count(), 2) << "made again with its pages";
     sheet.reset();  // with its window
     EXPECT_EQ(m_scale.GetSafeHwnd(), 0u);
+}
+
+// A page's handler that throws while the user changes tabs is reported, and
+// the page stays, as one that refused would.
+TEST_F(PropertySheetTest, APageThatThrowsWhenLeftByATabIsReportedAndStays)
+{
+    struct CBrokenPage : CLoggedPage {
+        using CLoggedPage::CLoggedPage;
+        BOOL OnKillActive() override { throw std::runtime_error("page broken"); }
+    };
+    CBrokenPage broken(kScalePage, m_log);
+    CPropertySheet sheet("Broken");
+    sheet.AddPage(&broken);
+    sheet.AddPage(&m_range);
+    ASSERT_TRUE(sheet.Create());
+    Tabs(sheet.GetWidget())->setCurrentIndex(1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"page broken"});
+    EXPECT_EQ(Tabs(sheet.GetWidget())->currentIndex(), 0);
+    EXPECT_EQ(sheet.GetActivePage(), &broken);
+    sheet.DestroyWindow();
 }
 
 } // namespace
