@@ -179,8 +179,15 @@ void CPropertySheet::AddPage(CPropertyPage* pPage)
         pPage->m_pSheet->RemovePage(pPage);
     pPage->m_pSheet = this;
     m_pages.push_back(pPage);
-    if (m_pTabs && AddPageWindow(pPage))
-        FitToPages();
+    if (!m_pTabs)
+        return;
+    // A page whose window cannot be made while the sheet shows is not added.
+    if (!AddPageWindow(pPage)) {
+        m_pages.pop_back();
+        pPage->m_pSheet = nullptr;
+        return;
+    }
+    FitToPages();
 }
 
 void CPropertySheet::RemovePage(CPropertyPage* pPage) { RemovePage(GetPageIndex(pPage)); }

@@ -115,7 +115,9 @@ public:
     ~CPropertySheet() override;
 
     // Pages may be added and removed while the sheet shows; a removed page's
-    // window is destroyed, the page object stays.
+    // window is destroyed, the page object stays. A page whose window cannot
+    // be made fails the sheet's DoModal or Create (-1, FALSE), or is not
+    // added while the sheet shows.
     void AddPage(CPropertyPage* pPage);
     void RemovePage(CPropertyPage* pPage);
     void RemovePage(int nPage);

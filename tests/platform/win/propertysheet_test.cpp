@@ -42,6 +42,10 @@ const CDlgTemplate kScalePage{101, "倍率の設定", kValueItems};
 const CDlgTemplate kRangePage{102, "範囲の設定", kValueItems};
 const CDlgTemplate kOtherPage{104, "その他の設定", kWideItems, {360, 240}};
 
+QWidget* MakeNothing(CWnd*, QWidget*) { return nullptr; }
+const CDlgItem kBrokenItems[] = {{IDC_VALUE, CDlgItem::Custom, "", 0, 0, 0, 1, 1, CDlgItem::Fill, {}, MakeNothing}};
+const CDlgTemplate kBrokenPage{105, "壊れた", kBrokenItems};
+
 // A page that notes in a shared log what it is told ("101 apply"), holds a
 // value of 10 to 300 and a flag whose click marks the page changed.
 class CLoggedPage : public CPropertyPage {
@@ -332,11 +336,22 @@ TEST_F(PropertySheetTest, AModelessSheetHasNoButtonsAndTakesPagesWhileItShows)
     }
     EXPECT_EQ(sheet->GetPageCount(), 2) << "a page destroyed leaves its sheet";
     EXPECT_EQ(sheet->GetActivePage(), &m_range);
+    CLoggedPage broken(kBrokenPage, m_log);
+    sheet->AddPage(&broken);
+    EXPECT_EQ(sheet->GetPageCount(), 2) << "a page that cannot be made is not added";
+    EXPECT_EQ(Tabs(s)->count(), 2);
 
     sheet->DestroyWindow();
     ASSERT_TRUE(sheet->Create());
     EXPECT_EQ(Tabs(sheet->GetWidget())->count(), 2) << "made again with its pages";
     sheet.reset();  // with its window
+    EXPECT_EQ(m_scale.GetSafeHwnd(), 0u);
+
+    CPropertySheet failing("Failing");
+    failing.AddPage(&m_scale);
+    failing.AddPage(&broken);
+    EXPECT_EQ(failing.DoModal(), -1);
+    EXPECT_EQ(failing.GetSafeHwnd(), 0u);
     EXPECT_EQ(m_scale.GetSafeHwnd(), 0u);
 }
 
