@@ -10,7 +10,7 @@
 #include "bookmarklist.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
-#include "kivmap.h"
+#include "app/map/kivmap.h"
 #include "mpscontroler.h"
 
 #include "foundation/latlong.h"
