@@ -2,6 +2,7 @@
 
 #include "kivapp.h"
 #include "kivdoc.h"
+#include "kivview.h"
 #include "mainmenu.h"
 #include "mapdrivers.h"
 #include "profilesection.h"
@@ -224,6 +225,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_KIV_SHOWMESSAGEBAR:
         return OnShowMessageBar(wParam, lParam);
+    case WM_KIV_INVALIDATEALL:
+        if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
+            view->InvalidateAll(static_cast<BOOL>(lParam));
+        return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }

@@ -13,6 +13,8 @@
 #include "neighbourbars.h"
 #include "neighbourdialogs.h"
 
+#include "app/overlays/measuredlg.h"
+
 #include "foundation/latlong.h"
 
 #include "platform/win/framewnd.h"
@@ -81,6 +83,7 @@ public:
     BOOL m_bScaleRulers = TRUE;
     CRulerBar m_rulerHorz;
     CRulerBar m_rulerVert;
+    CMeasureDlg m_measureDlg;
     // The location map shows ("SubWindowState"), follows the main map
     // ("ScrollRelative") and shows the main map's outline ("DispMapFrame").
     int m_bSubWindow = 0;
