@@ -1,6 +1,7 @@
 // The fake map control module (what it answers: fakemap.h): the members of the 98-edition
 // map control that the program calls, answering from a script and recording
-// every call with its arguments as they arrived, before any conversion.
+// every call with its arguments as they arrived, before any conversion. It
+// paints its window white.
 
 #include "fakemapids.h"
 
@@ -11,6 +12,8 @@
 #include "platform/com/olecontrol.h"
 #include "platform/com/oleexception.h"
 #include "platform/com/registration.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -344,6 +347,15 @@ public:
     {
         Record(*m_state, "map", dispid, flags, params);
         return COleControl::Invoke(dispid, iid, lcid, flags, params, result, exceptionInfo, argumentError);
+    }
+
+protected:
+    // A map paints all of its window: white here, so that what was drawn
+    // over it outside a paint goes at the next one.
+    void OnDraw(CDC* pDC, const CRect&, const CRect& rcInvalid) override
+    {
+        CBrush white(RGB(255, 255, 255));
+        pDC->FillRect(&rcInvalid, &white);
     }
 
 private:
