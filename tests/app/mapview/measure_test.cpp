@@ -8,6 +8,7 @@
 #include "support/winsupport.h"
 
 #include "app/shell/mainframe.h"
+#include "app/overlays/rulerbar.h"
 #include "foundation/geodesic.h"
 #include "platform/text/cp932.h"
 
@@ -117,6 +118,42 @@ TEST_F(MeasureOnMapTest, AnAreaClosesNinePixelsFromItsFirstPointButNotTen)
             ShiftClick(pixel);
         EXPECT_EQ(Result().rfind(c.result, 0), 0u) << c.last.x << Result();
     }
+}
+
+// Both rulers follow the sample map at the idle update; a dragged marker
+// shows the ground distance in the tip on the map, and with a measured
+// line the frame is kept as a picture (measure_rulers.png beside the test).
+TEST_F(MeasureOnMapTest, TheRulersFollowTheMapAndMeasureWithTheirMarkers)
+{
+    StartOnTokyo();
+    m_frame->ShowScaleRulers(TRUE);
+    m_frame->OnIdleUpdateCmdUI();
+    CRulerBar& ruler = m_frame->m_rulerHorz;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return ruler.GetTrackRect().Width() > 200; }));
+    ruler.GetFace()->UpdateWindow();
+    m_frame->m_rulerVert.GetFace()->UpdateWindow();
+    CRect client;
+    Map().GetClientRect(&client);
+    const CPoint centre = client.CenterPoint();
+    const POINT a = GroundAt(POINT{centre.x, centre.y}), b = GroundAt(POINT{centre.x + 10, centre.y});
+    EXPECT_EQ(ruler.GetScale().dMetresPer10, std::floor(std::fabs(Map().GetDistance(a.x, a.y, b.x, b.y)) + 0.5));
+    ASSERT_NE(ruler.GetMarker(2), nullptr);
+
+    QWidget* const face = ruler.GetFace()->GetWidget();
+    const CPoint from = ruler.GetMarker(2)->GetRect().CenterPoint();
+    const QPoint to(ruler.GetTrackRect().left + 240, from.y);
+    wintest::SendMouse(face, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(from.x, from.y));
+    wintest::SendMouse(face, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    wintest::SendMouse(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    const CRect tip = ruler.GetTip().m_rect;
+    EXPECT_EQ(Map().GetBackingImage()->pixel(tip.left + 2, tip.CenterPoint().y), qRgb(255, 255, 183));
+
+    m_view->SendMessage(WM_COMMAND, 41113);
+    for (const POINT pixel : {POINT{120, 120}, POINT{300, 140}, POINT{260, 260}})
+        ShiftClick(pixel);
+    Shown();
+    ruler.UpdateDistance(TRUE);
+    EXPECT_TRUE(Widget()->window()->grab().save(KIV_SCREENSHOT_DIR "/measure_rulers.png"));
 }
 
 } // namespace
