@@ -5,7 +5,8 @@
 // its map control with its interfaces and property pages, and its ZazOdoraz
 // control share the last twelve bytes; the first word numbers them in the
 // order of their first use. The script controller's and the address search
-// object's identifiers are the ones their hosts have always used.
+// object's identifiers are the ones their hosts have always used. (The map
+// control's third property page is the platform's CLSID_StockColorPage.)
 
 #include "platform/com/guid.h"
 
@@ -29,9 +30,6 @@ inline constexpr GUID CLSID_ZazOdoraz2Ctrl{0xFCB874C7, 0x4D65, 0x4CE1, {0xBB, 0x
 inline constexpr GUID CLSID_ZazOdoraz2PropPage{0xFCB874C8, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
 // property page CKivMapPropPageShape
 inline constexpr GUID CLSID_VstrnMap2PropPageShape{0xFCB874D9, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
-
-// the system's stock colour page, the map control's third page
-inline constexpr GUID CLSID_StockColorPage{0x0BE35201, 0x8F91, 0x11CE, {0x9D, 0xE3, 0x00, 0xAA, 0x00, 0x4B, 0xB8, 0x51}};
 
 // dispatch interface _DMPSControler of the script controller
 inline constexpr GUID DIID__DMPSControler{0xA13B6983, 0x95DF, 0x11D1, {0x9C, 0x22, 0x00, 0x00, 0xF8, 0x1E, 0x8E, 0xB6}};
