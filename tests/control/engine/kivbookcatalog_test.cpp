@@ -12,9 +12,8 @@
 #include "foundation/kivbook.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
-#include "support/kivbookbytes.h"
 #include "support/kivfiles.h"
-#include "support/testmachine.h"
+#include "support/secondeditionbook.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +23,6 @@
 namespace {
 
 using namespace vstrnct2;
-
-// The values a book of version 2.1 must have, and a version 3 book's.
-constexpr const char* kSearchFiles = "searchfile=C:\\MAP\\Search.dat\r\ninternetlist=C:\\MAP\\Net.Lst\r\n"
-                                     "internetgenre=C:\\MAP\\Genre.Lst\r\n";
-constexpr const char* kSearchDatabase = "searchdbfile=C:\\MAP\\Search.mdb\r\n";
 
 std::vector<std::string> Names(const CKivBookCatalog& catalogue)
 {
@@ -46,19 +40,10 @@ class BookCatalogTest : public ::testing::Test {
 protected:
     void TearDown() override { SetMessageBoxAnswerer(nullptr); }
 
-    // A book whose INI file names its archive, of the current format, with
-    // the title and no layers; environ holds further values of its section.
     std::string Book(const std::string& folder, const std::string& title, const std::string& environ = kSearchFiles,
                      const std::string& version = "2.1") const
     {
-        const std::string ini = folder + "\\Kiv.ini";
-        m_machine.Write(ini, "[kivbook]\r\nversion=" + version + "\r\ntitle=" + title +
-                                 "\r\n[environ]\r\nserialfile=" + folder + "\\Kivbook.srl\r\nblrpath=" + folder +
-                                 "\\BLR\r\n" + environ);
-        BookBytes book;
-        book.title = title;
-        m_machine.Write(folder + "\\Kivbook.srl", AsText(BookArchiveWriter().Format2(book)));
-        return ini;
+        return SecondEditionBook(m_machine, folder, title, environ, version);
     }
 
     TestMachine m_machine{{{'C', "fixed"}, {'E', "cdrom"}}};
