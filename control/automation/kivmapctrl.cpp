@@ -27,13 +27,13 @@ BOOL CKivMapCtrl::CKivMapCtrlFactory::UpdateRegistry(BOOL bRegister)
 
 const CDispatchMap* CKivMapCtrl::GetDispatchMap() const
 {
-    static constexpr CDispatchMap kNone{DIID__DVstrnMap, nullptr, 0};
+    static constexpr CDispatchMap kNone{DIID__DVstrnMap2, nullptr, 0};
     return &kNone;
 }
 
 const CDispatchMap* CKivMapCtrl::GetEventMap() const
 {
-    static constexpr CDispatchMap kNone{DIID__DVstrnMapEvents, nullptr, 0};
+    static constexpr CDispatchMap kNone{DIID__DVstrnMap2Events, nullptr, 0};
     return &kNone;
 }
 

@@ -4,7 +4,9 @@
 // values: they were chosen once and never change. The module's type library,
 // its map control with its interfaces and property pages, and its ZazOdoraz
 // control share the last twelve bytes; the first word numbers them in the
-// order of their first use. The script controller's and the address search
+// order of their first use. Where the 98-edition module has an interface
+// or class of the same name, the constant's name ends in 2, so that both
+// tables can be read side by side. The script controller's and the address search
 // object's identifiers are the ones their hosts have always used. (The map
 // control's third property page is the platform's CLSID_StockColorPage.)
 
@@ -13,9 +15,9 @@
 // type library of the module, version 1.1
 inline constexpr GUID LIBID_VstrnMap2Lib{0xFCB874C0, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
 // dispatch interface _DVstrnMap
-inline constexpr GUID DIID__DVstrnMap{0xFCB874C1, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
+inline constexpr GUID DIID__DVstrnMap2{0xFCB874C1, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
 // event interface _DVstrnMapEvents
-inline constexpr GUID DIID__DVstrnMapEvents{0xFCB874C2, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
+inline constexpr GUID DIID__DVstrnMap2Events{0xFCB874C2, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
 // map control coclass VstrnMap2, "VstrnMap2.1"
 inline constexpr GUID CLSID_VstrnMap2{0xFCB874C3, 0x4D65, 0x4CE1, {0xBB, 0xE2, 0xC5, 0xCF, 0x6A, 0x9E, 0x21, 0x2D}};
 // property page CKivMapPropPage
