@@ -17,6 +17,24 @@ LONG Middle(LONG low, LONG high)
     return static_cast<LONG>(low + (static_cast<LONGLONG>(high) - low) / 2);
 }
 
+// Both corners through the conversion, the smaller values first; four
+// zeros for a turned mapper, whose rectangle would be no rectangle.
+template <class Convert>
+CDblRect& UnturnedRect(CDblRect& out, double angle, const CDblPoint& corner1, const CDblPoint& corner2,
+                       Convert convert)
+{
+    if (angle != 0.0) {
+        out = CDblRect();
+        return out;
+    }
+    CDblPoint first;
+    CDblPoint second;
+    convert(first, corner1);
+    convert(second, corner2);
+    out = CDblRect(first, second);
+    return out;
+}
+
 } // namespace
 
 CMapCoord::CMapCoord(double scale, int resolution, double factor, const double* angle, const CDblPoint* origin)
@@ -142,26 +160,14 @@ CDblPoint& CMapCoord::WorldToPlane(CDblPoint& out, const CDblPoint& plane) const
 
 CDblRect& CMapCoord::PlaneToWorldRect(CDblRect& out, const CDblPoint& sheet1, const CDblPoint& sheet2) const
 {
-    if (m_dAngle != 0.0) {
-        out = CDblRect();
-        return out;
-    }
-    CDblPoint first;
-    CDblPoint second;
-    out = CDblRect(PlaneToWorld(first, sheet1), PlaneToWorld(second, sheet2));
-    return out;
+    return UnturnedRect(out, m_dAngle, sheet1, sheet2,
+                        [this](CDblPoint& to, const CDblPoint& from) { PlaneToWorld(to, from); });
 }
 
 CDblRect& CMapCoord::WorldToPlaneRect(CDblRect& out, const CDblPoint& plane1, const CDblPoint& plane2) const
 {
-    if (m_dAngle != 0.0) {
-        out = CDblRect();
-        return out;
-    }
-    CDblPoint first;
-    CDblPoint second;
-    out = CDblRect(WorldToPlane(first, plane1), WorldToPlane(second, plane2));
-    return out;
+    return UnturnedRect(out, m_dAngle, plane1, plane2,
+                        [this](CDblPoint& to, const CDblPoint& from) { WorldToPlane(to, from); });
 }
 
 POINT& CMapCoord::WorldToLog(POINT& out, const CDblPoint& sheet) const

@@ -14,6 +14,7 @@
 #include "control/engine/kivbookshelf.h"
 #include "control/engine/kivcatalogentry.h"
 #include "foundation/kivbook.h"
+#include "support/cataloguenames.h"
 #include "support/kivfiles.h"
 #include "support/secondeditionbook.h"
 
@@ -25,16 +26,6 @@
 namespace {
 
 using namespace vstrnct2;
-
-std::vector<std::string> Names(const CKivBookCatalog& catalogue)
-{
-    CStringArray names;
-    catalogue.CopyNames(names);
-    std::vector<std::string> codes;
-    for (const CString& name : names)
-        codes.push_back(name.str());
-    return codes;
-}
 
 std::string Title(const CKivBookCatalog& catalogue, const char* code)
 {
@@ -166,7 +157,7 @@ TEST_F(ControlModuleTest, TheSharedDataIsBuiltOnce)
     const CKivBookShelf* shelf = m_module.GetBookShelf();
     ASSERT_NE(shelf, nullptr);
     EXPECT_NE(m_module.GetMediaDlg(), nullptr);
-    EXPECT_EQ(Names(Installed()), (std::vector<std::string>{"KIV10", "KIV20"}));
+    EXPECT_EQ(CatalogueNames(Installed()), (std::vector<std::string>{"KIV10", "KIV20"}));
     EXPECT_EQ(Title(Installed(), "KIV20"), "b");
     EXPECT_EQ(shelf->GetPaletteCount(), 1);
 
@@ -210,7 +201,7 @@ TEST_F(ControlModuleTest, TheMergingEditionListsAnAreaOfBothInstallationsOnce)
         m_module.SetEdition("WGZM23");
         m_module.ReloadSharedData();
         ASSERT_NE(m_module.GetBookShelf(), nullptr);
-        EXPECT_EQ(Names(Installed()), test.names);
+        EXPECT_EQ(CatalogueNames(Installed()), test.names);
         EXPECT_EQ(Title(Installed(), "KIV10"), test.kiv10);
         EXPECT_EQ(Title(Installed(), "KIV20"), "b30");
         EXPECT_EQ(Title(Installed(), "KIV30"), "c");
@@ -226,14 +217,14 @@ TEST_F(ControlModuleTest, UserAreasComeFromTheListsTheInstallationsName)
                                                "\"USR5\" \"C:\\U5\"\r\n\"NONE\" \"C:\\NONE\"\r\n" +
                                                UserBook("C:\\U6", "usr6"));
     ASSERT_TRUE(m_module.InitSharedData());
-    EXPECT_EQ(Names(User()), (std::vector<std::string>{"USR1", "USR6"}));
+    EXPECT_EQ(CatalogueNames(User()), (std::vector<std::string>{"USR1", "USR6"}));
     EXPECT_EQ(User().GetEntryInfo("USR1")->str(), "C:\\U1\\Kiv.ini");
 
     m_machine.Write("C:\\KIV30\\User.lst", UserBook("C:\\V1", "USR1") + UserBook("C:\\V7", "USR7"));
     m_module.SetEdition("WGZM23");
     m_module.ReloadSharedData();
     // A code of both lists is taken out and filed again, the other's.
-    EXPECT_EQ(Names(User()), (std::vector<std::string>{"USR6", "USR1", "USR7"}));
+    EXPECT_EQ(CatalogueNames(User()), (std::vector<std::string>{"USR6", "USR1", "USR7"}));
     EXPECT_EQ(User().GetEntryInfo("USR1")->str(), "C:\\V1\\Kiv.ini");
 
     // A list that exists but cannot be read as a file.
@@ -283,7 +274,7 @@ TEST_F(ControlModuleTest, HoldersCloseTheirAreasWhileBooksAreFreed)
     EXPECT_EQ(user.m_nClosed, 2);
     EXPECT_EQ(user.Title(), "none");
     EXPECT_EQ(installed.Title(), "b30");
-    EXPECT_EQ(Names(User()), (std::vector<std::string>{"USR2"}));
+    EXPECT_EQ(CatalogueNames(User()), (std::vector<std::string>{"USR2"}));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "foundation/kivbook.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/cataloguenames.h"
 #include "support/kivfiles.h"
 #include "support/secondeditionbook.h"
 
@@ -23,16 +24,6 @@
 namespace {
 
 using namespace vstrnct2;
-
-std::vector<std::string> Names(const CKivBookCatalog& catalogue)
-{
-    CStringArray names;
-    catalogue.CopyNames(names);
-    std::vector<std::string> codes;
-    for (const CString& name : names)
-        codes.push_back(name.str());
-    return codes;
-}
 
 std::string TitleOf(const CKivBookInfo* info) { return info ? info->m_strTitle.str() : "none"; }
 
@@ -107,7 +98,7 @@ TEST_F(BookCatalogTest, BooksAreFiledUnderTheirUpperCasedCodeOnce)
 {
     CKivBookCatalog catalogue;
     EXPECT_TRUE(catalogue.AddEntry("kiv20", Book("C:\\A", "first").c_str()));
-    EXPECT_EQ(Names(catalogue), (std::vector<std::string>{"KIV20"}));
+    EXPECT_EQ(CatalogueNames(catalogue), (std::vector<std::string>{"KIV20"}));
     EXPECT_EQ(TitleOf(catalogue.GetEntryData("Kiv20")), "first");
 
     // Filed again: the newer book in its place, the code still once.
@@ -147,7 +138,7 @@ TEST_F(BookCatalogTest, BooksThatCannotBeReadAreNotFiled)
     for (const auto& test : kCases) {
         EXPECT_FALSE(catalogue.AddEntry("KIV10", test.ini.c_str())) << test.name;
         EXPECT_FALSE(catalogue.AddEntry("KIV11", test.ini.c_str())) << test.name;
-        EXPECT_EQ(Names(catalogue), (std::vector<std::string>{"KIV10"})) << test.name;
+        EXPECT_EQ(CatalogueNames(catalogue), (std::vector<std::string>{"KIV10"})) << test.name;
         EXPECT_EQ(TitleOf(catalogue.GetEntryData("KIV10")), "kept") << test.name;
     }
 }
@@ -221,7 +212,7 @@ TEST_F(BookCatalogTest, TheRegistryWalkFilesTheKvSubkeys)
                           "\\KV2-NoValue]\r\n\r\n");
     CKivBookCatalog catalogue;
     catalogue.Build("SOFTWARE\\KORU\\KIV20", "Directories", "inifile");
-    EXPECT_EQ(Names(catalogue), (std::vector<std::string>{"KIV1010"}));
+    EXPECT_EQ(CatalogueNames(catalogue), (std::vector<std::string>{"KIV1010"}));
     EXPECT_EQ(TitleOf(catalogue.GetEntryData("KIV1010")), "kanto");
 
     CKivBookCatalog none;
