@@ -1,13 +1,31 @@
 #pragma once
-// The notifications of a dialog's controls, as the framework's controls sent
-// them to their parent: WM_COMMAND with the control's identifier (its
-// objectName), the code (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE) and the
-// control's handle. Private to the platform library.
+// The notifications of controls, as the framework's controls sent them to
+// their parent: WM_COMMAND with the control's identifier (its objectName),
+// the code (BN_CLICKED, EN_CHANGE, LBN_SELCHANGE, CBN_SELCHANGE, ...) and
+// the control's handle; and WM_NOTIFY with a record that begins with an
+// NMHDR. Private to the platform library.
 
 #include "winmsg.h"
 
+class CWnd;
 class QWidget;
 
 // Connects the controls of root (see ControlsOf) that have a numeric
 // identifier; their notifications go to hwndNotify.
 void ConnectControlNotifications(QWidget* root, HWND hwndNotify);
+// The same for one control.
+void ConnectControlNotification(QWidget* control, HWND hwndNotify);
+
+// Sends WM_NOTIFY to the control's parent window, with the header's
+// sender, identifier and code filled in; the parent's answer (0 when the
+// control has no parent window). The parent's handler may destroy the
+// control, so the caller touches it only after checking that it is still
+// there.
+LRESULT NotifyParent(QWidget* control, UINT code, NMHDR& header);
+
+// Sends a message with the control's handle in lParam (WM_HSCROLL,
+// WM_VSCROLL) to its parent window; the parent's answer, 0 without one.
+LRESULT SendToParent(QWidget* control, UINT message, WPARAM wParam);
+
+// The window a control notifies: the nearest window above it.
+CWnd* NotifyTarget(QWidget* control);

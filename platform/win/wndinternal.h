@@ -10,6 +10,10 @@
 class QObject;
 class QWidget;
 
+// The style a control's widget was made with (a DWORD), kept on the widget
+// for the window object that takes it over later.
+inline constexpr const char* kStyleProperty = "kivStyle";
+
 // The process-wide table of window handles.
 CHandleTable<CWnd>& WindowTable();
 
