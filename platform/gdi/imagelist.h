@@ -19,6 +19,7 @@
 // One thread at a time per object; the drag image on the user-interface
 // thread only.
 
+#include "gditypes.h"
 #include "icon.h"
 
 #include "platform/core/rect.h"

@@ -243,7 +243,7 @@ int CListCtrlWidget::InsertItem(const LVITEM& item)
     if (item.mask & LVIF_TEXT)
         SetLabel(row, 0, item.pszText);
     row->setData(0, kDataRole, static_cast<qulonglong>(item.mask & LVIF_PARAM ? item.lParam : 0));
-    row->setData(0, kImageRole, item.mask & LVIF_IMAGE ? item.iImage : -1);
+    row->setData(0, kImageRole, item.mask & LVIF_IMAGE ? item.iImage : 0);
     const UINT state = item.mask & LVIF_STATE ? item.state & item.stateMask : 0;
     row->setData(0, kStateRole, state & ~kShownStates);
     ShowImage(row);

@@ -351,7 +351,10 @@ TEST_F(ListCtrlTest, RowsKeepTheirTextDataStatesAndImages)
     EXPECT_TRUE(list.SetItem(&item));
     const auto* tree = static_cast<QTreeWidget*>(list.GetWidget());
     EXPECT_FALSE(tree->topLevelItem(1)->icon(0).isNull());
-    EXPECT_TRUE(tree->topLevelItem(0)->icon(0).isNull()) << "a row without an image";
+    EXPECT_FALSE(tree->topLevelItem(0)->icon(0).isNull()) << "a row inserted without an image shows the first";
+    item = {LVIF_IMAGE, 0, 0, 0, 0, nullptr, 0, 7, 0};
+    EXPECT_TRUE(list.SetItem(&item));
+    EXPECT_TRUE(tree->topLevelItem(0)->icon(0).isNull()) << "no such image";
     EXPECT_EQ(list.SetImageList(nullptr, LVSIL_SMALL), &images);
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
