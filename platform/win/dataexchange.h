@@ -55,6 +55,9 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Slider (track bar): its position.
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value);
+// The control object takes over the dialog's control the first time
+// (SubclassDlgItem), whichever way the data goes.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
 // Checked only when saving.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);

@@ -22,11 +22,15 @@ public:
     }
 
     void SetLimit(int limit) { m_nLimit = limit; }
+    // The edit's text as it stands, before what is being validated.
+    void SetShown(const QString& text) { m_shown = text; }
 
     State validate(QString& input, int& pos) const override
     {
         const State previous = m_pPrevious ? m_pPrevious->validate(input, pos) : Acceptable;
         if (previous == Invalid || m_nLimit <= 0)
+            return previous;
+        if (Cp932Length(input) <= m_nLimit)
             return previous;
         // What was just typed or pasted ends at the cursor: its end goes
         // first, as the old platform took of a paste only what fitted.
@@ -35,11 +39,15 @@ public:
             input.remove(pos - width, width);
             pos -= width;
         }
-        return Cp932Length(input) <= m_nLimit ? previous : Invalid;
+        // Nothing of it fitted: the key is refused and nothing changes.
+        if (input == m_shown || Cp932Length(input) > m_nLimit)
+            return Invalid;
+        return previous;
     }
 
 private:
     int m_nLimit;
+    QString m_shown;
     QPointer<QValidator> m_pPrevious;  // a validator the edit had before, not owned
 };
 
@@ -54,7 +62,10 @@ void LimitEditText(QLineEdit* edit, int nChars)
         limit->SetLimit(nChars);
         return;
     }
-    edit->setValidator(new CByteLimitValidator(nChars, current, edit));
+    auto* limit = new CByteLimitValidator(nChars, current, edit);
+    limit->SetShown(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, limit, &CByteLimitValidator::SetShown);
+    edit->setValidator(limit);
 }
 
 void CEdit::LimitText(int nChars) { LimitEditText(qobject_cast<QLineEdit*>(GetWidget()), nChars); }
