@@ -63,26 +63,21 @@ public:
             button->setAutoRepeat(true);
             button->setFocusPolicy(Qt::NoFocus);
             layout->addWidget(button);
-            connect(button, &QToolButton::clicked, this, [this, direction] { Step(direction); });
-            connect(button, &QToolButton::released, this, [this] { Scrolled(SB_ENDSCROLL, 0); });
+            // A step as the button goes down and as it repeats; the end
+            // when it is let go.
+            connect(button, &QToolButton::pressed, this, [this, direction] { Step(direction); });
+            connect(button, &QToolButton::released, this, [this, button] {
+                if (!button->isDown())
+                    Scrolled(SB_ENDSCROLL, 0);
+            });
         }
+        FindAutoBuddy();
     }
     ~CSpinWidget() override { WidgetGone(); }
 
     QWidget* Buddy()
     {
-        // The control made just before this one, found when first needed,
-        // since a dialog may lay its controls out after making them.
-        if (!m_pBuddy && !m_bBuddyChosen && (m_dwStyle & UDS_AUTOBUDDY) && parentWidget()) {
-            QWidget* previous = nullptr;
-            for (QObject* sibling : parentWidget()->children()) {
-                if (sibling == this)
-                    break;
-                if (sibling->isWidgetType())
-                    previous = static_cast<QWidget*>(sibling);
-            }
-            SetBuddy(previous);
-        }
+        FindAutoBuddy();
         return m_pBuddy;
     }
 
@@ -140,7 +135,32 @@ protected:
         return CWndWidget<QWidget>::eventFilter(watched, event);
     }
 
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ParentChange)
+            FindAutoBuddy();
+        return CWndWidget<QWidget>::event(event);
+    }
+
 private:
+    // The control made just before this one, once it has a parent: a
+    // dialog may lay its controls out, and so give them their parent,
+    // after making them.
+    void FindAutoBuddy()
+    {
+        if (m_bBuddyChosen || !(m_dwStyle & UDS_AUTOBUDDY) || !parentWidget())
+            return;
+        QWidget* previous = nullptr;
+        for (QObject* sibling : parentWidget()->children()) {
+            if (sibling == this)
+                break;
+            if (sibling->isWidgetType())
+                previous = static_cast<QWidget*>(sibling);
+        }
+        if (previous)
+            SetBuddy(previous);
+    }
+
     int Clamped(int pos) const
     {
         return std::clamp(pos, std::min(m_nLower, m_nUpper), std::max(m_nLower, m_nUpper));
