@@ -6,6 +6,8 @@
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
 
+#include <string>
+
 CItemViewWidget::CItemViewWidget(CWnd* pWnd, DWORD dwStyle, bool bEditLabels, QWidget* pParent)
     : CWndWidget<QTreeWidget>(pWnd, false, pParent), m_dwStyle(dwStyle)
 {
@@ -78,12 +80,22 @@ void CItemViewWidget::EndEdit()
         EndLabelEdit(false);
 }
 
-CLabelEditor* CItemViewWidget::OpenEditor(const QRect& viewportRect, const CString& text)
+CEdit* CItemViewWidget::BeginLabelEdit(const QRect& viewportRect, const CString& text,
+                                       const std::function<LRESULT(char*, int)>& askParent)
 {
     CloseEditor();
+    // The editor is there while the parent is asked, so that it can limit it.
     m_pEditor = std::make_unique<CLabelEditor>(viewport(), viewportRect, text,
                                                [this](bool bCancelled) { EndLabelEdit(bCancelled); });
-    return m_pEditor.get();
+    std::string buffer = text.str();
+    if (askParent(buffer.data(), static_cast<int>(buffer.size()) + 1)) {
+        CloseEditor();
+        return nullptr;
+    }
+    if (!m_pEditor)
+        return nullptr;
+    m_pEditor->Show();
+    return m_pEditor->GetEdit();
 }
 
 void CItemViewWidget::CloseEditor()

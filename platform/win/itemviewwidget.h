@@ -11,6 +11,7 @@
 
 #include <QtWidgets/QTreeWidget>
 
+#include <functional>
 #include <memory>
 
 class CImageList;
@@ -64,11 +65,14 @@ protected:
 
     // Ends the edit in progress as Enter does, telling the parent.
     void EndEdit();
-    // A hidden editor over the viewport rectangle (one in progress is
-    // dropped); CloseEditor drops it without a word.
-    CLabelEditor* OpenEditor(const QRect& viewportRect, const CString& text);
+    // Lays an editor of the text over the viewport rectangle and asks the
+    // parent with the text in a buffer (refused when askParent answers
+    // TRUE); the shown editor's edit, or NULL when the parent refused or
+    // the edit ended while it was asked.
+    CEdit* BeginLabelEdit(const QRect& viewportRect, const CString& text,
+                          const std::function<LRESULT(char* pszText, int cchTextMax)>& askParent);
+    // Drops the editor without a word (its item goes).
     void CloseEditor();
-    CLabelEditor* Editor() const { return m_pEditor.get(); }
     // The end of an edit: the subclass tells its parent (text NULL when
     // the edit was cancelled) and applies the answer.
     virtual void NotifyEndLabelEdit(const CString* text) = 0;

@@ -202,16 +202,7 @@ int CCheckListBox::GetCheck(int nIndex) const
 {
     const QListWidget* list = List();
     const QListWidgetItem* item = list ? list->item(nIndex) : nullptr;
-    if (!item || !(item->flags() & Qt::ItemIsUserCheckable))
-        return BST_UNCHECKED;
-    switch (item->checkState()) {
-    case Qt::Checked:
-        return BST_CHECKED;
-    case Qt::PartiallyChecked:
-        return BST_INDETERMINATE;
-    default:
-        return BST_UNCHECKED;
-    }
+    return item && (item->flags() & Qt::ItemIsUserCheckable) ? CheckFromQt(item->checkState()) : BST_UNCHECKED;
 }
 
 void CCheckListBox::SetCheck(int nIndex, int nCheck)
@@ -222,7 +213,5 @@ void CCheckListBox::SetCheck(int nIndex, int nCheck)
         return;
     const QSignalBlocker quiet(list);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(nCheck == BST_INDETERMINATE ? Qt::PartiallyChecked
-                        : nCheck != BST_UNCHECKED   ? Qt::Checked
-                                                    : Qt::Unchecked);
+    item->setCheckState(static_cast<Qt::CheckState>(QtCheckFrom(nCheck)));
 }

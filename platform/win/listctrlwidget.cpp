@@ -619,30 +619,21 @@ CEdit* CListCtrlWidget::EditLabel(int nItem)
     QRect area = visualRect(indexFromItem(row, 0));
     if (!row->icon(0).isNull())
         area.setLeft(area.left() + iconSize().width());
-    const CString text = Label(row, 0);
-    OpenEditor(area, text);
     m_pEditItem = row;
-    std::string buffer = text.str();
-    NMLVDISPINFO info{};
-    info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
-    info.item.iItem = nItem;
-    info.item.pszText = buffer.data();
-    info.item.cchTextMax = static_cast<int>(buffer.size()) + 1;
-    info.item.state = StateOf(row);
-    info.item.stateMask = ~0u;
-    info.item.lParam = DataOf(row);
-    if (NotifyParent(this, LVN_BEGINLABELEDIT, info.hdr)) {
-        if (m_pEditItem == row)
-            m_pEditItem = nullptr;
-        CloseEditor();
-        return nullptr;
-    }
-    // The row may have gone while the parent was asked.
-    CLabelEditor* editor = Editor();
-    if (!editor)
-        return nullptr;
-    editor->Show();
-    return editor->GetEdit();
+    CEdit* edit = BeginLabelEdit(area, Label(row, 0), [&](char* pszText, int cchTextMax) {
+        NMLVDISPINFO info{};
+        info.item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_STATE;
+        info.item.iItem = nItem;
+        info.item.pszText = pszText;
+        info.item.cchTextMax = cchTextMax;
+        info.item.state = StateOf(row);
+        info.item.stateMask = ~0u;
+        info.item.lParam = DataOf(row);
+        return NotifyParent(this, LVN_BEGINLABELEDIT, info.hdr);
+    });
+    if (!edit)
+        m_pEditItem = nullptr;
+    return edit;
 }
 
 void CListCtrlWidget::NotifyEndLabelEdit(const CString* text)

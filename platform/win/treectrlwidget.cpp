@@ -562,27 +562,18 @@ CEdit* CTreeCtrlWidget::EditLabel(HTREEITEM hItem)
     EnsureVisible(hItem);
     QRect area = LabelRect(item);
     area.setRight(std::max(area.right(), viewport()->rect().right()));
-    const CString text = Label(item, 0);
-    OpenEditor(area, text);
     m_hEditItem = hItem;
-    std::string buffer = text.str();
-    NMTVDISPINFO info{};
-    info.item = Described(hItem);
-    info.item.mask |= TVIF_TEXT;
-    info.item.pszText = buffer.data();
-    info.item.cchTextMax = static_cast<int>(buffer.size()) + 1;
-    if (NotifyParent(this, TVN_BEGINLABELEDIT, info.hdr)) {
-        if (m_hEditItem == hItem)
-            m_hEditItem = nullptr;
-        CloseEditor();
-        return nullptr;
-    }
-    // The item may have gone while the parent was asked.
-    CLabelEditor* editor = Editor();
-    if (!editor)
-        return nullptr;
-    editor->Show();
-    return editor->GetEdit();
+    CEdit* edit = BeginLabelEdit(area, Label(item, 0), [&](char* pszText, int cchTextMax) {
+        NMTVDISPINFO info{};
+        info.item = Described(hItem);
+        info.item.mask |= TVIF_TEXT;
+        info.item.pszText = pszText;
+        info.item.cchTextMax = cchTextMax;
+        return NotifyParent(this, TVN_BEGINLABELEDIT, info.hdr);
+    });
+    if (!edit)
+        m_hEditItem = nullptr;
+    return edit;
 }
 
 void CTreeCtrlWidget::NotifyEndLabelEdit(const CString* text)
