@@ -1,7 +1,10 @@
 #include "exceptions.h"
 
+#include "platform/text/mbchar.h"
+
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -31,6 +34,25 @@ CString Describe(const char* what, const CString& fileName)
 }
 
 } // namespace
+
+BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
+{
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    const std::string_view message = what();
+    size_t fits = 0;
+    while (fits < message.size()) {
+        const size_t next = fits + platform::text::CharBytesAt(message, fits);
+        if (next >= nMaxError)
+            break;
+        fits = next;
+    }
+    if (nMaxError > 0) {
+        std::memcpy(lpszError, message.data(), fits);
+        lpszError[fits] = '\0';
+    }
+    return !message.empty();
+}
 
 CFileException::CFileException(int cause, LONG osError, const char* fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName),

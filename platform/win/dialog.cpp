@@ -2,6 +2,7 @@
 
 #include "controlnotify.h"
 #include "dataexchange.h"
+#include "errorbarrier.h"
 #include "winapp.h"
 #include "wndwidget.h"
 
@@ -117,12 +118,9 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange exchange(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&exchange);
-    } catch (const CUserException&) {
-        return FALSE;
-    }
-    return TRUE;
+    // A value that failed validation was reported by the exchange itself
+    // (CUserException); anything else the exchange threw, by the barrier.
+    return AfxCallHandler([&] { DoDataExchange(&exchange); });
 }
 
 void CDialog::DoDataExchange(CDataExchange*) {}

@@ -1,6 +1,7 @@
 #include "wnd.h"
 
 #include "controltext.h"
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "menu.h"
 #include "messagebox.h"
@@ -85,7 +86,10 @@ LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const MSG saved = g_currentMsg;
     g_currentMsg = MSG{pWnd->GetSafeHwnd(), message, wParam, lParam, 0, {0, 0}};
-    const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    // A window whose creation threw is not made.
+    if (!AfxCallHandler([&] { result = pWnd->WindowProc(message, wParam, lParam); }))
+        result = message == WM_CREATE ? -1 : 0;
     g_currentMsg = saved;
     return result;
 }
@@ -100,6 +104,11 @@ CWnd* WindowOfWidget(QWidget* widget)
         if (CWnd* window = OwnWindow(widget))
             return window;
     return nullptr;
+}
+
+QWidget* OwnerWidget(const CWnd* pOwner)
+{
+    return pOwner && pOwner->GetWidget() ? pOwner->GetWidget() : QApplication::activeWindow();
 }
 
 std::vector<QWidget*> ControlsOf(const QWidget* root)

@@ -342,6 +342,8 @@ public:
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 
     int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = 0);
+    // The clipboard opened by this window (clipboard.h, where it lives).
+    BOOL OpenClipboard();
 
     // Hosted controls. CreateControl makes an object of the class and has
     // it make its window as child nID of pParentWnd at rect (hidden unless

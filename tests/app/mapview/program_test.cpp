@@ -7,6 +7,7 @@
 
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
+#include "app/shell/mapdrivers.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -19,12 +20,24 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr LONG kMsec = 3600000;
 
 LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
 class SampleProgramTest : public ::testing::Test {
 protected:
@@ -186,6 +199,92 @@ TEST_F(SampleProgramTest, TheMapsPlaceIsKeptFromOneRunToTheNext)
     const POINT shown = PixelOf(centre);
     EXPECT_LE(std::abs(shown.x - client.Width() / 2), 1);
     EXPECT_LE(std::abs(shown.y - client.Height() / 2), 1);
+}
+
+// The user areas listed at start-up reach the control through the view, so
+// that a machine whose only book is a user area (the sample atlas described
+// in a folder of the test's own, where its archive is written; nothing
+// installed) opens on it.
+TEST_F(SampleProgramTest, AStartWhoseOnlyAreaIsAUserAreaShowsIt)
+{
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample"), ERROR_SUCCESS);
+    m_machine.Write("C:\\CUT\\Kiv.ini", SampleIniWithoutArchive());
+    m_machine.Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
+    m_machine.Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
+    std::vector<std::string> told;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        told.push_back(request.text.GetString());
+        return IDOK;
+    });
+
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(told, std::vector<std::string>{});
+    const CUserAreaCollection userAreas(Map().GetUserAreaCollect());
+    EXPECT_EQ(userAreas.GetCount(), 1);
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_NE(Map().GetLayerScale(), 0);
+    EXPECT_TRUE(m_machine.Exists("C:\\CUT\\Kivbook.srl"));
+}
+
+// A damaged archive of the atlas costs the start only a rebuild of the
+// book from its description, which the archive was made from: the map
+// shows its area and nothing is told. The archive is replaced where it can
+// be; where it cannot, the book is built at each start.
+TEST(SampleProgramOnADamagedAtlas, ADamagedArchiveIsRebuiltFromTheDescriptionAndTheMapShows)
+{
+    using std::filesystem::path;
+    struct Case {
+        const char* what;
+        std::function<void(const path& archive)> damage;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"cut inside the book's description",
+         [](const path& archive) { std::filesystem::resize_file(archive, 40); }, true},
+        {"cut after it", [](const path& archive) { std::filesystem::resize_file(archive, 1000); }, true},
+        {"overwritten after its first word",
+         [](const path& archive) {
+             std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4);
+             file << std::string(64, '\xEE');
+         },
+         true},
+        {"a folder in its place",
+         [](const path& archive) {
+             std::filesystem::remove(archive);
+             std::filesystem::create_directory(archive);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleProgramMachine machine(SampleAtlasDrive::copy);
+        const path archive = machine.CopyOf("Kivbook.srl");
+        const std::string good = ReadFile(archive);
+        c.damage(archive);
+        for (int start = 0; start < 2; ++start) {
+            std::vector<std::string> told;
+            SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+                told.push_back(request.text.GetString());
+                return IDOK;
+            });
+            ::testing::internal::CaptureStderr();
+            ProgramRun run;
+            ASSERT_TRUE(run.Start());
+            ::testing::internal::GetCapturedStderr();
+            const auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+            ASSERT_NE(doc, nullptr);
+            EXPECT_EQ(doc->m_map.GetAreaCode(), "KIV900");
+            EXPECT_NE(doc->m_map.GetLayerScale(), 0);
+            EXPECT_EQ(told, std::vector<std::string>{});
+            if (c.replaced)
+                EXPECT_TRUE(ReadFile(archive) == good) << "replaced by the archive the book makes";
+            else
+                EXPECT_TRUE(std::filesystem::is_directory(archive));
+        }
+    }
 }
 
 } // namespace
