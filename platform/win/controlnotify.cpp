@@ -62,6 +62,13 @@ private:
     bool m_bInput = false;
 };
 
+// The window a control notifies: the nearest window above it.
+CWnd* NotifyTarget(QWidget* control)
+{
+    const CWnd* window = CWnd::FromWidget(control);
+    return window ? window->GetParent() : nullptr;
+}
+
 void ConnectList(QListWidget* list, HWND hwndNotify, int nID)
 {
     auto* watch = new CUserChangeWatch(list);
@@ -107,12 +114,6 @@ void ConnectControlNotifications(QWidget* root, HWND hwndNotify)
 {
     for (QWidget* control : ControlsOf(root))
         ConnectControlNotification(control, hwndNotify);
-}
-
-CWnd* NotifyTarget(QWidget* control)
-{
-    const CWnd* window = CWnd::FromWidget(control);
-    return window ? window->GetParent() : nullptr;
 }
 
 LRESULT NotifyParent(QWidget* control, UINT code, NMHDR& header)

@@ -7,7 +7,6 @@
 
 #include "winmsg.h"
 
-class CWnd;
 class QWidget;
 
 // Connects the controls of root (see ControlsOf) that have a numeric
@@ -26,6 +25,3 @@ LRESULT NotifyParent(QWidget* control, UINT code, NMHDR& header);
 // Sends a message with the control's handle in lParam (WM_HSCROLL,
 // WM_VSCROLL) to its parent window; the parent's answer, 0 without one.
 LRESULT SendToParent(QWidget* control, UINT message, WPARAM wParam);
-
-// The window a control notifies: the nearest window above it.
-CWnd* NotifyTarget(QWidget* control);

@@ -159,6 +159,16 @@ void CItemViewWidget::keyPressEvent(QKeyEvent* event)
     Input([&] { QTreeWidget::keyPressEvent(event); });
 }
 
+void CItemViewWidget::focusInEvent(QFocusEvent* event)
+{
+    // Qt makes the first item current when the view gains the focus
+    // without one; the platform's controls changed nothing.
+    ++m_nSync;
+    QTreeWidget::focusInEvent(event);
+    --m_nSync;
+    ShowRecord();
+}
+
 bool CItemViewWidget::viewportEvent(QEvent* event)
 {
     // The window hears of the mouse in its own coordinates.

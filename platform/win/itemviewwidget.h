@@ -55,6 +55,8 @@ protected:
     // While Qt handles the user's mouse or key event; InputDone runs after.
     bool InInput() const { return m_nInput > 0; }
     virtual void InputDone() {}
+    // Qt's selection and current item from the control's record.
+    virtual void ShowRecord() = 0;
     // NM_CLICK, NM_DBLCLK or NM_RCLICK at a point of the viewport.
     virtual void NotifyClick(UINT code, const QPoint& point) = 0;
     // The items show the image list's icons again.
@@ -82,8 +84,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+    int m_nSync = 0;  // while Qt is made to show the record: its signals are no user's
 
 private:
     void EndLabelEdit(bool bCancelled);

@@ -13,9 +13,10 @@
 // edit was cancelled; TRUE keeps the new text); NM_CLICK, NM_DBLCLK and
 // NM_RCLICK with an NMITEMACTIVATE.
 //
-// Sorted styles and SortItems callbacks compare as MbsCompare does
-// (platform/text/mbchar.h). The control follows the style it was made
-// with. User-interface thread only.
+// Sorted styles compare as MbsCompare does (platform/text/mbchar.h), which
+// SortItems callbacks may use too. The control follows the style it was
+// made with; every list shows its rows in report view. Client coordinates
+// are the widget's, the header at the top. User-interface thread only.
 
 #include "edit.h"
 

@@ -39,6 +39,7 @@ public:
 
 protected:
     void InputDone() override;
+    void ShowRecord() override { ShowStates(); }
     void NotifyClick(UINT code, const QPoint& point) override;
     void RefreshIcons() override;
     void EditLabelOf(QTreeWidgetItem* item) override;
@@ -79,7 +80,6 @@ private:
 
     std::vector<int> m_formats;  // LVCFMT_ of each column
     int m_nColumns = 0;
-    int m_nSync = 0;             // while the record is shown in Qt
     bool m_bPending = false;     // the user changed Qt's selection during the event
     unsigned m_nGeneration = 0;
     QTreeWidgetItem* m_pEditItem = nullptr;

@@ -37,6 +37,7 @@ public:
 
 protected:
     void InputDone() override;
+    void ShowRecord() override { ShowSelection(); }
     void NotifyClick(UINT code, const QPoint& point) override;
     void RefreshIcons() override;
     void EditLabelOf(QTreeWidgetItem* item) override;
@@ -66,7 +67,6 @@ private:
     HTREEITEM m_hSelected = nullptr;
     HTREEITEM m_hDropTarget = nullptr;
     HTREEITEM m_hEditItem = nullptr;
-    int m_nSync = 0;                 // while the record is shown in Qt
     bool m_bPending = false;         // the user moved Qt's selection during the event
     UINT m_nInputAction = TVC_UNKNOWN;
     HTREEITEM m_hPressed = nullptr;  // the item the left button went down on

@@ -294,6 +294,16 @@ TEST_F(ListCtrlTest, ASelectionChangeTheParentRefusesIsNotMade)
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
 }
 
+TEST_F(ListCtrlTest, GainingTheFocusChangesNoState)
+{
+    m_parent.Open(LVS_SINGLESEL);
+    QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(m_parent.m_list.GetWidget(), &focus);
+    EXPECT_TRUE(m_parent.m_changing.empty());
+    EXPECT_EQ(m_parent.m_list.GetNextItem(-1, LVNI_FOCUSED), -1);
+    EXPECT_FALSE(static_cast<QTreeWidget*>(m_parent.m_list.GetWidget())->currentIndex().isValid());
+}
+
 TEST_F(ListCtrlTest, RowsKeepTheirTextDataStatesAndImages)
 {
     m_parent.Open(LVS_SORTASCENDING);
