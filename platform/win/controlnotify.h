@@ -17,9 +17,9 @@ void ConnectControlNotification(QWidget* control, HWND hwndNotify);
 
 // Sends WM_NOTIFY to the control's parent window, with the header's
 // sender, identifier and code filled in; the parent's answer (0 when the
-// control has no parent window). The parent's handler may destroy the
-// control, so the caller touches it only after checking that it is still
-// there.
+// control has no parent window). The handler may delete the control's
+// items or destroy its window (the widget is then deleted only later), so
+// the caller checks what it still holds afterwards.
 LRESULT NotifyParent(QWidget* control, UINT code, NMHDR& header);
 
 // Sends a message with the control's handle in lParam (WM_HSCROLL,
