@@ -36,6 +36,18 @@ public:
         m_objects.erase(handle);
     }
 
+    // Another object takes a handle that is held, which stays the same
+    // number; false when the handle is not held.
+    bool Replace(DWORD handle, T* object)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_objects.find(handle);
+        if (found == m_objects.end())
+            return false;
+        found->second = object;
+        return true;
+    }
+
     T* Lookup(DWORD handle) const
     {
         const std::lock_guard lock(m_mutex);

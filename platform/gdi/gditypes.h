@@ -177,7 +177,11 @@ constexpr UINT DI_NORMAL = 0x0003;
 constexpr UINT ILC_MASK = 0x0001;
 constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr UINT ILD_NORMAL = 0x0000;
+constexpr UINT ILD_TRANSPARENT = 0x0001;
 constexpr UINT ILD_BLEND50 = 0x0004;
+constexpr UINT ILD_SELECTED = ILD_BLEND50;
+// A mask colour that masks nothing.
+constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 
 constexpr int WHITE_BRUSH = 0;
 constexpr int LTGRAY_BRUSH = 1;

@@ -10,7 +10,49 @@ void MapSingleBytes(std::string& text, Map map)
         text[i] = map(text[i]);
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The character at text[index] as one number, and the index after it.
+unsigned CharValueAt(std::string_view text, size_t& index, bool foldCase)
+{
+    const size_t bytes = CharBytesAt(text, index);
+    const auto first = static_cast<unsigned char>(foldCase && bytes == 1 ? LowerAscii(text[index]) : text[index]);
+    const unsigned value = bytes == 2 ? (first << 8) | static_cast<unsigned char>(text[index + 1]) : first;
+    index += bytes;
+    return value;
+}
+
+int Compare(std::string_view a, std::string_view b, bool foldCase)
+{
+    size_t i = 0;
+    size_t j = 0;
+    while (i < a.size() && j < b.size()) {
+        const unsigned left = CharValueAt(a, i, foldCase);
+        const unsigned right = CharValueAt(b, j, foldCase);
+        if (left != right)
+            return left < right ? -1 : 1;
+    }
+    if (i < a.size())
+        return 1;
+    return j < b.size() ? -1 : 0;
+}
+
 } // namespace
+
+int MbsCompare(std::string_view a, std::string_view b) { return Compare(a, b, false); }
+
+int MbsCompareNoCase(std::string_view a, std::string_view b) { return Compare(a, b, true); }
+
+void MbsCopyToBuffer(std::string_view text, char* buffer, size_t size)
+{
+    if (!buffer || size == 0)
+        return;
+    size_t count = 0;
+    while (count < text.size() && count + CharBytesAt(text, count) < size)
+        count += CharBytesAt(text, count);
+    text.copy(buffer, count);
+    buffer[count] = '\0';
+}
 
 void MbsMakeUpper(std::string& text)
 {
@@ -19,7 +61,7 @@ void MbsMakeUpper(std::string& text)
 
 void MbsMakeLower(std::string& text)
 {
-    MapSingleBytes(text, [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    MapSingleBytes(text, LowerAscii);
 }
 
 } // namespace platform::text

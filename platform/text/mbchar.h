@@ -43,4 +43,18 @@ constexpr int HexDigitValue(char ch)
 void MbsMakeUpper(std::string& text);
 void MbsMakeLower(std::string& text);
 
+// The order in which the system sorted text (sorted list and combo boxes,
+// and what list sorts compare): character by character, a double-byte
+// character counting as its lead byte times 256 plus its trail byte, so
+// that half-width katakana come before every double-byte character; a
+// shorter text sorts before a longer one it begins. Negative, 0 or
+// positive. The NoCase form compares ASCII letters as lower case.
+int MbsCompare(std::string_view a, std::string_view b);
+int MbsCompareNoCase(std::string_view a, std::string_view b);
+
+// Copies the text into a caller's buffer of size bytes with a terminating
+// zero, cut where a character ends when it does not fit. Nothing is written
+// for a NULL buffer or a size of 0.
+void MbsCopyToBuffer(std::string_view text, char* buffer, size_t size);
+
 } // namespace platform::text

@@ -14,6 +14,11 @@
 //   END_COMMAND_MAP()
 //
 // with DECLARE_COMMAND_MAP() in the class. The first matching entry wins.
+// The notifications of common controls (WM_NOTIFY) travel the same way:
+// ON_NOTIFY(LVN_ITEMCHANGED, 1019, OnItemChanged) calls
+// void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult), whose *pResult
+// (0 unless set) answers the control. A control's own map may take its
+// notifications first with ON_NOTIFY_REFLECT; the parent then sees none.
 // Events of hosted controls travel the same routes (CN_EVENT, with the
 // event in pExtra) to the event-sink maps of platform/com/eventsinkmap.h.
 // User-interface thread only.
@@ -35,6 +40,21 @@ struct AFX_CMDHANDLERINFO {
     class CCmdTarget* pTarget = nullptr;
 };
 
+// pExtra of a WM_NOTIFY notification.
+struct AFX_NOTIFY {
+    LRESULT* pResult;
+    NMHDR* pNMHDR;
+};
+
+// The OnCmdMsg code of a notification, and of one reflected to the control
+// that sent it (which then has the identifier 0).
+constexpr UINT WM_REFLECT_BASE = 0xBC00;
+constexpr int NotifyCode(UINT code) { return static_cast<int>(MAKELONG(LOWORD(code), WM_NOTIFY)); }
+constexpr int ReflectedNotifyCode(UINT code)
+{
+    return static_cast<int>(MAKELONG(LOWORD(code), static_cast<WORD>(WM_REFLECT_BASE + WM_NOTIFY)));
+}
+
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
@@ -54,7 +74,7 @@ protected:
 
 template <class T>
 struct CCommandEntry {
-    enum class Kind { Command, CommandRange, Update };
+    enum class Kind { Command, CommandRange, Update, Notify };
 
     Kind kind;
     int nCode;
@@ -63,18 +83,23 @@ struct CCommandEntry {
     void (T::*pfnCommand)();
     void (T::*pfnCommandRange)(UINT);
     void (T::*pfnUpdate)(CCmdUI*);
+    void (T::*pfnNotify)(NMHDR*, LRESULT*);
 
     static constexpr CCommandEntry Control(int code, UINT id, void (T::*fn)())
     {
-        return {Kind::Command, code, id, id, fn, nullptr, nullptr};
+        return {Kind::Command, code, id, id, fn, nullptr, nullptr, nullptr};
     }
     static constexpr CCommandEntry CommandRange(UINT first, UINT last, void (T::*fn)(UINT))
     {
-        return {Kind::CommandRange, CN_COMMAND, first, last, nullptr, fn, nullptr};
+        return {Kind::CommandRange, CN_COMMAND, first, last, nullptr, fn, nullptr, nullptr};
     }
     static constexpr CCommandEntry UpdateRange(UINT first, UINT last, void (T::*fn)(CCmdUI*))
     {
-        return {Kind::Update, CN_UPDATE_COMMAND_UI, first, last, nullptr, nullptr, fn};
+        return {Kind::Update, CN_UPDATE_COMMAND_UI, first, last, nullptr, nullptr, fn, nullptr};
+    }
+    static constexpr CCommandEntry Notify(int code, UINT id, void (T::*fn)(NMHDR*, LRESULT*))
+    {
+        return {Kind::Notify, code, id, id, nullptr, nullptr, nullptr, fn};
     }
 };
 
@@ -102,6 +127,11 @@ BOOL DispatchCommandMap(T* target, const CCommandEntry<T> (&entries)[N], UINT nI
             cmdUI->m_bContinueRouting = FALSE;
             (target->*entry.pfnUpdate)(cmdUI);
             return !cmdUI->m_bContinueRouting;
+        }
+        case Kind::Notify: {
+            const auto* notify = static_cast<AFX_NOTIFY*>(pExtra);
+            (target->*entry.pfnNotify)(notify->pNMHDR, notify->pResult);
+            return TRUE;
         }
         }
     }
@@ -138,3 +168,8 @@ protected:                                                                      
 #define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
 #define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
 #define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_CLBN_CHKCHANGE(id, memberFxn) ON_CONTROL(CLBN_CHKCHANGE, id, memberFxn)
+#define ON_NOTIFY(wNotifyCode, id, memberFxn)                                                      \
+    CCommandEntry<ThisClass>::Notify(NotifyCode(wNotifyCode), id, &ThisClass::memberFxn),
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn)                                                  \
+    CCommandEntry<ThisClass>::Notify(ReflectedNotifyCode(wNotifyCode), 0, &ThisClass::memberFxn),

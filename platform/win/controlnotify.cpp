@@ -2,6 +2,8 @@
 
 #include "wndinternal.h"
 
+#include <QtCore/QEvent>
+#include <QtCore/QMetaObject>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -18,6 +20,76 @@ void Notify(HWND hwndNotify, QWidget* control, int nID, UINT nCode)
                   static_cast<LPARAM>(window ? window->GetSafeHwnd() : 0));
 }
 
+bool IsInput(const QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Qt tells of every change of a list's selection and checks, whoever made
+// it; the platform told only of the user's. A change counts as the user's
+// while an input event of the list is handled: from the event until the
+// event loop runs again.
+class CUserChangeWatch : public QObject {
+public:
+    explicit CUserChangeWatch(QListWidget* list) : QObject(list)
+    {
+        list->installEventFilter(this);
+        list->viewport()->installEventFilter(this);
+    }
+
+    bool ByUser() const { return m_bInput; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (IsInput(event) && !m_bInput) {
+            m_bInput = true;
+            QMetaObject::invokeMethod(this, [this] { m_bInput = false; }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    bool m_bInput = false;
+};
+
+// The window a control notifies: the nearest window above it.
+CWnd* NotifyTarget(QWidget* control)
+{
+    const CWnd* window = CWnd::FromWidget(control);
+    return window ? window->GetParent() : nullptr;
+}
+
+void ConnectList(QListWidget* list, HWND hwndNotify, int nID)
+{
+    auto* watch = new CUserChangeWatch(list);
+    QObject::connect(list, &QListWidget::itemSelectionChanged, watch, [=] {
+        if (watch->ByUser())
+            Notify(hwndNotify, list, nID, LBN_SELCHANGE);
+    });
+    QObject::connect(list, &QListWidget::itemDoubleClicked, watch, [=] { Notify(hwndNotify, list, nID, LBN_DBLCLK); });
+    QObject::connect(list, &QListWidget::itemChanged, watch, [=](const QListWidgetItem* item) {
+        if (watch->ByUser() && (item->flags() & Qt::ItemIsUserCheckable))
+            Notify(hwndNotify, list, nID, CLBN_CHKCHANGE);
+    });
+}
+
+void ConnectCombo(QComboBox* combo, HWND hwndNotify, int nID)
+{
+    QObject::connect(combo, &QComboBox::activated, combo, [=] { Notify(hwndNotify, combo, nID, CBN_SELCHANGE); });
+    if (QLineEdit* edit = combo->lineEdit())
+        QObject::connect(edit, &QLineEdit::textEdited, combo, [=] { Notify(hwndNotify, combo, nID, CBN_EDITCHANGE); });
+}
+
 } // namespace
 
 void ConnectControlNotification(QWidget* control, HWND hwndNotify)
@@ -26,25 +98,41 @@ void ConnectControlNotification(QWidget* control, HWND hwndNotify)
     const int nID = control->objectName().toInt(&numeric);
     if (!numeric)
         return;
-    const auto notify = [=](UINT nCode) { return [=] { Notify(hwndNotify, control, nID, nCode); }; };
-    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        QObject::connect(button, &QAbstractButton::clicked, button, notify(BN_CLICKED));
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        QObject::connect(edit, &QLineEdit::textChanged, edit, notify(EN_CHANGE));
-    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
-        QObject::connect(text, &QPlainTextEdit::textChanged, text, notify(EN_CHANGE));
-    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        QObject::connect(combo, &QComboBox::activated, combo, notify(CBN_SELCHANGE));
-        if (QLineEdit* edit = combo->lineEdit())
-            QObject::connect(edit, &QLineEdit::textEdited, combo, notify(CBN_EDITCHANGE));
-    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
-        QObject::connect(list, &QListWidget::itemSelectionChanged, list, notify(LBN_SELCHANGE));
-        QObject::connect(list, &QListWidget::itemDoubleClicked, list, notify(LBN_DBLCLK));
-    }
+    if (auto* button = qobject_cast<QAbstractButton*>(control))
+        QObject::connect(button, &QAbstractButton::clicked, button, [=] { Notify(hwndNotify, button, nID, BN_CLICKED); });
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [=] { Notify(hwndNotify, edit, nID, EN_CHANGE); });
+    else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
+        QObject::connect(text, &QPlainTextEdit::textChanged, text, [=] { Notify(hwndNotify, text, nID, EN_CHANGE); });
+    else if (auto* combo = qobject_cast<QComboBox*>(control))
+        ConnectCombo(combo, hwndNotify, nID);
+    else if (auto* list = qobject_cast<QListWidget*>(control))
+        ConnectList(list, hwndNotify, nID);
 }
 
 void ConnectControlNotifications(QWidget* root, HWND hwndNotify)
 {
     for (QWidget* control : ControlsOf(root))
         ConnectControlNotification(control, hwndNotify);
+}
+
+LRESULT NotifyParent(QWidget* control, UINT code, NMHDR& header)
+{
+    const CDispatchGuard guard;
+    const CWnd* window = CWnd::FromWidget(control);
+    CWnd* parent = NotifyTarget(control);
+    if (!window || !parent)
+        return 0;
+    header.hwndFrom = window->GetSafeHwnd();
+    header.idFrom = static_cast<UINT_PTR>(window->GetDlgCtrlID());
+    header.code = code;
+    return parent->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+}
+
+LRESULT SendToParent(QWidget* control, UINT message, WPARAM wParam)
+{
+    const CDispatchGuard guard;
+    const CWnd* window = CWnd::FromWidget(control);
+    CWnd* parent = NotifyTarget(control);
+    return window && parent ? parent->SendMessage(message, wParam, static_cast<LPARAM>(window->GetSafeHwnd())) : 0;
 }

@@ -98,18 +98,27 @@ void SetControlText(QWidget* widget, const char* text)
         widget->setWindowTitle(value);
 }
 
+int CheckFromQt(int qtCheckState)
+{
+    switch (qtCheckState) {
+    case Qt::Checked:
+        return BST_CHECKED;
+    case Qt::PartiallyChecked:
+        return BST_INDETERMINATE;
+    default:
+        return BST_UNCHECKED;
+    }
+}
+
+int QtCheckFrom(int check)
+{
+    return check == BST_INDETERMINATE ? Qt::PartiallyChecked : check != BST_UNCHECKED ? Qt::Checked : Qt::Unchecked;
+}
+
 int GetControlCheck(const QWidget* widget)
 {
-    if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
-        switch (box->checkState()) {
-        case Qt::Checked:
-            return BST_CHECKED;
-        case Qt::PartiallyChecked:
-            return BST_INDETERMINATE;
-        default:
-            return BST_UNCHECKED;
-        }
-    }
+    if (const auto* box = qobject_cast<const QCheckBox*>(widget))
+        return CheckFromQt(box->checkState());
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget))
         return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     return BST_UNCHECKED;
@@ -120,9 +129,7 @@ void SetControlCheck(QWidget* widget, int check)
     if (auto* box = qobject_cast<QCheckBox*>(widget)) {
         if (check == BST_INDETERMINATE)
             box->setTristate(true);
-        box->setCheckState(check == BST_INDETERMINATE ? Qt::PartiallyChecked
-                           : check != BST_UNCHECKED   ? Qt::Checked
-                                                      : Qt::Unchecked);
+        box->setCheckState(static_cast<Qt::CheckState>(QtCheckFrom(check)));
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
         if (check != BST_UNCHECKED) {
             button->setChecked(true);

@@ -13,6 +13,11 @@ enum : int { BST_UNCHECKED = 0, BST_CHECKED = 1, BST_INDETERMINATE = 2 };
 CString GetControlText(const QWidget* widget);
 void SetControlText(QWidget* widget, const char* text);
 
+// A Qt check state (Qt::CheckState) as the platform numbers it, and back:
+// BST_INDETERMINATE is Qt's partly checked.
+int CheckFromQt(int qtCheckState);
+int QtCheckFrom(int check);
+
 // A check box's or radio button's state; BST_UNCHECKED for other widgets.
 int GetControlCheck(const QWidget* widget);
 // Sets it; 2 makes a check box three-state. A radio button may be cleared

@@ -278,6 +278,12 @@ void DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
         slider->setValue(value);
 }
 
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    if (rControl.GetSafeHwnd() == 0)
+        rControl.SubclassDlgItem(static_cast<UINT>(nIDC), pDX->m_pDlgWnd);
+}
+
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal)
 {
     CheckRange(pDX, value, minVal, maxVal, "%lld から %lld までの整数を入力してください。");

@@ -58,6 +58,9 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Slider (track bar): its position.
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value);
+// The control object takes over the dialog's control the first time
+// (SubclassDlgItem), whichever way the data goes.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
 // Checked only when saving. DDV_MaxChars, when the controls are filled,
 // also keeps the user from typing more than nChars bytes into the edit of

@@ -1,5 +1,8 @@
 #include "dlgtemplate.h"
 
+#include "combobox.h"
+#include "listbox.h"
+
 #include "controlnotify.h"
 #include "controltext.h"
 #include "wndinternal.h"
@@ -85,20 +88,14 @@ QWidget* MakePicture(const CDlgItem& item, QWidget* parent)
 
 QWidget* MakeList(const CDlgItem& item, QWidget* parent)
 {
-    auto* list = new QListWidget(parent);
-    if (item.style & LBS_EXTENDEDSEL)
-        list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    else if (item.style & LBS_MULTIPLESEL)
-        list->setSelectionMode(QAbstractItemView::MultiSelection);
+    auto* list = static_cast<QListWidget*>(CListBox::NewWidget(parent, item.style));
     list->addItems(Lines(item.text));
     return list;
 }
 
 QWidget* MakeCombo(const CDlgItem& item, QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    const DWORD type = item.style & CBS_DROPDOWNLIST;
-    combo->setEditable(type == CBS_DROPDOWN || type == CBS_SIMPLE);
+    auto* combo = static_cast<QComboBox*>(CComboBox::NewWidget(parent, item.style));
     combo->addItems(Lines(item.text));
     // A new combo box has nothing chosen until its dialog chooses.
     combo->setCurrentIndex(-1);

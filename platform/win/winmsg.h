@@ -17,6 +17,8 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+// Item data of lists, trees and combo boxes: wide enough for a pointer.
+using DWORD_PTR = std::uintptr_t;
 using HWND = DWORD;
 using HMENU = DWORD;
 using HCURSOR = DWORD;
@@ -56,6 +58,7 @@ enum : UINT {
     WM_SHOWWINDOW = 0x0018,
     WM_SETCURSOR = 0x0020,
     WM_COPYDATA = 0x004A,
+    WM_NOTIFY = 0x004E,
     WM_CONTEXTMENU = 0x007B,
     WM_DISPLAYCHANGE = 0x007E,
     WM_NCDESTROY = 0x0082,
@@ -115,10 +118,11 @@ enum : UINT { SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060, SC_
 // Notification codes in the high word of WM_COMMAND's wParam.
 enum : UINT {
     BN_CLICKED = 0,
-    CBN_SELCHANGE = 1,
-    CBN_EDITCHANGE = 5,
     LBN_SELCHANGE = 1,
     LBN_DBLCLK = 2,
+    CBN_SELCHANGE = 1,
+    CBN_EDITCHANGE = 5,
+    CLBN_CHKCHANGE = 40,
     EN_CHANGE = 0x0300,
 };
 
@@ -126,6 +130,23 @@ enum : UINT {
 // answers MAKELONG(identifier, DC_HASDEFID)).
 enum : UINT { DM_GETDEFID = 0x0400, DM_SETDEFID = 0x0401 };
 constexpr WORD DC_HASDEFID = 0x534B;
+
+// What WM_NOTIFY's lParam points to: this header, or a control's larger
+// record that begins with it. The handler's result is the message's.
+struct NMHDR {
+    HWND hwndFrom;
+    UINT_PTR idFrom;
+    UINT code;
+};
+using LPNMHDR = NMHDR*;
+
+// Notification codes every common control sends; each control's own are
+// in its header. They count down from 0 as the platform numbered them.
+enum : UINT {
+    NM_CLICK = 0u - 2u,
+    NM_DBLCLK = 0u - 3u,
+    NM_RCLICK = 0u - 5u,
+};
 
 // Results of dialogs and message boxes; IDOK and IDCANCEL are also the
 // identifiers of a dialog's OK and Cancel buttons.

@@ -59,6 +59,12 @@ void DeleteWidget(QWidget* widget)
 
 bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD); }
 
+// The control a scroll message came from (its handle in lParam), or NULL.
+CScrollBar* ScrollingControl(LPARAM lParam)
+{
+    return reinterpret_cast<CScrollBar*>(CWnd::FromHandle(static_cast<HWND>(lParam)));
+}
+
 } // namespace
 
 // The backing image of a window that paints itself and what of it is invalid.
@@ -155,16 +161,54 @@ CWnd* CWnd::FromWidget(QWidget* widget)
     wrapper->m_dwStyle = WS_CHILD | widget->property(kStyleProperty).toUInt();
     wrapper->m_hWnd = WindowTable().Add(wrapper);
     widget->setProperty(kHandleProperty, static_cast<uint>(wrapper->m_hWnd));
-    // The control may die with its dialog without DestroyWindow.
-    wrapper->m_pWrapperLink = std::make_unique<QObject>();
-    QObject::connect(widget, &QObject::destroyed, wrapper->m_pWrapperLink.get(), [hWnd = wrapper->m_hWnd] {
+    wrapper->FollowWidgetLifetime();
+    return wrapper;
+}
+
+void CWnd::FollowWidgetLifetime()
+{
+    // A window's own widget (a bridge) ends its window itself.
+    if (auto* bridge = dynamic_cast<CWndBridge*>(m_pWidget)) {
+        bridge->Attach(this);
+        return;
+    }
+    m_pWrapperLink = std::make_unique<QObject>();
+    QObject::connect(m_pWidget, &QObject::destroyed, m_pWrapperLink.get(), [hWnd = m_hWnd] {
         if (CWnd* window = FromHandle(hWnd)) {
             window->m_pWidget = nullptr;
+            window->m_hWnd = 0;
             WindowTable().Remove(hWnd);
-            delete window;
+            window->m_pWrapperLink.reset();
+            window->PostNcDestroy();
         }
     });
-    return wrapper;
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    CWnd* wrapper = FromHandle(hWnd);
+    if (m_pWidget || m_pCtrlSite || !wrapper || !wrapper->m_bAttachedWrapper || !wrapper->m_pWidget)
+        return FALSE;
+    // The stand-in goes; this object keeps its handle, which others may hold.
+    QWidget* widget = wrapper->m_pWidget;
+    wrapper->m_pWrapperLink.reset();
+    if (auto* bridge = dynamic_cast<CWndBridge*>(widget))
+        bridge->Detach();
+    wrapper->m_pWidget = nullptr;
+    wrapper->m_hWnd = 0;
+    delete wrapper;
+    m_pWidget = widget;
+    m_hWnd = hWnd;
+    m_dwStyle = WS_CHILD | widget->property(kStyleProperty).toUInt();
+    WindowTable().Replace(hWnd, this);
+    FollowWidgetLifetime();
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* item = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    return item && SubclassWindow(item->m_hWnd);
 }
 
 BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -421,12 +465,18 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_HSCROLL:
         OnHScroll(LOWORD(static_cast<DWORD>(wParam)),
-                  static_cast<UINT>(static_cast<short>(HIWORD(static_cast<DWORD>(wParam)))), nullptr);
+                  static_cast<UINT>(static_cast<short>(HIWORD(static_cast<DWORD>(wParam)))), ScrollingControl(lParam));
         return 0;
     case WM_VSCROLL:
         OnVScroll(LOWORD(static_cast<DWORD>(wParam)),
-                  static_cast<UINT>(static_cast<short>(HIWORD(static_cast<DWORD>(wParam)))), nullptr);
+                  static_cast<UINT>(static_cast<short>(HIWORD(static_cast<DWORD>(wParam)))), ScrollingControl(lParam));
         return 0;
+    case WM_NOTIFY: {
+        LRESULT result = 0;
+        if (OnNotify(wParam, lParam, &result))
+            return result;
+        break;
+    }
     case WM_CONTEXTMENU:
         OnContextMenu(FromHandle(static_cast<HWND>(wParam)), point);
         return 0;
@@ -499,6 +549,18 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     // Menus and accelerators send no control; their code is a command.
     const int nCode = lParam ? static_cast<int>(HIWORD(static_cast<DWORD>(wParam))) : static_cast<int>(CN_COMMAND);
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    AFX_NOTIFY notify{pResult, header};
+    CWnd* control = FromHandle(header->hwndFrom);
+    if (control && control != this && control->OnCmdMsg(0, ReflectedNotifyCode(header->code), &notify, nullptr))
+        return TRUE;
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCode(header->code), &notify, nullptr);
 }
 
 int CWnd::OnCreate(LPCREATESTRUCT) { return static_cast<int>(Default()); }

@@ -25,6 +25,11 @@
 // corner. A top-level window's rectangle is its client rectangle: the frame
 // around it belongs to the window system.
 //
+// A window object of a control class (a list, a tree, a combo box) may
+// also take over a control that a dialog already made, by identifier
+// (SubclassDlgItem, DDX_Control): it then stands for that window, keeps its
+// handle, and ends with it without being deleted.
+//
 // A window object may hold a control instead of a window of its own
 // (CreateControl): it then stands for the control's window, so that its
 // calls place, show, paint and message that window, and it calls the
@@ -202,6 +207,11 @@ public:
     // in a dialog) gets a window object that lives as long as the widget.
     static CWnd* FromWidget(QWidget* widget);
     QWidget* GetWidget() const { return m_pWidget; }
+    // This object, which has no window yet, takes over the window of the
+    // handle, or the parent's child nID; FALSE when the window already has
+    // an object of its own (one made it or took it over before).
+    BOOL SubclassWindow(HWND hWnd);
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     // Creation and destruction. The window-class name is not kept: windows are
     // found by handle or identifier, and the single-instance hand-over by the
@@ -405,12 +415,19 @@ protected:
     virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // pScrollBar is NULL for the window's own bars. For a control that
+    // scrolls (a slider, a spin button) it is that control's window object:
+    // reinterpret_cast<CWnd*>(pScrollBar) gives it back.
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     // pos is in screen coordinates.
     virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
+    // A control's notification (lParam points to its NMHDR): offered to the
+    // control's own map first (reflected), then to this window's; TRUE when
+    // a handler took it, whose result is in *pResult.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
 private:
     friend class CClientDC;
@@ -430,6 +447,9 @@ private:
     void DetachTree(std::vector<CWnd*>& destroyed);
     void DetachWidget();
     void SendSizeAndMove();
+    // Ends this object's hold of a widget that Qt deletes without the
+    // window being destroyed (a plain control dying with its dialog).
+    void FollowWidgetLifetime();
     void OnWidgetResized();
     void PaintBacking();
     // A share of the backing image, which outlives the window for the

@@ -48,8 +48,9 @@ QWidget* OwnerWidget(const CWnd* pOwner);
 // the window's children were on the original platform.
 std::vector<QWidget*> ControlsOf(const QWidget* root);
 
-// The style bits a declared control was made with, which its window
-// object's GetStyle then includes.
+// The style bits a control's widget was made with (declared in a dialog's
+// table or given to a control's Create), kept on the widget for the window
+// object that takes it over later; its GetStyle then includes them.
 void SetDeclaredStyle(QWidget* control, DWORD dwStyle);
 
 // The window that last had a mouse message, for SetCursor.

@@ -21,6 +21,8 @@ public:
 
     CWnd* Window() const { return m_pWnd; }
     bool PaintsItself() const { return m_bPaintsItself; }
+    // A window takes over a widget made without one (a dialog's control).
+    void Attach(CWnd* pWnd) { m_pWnd = pWnd; }
     // The window lets go of its widget (it was destroyed, or is being).
     void Detach() { m_pWnd = nullptr; }
 

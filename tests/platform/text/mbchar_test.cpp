@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 using namespace platform::text;
@@ -30,6 +33,55 @@ TEST(MbChar, CaseMappingSkipsDoubleByteCharacters)
     std::string lastLead = "a\x83";
     MbsMakeUpper(lastLead);
     EXPECT_EQ(lastLead, "A\x83");
+}
+
+TEST(MbChar, TextSortsByCharacterValues)
+{
+    struct Case { const char* a; const char* b; int sign; const char* why; };
+    const Case cases[] = {
+        {"abc", "abc", 0, "equal"},
+        {"ab", "abc", -1, "a beginning sorts first"},
+        {"B", "a", -1, "capitals before small letters"},
+        {"z", "\xB1", -1, "ASCII before half-width kana"},
+        {"\xDF", "\x81\x40", -1, "half-width kana before every double-byte character, whatever the bytes"},
+        {"\x82\xA0", "\x82\xA2", -1, "hiragana in their order"},
+        {"\x88\x9F", "\x83\x41", 1, "kanji after katakana"},
+        {"a\x83", "a\x82\x40", -1, "a lead byte at the end counts as a single byte"},
+    };
+    for (const Case& c : cases) {
+        const int result = MbsCompare(c.a, c.b);
+        EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.why;
+        const int reverse = MbsCompare(c.b, c.a);
+        EXPECT_EQ((reverse > 0) - (reverse < 0), -c.sign) << c.why;
+    }
+}
+
+TEST(MbChar, TextSortsWithoutCaseWhenAsked)
+{
+    EXPECT_EQ(MbsCompareNoCase("ABC", "abc"), 0);
+    EXPECT_LT(MbsCompareNoCase("abc", "ABD"), 0);
+    EXPECT_LT(MbsCompareNoCase("_", "a"), 0) << "letters compare as small letters";
+    EXPECT_NE(MbsCompareNoCase("\x83\x41", "\x83\x61"), 0) << "trail bytes are not letters";
+}
+
+TEST(MbChar, CopiesIntoABufferWithoutSplittingACharacter)
+{
+    struct Case { const char* text; size_t size; const char* expect; };
+    const Case cases[] = {
+        {"abc", 10, "abc"},
+        {"abc", 3, "ab"},
+        {"a\x82\xA0", 3, "a"},  // the kana would leave no room for the zero
+        {"a\x82\xA0", 4, "a\x82\xA0"},
+        {"abc", 1, ""},
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::fill(std::begin(buffer), std::end(buffer), 'x');
+        MbsCopyToBuffer(c.text, buffer, c.size);
+        EXPECT_STREQ(buffer, c.expect) << c.text << " in " << c.size;
+        EXPECT_EQ(buffer[c.size], 'x') << "nothing written beyond the buffer";
+    }
+    MbsCopyToBuffer("abc", nullptr, 4);
 }
 
 } // namespace

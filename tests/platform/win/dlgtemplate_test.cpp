@@ -2,6 +2,7 @@
 // exchange both ways, the keys, and modeless dialogs made again.
 
 #include "support/dialogdriver.h"
+#include "support/widgetinput.h"
 
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
@@ -311,8 +312,13 @@ TEST_F(DlgTemplateTest, ListsAndComboBoxesTellOfTheUsersChoice)
     const auto notified = [&](int nID, UINT nCode) {
         return std::count(dialog.m_commands.begin(), dialog.m_commands.end(), std::make_pair(nID, nCode));
     };
+    // A selection the program makes is not told; one the user clicks is.
+    auto* genres = Find<QListWidget>(d, IDC_GENRES);
+    genres->setCurrentRow(1);
     EXPECT_EQ(notified(IDC_GENRES, LBN_SELCHANGE), 0);
-    Find<QListWidget>(d, IDC_GENRES)->setCurrentRow(0);
+    const QPoint first = genres->visualItemRect(genres->item(0)).center();
+    wintest::SendMouse(genres->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, first);
+    wintest::SendMouse(genres->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, first);
     EXPECT_EQ(notified(IDC_GENRES, LBN_SELCHANGE), 1);
     emit Find<QListWidget>(d, IDC_PAGES)->itemDoubleClicked(Find<QListWidget>(d, IDC_PAGES)->item(1));
     EXPECT_EQ(notified(IDC_PAGES, LBN_DBLCLK), 1);
