@@ -10,10 +10,10 @@
 #include "bookmarklist.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
-#include "app/map/kivmap.h"
-#include "app/overlays/measurefigures.h"
 #include "mpscontroler.h"
 
+#include "app/map/kivmap.h"
+#include "app/overlays/measurefigures.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/arrays.h"
