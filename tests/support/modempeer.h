@@ -1,0 +1,79 @@
+#pragma once
+// The scripted modem (tools/modem_peer) on a pseudo-terminal of its own,
+// started for one test, and the registry entry of a line device on it with
+// short time limits. The test program defines KIV_MODEM_PEER as the peer's
+// path.
+
+#include "support/tempfolder.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ModemPeer {
+public:
+    // script: the peer's script (tools/modem_peer/peerscript.h).
+    explicit ModemPeer(const std::string& script, int limitMs = 5000)
+    {
+        m_folder.Write("script", script);
+        m_process.start(QStringLiteral(KIV_MODEM_PEER),
+                        {QString::fromStdString(m_folder / "script"), QString::fromStdString(m_folder / "record"),
+                         QString::number(limitMs)});
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        }
+        m_path = m_process.readLine().trimmed().toStdString();
+        EXPECT_FALSE(m_path.empty()) << "the modem peer did not start";
+    }
+    ~ModemPeer()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    ModemPeer(const ModemPeer&) = delete;
+    ModemPeer& operator=(const ModemPeer&) = delete;
+
+    // The terminal the host dials on.
+    const std::string& Path() const { return m_path; }
+
+    // Waits for the peer to end: 0 when all went as the script says (see
+    // tools/modem_peer/main.cpp for the others), -1 when it did not end.
+    int Finish(int boundMs = 5000)
+    {
+        if (!m_process.waitForFinished(boundMs) && m_process.state() != QProcess::NotRunning)
+            return -1;
+        if (m_process.exitStatus() != QProcess::NormalExit)
+            return -1;
+        m_errors = m_process.readAllStandardError().toStdString();
+        return m_process.exitCode();
+    }
+    // What the peer said went wrong.
+    const std::string& Errors() const { return m_errors; }
+
+    // Every byte the host sent so far.
+    std::string Received() const { return m_folder.Read("record"); }
+
+private:
+    TempFolder m_folder;
+    QProcess m_process;
+    std::string m_path;
+    std::string m_errors;
+};
+
+// A REGEDIT4 section for line device n on the terminal: its name, its
+// media modes (4 voice, 0x10 data) and time limits short enough for tests
+// (commands 300 ms, dialling 600 ms, guard times 20 ms).
+inline std::string ModemDeviceSection(int n, const std::string& path, const std::string& name, unsigned mediaModes)
+{
+    char modes[16];
+    std::snprintf(modes, sizeof modes, "%08x", mediaModes);
+    return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Telephony\\Devices\\" + std::to_string(n) + "]\r\n\"Path\"=\"" +
+           path + "\"\r\n\"Name\"=\"" + name + "\"\r\n\"MediaModes\"=dword:" + modes +
+           "\r\n\"CommandTimeout\"=dword:0000012c\r\n\"DialTimeout\"=dword:00000258\r\n"
+           "\"GuardTime\"=dword:00000014\r\n\r\n";
+}
