@@ -59,7 +59,7 @@ void CKivBookShelf::ReadPaletteList()
         if (fields <= 0)
             continue;
         if (fields != 2)
-            throw CFileException(CFileException::generic, -1, listPath);
+            throw CFileException(CFileException::generic, -1, listPath, "damaged: a palette is named without its file");
         CString palettePath;
         MbsReplace(listPath, palettePath, listName, file.data(), kSuffixMode);
         m_palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));

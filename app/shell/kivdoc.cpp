@@ -538,8 +538,12 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
     }
     UpdateTitle();
     InitializeSearch();
-    if (MainFrame())
+    // The control names the area shown again after its disc message was
+    // closed: the map stays where the user has it.
+    if (MainFrame() && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
         RestoreAreaMapInfo();
+        m_strPlacedAreaCode = lpszNewAreaCode;
+    }
     OnMapEvent10(0, 0);
     // The first area makes the map ready for scripts.
     if (MainFrame())

@@ -190,6 +190,8 @@ public:
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;
+    // The area whose saved place the map was last put at.
+    CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded
     // (milliseconds of arc).
     CString m_strAreaCode;

@@ -165,11 +165,13 @@ HRESULT CompoundFile::HasSignature(const std::string& nativePath)
 HRESULT CompoundFile::Open(const std::string& nativePath, std::shared_ptr<const CompoundFile>& file)
 {
     ReadOnlyFd fd(nativePath);
+    ULONGLONG length = 0;
+    if (HRESULT hr = fd.Check(length); FAILED(hr))
+        return hr;
     std::shared_ptr<CompoundFile> opened(new (std::nothrow) CompoundFile);
     if (!opened)
         return STG_E_INSUFFICIENTMEMORY;
-    if (HRESULT hr = fd.Check(opened->m_fileSize); FAILED(hr))
-        return hr;
+    opened->m_fileSize = length;
     opened->m_fd = fd.Release();
     try {
         if (HRESULT hr = opened->Load(); FAILED(hr))

@@ -8,6 +8,7 @@
 #include "platform/win/windowdc.h"
 
 #include <algorithm>
+#include <QtWidgets/QWidget>
 
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
@@ -71,9 +72,16 @@ HRESULT COleControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
     return S_OK;
 }
 
+// A control active in place takes the keyboard focus when it is clicked,
+// as the old platform activated it for the user interface: the keys then
+// reach it whichever window had them before, also in a window that the
+// click only activated.
 QWidget* COleControl::CreateWidget(const CREATESTRUCT& cs, QWidget* pParent)
 {
-    return CWnd::CreateWidget(cs, pParent);
+    QWidget* const widget = CWnd::CreateWidget(cs, pParent);
+    if (widget)
+        widget->setFocusPolicy(Qt::ClickFocus);
+    return widget;
 }
 
 void COleControl::OnFinalRelease()

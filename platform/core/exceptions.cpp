@@ -54,9 +54,9 @@ BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpC
     return !message.empty();
 }
 
-CFileException::CFileException(int cause, LONG osError, const char* fileName)
+CFileException::CFileException(int cause, LONG osError, const char* fileName, const char* description)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName),
-      m_strMessage(Describe(FileCauseText(cause), m_strFileName))
+      m_strMessage(Describe(description ? description : FileCauseText(cause), m_strFileName))
 {
 }
 

@@ -57,7 +57,11 @@ public:
         endOfFile = 14,
     };
 
-    explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr);
+    // The text (what) names the file and the reason: the cause's own
+    // words, or the description of what is wrong with the file's content
+    // when one is given ("bad header: ...", "truncated: ...").
+    explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr,
+                            const char* description = nullptr);
 
     // The cause that fits an errno value.
     static int ErrnoToCause(int error);

@@ -31,6 +31,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 namespace {
 
 constexpr const char* kHandleProperty = "kivHwnd";
+constexpr const char* kStyleProperty = "kivStyle";
 
 int g_dispatchDepth = 0;
 MSG g_currentMsg{};
@@ -122,6 +123,8 @@ std::vector<QWidget*> ControlsOf(const QWidget* root)
     return controls;
 }
 
+void SetDeclaredStyle(QWidget* control, DWORD dwStyle) { control->setProperty(kStyleProperty, dwStyle); }
+
 HWND LastMouseWindow() { return g_hwndLastMouse; }
 void SetLastMouseWindow(HWND hWnd) { g_hwndLastMouse = hWnd; }
 
@@ -149,7 +152,7 @@ CWnd* CWnd::FromWidget(QWidget* widget)
     auto* wrapper = new CWnd;
     wrapper->m_bAttachedWrapper = true;
     wrapper->m_pWidget = widget;
-    wrapper->m_dwStyle = WS_CHILD;
+    wrapper->m_dwStyle = WS_CHILD | widget->property(kStyleProperty).toUInt();
     wrapper->m_hWnd = WindowTable().Add(wrapper);
     widget->setProperty(kHandleProperty, static_cast<uint>(wrapper->m_hWnd));
     // The control may die with its dialog without DestroyWindow.
@@ -685,6 +688,12 @@ void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
 {
     if (CWnd* item = GetDlgItem(nIDButton))
         SetControlCheck(item->m_pWidget, static_cast<int>(nCheck));
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
+        CheckDlgButton(nID, nID == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
 }
 
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const

@@ -248,6 +248,9 @@ public:
     UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void CheckDlgButton(int nIDButton, UINT nCheck);
     UINT IsDlgButtonChecked(int nIDButton) const;
+    // Checks nIDCheckButton and clears the other buttons of nIDFirstButton
+    // to nIDLastButton (all of them for an identifier outside that range).
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 
     // Showing, placing and state.
     BOOL ShowWindow(int nCmdShow);

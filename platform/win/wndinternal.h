@@ -48,6 +48,10 @@ QWidget* OwnerWidget(const CWnd* pOwner);
 // the window's children were on the original platform.
 std::vector<QWidget*> ControlsOf(const QWidget* root);
 
+// The style bits a declared control was made with, which its window
+// object's GetStyle then includes.
+void SetDeclaredStyle(QWidget* control, DWORD dwStyle);
+
 // The window that last had a mouse message, for SetCursor.
 HWND LastMouseWindow();
 void SetLastMouseWindow(HWND hWnd);

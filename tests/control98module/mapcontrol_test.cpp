@@ -552,7 +552,7 @@ TEST_F(MapControlTest, ShowsTheSampleAtlas)
 // archive is replaced by the one the book makes.
 class DamagedAtlasMapControlTest : public MapHostTest {
 protected:
-    DamagedAtlasMapControlTest() : MapHostTest(SampleAtlasDrive::copy) {}
+    DamagedAtlasMapControlTest() : MapHostTest("fixed") {}
 };
 
 TEST_F(DamagedAtlasMapControlTest, ADamagedArchiveGivesWayToTheBooksDescription)

@@ -34,9 +34,11 @@ public:
     static constexpr int kHeight = 480;
 
 protected:
-    // drive: the checkout's atlas, only read, or a copy that the test may
-    // damage.
-    explicit MapHostTest(SampleAtlasDrive drive = SampleAtlasDrive::checkout) : m_machine(drive)
+    // On the checkout's atlas, only read, or on a copy that the test may
+    // damage, on a drive of the kind ("fixed", "cdrom").
+    MapHostTest() : MapHostTest(nullptr) {}
+    explicit MapHostTest(const char* copyKind)
+        : m_machine(copyKind ? SampleAtlasMachine(std::string(copyKind)) : SampleAtlasMachine())
     {
         EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
         EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));

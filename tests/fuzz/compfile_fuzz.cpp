@@ -98,13 +98,19 @@ void ReadThroughTheStorage(const std::string& path)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+const std::string& InputPath()
 {
     static const std::string path =
         (std::filesystem::temp_directory_path() / ("kiv-fuzz-" + std::to_string(::getpid()) + "-input.cfb"))
             .string();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string& path = InputPath();
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     ReadThroughTheReader(path, Variant(data, size));
@@ -115,6 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #ifndef KIV_LIBFUZZER
 int main(int argc, char** argv)
 {
-    return RunFuzzDriver(argc, argv, {SmallSeed(), SampleCompoundFile(3).bytes, SampleCompoundFile(4).bytes}, 1127u);
+    const int result =
+        RunFuzzDriver(argc, argv, {SmallSeed(), SampleCompoundFile(3).bytes, SampleCompoundFile(4).bytes}, 1127u);
+    std::filesystem::remove(InputPath());
+    return result;
 }
 #endif
