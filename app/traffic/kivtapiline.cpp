@@ -37,6 +37,18 @@ std::string_view RecordString(const std::vector<BYTE>& record, DWORD offset, DWO
     return text.substr(0, text.find('\0'));
 }
 
+// The index-th of count entries listed at the offset of a variable record;
+// false past the count or the record's end.
+template <typename T>
+bool ReadEntry(const std::vector<BYTE>& record, DWORD listOffset, DWORD index, DWORD count, T& entry)
+{
+    const size_t at = listOffset + size_t{index} * sizeof(T);
+    if (index >= count || at + sizeof(T) > record.size())
+        return false;
+    std::memcpy(&entry, record.data() + at, sizeof(T));
+    return true;
+}
+
 // Asks ask(record) with a record of the first size, growing it to the size
 // the answer needs until it fits; the last result.
 template <typename R, typename Ask>
@@ -275,12 +287,8 @@ const char* CKivTapiLine::GetTranslateCaps(BOOL bInitialized)
         return nullptr;
     }
     const LINETRANSLATECAPS caps = *reinterpret_cast<const LINETRANSLATECAPS*>(buffer.data());
-    for (DWORD i = 0; i < caps.dwNumLocations; ++i) {
-        const size_t at = caps.dwLocationListOffset + i * sizeof(LINELOCATIONENTRY);
-        if (at + sizeof(LINELOCATIONENTRY) > buffer.size())
-            break;
-        LINELOCATIONENTRY location;
-        std::memcpy(&location, buffer.data() + at, sizeof location);
+    LINELOCATIONENTRY location;
+    for (DWORD i = 0; ReadEntry(buffer, caps.dwLocationListOffset, i, caps.dwNumLocations, location); ++i) {
         if (location.dwPermanentLocationID != caps.dwCurrentLocationID)
             continue;
         CopyCut(m_szLocationName, RecordString(buffer, location.dwLocationNameOffset, location.dwLocationNameSize));
@@ -289,15 +297,10 @@ const char* CKivTapiLine::GetTranslateCaps(BOOL bInitialized)
         country.Format("%ld", static_cast<long>(location.dwCountryCode));
         CopyCut(m_szCountryCode, country.GetString());
     }
-    for (DWORD i = 0; i < caps.dwNumCards; ++i) {
-        const size_t at = caps.dwCardListOffset + i * sizeof(LINECARDENTRY);
-        if (at + sizeof(LINECARDENTRY) > buffer.size())
-            break;
-        LINECARDENTRY card;
-        std::memcpy(&card, buffer.data() + at, sizeof card);
+    LINECARDENTRY card;
+    for (DWORD i = 0; ReadEntry(buffer, caps.dwCardListOffset, i, caps.dwNumCards, card); ++i)
         if (card.dwPermanentCardID == caps.dwCurrentPreferredCardID)
             CopyCut(m_szCardName, RecordString(buffer, card.dwCardNameOffset, card.dwCardNameSize));
-    }
     return m_szLocationName;
 }
 

@@ -124,6 +124,15 @@ LONG NoAppError()
     return ReadModemDevices().empty() ? LINEERR_OPERATIONUNAVAIL : LINEERR_INVALAPPHANDLE;
 }
 
+// The application and its device, or the error when either is missing.
+LONG FindDevice(HLINEAPP hLineApp, DWORD dwDeviceID, const CLineApp*& app)
+{
+    app = Telephony().App(hLineApp);
+    if (!app)
+        return NoAppError();
+    return dwDeviceID < app->devices.size() ? 0 : LINEERR_BADDEVICEID;
+}
+
 // Runs on the user-interface thread: the message reaches the application of
 // the line, while the line and (for a call's state) its call are there.
 void Deliver(HLINE hLine, HCALL hCall, DWORD message, DWORD param1, DWORD param2)
@@ -209,11 +218,9 @@ LONG lineShutdown(HLINEAPP hLineApp)
 LONG lineNegotiateAPIVersion(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPILowVersion, DWORD dwAPIHighVersion,
                              DWORD* lpdwAPIVersion, void*)
 {
-    const CLineApp* app = Telephony().App(hLineApp);
-    if (!app)
-        return NoAppError();
-    if (dwDeviceID >= app->devices.size())
-        return LINEERR_BADDEVICEID;
+    const CLineApp* app = nullptr;
+    if (const LONG error = FindDevice(hLineApp, dwDeviceID, app))
+        return error;
     if (!lpdwAPIVersion)
         return LINEERR_INVALPOINTER;
     if (dwAPIHighVersion < kLowestVersion || dwAPILowVersion > kHighestVersion)
@@ -224,11 +231,9 @@ LONG lineNegotiateAPIVersion(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD dwAPILow
 
 LONG lineGetDevCaps(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD, DWORD, LINEDEVCAPS* lpLineDevCaps)
 {
-    const CLineApp* app = Telephony().App(hLineApp);
-    if (!app)
-        return NoAppError();
-    if (dwDeviceID >= app->devices.size())
-        return LINEERR_BADDEVICEID;
+    const CLineApp* app = nullptr;
+    if (const LONG error = FindDevice(hLineApp, dwDeviceID, app))
+        return error;
     const CModemDevice& device = app->devices[dwDeviceID];
     CVarRecord<LINEDEVCAPS> record;
     DWORD nameSize = 0;
@@ -249,11 +254,9 @@ LONG lineOpen(HLINEAPP hLineApp, DWORD dwDeviceID, HLINE* lphLine, DWORD, DWORD,
               DWORD, DWORD, const LINECALLPARAMS*)
 {
     CTelephony& telephony = Telephony();
-    const CLineApp* app = telephony.App(hLineApp);
-    if (!app)
-        return NoAppError();
-    if (dwDeviceID >= app->devices.size())
-        return LINEERR_BADDEVICEID;
+    const CLineApp* app = nullptr;
+    if (const LONG error = FindDevice(hLineApp, dwDeviceID, app))
+        return error;
     if (!lphLine)
         return LINEERR_INVALPOINTER;
     const CModemDevice& device = app->devices[dwDeviceID];
@@ -281,11 +284,9 @@ LONG lineClose(HLINE hLine)
 LONG lineTranslateAddress(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD, LPCSTR lpszAddressIn, DWORD, DWORD,
                           LINETRANSLATEOUTPUT* lpTranslateOutput)
 {
-    const CLineApp* app = Telephony().App(hLineApp);
-    if (!app)
-        return NoAppError();
-    if (dwDeviceID >= app->devices.size())
-        return LINEERR_BADDEVICEID;
+    const CLineApp* app = nullptr;
+    if (const LONG error = FindDevice(hLineApp, dwDeviceID, app))
+        return error;
     if (!lpszAddressIn || !lpTranslateOutput)
         return LINEERR_INVALPOINTER;
     const CDialingLocation here = ReadDialingLocations().Current();
@@ -463,11 +464,9 @@ LONG lineConfigDialog(DWORD dwDeviceID, HWND hwndOwner, LPCSTR)
 
 LONG lineTranslateDialog(HLINEAPP hLineApp, DWORD dwDeviceID, DWORD, HWND hwndOwner, LPCSTR)
 {
-    const CLineApp* app = Telephony().App(hLineApp);
-    if (!app)
-        return NoAppError();
-    if (dwDeviceID >= app->devices.size())
-        return LINEERR_BADDEVICEID;
+    const CLineApp* app = nullptr;
+    if (const LONG error = FindDevice(hLineApp, dwDeviceID, app))
+        return error;
     CDialingLocations locations = ReadDialingLocations();
     if (RunDialingLocationsDialog(locations, OwnerWidget(hwndOwner)) && !WriteDialingLocations(locations))
         return LINEERR_OPERATIONFAILED;

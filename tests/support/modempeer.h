@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <string>
+#include <unistd.h>
 
 class ModemPeer {
 public:
@@ -64,3 +66,27 @@ private:
     std::string m_path;
     std::string m_errors;
 };
+
+// The script of a modem that takes the initialisation, answers the dial
+// command with the reply and hangs up when told.
+inline std::string ModemDialScript(const std::string& dial, const std::string& reply)
+{
+    return "expect ATE0V1\nreply OK\nexpect " + dial + "\nreply " + reply + "\nexpect ATH\nreply OK\n";
+}
+
+// What the port gives, up to and with the end, within a bound.
+inline std::string ReadPortUntil(int fd, const std::string& end)
+{
+    std::string read;
+    while (read.find(end) == std::string::npos) {
+        pollfd wait{fd, POLLIN, 0};
+        if (::poll(&wait, 1, 5000) <= 0)
+            break;
+        char buffer[64];
+        const ssize_t count = ::read(fd, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        read.append(buffer, static_cast<size_t>(count));
+    }
+    return read;
+}

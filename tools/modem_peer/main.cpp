@@ -127,7 +127,7 @@ int Run(const std::vector<CStep>& steps, CModemTerminal& terminal)
                 std::cerr << "modem_peer: waited in vain for " << step.text << "\n";
                 return 4;
             }
-            if (line != step.text) {
+            if (!modempeer::LineMatches(step.text, line)) {
                 std::cerr << "modem_peer: expected " << step.text << ", got " << line << "\n";
                 return 3;
             }

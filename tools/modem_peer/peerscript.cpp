@@ -1,20 +1,11 @@
 #include "peerscript.h"
 
+#include "platform/text/mbchar.h"
+
 #include <charconv>
 
 namespace modempeer {
 namespace {
-
-int HexValue(char ch)
-{
-    if (ch >= '0' && ch <= '9')
-        return ch - '0';
-    if (ch >= 'a' && ch <= 'f')
-        return ch - 'a' + 10;
-    if (ch >= 'A' && ch <= 'F')
-        return ch - 'A' + 10;
-    return -1;
-}
 
 std::optional<std::string> Unescape(std::string_view text)
 {
@@ -37,8 +28,8 @@ std::optional<std::string> Unescape(std::string_view text)
             bytes.push_back('\\');
             break;
         case 'x': {
-            const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+            const int high = i + 1 < text.size() ? platform::text::HexDigitValue(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? platform::text::HexDigitValue(text[i + 2]) : -1;
             if (high < 0 || low < 0)
                 return std::nullopt;
             bytes.push_back(static_cast<char>(high * 16 + low));
@@ -92,6 +83,13 @@ std::optional<std::vector<CStep>> ParseScript(std::string_view script, int& badL
     }
     badLine = 0;
     return steps;
+}
+
+bool LineMatches(std::string_view expected, std::string_view line)
+{
+    if (expected.ends_with('*'))
+        return line.starts_with(expected.substr(0, expected.size() - 1));
+    return line == expected;
 }
 
 std::vector<std::string> TakeLines(std::string& bytes)

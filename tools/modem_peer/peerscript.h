@@ -2,7 +2,8 @@
 // The script of the scripted modem: one step a line, "#" lines and blank
 // lines left out.
 //   expect <line>   the next line from the host (ended by CR or LF) must be
-//                   this one; "+++" counts as a line of its own
+//                   this one, or begin with what comes before a closing "*";
+//                   "+++" counts as a line of its own
 //   reply <text>    answers as a modem does: CR LF, the text, CR LF
 //   send <text>     writes the text as it is; \r, \n, \\ and \xHH escape
 //   pause <ms>      waits, taking in what the host sends meanwhile
@@ -23,6 +24,9 @@ struct CStep {
 
 // The steps, or none with the number of the first bad line in badLine.
 std::optional<std::vector<CStep>> ParseScript(std::string_view script, int& badLine);
+
+// Whether the host's line is the one an expect step waits for.
+bool LineMatches(std::string_view expected, std::string_view line);
 
 // The lines in the bytes the host sent, each ended by CR or LF, blank ones
 // left out, "+++" taken apart from what follows it; what remains unended

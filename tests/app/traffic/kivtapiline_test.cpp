@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
@@ -57,29 +56,6 @@ public:
     bool m_bOffThread = false;
 };
 
-// The script of a modem that takes the initialisation, answers the dial
-// command and hangs up when told.
-std::string DialScript(const std::string& dial, const std::string& reply)
-{
-    return "expect ATE0V1\nreply OK\nexpect " + dial + "\nreply " + reply + "\nexpect ATH\nreply OK\n";
-}
-
-std::string ReadUntil(int fd, const std::string& end)
-{
-    std::string read;
-    while (read.find(end) == std::string::npos) {
-        pollfd wait{fd, POLLIN, 0};
-        if (::poll(&wait, 1, 5000) <= 0)
-            break;
-        char buffer[64];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count <= 0)
-            break;
-        read.append(buffer, static_cast<size_t>(count));
-    }
-    return read;
-}
-
 class KivTapiLine : public ::testing::Test {
 protected:
     void Configure(const std::string& sections) const
@@ -104,7 +80,7 @@ TEST_F(KivTapiLine, VoiceCallDialsTheLocalNumberAndTellsItsProgress)
     };
     for (const Case& c : cases) {
         m_owner.m_messages.clear();
-        ModemPeer peer(DialScript(c.dial, "OK"));
+        ModemPeer peer(ModemDialScript(c.dial, "OK"));
         Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
         auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, FALSE);
         line->m_strNumber = c.number;
@@ -135,7 +111,7 @@ TEST_F(KivTapiLine, RefusedCallsAreDisconnectedWithTheReasonsText)
     };
     for (const Case& c : cases) {
         m_owner.m_messages.clear();
-        ModemPeer peer(DialScript("ATDT117", c.answer));
+        ModemPeer peer(ModemDialScript("ATDT117", c.answer));
         Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
         auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, TRUE);
         line->m_strNumber = "117";
@@ -166,9 +142,9 @@ TEST_F(KivTapiLine, DataCallReadsAndWritesThroughItsPortAndHangsUpOnClose)
     line.GetCommHandle(&port);
     const int fd = CommHandleDescriptor(port);
     ASSERT_GE(fd, 0);
-    EXPECT_EQ(ReadUntil(fd, "\r"), "HOST NAME?\r");
+    EXPECT_EQ(ReadPortUntil(fd, "\r"), "HOST NAME?\r");
     ASSERT_EQ(::write(fd, "atis\r", 5), 5);
-    EXPECT_EQ(ReadUntil(fd, "\r"), "USER-ID:\r");
+    EXPECT_EQ(ReadPortUntil(fd, "\r"), "USER-ID:\r");
 
     EXPECT_GT(line.Close(port), 0);
     EXPECT_EQ(CommHandleDescriptor(port), -1) << "the port's handle is closed";

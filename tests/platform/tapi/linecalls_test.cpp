@@ -5,19 +5,9 @@
 
 #include "platform/tapi/commport.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 namespace {
-
-constexpr DWORD kVoiceAndData = LINEMEDIAMODE_INTERACTIVEVOICE | LINEMEDIAMODE_DATAMODEM;
-
-// The script of a modem that takes the initialisation and answers the
-// dialling of the number with the reply, then hangs up when told.
-std::string DialScript(const std::string& dial, const std::string& reply)
-{
-    return "expect ATE0V1\nreply OK\nexpect " + dial + "\nreply " + reply + "\nexpect ATH\nreply OK\n";
-}
 
 LINECALLPARAMS DataCallParams()
 {
@@ -28,30 +18,12 @@ LINECALLPARAMS DataCallParams()
     return params;
 }
 
-// What arrives on the port within a bound, up to and with the end.
-std::string ReadUntil(int fd, const std::string& end)
-{
-    std::string read;
-    while (read.find(end) == std::string::npos) {
-        pollfd wait{fd, POLLIN, 0};
-        if (::poll(&wait, 1, 5000) <= 0)
-            break;
-        char buffer[64];
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count <= 0)
-            break;
-        read.append(buffer, static_cast<size_t>(count));
-    }
-    return read;
-}
-
 using LineCalls = TelephonyTest;
 
 TEST_F(LineCalls, VoiceCallDialsWithSemicolonConnectsAndHangsUp)
 {
-    ModemPeer peer(DialScript("ATDT0312345678;", "OK"));
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-    const HLINE line = OpenLine();
+    ModemPeer peer(ModemDialScript("ATDT0312345678;", "OK"));
+    const HLINE line = OpenLineOn(peer);
     HCALL call = 0;
     const LONG request = lineMakeCall(line, &call, "0312345678", 0, nullptr);
     ASSERT_GT(request, 0);
@@ -94,9 +66,8 @@ TEST_F(LineCalls, ModemAnswersEndTheCallWithTheirDisconnectModes)
     };
     for (const Case& c : cases) {
         m_events.clear();
-        ModemPeer peer(DialScript("ATDT117", c.answer));
-        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-        const HLINE line = OpenLine();
+        ModemPeer peer(ModemDialScript("ATDT117", c.answer));
+        const HLINE line = OpenLineOn(peer);
         HCALL call = 0;
         const LINECALLPARAMS params = DataCallParams();
         ASSERT_GT(lineMakeCall(line, &call, "117", 0, &params), 0);
@@ -135,9 +106,9 @@ TEST_F(LineCalls, DataCallHandsOverItsPortAndHangsUpWithTheEscape)
     const int fd = CommHandleDescriptor(port);
     ASSERT_GE(fd, 0);
 
-    EXPECT_EQ(ReadUntil(fd, "\r"), "HOST NAME?\r");
+    EXPECT_EQ(ReadPortUntil(fd, "\r"), "HOST NAME?\r");
     ASSERT_EQ(::write(fd, "atis\r", 5), 5);
-    EXPECT_EQ(ReadUntil(fd, "\r"), "Login OK\r");
+    EXPECT_EQ(ReadPortUntil(fd, "\r"), "Login OK\r");
     EXPECT_TRUE(CloseHandle(port));
     EXPECT_FALSE(CloseHandle(port));
 
@@ -152,8 +123,7 @@ TEST_F(LineCalls, DataCallHandsOverItsPortAndHangsUpWithTheEscape)
 TEST_F(LineCalls, SilentModemFailsTheRequestWithinItsTime)
 {
     ModemPeer peer("expect ATE0V1\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-    const HLINE line = OpenLine();
+    const HLINE line = OpenLineOn(peer);
     HCALL call = 0;
     const LONG request = lineMakeCall(line, &call, "117", 0, nullptr);
     ASSERT_GT(request, 0);
@@ -166,8 +136,7 @@ TEST_F(LineCalls, SilentModemFailsTheRequestWithinItsTime)
 TEST_F(LineCalls, ModemSilentAfterDiallingIsNoAnswer)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT117;\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-    const HLINE line = OpenLine();
+    const HLINE line = OpenLineOn(peer);
     HCALL call = 0;
     ASSERT_GT(lineMakeCall(line, &call, "117", 0, nullptr), 0);
     ASSERT_TRUE(WaitForState(LINECALLSTATE_DISCONNECTED));
@@ -176,9 +145,8 @@ TEST_F(LineCalls, ModemSilentAfterDiallingIsNoAnswer)
 
 TEST_F(LineCalls, NothingReachesTheApplicationAfterItsShutdown)
 {
-    ModemPeer peer(DialScript("ATDT117;", "OK"));
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-    const HLINE line = OpenLine();
+    ModemPeer peer(ModemDialScript("ATDT117;", "OK"));
+    const HLINE line = OpenLineOn(peer);
     HCALL call = 0;
     ASSERT_GT(lineMakeCall(line, &call, "117", 0, nullptr), 0);
     wintest::PumpUntil([] { return false; }, 100);  // some of the call's news may be under way
@@ -191,9 +159,8 @@ TEST_F(LineCalls, NothingReachesTheApplicationAfterItsShutdown)
 
 TEST_F(LineCalls, OneCallAndOneOwnerALine)
 {
-    ModemPeer peer(DialScript("ATDT117;", "OK"));
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoiceAndData));
-    const HLINE line = OpenLine();
+    ModemPeer peer(ModemDialScript("ATDT117;", "OK"));
+    const HLINE line = OpenLineOn(peer);
     HCALL call = 0;
     ASSERT_GT(lineMakeCall(line, &call, "117", 0, nullptr), 0);
     HCALL second = 0;
@@ -207,7 +174,7 @@ TEST_F(LineCalls, OneCallAndOneOwnerALine)
 
 TEST_F(LineCalls, DeviceThatWillNotOpenFailsTheRequest)
 {
-    Configure(ModemDeviceSection(0, "/nonexistent/tty", "modem", kVoiceAndData));
+    Configure(ModemDeviceSection(0, "/nonexistent/tty", "modem", LINEMEDIAMODE_INTERACTIVEVOICE));
     const HLINE line = OpenLine();
     HCALL call = 0;
     ASSERT_GT(lineMakeCall(line, &call, "117", 0, nullptr), 0);

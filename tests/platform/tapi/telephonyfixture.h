@@ -58,6 +58,13 @@ protected:
         return line;
     }
 
+    // The same with device 0 a voice and data modem on the peer's terminal.
+    HLINE OpenLineOn(const ModemPeer& peer)
+    {
+        Configure(ModemDeviceSection(0, peer.Path(), "modem", LINEMEDIAMODE_INTERACTIVEVOICE | LINEMEDIAMODE_DATAMODEM));
+        return OpenLine();
+    }
+
     bool HasState(DWORD state) const
     {
         for (const LineEvent& event : m_events)

@@ -37,6 +37,14 @@ TEST(PeerScript, BadLinesAreNamed)
     }
 }
 
+TEST(PeerScript, ExpectedLinesMatchWholeOrByTheirStart)
+{
+    EXPECT_TRUE(LineMatches("ATDT117;", "ATDT117;"));
+    EXPECT_FALSE(LineMatches("ATDT117;", "ATDT117"));
+    EXPECT_TRUE(LineMatches("ATDT*", "ATDT0312345678;"));
+    EXPECT_FALSE(LineMatches("ATDT*", "ATH"));
+}
+
 TEST(PeerScript, HostLinesSplitAtLineEndsAndTheEscape)
 {
     std::string bytes = "ATE0V1\r\rATDT1;\n+++ATH\r+++AT";
