@@ -11,9 +11,9 @@
 // Variable records (device capabilities, translate output, translate
 // capabilities, variable strings) start with dwTotalSize, dwNeededSize and
 // dwUsedSize: the caller sets dwTotalSize to the bytes it holds; a record
-// too small for what there is to tell gets the fixed part and dwNeededSize,
+// too small for what there is to tell gets the fixed head and dwNeededSize,
 // and the caller grows it to that size and asks again. Strings follow the
-// fixed part at the record's offsets, counted from the record's start, with
+// fixed head at the record's offsets, counted from the record's start, with
 // their terminating zero.
 //
 // lineMakeCall and lineDrop answer at once with a request identifier

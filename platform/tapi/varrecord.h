@@ -1,5 +1,5 @@
 #pragma once
-// Builds a variable record of the line functions: the fixed part R, then
+// Builds a variable record of the line functions: the fixed head R, then
 // strings and arrays, at offsets from the record's start; and hands it to
 // the caller's buffer, or only the size it needs when the buffer is too
 // small. Private to the telephony layer.
@@ -49,8 +49,8 @@ public:
     DWORD Size() const { return static_cast<DWORD>(m_bytes.size()); }
 
     // The whole record when the caller's dwTotalSize holds it, else the
-    // fixed part empty with dwNeededSize; LINEERR_STRUCTURETOOSMALL when
-    // not even the fixed part fits.
+    // fixed head empty with dwNeededSize; LINEERR_STRUCTURETOOSMALL when
+    // not even the fixed head fits.
     LONG CopyTo(R* destination)
     {
         if (!destination)

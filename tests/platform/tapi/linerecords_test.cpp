@@ -16,7 +16,7 @@ std::string At(const std::vector<BYTE>& record, DWORD offset, DWORD size)
     return size == 0 ? std::string() : std::string(reinterpret_cast<const char*>(record.data() + offset), size - 1);
 }
 
-// Asks with the fixed part only, then again at the size asked for.
+// Asks with the fixed head only, then again at the size asked for.
 template <typename R, typename Ask>
 std::vector<BYTE> AskGrowing(Ask ask)
 {
