@@ -628,8 +628,9 @@ int CKivDoc::RunDialer() const
 void CKivDoc::OnModemSettings()
 {
     if (RunDialer() <= 0) {
-        CWnd* frame = AfxGetMainWnd();
-        MessageBox(frame ? frame->GetSafeHwnd() : 0, Cp932Literal("モデムがインストールされていません。").c_str(),
+        const CWnd* frame = AfxGetMainWnd();
+        const HWND owner = frame ? frame->GetSafeHwnd() : 0;
+        MessageBox(owner, Cp932Literal("モデムがインストールされていません。").c_str(),
                    Cp932Literal("モデム設定").c_str(), MB_OK);
         return;
     }

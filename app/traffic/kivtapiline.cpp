@@ -237,7 +237,9 @@ void CKivTapiLine::GetCommHandle(HANDLE* phComm)
         return lineGetID(device->hLine, 0, 0, LINECALLSELECT_LINE, record, "comm/datamodem");
     });
     const auto* record = reinterpret_cast<const VARSTRING*>(buffer.data());
-    if (result != 0 || record->dwStringSize < sizeof(HANDLE) || record->dwStringOffset > buffer.size() - sizeof(HANDLE)) {
+    const bool holdsHandle =
+        record->dwStringSize >= sizeof(HANDLE) && record->dwStringOffset <= buffer.size() - sizeof(HANDLE);
+    if (result != 0 || !holdsHandle) {
         ReportError(result != 0 ? result : LINEERR_OPERATIONFAILED);
         return;
     }
@@ -280,9 +282,10 @@ const char* CKivTapiLine::GetTranslateCaps(BOOL bInitialized)
     if (!bInitialized)
         Initialize();
     std::vector<BYTE> buffer;
-    if (const LONG result = AskGrowing<LINETRANSLATECAPS>(buffer, kTranslateCapsFirstSize, [&](LINETRANSLATECAPS* record) {
-            return lineGetTranslateCaps(m_hLineApp, m_dwAPIVersion, record);
-        })) {
+    const LONG result = AskGrowing<LINETRANSLATECAPS>(buffer, kTranslateCapsFirstSize, [&](LINETRANSLATECAPS* record) {
+        return lineGetTranslateCaps(m_hLineApp, m_dwAPIVersion, record);
+    });
+    if (result != 0) {
         ReportError(result);
         return nullptr;
     }
@@ -292,7 +295,7 @@ const char* CKivTapiLine::GetTranslateCaps(BOOL bInitialized)
         if (location.dwPermanentLocationID != caps.dwCurrentLocationID)
             continue;
         CopyCut(m_szLocationName, RecordString(buffer, location.dwLocationNameOffset, location.dwLocationNameSize));
-        m_strAreaCode.Format("%s", std::string(RecordString(buffer, location.dwCityCodeOffset, location.dwCityCodeSize)).c_str());
+        m_strAreaCode = CString(std::string(RecordString(buffer, location.dwCityCodeOffset, location.dwCityCodeSize)));
         CString country;
         country.Format("%ld", static_cast<long>(location.dwCountryCode));
         CopyCut(m_szCountryCode, country.GetString());

@@ -104,7 +104,8 @@ std::optional<CTranslatedAddress> TranslateAddress(std::string_view address, con
         result.results = LINETRANSLATERESULT_LOCAL;
     }
     result.dialable = prefix + *number;
-    result.displayable = prefix.empty() ? std::string(canonical->number) : prefix + " " + std::string(canonical->number);
+    const std::string written(canonical->number);
+    result.displayable = prefix.empty() ? written : prefix + " " + written;
     result.destCountry = canonical->country;
     result.results |= LINETRANSLATERESULT_CANONICAL;
     return result;

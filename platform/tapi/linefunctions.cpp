@@ -375,7 +375,9 @@ LONG lineMakeCall(HLINE hLine, HCALL* lphCall, LPCSTR lpszDestAddress, DWORD, co
         post(LINE_REPLY, request, static_cast<DWORD>(LINEERR_OPERATIONFAILED));
     } else {
         call->worker = std::thread([port = call->port.get(), device = line->device, command, request,
-                                    online = &call->online, post] { DialCall(*port, device, command, request, *online, post); });
+                                    online = &call->online, post] {
+            DialCall(*port, device, command, request, *online, post);
+        });
     }
     *lphCall = call->handle;
     line->call = std::move(call);

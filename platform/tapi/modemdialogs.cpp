@@ -85,7 +85,9 @@ bool RunDialingLocationsDialog(CDialingLocations& given, QWidget* owner)
     QLineEdit* card = AddEdit(dialog, form, "カード:", "card", {});
 
     // The edits show the chosen location; what is typed goes to it at once.
-    auto chosen = [&]() -> CDialingLocation& { return locations.locations[static_cast<size_t>(current->currentIndex())]; };
+    auto chosen = [&]() -> CDialingLocation& {
+        return locations.locations[static_cast<size_t>(current->currentIndex())];
+    };
     auto show = [&] {
         const CDialingLocation& location = chosen();
         name->setText(ToQString(location.name));
@@ -93,8 +95,9 @@ bool RunDialingLocationsDialog(CDialingLocations& given, QWidget* owner)
         city->setText(ToQString(location.cityCode));
         card->setText(ToQString(location.cardName));
     };
+    const DWORD currentId = locations.Current().id;
     const auto index = std::find_if(locations.locations.begin(), locations.locations.end(),
-                                    [&](const CDialingLocation& location) { return location.id == locations.Current().id; });
+                                    [&](const CDialingLocation& location) { return location.id == currentId; });
     current->setCurrentIndex(static_cast<int>(index - locations.locations.begin()));
     show();
     QObject::connect(current, &QComboBox::currentIndexChanged, &dialog, show);
@@ -104,8 +107,10 @@ bool RunDialingLocationsDialog(CDialingLocations& given, QWidget* owner)
     });
     QObject::connect(country, &QSpinBox::valueChanged, &dialog,
                      [&](int value) { chosen().countryCode = static_cast<DWORD>(value); });
-    QObject::connect(city, &QLineEdit::textEdited, &dialog, [&](const QString& text) { chosen().cityCode = FromQString(text); });
-    QObject::connect(card, &QLineEdit::textEdited, &dialog, [&](const QString& text) { chosen().cardName = FromQString(text); });
+    QObject::connect(city, &QLineEdit::textEdited, &dialog,
+                     [&](const QString& text) { chosen().cityCode = FromQString(text); });
+    QObject::connect(card, &QLineEdit::textEdited, &dialog,
+                     [&](const QString& text) { chosen().cardName = FromQString(text); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
     locations.currentId = chosen().id;
