@@ -40,17 +40,7 @@ BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpC
     if (pnHelpContext)
         *pnHelpContext = 0;
     const std::string_view message = what();
-    size_t fits = 0;
-    while (fits < message.size()) {
-        const size_t next = fits + platform::text::CharBytesAt(message, fits);
-        if (next >= nMaxError)
-            break;
-        fits = next;
-    }
-    if (nMaxError > 0) {
-        std::memcpy(lpszError, message.data(), fits);
-        lpszError[fits] = '\0';
-    }
+    platform::text::MbsCopyToBuffer(message, lpszError, nMaxError);
     return !message.empty();
 }
 

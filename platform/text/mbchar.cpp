@@ -47,9 +47,7 @@ void MbsCopyToBuffer(std::string_view text, char* buffer, size_t size)
 {
     if (!buffer || size == 0)
         return;
-    size_t count = 0;
-    while (count < text.size() && count + CharBytesAt(text, count) < size)
-        count += CharBytesAt(text, count);
+    const size_t count = CharBoundaryLength(text, size - 1);
     text.copy(buffer, count);
     buffer[count] = '\0';
 }
