@@ -38,6 +38,11 @@ CFileException::CFileException(int cause, LONG osError, const char* fileName)
 {
 }
 
+CFileException::CFileException(int cause, LONG osError, const char* fileName, const char* reason)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName), m_strMessage(Describe(reason, m_strFileName))
+{
+}
+
 int CFileException::ErrnoToCause(int error)
 {
     switch (error) {

@@ -48,6 +48,10 @@ public:
     };
 
     explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr);
+    // A failure whose reason the cause's general text would hide (a damaged
+    // registry behind a path): the message is "<file>: <reason>", or the
+    // reason alone without a file.
+    CFileException(int cause, LONG osError, const char* fileName, const char* reason);
 
     // The cause that fits an errno value.
     static int ErrnoToCause(int error);
