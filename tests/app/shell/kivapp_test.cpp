@@ -136,6 +136,20 @@ TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
     }
 }
 
+// The profile the frame keeps its settings in is read and written at every
+// start and close: a folder in its place gives the defaults and loses only
+// what would have been stored there.
+TEST(KivApp, AFolderInPlaceOfTheProfileGivesTheDefaults)
+{
+    StartedProgram program;
+    program.m_machine.Write("C:\\KIV\\Kiv.prf\\inside", "");
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.Frame(), nullptr);
+    EXPECT_EQ(program.m_app.m_pFrameSettings->m_strFile, CString("C:\\KIV\\Kiv.prf"));
+    program.Close();
+    EXPECT_TRUE(std::filesystem::is_directory(program.m_machine.Native("C:\\KIV\\Kiv.prf")));
+}
+
 TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
 {
     StartedProgram program;
