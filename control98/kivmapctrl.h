@@ -82,6 +82,11 @@ protected:
     void OnSetFocus(CWnd* pOldWnd) override;
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
+    // Appearance and FillStyle offer their named values, "0 - ﾌﾗｯﾄ" and so
+    // on, each value its own cookie, and show the one at the current value.
+    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
+    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
+    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
 
     // The mouse and the keys: the view's handling first, then the point
     // remembered (the automatic-scroll origin while that runs), then the

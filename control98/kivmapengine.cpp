@@ -228,6 +228,8 @@ void CKivMapEngine::InitAreaView()
 
     m_pCurrentPage = nullptr;
     UpdatePage();
+    if (CKivMapView* view = m_pControl->GetView())
+        view->ForgetUnreadableSheets();
 }
 
 void CKivMapEngine::RebuildLayerMenu()

@@ -1,6 +1,7 @@
 #include "kivmappropage.h"
 
 #include "kivpagecontrols.h"
+#include "propertychoices.h"
 
 #include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
@@ -30,6 +31,8 @@ enum : int {
 
 constexpr int kMostAreaCodeChars = 7;
 
+constexpr const char* kBorderStyleNames[] = {"なし", "固定(実線)"};
+
 } // namespace
 
 IMPLEMENT_OLECREATE_EX(CKivMapPropPage, "VSTRNMAP.VstrnMapPropPage.1", CLSID_VstrnMapPropPage)
@@ -48,10 +51,10 @@ BOOL CKivMapPropPage::BuildTemplate(UINT, QWidget* pDialog)
     auto* layout = new QVBoxLayout(pDialog);
     auto* style = new QGroupBox(QStringLiteral("Style"), pDialog);
     auto* styleRows = new QFormLayout(style);
-    AddPageCombo(styleRows, IDC_BORDERSTYLE, "BorderStyle:", {"なし", "固定(実線)"});
+    AddPageCombo(styleRows, IDC_BORDERSTYLE, "BorderStyle:", kBorderStyleNames);
     AddPageCheck(styleRows, IDC_SCROLLBAR, "ScrollBar:");
     AddPageCheck(styleRows, IDC_MOUSESCROLL, "MouseScroll:");
-    AddPageCombo(styleRows, IDC_APPEARANCE, "Appearance:", {"ﾌﾗｯﾄ", "3D"});
+    AddPageCombo(styleRows, IDC_APPEARANCE, "Appearance:", kAppearanceNames);
     AddPageCheck(styleRows, IDC_ENABLED, "Enabled:");
     layout->addWidget(style);
     auto* rows = new QFormLayout;

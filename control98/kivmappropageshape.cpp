@@ -1,6 +1,7 @@
 #include "kivmappropageshape.h"
 
 #include "kivpagecontrols.h"
+#include "propertychoices.h"
 
 #include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
@@ -54,11 +55,7 @@ BOOL CKivMapPropPageShape::BuildTemplate(UINT, QWidget* pDialog)
     auto* rows = new QFormLayout;
     layout->addLayout(rows);
     AddPageEdit(rows, IDC_LINEWIDTH, "LineWidth:");
-    // The fill styles in the order of their values (FillStyleConstants).
-    AddPageCombo(rows, IDC_FILLSTYLE, "FillStyle:",
-                 {"塗りつぶし", "透明", "横線", "縦線", "斜線(左上 - 右下)", "斜線(左下 - 右上)", "ｸﾛｽ", "網掛け",
-                  "横線(背景透明)", "縦線(背景透明)", "斜線(左上 - 右下)(背景透明)", "斜線(左下 - 右上)(背景透明)",
-                  "ｸﾛｽ(背景透明)", "網掛け(背景透明)"});
+    AddPageCombo(rows, IDC_FILLSTYLE, "FillStyle:", kFillStyleNames);
     return TRUE;
 }
 

@@ -164,7 +164,9 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
     const CKivLayer* current = m_pEngine->GetCurrentLayer();
     const CKivLayerBlock* currentBlock = current ? current->m_pCurBlock : nullptr;
 
-    m_bReported = false;
+    m_bToldThisPaint = false;
+    m_bUnreadableThisPaint = false;
+    m_bReadAgainThisPaint = false;
     pDC->IntersectClipRect(invalid);
     bool drawn = false;
     {
@@ -195,6 +197,8 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
                 }
             }
         }
+        if (m_bReadAgainThisPaint && !m_bUnreadableThisPaint)
+            m_pEngine->GetModule()->CloseMediaMessage();
         if (!drawn)
             DrawNoMap(pDC, bounds);
         CRect rest;
@@ -240,33 +244,49 @@ void CKivMapView::DrawPage(CDC* pDC, CKivPage& page, POINT offset)
         return;
     CBlrFile& image = *page.m_pImage;
     image.m_crHatch = kWhite;
+    // What the sheet does not draw stays in the clip region for the wider
+    // layers, and white in the end.
+    int result = CBlrFile::drawn;
     try {
-        image.DrawBlock(pDC, PaletteOf(m_pEngine->GetCurrentPalette()), &rect, nullptr);
+        result = image.DrawBlock(pDC, PaletteOf(m_pEngine->GetCurrentPalette()), &rect, nullptr);
     } catch (const CException& error) {
-        // What the sheet would have covered stays in the clip region for the
-        // wider layers, and white in the end.
-        ReportUnreadable(image, error);
+        ReportUnreadable(page, UnreadableMessage(image, error));
         return;
     }
-    m_pEngine->GetModule()->CloseMediaMessage();
+    if (result == CBlrFile::tilesUnreadable) {
+        CString message;
+        message.LoadString(IDS_AREA_UNAVAILABLE);
+        ReportUnreadable(page, message + "\n" + image.GetPath() + ": tiles damaged or outside the file");
+        return;
+    }
+    if (m_unreadablePages.erase(&page) > 0)
+        m_bReadAgainThisPaint = true;
 }
 
-void CKivMapView::ReportUnreadable(const CBlrFile& image, const CException& error)
+CString CKivMapView::UnreadableMessage(const CBlrFile& image, const CException& error) const
 {
-    if (m_bReported)
-        return;
-    m_bReported = true;
     const auto* fileError = dynamic_cast<const CFileException*>(&error);
     CString message;
     if (fileError && MissingCause(fileError->m_cause) && image.GetDriveKind() == 1) {
         CString format;
         format.LoadString(IDS_INSERT_DISC);
         message.Format(format, CKivMapEngine::AreaCodeToName(m_pEngine->GetAreaCode()).GetString());
-    } else {
-        message.LoadString(IDS_AREA_UNAVAILABLE);
+        return message;
     }
+    message.LoadString(IDS_AREA_UNAVAILABLE);
+    return message + "\n" + error.what();
+}
+
+void CKivMapView::ReportUnreadable(const CKivPage& page, const CString& message)
+{
+    m_bUnreadableThisPaint = true;
+    if (!m_unreadablePages.insert(&page).second || m_bToldThisPaint)
+        return;
+    m_bToldThisPaint = true;
     m_pEngine->GetModule()->ShowMediaMessage(message, m_pControl->GetWindow());
 }
+
+void CKivMapView::ForgetUnreadableSheets() { m_unreadablePages.clear(); }
 
 void CKivMapView::DrawNoMap(CDC* pDC, const RECT* bounds)
 {

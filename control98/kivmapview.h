@@ -10,8 +10,12 @@
 // of the clip region, so that what a more detailed layer drew hides the
 // layers after it and those fill only the gaps; a wider layer is stretched
 // and hatched. What no page covers stays white. A sheet that cannot be read
-// never ends the paint: the module's message tells of it once, and the
-// other sheets are drawn.
+// never ends the paint: it is left to the layers beneath, the other sheets
+// are drawn, and the module's message tells of it, once for each sheet
+// while its book stays open: closing the message repaints every map, which
+// must not bring it back. The message closes by itself once a sheet told
+// of is drawn again in a paint where every sheet could be read (the disc
+// is back).
 //
 // The input side moves the map as the mouse drags it, as automatic
 // scrolling (a window timer of the control) carries it, and by wheel and
@@ -28,6 +32,8 @@
 #include "platform/core/object.h"
 #include "platform/core/rect.h"
 #include "platform/win/winmsg.h"
+
+#include <set>
 
 class CBlrFile;
 class CDC;
@@ -131,6 +137,10 @@ public:
     // A step of automatic scrolling.
     void OnTimer(UINT nIDEvent);
 
+    // The book's sheets told of as unreadable are forgotten: for another
+    // area's book, each is told of anew.
+    void ForgetUnreadableSheets();
+
     // The identity of the enabled text, polyline or polygon under the
     // client point, which becomes the engine's selection (both it and the
     // one it replaces repainted); 0 for none, or while the kind is hidden.
@@ -157,8 +167,13 @@ private:
     void DrawPage(CDC* pDC, CKivPage& page, POINT offset);
     // 1 drawn, 0 not available, 2 missing from its CD-ROM.
     int RenderPage(CDC* pDC, CKivPage& page, POINT offset);
-    // The message for a sheet that could not be read, once a paint.
-    void ReportUnreadable(const CBlrFile& image, const CException& error);
+    // What the message says of a sheet that raised the error: the disc
+    // asked for when the sheet is missing from a CD-ROM, else that the area
+    // cannot be used, with the file and the reason.
+    CString UnreadableMessage(const CBlrFile& image, const CException& error) const;
+    // The message for a sheet that could not be read, unless it was told of
+    // before or this paint showed it already.
+    void ReportUnreadable(const CKivPage& page, const CString& message);
     void DrawNoMap(CDC* pDC, const RECT* bounds);
     void DrawOverlays(CDC* pDC);
     void DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* invalid);
@@ -213,8 +228,13 @@ private:
     BOOL m_bRealizing = FALSE;
     BOOL m_bScrolling = FALSE;
     BOOL m_bDetailedArea = FALSE;
-    // Whether this paint told of an unreadable sheet already.
-    bool m_bReported = false;
+    // The sheets of the open book that could not be read and were told of.
+    std::set<const CKivPage*> m_unreadablePages;
+    // Of the paint under way: whether it showed the message, met a sheet
+    // that could not be read, and drew a sheet told of before.
+    bool m_bToldThisPaint = false;
+    bool m_bUnreadableThisPaint = false;
+    bool m_bReadAgainThisPaint = false;
     // The window centre MapMoved reported last, thousandths of a second.
     LONG m_nLastLatitude = 0;
     LONG m_nLastLongitude = 0;

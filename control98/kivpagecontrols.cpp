@@ -25,7 +25,7 @@ QCheckBox* AddPageCheck(QFormLayout* form, int id, const char* label)
     return AddRow<QCheckBox>(form, id, label);
 }
 
-QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::initializer_list<const char*> items)
+QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::span<const char* const> items)
 {
     auto* combo = AddRow<QComboBox>(form, id, label);
     for (const char* item : items)

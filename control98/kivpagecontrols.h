@@ -3,7 +3,7 @@
 // a form with its label (UTF-8), named by its identifier (objectName).
 // User-interface thread only.
 
-#include <initializer_list>
+#include <span>
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +13,7 @@ class QLineEdit;
 namespace control98 {
 
 QCheckBox* AddPageCheck(QFormLayout* form, int id, const char* label);
-QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::initializer_list<const char*> items);
+QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::span<const char* const> items);
 QLineEdit* AddPageEdit(QFormLayout* form, int id, const char* label);
 
 } // namespace control98

@@ -43,21 +43,34 @@ LONGLONG SidePixels(const BYTE* info, size_t fileOffset, DWORD pixelsPerMetre)
     return CBlrLayout::SheetPixels(LittleEndian32(info + (fileOffset - CKivFrontMatter::kInfoOffset)), pixelsPerMetre);
 }
 
-// Whether a header can describe a sheet in a file of the given length:
-// checked before anything is allocated from it. Tile rows are stored without
-// padding, which only an 8-bit bitmap whose width is a multiple of 4 has.
-bool HeaderFits(const BYTE* header, ULONGLONG fileLength)
+// What keeps a header from describing a sheet in a file of the given
+// length, checked before anything is allocated from it; null when nothing
+// does. Tile rows are stored without padding, which only an 8-bit bitmap
+// whose width is a multiple of 4 has.
+const char* HeaderProblem(const BYTE* header, ULONGLONG fileLength)
 {
     const DWORD tileWidth = Field(header, CBlrLayout::kTileWidthOffset);
     const DWORD tileHeight = Field(header, CBlrLayout::kTileHeightOffset);
     const ULONGLONG tiles =
         ULONGLONG{Field(header, CBlrLayout::kColumnsOffset)} * Field(header, CBlrLayout::kRowsOffset);
     if (tileWidth == 0 || tileHeight == 0 || tileWidth % 4 != 0 || tileWidth > kLongestTileSide ||
-        tileHeight > kLongestTileSide || fileLength < CKivFrontMatter::kSize ||
-        tiles > (fileLength - CKivFrontMatter::kSize) / CBlrLayout::kIndexEntrySize)
-        return false;
+        tileHeight > kLongestTileSide)
+        return "bad header: no tile can have its tile size";
+    if (fileLength < CKivFrontMatter::kSize)
+        return "truncated: shorter than the 1368 bytes of its header";
+    if (tiles > (fileLength - CKivFrontMatter::kSize) / CBlrLayout::kIndexEntrySize)
+        return "truncated: its tile index runs past the end of the file";
     const ULONGLONG dataBytes = fileLength - CKivFrontMatter::kSize - tiles * CBlrLayout::kIndexEntrySize;
-    return ULONGLONG{tileWidth} * tileHeight <= kLargestExpansion * dataBytes;
+    if (ULONGLONG{tileWidth} * tileHeight > kLargestExpansion * dataBytes)
+        return "truncated: too little tile data for its tile size";
+    return nullptr;
+}
+
+// A sheet whose header cannot be right is refused with the reason.
+void CheckHeader(const BYTE* header, ULONGLONG fileLength, const CString& path)
+{
+    if (const char* problem = HeaderProblem(header, fileLength))
+        throw CFileException(CFileException::generic, -1, path, problem);
 }
 
 std::unique_ptr<CBlrFile::IndexEntry[]> ParseIndex(const BYTE* bytes, size_t count)
@@ -144,15 +157,17 @@ void CBlrFile::ReadHeader(CFile& file)
     front.Read(file, "KIVB");
     const ULONGLONG fileLength = file.GetLength();
     const DWORD pixelsPerMetre = Field(front.header, CBlrLayout::kPixelsPerMetreOffset);
-    if (!HeaderFits(front.header, fileLength) ||
-        SidePixels(front.info, CBlrLayout::kPaperWidthOffset, pixelsPerMetre) < 0 ||
+    CheckHeader(front.header, fileLength, file.GetFilePath());
+    if (SidePixels(front.info, CBlrLayout::kPaperWidthOffset, pixelsPerMetre) < 0 ||
         SidePixels(front.info, CBlrLayout::kPaperHeightOffset, pixelsPerMetre) < 0)
-        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
+                             "bad header: no sheet can have its paper size at its resolution");
     const size_t count = static_cast<size_t>(ULONGLONG{Field(front.header, CBlrLayout::kColumnsOffset)} *
                                              Field(front.header, CBlrLayout::kRowsOffset));
     std::vector<BYTE> bytes(count * CBlrLayout::kIndexEntrySize);
     if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
-        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
+                             "truncated: its tile index runs past the end of the file");
     m_pIndex = ParseIndex(bytes.data(), count);
     std::memcpy(m_magic, front.magic, sizeof m_magic);
     std::memcpy(m_header, front.header, sizeof m_header);
@@ -205,8 +220,7 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
     CFile file(path, CFile::modeRead | CFile::shareDenyNone);
     // The header may come from a book archive written for another file.
     const ULONGLONG fileLength = file.GetLength();
-    if (!HeaderFits(m_header, fileLength))
-        throw CFileException(CFileException::generic, -1, path);
+    CheckHeader(m_header, fileLength, path);
     CBlrTileCache::Colours colours;
     for (size_t i = 0; i < colours.size(); ++i)
         colours[i] = DWORD{entries[i].peRed} << 16 | DWORD{entries[i].peGreen} << 8 | entries[i].peBlue;
@@ -294,14 +308,13 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             const Shown& part = shown[static_cast<size_t>(i)];
             const CRect& tile = part.tile;
             const BYTE* const data = reader.Read(part.entry);
-            // Decodes the data into the buffer, the rest in colour 0.
+            // Decodes the data into the buffer; false when it does not give
+            // every pixel of the tile (the data was overwritten or cut), so
+            // that a damaged tile is never drawn as sea.
             const auto decode = [&](std::vector<BYTE>& pixels) {
                 const std::optional<size_t> written =
                     DecodeTile(GetMethod(), data, part.entry.size, pixels.data(), tileBytes);
-                if (!written)
-                    return false;
-                std::fill(pixels.begin() + static_cast<std::ptrdiff_t>(*written), pixels.end(), BYTE{0});
-                return true;
+                return written == tileBytes;
             };
             const auto stretch = [&](const BYTE* pixels) {
                 if (!pDC->StretchDIBits(tile.left, tile.top, tile.Width(), tile.Height(), part.srcX, part.srcY,
@@ -351,7 +364,10 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
             }
 
             if (m_bHatch) {
-                // Only the lines are merged in: the map stays visible between them.
+                // Only the lines are merged in: the map stays visible between
+                // them. They begin at the sheet's corner, so that they move
+                // with the map when the window scrolls its picture.
+                const CPoint oldOrigin = pDC->SetBrushOrg(dest.left, dest.top);
                 CBrush* const oldBrush = pDC->SelectObject(&hatch);
                 CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
                 const int oldDrawMode = pDC->SetROP2(R2_MERGEPEN);
@@ -361,6 +377,7 @@ int CBlrFile::DrawBlock(CDC* pDC, CPalette* pPalette, const RECT* pDest, const R
                 pDC->SetROP2(oldDrawMode);
                 pDC->SelectObject(oldPen);
                 pDC->SelectObject(oldBrush);
+                pDC->SetBrushOrg(oldOrigin.x, oldOrigin.y);
             }
 
             if (pDC->ExcludeClipRect(&tile) == NULLREGION)

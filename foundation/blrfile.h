@@ -65,12 +65,13 @@ public:
     // never drawn.
     //
     // A tile whose data lies outside the file or is larger than any tile can
-    // be, or whose method the format does not have, is left undrawn and in
-    // the clip region, so that what lies beneath can fill it; the result is
-    // then tilesUnreadable instead of drawn. Data that decodes short is drawn
-    // with the rest of the tile in colour 0. A file that cannot be opened, or
-    // whose header cannot be right, raises the file exception; a stretch
-    // that fails, the resource exception.
+    // be, whose method the format does not have, or whose data does not
+    // decode to all its pixels (overwritten or cut short) is left undrawn
+    // and in the clip region, so that what lies beneath can fill it; the
+    // result is then tilesUnreadable instead of drawn. A file that cannot be
+    // opened, or whose header cannot be right, raises the file exception
+    // with the reason in its text; a stretch that fails, the resource
+    // exception.
     //
     // With m_bViaDibSection the module's tile cache keeps what drawing a tile
     // made: the next drawing of the same bytes decodes nothing, and makes

@@ -15,8 +15,10 @@ constexpr DWORD kValueBufferSize = 256;
 
 CString Describe(LONG cause, const CString& file, const CString& key)
 {
+    // The cause stands for any file a settings or book file names (a page
+    // list, a sheet), not only INI files.
     if (cause == CINIFileException::fileNotFound)
-        return file + ": INI file not found";
+        return file + ": file not found";
     if (cause == CINIFileException::userCancelled)
         return file + ": reading the book was cancelled";
     return file + ": required value \"" + key + "\" is missing or unusable";

@@ -4,13 +4,9 @@
 #include "contentssettings.h"
 #include "drivekind.h"
 #include "kivbook.h"
-#include "kivbookarchivefile.h"
-#include "kivbookdescription.h"
-#include "kivbookreadcontext.h"
+#include "kivbookarchiveload.h"
 #include "stringids.h"
 
-#include "platform/core/archive.h"
-#include "platform/core/file.h"
 #include "platform/text/cp932.h"
 
 #include <cstdio>
@@ -33,12 +29,6 @@ void ReportSkipped(const CString& book, const std::exception_ptr& failure)
     } catch (...) {
         Report(book + " left out");
     }
-}
-
-BOOL FileExists(const char* path)
-{
-    CFileStatus status;
-    return CFile::GetStatus(path, status);
 }
 
 } // namespace
@@ -166,62 +156,13 @@ BOOL CKivBookCatalog::CloseBook(const char* code)
 std::unique_ptr<CKivBookInfo> CKivBookCatalog::LoadBook(const char* iniPath)
 {
     CContentsSettings contents(iniPath);
-    const CString archivePath = contents.m_strSerialFile;
-    std::unique_ptr<CKivBook> book;
-    if (!archivePath.IsEmpty()) {
-        if (FileExists(archivePath)) {
-            CKivBookArchiveReader reader(archivePath);
-            if (reader.IsCurrentFormat())
-                return reader.Read<CKivBookInfo>();
-            book = reader.Read<CKivBook>();
-        } else {
-            contents.SetSerialFile("");
-        }
-    }
-    const bool upgrading = book != nullptr;
-    if (!upgrading)
-        book = BuildBookAwaitingDisc(contents, iniPath);
-
-    CString serialName;
-    serialName.LoadString(IDS_SERIALFILE_NAME);
-    const CString newArchivePath = contents.GetDirectory() + serialName;
-    if (WriteBookArchive(*book, newArchivePath)) {
-        contents.SetSerialFile(newArchivePath);
-        // The format-1 archive goes only once its successor is in place; one
-        // of the same name was replaced by it already.
-        if (upgrading && !SameFile(archivePath, newArchivePath)) {
-            try {
-                CFile::Remove(archivePath);
-            } catch (const CFileException&) {
-                // Left behind, it is merely no longer named.
-            }
-        }
-    } else if (!upgrading) {
-        // The next start builds the book again. A format-1 archive that
-        // could not be replaced stays named, so nothing is lost.
-        contents.SetSerialFile("");
-    }
-    return std::make_unique<CKivBookInfo>(*book);
+    return LoadBookInfoThroughArchive(contents, iniPath, contents.m_strSerialFile,
+                                      [&contents](const char* path) { contents.SetSerialFile(path); });
 }
 
 std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)
 {
-    const CContentsSettings contents(iniPath);
-    CFile file;
-    if (!contents.m_strSerialFile.IsEmpty() &&
-        file.Open(contents.m_strSerialFile, CFile::modeRead | CFile::shareDenyWrite)) {
-        try {
-            const int format = ReadKivBookFormat(file);
-            CArchive ar(&file, CArchive::load);
-            const CKivBookReadContext context(ar, format);
-            return std::make_unique<CKivBook>(ar);
-        } catch (const CArchiveException& e) {
-            // The description is what the archive was made from.
-            Report(CString(e.what()) + "; the book is built from its description");
-        } catch (...) {
-            std::puts("KivBook Serial in Exception");
-            throw;
-        }
-    }
-    return BuildBookAwaitingDisc(contents, iniPath);
+    CContentsSettings contents(iniPath);
+    return LoadBookThroughArchive(contents, iniPath, contents.m_strSerialFile,
+                                  [&contents](const char* path) { contents.SetSerialFile(path); });
 }

@@ -4,10 +4,11 @@
 // code ("KIV30") and freed when the last view closes it.
 //
 // A book's description comes from its archive ("Kivbook.srl") when it has
-// one; else the book is built from its text description once, its archive
-// written beside its INI file for the next start, and only the description
-// kept. Books whose data lie on a CD-ROM ask for the disc through the
-// message box (platform/win/messagebox.h), which tests answer.
+// one that can be read; else the book is built from its text description,
+// its archive written beside its INI file for the next start (in place of
+// a damaged one), and only the description kept (kivbookarchiveload.h).
+// Books whose data lie on a CD-ROM ask for the disc through the message box
+// (platform/win/messagebox.h), which tests answer.
 //
 // The shelf owns its catalogues; a catalogue owns its entries, an entry its
 // description and open book. User-interface thread only.
@@ -78,11 +79,12 @@ public:
     // The description of the book of the INI file, from its archive or else
     // built from its text description, after which its archive is written.
     // Raises CINIFileException (cause 7 when the user declines to insert the
-    // CD-ROM), the file exception, or the archive exception of a damaged
-    // archive.
+    // CD-ROM) and what building the book raises; a damaged archive only
+    // makes it build the book.
     static std::unique_ptr<CKivBookInfo> LoadBook(const char* iniPath);
     // The whole book, from its archive; from its text description when it
-    // has no archive or its archive cannot be read.
+    // has no archive or its archive cannot be read, a damaged one being
+    // replaced.
     static std::unique_ptr<CKivBook> LoadBookFile(const char* iniPath);
 
     CStringArray m_names;

@@ -37,7 +37,7 @@ bool BeginsWithDigit(const char* line)
 // A list line that does not hold the fields its kind needs.
 [[noreturn]] void ThrowDamagedList(const char* path)
 {
-    throw CFileException(CFileException::generic, -1, path);
+    throw CFileException(CFileException::generic, -1, path, "damaged: a line lacks the fields it needs");
 }
 
 CStdioFile OpenList(const char* path)

@@ -15,6 +15,11 @@ DWORD LittleEndian32(const BYTE* bytes)
 void CKivFrontMatter::Read(CFile& file, const char (&kind)[5])
 {
     file.SeekToBegin();
-    if (file.Read(this, kSize) != kSize || std::memcmp(magic, "KORU", 4) != 0 || std::memcmp(magic + 4, kind, 4) != 0)
-        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+    if (file.Read(this, kSize) != kSize)
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
+                             "truncated: shorter than the 1368 bytes of its header");
+    if (std::memcmp(magic, "KORU", 4) != 0 || std::memcmp(magic + 4, kind, 4) != 0) {
+        const CString description = CString("bad header: it does not begin with \"KORU") + kind + "\"";
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(), description);
+    }
 }

@@ -17,7 +17,8 @@ struct CKivFrontMatter {
 
     // Reads it from the start of the file. A file that does not begin with
     // "KORU" and the given kind, or is too short to hold the front matter,
-    // raises the file exception, cause generic, naming the file.
+    // raises the file exception, cause generic, naming the file and which
+    // of the two it is.
     void Read(CFile& file, const char (&kind)[5]);
 
     BYTE magic[8];

@@ -37,7 +37,7 @@ BOOL CKivPaletteFile::CreatePalette(CFile& file)
     BYTE entries[1024];
     file.Seek(CKivFrontMatter::kPaletteOffset, CFile::begin);
     if (file.Read(entries, sizeof entries) != sizeof entries)
-        throw CFileException(CFileException::generic, -1, file.GetFilePath());
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(), "truncated: its colours are cut short");
     LOGPALETTE logPalette{0x300, 256, {}};
     for (int i = 0; i < 256; ++i)
         logPalette.palPalEntry[i] = {entries[4 * i + 2], entries[4 * i + 1], entries[4 * i], 0};

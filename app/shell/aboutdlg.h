@@ -13,6 +13,5 @@ public:
     explicit CAboutDlg(CWnd* pParent = nullptr);
 
 protected:
-    BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
 };

@@ -114,6 +114,8 @@ BOOL CKivApp::InitInstance()
 
 BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
 {
+    if (static_cast<DWORD>(path.GetLength()) + 1 > kMaxHandedPath)
+        return FALSE;
     const auto running = CRemoteWindow::Find(LoadText(IDS_FRAME_CLASS));
     if (!running)
         return FALSE;

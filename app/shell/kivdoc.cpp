@@ -6,7 +6,9 @@
 #include "mapdrivers.h"
 #include "profilesection.h"
 
+#include "app/search/kivsearchdb.h"
 #include "foundation/arcmsec.h"
+#include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
 #include "foundation/filekind.h"
 #include "foundation/kivbookcatalog.h"
@@ -95,11 +97,13 @@ std::string JoinLines(const CStringArray& lines)
 
 } // namespace
 
-CKivDoc::CKivDoc() : m_pGpsStations(std::make_unique<CGpsStationTable>())
+CKivDoc::CKivDoc()
+    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
     const CString iniFile = AppIniFile();
+    m_pSearchDB = std::make_unique<CKivSearchDB>(m_pSearchHost.get(), iniFile);
     EmptyTemporaryFolder(iniFile);
     if (iniFile.IsEmpty())
         return;
@@ -153,6 +157,17 @@ void CKivDoc::EmptyTemporaryFolder(const char* lpszIniFile)
             // A file in use stays until the next time.
         }
     }
+}
+
+std::vector<CKivDoc::CUserArea> CKivDoc::UserAreasOf(const CKivBookCatalog& catalogue)
+{
+    CStringArray names;
+    catalogue.CopyNames(names);
+    std::vector<CUserArea> areas;
+    for (const CString& name : names)
+        if (const CString* iniFile = catalogue.GetEntryInfo(name))
+            areas.push_back({name, *iniFile});
+    return areas;
 }
 
 BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& userAreas)
@@ -518,12 +533,32 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
         }
     }
     UpdateTitle();
-    if (MainFrame())
+    InitializeSearch();
+    // The control names the area shown again after its disc message was
+    // closed: the map stays where the user has it.
+    if (MainFrame() && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
         RestoreAreaMapInfo();
+        m_strPlacedAreaCode = lpszNewAreaCode;
+    }
     OnMapEvent10(0, 0);
     // The first area makes the map ready for scripts.
     if (MainFrame())
         m_bScriptsReady = TRUE;
+}
+
+void CKivDoc::InitializeSearch()
+{
+    CString path;
+    try {
+        if (const CString* iniPath = GetAreaInfo())
+            path = CContentsSettings(*iniPath).m_strSearchDbFile;
+    } catch (const CException&) {
+    }
+    // Without a database of its own, the area must not search another's.
+    if (path.IsEmpty())
+        m_pSearchHost->m_bSearchAvailable = FALSE;
+    else
+        m_pSearchDB->Initialize(path);
 }
 
 void CKivDoc::RestoreAreaMapInfo()

@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "bookmarklist.h"
+#include "docsearchhost.h"
 #include "gpsstationtable.h"
 #include "kivmap.h"
 #include "mpscontroler.h"
@@ -20,6 +21,9 @@
 
 #include <memory>
 #include <vector>
+
+class CKivBookCatalog;
+class CKivSearchDB;
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -42,6 +46,9 @@ public:
         CString m_strIniFile;
     };
 
+    // The areas of the catalogue of user areas, in the order they were
+    // filed.
+    static std::vector<CUserArea> UserAreasOf(const CKivBookCatalog& catalogue);
     // The control as a hidden child kMapControlID of pParent filling its
     // client area, with the program's own menus instead of the control's,
     // and the user areas of the catalogue added to it.
@@ -184,10 +191,20 @@ public:
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;
+    // The area whose saved place the map was last put at.
+    CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded
     // (milliseconds of arc).
     CString m_strAreaCode;
     LONG m_nLastLayerScale = 0;
     LONG m_nLastLatitude = 0;
     LONG m_nLastLongitude = 0;
+
+    // The search database of the current area and the document's side of
+    // it (the search-available flag among it), both made with the document.
+    std::unique_ptr<CDocSearchHost> m_pSearchHost;
+    std::unique_ptr<CKivSearchDB> m_pSearchDB;
+    // Opens the search database the current area names ("searchdbfile");
+    // an area that names none leaves the search unavailable.
+    void InitializeSearch();
 };

@@ -8,6 +8,7 @@
 #include "foundation/arcmsec.h"
 #include "foundation/dblgeom.h"
 #include "foundation/dmstext.h"
+#include "foundation/kivbookshelf.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
@@ -117,8 +118,14 @@ int CKivView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (CKivDoc* pDoc = GetDocument())
-        pDoc->CreateMapControl(this, {});
+    CKivDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return 0;
+    // The user areas loaded at start-up reach the control before any area
+    // is shown, so that one of them can be the first.
+    const CKivApp* app = GetKivApp();
+    pDoc->CreateMapControl(this, app && app->m_pBookShelf ? CKivDoc::UserAreasOf(*app->m_pBookShelf->m_pAdded)
+                                                          : std::vector<CKivDoc::CUserArea>());
     return 0;
 }
 

@@ -100,7 +100,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     RemoveHandheldExport();
     CString className;
     className.LoadString(IDS_FRAME_CLASS);
-    m_classServer.Serve(this, className);
+    // Only a starting instance of the program has anything to say here.
+    m_classServer.Serve(this, className, {{WM_KIV_ALLOWMULTIINSTANCE}, {{kCopyDataOpenFile, kMaxHandedPath, true}}});
     return 0;
 }
 
@@ -372,15 +373,10 @@ void CMainFrame::BuildAreaList()
     const CKivApp* app = GetKivApp();
     if (!app || !app->m_pBookShelf)
         return;
-    const CKivBookCatalog& added = *app->m_pBookShelf->m_pAdded;
-    CStringArray names;
-    added.CopyNames(names);
-    for (const CString& name : names) {
-        const CString* path = added.GetEntryInfo(name);
-        if (!path)
-            continue;
-        const int separator = std::max(path->ReverseFind('\\'), path->ReverseFind('/'));
-        AddAreaEntry(name, separator < 0 ? CString() : path->Left(separator), path->Mid(separator + 1));
+    for (const CKivDoc::CUserArea& area : CKivDoc::UserAreasOf(*app->m_pBookShelf->m_pAdded)) {
+        const CString& path = area.m_strIniFile;
+        const int separator = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
+        AddAreaEntry(area.m_strAreaCode, separator < 0 ? CString() : path.Left(separator), path.Mid(separator + 1));
     }
 }
 

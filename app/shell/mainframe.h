@@ -30,8 +30,12 @@ enum : UINT {
     WM_KIV_SCRIPTTITLE = WM_USER + 1007,         // 0x7EF: wParam show, lParam the title (const char*)
 };
 
-// The record a starting program hands over its script file with.
+// The record a starting program hands over its script file with: the path
+// with its terminating zero, at most kMaxHandedPath bytes (the longest path
+// the system takes). A longer path is not handed over; the starting
+// program opens it itself.
 inline constexpr DWORD kCopyDataOpenFile = 33;
+inline constexpr DWORD kMaxHandedPath = 4096;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)

@@ -1,12 +1,6 @@
 #include "mapcoordadapter.h"
 
-namespace {
-
-constexpr double kMsecPerDegree = 3600000.0;
-
-LONG DegreesToMsec(double degrees) { return static_cast<LONG>(0.5 - degrees * -kMsecPerDegree); }
-
-} // namespace
+#include "foundation/arcmsec.h"
 
 CPoint CMapCoordAdapter::LatLongToPoint(const CLatLong& latLong) const
 {
@@ -21,12 +15,7 @@ CLatLong CMapCoordAdapter::PointToLatLong(const CPoint& point) const
     LONG latitude = 0, longitude = 0;
     if (!m_pMap->GetLatLongPoint(point.x, point.y, &latitude, &longitude))
         return CLatLong(0, 0);
-    double degrees = longitude * 2.7777777777777776e-7;
-    if (degrees > 180)
-        degrees -= 360;
-    else if (degrees < -180)
-        degrees += 360;
-    return CLatLong(latitude * 2.7777777777777776e-7, degrees);
+    return MsecToLatLong(latitude, longitude);
 }
 
 LONG CMapCoordAdapter::GetLayerScale() const { return m_pMap->GetLayerScale(); }

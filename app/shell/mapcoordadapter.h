@@ -13,8 +13,10 @@ public:
     explicit CMapCoordAdapter(const CKivMap* pMap) : m_pMap(pMap) {}
     virtual ~CMapCoordAdapter() = default;
 
-    // Positions are rounded to milliseconds of arc, half up. A position the
-    // control cannot place gives (0, 0).
+    // Positions are rounded to milliseconds of arc, half up, and held inside
+    // the 32-bit range (a value that is not a number as 0), so that one far
+    // outside the map reaches the control as a value it refuses. A position
+    // the control cannot place gives (0, 0).
     virtual CPoint LatLongToPoint(const CLatLong& latLong) const;
     // The longitude folded once into -180..180; a point the control cannot
     // convert gives (0, 0).

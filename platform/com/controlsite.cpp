@@ -5,6 +5,7 @@
 #include "iconnectionpoint.h"
 #include "ipersist.h"
 
+#include "platform/win/errorbarrier.h"
 #include "platform/win/wnd.h"
 
 #include <atomic>
@@ -261,12 +262,10 @@ HRESULT COleControlSite::OnEvent(DISPID dispid, DISPPARAMS* params, UINT* argume
     if (!parent)
         return S_OK;
     AFX_EVENT event{dispid, params, argumentError, S_OK};
-    // No exception of the host's handlers may cross into the control.
-    try {
-        parent->OnCmdMsg(m_nID, CN_EVENT, &event, nullptr);
-    } catch (...) {
+    // No exception of the host's handlers crosses into the control: the
+    // host's user is told, the control only learns that the handler failed.
+    if (!AfxCallHandler([&] { parent->OnCmdMsg(m_nID, CN_EVENT, &event, nullptr); }))
         return DISP_E_EXCEPTION;
-    }
     return event.m_hResult;
 }
 

@@ -7,6 +7,9 @@
 #include "platform/win/keyboard.h"
 #include "platform/win/windowdc.h"
 
+#include <algorithm>
+#include <QtWidgets/QWidget>
+
 IMPLEMENT_DYNAMIC(COleControl, CWnd)
 
 namespace {
@@ -44,6 +47,8 @@ HRESULT COleControl::QueryInterface(REFIID iid, void** object)
         *object = static_cast<IOleObject*>(this);
     else if (iid == IID_IPersistPropertyBag)
         *object = static_cast<IPersistPropertyBag*>(this);
+    else if (iid == IID_IPerPropertyBrowsing)
+        *object = static_cast<IPerPropertyBrowsing*>(this);
     else if (iid == IID_IConnectionPointContainer)
         *object = static_cast<IConnectionPointContainer*>(this);
     else
@@ -67,9 +72,16 @@ HRESULT COleControl::FindConnectionPoint(REFIID iid, IConnectionPoint** point)
     return S_OK;
 }
 
+// A control active in place takes the keyboard focus when it is clicked,
+// as the old platform activated it for the user interface: the keys then
+// reach it whichever window had them before, also in a window that the
+// click only activated.
 QWidget* COleControl::CreateWidget(const CREATESTRUCT& cs, QWidget* pParent)
 {
-    return CWnd::CreateWidget(cs, pParent);
+    QWidget* const widget = CWnd::CreateWidget(cs, pParent);
+    if (widget)
+        widget->setFocusPolicy(Qt::ClickFocus);
+    return widget;
 }
 
 void COleControl::OnFinalRelease()
@@ -225,6 +237,61 @@ HRESULT COleControl::Save(IPropertyBag* bag, BOOL clearDirty, BOOL)
 }
 
 HRESULT COleControl::IsDirty() { return m_bModified ? S_OK : S_FALSE; }
+
+HRESULT COleControl::GetDisplayString(DISPID dispid, BSTR* text)
+{
+    if (!text)
+        return E_POINTER;
+    *text = nullptr;
+    CString value;
+    if (!OnGetDisplayString(dispid, value))
+        return S_FALSE;
+    *text = platform::com::BstrFromCString(value.view());
+    return *text ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT COleControl::GetPredefinedStrings(DISPID dispid, SAFEARRAY** strings, SAFEARRAY** cookies)
+{
+    if (!strings || !cookies)
+        return E_POINTER;
+    *strings = nullptr;
+    *cookies = nullptr;
+    CStringArray texts;
+    CDWordArray values;
+    if (!OnGetPredefinedStrings(dispid, &texts, &values))
+        return S_FALSE;
+    const auto count = static_cast<ULONG>(std::min(texts.GetSize(), values.GetSize()));
+    SAFEARRAY* textArray = SafeArrayCreateVector(VT_BSTR, 0, count);
+    SAFEARRAY* cookieArray = SafeArrayCreateVector(VT_I4, 0, count);
+    for (LONG i = 0; textArray && cookieArray && i < static_cast<LONG>(count); ++i) {
+        const BSTR text = platform::com::BstrFromCString(texts[i].view());
+        const auto cookie = static_cast<LONG>(values[i]);
+        SafeArrayPutElement(textArray, &i, text);
+        SafeArrayPutElement(cookieArray, &i, &cookie);
+        SysFreeString(text);
+    }
+    if (!textArray || !cookieArray) {
+        SafeArrayDestroy(textArray);
+        SafeArrayDestroy(cookieArray);
+        return E_OUTOFMEMORY;
+    }
+    *strings = textArray;
+    *cookies = cookieArray;
+    return S_OK;
+}
+
+HRESULT COleControl::GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value)
+{
+    if (!value)
+        return E_POINTER;
+    return OnGetPredefinedValue(dispid, cookie, value) ? S_OK : E_INVALIDARG;
+}
+
+BOOL COleControl::OnGetDisplayString(DISPID, CString&) { return FALSE; }
+
+BOOL COleControl::OnGetPredefinedStrings(DISPID, CStringArray*, CDWordArray*) { return FALSE; }
+
+BOOL COleControl::OnGetPredefinedValue(DISPID, DWORD, VARIANT*) { return FALSE; }
 
 void COleControl::OnResetState()
 {

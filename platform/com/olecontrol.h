@@ -13,7 +13,9 @@
 //   - the host's ambient properties (AmbientUserMode);
 //   - drawing: the paint of its window calls OnDraw with a context on the
 //     window's backing image;
-//   - its property pages, which the "Properties" verb shows over it.
+//   - its property pages, which the "Properties" verb shows over it;
+//   - what a property browser shows of its properties (IPerPropertyBrowsing):
+//     the texts and values of the properties that have a few named values.
 //
 //   class CMyCtrl : public COleControl {
 //       DECLARE_OLECREATE_EX(CMyCtrl)
@@ -36,9 +38,11 @@
 
 #include "automationobject.h"
 #include "iolecontrol.h"
+#include "iperpropertybrowsing.h"
 #include "ipersist.h"
 #include "propexchange.h"
 
+#include "platform/core/arrays.h"
 #include "platform/win/wnd.h"
 
 #include <memory>
@@ -48,7 +52,11 @@
 enum : SHORT { LEFT_BUTTON = 1, RIGHT_BUTTON = 2, MIDDLE_BUTTON = 4 };
 enum : SHORT { SHIFT_MASK = 1, CTRL_MASK = 2, ALT_MASK = 4 };
 
-class COleControl : public CWnd, public CAutomationObject, public IOleObject, public IPersistPropertyBag {
+class COleControl : public CWnd,
+                    public CAutomationObject,
+                    public IOleObject,
+                    public IPersistPropertyBag,
+                    public IPerPropertyBrowsing {
     DECLARE_DYNAMIC(COleControl)
 public:
     HRESULT QueryInterface(REFIID iid, void** object) override;
@@ -64,6 +72,10 @@ public:
     HRESULT Load(IPropertyBag* bag) override;
     HRESULT Save(IPropertyBag* bag, BOOL clearDirty, BOOL saveAll) override;
     HRESULT IsDirty() override;
+
+    HRESULT GetDisplayString(DISPID dispid, BSTR* text) override;
+    HRESULT GetPredefinedStrings(DISPID dispid, SAFEARRAY** strings, SAFEARRAY** cookies) override;
+    HRESULT GetPredefinedValue(DISPID dispid, DWORD cookie, VARIANT* value) override;
 
     // Set by the control's changes of its properties; cleared when the
     // properties are loaded, reset, or saved for good.
@@ -82,6 +94,12 @@ protected:
     // The classes of the control's property pages, in the order of their
     // tabs; none by default.
     virtual std::span<const CLSID> GetPropPageIDs() const;
+    // What a property browser shows: the text for the property's current
+    // value; its named values' texts with a cookie each; the value a cookie
+    // stands for. FALSE (the base's answer) where the control has none.
+    virtual BOOL OnGetDisplayString(DISPID dispid, CString& strValue);
+    virtual BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray);
+    virtual BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut);
     // The version of the control's data (MAKELONG(minor, major)); see
     // CPropExchange::ExchangeVersion.
     BOOL ExchangeVersion(CPropExchange* pPX, DWORD dwVersionDefault, BOOL bConvert = TRUE);

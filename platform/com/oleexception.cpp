@@ -20,9 +20,12 @@ void ClearExcepInfo(EXCEPINFO* info)
     *info = EXCEPINFO{};
 }
 
-COleException::COleException(SCODE sc) : m_sc(sc) {}
+COleException::COleException(SCODE sc) : m_sc(sc)
+{
+    m_strMessage.Format("OLE error 0x%08X", static_cast<unsigned>(sc));
+}
 
-const char* COleException::what() const noexcept { return "OLE error"; }
+const char* COleException::what() const noexcept { return m_strMessage.GetString(); }
 
 COleDispatchException::COleDispatchException(LPCTSTR description, UINT helpID, WORD wCode)
     : m_wCode(wCode), m_strDescription(description), m_dwHelpContext(helpID), m_scError(0)

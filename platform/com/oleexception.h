@@ -14,9 +14,13 @@ struct EXCEPINFO;
 class COleException : public CException {
 public:
     explicit COleException(SCODE sc);
+    // Names the code: "OLE error 0x80004005".
     const char* what() const noexcept override;
 
     SCODE m_sc;
+
+private:
+    CString m_strMessage;
 };
 
 class COleDispatchException : public CException {

@@ -5,6 +5,7 @@
 #include "platform/win/controlnotify.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/propertysheet.h"
 
 #include <string>
 
@@ -108,9 +109,11 @@ HRESULT COlePropertyPage::Activate(HWND parent, const RECT* rect, BOOL)
     }
     ConnectControlNotifications(GetWidget(), GetSafeHwnd());
     m_bindings.clear();
+    m_bFilled = false;
     SendMessage(WM_INITDIALOG);
     // Filling the controls is no change of the user's.
     m_bDirty = FALSE;
+    m_bFilled = true;
     return S_OK;
 }
 
@@ -141,9 +144,15 @@ HRESULT COlePropertyPage::IsPageDirty() { return m_bDirty ? S_OK : S_FALSE; }
 
 BOOL COlePropertyPage::OnCommand(WPARAM wParam, LPARAM lParam)
 {
-    // Only the controls' notifications come with the control's handle.
-    if (lParam)
+    // Only the controls' notifications come with the control's handle. The
+    // frame that holds the page hears of its first change, as a page's site
+    // did, and enables its Apply.
+    if (lParam && m_bFilled) {
+        const bool first = !m_bDirty;
         m_bDirty = TRUE;
+        if (CWnd* frame = GetParent(); frame && first)
+            frame->SendMessage(PSM_CHANGED, GetSafeHwnd());
+    }
     return CDialog::OnCommand(wParam, lParam);
 }
 

@@ -88,6 +88,7 @@ private:
     std::vector<std::unique_ptr<COleDispatchDriver>> m_objects;
     std::vector<Binding> m_bindings;
     BOOL m_bDirty = FALSE;
+    bool m_bFilled = false;  // the controls show the objects' values
 };
 
 // The property bindings of a page's controls: a check box (BOOL property),

@@ -5,112 +5,94 @@
 #include "propertypage.h"
 
 #include "platform/text/cp932.h"
-#include "platform/win/dialog.h"
+#include "platform/win/propertysheet.h"
 
-#include <QtWidgets/QDialogButtonBox>
-#include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QVBoxLayout>
+#include <QtWidgets/QWidget>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
-// The frame's own button besides OK and Cancel.
-constexpr UINT ID_APPLY_NOW = 0x3021;
-
-class CPropertyFrameDlg : public CDialog {
+// A tab of the frame: the window of one property-page object, filling a
+// sheet's page. The frame holds the object's one reference.
+class CPropertyFramePage : public CPropertyPage {
 public:
-    CPropertyFrameDlg(CWnd* pOwner, LPCTSTR caption, ULONG cObjects, IUnknown** ppUnk, ULONG cPages,
-                      const CLSID* pages)
-        : CDialog(0, pOwner), m_strCaption(caption ? caption : ""), m_objects(ppUnk, ppUnk + cObjects),
-          m_pageClasses(pages, pages + cPages)
+    CPropertyFramePage(IPropertyPage* pPage, const CString& title) : CPropertyPage(0u), m_pPage(pPage)
     {
+        m_strCaption = title;
     }
-    ~CPropertyFrameDlg() override
+    ~CPropertyFramePage() override
     {
-        for (IPropertyPage* page : m_pages) {
-            page->Deactivate();
-            page->SetObjects(0, nullptr);
-            page->Release();
-        }
+        m_pPage->Deactivate();
+        m_pPage->SetObjects(0, nullptr);
+        m_pPage->Release();
     }
-    CPropertyFrameDlg(const CPropertyFrameDlg&) = delete;
-    CPropertyFrameDlg& operator=(const CPropertyFrameDlg&) = delete;
+    CPropertyFramePage(const CPropertyFramePage&) = delete;
+    CPropertyFramePage& operator=(const CPropertyFramePage&) = delete;
 
 protected:
-    BOOL BuildTemplate(UINT, QWidget* pDialog) override
+    BOOL BuildTemplate(UINT, QWidget* pPage) override
     {
-        pDialog->setWindowTitle(QString::fromStdString(platform::text::Cp932ToUtf8(m_strCaption.view())));
-        auto* layout = new QVBoxLayout(pDialog);
-        m_pTabs = new QTabWidget(pDialog);
-        layout->addWidget(m_pTabs);
-        auto* buttons = new QDialogButtonBox(pDialog);
-        const auto add = [&](const char* text, int id) {
-            QPushButton* button = buttons->addButton(QString::fromUtf8(text), QDialogButtonBox::ActionRole);
-            button->setObjectName(QString::number(id));
-        };
-        add("OK", IDOK);
-        add("キャンセル", IDCANCEL);
-        add("適用", ID_APPLY_NOW);
-        layout->addWidget(buttons);
+        const RECT rect{0, 0, 0, 0};
+        if (FAILED(m_pPage->Activate(GetSafeHwnd(), &rect, TRUE)))
+            return FALSE;
+        auto* fill = new QVBoxLayout(pPage);
+        fill->setContentsMargins(0, 0, 0, 0);
+        for (QWidget* window : pPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            fill->addWidget(window);
         return TRUE;
     }
-
-    // Each page in a tab of its own, its window filling the tab.
-    BOOL OnInitDialog() override
+    // A page that refuses its values keeps the frame open.
+    BOOL OnApply() override { return SUCCEEDED(m_pPage->Apply()); }
+    // The page object tells of its first change since it was filled or applied.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        for (const CLSID& clsid : m_pageClasses) {
-            void* made = nullptr;
-            if (FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, &made)))
-                continue;
-            auto* page = static_cast<IPropertyPage*>(made);
-            m_pages.push_back(page);
-            page->SetObjects(static_cast<ULONG>(m_objects.size()), m_objects.data());
-            PROPPAGEINFO info{};
-            page->GetPageInfo(&info);
-            auto* tab = new QWidget;
-            m_pTabs->addTab(tab, QString::fromStdString(
-                                     platform::text::Cp932ToUtf8(platform::com::CStringFromBstr(info.pszTitle).view())));
-            SysFreeString(info.pszTitle);
-            const RECT rect{0, 0, 0, 0};
-            page->Activate(CWnd::FromWidget(tab)->GetSafeHwnd(), &rect, TRUE);
-            auto* fill = new QVBoxLayout(tab);
-            fill->setContentsMargins(0, 0, 0, 0);
-            for (QWidget* window : tab->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-                fill->addWidget(window);
+        if (message == PSM_CHANGED) {
+            SetModified(TRUE);
+            return 0;
         }
-        return TRUE;
-    }
-    void OnOK() override
-    {
-        if (ApplyAll())
-            EndDialog(IDOK);
-    }
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
-    {
-        if (LOWORD(static_cast<DWORD>(wParam)) == ID_APPLY_NOW) {
-            ApplyAll();
-            return TRUE;
-        }
-        return CDialog::OnCommand(wParam, lParam);
+        return CPropertyPage::WindowProc(message, wParam, lParam);
     }
 
 private:
-    // Every page applied; false, at the first page that refused.
-    bool ApplyAll()
+    IPropertyPage* m_pPage;
+};
+
+class CPropertyFrameDlg : public CPropertySheet {
+public:
+    CPropertyFrameDlg(CWnd* pOwner, LPCTSTR caption, ULONG cObjects, IUnknown** ppUnk, ULONG cPages,
+                      const CLSID* pages)
+        : CPropertySheet(caption ? caption : "", pOwner)
     {
-        for (IPropertyPage* page : m_pages)
-            if (FAILED(page->Apply()))
-                return false;
-        return true;
+        for (ULONG i = 0; i < cPages; ++i) {
+            void* made = nullptr;
+            if (FAILED(CoCreateInstance(pages[i], nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, &made)))
+                continue;
+            auto* page = static_cast<IPropertyPage*>(made);
+            page->SetObjects(cObjects, ppUnk);
+            PROPPAGEINFO info{};
+            page->GetPageInfo(&info);
+            const CString title = platform::com::CStringFromBstr(info.pszTitle);
+            SysFreeString(info.pszTitle);
+            AddPage(m_framePages.emplace_back(std::make_unique<CPropertyFramePage>(page, title)).get());
+        }
     }
 
-    CString m_strCaption;
-    std::vector<IUnknown*> m_objects;
-    std::vector<CLSID> m_pageClasses;
-    std::vector<IPropertyPage*> m_pages;
-    QTabWidget* m_pTabs = nullptr;
+protected:
+    // Every tab is visited at once, so that OK applies what the user changed
+    // on any of them.
+    BOOL OnInitDialog() override
+    {
+        CPropertySheet::OnInitDialog();
+        for (int nPage = GetPageCount() - 1; nPage >= 0; --nPage)
+            SetActivePage(nPage);
+        return TRUE;
+    }
+
+private:
+    std::vector<std::unique_ptr<CPropertyFramePage>> m_framePages;
 };
 
 } // namespace

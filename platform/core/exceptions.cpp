@@ -1,7 +1,10 @@
 #include "exceptions.h"
 
+#include "platform/text/mbchar.h"
+
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -32,14 +35,28 @@ CString Describe(const char* what, const CString& fileName)
 
 } // namespace
 
-CFileException::CFileException(int cause, LONG osError, const char* fileName)
-    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName),
-      m_strMessage(Describe(FileCauseText(cause), m_strFileName))
+BOOL CException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
 {
+    if (pnHelpContext)
+        *pnHelpContext = 0;
+    const std::string_view message = what();
+    size_t fits = 0;
+    while (fits < message.size()) {
+        const size_t next = fits + platform::text::CharBytesAt(message, fits);
+        if (next >= nMaxError)
+            break;
+        fits = next;
+    }
+    if (nMaxError > 0) {
+        std::memcpy(lpszError, message.data(), fits);
+        lpszError[fits] = '\0';
+    }
+    return !message.empty();
 }
 
-CFileException::CFileException(int cause, LONG osError, const char* fileName, const char* reason)
-    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName), m_strMessage(Describe(reason, m_strFileName))
+CFileException::CFileException(int cause, LONG osError, const char* fileName, const char* description)
+    : m_cause(cause), m_lOsError(osError), m_strFileName(fileName),
+      m_strMessage(Describe(description ? description : FileCauseText(cause), m_strFileName))
 {
 }
 

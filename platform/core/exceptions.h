@@ -1,7 +1,8 @@
 #pragma once
 // The framework's exceptions, thrown and caught by value. Each carries the
 // cause number the framework defined, so callers can tell failures apart,
-// and the file name where there is one.
+// and the file name where there is one. what() is the exception's own error
+// message (CP932), which its default report shows.
 
 #include "cstring.h"
 
@@ -10,6 +11,15 @@
 class CException : public std::exception {
 public:
     const char* what() const noexcept override { return "CException"; }
+
+    // Copies the error message, cut to whole characters that fit with the
+    // terminating zero in nMaxError bytes; FALSE, with an empty text, when
+    // the message is empty. There is no help context (0).
+    BOOL GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext = nullptr) const;
+    // The default report: the error message (a general one when it is
+    // empty) in a message box of kind nType (MB_OK); the box's answer. It
+    // lives with the message box, in platform/win/errorbarrier.cpp.
+    int ReportError(UINT nType = 0) const;
 };
 
 class CMemoryException : public CException {
@@ -47,11 +57,11 @@ public:
         endOfFile = 14,
     };
 
-    explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr);
-    // A failure whose reason the cause's general text would hide (a damaged
-    // registry behind a path): the message is "<file>: <reason>", or the
-    // reason alone without a file.
-    CFileException(int cause, LONG osError, const char* fileName, const char* reason);
+    // The text (what) names the file and the reason: the cause's own
+    // words, or the description of what is wrong with the file's content
+    // when one is given ("bad header: ...", "truncated: ...").
+    explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr,
+                            const char* description = nullptr);
 
     // The cause that fits an errno value.
     static int ErrnoToCause(int error);

@@ -19,6 +19,9 @@ using BOOL = int;
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 using COLORREF = DWORD;
+// A kernel object's handle (a thread, an event, a global memory block): a
+// number from one of the platform's handle tables, never a pointer.
+using HANDLE = DWORD;
 using TCHAR = char;
 using LPSTR = char*;
 using LPCSTR = const char*;

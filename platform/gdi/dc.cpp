@@ -331,6 +331,7 @@ void CDC::Prepare(QPainter& painter)
     m_drawn |= visible.boundingRect();
     painter.setClipRegion(visible);
     painter.setCompositionMode(ToCompositionMode(m_nROP2));
+    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
@@ -351,6 +352,7 @@ int CDC::SetStretchBltMode(int mode) { return std::exchange(m_nStretchMode, mode
 COLORREF CDC::SetTextColor(COLORREF color) { return std::exchange(m_crTextColor, color); }
 UINT CDC::SetTextAlign(UINT flags) { return std::exchange(m_nTextAlign, flags); }
 int CDC::SetPolyFillMode(int mode) { return std::exchange(m_nPolyFillMode, mode); }
+CPoint CDC::SetBrushOrg(int x, int y) { return std::exchange(m_brushOrigin, CPoint(x, y)); }
 
 int CDC::GetClipBox(RECT* rect) const
 {
@@ -416,6 +418,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     QPainter painter(surface);
     painter.setClipRegion(visible);
     painter.setCompositionMode(ToCompositionMode(m_nROP2));
+    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
     if (m_pBrush->GetStyle() != CBrush::hollow)
         painter.fillRect(figure.adjusted(0, 0, -1, -1), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
     if (m_pPen->GetStyle() != PS_NULL) {
@@ -502,6 +505,7 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
         return;
     QPainter painter(surface);
     painter.setClipRegion(Visible());
+    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
     painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor));
 }
 
@@ -529,6 +533,7 @@ BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
     const QRegion frame = Frame(region->GetRegion(), width, height);
     QPainter painter(surface);
     painter.setClipRegion(Visible().intersected(frame));
+    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
     painter.fillRect(frame.boundingRect(), ToQBrush(*brush, m_nBkMode, m_crBkColor));
     return TRUE;
 }

@@ -106,6 +106,12 @@ public:
     UINT GetTextAlign() const { return m_nTextAlign; }
     int SetPolyFillMode(int mode);
     int GetPolyFillMode() const { return m_nPolyFillMode; }
+    // Where hatches and patterns begin (device pixels; (0, 0) at first):
+    // a pattern that belongs to a picture begins at the picture's corner,
+    // so that it moves with the picture when the window scrolls. Returns
+    // the previous origin.
+    CPoint SetBrushOrg(int x, int y);
+    CPoint GetBrushOrg() const { return m_brushOrigin; }
 
     // The smallest rectangle around what may still be drawn, and the kind
     // of that region (NULLREGION once nothing can be drawn).
@@ -198,8 +204,8 @@ protected:
 
 private:
     QImage* Surface() const;
-    // Clips the painter to what may be drawn, sets the mix, and counts what
-    // may be drawn as drawn.
+    // Clips the painter to what may be drawn, sets the mix and the brush
+    // origin, and counts what may be drawn as drawn.
     void Prepare(QPainter& painter);
     const QFont& TextFont() const;
     // What may be drawn: the clip region within the system region and the
@@ -228,5 +234,6 @@ private:
     COLORREF m_crTextColor = RGB(0, 0, 0);
     UINT m_nTextAlign = TA_LEFT | TA_TOP;
     int m_nPolyFillMode = ALTERNATE;
+    CPoint m_brushOrigin{0, 0};
     CPoint m_currentPosition{0, 0};
 };

@@ -53,4 +53,10 @@ inline QRgb ToPixel(COLORREF color)
            GetBValue(color);
 }
 
+// A Qt colour as a COLORREF; its alpha is dropped.
+inline COLORREF ToColorRef(const QColor& color)
+{
+    return RGB(static_cast<BYTE>(color.red()), static_cast<BYTE>(color.green()), static_cast<BYTE>(color.blue()));
+}
+
 } // namespace platform::gdi

@@ -5,6 +5,7 @@
 // after input. Input that a program sends straight to a widget, not through
 // its window, passes by here.
 
+#include "errorbarrier.h"
 #include "keyboard.h"
 #include "mouseflags.h"
 #include "winapp.h"
@@ -130,7 +131,8 @@ protected:
         CWinApp* app = AfxGetApp();
         if (!app)
             return false;
-        const BOOL swallowed = app->PreTranslateMessage(&msg);
+        BOOL swallowed = FALSE;
+        AfxCallHandler([&] { swallowed = app->PreTranslateMessage(&msg); });
         if ((app = AfxGetApp()) != nullptr)
             app->RestartIdle();
         return swallowed;

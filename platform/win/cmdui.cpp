@@ -2,6 +2,7 @@
 
 #include "cmdtarget.h"
 #include "controltext.h"
+#include "errorbarrier.h"
 #include "menu.h"
 #include "wnd.h"
 
@@ -59,7 +60,9 @@ BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     if (m_nID == 0 || LOWORD(m_nID) == 0xFFFF)
         return TRUE;
     m_bEnableChanged = FALSE;
-    const BOOL handled = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr);
+    // Each item on its own: one handler that throws leaves the others updated.
+    BOOL handled = TRUE;  // a handler that threw was there
+    AfxCallHandler([&] { handled = pTarget->OnCmdMsg(m_nID, CN_UPDATE_COMMAND_UI, this, nullptr); });
     // An item whose handler said nothing about enabling (or that has no
     // handler) is usable exactly when something would carry out its command.
     if (bDisableIfNoHndler && !m_bEnableChanged) {

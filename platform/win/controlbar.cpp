@@ -1,11 +1,36 @@
 #include "controlbar.h"
 
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "wndwidget.h"
 
 #include <QtWidgets/QToolBar>
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+
+namespace {
+
+// A bar's Qt tool bar, sized by the bar's CalcFixedLayout.
+class CControlBarWidget : public CWndWidget<QToolBar> {
+public:
+    using CWndWidget::CWndWidget;
+
+    // A bar's layout that throws gets what its contents ask for.
+    QSize sizeHint() const override
+    {
+        if (!m_pWnd)
+            return QToolBar::sizeHint();
+        CSize size;
+        if (!AfxCallHandler([&] {
+                size = static_cast<CControlBar*>(m_pWnd)->CalcFixedLayout(TRUE, orientation() == Qt::Horizontal);
+            }))
+            return QToolBar::sizeHint();
+        return QSize(size.cx, size.cy);
+    }
+    QSize ContentsSizeHint() const { return QToolBar::sizeHint(); }
+};
+
+} // namespace
 
 CControlBar::~CControlBar()
 {
@@ -29,13 +54,20 @@ BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 QWidget* CControlBar::CreateWidget(const CREATESTRUCT&, QWidget* pParent)
 {
-    auto* bar = new CWndWidget<QToolBar>(this, false, pParent);
+    auto* bar = new CControlBarWidget(this, false, pParent);
     bar->setMovable(false);
     bar->setFloatable(false);
     return bar;
 }
 
 QToolBar* CControlBar::GetToolBarWidget() const { return qobject_cast<QToolBar*>(GetWidget()); }
+
+CSize CControlBar::CalcFixedLayout(BOOL, BOOL)
+{
+    const auto* bar = dynamic_cast<const CControlBarWidget*>(GetWidget());
+    const QSize size = bar ? bar->ContentsSizeHint() : QSize();
+    return CSize(size.width(), size.height());
+}
 
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {

@@ -49,6 +49,14 @@ public:
     CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
 
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
+    // The bar's size docked along a side of its frame, bHorz along the top
+    // or bottom: its thickness across the side (the height of a horizontal
+    // bar, the width of a vertical one) and its length, 32767 for the whole
+    // side, which gives the bar a row of its own when it is docked. The
+    // frame asks again when the bar moves to another side and at
+    // RecalcLayout, and stretches the last bar of a row to the row's end
+    // whatever bStretch says. The base gives what the bar's contents ask for.
+    virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     BOOL m_bAutoDelete = FALSE;

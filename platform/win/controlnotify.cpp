@@ -5,6 +5,7 @@
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPlainTextEdit>
 
 namespace {
@@ -19,23 +20,31 @@ void Notify(HWND hwndNotify, QWidget* control, int nID, UINT nCode)
 
 } // namespace
 
+void ConnectControlNotification(QWidget* control, HWND hwndNotify)
+{
+    bool numeric = false;
+    const int nID = control->objectName().toInt(&numeric);
+    if (!numeric)
+        return;
+    const auto notify = [=](UINT nCode) { return [=] { Notify(hwndNotify, control, nID, nCode); }; };
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        QObject::connect(button, &QAbstractButton::clicked, button, notify(BN_CLICKED));
+    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, notify(EN_CHANGE));
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(control)) {
+        QObject::connect(text, &QPlainTextEdit::textChanged, text, notify(EN_CHANGE));
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        QObject::connect(combo, &QComboBox::activated, combo, notify(CBN_SELCHANGE));
+        if (QLineEdit* edit = combo->lineEdit())
+            QObject::connect(edit, &QLineEdit::textEdited, combo, notify(CBN_EDITCHANGE));
+    } else if (auto* list = qobject_cast<QListWidget*>(control)) {
+        QObject::connect(list, &QListWidget::itemSelectionChanged, list, notify(LBN_SELCHANGE));
+        QObject::connect(list, &QListWidget::itemDoubleClicked, list, notify(LBN_DBLCLK));
+    }
+}
+
 void ConnectControlNotifications(QWidget* root, HWND hwndNotify)
 {
-    for (QWidget* control : ControlsOf(root)) {
-        bool numeric = false;
-        const int nID = control->objectName().toInt(&numeric);
-        if (!numeric)
-            continue;
-        if (auto* button = qobject_cast<QAbstractButton*>(control))
-            QObject::connect(button, &QAbstractButton::clicked, button,
-                             [=] { Notify(hwndNotify, button, nID, BN_CLICKED); });
-        else if (auto* edit = qobject_cast<QLineEdit*>(control))
-            QObject::connect(edit, &QLineEdit::textChanged, edit, [=] { Notify(hwndNotify, edit, nID, EN_CHANGE); });
-        else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
-            QObject::connect(text, &QPlainTextEdit::textChanged, text,
-                             [=] { Notify(hwndNotify, text, nID, EN_CHANGE); });
-        else if (auto* combo = qobject_cast<QComboBox*>(control))
-            QObject::connect(combo, &QComboBox::activated, combo,
-                             [=] { Notify(hwndNotify, combo, nID, CBN_SELCHANGE); });
-    }
+    for (QWidget* control : ControlsOf(root))
+        ConnectControlNotification(control, hwndNotify);
 }

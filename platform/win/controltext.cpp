@@ -2,7 +2,9 @@
 
 #include "platform/text/qtext.h"
 
+#include <QtGui/QValidator>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QGroupBox>
@@ -11,11 +13,43 @@
 #include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 QString ToQString(const char* text) { return platform::text::ToQString(text ? text : ""); }
 
 CString FromQString(const QString& text) { return CString(platform::text::FromQString(text)); }
+
+// An edit's limits, counted as the system counts its text.
+class CEditInputValidator : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    int m_nBytes = 0;
+    bool m_bDigitsOnly = false;
+
+    State validate(QString& input, int&) const override
+    {
+        if (m_bDigitsOnly && std::any_of(input.begin(), input.end(), [](QChar ch) { return !ch.isDigit(); }))
+            return Invalid;
+        if (m_nBytes > 0 && platform::text::FromQString(input).size() > static_cast<size_t>(m_nBytes))
+            return Invalid;
+        return Acceptable;
+    }
+};
+
+CEditInputValidator* InputValidatorOf(QWidget* widget)
+{
+    auto* edit = qobject_cast<QLineEdit*>(widget);
+    if (!edit)
+        return nullptr;
+    if (auto* existing = dynamic_cast<CEditInputValidator*>(const_cast<QValidator*>(edit->validator())))
+        return existing;
+    auto* validator = new CEditInputValidator(edit);
+    edit->setValidator(validator);
+    return validator;
+}
 
 } // namespace
 
@@ -33,8 +67,9 @@ CString GetControlText(const QWidget* widget)
         return FromQString(combo->currentText());
     if (const auto* group = qobject_cast<const QGroupBox*>(widget))
         return FromQString(group->title());
+    // A multi-line edit's lines end in CR LF, as they did.
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget))
-        return FromQString(plain->toPlainText());
+        return FromQString(plain->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n")));
     if (const auto* rich = qobject_cast<const QTextEdit*>(widget))
         return FromQString(rich->toPlainText());
     return FromQString(widget->windowTitle());
@@ -56,7 +91,7 @@ void SetControlText(QWidget* widget, const char* text)
     else if (auto* group = qobject_cast<QGroupBox*>(widget))
         group->setTitle(value);
     else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
-        plain->setPlainText(value);
+        plain->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     else if (auto* rich = qobject_cast<QTextEdit*>(widget))
         rich->setPlainText(value);
     else
@@ -89,6 +124,32 @@ void SetControlCheck(QWidget* widget, int check)
                            : check != BST_UNCHECKED   ? Qt::Checked
                                                       : Qt::Unchecked);
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget); button && button->isCheckable()) {
-        button->setChecked(check != BST_UNCHECKED);
+        if (check != BST_UNCHECKED) {
+            button->setChecked(true);
+            return;
+        }
+        // An exclusive group refuses to lose its last checked button.
+        QButtonGroup* group = button->group();
+        const bool groupExclusive = group && group->exclusive();
+        const bool autoExclusive = button->autoExclusive();
+        if (group)
+            group->setExclusive(false);
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(autoExclusive);
+        if (group)
+            group->setExclusive(groupExclusive);
     }
+}
+
+void LimitControlText(QWidget* widget, int nBytes)
+{
+    if (CEditInputValidator* validator = InputValidatorOf(widget))
+        validator->m_nBytes = nBytes;
+}
+
+void SetControlDigitsOnly(QWidget* widget)
+{
+    if (CEditInputValidator* validator = InputValidatorOf(widget))
+        validator->m_bDigitsOnly = true;
 }

@@ -21,6 +21,26 @@ CHandleTable<QCursor>& CursorTable()
 
 HCURSOR g_hCurrent = 0;
 int g_nWaitCursor = 0;
+int g_nPrompts = 0;
+bool g_bOverride = false;  // the application's override cursor is ours
+
+// One override cursor of ours stands for the wait cursor, the arrow while
+// the user is asked something under it, or nothing.
+void ShowWaitState()
+{
+    if (g_nWaitCursor == 0) {
+        if (g_bOverride)
+            QGuiApplication::restoreOverrideCursor();
+        g_bOverride = false;
+        return;
+    }
+    const QCursor cursor(g_nPrompts > 0 ? Qt::ArrowCursor : Qt::WaitCursor);
+    if (g_bOverride)
+        QGuiApplication::changeOverrideCursor(cursor);
+    else
+        QGuiApplication::setOverrideCursor(cursor);
+    g_bOverride = true;
+}
 
 Qt::CursorShape ShapeOf(UINT nIDCursor)
 {
@@ -90,14 +110,39 @@ HCURSOR GetCursor() { return g_hCurrent; }
 
 void BeginWaitCursor()
 {
-    if (g_nWaitCursor++ == 0)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    ++g_nWaitCursor;
+    ShowWaitState();
 }
 
 void EndWaitCursor()
 {
-    if (g_nWaitCursor > 0 && --g_nWaitCursor == 0)
-        QGuiApplication::restoreOverrideCursor();
+    if (g_nWaitCursor > 0)
+        --g_nWaitCursor;
+    ShowWaitState();
+}
+
+void RestoreWaitCursor() { ShowWaitState(); }
+
+int WaitCursorDepth() { return g_nWaitCursor; }
+
+void EndWaitCursorsDownTo(int depth)
+{
+    if (g_nWaitCursor <= depth)
+        return;
+    g_nWaitCursor = depth;
+    ShowWaitState();
+}
+
+CPromptCursor::CPromptCursor()
+{
+    ++g_nPrompts;
+    ShowWaitState();
+}
+
+CPromptCursor::~CPromptCursor()
+{
+    --g_nPrompts;
+    ShowWaitState();
 }
 
 BOOL GetCursorPos(POINT* lpPoint)

@@ -2,7 +2,9 @@
 // Cursors by 32-bit handle. SetCursor shows a cursor over the window that
 // holds the capture, or else over the window that last had a mouse message,
 // and it stays there until the next SetCursor (a window keeps its cursor).
-// The wait cursor covers every window while it is on; calls nest.
+// The wait cursor covers every window while it is on; calls nest. While a
+// message box or a standard dialog asks the user under it, the arrow shows,
+// and the wait cursor comes back afterwards by itself.
 // User-interface thread only.
 
 #include "winmsg.h"
@@ -39,6 +41,9 @@ BOOL GetCursorPos(POINT* lpPoint);
 
 void BeginWaitCursor();
 void EndWaitCursor();
+// Shows the wait cursor again, when it is on, after something else changed
+// the application's cursor.
+void RestoreWaitCursor();
 
 class CWaitCursor {
 public:
@@ -46,5 +51,5 @@ public:
     ~CWaitCursor() { EndWaitCursor(); }
     CWaitCursor(const CWaitCursor&) = delete;
     CWaitCursor& operator=(const CWaitCursor&) = delete;
-    void Restore() {}
+    void Restore() { RestoreWaitCursor(); }
 };

@@ -11,6 +11,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
 #include <cerrno>
@@ -145,8 +146,11 @@ void CDataExchange::Fail()
 {
     if (m_pLastControl && m_bSaveAndValidate) {
         m_pLastControl->SetFocus();
-        if (auto* edit = qobject_cast<QLineEdit*>(m_pLastControl->GetWidget()); edit && m_bEditLastControl)
+        QWidget* control = m_pLastControl->GetWidget();
+        if (auto* edit = qobject_cast<QLineEdit*>(control); edit && m_bEditLastControl)
             edit->selectAll();
+        else if (auto* text = qobject_cast<QPlainTextEdit*>(control); text && m_bEditLastControl)
+            text->selectAll();
     }
     throw CUserException();
 }
@@ -210,13 +214,8 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value)
                 value = static_cast<int>(i);
         return;
     }
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        // Exclusive buttons could not all be cleared for a value of -1.
-        const bool exclusive = buttons[i]->autoExclusive();
-        buttons[i]->setAutoExclusive(false);
-        buttons[i]->setChecked(static_cast<int>(i) == value);
-        buttons[i]->setAutoExclusive(exclusive);
-    }
+    for (size_t i = 0; i < buttons.size(); ++i)
+        SetControlCheck(buttons[i], static_cast<int>(i) == value ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index)
@@ -254,10 +253,18 @@ void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index)
     auto* list = ControlOf<QListWidget>(pDX, nIDC);
     if (!list)
         return;
-    if (pDX->m_bSaveAndValidate)
-        index = list->currentRow();
-    else
-        list->setCurrentRow(index >= 0 && index < list->count() ? index : -1);
+    const bool single = list->selectionMode() == QAbstractItemView::SingleSelection;
+    if (pDX->m_bSaveAndValidate) {
+        const QListWidgetItem* current = list->currentItem();
+        index = current && (!single || current->isSelected()) ? list->currentRow() : -1;
+        return;
+    }
+    // Filling the list is no choice of the user's: it tells nobody.
+    const QSignalBlocker quiet(list);
+    if (single)
+        list->clearSelection();
+    list->setCurrentRow(index >= 0 && index < list->count() ? index : -1,
+                        single ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::NoUpdate);
 }
 
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value)
@@ -288,7 +295,12 @@ void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, do
 
 void DDV_MaxChars(CDataExchange* pDX, CString const& value, int nChars)
 {
-    if (!pDX->m_bSaveAndValidate || value.GetLength() <= nChars)
+    if (!pDX->m_bSaveAndValidate) {
+        if (CWnd* control = pDX->GetLastControl())
+            LimitControlText(control->GetWidget(), nChars);
+        return;
+    }
+    if (value.GetLength() <= nChars)
         return;
     CString message;
     message.Format(Text("%d 文字以内で入力してください。"), nChars);

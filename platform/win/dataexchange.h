@@ -28,6 +28,8 @@ public:
     CWnd* PrepareEditCtrl(int nIDC);
     // Focuses the last prepared control (selecting an edit's text) and stops.
     [[noreturn]] void Fail();
+    // The control the last DDX_ call prepared, which a DDV_ call checks.
+    CWnd* GetLastControl() const { return m_pLastControl; }
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
@@ -51,12 +53,15 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value);
 // Combo box: the selected index (-1 for none), or the text.
 void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index);
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value);
-// List: the selected row, -1 for none.
+// List box: the selected row, -1 for none (of a list that selects several
+// rows, the row with the focus).
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index);
 // Slider (track bar): its position.
 void DDX_Slider(CDataExchange* pDX, int nIDC, int& value);
 
-// Checked only when saving.
+// Checked only when saving. DDV_MaxChars, when the controls are filled,
+// also keeps the user from typing more than nChars bytes into the edit of
+// the DDX_Text before it.
 void DDV_MinMaxInt(CDataExchange* pDX, int value, int minVal, int maxVal);
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 void DDV_MinMaxDouble(CDataExchange* pDX, double const& value, double minVal, double maxVal);

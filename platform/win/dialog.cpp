@@ -2,16 +2,20 @@
 
 #include "controlnotify.h"
 #include "dataexchange.h"
+#include "dlgtemplate.h"
+#include "errorbarrier.h"
 #include "winapp.h"
 #include "wndwidget.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
-namespace {
-
-// Qt's own ways of ending a dialog (Escape, the default button's accept)
+// Enter and Escape press the dialog's default and Cancel buttons as the
+// old dialogs did; Qt's other ways of ending a dialog (accept, reject)
 // become the dialog's OK and Cancel commands.
 class CDialogWidget : public CWndWidget<QDialog> {
 public:
@@ -19,6 +23,18 @@ public:
 
     void accept() override { Command(IDOK); }
     void reject() override { Command(IDCANCEL); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+        if (!m_pWnd || !(enter || escape))
+            return QDialog::keyPressEvent(event);
+        const CDispatchGuard guard;
+        static_cast<CDialog*>(m_pWnd)->PressDialogKey(enter);
+    }
 
 private:
     void Command(int nID)
@@ -30,8 +46,6 @@ private:
     }
 };
 
-} // namespace
-
 BEGIN_COMMAND_MAP(CDialog, CWnd)
     ON_COMMAND(IDOK, OnOK)
     ON_COMMAND(IDCANCEL, OnCancel)
@@ -42,9 +56,17 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 {
 }
 
+CDialog::CDialog(const CDlgTemplate& dlgTemplate, CWnd* pParentWnd) : CDialog(dlgTemplate.nIDD, pParentWnd)
+{
+    m_pTemplate = &dlgTemplate;
+}
+
 QWidget* CDialog::CreateWidget(const CREATESTRUCT&, QWidget* pParent) { return new CDialogWidget(this, false, pParent); }
 
-BOOL CDialog::BuildTemplate(UINT, QWidget*) { return TRUE; }
+BOOL CDialog::BuildTemplate(UINT, QWidget* pDialog)
+{
+    return m_pTemplate ? BuildDlgTemplate(*m_pTemplate, this, pDialog) : TRUE;
+}
 
 BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
 {
@@ -59,6 +81,21 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
         return FALSE;
     }
     ConnectControlNotifications(GetWidget(), GetSafeHwnd());
+    // The controls have their places when the dialog initialises, as a
+    // template's had: OnInitDialog may measure and move them.
+    if (QLayout* layout = GetWidget()->layout()) {
+        GetWidget()->adjustSize();
+        layout->activate();
+    }
+    // A declared default push button is the default; else OK, as before.
+    UINT nDefID = IDOK;
+    for (QWidget* control : ControlsOf(GetWidget())) {
+        bool numeric = false;
+        const UINT nID = control->objectName().toUInt(&numeric);
+        if (auto* button = qobject_cast<QPushButton*>(control); button && button->isDefault() && numeric)
+            nDefID = nID;
+    }
+    SetDefID(nDefID);
     const HWND hWnd = GetSafeHwnd();
     SendMessage(WM_INITDIALOG);
     return ::IsWindow(hWnd);
@@ -117,21 +154,49 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     CDataExchange exchange(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&exchange);
-    } catch (const CUserException&) {
-        return FALSE;
-    }
-    return TRUE;
+    // A value that failed validation was reported by the exchange itself
+    // (CUserException); anything else the exchange threw, by the barrier.
+    return AfxCallHandler([&] { DoDataExchange(&exchange); });
 }
 
 void CDialog::DoDataExchange(CDataExchange*) {}
 
+void CDialog::SetDefID(UINT nID)
+{
+    m_nDefID = nID;
+    if (!GetWidget())
+        return;
+    const QString name = QString::number(nID);
+    for (QWidget* control : ControlsOf(GetWidget()))
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            button->setDefault(button->objectName() == name);
+}
+
+DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_nDefID), DC_HASDEFID); }
+
+void CDialog::PressDialogKey(bool enter)
+{
+    const int nID = enter ? static_cast<int>(m_nDefID) : IDCANCEL;
+    CWnd* button = GetDlgItem(nID);
+    if (button && !button->IsWindowEnabled())
+        return;
+    SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED),
+                static_cast<LPARAM>(button ? button->GetSafeHwnd() : 0));
+}
+
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG)
+    switch (message) {
+    case WM_INITDIALOG:
         return OnInitDialog();
-    return CWnd::WindowProc(message, wParam, lParam);
+    case DM_SETDEFID:
+        SetDefID(static_cast<UINT>(wParam));
+        return TRUE;
+    case DM_GETDEFID:
+        return GetDefID();
+    default:
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,21 +1,30 @@
 #pragma once
 // CDialog: a dialog over a QDialog, modal (DoModal) or modeless (Create).
-// Its controls are built in code and found by identifier (objectName); they
-// tell the dialog of clicks and changes with WM_COMMAND. OK runs the data
-// exchange with validation and ends the dialog only when that succeeds;
-// Cancel, Escape and the close box end it with IDCANCEL. A modeless dialog
-// is destroyed with DestroyWindow; the object belongs to its caller.
+// Its controls come from its declared template (dlgtemplate.h) or are built
+// in code (BuildTemplate), and are found by identifier (objectName); they
+// tell the dialog of clicks and changes with WM_COMMAND. Enter presses the
+// default push button (IDOK unless the template or DM_SETDEFID chose
+// another; a push button with the focus is pressed instead), Escape and
+// the close box send IDCANCEL; a disabled default or Cancel button makes
+// the key do nothing. OK runs the data exchange with validation and ends
+// the dialog only when that succeeds; Cancel ends it with IDCANCEL.
+// A modeless dialog ends with DestroyWindow; the object stays, and Create
+// makes its window again. A dialog with a parent (owner) stays above it
+// and goes when the owner's window goes. The object belongs to its caller.
 // User-interface thread only.
 
 #include "wnd.h"
 
 class CDataExchange;
+struct CDlgTemplate;
 
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
     CDialog() = default;
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    // A declared dialog; the template outlives the object (a constant table).
+    explicit CDialog(const CDlgTemplate& dlgTemplate, CWnd* pParentWnd = nullptr);
 
     // IDOK, IDCANCEL or what EndDialog gave; -1 when the dialog could not be made.
     virtual int DoModal();
@@ -32,15 +41,22 @@ public:
     // FALSE when a value failed validation (its control then has the focus).
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     virtual void DoDataExchange(CDataExchange* pDX);
+    // The default push button (DM_SETDEFID, DM_GETDEFID); GetDefID answers
+    // MAKELONG(identifier, DC_HASDEFID).
+    void SetDefID(UINT nID);
+    DWORD GetDefID() const;
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
-    // The controls of template nIDTemplate, built in code into the dialog
-    // with Qt layouts; each control's objectName is its identifier. Until the
-    // module's dialog resources exist, a dialog class builds its own.
+    // The controls of template nIDTemplate, built into the dialog with Qt
+    // layouts; each control's objectName is its identifier. The base builds
+    // the declared template; a dialog class without one builds its own.
     virtual BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog);
+    // Makes the window, its controls and their notifications, and sends
+    // WM_INITDIALOG; FALSE when any of it failed or the dialog ended itself.
+    BOOL CreateDialogWindow(CWnd* pParentWnd, bool modal);
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* pParent) override;
     // Whether the window was made by DoModal rather than Create.
     bool IsModal() const { return m_bModal; }
@@ -48,11 +64,15 @@ protected:
 
     UINT m_nIDHelp = 0;
     UINT m_nIDTemplate = 0;
+    const CDlgTemplate* m_pTemplate = nullptr;
     CWnd* m_pParentWnd = nullptr;
 
 private:
-    BOOL CreateDialogWindow(CWnd* pParentWnd, bool modal);
+    friend class CDialogWidget;
+    // Enter or Escape: the command of the default or the Cancel button.
+    void PressDialogKey(bool enter);
 
     int m_nModalResult = -1;
     bool m_bModal = false;
+    UINT m_nDefID = IDOK;
 };

@@ -2,6 +2,7 @@
 
 #include "cmdui.h"
 #include "controlnotify.h"
+#include "dlgtemplate.h"
 #include "framewnd.h"
 #include "wndinternal.h"
 
@@ -26,7 +27,10 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
     return TRUE;
 }
 
-BOOL CDialogBar::BuildTemplate(UINT, QWidget*) { return TRUE; }
+BOOL CDialogBar::BuildTemplate(UINT, QWidget* pContent)
+{
+    return m_pTemplate ? BuildDlgTemplate(*m_pTemplate, this, pContent) : TRUE;
+}
 
 void CDialogBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
 {

@@ -1,13 +1,18 @@
 #include "filedialog.h"
 
 #include "wnd.h"
+#include "wndinternal.h"
+
+#include "platform/files/nativepath.h"
+#include "platform/text/mbchar.h"
 
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QFileDialog>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -46,12 +51,16 @@ std::string platform::win::QtFileFilter(const char* filter)
             const size_t end = open == 0 ? std::string::npos : label.find_last_not_of(' ', open - 1);
             label.erase(end == std::string::npos ? 0 : end + 1);
         }
-        std::string patterns = parts[i + 1];
-        for (char& ch : patterns)
-            if (ch == ';')
-                ch = ' ';
-        if (patterns == "*.*")
-            patterns = "*";
+        // "*.*" matched every name, also one without a dot.
+        std::string patterns;
+        const std::string& list = parts[i + 1];
+        for (size_t start = 0; start <= list.size();) {
+            const size_t semicolon = std::min(list.find(';', start), list.size());
+            const std::string pattern = list.substr(start, semicolon - start);
+            if (!pattern.empty())
+                patterns += (patterns.empty() ? "" : " ") + (pattern == "*.*" ? std::string("*") : pattern);
+            start = semicolon + 1;
+        }
         if (!result.empty())
             result += ";;";
         result += label + " (" + patterns + ")";
@@ -59,10 +68,29 @@ std::string platform::win::QtFileFilter(const char* filter)
     return result;
 }
 
+CString platform::win::WithDefaultExtension(const CString& path, const CString& extension)
+{
+    // Separators and dots are looked for at character starts only: the
+    // second byte of a double-byte character may be a backslash.
+    const std::string_view bytes = path.view();
+    size_t nameStart = 0;
+    for (size_t i = 0; i < bytes.size(); i += text::CharBytesAt(bytes, i))
+        if (bytes[i] == '\\' || bytes[i] == '/')
+            nameStart = i + 1;
+    const std::string_view name = bytes.substr(nameStart);
+    // A dot that begins the name starts no extension.
+    for (size_t i = 1; i < name.size(); i += text::CharBytesAt(name, i))
+        if (name[i] == '.')
+            return path;
+    if (name.empty() || extension.IsEmpty())
+        return path;
+    return path + "." + extension;
+}
+
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
                          const char* lpszFilter, CWnd* pParentWnd)
     : m_bOpenFileDialog(bOpenFileDialog),
-      m_strDefExt(lpszDefExt),
+      m_strDefExt(lpszDefExt && *lpszDefExt == '.' ? lpszDefExt + 1 : lpszDefExt),
       m_strPathName(lpszFileName),
       m_dwFlags(dwFlags),
       m_strFilter(lpszFilter),
@@ -73,21 +101,30 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
 int CFileDialog::DoModal()
 {
     const CFileDialogRequest request{m_bOpenFileDialog, m_dwFlags, platform::win::QtFileFilter(m_strFilter)};
-    if (const FileDialogAnswerer& answerer = Answerer())
-        return answerer(request, m_strPathName);
-    QWidget* parent = m_pParentWnd && m_pParentWnd->GetWidget() ? m_pParentWnd->GetWidget()
-                                                                 : QApplication::activeWindow();
-    QFileDialog dialog(parent, QString(), platform::text::ToQString(m_strPathName.view()),
+    CString chosen = m_strPathName;
+    const CPromptCursor arrow;
+    const FileDialogAnswerer answerer = Answerer();
+    if ((answerer ? answerer(request, chosen) : RunQtDialog(request, chosen)) != IDOK)
+        return IDCANCEL;
+    m_strPathName = platform::win::WithDefaultExtension(chosen, m_strDefExt);
+    return IDOK;
+}
+
+int CFileDialog::RunQtDialog(const CFileDialogRequest& request, CString& path) const
+{
+    const std::string initial = path.IsEmpty() ? std::string() : platform::files::NativePath(path.view());
+    QFileDialog dialog(OwnerWidget(m_pParentWnd), QString(), QString::fromStdString(initial),
                        QString::fromStdString(request.filter));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_bOpenFileDialog && (m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);
+    // Qt adds it before it looks for a file to overwrite.
     if (!m_strDefExt.IsEmpty())
         dialog.setDefaultSuffix(platform::text::ToQString(m_strDefExt.view()));
     if (!(m_dwFlags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return IDCANCEL;
-    m_strPathName = platform::text::FromQString(dialog.selectedFiles().front()).c_str();
+    path = platform::text::FromQString(dialog.selectedFiles().front()).c_str();
     return IDOK;
 }

@@ -2,8 +2,13 @@
 // CFileDialog: the dialogs that ask for a file to open or a name to save
 // under, with the framework's filter strings: pairs of a text and its
 // patterns, each part ended by '|', the list by "||"
-// ("Pictures (*.jpg)|*.jpg;*.jpe|All files (*.*)|*.*||"). As with message
-// boxes, a test can answer them: with an answerer set, no dialog shows.
+// ("Pictures (*.jpg)|*.jpg;*.jpe|All files (*.*)|*.*||"). The dialog starts
+// at the initial name (a stored path, which may have a drive letter); the
+// default extension is added to a chosen name that has none; an open
+// dialog with OFN_FILEMUSTEXIST takes only an existing file, a save dialog
+// with OFN_OVERWRITEPROMPT asks before it names an existing one. As with
+// message boxes, a test can answer them: with an answerer set, no dialog
+// shows, and the answer is taken as the name the user chose.
 // User-interface thread only.
 
 #include "winmsg.h"
@@ -29,8 +34,9 @@ struct CFileDialogRequest {
     std::string filter;
 };
 
-// Answers a file dialog with IDOK and the chosen path (CP932) or IDCANCEL;
-// an empty answerer brings the real dialogs back.
+// Answers a file dialog with IDOK and the chosen path (CP932; it comes
+// with the initial name) or IDCANCEL; an empty answerer brings the real
+// dialogs back.
 using FileDialogAnswerer = std::function<int(const CFileDialogRequest&, CString& path)>;
 void SetFileDialogAnswerer(FileDialogAnswerer answerer);
 
@@ -40,14 +46,16 @@ public:
                 DWORD dwFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, const char* lpszFilter = nullptr,
                 CWnd* pParentWnd = nullptr);
 
-    // IDOK with a path chosen, else IDCANCEL.
+    // IDOK with a path chosen, else IDCANCEL (the path stays as it was).
     int DoModal();
-    // The chosen file (CP932).
+    // The chosen file (CP932); before DoModal, the initial name.
     CString GetPathName() const { return m_strPathName; }
 
 private:
+    int RunQtDialog(const CFileDialogRequest& request, CString& path) const;
+
     BOOL m_bOpenFileDialog;
-    CString m_strDefExt;
+    CString m_strDefExt;  // without a leading dot
     CString m_strPathName;
     DWORD m_dwFlags;
     CString m_strFilter;
@@ -58,5 +66,9 @@ namespace platform::win {
 
 // The framework's filter string as Qt's file dialogs take it (UTF-8).
 std::string QtFileFilter(const char* filter);
+
+// The path (CP932) with '.' and the extension (given without its dot)
+// added when its file name has none.
+CString WithDefaultExtension(const CString& path, const CString& extension);
 
 } // namespace platform::win

@@ -42,6 +42,22 @@ Qt::ToolBarAreas AreasOf(DWORD dwAlign)
     return areas;
 }
 
+// The length a bar's layout answers for the whole of its side.
+constexpr LONG kWholeSide = 32767;
+
+// Docks the bar at the end of the area; one that asks for the whole length
+// of its side has a row of its own, as a stretched bar had.
+void AddBar(QMainWindow* window, CControlBar* bar, QToolBar* tool, Qt::ToolBarArea area)
+{
+    window->addToolBar(area, tool);
+    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
+    const CSize size = bar->CalcFixedLayout(TRUE, horizontal);
+    if ((horizontal ? size.cx : size.cy) >= kWholeSide) {
+        window->insertToolBarBreak(tool);
+        window->addToolBarBreak(area);
+    }
+}
+
 UINT KeyOfIndicator(UINT nID)
 {
     switch (nID) {
@@ -112,7 +128,7 @@ void CFrameWnd::AddChildWidget(CWnd* pChild, UINT nID)
                     area = side.area;
                     break;
                 }
-            window->addToolBar(area, tool);
+            AddBar(window, bar, tool, area);
         }
         return;
     }
@@ -166,7 +182,13 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
 
 CDocument* CFrameWnd::GetActiveDocument() { return m_pViewActive ? m_pViewActive->GetDocument() : nullptr; }
 
-void CFrameWnd::RecalcLayout(BOOL) {}
+// The bars are asked their sizes again; Qt's main window places them.
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    for (CControlBar* bar : m_listControlBars)
+        if (QWidget* widget = bar->GetWidget())
+            widget->updateGeometry();
+}
 
 void CFrameWnd::ActivateFrame(int nCmdShow)
 {
@@ -379,7 +401,7 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT*)
         }
     if (!chosen)
         return;
-    static_cast<QMainWindow*>(GetWidget())->addToolBar(chosen->area, tool);
+    AddBar(static_cast<QMainWindow*>(GetWidget()), pBar, tool, chosen->area);
     if (!pBar->IsVisible())
         tool->hide();
     RecalcLayout();

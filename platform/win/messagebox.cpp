@@ -68,8 +68,7 @@ QMessageBox::Icon IconOf(UINT nType)
 
 int ShowMessageBox(const CMessageBoxRequest& request)
 {
-    const CWnd* owner = CWnd::FromHandle(request.hwndOwner);
-    QMessageBox box(owner && owner->GetWidget() ? owner->GetWidget() : QApplication::activeWindow());
+    QMessageBox box(OwnerWidget(CWnd::FromHandle(request.hwndOwner)));
     box.setWindowTitle(platform::text::ToQString(request.caption.view()));
     box.setText(platform::text::ToQString(request.text.view()));
     box.setIcon(IconOf(request.nType));
@@ -101,6 +100,7 @@ int MessageBox(HWND hWnd, const char* lpszText, const char* lpszCaption, UINT nT
         if (const CWinApp* app = AfxGetApp())
             request.caption = app->m_pszAppName;
     const CDispatchGuard guard;
+    const CPromptCursor arrow;
     if (const MessageBoxAnswerer answerer = Answerer())
         return answerer(request);
     return ShowMessageBox(request);

@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include "errorbarrier.h"
 #include "winapp.h"
 #include "wndinternal.h"
 
@@ -56,12 +57,6 @@ protected:
     }
 };
 
-bool OnUserInterfaceThread()
-{
-    const QCoreApplication* app = QCoreApplication::instance();
-    return !app || QThread::currentThread() == app->thread();
-}
-
 LRESULT SendOnThisThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     CWnd* window = CWnd::FromHandle(hWnd);
@@ -70,6 +65,12 @@ LRESULT SendOnThisThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
+bool IsUserInterfaceThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
 void DeliverMessage(const MSG& msg)
 {
     CWnd* window = CWnd::FromHandle(msg.hwnd);
@@ -77,7 +78,9 @@ void DeliverMessage(const MSG& msg)
         return;
     MSG copy = msg;
     CWinApp* app = AfxGetApp();
-    if (app && app->PreTranslateMessage(&copy))
+    // A pre-translation that threw took nothing: the message goes on.
+    BOOL taken = FALSE;
+    if (app && AfxCallHandler([&] { taken = app->PreTranslateMessage(&copy); }) && taken)
         return;
     if ((window = CWnd::FromHandle(copy.hwnd)) != nullptr)
         DispatchToWindow(window, copy.message, copy.wParam, copy.lParam);
@@ -96,7 +99,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (OnUserInterfaceThread())
+    if (IsUserInterfaceThread())
         return SendOnThisThread(hWnd, message, wParam, lParam);
     if (!WindowTable().Contains(hWnd))
         return 0;

@@ -1,6 +1,7 @@
 #include "remotewindow.h"
 
 #include "messages.h"
+#include "windowrequest.h"
 #include "wnd.h"
 #include "wndinternal.h"
 
@@ -9,6 +10,7 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -19,9 +21,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-// A request is three 32-bit little-endian words: the message and its two
-// parameters, or for WM_COPYDATA the record's dwData and byte count, then
-// the bytes. The answer is the handler's result as one 32-bit word.
+// The requests and answers are written as windowrequest.h says.
 
 namespace {
 
@@ -29,19 +29,6 @@ constexpr int kWriteTimeoutMs = 2000;
 constexpr int kAnswerTimeoutMs = 5000;
 // A client that sends nothing for this long is dropped.
 constexpr int kIdleTimeoutMs = 10000;
-constexpr size_t kHeaderBytes = 12;
-
-void PutWord(std::vector<BYTE>& out, DWORD value)
-{
-    for (int shift = 0; shift < 32; shift += 8)
-        out.push_back(static_cast<BYTE>(value >> shift));
-}
-
-DWORD GetWord(const BYTE* in)
-{
-    return static_cast<DWORD>(in[0]) | static_cast<DWORD>(in[1]) << 8 | static_cast<DWORD>(in[2]) << 16 |
-           static_cast<DWORD>(in[3]) << 24;
-}
 
 bool SocketAddress(const std::string& path, sockaddr_un& address)
 {
@@ -133,11 +120,7 @@ std::unique_ptr<CRemoteWindow> CRemoteWindow::Find(const char* lpszClassName)
 
 BOOL CRemoteWindow::SendMessage(UINT message, DWORD wParam, DWORD lParam, LRESULT* pResult)
 {
-    std::vector<BYTE> request;
-    PutWord(request, message);
-    PutWord(request, wParam);
-    PutWord(request, lParam);
-    return Write(request) && ReadAnswer(pResult);
+    return Write(WindowRequestBytes(message, wParam, lParam)) && ReadAnswer(pResult);
 }
 
 BOOL CRemoteWindow::SendCopyData(const COPYDATASTRUCT& data, LRESULT* pResult)
@@ -146,13 +129,8 @@ BOOL CRemoteWindow::SendCopyData(const COPYDATASTRUCT& data, LRESULT* pResult)
         *pResult = 0;
     if (data.cbData > kMaxCopyData || (data.cbData > 0 && !data.lpData))
         return FALSE;
-    std::vector<BYTE> request;
-    PutWord(request, WM_COPYDATA);
-    PutWord(request, data.dwData);
-    PutWord(request, data.cbData);
-    const auto* bytes = static_cast<const BYTE*>(data.lpData);
-    request.insert(request.end(), bytes, bytes + data.cbData);
-    if (!Write(request))
+    const std::span<const BYTE> record(static_cast<const BYTE*>(data.lpData), data.cbData);
+    if (!Write(WindowRequestBytes(WM_COPYDATA, data.dwData, data.cbData, record)))
         return FALSE;
     ReadAnswer(pResult);
     return TRUE;
@@ -165,12 +143,12 @@ bool CRemoteWindow::Write(const std::vector<BYTE>& request) const
 
 bool CRemoteWindow::ReadAnswer(LRESULT* pResult) const
 {
-    BYTE answer[4];
-    if (!TransferAll(m_fd, POLLIN, sizeof answer, kAnswerTimeoutMs,
-                     [&](size_t at, size_t left) { return ::recv(m_fd, answer + at, left, 0); }))
+    std::array<BYTE, kWindowAnswerBytes> answer;
+    if (!TransferAll(m_fd, POLLIN, answer.size(), kAnswerTimeoutMs,
+                     [&](size_t at, size_t left) { return ::recv(m_fd, answer.data() + at, left, 0); }))
         return false;
     if (pResult)
-        *pResult = static_cast<LRESULT>(static_cast<LONG>(GetWord(answer)));
+        *pResult = ReadWindowAnswer(answer);
     return true;
 }
 
@@ -188,7 +166,7 @@ CWindowClassServer::CWindowClassServer() = default;
 
 CWindowClassServer::~CWindowClassServer() { Stop(); }
 
-BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName)
+BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName, CServedMessages served)
 {
     Stop();
     const std::string path = platform::win::WindowClassSocketPath(lpszClassName);
@@ -212,6 +190,7 @@ BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName)
         return FALSE;
     }
     m_listenFd = fd;
+    m_served = std::move(served);
     m_path = path;
     m_inode = InodeOf(path);
     m_hWnd = pWnd->GetSafeHwnd();
@@ -266,20 +245,23 @@ void CWindowClassServer::OnReadable(Connection* connection)
     for (;;) {
         const ssize_t read = ::recv(connection->fd, chunk, sizeof chunk, 0);
         if (read > 0) {
+            // Each chunk is handled before the next is read: a refused
+            // request ends the connection before more of it is taken in, and
+            // a connection never holds more than a request and a chunk.
             connection->buffer.insert(connection->buffer.end(), chunk, chunk + read);
+            if (!HandleRequests(connection))
+                return;
             continue;
         }
         if (read < 0 && errno == EINTR)
             continue;
         if (read < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
             break;
-        // The other side is done (or failed): what it sent whole is still answered.
-        if (HandleRequests(connection))
-            Drop(connection);
+        // The other side is done (or failed); what it sent whole was answered.
+        Drop(connection);
         return;
     }
     connection->idle->start(kIdleTimeoutMs);
-    HandleRequests(connection);
 }
 
 bool CWindowClassServer::HandleRequests(Connection* connection)
@@ -287,22 +269,16 @@ bool CWindowClassServer::HandleRequests(Connection* connection)
     const HWND hWnd = m_hWnd;
     for (;;) {
         std::vector<BYTE>& buffer = connection->buffer;
-        if (buffer.size() < kHeaderBytes)
+        CWindowRequest request;
+        size_t used = 0;
+        switch (ReadWindowRequest(buffer, m_served, request, used)) {
+        case WindowRequestRead::incomplete:
             return true;
-        const UINT message = GetWord(buffer.data());
-        const DWORD first = GetWord(buffer.data() + 4);
-        const DWORD second = GetWord(buffer.data() + 8);
-        size_t used = kHeaderBytes;
-        std::vector<BYTE> record;
-        if (message == WM_COPYDATA) {
-            if (second > kMaxCopyData) {
-                Drop(connection);
-                return false;
-            }
-            if (buffer.size() < kHeaderBytes + second)
-                return true;
-            record.assign(buffer.begin() + kHeaderBytes, buffer.begin() + kHeaderBytes + second);
-            used += second;
+        case WindowRequestRead::refused:
+            Drop(connection);
+            return false;
+        case WindowRequestRead::complete:
+            break;
         }
         buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(used));
         const int fd = connection->fd;
@@ -310,11 +286,11 @@ bool CWindowClassServer::HandleRequests(Connection* connection)
         LRESULT result = 0;
         {
             const CDispatchGuard guard;
-            if (message == WM_COPYDATA) {
-                const COPYDATASTRUCT data{first, second, record.data()};
+            if (request.message == WM_COPYDATA) {
+                const COPYDATASTRUCT data{request.first, request.second, request.record.data()};
                 result = ::SendMessage(hWnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
             } else {
-                result = ::SendMessage(hWnd, message, first, static_cast<LPARAM>(second));
+                result = ::SendMessage(hWnd, request.message, request.first, static_cast<LPARAM>(request.second));
             }
         }
         // The handler may have ended or stopped this server (its window went).
@@ -324,9 +300,10 @@ bool CWindowClassServer::HandleRequests(Connection* connection)
                                         [connection](const auto& held) { return held.get() == connection; });
         if (found == m_connections.end() || connection->fd != fd)
             return false;
-        std::vector<BYTE> answer;
-        PutWord(answer, static_cast<DWORD>(result));
-        if (!WriteAll(fd, answer.data(), answer.size(), kWriteTimeoutMs)) {
+        // A client that does not take its answers in is not waited for: the
+        // window's thread is never held by another process.
+        const auto answer = WindowAnswerBytes(result);
+        if (!WriteAll(fd, answer.data(), answer.size(), 0)) {
             Drop(connection);
             return false;
         }
@@ -339,9 +316,11 @@ void CWindowClassServer::Drop(Connection* connection)
                                     [connection](const auto& held) { return held.get() == connection; });
     if (found == m_connections.end())
         return;
-    // Called from the notifier's or the timer's own signal: they go later.
+    // Called from the notifier's or the timer's own signal: they go later,
+    // and say nothing more meanwhile.
     connection->notifier->setEnabled(false);
     connection->notifier.release()->deleteLater();
+    connection->idle->stop();
     connection->idle.release()->deleteLater();
     ::close(connection->fd);
     m_connections.erase(found);

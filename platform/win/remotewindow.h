@@ -7,15 +7,20 @@
 // the user's runtime folder ($XDG_RUNTIME_DIR). The newest window to serve a
 // name takes it over, as the window the old platform found was the one on
 // top; a socket left behind by a process that died is simply replaced. A
-// served window gets the messages of other processes through SendMessage on
-// the user-interface thread: plain messages with their two parameters as
-// 32-bit numbers, and WM_COPYDATA with the record's bytes copied into this
-// process (wParam 0, lParam the COPYDATASTRUCT, valid during the call).
+// served window gets the messages of other processes that it takes
+// (windowrequest.h) through SendMessage on the user-interface thread: plain
+// messages with their two parameters as 32-bit numbers, and WM_COPYDATA
+// with the record's bytes copied into this process (wParam 0, lParam the
+// COPYDATASTRUCT, valid during the call). Any other request, and a client
+// that does not take its answers in, closes the connection unanswered: the
+// socket is open to every program of the user, and none of them may end
+// the window, flood it or hold its thread.
 //
 // Every wait of the sending side is bounded, so that a running instance that
 // hangs or has died never keeps another from starting. Records larger than
-// kMaxCopyData bytes are refused.
+// kMaxCopyData bytes are refused before anything is sent.
 
+#include "windowrequest.h"
 #include "winmsg.h"
 
 #include <memory>
@@ -70,9 +75,9 @@ public:
     CWindowClassServer(const CWindowClassServer&) = delete;
     CWindowClassServer& operator=(const CWindowClassServer&) = delete;
 
-    // Serves the class name for the window, taking the name over; FALSE
-    // when the socket cannot be made.
-    BOOL Serve(const CWnd* pWnd, const char* lpszClassName);
+    // Serves the class name for the window, taking the name over, with the
+    // requests the window takes; FALSE when the socket cannot be made.
+    BOOL Serve(const CWnd* pWnd, const char* lpszClassName, CServedMessages served);
     // Gives the name up. The socket is removed unless another window has
     // taken the name over since.
     void Stop();
@@ -83,13 +88,15 @@ private:
 
     void OnAccept();
     void OnReadable(Connection* connection);
-    // Handles the complete requests at the front of the buffer; false when
-    // the connection is to be dropped.
+    // Handles the complete requests at the front of the buffer, dropping
+    // the connection at a refused one; false when the connection is gone
+    // (or the server).
     bool HandleRequests(Connection* connection);
     void Drop(Connection* connection);
 
     HWND m_hWnd = 0;
     int m_listenFd = -1;
+    CServedMessages m_served;
     std::string m_path;
     unsigned long long m_inode = 0;
     std::unique_ptr<QSocketNotifier> m_pAccept;

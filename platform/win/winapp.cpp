@@ -5,6 +5,7 @@
 #include "cursor.h"
 #include "doctemplate.h"
 #include "document.h"
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "profilestore.h"
 #include "recentfilelist.h"
@@ -105,7 +106,10 @@ void CWinApp::RestartIdle()
 void CWinApp::OnIdleTimer()
 {
     const CDispatchGuard guard;
-    if (!OnIdle(m_lIdleCount++) && m_pIdleTimer)
+    // A pass that threw is the last until the next message.
+    BOOL more = FALSE;
+    AfxCallHandler([&] { more = OnIdle(m_lIdleCount++); });
+    if (!more && m_pIdleTimer)
         m_pIdleTimer->stop();
 }
 
@@ -322,7 +326,10 @@ int AfxWinMain(int argc, char** argv)
         return -1;
     for (int i = 1; i < argc; ++i)
         app->m_arguments.emplace_back(platform::text::Utf8ToCp932(argv[i]).c_str());
-    if (!app->InitInstance()) {
+    // A start that threw was told of, and is a start that failed.
+    BOOL started = FALSE;
+    AfxCallHandler([&] { started = app->InitInstance(); });
+    if (!started) {
         if (app->m_pMainWnd)
             app->m_pMainWnd->DestroyWindow();
         return app->ExitInstance();

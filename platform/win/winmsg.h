@@ -116,9 +116,17 @@ enum : UINT { SC_MINIMIZE = 0xF020, SC_MAXIMIZE = 0xF030, SC_CLOSE = 0xF060, SC_
 enum : UINT {
     BN_CLICKED = 0,
     CBN_SELCHANGE = 1,
+    CBN_EDITCHANGE = 5,
+    LBN_SELCHANGE = 1,
+    LBN_DBLCLK = 2,
     EN_CHANGE = 0x0300,
 };
 
+// A dialog's default push button, the one Enter presses (DM_GETDEFID
+// answers MAKELONG(identifier, DC_HASDEFID)).
+enum : UINT { DM_GETDEFID = 0x0400, DM_SETDEFID = 0x0401 };
+constexpr WORD DC_HASDEFID = 0x534B;
+
 // Results of dialogs and message boxes; IDOK and IDCANCEL are also the
 // identifiers of a dialog's OK and Cancel buttons.
-enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7 };
+enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7, IDHELP = 9 };

@@ -1,6 +1,7 @@
 #include "wnd.h"
 
 #include "controltext.h"
+#include "errorbarrier.h"
 #include "framewnd.h"
 #include "menu.h"
 #include "messagebox.h"
@@ -30,6 +31,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 namespace {
 
 constexpr const char* kHandleProperty = "kivHwnd";
+constexpr const char* kStyleProperty = "kivStyle";
 
 int g_dispatchDepth = 0;
 MSG g_currentMsg{};
@@ -79,7 +81,10 @@ LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const MSG saved = g_currentMsg;
     g_currentMsg = MSG{pWnd->GetSafeHwnd(), message, wParam, lParam, 0, {0, 0}};
-    const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    LRESULT result = 0;
+    // A window whose creation threw is not made.
+    if (!AfxCallHandler([&] { result = pWnd->WindowProc(message, wParam, lParam); }))
+        result = message == WM_CREATE ? -1 : 0;
     g_currentMsg = saved;
     return result;
 }
@@ -94,6 +99,11 @@ CWnd* WindowOfWidget(QWidget* widget)
         if (CWnd* window = OwnWindow(widget))
             return window;
     return nullptr;
+}
+
+QWidget* OwnerWidget(const CWnd* pOwner)
+{
+    return pOwner && pOwner->GetWidget() ? pOwner->GetWidget() : QApplication::activeWindow();
 }
 
 std::vector<QWidget*> ControlsOf(const QWidget* root)
@@ -112,6 +122,8 @@ std::vector<QWidget*> ControlsOf(const QWidget* root)
     }
     return controls;
 }
+
+void SetDeclaredStyle(QWidget* control, DWORD dwStyle) { control->setProperty(kStyleProperty, dwStyle); }
 
 HWND LastMouseWindow() { return g_hwndLastMouse; }
 void SetLastMouseWindow(HWND hWnd) { g_hwndLastMouse = hWnd; }
@@ -140,7 +152,7 @@ CWnd* CWnd::FromWidget(QWidget* widget)
     auto* wrapper = new CWnd;
     wrapper->m_bAttachedWrapper = true;
     wrapper->m_pWidget = widget;
-    wrapper->m_dwStyle = WS_CHILD;
+    wrapper->m_dwStyle = WS_CHILD | widget->property(kStyleProperty).toUInt();
     wrapper->m_hWnd = WindowTable().Add(wrapper);
     widget->setProperty(kHandleProperty, static_cast<uint>(wrapper->m_hWnd));
     // The control may die with its dialog without DestroyWindow.
@@ -676,6 +688,12 @@ void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
 {
     if (CWnd* item = GetDlgItem(nIDButton))
         SetControlCheck(item->m_pWidget, static_cast<int>(nCheck));
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
+        CheckDlgButton(nID, nID == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
 }
 
 UINT CWnd::IsDlgButtonChecked(int nIDButton) const

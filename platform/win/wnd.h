@@ -248,6 +248,9 @@ public:
     UINT GetDlgItemInt(int nID, BOOL* lpTrans = nullptr, BOOL bSigned = TRUE) const;
     void CheckDlgButton(int nIDButton, UINT nCheck);
     UINT IsDlgButtonChecked(int nIDButton) const;
+    // Checks nIDCheckButton and clears the other buttons of nIDFirstButton
+    // to nIDLastButton (all of them for an identifier outside that range).
+    void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
 
     // Showing, placing and state.
     BOOL ShowWindow(int nCmdShow);
@@ -332,6 +335,8 @@ public:
     virtual CScrollBar* GetScrollBarCtrl(int nBar) const;
 
     int MessageBox(const char* lpszText, const char* lpszCaption = nullptr, UINT nType = 0);
+    // The clipboard opened by this window (clipboard.h, where it lives).
+    BOOL OpenClipboard();
 
     // Hosted controls. CreateControl makes an object of the class and has
     // it make its window as child nID of pParentWnd at rect (hidden unless

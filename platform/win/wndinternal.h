@@ -39,10 +39,18 @@ public:
 // The window a widget belongs to: its own, or the nearest one above it.
 CWnd* WindowOfWidget(QWidget* widget);
 
+// What a box or a standard dialog shows over: the owner's widget, or the
+// active window when the owner has none.
+QWidget* OwnerWidget(const CWnd* pOwner);
+
 // The widgets inside a window's widget, nearest first, through plain Qt
 // containers (group boxes, layout panels) but not into other windows: what
 // the window's children were on the original platform.
 std::vector<QWidget*> ControlsOf(const QWidget* root);
+
+// The style bits a declared control was made with, which its window
+// object's GetStyle then includes.
+void SetDeclaredStyle(QWidget* control, DWORD dwStyle);
 
 // The window that last had a mouse message, for SetCursor.
 HWND LastMouseWindow();
@@ -51,3 +59,23 @@ void SetLastMouseWindow(HWND hWnd);
 // The application's event filter (key state, pre-translation, idle), set up
 // once the first window is made or the application runs.
 void EnsureApplicationHooks();
+
+// Whether the caller runs on the user-interface thread (also when no
+// application is made yet). Any thread.
+bool IsUserInterfaceThread();
+
+// The nesting of BeginWaitCursor calls, and an end to those begun since
+// the nesting was depth: the error barrier ends what a handler that threw
+// left on.
+int WaitCursorDepth();
+void EndWaitCursorsDownTo(int depth);
+
+// While a message box or a standard dialog asks the user, the arrow shows
+// even under a wait cursor, which comes back afterwards.
+class CPromptCursor {
+public:
+    CPromptCursor();
+    ~CPromptCursor();
+    CPromptCursor(const CPromptCursor&) = delete;
+    CPromptCursor& operator=(const CPromptCursor&) = delete;
+};

@@ -1,5 +1,6 @@
 #include "wndtimers.h"
 
+#include "errorbarrier.h"
 #include "wndinternal.h"
 
 #include <QtCore/QDateTime>
@@ -53,7 +54,8 @@ void CWndTimers::timerEvent(QTimerEvent* event)
     const CDispatchGuard guard;
     const UINT_PTR nIDEvent = found->first;
     if (const TIMERPROC proc = found->second.proc) {
-        proc(m_hWnd, WM_TIMER, nIDEvent, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()));
+        const auto time = static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch());
+        AfxCallHandler([&] { proc(m_hWnd, WM_TIMER, nIDEvent, time); });
         return;
     }
     DeliverMessage(MSG{m_hWnd, WM_TIMER, nIDEvent, 0, 0, {0, 0}});

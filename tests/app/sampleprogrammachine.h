@@ -1,9 +1,10 @@
 #pragma once
 // A machine with the program installed on the sample atlas as scripts/run
 // installs it: the atlas's registry entries, drive K: the checkout's data
-// folder, the real map control module registered, and the environment file
-// (which the program writes to) a copy of the atlas's own on drive C:, so
-// that the checkout is only read. The user's folders are the test's own.
+// folder (or a copy of the atlas, as SampleAtlasMachine makes it), the real
+// map control module registered, and the environment file (which the
+// program writes to) a copy of the atlas's own on drive C:, so that the
+// checkout is only read. The user's folders are the test's own.
 
 #include "userfolders.h"
 
@@ -19,7 +20,11 @@
 
 class SampleProgramMachine : public SampleAtlasMachine {
 public:
-    SampleProgramMachine()
+    SampleProgramMachine() { InstallProgram(); }
+    explicit SampleProgramMachine(const std::string& kind) : SampleAtlasMachine(kind) { InstallProgram(); }
+
+private:
+    void InstallProgram() const
     {
         Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini"));
         std::string error;
@@ -33,6 +38,5 @@ public:
         EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
     }
 
-private:
     UserFolders m_userFolders;
 };

@@ -83,7 +83,7 @@ protected:
     static LONG Count(const COleDispatchDriver& collection) { return Call<LONG>(collection, 1, VT_I4); }
     static CString Title(const COleDispatchDriver& item) { return Call<CString>(item, 1, VT_BSTR); }
 
-    CSampleMachine m_machine;
+    SampleAtlasMachine m_machine;
     CFakeModule m_module;
     CWnd m_window;
     CObjectControl m_control{&m_window, &m_module};

@@ -1,6 +1,7 @@
 // The installation tables over a registry and INI files of the test's own:
-// installed areas from the registry, user areas, palettes, the book cache
-// and its old format, the CD-ROM request, and opening and closing books.
+// installed areas from the registry, user areas, palettes, the book cache,
+// its old format and damaged caches, the CD-ROM request, and opening and
+// closing books.
 
 #include "control98/kivbookcache.h"
 #include "control98/kivbookcatalog.h"
@@ -17,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -209,6 +212,60 @@ TEST_F(BookShelfTest, ACacheOfTheOldFormatIsReplacedOnceTheNewOneIsWritten)
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->m_layers.GetCount(), 1);
         m_machine.Remove("C:\\KIV\\Old\\Kivbook.srl");
+    }
+}
+
+// A damaged or unreadable cache costs only a rebuild, whether the listing
+// or the first opening finds it: the book is built from its description
+// and the cache written anew in place of the bad one. Where no cache can
+// be written the INI file names none and the book is built from its
+// description at each listing and opening.
+TEST_F(BookShelfTest, ADamagedCacheGivesWayToTheDescriptionAndIsReplaced)
+{
+    const std::string cache = "C:\\KIV\\Area5\\Kivbook.srl";
+    struct Case {
+        const char* what;
+        bool atListing;  // damaged before the listing, else between it and the opening
+        std::function<void(const TestMachine&)> damage;
+        bool replaced;  // whether a cache can be written in its place
+    };
+    const auto cutShort = [&](const TestMachine& machine) { machine.Write(cache, machine.Read(cache).substr(0, 10)); };
+    const auto folder = [&](const TestMachine& machine) {
+        machine.Remove(cache);
+        std::filesystem::create_directories(machine.Native(cache));
+    };
+    const Case cases[] = {
+        {"cut short before the listing", true, cutShort, true},
+        {"cut short after the listing", false, cutShort, true},
+        {"a folder in its place", true, folder, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_machine.Remove("C:\\KIV\\Area5");
+        const std::string ini = DescribedArea("C:\\KIV\\Area5", "Area 5", "C:\\KIV\\Area5\\Data");
+        m_machine.SetRegistry(InstallationKeys({{"kv5-d", ini}}));
+        ASSERT_EQ(TitleOf(LoadBookInfo(ini.c_str()).get()), "Area 5");
+        const std::string good = m_machine.Read(cache);
+        if (c.atListing)
+            c.damage(m_machine);
+        testing::internal::CaptureStderr();
+        CKivBookShelf shelf(kKey, "Directories", "inifile");
+        if (!c.atListing)
+            c.damage(m_machine);
+        EXPECT_EQ(TitleOf(shelf.GetEntryData("KIV50")), "Area 5");
+        CKivBook* book = shelf.OpenBook("KIV50");
+        const std::string report = testing::internal::GetCapturedStderr();
+        ASSERT_NE(book, nullptr);
+        EXPECT_EQ(book->m_layers.GetCount(), 1);
+        if (c.replaced) {
+            EXPECT_NE(report.find("Kivbook.srl"), std::string::npos) << report;
+            EXPECT_EQ(m_machine.Read(cache), good);
+            EXPECT_NE(m_machine.Read(ini).find("serialfile=" + cache), std::string::npos);
+        } else {
+            EXPECT_NE(m_machine.Read(ini).find("serialfile=\r\n"), std::string::npos);
+            EXPECT_TRUE(shelf.CloseBook("KIV50"));
+            EXPECT_NE(shelf.OpenBook("KIV50"), nullptr) << "built again";
+        }
     }
 }
 

@@ -50,7 +50,7 @@ protected:
     }
     CMenu& Popup() { return *m_control.m_menus.back()->GetPopupMenu(); }
 
-    CSampleMachine m_machine;
+    SampleAtlasMachine m_machine;
     CFakeModule m_module;
     CWnd m_window;  // never made: the control has no window
     CFakeControl m_control{&m_window};

@@ -79,7 +79,7 @@ int CountNot(const QImage& image, QRgb colour, const QRect& area)
 class MapViewTest : public MapViewFixture {
 protected:
     MapViewTest() = default;
-    explicit MapViewTest(std::unique_ptr<CSampleMachine> machine) : MapViewFixture(std::move(machine)) {}
+    explicit MapViewTest(std::unique_ptr<SampleAtlasMachine> machine) : MapViewFixture(std::move(machine)) {}
 
     // Keeps the window when asked to, or when its pixels were wrong.
     static void Keep(const QImage& image, const std::string& name, bool wrong)
@@ -316,28 +316,34 @@ TEST_F(MapViewTest, RenderingIntoAHostsContextLeavesTheViewAsItWas)
 // The sample atlas copied to a drive of a kind, with sheets taken away.
 class UnreadableSheetTest : public MapViewTest, public ::testing::WithParamInterface<const char*> {
 protected:
-    UnreadableSheetTest() : MapViewTest(std::make_unique<CSampleMachine>(GetParam())) {}
+    UnreadableSheetTest() : MapViewTest(std::make_unique<SampleAtlasMachine>(GetParam())) {}
 };
 
-TEST_P(UnreadableSheetTest, TheOtherSheetsAreDrawnAndTheMessageShowsOnce)
+// Sheets that cannot be read are left to the wider layers (white here,
+// where there is none) and the others are drawn; the message tells of them
+// once, not at every paint, and closes by itself once they are drawn again.
+TEST_P(UnreadableSheetTest, TheOtherSheetsAreDrawnAndTheMessageTellsOfThemOnce)
 {
+    const bool cdrom = std::string(GetParam()) == "cdrom";
     OpenSample();
     ShowAt(kTokyoStation, 3000000);
     const QImage whole = Paint();
-    EXPECT_GT(m_module->m_nCloses, 0) << "a sheet drawn closes the message";
-    ASSERT_TRUE(m_module->m_messages.empty());
+    EXPECT_EQ(m_module->m_nCloses, 0) << "no sheet was told of";
 
     // Tokyo's sheet and its neighbour to the west go.
-    ASSERT_TRUE(std::filesystem::remove(m_machine->CopyOf("BLR/J3000/P05.BLR")));
-    ASSERT_TRUE(std::filesystem::remove(m_machine->CopyOf("BLR/J3000/P04.BLR")));
+    const std::string tokyo = m_machine->Native("K:\\SAMPLE\\BLR\\J3000\\P05.BLR");
+    const std::string west = m_machine->Native("K:\\SAMPLE\\BLR\\J3000\\P04.BLR");
+    std::filesystem::rename(tokyo, tokyo + ".away");
+    std::filesystem::rename(west, west + ".away");
     const QImage image = Paint();
     ASSERT_EQ(m_module->m_messages.size(), 1u) << "once a paint";
     CString expected;
-    if (std::string(GetParam()) == "cdrom") {
+    if (cdrom) {
         expected.LoadString(IDS_INSERT_DISC);
         expected.Replace("%s", "");
     } else {
         expected.LoadString(IDS_AREA_UNAVAILABLE);
+        expected += "\nK:\\SAMPLE\\BLR\\J3000\\P05.BLR: file not found";
     }
     EXPECT_EQ(m_module->m_messages[0], expected);
 
@@ -350,17 +356,50 @@ TEST_P(UnreadableSheetTest, TheOtherSheetsAreDrawnAndTheMessageShowsOnce)
             kept += image.pixel(x, y) != kWhite && image.pixel(x, y) == whole.pixel(x, y);
     EXPECT_GT(kept, kWidth * kHeight / 10);
 
+    Paint();
+    EXPECT_EQ(m_module->m_messages.size(), 1u) << "the sheets were told of";
+    EXPECT_EQ(m_module->m_nCloses, 0);
+
     // Rendering tells of the missing disc, or raises the file's error.
     QImage target(200, 150, QImage::Format_RGB32);
     CDC dc(&target);
     const CRect dest(0, 0, 200, 150);
     const POINT origin{station.x - 100, station.y - 75};
-    if (std::string(GetParam()) == "cdrom") {
+    if (cdrom) {
         EXPECT_EQ(m_view->RenderMap(&dc, &dest, &origin, nullptr, 0), kRenderMissingMedia);
     } else {
         EXPECT_THROW(m_view->RenderMap(&dc, &dest, &origin, nullptr, 0), CFileException);
     }
     EXPECT_EQ(m_engine->GetMapCoord()->GetRect(), CRect(0, 0, kWidth, kHeight));
+
+    // The disc is back: the message goes. A sheet that goes again is told
+    // of again.
+    std::filesystem::rename(tokyo + ".away", tokyo);
+    std::filesystem::rename(west + ".away", west);
+    EXPECT_TRUE(Paint() == whole);
+    EXPECT_EQ(m_module->m_nCloses, 1);
+    std::filesystem::rename(tokyo, tokyo + ".away");
+    Paint();
+    EXPECT_EQ(m_module->m_messages.size(), 2u);
+}
+
+// A sheet whose tiles were overwritten is drawn as one that cannot be read,
+// not as sea, and told of once, by its file.
+TEST_P(UnreadableSheetTest, ASheetWithDamagedTilesIsLeftToTheWiderLayersAndToldOfOnce)
+{
+    OpenSample();
+    ShowAt(kTokyoStation, 3000000);
+    ZeroSheetTiles(m_machine->Native("K:\\SAMPLE\\BLR\\J3000\\P05.BLR"));
+    const QImage image = Paint();
+    const POINT station = PixelOf(kTokyoStation);
+    EXPECT_EQ(image.pixel(station.x, station.y), kWhite) << SavedAs(image, "damaged-tiles");
+    ASSERT_EQ(m_module->m_messages.size(), 1u);
+    CString expected;
+    expected.LoadString(IDS_AREA_UNAVAILABLE);
+    expected += "\nK:\\SAMPLE\\BLR\\J3000\\P05.BLR: tiles damaged or outside the file";
+    EXPECT_EQ(m_module->m_messages[0], expected);
+    Paint();
+    EXPECT_EQ(m_module->m_messages.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drives, UnreadableSheetTest, ::testing::Values("cdrom", "fixed"));

@@ -37,7 +37,7 @@ constexpr UINT kTimer = 1;
 
 class MapInputTest : public MapViewFixture {
 protected:
-    MapInputTest() : MapViewFixture(std::make_unique<CSampleMachine>(), kWidth, kHeight) {}
+    MapInputTest() : MapViewFixture(std::make_unique<SampleAtlasMachine>(), kWidth, kHeight) {}
 
     void TearDown() override
     {

@@ -1,9 +1,7 @@
 #pragma once
-// What the engine and view tests share: the sample atlas installed as a
-// fresh machine finds it (its registry file, drive K: mapped to the folder
-// that holds it, or to a copy of it), the control's book shelf over it, and
-// stand-ins for the module and the control that keep what the engine asks
-// of them.
+// What the engine and view tests share: the control's book shelf over the
+// sample atlas (SampleAtlasMachine installs it), and stand-ins for the
+// module and the control that keep what the engine asks of them.
 
 #include "control98/kivbookshelf.h"
 #include "control98/kivmapengine.h"
@@ -15,19 +13,17 @@
 #include "platform/com/idispatch.h"
 #include "platform/com/comfakes.h"
 #include "platform/com/safearray.h"
-#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
 #include "platform/win/wnd.h"
 #include "support/sampleatlas.h"
-#include "support/testmachine.h"
+#include "support/sampleatlasmachine.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,36 +181,6 @@ public:
     int m_nOpen = 0;
     std::vector<CString> m_messages;
     int m_nCloses = 0;
-};
-
-// The sample atlas on drive K: of a machine of the test's own: the
-// checkout's data folder, or a copy of it on a drive of the given kind
-// ("fixed", "cdrom"), which may then lose sheets.
-class CSampleMachine {
-public:
-    CSampleMachine() : m_machine({{'C', "fixed"}, {'K', "fixed|" + DataFolder()}}) { Install(); }
-    explicit CSampleMachine(const std::string& kind)
-        : m_pCopy(std::make_unique<TempFolder>()), m_machine({{'C', "fixed"}, {'K', kind + "|" + m_pCopy->Path().string()}})
-    {
-        std::filesystem::copy(KIV_SAMPLE_DIR, m_pCopy->Path() / "SAMPLE", std::filesystem::copy_options::recursive);
-        Install();
-    }
-
-    // A file of the copy, named below the book's folder ("BLR/J3000/P05.BLR").
-    std::filesystem::path CopyOf(const std::string& name) const { return m_pCopy->Path() / "SAMPLE" / name; }
-
-private:
-    static std::string DataFolder() { return std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string(); }
-    void Install()
-    {
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error),
-                  ERROR_SUCCESS)
-            << error;
-    }
-
-    std::unique_ptr<TempFolder> m_pCopy;
-    TestMachine m_machine;
 };
 
 // Automation arrays of the test's own, destroyed with it.

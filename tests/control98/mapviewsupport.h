@@ -58,7 +58,7 @@ inline QRgb ColourOf(const CKivPaletteFile& palette, int index)
 
 class MapViewFixture : public ::testing::Test {
 protected:
-    explicit MapViewFixture(std::unique_ptr<CSampleMachine> machine = std::make_unique<CSampleMachine>(),
+    explicit MapViewFixture(std::unique_ptr<SampleAtlasMachine> machine = std::make_unique<SampleAtlasMachine>(),
                             int width = 1024, int height = 768)
         : m_machine(std::move(machine)), m_nWidth(width), m_nHeight(height)
     {
@@ -119,7 +119,7 @@ protected:
     QRgb Sea() const { return ColourOf(*m_engine->GetCurrentPalette(), 0); }
     QRgb Land() const { return ColourOf(*m_engine->GetCurrentPalette(), 1); }
 
-    std::unique_ptr<CSampleMachine> m_machine;
+    std::unique_ptr<SampleAtlasMachine> m_machine;
     const int m_nWidth;
     const int m_nHeight;
     CMapWindow m_window;

@@ -7,6 +7,7 @@
 
 #include "maphost.h"
 
+#include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "support/dispatchcalls.h"
@@ -16,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,6 +35,12 @@ using platform::text::Utf8ToCp932;
 constexpr const char* kSampleIni = "K:\\SAMPLE\\Sample.ini";
 constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
 constexpr UINT kReloadArea = 0x4A4;
+
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
 // A property's value as text: numbers as numbers (TRUE as 1), strings in
 // UTF-8, objects as "object" or "null".
@@ -534,6 +544,109 @@ TEST_F(MapControlTest, ShowsTheSampleAtlas)
     EXPECT_GE(large, 2);
     EXPECT_NE(shown, noArea);
     EXPECT_EQ(noArea.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// A damaged archive of the atlas costs the control only a rebuild of the
+// book from its description, whether it is damaged when the control lists
+// its areas or later, before the area opens: the area shows, and the
+// archive is replaced by the one the book makes.
+class DamagedAtlasMapControlTest : public MapHostTest {
+protected:
+    DamagedAtlasMapControlTest() : MapHostTest("fixed") {}
+};
+
+TEST_F(DamagedAtlasMapControlTest, ADamagedArchiveGivesWayToTheBooksDescription)
+{
+    const std::filesystem::path archive = m_machine.CopyOf("Kivbook.srl");
+    const std::string good = ReadFile(archive);
+    std::filesystem::resize_file(archive, 40);  // inside the book's description, which the listing reads
+    ::testing::internal::CaptureStderr();
+    CWnd& map = NewMap();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Kivbook.srl"), std::string::npos);
+    EXPECT_TRUE(ReadFile(archive) == good) << "replaced when the areas were listed";
+
+    std::filesystem::resize_file(archive, 1000);  // after the description, inside the book
+    ::testing::internal::CaptureStderr();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("Kivbook.srl"), std::string::npos);
+    EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea);
+    EXPECT_EQ(GetText(map, 4, VT_I4), "150000");
+    EXPECT_TRUE(ReadFile(archive) == good) << "replaced when the area opened";
+}
+
+// What a property browser shows: Appearance and FillStyle offer their
+// values by name, each value its cookie and each cookie its value as a
+// short, and show the name at the current value; the other properties
+// have no names of the control's own.
+TEST_F(MapControlTest, ThePropertyBrowserNamesTheValuesOfAppearanceAndFillStyle)
+{
+    CWnd& map = NewMap();
+    void* found = nullptr;
+    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IPerPropertyBrowsing, &found), S_OK);
+    const std::unique_ptr<IPerPropertyBrowsing, void (*)(IPerPropertyBrowsing*)> browsing(
+        static_cast<IPerPropertyBrowsing*>(found), [](IPerPropertyBrowsing* p) { p->Release(); });
+    const auto text = [](BSTR bstr) {
+        const std::string utf8 = Cp932ToUtf8(platform::com::CStringFromBstr(bstr).str());
+        SysFreeString(bstr);
+        return utf8;
+    };
+    // The texts offered, each checked to have its value as its cookie.
+    const auto offered = [&](DISPID dispid) {
+        SAFEARRAY* strings = nullptr;
+        SAFEARRAY* cookies = nullptr;
+        std::vector<std::string> texts;
+        if (browsing->GetPredefinedStrings(dispid, &strings, &cookies) != S_OK)
+            return texts;
+        LONG last = -1;
+        SafeArrayGetUBound(strings, 1, &last);
+        for (LONG i = 0; i <= last; ++i) {
+            BSTR bstr = nullptr;
+            LONG cookie = -1;
+            SafeArrayGetElement(strings, &i, &bstr);
+            SafeArrayGetElement(cookies, &i, &cookie);
+            EXPECT_EQ(cookie, i);
+            texts.push_back(text(bstr));
+        }
+        SafeArrayDestroy(strings);
+        SafeArrayDestroy(cookies);
+        return texts;
+    };
+    EXPECT_EQ(offered(-520), (std::vector<std::string>{"0 - ﾌﾗｯﾄ", "1 - 3D"}));
+    EXPECT_EQ(offered(13), (std::vector<std::string>{
+                               "0 - 塗りつぶし", "1 - 透明", "2 - 横線", "3 - 縦線", "4 - 斜線(左上 - 右下)",
+                               "5 - 斜線(左下 - 右上)", "6 - ｸﾛｽ", "7 - 網掛け", "8 - 横線(背景透明)",
+                               "9 - 縦線(背景透明)", "10 - 斜線(左上 - 右下)(背景透明)",
+                               "11 - 斜線(左下 - 右上)(背景透明)", "12 - ｸﾛｽ(背景透明)", "13 - 網掛け(背景透明)"}));
+    SAFEARRAY* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(browsing->GetPredefinedStrings(1, &none[0], &none[1]), S_FALSE);
+    EXPECT_EQ(none[0], nullptr);
+
+    struct ValueCase { DISPID dispid; DWORD cookie; HRESULT expect; };
+    const ValueCase values[] = {{13, 13, S_OK}, {-520, 0, S_OK}, {13, 14, E_INVALIDARG}, {-520, 2, E_INVALIDARG},
+                                {1, 0, E_INVALIDARG}};
+    for (const ValueCase& c : values) {
+        VARIANT value;
+        VariantInit(&value);
+        EXPECT_EQ(browsing->GetPredefinedValue(c.dispid, c.cookie, &value), c.expect) << c.dispid << " " << c.cookie;
+        if (c.expect == S_OK) {
+            EXPECT_EQ(value.vt, VT_I2);
+            EXPECT_EQ(value.iVal, static_cast<SHORT>(c.cookie));
+        }
+    }
+
+    struct ShownCase { DISPID dispid; VARTYPE vt; const char* value; const char* shown; };
+    const ShownCase shown[] = {
+        {-520, VT_I2, "0", "0 - ﾌﾗｯﾄ"}, {-520, VT_I2, "1", "1 - 3D"},
+        {13, VT_I2, "7", "7 - 網掛け"},  {13, VT_I2, "13", "13 - 網掛け(背景透明)"},
+        {13, VT_I2, "14", nullptr},    {12, VT_I2, "3", nullptr},
+    };
+    for (const ShownCase& c : shown) {
+        SCOPED_TRACE(std::to_string(c.dispid) + " = " + c.value);
+        PutText(map, c.dispid, c.vt, c.value);
+        BSTR bstr = nullptr;
+        EXPECT_EQ(browsing->GetDisplayString(c.dispid, &bstr), c.shown ? S_OK : S_FALSE);
+        EXPECT_EQ(text(bstr), c.shown ? c.shown : "");
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A host that has only vstrn98.ocx's registration, over the sample atlas
 // installed as its registry file installs it (area KIV900 on drive K:, the
-// checkout's data folder, only read): the module registered in the test's
+// checkout's data folder, only read, or a copy of it): the module registered in the test's
 // own registry, a host window that notes the events of its controls, and
 // map controls made by class identifier as its child 1012. When the test
 // ends everything it made is let go of, and then the module must unload.
@@ -34,7 +34,11 @@ public:
     static constexpr int kHeight = 480;
 
 protected:
-    MapHostTest()
+    // On the checkout's atlas, only read, or on a copy that the test may
+    // damage, on a drive of the kind ("fixed", "cdrom").
+    MapHostTest() : MapHostTest(nullptr) {}
+    explicit MapHostTest(const char* copyKind)
+        : m_machine(copyKind ? SampleAtlasMachine(std::string(copyKind)) : SampleAtlasMachine())
     {
         EXPECT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
         EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));

@@ -156,18 +156,25 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
     Bytes notKoru = valid;
     notKoru[0] = 'X';
     const Bytes wide = set(with(1328, 0xFFFFFFFF), 36, 0xFFFFFFFF);  // paper width and pixels per metre
-    struct Case { const char* what; Bytes bytes; };
+    // What the error says after the file's name.
+    const char* const notBlockImage = "bad header: it does not begin with \"KORUKIVB\"";
+    const char* const shortHeader = "truncated: shorter than the 1368 bytes of its header";
+    const char* const shortIndex = "truncated: its tile index runs past the end of the file";
+    const char* const tileSize = "bad header: no tile can have its tile size";
+    struct Case { const char* what; Bytes bytes; const char* says; };
     const Case cases[] = {
-        {"another maker", notKoru},
-        {"a palette file", PaletteFileBytes({})},
-        {"shorter than the front matter", cut(1000)},
-        {"index cut short", cut(1368 + 20)},
-        {"no tile width", with(12, 0)},
-        {"tile rows that need padding", with(12, 6)},
-        {"a tile side longer than any", with(16, 8196)},
-        {"tiles larger than the data could hold", set(with(12, 4096), 16, 4096)},
-        {"more tiles than the file holds", with(24, 0x10000)},
-        {"a sheet wider than a picture can be", wide},
+        {"another maker", notKoru, notBlockImage},
+        {"a palette file", PaletteFileBytes({}), notBlockImage},
+        {"shorter than the front matter", cut(1000), shortHeader},
+        {"index cut short", cut(1368 + 20), shortIndex},
+        {"no tile width", with(12, 0), tileSize},
+        {"tile rows that need padding", with(12, 6), tileSize},
+        {"a tile side longer than any", with(16, 8196), tileSize},
+        {"tiles larger than the data could hold", set(with(12, 4096), 16, 4096),
+         "truncated: too little tile data for its tile size"},
+        {"more tiles than the file holds", with(24, 0x10000), shortIndex},
+        {"a sheet wider than a picture can be", wide,
+         "bad header: no sheet can have its paper size at its resolution"},
     };
     for (const Case& c : cases) {
         const std::string path = Write("bad.blr", c.bytes);
@@ -179,6 +186,7 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
             EXPECT_EQ(e.m_cause, CFileException::generic) << c.what;
             EXPECT_EQ(e.m_lOsError, -1) << c.what;
             EXPECT_EQ(e.m_strFileName, path.c_str()) << c.what;
+            EXPECT_EQ(std::string(e.what()), path + ": " + c.says) << c.what;
         }
     }
 
@@ -372,7 +380,18 @@ TEST_F(BlrFileTest, HatchMergesItsLinesIntoEachTile)
         EXPECT_EQ(image.pixel(p.x, p.y), p.expect) << p.x << "," << p.y << ": " << p.what;
     EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
     EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetBrushOrg(), CPoint(0, 0));
     KeepIfFailed(image, "blr-hatch");
+
+    // The hatch moves with the sheet: a window scrolled by a few pixels
+    // shows what a sheet drawn there shows.
+    QImage moved = Canvas(27, 10);
+    CDC movedDC(&moved);
+    const CRect there(3, 2, 27, 10);
+    file.DrawBlock(&movedDC, Palette(), &there, nullptr);
+    EXPECT_TRUE(moved.copy(there.left, there.top, 24, 8) == image);
+    EXPECT_EQ(movedDC.GetBrushOrg(), CPoint(0, 0));
+    KeepIfFailed(moved, "blr-hatch-moved");
 }
 
 TEST_F(BlrFileTest, BothDrawingPathsGiveTheSamePicture)
@@ -427,12 +446,12 @@ TEST_F(BlrFileTest, WithoutAPaletteItsOwnIsUsedOrElseBlack)
 
 TEST_F(BlrFileTest, DamagedTilesAreLeftForWhatLiesBeneath)
 {
-    enum Expect { undrawn, drawnNormally, bottomRowOnly, colourZero, anything };
+    enum Expect { undrawn, drawnNormally, anything };
     struct Case {
         const char* what;
         Bytes data;
         std::optional<BlrSheet::Entry> entry;  // instead of the data's own
-        int result;
+        int result;  // -1: either
         Expect tile;
     };
     const Bytes literals = Method3Literals(TilePixels(1));
@@ -446,10 +465,11 @@ TEST_F(BlrFileTest, DamagedTilesAreLeftForWhatLiesBeneath)
          undrawn},
         {"larger than any tile's data", Bytes(2 * 32 + 64 + 1, 0), std::nullopt, CBlrFile::tilesUnreadable, undrawn},
         {"larger than the tile, as stored literals are", literals, std::nullopt, CBlrFile::drawn, drawnNormally},
-        {"cut after its first run", Bytes(literals.begin(), literals.begin() + 9), std::nullopt, CBlrFile::drawn,
-         bottomRowOnly},
-        {"no data", {}, std::nullopt, CBlrFile::drawn, colourZero},
-        {"garbage", garbage, std::nullopt, CBlrFile::drawn, anything},
+        {"cut after its first run", Bytes(literals.begin(), literals.begin() + 9), std::nullopt,
+         CBlrFile::tilesUnreadable, undrawn},
+        {"no data", {}, std::nullopt, CBlrFile::tilesUnreadable, undrawn},
+        {"overwritten with zeros", Bytes(literals.size(), 0), std::nullopt, CBlrFile::tilesUnreadable, undrawn},
+        {"garbage", garbage, std::nullopt, -1, anything},
     };
     for (const Case& c : cases) {
         BlrSheet sheet = SmallSheet();
@@ -466,7 +486,8 @@ TEST_F(BlrFileTest, DamagedTilesAreLeftForWhatLiesBeneath)
         CBlrFile file(Write(sheet).c_str());
         QImage image = Canvas(24, 8);
         CDC dc(&image);
-        EXPECT_EQ(file.DrawBlock(&dc, Palette(), nullptr, nullptr), c.result) << c.what;
+        const int result = file.DrawBlock(&dc, Palette(), nullptr, nullptr);
+        EXPECT_TRUE(c.result < 0 || result == c.result) << c.what << ": " << result;
         EXPECT_EQ(image.pixel(4, 2), Colour(Fill(0))) << c.what << ": the other tiles are drawn";
         EXPECT_EQ(image.pixel(20, 6), Colour(Fill(5))) << c.what;
         const QRgb top = image.pixel(12, 1);
@@ -474,8 +495,6 @@ TEST_F(BlrFileTest, DamagedTilesAreLeftForWhatLiesBeneath)
         switch (c.tile) {
         case undrawn: EXPECT_TRUE(top == kBackground && bottom == kBackground) << c.what; break;
         case drawnNormally: EXPECT_TRUE(top == Colour(Fill(1)) && bottom == Colour(Fill(1))) << c.what; break;
-        case bottomRowOnly: EXPECT_TRUE(top == Colour(0) && bottom == Colour(Fill(1))) << c.what; break;
-        case colourZero: EXPECT_TRUE(top == Colour(0) && bottom == Colour(0)) << c.what; break;
         case anything: break;
         }
     }

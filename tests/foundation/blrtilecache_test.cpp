@@ -58,7 +58,8 @@ QRgb Colour(int index, int shift)
     return qRgb(index, (index + shift) & 0xFF, 7);
 }
 
-// The sheet drawn stretched, with a hole in the clip region and hatched.
+// The sheet drawn stretched, with a hole in the clip region and hatched
+// (hatch lines where (x - 2) + (y - 3) is 7 modulo 8).
 QImage Draw(CBlrFile& file, CPalette* palette, BOOL viaPicture)
 {
     QImage image(40, 30, QImage::Format_RGB32);
@@ -88,7 +89,7 @@ TEST_F(BlrTileCacheTest, ASheetDrawnAgainLooksTheSame)
     const auto palette = Palette(0);
     const QImage straight = Draw(file, palette.get(), FALSE);
     EXPECT_EQ(CBlrTileCache::Get().GetSize(), 0u) << "drawing straight keeps nothing";
-    EXPECT_EQ(straight.pixel(10, 10), Colour(20, 0));
+    EXPECT_EQ(straight.pixel(11, 10), Colour(20, 0));
 
     // From the file, then from the pixels kept, then from the pictures.
     size_t held = 0;
@@ -114,12 +115,12 @@ TEST_F(BlrTileCacheTest, NewBytesAndNewColoursAreNeverTakenForOld)
     // The same path, the same sizes and offsets, other pixels.
     m_folder.Write("sheet.blr", SheetBytes(60));
     const QImage rewritten = Draw(file, palette.get(), TRUE);
-    EXPECT_EQ(rewritten.pixel(10, 10), Colour(60, 0));
+    EXPECT_EQ(rewritten.pixel(11, 10), Colour(60, 0));
     EXPECT_TRUE(rewritten == Draw(file, palette.get(), FALSE));
 
     const auto night = Palette(100);
     const QImage switched = Draw(file, night.get(), TRUE);
-    EXPECT_EQ(switched.pixel(10, 10), Colour(60, 100));
+    EXPECT_EQ(switched.pixel(11, 10), Colour(60, 100));
     EXPECT_TRUE(switched == Draw(file, night.get(), FALSE));
     EXPECT_TRUE(Draw(file, palette.get(), TRUE) == rewritten) << "the first colours again";
 }

@@ -1,8 +1,9 @@
 // The catalogue of installed books over a registry and drives of the test's
 // own: books filed by area code from the registry's subkeys, their archives
 // written on the first load and read on the next, format-1 archives
-// replaced, books opened and closed by count, the CD-ROM prompt, and books
-// that cannot be read left out without harming the others.
+// replaced, damaged archives giving way to the description, books opened
+// and closed by count, the CD-ROM prompt, and books that cannot be read
+// left out without harming the others.
 
 #include "foundation/contentssettings.h"
 #include "foundation/inifile.h"
@@ -101,6 +102,16 @@ protected:
                 text += RegValue("inifile", ini);
         }
         m_machine.SetRegistry(text);
+    }
+
+    // Kanto (KIV1010) and Tokyo (KIV30) installed afresh; Kanto's INI path.
+    std::string InstallKantoAndTokyo()
+    {
+        m_machine.Remove("C:\\Books");
+        const std::string kanto = WriteBook("C:\\Books\\Kanto", "Kanto");
+        const std::string tokyo = WriteBook("C:\\Books\\Tokyo", "Tokyo");
+        Register({{"KV101-Kanto", kanto.c_str()}, {"KV3-Tokyo", tokyo.c_str()}});
+        return kanto;
     }
 
     static std::unique_ptr<CKivBookCatalog> Build()
@@ -319,6 +330,65 @@ TEST_F(KivBookCatalogTest, TheCdRomPromptRetriesUntilTheDiscIsInAndItsCancelSkip
     EXPECT_EQ(prompts.size(), 2u);
 }
 
+// A damaged or unreadable archive costs only a rebuild: the book is built
+// from its description, which the archive was made from, and the archive
+// written anew in place of the bad one; where no archive can be written
+// the book is built from its description at each start.
+TEST_F(KivBookCatalogTest, ADamagedArchiveGivesWayToTheDescriptionAndIsReplaced)
+{
+    const std::string archive = "C:\\Books\\Kanto\\Kivbook.srl";
+    struct Case {
+        const char* what;
+        std::function<void(const TestMachine&)> damage;  // of the archive the first load wrote
+        bool replaced;                                   // whether an archive can be written in its place
+    };
+    const Case cases[] = {
+        {"bytes after the first word damaged",
+         [&](const TestMachine& machine) { machine.Write(archive, std::string(4, '\xFF') + "\x02"); }, true},
+        {"too short for its first word", [&](const TestMachine& machine) { machine.Write(archive, "ab"); }, true},
+        {"cut short",
+         [&](const TestMachine& machine) { machine.Write(archive, machine.Read(archive).substr(0, 40)); }, true},
+        {"a folder in its place",
+         [&](const TestMachine& machine) {
+             machine.Remove(archive);
+             std::filesystem::create_directories(machine.Native(archive));
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string ini = InstallKantoAndTokyo();
+        Build();
+        ASSERT_EQ(SerialFile(ini), archive);
+        c.damage(m_machine);
+
+        for (int start = 0; start < 2; ++start) {
+            ::testing::internal::CaptureStderr();
+            const auto catalog = Build();
+            const std::string report = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(Names(*catalog), (std::vector<CString>{"KIV1010", "KIV30"}));
+            EXPECT_EQ(catalog->GetEntryData("KIV1010")->m_strTitle, "Kanto");
+            const CKivBook* book = catalog->OpenBook("KIV1010");
+            ASSERT_NE(book, nullptr);
+            EXPECT_EQ(PageCount(*book), 1);
+            if (c.replaced) {
+                EXPECT_EQ(start == 0, report.find("Kivbook.srl") != std::string::npos) << report;
+                EXPECT_EQ(SerialFile(ini), archive);
+                EXPECT_EQ(FirstWord(archive), std::string(4, '\xFF'));
+            } else {
+                EXPECT_EQ(SerialFile(ini), "") << "the next start builds the book again";
+                EXPECT_TRUE(std::filesystem::is_directory(m_machine.Native(archive)));
+            }
+        }
+        if (c.replaced) {
+            // The replacement is the whole book: it opens without the description.
+            m_machine.Remove("C:\\Books\\Kanto\\main.lst");
+            const std::unique_ptr<CKivBook> book = CKivBookCatalog::LoadBookFile(ini.c_str());
+            EXPECT_EQ(PageCount(*book), 1);
+        }
+    }
+}
+
 TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
 {
     struct Case {
@@ -327,18 +397,6 @@ TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
         const char* reason;  // in the report on standard error
     };
     const Case cases[] = {
-        {"damaged archive",
-         [](const TestMachine& machine, const std::string& ini) {
-             machine.Write("C:\\Books\\Kanto\\Kivbook.srl", std::string(4, '\xFF') + "\x02");
-             CContentsSettings(ini.c_str()).SetSerialFile("C:\\Books\\Kanto\\Kivbook.srl");
-         },
-         "Kivbook.srl"},
-        {"archive too short for its first word",
-         [](const TestMachine& machine, const std::string& ini) {
-             machine.Write("C:\\Books\\Kanto\\Kivbook.srl", "ab");
-             CContentsSettings(ini.c_str()).SetSerialFile("C:\\Books\\Kanto\\Kivbook.srl");
-         },
-         "Kivbook.srl"},
         {"damaged page list",
          [](const TestMachine& machine, const std::string&) { machine.Write("C:\\Books\\Kanto\\main.lst", "533945\r\n"); },
          "main.lst"},
@@ -352,10 +410,7 @@ TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_machine.Remove("C:\\Books");
-        const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
-        const std::string other = WriteBook("C:\\Books\\Tokyo", "Tokyo");
-        Register({{"KV101-Kanto", ini.c_str()}, {"KV3-Tokyo", other.c_str()}});
+        const std::string ini = InstallKantoAndTokyo();
         c.damage(m_machine, ini);
 
         ::testing::internal::CaptureStderr();
@@ -377,9 +432,7 @@ TEST_F(KivBookCatalogTest, ABookThatCannotBeReadIsLeftOutAndTheOthersStay)
 
 TEST_F(KivBookCatalogTest, AnArchiveDamagedAfterTheListingGivesWayToTheDescription)
 {
-    const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
-    const std::string other = WriteBook("C:\\Books\\Tokyo", "Tokyo");
-    Register({{"KV101-Kanto", ini.c_str()}, {"KV3-Tokyo", other.c_str()}});
+    InstallKantoAndTokyo();
     const auto catalog = Build();
     const std::string archive = m_machine.Read("C:\\Books\\Kanto\\Kivbook.srl");
     m_machine.Write("C:\\Books\\Kanto\\Kivbook.srl", archive.substr(0, archive.size() - 20));
@@ -390,9 +443,11 @@ TEST_F(KivBookCatalogTest, AnArchiveDamagedAfterTheListingGivesWayToTheDescripti
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(PageCount(*book), 1);
     EXPECT_TRUE(catalog->CloseBook("KIV1010"));
+    EXPECT_EQ(m_machine.Read("C:\\Books\\Kanto\\Kivbook.srl"), archive) << "the damaged archive was replaced";
 
     // With the description gone as well, the open fails and leaves the book
     // closed; the other book opens.
+    m_machine.Write("C:\\Books\\Kanto\\Kivbook.srl", archive.substr(0, archive.size() - 20));
     m_machine.Remove("C:\\Books\\Kanto\\main.lst");
     ::testing::internal::CaptureStderr();
     EXPECT_THROW(catalog->OpenBook("KIV1010"), CINIFileException);

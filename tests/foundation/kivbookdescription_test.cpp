@@ -348,16 +348,23 @@ TEST_F(KivBookDescriptionTest, WhatIsMissingOrDamagedStopsTheBuildNamingIt)
         const char* bytes;
         const char* named;  // the file the exception names
         int cause;          // of CINIFileException, or -1 for the file exception
+        const char* says;   // after the file's name
     };
+    const char* const missing = "file not found";
+    const char* const damaged = "damaged: a line lacks the fields it needs";
     const Case cases[] = {
         {"page list missing", "C:\\KIV\\Book\\Maps\\middle.lst", nullptr, "C:\\KIV\\Book\\Maps\\middle.lst",
-         CINIFileException::fileNotFound},
-        {"image file missing", "C:\\KIV\\Data\\m.blr", nullptr, "C:\\KIV\\Data\\m.blr", CINIFileException::fileNotFound},
-        {"image file damaged", "C:\\KIV\\Data\\m.blr", "KORUKIVB", "C:\\KIV\\Data\\m.blr", -1},
-        {"layer list missing", "C:\\KIV\\Book\\Layer.Lst", nullptr, "C:\\KIV\\Book\\Layer.Lst", -1},
-        {"page line short", "C:\\KIV\\Book\\Maps\\middle.lst", "5339 0\r\n", "C:\\KIV\\Book\\Maps\\middle.lst", -1},
-        {"page mode no number", "C:\\KIV\\Book\\Maps\\middle.lst", "5339 m m.blr\r\n", "C:\\KIV\\Book\\Maps\\middle.lst", -1},
-        {"map line short", "C:\\KIV\\Book\\Layer.Lst", "2500 detail\r\n", "C:\\KIV\\Book\\Layer.Lst", -1},
+         CINIFileException::fileNotFound, missing},
+        {"image file missing", "C:\\KIV\\Data\\m.blr", nullptr, "C:\\KIV\\Data\\m.blr", CINIFileException::fileNotFound,
+         missing},
+        {"image file damaged", "C:\\KIV\\Data\\m.blr", "KORUKIVB", "C:\\KIV\\Data\\m.blr", -1,
+         "truncated: shorter than the 1368 bytes of its header"},
+        {"layer list missing", "C:\\KIV\\Book\\Layer.Lst", nullptr, "C:\\KIV\\Book\\Layer.Lst", -1, missing},
+        {"page line short", "C:\\KIV\\Book\\Maps\\middle.lst", "5339 0\r\n", "C:\\KIV\\Book\\Maps\\middle.lst", -1,
+         damaged},
+        {"page mode no number", "C:\\KIV\\Book\\Maps\\middle.lst", "5339 m m.blr\r\n",
+         "C:\\KIV\\Book\\Maps\\middle.lst", -1, damaged},
+        {"map line short", "C:\\KIV\\Book\\Layer.Lst", "2500 detail\r\n", "C:\\KIV\\Book\\Layer.Lst", -1, damaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -372,9 +379,11 @@ TEST_F(KivBookDescriptionTest, WhatIsMissingOrDamagedStopsTheBuildNamingIt)
         } catch (const CINIFileException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_EQ(e.m_strFile, c.named);
+            EXPECT_EQ(std::string(e.what()), std::string(c.named) + ": " + c.says);
         } catch (const CFileException& e) {
             EXPECT_EQ(c.cause, -1);
             EXPECT_EQ(e.m_strFileName, c.named);
+            EXPECT_EQ(std::string(e.what()), std::string(c.named) + ": " + c.says);
         }
     }
 

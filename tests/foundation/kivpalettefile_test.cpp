@@ -45,12 +45,15 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
     shortFile.resize(1000);
     std::vector<std::uint8_t> wrongMaker = PaletteFileBytes({});
     wrongMaker[3] = 'X';
-    struct Case { const char* name; std::vector<std::uint8_t> bytes; };
+    // What the error says after the file's name.
+    const char* const notPalette = "bad header: it does not begin with \"KORUPAL1\"";
+    const char* const cut = "truncated: shorter than the 1368 bytes of its header";
+    struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* says; };
     const Case cases[] = {
-        {"block image file", PaletteFileBytes({}, "KIVB")},
-        {"wrong maker", wrongMaker},
-        {"cut in the palette", shortFile},
-        {"empty", {}},
+        {"block image file", PaletteFileBytes({}, "KIVB"), notPalette},
+        {"wrong maker", wrongMaker, notPalette},
+        {"cut in the palette", shortFile, cut},
+        {"empty", {}, cut},
     };
     for (const Case& c : cases) {
         folder.Write(c.name, AsText(c.bytes));
@@ -62,6 +65,7 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
             EXPECT_EQ(e.m_cause, CFileException::generic) << c.name;
             EXPECT_EQ(e.m_lOsError, -1) << c.name;
             EXPECT_EQ(e.m_strFileName, path.c_str()) << c.name;
+            EXPECT_EQ(std::string(e.what()), path + ": " + c.says) << c.name;
         }
     }
 
@@ -73,6 +77,7 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
         EXPECT_EQ(e.m_lOsError, ENOENT);
         EXPECT_EQ(e.m_strFileName, missing.c_str());
+        EXPECT_EQ(std::string(e.what()), missing + ": file not found");
     }
 }
 

@@ -1,7 +1,8 @@
 // A second start of the program as a process of its own: with a script it
 // hands the file to the first and ends, unless the first allows more
 // instances; with any other file it starts its own window; and a socket
-// left by a killed instance does not stop it. The first instance is either
+// left by a killed instance does not stop it. Strangers on the socket are
+// shut out. The first instance is either
 // the program started in this test's process (so that the test sees what
 // it received) or another process.
 
@@ -9,7 +10,10 @@
 #include "app/shell/startedprogram.h"
 
 #include "app/shell/kivdoc.h"
+#include "platform/win/commandids.h"
 #include "platform/win/remotewindow.h"
+#include "platform/win/windowrequest.h"
+#include "support/socketclient.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -17,11 +21,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -99,9 +108,9 @@ QString WritePhoto(const ProgramMachine& machine)
 }
 
 // A second window started and took the name over; it answers that it allows
-// no further instance, and it closes as its user closes it.
-void ExpectSecondWindowThenClose(const ProgramMachine& machine, unsigned long long firstSocket,
-                                 ProgramProcess& second)
+// no further instance, and no other program closes it through its socket.
+void ExpectSecondWindowThenEnd(const ProgramMachine& machine, unsigned long long firstSocket,
+                               ProgramProcess& second)
 {
     ASSERT_TRUE(PumpUntil([&] { return second.Ended() || Served(machine) != firstSocket; }));
     ASSERT_FALSE(second.Ended()) << "the second start ended instead of opening its window";
@@ -109,9 +118,9 @@ void ExpectSecondWindowThenClose(const ProgramMachine& machine, unsigned long lo
     EXPECT_TRUE(SendToServing(WM_USER + 1001, &allows));
     EXPECT_EQ(allows, 0);
     LRESULT ignored = 0;
-    SendToServing(WM_CLOSE, &ignored);
-    ASSERT_TRUE(second.WaitForEnd());
-    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_FALSE(SendToServing(WM_CLOSE, &ignored)) << "refused unanswered";
+    EXPECT_TRUE(SendToServing(WM_USER + 1001, &allows)) << "still there";
+    second.Kill();
 }
 
 TEST(HandOver, ASecondStartWithAScriptHandsItToTheFirstAndEnds)
@@ -133,18 +142,32 @@ TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
     const unsigned long long firstSocket = Served(first.m_machine);
     ASSERT_NE(firstSocket, 0u);
     ProgramProcess second({WriteScript(first.m_machine)});
-    ExpectSecondWindowThenClose(first.m_machine, firstSocket, second);
+    ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
 
-TEST(HandOver, ASecondStartWithAnotherKindOfFileOpensItsOwnWindow)
+// Files that are not handed over: any other kind than a script, and a
+// script whose path is longer than the frame takes (there it would be
+// refused and lost); the second start opens them itself.
+TEST(HandOver, ASecondStartWithAFileItDoesNotHandOverOpensItsOwnWindow)
 {
-    StartedProgram first;
-    ASSERT_TRUE(first.Start());
-    const unsigned long long firstSocket = Served(first.m_machine);
-    ProgramProcess second({WritePhoto(first.m_machine)});
-    ExpectSecondWindowThenClose(first.m_machine, firstSocket, second);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+    struct Case {
+        const char* what;
+        std::function<QString(const ProgramMachine&)> file;
+    };
+    const Case cases[] = {
+        {"a photograph", WritePhoto},
+        {"a script path too long", [](const ProgramMachine&) { return "/" + QString(4096, 'p') + ".mps"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedProgram first;
+        ASSERT_TRUE(first.Start());
+        const unsigned long long firstSocket = Served(first.m_machine);
+        ProgramProcess second({c.file(first.m_machine)});
+        ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
+        EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+    }
 }
 
 TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
@@ -157,7 +180,95 @@ TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
     const unsigned long long stale = Served(machine);
     ASSERT_NE(stale, 0u) << "a killed instance leaves its socket behind";
     ProgramProcess next({WriteScript(machine)});
-    ExpectSecondWindowThenClose(machine, stale, next);
+    ExpectSecondWindowThenEnd(machine, stale, next);
+}
+
+// What a stranger sends on the socket, by kind: random bytes, a message the
+// frame does not take, a hand-over record of an unbounded length, or a
+// record of another kind or without its path's terminating zero.
+std::vector<BYTE> StrangerBytes(std::mt19937& random, int kind)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    const auto randomBytes = [&](size_t count) {
+        std::vector<BYTE> bytes(count);
+        for (BYTE& b : bytes)
+            b = static_cast<BYTE>(byte(random));
+        return bytes;
+    };
+    switch (kind) {
+    case 0:
+        return randomBytes(1 + random() % 64);
+    case 1: {
+        const UINT messages[] = {WM_CLOSE, WM_DESTROY, WM_COMMAND, WM_USER + 1003,
+                                 0x8000 + static_cast<UINT>(random() % 0x4000)};
+        const UINT message = messages[random() % std::size(messages)];
+        return WindowRequestBytes(message, message == WM_COMMAND ? static_cast<DWORD>(ID_APP_EXIT) : random(), random());
+    }
+    case 2: {
+        const DWORD lengths[] = {4097, 65537, 0x7FFFFFFF, 0xFFFFFFFF, 0x10000u | static_cast<DWORD>(random())};
+        std::vector<BYTE> bytes = WindowRequestBytes(WM_COPYDATA, 33, lengths[random() % std::size(lengths)]);
+        const std::vector<BYTE> some = randomBytes(random() % 32);
+        bytes.insert(bytes.end(), some.begin(), some.end());
+        return bytes;
+    }
+    default: {
+        // A path without its terminating zero, or a whole one in a record of
+        // another kind.
+        std::vector<BYTE> path = randomBytes(1 + random() % 32);
+        std::replace(path.begin(), path.end(), BYTE{0}, BYTE{'a'});
+        DWORD dwData = 33;
+        if (random() % 2) {
+            path.push_back(0);
+            dwData = 34 + static_cast<DWORD>(random() % 1000);
+        }
+        return WindowRequestBytes(WM_COPYDATA, dwData, static_cast<DWORD>(path.size()), path);
+    }
+    }
+}
+
+// Any program of the user can reach the socket. Ten thousand connections
+// of a stranger, each closed unanswered by the frame: the program keeps
+// running and serving, nothing is opened, and a genuine hand-over that
+// comes afterwards still opens its file.
+TEST(HandOver, StrangersOnTheSocketAreShutOutAndAGenuineHandOverStillOpensItsFile)
+{
+    StartedProgram first;
+    ASSERT_TRUE(first.Start());
+    const unsigned long long served = Served(first.m_machine);
+    const std::string socket = first.m_machine.Socket(kFrameClass);
+    constexpr int kRounds = 10000;
+    int rounds = 0;
+    int unclosed = 0;
+    std::atomic<bool> done = false;
+    std::thread stranger([&] {
+        std::mt19937 random(59);
+        for (; rounds < kRounds; ++rounds) {
+            const RawSocketClient client(socket);
+            if (!client.Connected())
+                break;
+            client.Send(StrangerBytes(random, rounds % 4));
+            client.EndSending();
+            if (!client.ReadUntilClosed(5000)) {
+                ++unclosed;
+                break;
+            }
+        }
+        done = true;
+    });
+    PumpUntil([&] { return done.load(); });
+    stranger.join();
+    EXPECT_EQ(rounds, kRounds);
+    EXPECT_EQ(unclosed, 0);
+    ASSERT_NE(first.Frame(), nullptr);
+    EXPECT_TRUE(first.Frame()->GetSafeHwnd()) << "the program keeps running";
+    EXPECT_EQ(Served(first.m_machine), served);
+    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
+
+    const QString script = WriteScript(first.m_machine);
+    ProgramProcess genuine({script});
+    ASSERT_TRUE(genuine.WaitForEnd());
+    EXPECT_EQ(genuine.ExitCode(), 0);
+    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString(script.toStdString().c_str()));
 }
 
 } // namespace

@@ -2,79 +2,38 @@
 // scripts/run starts it: a user's session over the map through the window
 // system, and the map's place kept from one run to the next.
 
-#include "app/programrun.h"
-#include "app/sampleprogrammachine.h"
+#include "sampleprogramtest.h"
 
-#include "app/shell/kivdoc.h"
-#include "app/shell/kivview.h"
+#include "app/shell/mapdrivers.h"
+#include "support/imagecheck.h"
 #include "support/sampleatlas.h"
-#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
-#include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
-constexpr LONG kMsec = 3600000;
+using namespace programtest;
 
-LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
-
-class SampleProgramTest : public ::testing::Test {
-protected:
-    // Starts the program and finds its map, painted once.
-    bool Start(ProgramRun& run)
-    {
-        if (!run.Start())
-            return false;
-        m_frame = run.Frame();
-        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
-        if (!m_doc || !m_doc->m_map.GetSafeHwnd())
-            return false;
-        m_doc->m_map.UpdateWindow();
-        return true;
-    }
-    CKivMapEx& Map() const { return m_doc->m_map; }
-    QWidget* Widget() const { return Map().GetWidget(); }
-
-    // The mouse as the window system moves it: the pointer goes there too.
-    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
-    {
-        QCursor::setPos(Widget()->mapToGlobal(at));
-        wintest::SendMouse(Widget(), type, button, held, at);
-    }
-    void Key(int key) const { wintest::SendKey(Widget(), key); }
-
-    POINT GroundAt(POINT pixel) const
-    {
-        POINT ground{0, 0};
-        EXPECT_TRUE(Map().GetLatLongPoint(pixel.x, pixel.y, &ground.x, &ground.y));
-        return ground;
-    }
-    POINT PixelOf(POINT ground) const
-    {
-        POINT pixel{0, 0};
-        EXPECT_TRUE(Map().GetLogPoint(ground.x, ground.y, &pixel.x, &pixel.y));
-        return pixel;
-    }
-    CString StatusText() const { return m_frame->m_wndStatusBar.GetPaneText(0); }
-    // The status bar's text for the ground under a pixel of the map.
-    CString StatusAt(POINT pixel) const
-    {
-        const POINT ground = GroundAt(pixel);
-        return CKivView::FormatLatLong(ground.x, ground.y);
-    }
-
-    SampleProgramMachine m_machine;
-    CMainFrame* m_frame = nullptr;
-    CKivDoc* m_doc = nullptr;
-};
+std::string ReadFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
 // Hovering shows the position under the mouse; a drag takes the ground
 // under the press along, a layer step changes the scale, and after each
@@ -115,6 +74,63 @@ TEST_F(SampleProgramTest, AUsersSessionAndTheStatusBarFollowing)
     EXPECT_EQ(m_doc->m_nLastLayerScale, 600000);
     EXPECT_EQ(StatusText(), StatusAt(POINT{300, 230}));
     EXPECT_NE(StatusText(), before);
+}
+
+// A drag moves the picture on the screen and paints only what it uncovers:
+// the picture it leaves is the one a full paint at the new place gives,
+// also where a wider layer is drawn stretched and hatched, whose hatch
+// moves with the map. Paints come between some steps and not others.
+TEST_F(SampleProgramTest, ADraggedMapLooksAsIfPaintedAfresh)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    // North-east of the 1:30,000 sheets, where the 1:150,000 layer is
+    // drawn stretched and hatched.
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude + 0.06), Msec(kTokyoStation.longitude + 0.06), lmNoChange,
+                             30000));
+    Map().UpdateWindow();
+    QPoint at(200, 150);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    const QPoint steps[] = {{8, 3}, {-5, 7}, {-5, 3}, {8, 7}, {-5, 3}, {-5, 7}, {13, 1}, {3, 11}};
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        at += steps[i];
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at);
+        if (i % 3 != 1)
+            QCoreApplication::processEvents();
+    }
+    Mouse(QEvent::MouseButtonRelease, Qt::NoButton, Qt::NoButton, at);
+    Map().UpdateWindow();
+    const QImage dragged = Map().GetBackingImage()->copy();
+
+    Map().Invalidate(FALSE);
+    Map().UpdateWindow();
+    const QImage fresh = Map().GetBackingImage()->copy();
+    EXPECT_GT(CountOf(fresh, qRgb(255, 255, 255)), 10000) << "hatched";
+    EXPECT_TRUE(dragged == fresh) << SavedAs(dragged, "dragged") << ", " << SavedAs(fresh, "painted-afresh");
+}
+
+// The map takes the keyboard focus when it is clicked, whatever window had
+// it before (as a click on the map of an inactive window, or in a session
+// without a window manager, leaves it): Page Up and the arrows then reach
+// the map. The click and the keys come as the window system brings them,
+// to the frame's window.
+TEST_F(SampleProgramTest, AClickOnTheMapGivesItTheKeys)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    QWidget* const frame = Widget()->window();
+    QWindow* const window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, Widget()->mapTo(frame, QPoint(200, 150)));
+    EXPECT_EQ(QApplication::focusWidget(), Widget());
+
+    QTest::keyClick(window, Qt::Key_PageUp);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    const POINT before = GroundAt(POINT{200, 150});
+    QTest::keyClick(window, Qt::Key_Right);
+    EXPECT_NE(GroundAt(POINT{200, 150}).y, before.y) << "the arrow moved the map";
 }
 
 // Selecting an area for copying: the command arms the rubber band, so that
@@ -186,6 +202,92 @@ TEST_F(SampleProgramTest, TheMapsPlaceIsKeptFromOneRunToTheNext)
     const POINT shown = PixelOf(centre);
     EXPECT_LE(std::abs(shown.x - client.Width() / 2), 1);
     EXPECT_LE(std::abs(shown.y - client.Height() / 2), 1);
+}
+
+// The user areas listed at start-up reach the control through the view, so
+// that a machine whose only book is a user area (the sample atlas described
+// in a folder of the test's own, where its archive is written; nothing
+// installed) opens on it.
+TEST_F(SampleProgramTest, AStartWhoseOnlyAreaIsAUserAreaShowsIt)
+{
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV30\\KV90-Sample"), ERROR_SUCCESS);
+    m_machine->Write("C:\\CUT\\Kiv.ini", SampleIniWithoutArchive());
+    m_machine->Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
+    m_machine->Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
+    std::vector<std::string> told;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        told.push_back(request.text.GetString());
+        return IDOK;
+    });
+
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(told, std::vector<std::string>{});
+    const CUserAreaCollection userAreas(Map().GetUserAreaCollect());
+    EXPECT_EQ(userAreas.GetCount(), 1);
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_NE(Map().GetLayerScale(), 0);
+    EXPECT_TRUE(m_machine->Exists("C:\\CUT\\Kivbook.srl"));
+}
+
+// A damaged archive of the atlas costs the start only a rebuild of the
+// book from its description, which the archive was made from: the map
+// shows its area and nothing is told. The archive is replaced where it can
+// be; where it cannot, the book is built at each start.
+TEST(SampleProgramOnADamagedAtlas, ADamagedArchiveIsRebuiltFromTheDescriptionAndTheMapShows)
+{
+    using std::filesystem::path;
+    struct Case {
+        const char* what;
+        std::function<void(const path& archive)> damage;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"cut inside the book's description",
+         [](const path& archive) { std::filesystem::resize_file(archive, 40); }, true},
+        {"cut after it", [](const path& archive) { std::filesystem::resize_file(archive, 1000); }, true},
+        {"overwritten after its first word",
+         [](const path& archive) {
+             std::fstream file(archive, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(4);
+             file << std::string(64, '\xEE');
+         },
+         true},
+        {"a folder in its place",
+         [](const path& archive) {
+             std::filesystem::remove(archive);
+             std::filesystem::create_directory(archive);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SampleProgramMachine machine("fixed");
+        const path archive = machine.CopyOf("Kivbook.srl");
+        const std::string good = ReadFile(archive);
+        c.damage(archive);
+        for (int start = 0; start < 2; ++start) {
+            std::vector<std::string> told;
+            SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+                told.push_back(request.text.GetString());
+                return IDOK;
+            });
+            ::testing::internal::CaptureStderr();
+            ProgramRun run;
+            ASSERT_TRUE(run.Start());
+            ::testing::internal::GetCapturedStderr();
+            const auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+            ASSERT_NE(doc, nullptr);
+            EXPECT_EQ(doc->m_map.GetAreaCode(), "KIV900");
+            EXPECT_NE(doc->m_map.GetLayerScale(), 0);
+            EXPECT_EQ(told, std::vector<std::string>{});
+            if (c.replaced)
+                EXPECT_TRUE(ReadFile(archive) == good) << "replaced by the archive the book makes";
+            else
+                EXPECT_TRUE(std::filesystem::is_directory(archive));
+        }
+    }
 }
 
 } // namespace

@@ -40,8 +40,9 @@ TEST(KivDocBookmarks, TheFileIsMadeKeptOrMendedAndWrittenOnClose)
         if (c.before)
             program.m_machine.Write(kBookmarks, c.before);
         ASSERT_TRUE(program.Start()) << c.what;
-        if (!c.before || c.after == kNewBookmarkFile)
+        if (!c.before || c.after == kNewBookmarkFile) {
             EXPECT_EQ(program.m_machine.Read(kBookmarks), kNewBookmarkFile) << c.what << ": written at the start";
+        }
         program.Close();
         EXPECT_EQ(program.m_machine.Read(kBookmarks), c.after) << c.what;
     }

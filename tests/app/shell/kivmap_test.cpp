@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,29 @@ TEST_F(KivMapTest, CoordAdapterConvertsThroughTheControl)
     const CLatLong refused = adapter.PointToLatLong(CPoint(3, 4));
     EXPECT_EQ(refused.latitude, 0.0);
     EXPECT_EQ(refused.longitude, 0.0);
+}
+
+// Positions no map holds reach the control held inside its 32-bit range,
+// never as an undefined conversion: a value too large for it as its
+// largest, one that is not a number as 0; the longitude folded once first.
+TEST_F(KivMapTest, CoordAdapterHoldsPositionsOutsideTheRangeAtItsEnds)
+{
+    const CMapCoordAdapter adapter(&m_map);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case { double latitude; double longitude; const char* expect; };
+    const Case cases[] = {
+        {90.0, 180.0, "map 30 call I4:324000000 I4:648000000 I4& I4&"},
+        {-90.0, -180.0, "map 30 call I4:-323999999 I4:-647999999 I4& I4&"},  // halves round up
+        {1e300, -1e300, "map 30 call I4:2147483647 I4:-2147483648 I4& I4&"},
+        {infinity, -infinity, "map 30 call I4:2147483647 I4:-2147483648 I4& I4&"},
+        {nan, nan, "map 30 call I4:0 I4:0 I4& I4&"},
+        {0.0, 1000.0, "map 30 call I4:0 I4:2147483647 I4& I4&"},  // 640 after the fold
+        {596.0, 181.0, "map 30 call I4:2145600000 I4:-644399999 I4& I4&"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CallsOf([&] { adapter.LatLongToPoint(CLatLong(c.latitude, c.longitude)); }), Calls{c.expect})
+            << c.latitude << " " << c.longitude;
 }
 
 // The document's map: scrolling by bars and mouse, the control's own menu

@@ -12,9 +12,11 @@
 #include "platform/com/oleexception.h"
 #include "platform/com/olevariant.h"
 #include "platform/com/propertybag.h"
+#include "platform/core/exceptions.h"
 #include "platform/text/cp932.h"
 #include "platform/win/document.h"
 #include "platform/win/framewnd.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/view.h"
 #include "support/tempfolder.h"
 
@@ -52,8 +54,11 @@ public:
     CWnd m_map;  // the control's window object
 
 protected:
+    // A negative latitude makes it throw.
     void OnMoved(LONG latitude, LONG longitude, LONG stepped)
     {
+        if (latitude < 0)
+            throw CFileException(CFileException::fileNotFound, -1, "moved.dat");
         EventLog().push_back("document Moved" + Numbers({latitude, longitude, stepped}));
     }
     void OnCaptionChanged(LPCTSTR, LPCTSTR now) { EventLog().push_back(std::string("document CaptionChanged ") + now); }
@@ -218,6 +223,20 @@ TEST_F(HostingTest, EventsGoToTheViewThenItsDocumentAndTheFirstHandlerWins)
         "view MouseDown 1 0 5 7",
     };
     EXPECT_EQ(EventLog(), expected);
+}
+
+TEST_F(HostingTest, AnEventHandlerThatThrowsIsReportedAndTheControlGoesOn)
+{
+    static std::vector<std::string> reports;
+    reports.clear();
+    SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
+        reports.push_back(request.text.str());
+        return IDOK;
+    });
+    Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, -1, 2);
+    Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, 3, 4);
+    EXPECT_EQ(reports, std::vector<std::string>{"moved.dat: file not found"});
+    EXPECT_EQ(EventLog(), std::vector<std::string>{"document Moved 3 4 -1"});
 }
 
 TEST_F(HostingTest, TwoPropertiesPersistThroughAPropertyBag)

@@ -452,3 +452,53 @@ TEST(DC, HatchMergesItsLinesAndItsGapsOnlyInOpaqueMode)
 }
 
 } // namespace
+
+// A picture drawn at an offset with the brush origin moved by the same
+// offset is the same picture moved, hatch lines and all, whichever call
+// fills with the brush: so a hatched sheet moves with its window's scroll.
+TEST(DC, HatchesBeginAtTheBrushOrigin)
+{
+    struct Case {
+        const char* call;
+        void (*draw)(CDC& dc, CBrush& brush, int dx, int dy);
+    };
+    const Case cases[] = {
+        {"Rectangle", [](CDC& dc, CBrush&, int dx, int dy) { dc.Rectangle(dx + 1, dy + 1, dx + 20, dy + 18); }},
+        {"FillRect", [](CDC& dc, CBrush& brush, int dx, int dy) {
+             const CRect rect(dx + 1, dy + 1, dx + 20, dy + 18);
+             dc.FillRect(&rect, &brush);
+         }},
+        {"PaintRgn", [](CDC& dc, CBrush&, int dx, int dy) {
+             CRgn region;
+             region.CreateRectRgn(dx + 1, dy + 1, dx + 20, dy + 18);
+             dc.PaintRgn(&region);
+         }},
+        {"FrameRgn", [](CDC& dc, CBrush& brush, int dx, int dy) {
+             CRgn region;
+             region.CreateRectRgn(dx + 1, dy + 1, dx + 20, dy + 18);
+             dc.FrameRgn(&region, &brush, 4, 4);
+         }},
+        {"Polygon", [](CDC& dc, CBrush&, int dx, int dy) {
+             const POINT points[] = {{dx + 1, dy + 1}, {dx + 20, dy + 3}, {dx + 9, dy + 18}};
+             dc.Polygon(points, 3);
+         }},
+    };
+    for (const Case& c : cases) {
+        QImage images[2] = {Canvas(32, 32), Canvas(32, 32)};
+        for (int moved = 0; moved < 2; ++moved) {
+            CDC dc(&images[moved]);
+            CBrush hatch;
+            hatch.CreateHatchBrush(HS_BDIAGONAL, RGB(255, 255, 255));
+            dc.SelectObject(&hatch);
+            dc.SelectStockObject(NULL_PEN);
+            dc.SetBkMode(TRANSPARENT);
+            const int dx = moved ? 3 : 0;
+            const int dy = moved ? 2 : 0;
+            EXPECT_EQ(dc.SetBrushOrg(dx, dy), CPoint(0, 0));
+            c.draw(dc, hatch, dx, dy);
+            EXPECT_EQ(dc.GetBrushOrg(), CPoint(dx, dy));
+        }
+        EXPECT_TRUE(images[1].copy(3, 2, 27, 27) == images[0].copy(0, 0, 27, 27)) << c.call;
+        EXPECT_NE(images[0].pixel(3, 4), kBackground) << c.call << ": a hatch line";
+    }
+}

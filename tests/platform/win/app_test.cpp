@@ -164,8 +164,9 @@ TEST(Application, RunEndsWhenTheMainWindowGoesThoughAnotherWindowStillShows)
     app.m_pMainWnd = &main;
     bool timedOut = false;
     QTimer::singleShot(0, [&] { main.DestroyWindow(); });
-    // Only keeps a broken run from hanging.
-    QTimer::singleShot(5000, [&] {
+    // Only keeps a broken run from hanging; it goes with the test.
+    const QObject scope;
+    QTimer::singleShot(5000, &scope, [&] {
         timedOut = true;
         QCoreApplication::exit(1);
     });

@@ -8,6 +8,7 @@
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QAction>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QLabel>
@@ -127,6 +128,64 @@ TEST_F(CommandTest, BarsAreUpdatedOnIdle)
     QWidget* bar = m_frame->m_wndDialogBar.GetWidget();
     EXPECT_FALSE(bar->findChild<QPushButton*>(QString::number(ID_BAR_BUTTON))->isEnabled());
     EXPECT_TRUE(bar->findChild<QPushButton*>(QString::number(ID_APP_ONLY))->isEnabled());
+    EXPECT_FALSE(bar->findChild<QPushButton*>(QString::number(ID_SHARED))->isEnabled()) << "grayed by its handler";
+    EXPECT_TRUE(bar->findChild<QCheckBox*>(QString::number(ID_FRAME_ONLY))->isChecked()) << "checked by its handler";
+}
+
+// A bar that lays itself out (the scale rulers): its thickness on every
+// side it docks to, and its own use of the update handlers at idle time.
+class CSizedBar : public CControlBar {
+public:
+    enum { IDW_SIZED = 4100, kThickness = 30, kWidth = 40 };
+    BOOL Create(CFrameWnd* pFrame) { return CreateBar(pFrame, WS_CHILD | WS_VISIBLE | CBRS_TOP, IDW_SIZED); }
+
+    CSize CalcFixedLayout(BOOL, BOOL bHorz) override
+    {
+        return bHorz ? CSize(32767, kThickness) : CSize(kWidth, 32767);
+    }
+
+    // What the handlers of two commands say, asked on idle.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override
+    {
+        m_enabled.clear();
+        for (const UINT nID : {UINT{ID_SHARED}, UINT{ID_APP_ONLY}}) {
+            CEnableState state;
+            state.m_nID = nID;
+            state.DoUpdate(pTarget, bDisableIfNoHndler);
+            m_enabled.push_back(state.m_bOn);
+        }
+    }
+
+    std::vector<BOOL> m_enabled;
+
+private:
+    struct CEnableState : CCmdUI {
+        BOOL m_bOn = TRUE;
+        void Enable(BOOL bOn) override
+        {
+            m_bOn = bOn;
+            m_bEnableChanged = TRUE;
+        }
+    };
+};
+
+TEST_F(CommandTest, ABarOfItsOwnLayoutTakesItsThicknessOnEverySideAndItsUpdatesAtIdle)
+{
+    CSizedBar bar;
+    ASSERT_TRUE(bar.Create(m_frame));
+    bar.EnableDocking(CBRS_ALIGN_ANY);
+    m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);
+    QWidget* widget = bar.GetWidget();
+    EXPECT_TRUE(PumpUntil([&] { return widget->height() == CSizedBar::kThickness; })) << widget->height();
+    EXPECT_GT(widget->width(), 200) << "the rest of its row";
+
+    m_frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_TRUE(PumpUntil([&] { return widget->width() == CSizedBar::kWidth; })) << widget->width();
+    EXPECT_GT(widget->height(), 100);
+
+    m_app->RestartIdle();
+    ASSERT_TRUE(PumpUntil([&] { return !bar.m_enabled.empty(); }));
+    EXPECT_EQ(bar.m_enabled, (std::vector<BOOL>{FALSE, TRUE})) << "the document's handler; the application's command";
 }
 
 TEST_F(CommandTest, TheViewCommandsShowAndHideBarsAtOnceOrOnIdle)

@@ -1,3 +1,4 @@
+#include "support/dialogdriver.h"
 #include "support/winsupport.h"
 
 #include "platform/win/controltext.h"
@@ -23,7 +24,10 @@
 
 #include <functional>
 
+using wintest::Click;
+using wintest::Find;
 using wintest::PumpUntil;
+using wintest::WhileModal;
 
 namespace {
 
@@ -83,25 +87,6 @@ protected:
 BEGIN_COMMAND_MAP(CSampleDlg, CDialog)
     ON_BN_CLICKED(IDC_APPLY, OnApply)
 END_COMMAND_MAP()
-
-// Runs steps one after another inside the dialog's own event loop.
-void WhileModal(std::vector<std::function<void(QWidget*)>> steps)
-{
-    QTimer::singleShot(0, [steps = std::move(steps)] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        ASSERT_NE(dialog, nullptr);
-        for (const auto& step : steps)
-            step(dialog);
-    });
-}
-
-template <class Control>
-Control* Find(QWidget* dialog, int nID)
-{
-    return dialog->findChild<Control*>(QString::number(nID));
-}
-
-void Click(QWidget* dialog, int nID) { Find<QPushButton>(dialog, nID)->click(); }
 
 class DialogTest : public ::testing::Test {
 protected:

@@ -1,7 +1,22 @@
+// The standard dialogs: files and colours.
+
+#include "support/tempfolder.h"
+
 #include "platform/text/cp932.h"
+#include "platform/win/colordialog.h"
 #include "platform/win/filedialog.h"
 
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QColorDialog>
+#include <QtWidgets/QFileDialog>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+using platform::text::Cp932Literal;
 
 namespace {
 
@@ -11,31 +26,144 @@ TEST(FileDialog, FiltersBecomeQtsWithThePatternsOfEachPair)
     const Case cases[] = {
         {"JPEG画像ﾌｧｲﾙ (*.jpg *.jpe *.jpeg)|*.jpg;*.jpe;*.jpeg|すべてのﾌｧｲﾙ (*.*)|*.*||",
          "JPEG画像ﾌｧｲﾙ (*.jpg *.jpe *.jpeg);;すべてのﾌｧｲﾙ (*)"},
+        {"実行ファイル (*.exe;*.com)|*.exe;*.com|すべて(*.*)|*.*||", "実行ファイル (*.exe *.com);;すべて (*)"},
         {"Points|*.rdc||", "Points (*.rdc)"},
-        {"Lists (old)|*.csv", "Lists (*.csv)"},  // the text's own parentheses give way
+        {"*.rds|*.rds||", "*.rds (*.rds)"},                 // a filter built from an extension
+        {"ポイント(*.rdc)|*.rdc||", "ポイント (*.rdc)"},   // ポ's second byte is '|'
+        {"Pictures|*.bmp;*.*||", "Pictures (*.bmp *)"},     // "*.*" also takes names without a dot
+        {"Lists (old)|*.csv", "Lists (*.csv)"},             // the text's own parentheses give way
         {"(*.x)|*.x||", " (*.x)"},
         {"No patterns||", ""},
         {"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(platform::win::QtFileFilter(platform::text::Cp932Literal(c.filter).c_str()), c.expect) << c.filter;
+        EXPECT_EQ(platform::win::QtFileFilter(Cp932Literal(c.filter).c_str()), c.expect) << c.filter;
 }
 
-TEST(FileDialog, ATestAnswersInPlaceOfTheUser)
+TEST(FileDialog, TheDefaultExtensionIsAddedToANameWithoutOne)
+{
+    struct Case { const char* path; const char* extension; const char* expect; };
+    const Case cases[] = {
+        {"C:\\KIV\\points", "rdc", "C:\\KIV\\points.rdc"},
+        {"C:\\KIV\\points.csv", "rdc", "C:\\KIV\\points.csv"},
+        {"/home/user/map.v2/points", "rdc", "/home/user/map.v2/points.rdc"},  // the folder's dot is not the name's
+        {"C:\\KIV\\地図表", "rdc", "C:\\KIV\\地図表.rdc"},                    // 表's second byte is '\'
+        {"/home/user/.points", "rdc", "/home/user/.points.rdc"},
+        {"points", "", "points"},
+        {"C:\\KIV\\", "rdc", "C:\\KIV\\"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::win::WithDefaultExtension(Cp932Literal(c.path).c_str(), c.extension),
+                  CString(Cp932Literal(c.expect).c_str()))
+            << c.path;
+}
+
+TEST(FileDialog, ATestAnswersInPlaceOfTheUserWhoTypedNoExtension)
 {
     CFileDialogRequest seen{};
+    CString offered;
+    int answer = IDOK;
     SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
         seen = request;
-        path = "C:\\photo.jpg";
-        return IDOK;
+        offered = path;
+        path = "C:\\KIV\\mine";
+        return answer;
     });
-    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, "Photos|*.jpg||");
+    CFileDialog dialog(FALSE, ".rds", "C:\\KIV\\figures.rds", OFN_OVERWRITEPROMPT, "Figures|*.rds||");
+    answer = IDCANCEL;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.GetPathName(), CString("C:\\KIV\\figures.rds")) << "a cancelled dialog changes nothing";
+    answer = IDOK;
     EXPECT_EQ(dialog.DoModal(), IDOK);
     SetFileDialogAnswerer(nullptr);
-    EXPECT_EQ(dialog.GetPathName(), CString("C:\\photo.jpg"));
-    EXPECT_TRUE(seen.bOpenFileDialog);
-    EXPECT_EQ(seen.dwFlags, static_cast<DWORD>(OFN_FILEMUSTEXIST));
-    EXPECT_EQ(seen.filter, "Photos (*.jpg)");
+    EXPECT_EQ(offered, CString("C:\\KIV\\figures.rds")) << "the dialog starts at the initial name";
+    EXPECT_EQ(dialog.GetPathName(), CString("C:\\KIV\\mine.rds"));
+    EXPECT_FALSE(seen.bOpenFileDialog);
+    EXPECT_EQ(seen.dwFlags, static_cast<DWORD>(OFN_OVERWRITEPROMPT));
+    EXPECT_EQ(seen.filter, "Figures (*.rds)");
+}
+
+// Runs the dialog as a user would see it, and has look() see it shown.
+template <class Dialog>
+void WhileShown(const std::function<void(Dialog*)>& look)
+{
+    QTimer::singleShot(0, [=] {
+        auto* shown = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        look(shown);
+    });
+}
+
+TEST(FileDialog, TheRealDialogTakesTheFlagsAndStartsAtTheInitialName)
+{
+    TempFolder folder;
+    const std::string existing = (folder.Path() / "points.rdc").string();
+    std::ofstream(existing) << "x";
+    struct Case {
+        const char* name;
+        BOOL open;
+        DWORD flags;
+        QFileDialog::FileMode mode;
+        bool confirmsOverwrite;  // of a save dialog
+    };
+    const Case cases[] = {
+        {"open an existing file", TRUE, OFN_FILEMUSTEXIST, QFileDialog::ExistingFile, false},
+        {"open any name", TRUE, 0, QFileDialog::AnyFile, false},
+        {"save after asking", FALSE, OFN_OVERWRITEPROMPT, QFileDialog::AnyFile, true},
+        {"save without asking", FALSE, 0, QFileDialog::AnyFile, false},
+    };
+    for (const Case& c : cases) {
+        CFileDialog dialog(c.open, "rdc", existing.c_str(), c.flags, "Points|*.rdc||");
+        WhileShown<QFileDialog>([&](QFileDialog* shown) {
+            EXPECT_EQ(shown->acceptMode(), c.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave) << c.name;
+            EXPECT_EQ(shown->fileMode(), c.mode) << c.name;
+            if (!c.open) {
+                EXPECT_EQ(!shown->testOption(QFileDialog::DontConfirmOverwrite), c.confirmsOverwrite) << c.name;
+            }
+            EXPECT_EQ(shown->defaultSuffix(), "rdc") << c.name;
+            EXPECT_EQ(shown->nameFilters(), QStringList{"Points (*.rdc)"}) << c.name;
+            EXPECT_EQ(shown->selectedFiles(), QStringList{QString::fromStdString(existing)}) << c.name;
+            shown->reject();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.name;
+    }
+
+    CFileDialog save(FALSE, "rdc", existing.c_str(), 0, "Points|*.rdc||");
+    WhileShown<QFileDialog>([](QFileDialog* shown) {
+        shown->selectFile("mine");
+        static_cast<QDialog*>(shown)->accept();
+    });
+    ASSERT_EQ(save.DoModal(), IDOK);
+    EXPECT_EQ(save.GetPathName(), CString((folder.Path() / "mine.rdc").string().c_str()));
+}
+
+TEST(ColorDialog, StartsAtTheColourGivenAndKeepsItUnlessChosen)
+{
+    COLORREF offered = 0;
+    int answer = IDCANCEL;
+    SetColorDialogAnswerer([&](const CColorDialogRequest& request, COLORREF& color) {
+        EXPECT_TRUE(request.dwFlags & CC_RGBINIT);
+        offered = color;
+        color = RGB(0x12, 0x34, 0x56);
+        return answer;
+    });
+    CColorDialog dialog(RGB(0xFF, 0x80, 0x00));
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(offered, RGB(0xFF, 0x80, 0x00));
+    EXPECT_EQ(dialog.GetColor(), RGB(0xFF, 0x80, 0x00));
+    answer = IDOK;
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    SetColorDialogAnswerer(nullptr);
+    EXPECT_EQ(dialog.GetColor(), RGB(0x12, 0x34, 0x56));
+
+    // The real dialog, with the red and blue of a COLORREF in their places.
+    WhileShown<QColorDialog>([](QColorDialog* shown) {
+        EXPECT_EQ(shown->currentColor(), QColor(0x12, 0x34, 0x56));
+        shown->setCurrentColor(QColor(0xAB, 0xCD, 0xEF));
+        shown->accept();
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetColor(), RGB(0xAB, 0xCD, 0xEF));
 }
 
 } // namespace

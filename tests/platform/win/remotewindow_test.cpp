@@ -5,6 +5,7 @@
 #include "support/winsupport.h"
 
 #include "platform/win/remotewindow.h"
+#include "support/socketclient.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +28,9 @@ namespace {
 
 constexpr const char* kClass = "KivTestFrame";
 constexpr UINT kAsk = WM_USER + 1001;
+// What the test's window takes: kAsk, records of kind 33 of up to 64 bytes,
+// and text records of kind 34 of up to 16 bytes.
+const CServedMessages kServed{{kAsk}, {{33, 64, false}, {34, 16, true}}};
 
 // A served window that answers kAsk with the sum of its parameters and keeps
 // the records handed to it.
@@ -101,7 +107,7 @@ TEST_F(RemoteWindowTest, NoWindowServesTheNameUntilOneDoes)
     EXPECT_EQ(CRemoteWindow::Find(kClass), nullptr);
     EXPECT_EQ(platform::win::WindowClassSocketPath(kClass), SocketPath());
     CWindowClassServer server;
-    ASSERT_TRUE(server.Serve(&m_window, kClass));
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
     EXPECT_NE(CRemoteWindow::Find(kClass), nullptr);
     server.Stop();
     EXPECT_EQ(CRemoteWindow::Find(kClass), nullptr);
@@ -111,7 +117,7 @@ TEST_F(RemoteWindowTest, NoWindowServesTheNameUntilOneDoes)
 TEST_F(RemoteWindowTest, MessagesAndRecordsReachTheServedWindowAndAnswer)
 {
     CWindowClassServer server;
-    ASSERT_TRUE(server.Serve(&m_window, kClass));
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
     m_window.m_answer = 100;
     const std::string path("/home/user/tour.mps", 20);  // with its terminating zero
     LRESULT asked = 0;
@@ -137,7 +143,7 @@ TEST_F(RemoteWindowTest, MessagesAndRecordsReachTheServedWindowAndAnswer)
 TEST_F(RemoteWindowTest, RecordsTooLargeAreRefusedBeforeAnythingIsSent)
 {
     CWindowClassServer server;
-    ASSERT_TRUE(server.Serve(&m_window, kClass));
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
     const std::string large(kMaxCopyData + 1, 'x');
     BOOL sent = TRUE;
     LRESULT answer = -1;
@@ -165,7 +171,7 @@ TEST_F(RemoteWindowTest, StaleSocketOfADeadProcessIsReplaced)
     EXPECT_EQ(CRemoteWindow::Find(kClass), nullptr);
 
     CWindowClassServer server;
-    ASSERT_TRUE(server.Serve(&m_window, kClass));
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
     EXPECT_EQ(Ask(1, 1), 2);
 }
 
@@ -176,8 +182,8 @@ TEST_F(RemoteWindowTest, NewestWindowTakesTheNameOverAndKeepsItWhenTheOlderStops
     newer.m_answer = 50;
     CWindowClassServer older;
     CWindowClassServer newest;
-    ASSERT_TRUE(older.Serve(&m_window, kClass));
-    ASSERT_TRUE(newest.Serve(&newer, kClass));
+    ASSERT_TRUE(older.Serve(&m_window, kClass, kServed));
+    ASSERT_TRUE(newest.Serve(&newer, kClass, kServed));
     older.Stop();
     EXPECT_EQ(Ask(0, 0), 50);
     newest.Stop();
@@ -187,13 +193,86 @@ TEST_F(RemoteWindowTest, NewestWindowTakesTheNameOverAndKeepsItWhenTheOlderStops
 TEST_F(RemoteWindowTest, ServerThatEndsWhileAConnectionWaitsLeavesTheStarterUnanswered)
 {
     auto server = std::make_unique<CWindowClassServer>();
-    ASSERT_TRUE(server->Serve(&m_window, kClass));
+    ASSERT_TRUE(server->Serve(&m_window, kClass, kServed));
     auto remote = CRemoteWindow::Find(kClass);
     ASSERT_NE(remote, nullptr);
     server.reset();
     LRESULT answer = 5;
     EXPECT_FALSE(remote->SendMessage(kAsk, 0, 0, &answer));
     EXPECT_EQ(answer, 5);
+}
+
+// Anything but a request the window takes closes the connection: what came
+// before it is answered, it is not, and the window hears nothing of it. A
+// record too large is refused from its header, without waiting for it.
+TEST_F(RemoteWindowTest, AStrangersRequestClosesItsConnectionUnanswered)
+{
+    using Bytes = std::vector<BYTE>;
+    const auto request = [](UINT message, DWORD first, DWORD second, std::string record = "") {
+        return WindowRequestBytes(message, first, second,
+                                  std::span(reinterpret_cast<const BYTE*>(record.data()), record.size()));
+    };
+    const auto join = [](Bytes a, const Bytes& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        size_t answered;  // bytes of answers before the connection closes
+    };
+    const Case cases[] = {
+        {"a message the window does not take", request(WM_CLOSE, 0, 0), 0},
+        {"one it takes, then one it does not", join(request(kAsk, 1, 2), request(WM_DESTROY, 0, 0)), 4},
+        {"a record of another kind", request(WM_COPYDATA, 35, 4, std::string("abc", 4)), 0},
+        {"a record larger than its kind allows", request(WM_COPYDATA, 33, 65), 0},
+        {"a record of the largest length", request(WM_COPYDATA, 33, 0xFFFFFFFF), 0},
+        {"a text record without its zero", request(WM_COPYDATA, 34, 3, "abc"), 0},
+        {"a text record with a zero inside", request(WM_COPYDATA, 34, 4, std::string("a\0c", 4)), 0},
+        {"an empty text record", request(WM_COPYDATA, 34, 0), 0},
+    };
+    CWindowClassServer server;
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::optional<std::vector<std::uint8_t>> answered;
+        AsStarter([&] {
+            const RawSocketClient client(SocketPath());
+            ASSERT_TRUE(client.Connected());
+            ASSERT_TRUE(client.Send(c.bytes));
+            answered = client.ReadUntilClosed(5000);
+        });
+        ASSERT_TRUE(answered) << "the connection stays open";
+        EXPECT_EQ(answered->size(), c.answered);
+    }
+    EXPECT_TRUE(m_window.m_records.empty());
+    ASSERT_TRUE(m_window.GetSafeHwnd());
+    EXPECT_EQ(Ask(2, 3), 5) << "the window still answers";
+}
+
+// A client that asks without taking its answers in is dropped once they
+// no longer fit, instead of holding the window's thread.
+TEST_F(RemoteWindowTest, AClientThatTakesNoAnswersInIsDropped)
+{
+    CWindowClassServer server;
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
+    const std::vector<BYTE> asks = [] {
+        std::vector<BYTE> bytes;
+        for (int i = 0; i < 1000; ++i) {
+            const std::vector<BYTE> ask = WindowRequestBytes(kAsk, 0, 0);
+            bytes.insert(bytes.end(), ask.begin(), ask.end());
+        }
+        return bytes;
+    }();
+    bool dropped = false;
+    AsStarter([&] {
+        const RawSocketClient client(SocketPath());
+        ASSERT_TRUE(client.Connected());
+        for (int round = 0; round < 10000 && !dropped; ++round)
+            dropped = !client.Send(asks);
+    });
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(Ask(2, 3), 5);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "testframe.h"
 
 #include "platform/core/archive.h"
+#include "platform/win/dlgtemplate.h"
 #include "platform/win/recentfilelist.h"
-
-#include <QtWidgets/QHBoxLayout>
-#include <QtWidgets/QPushButton>
 
 namespace wintest {
 
@@ -66,16 +64,19 @@ void CTestView::OnShared() { Log("view", ID_SHARED); }
 
 // ---------------------------------------------------------------------------
 
-BOOL CTestDialogBar::BuildTemplate(UINT, QWidget* pContent)
-{
-    auto* layout = new QHBoxLayout(pContent);
-    for (const UINT nID : {ID_BAR_BUTTON, ID_APP_ONLY}) {
-        auto* button = new QPushButton(QString::number(nID), pContent);
-        button->setObjectName(QString::number(nID));
-        layout->addWidget(button);
-    }
-    return TRUE;
-}
+namespace {
+
+const CDlgItem kDialogBarItems[] = {
+    {ID_BAR_BUTTON, CDlgItem::PushButton, "4000", 0, 0, 0},
+    {ID_APP_ONLY, CDlgItem::PushButton, "1003", 0, 0, 1},
+    {ID_SHARED, CDlgItem::PushButton, "1000", 0, 1, 0},
+    {ID_FRAME_ONLY, CDlgItem::CheckBox, "1002", 0, 1, 1},
+};
+const CDlgTemplate kDialogBar{130, "", kDialogBarItems};
+
+} // namespace
+
+CTestDialogBar::CTestDialogBar() : CDialogBar(kDialogBar) {}
 
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 

@@ -67,10 +67,12 @@ protected:
     DECLARE_COMMAND_MAP()
 };
 
-// A dialog bar with a push button nobody handles and one the application does.
+// A declared dialog bar: a push button nobody handles, one the application
+// handles, one the document's update handler grays, and a check box the
+// frame's handler checks.
 class CTestDialogBar : public CDialogBar {
-protected:
-    BOOL BuildTemplate(UINT nIDTemplate, QWidget* pContent) override;
+public:
+    CTestDialogBar();
 };
 
 class CTestFrame : public CFrameWnd {

@@ -1,0 +1,66 @@
+#pragma once
+// CKivSearchDB: the program's access to the search database of the current
+// map area (opened read-only, exclusive, with its password), the lookup
+// lists its bars and dialogs show, the search condition, and the keyword or
+// condition search that hands its caller an open recordset and the rows it
+// kept. Owned by the document, built with it and initialised again at every
+// change of area. User-interface thread only.
+
+#include "kivsearchcondition.h"
+#include "searchhost.h"
+
+#include "platform/dao/daodatabase.h"
+
+#include <memory>
+#include <unordered_map>
+
+class CDaoRecordset;
+
+class CKivSearchDB {
+public:
+    // The environment file holds "searchneednotice"; the document may be
+    // none (the search then only reads its database).
+    CKivSearchDB(CSearchDocument* document, const char* lpszEnvironmentFile);
+    ~CKivSearchDB();
+
+    // Opens the area's database and loads every list; each failure ends it
+    // silently, keeping what was loaded.
+    void Initialize(const CString& path);
+    BOOL Connect(const CString& path);
+
+    // 0, or the DAO error code of the second failed open.
+    long LoadCodeList(std::vector<SearchCodeItem>& list, const char* lpszSql);
+    long LoadFlaggedCodeList(std::vector<SearchCodeItem>& list, const char* lpszSql);
+    bool LoadCities(long prefCode, std::vector<SearchCodeItem>& list);
+    bool LoadMajorGenres(long categoryId, std::vector<SearchCodeItem>& list);
+    bool LoadGenres(long categoryId, std::vector<SearchGenreItem>& list);
+    bool LoadCodeNameMap();
+    bool LoadInternetGenreInfo(std::vector<InternetGenreInfo>& array);
+
+    // The kind, the keyword bar's text as the keyword and its list's
+    // entries, in order, as the history.
+    void SetKeyword(long kind, const CString& keyword, const std::vector<CString>& history);
+    // False also when the condition has no settings at all.
+    bool HasCondition(long kind) const;
+    // The open recordset (the caller's), or none when nothing was found,
+    // the user stopped the search or the statement could not be opened.
+    CDaoRecordset* Search(std::vector<SearchResultItem>& results);
+
+    // The statement of the condition's kind with the setting of that index.
+    static CString BuildWhere(const CKivSearchCondition& condition, size_t settingIndex, CSearchMap* map);
+
+    CKivSearchCondition m_condition;
+    // Set by whoever wants the saved settings read at the next Initialize.
+    BOOL m_bRestoreProfile = FALSE;
+    BOOL m_bSearchNotice = FALSE;
+
+private:
+    long LoadList(std::vector<SearchCodeItem>& list, const char* lpszSql, bool flagged);
+    CString AddressOf(LONG prefCode, LONG cityCode) const;
+
+    CSearchDocument* m_pDocument;
+    CString m_strEnvironmentFile;
+    bool m_bEnvironmentRead = false;
+    CDaoDatabase m_database;
+    std::unordered_map<LONG, CString> m_codeNames;
+};

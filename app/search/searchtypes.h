@@ -1,0 +1,58 @@
+#pragma once
+// The records the search shares with its tool bars, dialogs and result
+// lists: lookup list entries, result records, internet genre information
+// and the range-and-genre setting of one search kind. Value types.
+
+#include "foundation/latlong.h"
+#include "platform/core/cstring.h"
+
+#include <vector>
+
+// The search kinds, which are the category codes of the database.
+enum : LONG { kSearchTown = 1, kSearchPostal = 2, kSearchPhoneFacility = 3, kSearchFacility = 4, kSearchUrl = 5 };
+
+// An entry of the category, genre, prefecture and city lists.
+struct SearchCodeItem {
+    LONG code = 0;
+    BYTE flag = 0;  // prefectures and cities: the row's 地域フラグ is 1
+    CString name;
+};
+
+// A genre of the condition dialog's genre tree.
+struct SearchGenreItem {
+    LONG genreId = 0;
+    CString title;
+    LONG majorGenreId = 0;
+};
+
+// One row a search keeps.
+struct SearchResultItem {
+    LONG position = 0;  // absolute position in the returned recordset
+    CString address;    // prefecture and city names (kinds 1 and 2)
+    BYTE hasPosition = 0;
+    // The stored (still scrambled) position of a kind 2 row, when it has one.
+    LONG latitude = 0;
+    LONG longitude = 0;
+};
+
+struct InternetGenreInfo {
+    LONG genreId = 0;
+    BYTE noArrow = 0;  // 1 when the genre's ArrowFlag is false
+    LONG maxLayer = 0;
+    LONG minLayer = 0;
+};
+
+enum : LONG { kRangeByLists = 0, kRangeByCircle = 1 };
+
+struct SearchSettingInfo {
+    LONG kind = 0;
+    LONG rangeMode = kRangeByLists;
+    std::vector<DWORD> prefectures;
+    std::vector<DWORD> cities;  // read only when exactly one prefecture is chosen
+    std::vector<DWORD> majorGenres;
+    std::vector<DWORD> genres;
+    LONG radius = 0;      // metres
+    LONG radiusUnit = 0;  // 0 entered in m, 1 in km
+    LONG showRange = 0;
+    CLatLong centre;
+};

@@ -1,0 +1,88 @@
+// A keyword search of the town kind on the sample atlas's search database
+// (CKivSearchDB::Search: the statement built, translated and opened as a
+// snapshot, its rows kept with their addresses) against a baseline in the
+// same run: the same statement as the database layer translates it, run
+// on plain SQLite and every column of every row read once.
+//
+// Ratio to read off: BM_TownKeywordSearch / BM_TranslatedStatementOnSqlite.
+
+#include "app/search/kivsearchdb.h"
+#include "platform/dao/daorecordset.h"
+#include "platform/dao/jetsql.h"
+#include "platform/text/cp932.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QtGui/QGuiApplication>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr const char* kDatabase = KIV_SAMPLE_DIR "/DATA/Search.mdb";
+constexpr const char* kKeyword = "本町";
+
+// The search of the sample atlas with the keyword set.
+std::unique_ptr<CKivSearchDB> OpenSearch()
+{
+    auto search = std::make_unique<CKivSearchDB>(nullptr, "");
+    search->Initialize(kDatabase);
+    search->SetKeyword(1, platform::text::Cp932Literal(kKeyword).c_str(), {});
+    return search;
+}
+
+void BM_TownKeywordSearch(benchmark::State& state)
+{
+    const auto search = OpenSearch();
+    size_t rows = 0;
+    for (auto _ : state) {
+        std::vector<SearchResultItem> results;
+        std::unique_ptr<CDaoRecordset> set(search->Search(results));
+        rows = results.size();
+        benchmark::DoNotOptimize(set.get());
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_TranslatedStatementOnSqlite(benchmark::State& state)
+{
+    const auto search = OpenSearch();
+    const platform::dao::TranslatedSql statement =
+        platform::dao::TranslateJetSql(CKivSearchDB::BuildWhere(search->m_condition, 0, nullptr).view());
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(kDatabase, &db, SQLITE_OPEN_READONLY, nullptr);
+    size_t rows = 0;
+    for (auto _ : state) {
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(db, statement.sql.c_str(), -1, &query, nullptr);
+        for (size_t i = 0; i < statement.parameters.size(); ++i)
+            sqlite3_bind_text(query, static_cast<int>(i + 1), statement.parameters[i].c_str(), -1, SQLITE_TRANSIENT);
+        rows = 0;
+        while (sqlite3_step(query) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(query); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_text(query, column));
+            ++rows;
+        }
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+BENCHMARK(BM_TownKeywordSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslatedStatementOnSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The search shows a wait cursor: a GUI application without a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
