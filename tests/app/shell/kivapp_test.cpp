@@ -181,7 +181,7 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
              machine.Remove("C:\\KIV\\Kiv.ini");
              machine.Write("C:\\KIV\\Kiv.ini\\inside", "");
          },
-         "C:\\KIV\\Kiv.ini: INI file not found", false},
+         "C:\\KIV\\Kiv.ini: file not found", false},
         {"a damaged registry hive",
          [](ProgramMachine& machine, const std::string&) {
              machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\r\n");
