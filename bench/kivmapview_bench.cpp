@@ -9,7 +9,8 @@
 //   the shown parts of tiles already expanded to 32 bits into the window.
 //
 // Ratios to read off: BM_FirstPaint / BM_PaintLowerBound, and BM_RepaintStill
-// and BM_RepaintScrolled / BM_BlitExpandedTiles, per layer.
+// and BM_RepaintScrolled / BM_BlitExpandedTiles, per layer; BM_RepaintOverBlit
+// prints the repaints' ratio itself, measured in turns with the blit.
 
 #include "control98/bookmodel.h"
 #include "control98/kivbookshelf.h"
@@ -38,6 +39,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -353,35 +355,40 @@ void BM_PaintLowerBound(benchmark::State& state)
     state.counters["tiles"] = static_cast<double>(prepared.stored.size());
 }
 
+// Copies the shown parts of the tiles, already expanded, into the window.
+void BlitExpandedTiles(const Prepared& prepared, QImage& window)
+{
+    for (const ShownTile& tile : prepared.tiles) {
+        const QImage& image = prepared.expanded.at(TileKey(tile.sheet, tile.index));
+        const bool oneToOne = tile.cell.width() == tile.source.width();
+        FillShown(window, tile, [&](QRgb* out, int row, const std::vector<int>& columns) {
+            const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+            if (oneToOne) {
+                std::memcpy(out, in + columns[0], columns.size() * 4);
+                return;
+            }
+            size_t x = 0;
+            for (; x + 4 <= columns.size(); x += 4) {
+                const QRgb a = in[columns[x]], b = in[columns[x + 1]], c = in[columns[x + 2]],
+                           d = in[columns[x + 3]];
+                out[x] = a;
+                out[x + 1] = b;
+                out[x + 2] = c;
+                out[x + 3] = d;
+            }
+            for (; x < columns.size(); ++x)
+                out[x] = in[columns[x]];
+        });
+    }
+    benchmark::ClobberMemory();
+}
+
 void BM_BlitExpandedTiles(benchmark::State& state)
 {
     const Prepared prepared = Prepare(static_cast<LONG>(state.range(0)));
     QImage window(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        for (const ShownTile& tile : prepared.tiles) {
-            const QImage& image = prepared.expanded.at(TileKey(tile.sheet, tile.index));
-            const bool oneToOne = tile.cell.width() == tile.source.width();
-            FillShown(window, tile, [&](QRgb* out, int row, const std::vector<int>& columns) {
-                const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-                if (oneToOne) {
-                    std::memcpy(out, in + columns[0], columns.size() * 4);
-                    return;
-                }
-                size_t x = 0;
-                for (; x + 4 <= columns.size(); x += 4) {
-                    const QRgb a = in[columns[x]], b = in[columns[x + 1]], c = in[columns[x + 2]],
-                               d = in[columns[x + 3]];
-                    out[x] = a;
-                    out[x + 1] = b;
-                    out[x + 2] = c;
-                    out[x + 3] = d;
-                }
-                for (; x < columns.size(); ++x)
-                    out[x] = in[columns[x]];
-            });
-        }
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        BlitExpandedTiles(prepared, window);
 }
 
 void BM_FirstPaint(benchmark::State& state)
@@ -426,10 +433,51 @@ void BM_RepaintScrolled(benchmark::State& state)
     }
 }
 
+// The repaint (args: the scale, and 1 to scroll by 3 pixels each time) and
+// the blit of expanded tiles in turns, each repaint timed against the blit
+// just before it: a machine busy with other work slows both alike, so the
+// counter "ratio" (all repaints' time over all blits') holds where the
+// separate figures above scatter.
+void BM_RepaintOverBlit(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    const Prepared prepared = Prepare(static_cast<LONG>(state.range(0)));
+    CSampleView& view = CSampleView::Get();
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    QImage blitted(kWidth, kHeight, QImage::Format_RGB32);
+    view.Paint(window);
+    std::chrono::duration<double> repaints{};
+    std::chrono::duration<double> blits{};
+    int step = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        BlitExpandedTiles(prepared, blitted);
+        const Clock::time_point blitDone = Clock::now();
+        if (state.range(1)) {
+            const int d = (step++ % 2) ? -3 : 3;
+            view.Scroll(d, d);
+        }
+        view.Paint(window);
+        benchmark::ClobberMemory();
+        const Clock::time_point painted = Clock::now();
+        blits += blitDone - start;
+        repaints += painted - blitDone;
+        state.SetIterationTime(std::chrono::duration<double>(painted - blitDone).count());
+    }
+    state.counters["ratio"] = blits.count() > 0 ? repaints.count() / blits.count() : 0.0;
+}
+
 BENCHMARK(BM_PaintLowerBound)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstPaint)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlitExpandedTiles)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintStill)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintScrolled)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintOverBlit)
+    ->Args({30000, 0})
+    ->Args({30000, 1})
+    ->Args({150000, 0})
+    ->Args({150000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/registry/registry.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -46,8 +47,9 @@ CINIFileException::CINIFileException(LONG cause, const char* file, const char* k
 
 CINIFile::CINIFile(const char* path)
 {
+    // A folder of that name is no INI file either.
     CFileStatus status;
-    if (!CFile::GetStatus(path, status))
+    if (!CFile::GetStatus(path, status) || (status.m_attribute & CFile::directory))
         throw CINIFileException(CINIFileException::fileNotFound,
                                 platform::files::FullStoredPath(path ? path : "").c_str());
     m_strPath = status.m_szFullName;
@@ -71,10 +73,10 @@ void CINIFile::GetString(UINT sectionId, UINT keyId, CString& value, BOOL option
     value = buffer;
 }
 
-void CINIFile::WriteString(UINT sectionId, UINT keyId, const char* value) const
+BOOL CINIFile::WriteString(UINT sectionId, UINT keyId, const char* value) const
 {
     const Names names = LoadNames(sectionId, keyId);
-    WritePrivateProfileString(names.section, names.key, value, m_strPath);
+    return WritePrivateProfileString(names.section, names.key, value, m_strPath);
 }
 
 int CINIFile::GetInt(UINT sectionId, UINT keyId, BOOL optional, int defaultValue) const
@@ -88,18 +90,24 @@ int CINIFile::GetInt(UINT sectionId, UINT keyId, BOOL optional, int defaultValue
     return defaultValue;
 }
 
-void CINIFile::WriteInt(UINT sectionId, UINT keyId, int value) const
+BOOL CINIFile::WriteInt(UINT sectionId, UINT keyId, int value) const
 {
     CString text;
     text.Format("%d", value);
-    WriteString(sectionId, keyId, text);
+    return WriteString(sectionId, keyId, text);
 }
 
 void ReadRegistryString(const char* keyPath, const char* valueName, CString& value)
 {
     HKEY key = nullptr;
-    if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (const LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key); result != ERROR_SUCCESS) {
+        // A damaged hive is named with its line, not taken for a missing key.
+        const std::string fault =
+            result == ERROR_REGISTRY_CORRUPT ? platform::registry::HiveError(HKEY_LOCAL_MACHINE) : std::string();
+        if (!fault.empty())
+            throw CFileException(CFileException::badPath, -1, nullptr, fault.c_str());
         throw CFileException(CFileException::badPath, -1);
+    }
     BYTE buffer[kValueBufferSize];
     DWORD size = sizeof buffer;
     DWORD type = 0;

@@ -3,7 +3,8 @@
 // files. Callers name every section and key by a string-table identifier;
 // the text is loaded afresh from the calling module's string table at each
 // access, so that all names live in the resources. A required value that is
-// missing throws CINIFileException; writes report nothing.
+// missing throws CINIFileException; a write answers whether it reached the
+// file.
 // A value type; one thread at a time per object.
 
 #include "platform/core/cstring.h"
@@ -35,7 +36,7 @@ private:
 class CINIFile {
 public:
     // Throws CINIFileException (cause 2, with the full path) when the file
-    // does not exist.
+    // does not exist or is a folder.
     explicit CINIFile(const char* path);
 
     CString GetDirectory() const { return m_strDirectory; }
@@ -44,11 +45,12 @@ public:
     // (not optional) value that reads empty throws cause 4 and leaves the
     // output as it was.
     void GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
-    void WriteString(UINT sectionId, UINT keyId, const char* value) const;
+    // FALSE when the file cannot be written (it is then unchanged).
+    BOOL WriteString(UINT sectionId, UINT keyId, const char* value) const;
     // A negative value counts as missing, like an absent key: a required one
     // throws cause 4, an optional one gives the default.
     int GetInt(UINT sectionId, UINT keyId, BOOL optional, int defaultValue) const;
-    void WriteInt(UINT sectionId, UINT keyId, int value) const;
+    BOOL WriteInt(UINT sectionId, UINT keyId, int value) const;
 
 protected:
     // The full, absolute path of the INI file.
@@ -62,7 +64,9 @@ private:
 
 // Reads a string value of a key below HKEY_LOCAL_MACHINE; throws
 // CFileException (badPath, operating-system error -1) when the key cannot be
-// opened or the value cannot be read as a string of at most 255 bytes.
+// opened or the value cannot be read as a string of at most 255 bytes. When
+// the hive's file is damaged or unreadable, the exception's text is what is
+// wrong with it, with its file and line.
 void ReadRegistryString(const char* keyPath, const char* valueName, CString& value);
 
 // TRUE when the path's attributes can be read and mark a directory.

@@ -292,20 +292,16 @@ void CKivDoc::OnCloseDocument()
 
 void CKivDoc::Serialize(CArchive& ar)
 {
-    if (ar.IsLoading())
+    if (ar.IsLoading() || m_strPathName.IsEmpty())
         return;
-    CStdioFile file;
-    if (!file.Open(m_strPathName, CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
-        return;
-    try {
-        CString line;
-        // Each line with its end: the copy is the text, not its lines run
-        // together.
-        while (file.ReadString(line))
-            ar.WriteString(line + "\r\n");
-    } catch (const CFileException&) {
-        // What was copied stays; the rest of an unreadable file is left.
-    }
+    // A file that cannot be opened or read to its end raises its exception:
+    // a save must not pass off part of the file, or none, as the copy.
+    CStdioFile file(m_strPathName, CFile::modeRead | CFile::shareDenyNone | CFile::typeText);
+    CString line;
+    // Each line with its end: the copy is the text, not its lines run
+    // together.
+    while (file.ReadString(line))
+        ar.WriteString(line + "\r\n");
 }
 
 BOOL CKivDoc::OnIdle()

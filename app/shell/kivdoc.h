@@ -72,8 +72,9 @@ public:
     BOOL OnOpenDocument(const char* lpszPathName) override;
     // Writes the bookmark file; a failure is told and the close goes on.
     void OnCloseDocument() override;
-    // Storing copies the document's own file line by line; loading reads
-    // nothing.
+    // Storing copies the document's own file line by line, raising the
+    // file's exception when it cannot be read whole (a document without a
+    // file stores nothing); loading reads nothing.
     void Serialize(CArchive& ar) override;
     // Deferred work at idle time; TRUE while more idle time is wanted.
     BOOL OnIdle();

@@ -172,7 +172,7 @@ BOOL CProfileSection::SaveMapInfo()
     const auto owners = FindMapOwners();
     if (!owners)
         return FALSE;
-    const CPrivateProfileBatch batch;
+    CPrivateProfileBatch batch;
     WriteString(m_strSection, kMapInfo, nullptr);
     WriteString(m_strSection, kSubWindowMapInfo, nullptr);
     ClearSearchSettings();
@@ -196,7 +196,7 @@ BOOL CProfileSection::SaveMapInfo()
         WriteString(m_strSection, kSubWindowMapInfo,
                     FormatSeparatedNumbers({frame.m_nSubWindowScale, DegreesToMsec(centre.latitude),
                                             DegreesToMsec(centre.longitude)}));
-    return TRUE;
+    return batch.Commit();
 }
 
 BOOL CProfileSection::LoadMapInfo()
@@ -236,11 +236,12 @@ BOOL CProfileSection::LoadMapInfo()
     return TRUE;
 }
 
-void CProfileSection::SaveSearchSettings(const std::vector<CSearchSetting>& settings) const
+BOOL CProfileSection::SaveSearchSettings(const std::vector<CSearchSetting>& settings) const
 {
-    const CPrivateProfileBatch batch;
+    CPrivateProfileBatch batch;
     for (size_t i = 0; i < settings.size(); ++i)
         WriteString(m_strSection, SearchSettingKey(static_cast<int>(i)), FormatSearchSetting(settings[i]));
+    return batch.Commit();
 }
 
 void CProfileSection::LoadSearchSettings(std::vector<CSearchSetting>& settings) const
@@ -250,13 +251,13 @@ void CProfileSection::LoadSearchSettings(std::vector<CSearchSetting>& settings) 
             settings[i] = std::move(*setting);
 }
 
-void CProfileSection::ClearSearchSettings() const
+BOOL CProfileSection::ClearSearchSettings() const
 {
-    const CPrivateProfileBatch batch;
+    CPrivateProfileBatch batch;
     for (int i = 0;; ++i) {
         const CString key = SearchSettingKey(i);
         if (GetString(m_strSection, key).IsEmpty())
-            return;
+            return batch.Commit();
         WriteString(m_strSection, key, nullptr);
     }
 }

@@ -45,7 +45,8 @@ public:
 
     // Replaces this section's keys with the layer scale and centre of the
     // main map and of the location map; the search settings go with them.
-    // FALSE, storing nothing, without a main frame and its document.
+    // FALSE, storing nothing, without a main frame and its document, and
+    // when the file cannot be written.
     BOOL SaveMapInfo();
     // Puts both maps back where the keys say, making the location map's
     // window first when there is none, tells it the main map's area, and
@@ -53,13 +54,15 @@ public:
     // main frame and its document.
     BOOL LoadMapInfo();
 
-    // One key per record, from index 0; nothing for an empty list.
-    void SaveSearchSettings(const std::vector<CSearchSetting>& settings) const;
+    // One key per record, from index 0; nothing for an empty list. FALSE
+    // when the file cannot be written.
+    BOOL SaveSearchSettings(const std::vector<CSearchSetting>& settings) const;
     // Each record takes the key of its index, replacing what it held; a
     // missing, damaged or truncated key leaves its record as it was.
     void LoadSearchSettings(std::vector<CSearchSetting>& settings) const;
-    // Deletes the keys from index 0 up to the first one that is missing.
-    void ClearSearchSettings() const;
+    // Deletes the keys from index 0 up to the first one that is missing;
+    // FALSE when the file cannot be written.
+    BOOL ClearSearchSettings() const;
 
     CString m_strProfileFile;
     CString m_strSection;

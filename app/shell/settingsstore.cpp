@@ -130,12 +130,12 @@ BOOL CSettingsStore::Load()
 BOOL CSettingsStore::SaveAll()
 {
     // The records and whatever the frame saves with them reach the file in
-    // one replacement.
-    const CPrivateProfileBatch batch;
-    const BOOL saved = Save();
-    if (m_bNoTarget)
-        return saved;
-    return SaveChildWindows() && saved;
+    // one replacement, whose failure is the save's.
+    CPrivateProfileBatch batch;
+    BOOL saved = Save();
+    if (!m_bNoTarget)
+        saved = SaveChildWindows() && saved;
+    return batch.Commit() && saved;
 }
 
 BOOL CSettingsStore::SaveChildWindows()

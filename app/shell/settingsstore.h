@@ -53,7 +53,9 @@ public:
     // Places the main window as its record says; FALSE while disabled or
     // when no readable record is stored.
     virtual BOOL Load();
-    // The main window's record, then, with a target window, the frames'.
+    // The main window's record, then, with a target window, the frames',
+    // written to the file at once; FALSE when one could not be saved or
+    // the file could not be written.
     virtual BOOL SaveAll();
     // Gives the window the state of the record read last; a child frame of
     // a normal record also its rectangle, brought into its parent's client

@@ -1,5 +1,6 @@
 #include "file.h"
 
+#include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
 
 #include <algorithm>
@@ -61,9 +62,8 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
     m_strFileName = fileName;
     std::string native = platform::files::NativePath(m_strFileName.view());
     if (native.empty() && !m_strFileName.IsEmpty()) {
-        // A drive that the drive table does not map, as a missing drive was.
         if (error)
-            *error = CFileException(CFileException::badPath, ENOENT, fileName);
+            *error = platform::files::UnmappedDriveException(fileName);
         return FALSE;
     }
     int fd = ::open(native.c_str(), OpenFlagsToPosix(openFlags), 0666);

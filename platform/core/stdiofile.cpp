@@ -1,5 +1,6 @@
 #include "stdiofile.h"
 
+#include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
 
 #include <cerrno>
@@ -45,9 +46,8 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* erro
     m_bText = !(openFlags & typeBinary);
     std::string native = platform::files::NativePath(m_strFileName.view());
     if (native.empty() && !m_strFileName.IsEmpty()) {
-        // A drive that the drive table does not map, as a missing drive was.
         if (error)
-            *error = CFileException(CFileException::badPath, ENOENT, fileName);
+            *error = platform::files::UnmappedDriveException(fileName);
         return FALSE;
     }
     FILE* stream = std::fopen(native.c_str(), FopenMode(openFlags));

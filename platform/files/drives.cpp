@@ -6,6 +6,9 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 
+#include <cerrno>
+#include <map>
+#include <mutex>
 #include <sys/statvfs.h>
 #include <vector>
 
@@ -41,13 +44,9 @@ std::optional<std::string> ReadDriveValue(const char* valueName)
     return std::string(reinterpret_cast<const char*>(data.data()), size - 1);
 }
 
-} // namespace
-
-std::optional<MappedDrive> FindMappedDrive(char letter)
+std::optional<MappedDrive> ReadMappedDrive(char upperLetter)
 {
-    if (!IsAsciiLetter(letter))
-        return std::nullopt;
-    const char valueName[] = {static_cast<char>(letter & ~0x20), ':', '\0'};
+    const char valueName[] = {upperLetter, ':', '\0'};
     std::optional<std::string> value = ReadDriveValue(valueName);
     if (!value)
         return std::nullopt;
@@ -63,6 +62,58 @@ std::optional<MappedDrive> FindMappedDrive(char letter)
     }
     drive.folder = text::Cp932ToUtf8(folder);
     return drive;
+}
+
+// The drives read so far from one version of the table. Every stored path
+// of a paint goes through it, so it spares each one the registry's keys.
+struct DriveTable {
+    std::mutex mutex;
+    unsigned long long version = 0;
+    std::map<char, std::optional<MappedDrive>> drives;
+};
+
+DriveTable& TheDriveTable()
+{
+    static DriveTable table;
+    return table;
+}
+
+} // namespace
+
+std::optional<MappedDrive> FindMappedDrive(char letter)
+{
+    if (!IsAsciiLetter(letter))
+        return std::nullopt;
+    const char upper = static_cast<char>(letter & ~0x20);
+    // The registry is asked outside the table's lock: a thread in a
+    // registry transaction may come here while holding the registry.
+    const unsigned long long version = registry::HiveVersion(HKEY_LOCAL_MACHINE);
+    DriveTable& table = TheDriveTable();
+    {
+        const std::lock_guard lock(table.mutex);
+        if (table.version == version)
+            if (const auto known = table.drives.find(upper); known != table.drives.end())
+                return known->second;
+    }
+    std::optional<MappedDrive> drive = ReadMappedDrive(upper);
+    if (drive)
+        drive->tableVersion = version;
+    const std::lock_guard lock(table.mutex);
+    if (table.version != version) {
+        table.drives.clear();
+        table.version = version;
+    }
+    table.drives[upper] = drive;
+    return drive;
+}
+
+CFileException UnmappedDriveException(const char* fileName)
+{
+    const std::string fault = registry::HiveError(HKEY_LOCAL_MACHINE);
+    if (fault.empty())
+        return CFileException(CFileException::badPath, ENOENT, fileName);
+    const std::string reason = "bad path: the drive table cannot be read: " + fault;
+    return CFileException(CFileException::badPath, ENOENT, fileName, reason.c_str());
 }
 
 } // namespace platform::files

@@ -11,6 +11,7 @@
 // '|' must be written with its kind. The folder is CP932 text like every
 // string of the registry.
 
+#include "platform/core/exceptions.h"
 #include "platform/core/wintypes.h"
 
 #include <optional>
@@ -39,10 +40,21 @@ namespace platform::files {
 struct MappedDrive {
     std::string folder; // native (UTF-8)
     UINT kind = DRIVE_FIXED;
+    // Of the drive table it was read from: changes whenever the table may
+    // have changed, so a caller may keep what it derived from the drive
+    // while it stays the same.
+    unsigned long long tableVersion = 0;
 };
 
 // The drive table's entry for a letter, in either case; none when the
-// letter is not mapped.
+// letter is not mapped. The table is read once and again only after its
+// registry hive changed.
 std::optional<MappedDrive> FindMappedDrive(char letter);
+
+// The failure of a stored path whose drive the table does not map, as a
+// missing drive was (bad path); when the table itself cannot be read (its
+// registry hive damaged or unreadable) the message says so, naming the
+// hive's file and line.
+CFileException UnmappedDriveException(const char* fileName);
 
 } // namespace platform::files

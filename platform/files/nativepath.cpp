@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <sys/stat.h>
 #include <system_error>
+#include <unordered_map>
 
 namespace platform::files {
 namespace {
@@ -31,6 +34,61 @@ bool Exists(const std::filesystem::path& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
+bool IsFolder(const std::filesystem::path& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Folders as written (native, absolute) with the folders of the disc they
+// were found to be without regard to case: a paint opens many sheets of one
+// folder, and looking the folder up afresh for each cost a seventh of a
+// repaint. An entry is trusted while its folder stands: when a file is not
+// found in it, the folder is checked and, gone or renamed, looked up again.
+// Dropped whole when the drive table changes. Safe from any thread.
+class CFolderCache {
+public:
+    std::optional<std::string> Find(const std::string& written)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_folders.find(written);
+        return found == m_folders.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    void Remember(const std::string& written, const std::string& resolved)
+    {
+        const std::lock_guard lock(m_mutex);
+        // Bounded: a long session visits only so many folders.
+        if (m_folders.size() >= kMaxFolders)
+            m_folders.clear();
+        m_folders[written] = resolved;
+    }
+    void Forget(const std::string& written)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_folders.erase(written);
+    }
+    void KeepForDriveTable(unsigned long long version)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (version != m_tableVersion)
+            m_folders.clear();
+        m_tableVersion = version;
+    }
+
+private:
+    static constexpr size_t kMaxFolders = 4096;
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::string> m_folders;
+    unsigned long long m_tableVersion = 0;
+};
+
+CFolderCache& FolderCache()
+{
+    static CFolderCache cache;
+    return cache;
+}
+
 // The entry of the folder whose name matches without regard to case; the
 // first in name order when several do, so the choice is always the same.
 std::string FindWithoutCase(const std::filesystem::path& folder, const std::string& name)
@@ -45,16 +103,41 @@ std::string FindWithoutCase(const std::filesystem::path& folder, const std::stri
     return best;
 }
 
+// The name in the folder, looked up without regard to case when it does
+// not exist as written.
+std::filesystem::path InFolder(const std::filesystem::path& folder, const std::filesystem::path& name)
+{
+    std::filesystem::path path = folder / name;
+    if (Exists(path))
+        return path;
+    const std::string found = FindWithoutCase(folder, name.string());
+    return found.empty() ? path : folder / found;
+}
+
 std::string ResolveCase(const std::string& path)
 {
     if (path.empty() || Exists(path))
         return path;
     const std::filesystem::path whole(path);
+    const std::string writtenFolder = whole.parent_path().string();
+    if (const std::optional<std::string> folder = FolderCache().Find(writtenFolder)) {
+        const std::filesystem::path cached = std::filesystem::path(*folder) / whole.filename();
+        if (Exists(cached))
+            return cached.string();
+        // A miss: the file may be missing, or named in another case, or the
+        // folder gone.
+        if (IsFolder(*folder))
+            return InFolder(*folder, whole.filename()).string();
+        FolderCache().Forget(writtenFolder);
+    }
+    const std::filesystem::path relative = whole.relative_path();
     std::filesystem::path resolved = whole.root_path();
     bool matching = true;
-    for (const std::filesystem::path& part : whole.relative_path()) {
-        const std::string name = part.string();
-        std::filesystem::path next = resolved / part;
+    for (auto part = relative.begin(); part != relative.end(); ++part) {
+        if (matching && whole.is_absolute() && std::next(part) == relative.end())
+            FolderCache().Remember(writtenFolder, resolved.string());
+        const std::string name = part->string();
+        std::filesystem::path next = resolved / *part;
         if (matching && !name.empty() && name != "." && name != ".." && !Exists(next)) {
             const std::string found = FindWithoutCase(resolved, name);
             if (found.empty())
@@ -77,6 +160,7 @@ std::string NativePath(std::string_view storedPath)
         const std::optional<MappedDrive> drive = FindMappedDrive(path[0]);
         if (!drive)
             return {};
+        FolderCache().KeepForDriveTable(drive->tableVersion);
         const size_t restStart = path.find_first_not_of('/', 2);
         std::string mapped = drive->folder;
         if (mapped.empty() || mapped.back() != '/')

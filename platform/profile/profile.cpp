@@ -2,13 +2,14 @@
 
 #include "platform/core/cstring.h"
 #include "platform/files/atomicfile.h"
+#include "platform/files/folderlock.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/mbchar.h"
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -87,30 +88,47 @@ std::string LineEndOf(const std::vector<Line>& lines)
     return !lines.empty() && lines.front().lineEnd == "\n" ? "\n" : "\r\n";
 }
 
-// The writes of this thread's batch not yet in their files: each file's
-// whole text, by native path.
+std::string JoinLines(const std::vector<Line>& lines)
+{
+    std::string bytes;
+    for (const Line& line : lines)
+        bytes += line.text + line.lineEnd;
+    return bytes;
+}
+
+// One accepted write, kept so that it can be made again on the file as it
+// stands when its batch ends.
+struct ProfileWrite {
+    std::string section;
+    std::optional<std::string> key;   // none: the whole section
+    std::optional<std::string> value; // none: delete
+};
+
+struct PendingFile {
+    std::string text;                 // what this thread's reads see
+    std::vector<ProfileWrite> writes; // in the order they were made
+};
+
+// This thread's batch: the files its writes changed, by native path, and
+// whether one of its writes was refused.
 struct PendingWrites {
     int depth = 0;
-    std::map<std::string, std::string> files;
+    bool failed = false;
+    std::map<std::string, PendingFile> files;
 };
 thread_local PendingWrites t_pending;
 
-std::optional<std::string> ReadProfile(LPCTSTR fileName, int& error)
+std::optional<std::string> ReadProfile(LPCTSTR fileName)
 {
-    error = 0;
     const std::string native = platform::files::NativePath(fileName ? fileName : "");
-    if (native.empty()) {
-        error = ENOENT;
+    if (native.empty())
         return std::nullopt;
-    }
     if (const auto pending = t_pending.files.find(native); pending != t_pending.files.end())
-        return pending->second;
-    std::ifstream in(native, std::ios::binary);
-    if (!in) {
-        error = errno ? errno : ENOENT;
+        return pending->second.text;
+    std::string text;
+    if (platform::files::ReadWholeFile(native, text) != 0)
         return std::nullopt;
-    }
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return text;
 }
 
 // The section's lines: from its header to the next header.
@@ -144,8 +162,7 @@ std::optional<std::string> ReadValue(LPCTSTR section, LPCTSTR key, LPCTSTR fileN
 {
     if (!section || !key)
         return std::nullopt;
-    int error = 0;
-    const std::optional<std::string> text = ReadProfile(fileName, error);
+    const std::optional<std::string> text = ReadProfile(fileName);
     if (!text)
         return std::nullopt;
     const std::vector<Line> lines = SplitLines(*text);
@@ -160,8 +177,11 @@ std::optional<std::string> ReadValue(LPCTSTR section, LPCTSTR key, LPCTSTR fileN
 }
 
 // Applies one write to the lines; false when nothing changes.
-bool Apply(std::vector<Line>& lines, const char* section, const char* key, const char* value)
+bool Apply(std::vector<Line>& lines, const ProfileWrite& write)
 {
+    const char* section = write.section.c_str();
+    const char* key = write.key ? write.key->c_str() : nullptr;
+    const char* value = write.value ? write.value->c_str() : nullptr;
     const std::string lineEnd = LineEndOf(lines);
     if (!key) {
         bool removed = false;
@@ -218,7 +238,60 @@ bool Apply(std::vector<Line>& lines, const char* section, const char* key, const
 
 bool HasLineBreak(const char* text) { return text && std::strpbrk(text, "\r\n"); }
 
+// A key is written as "key=value" and must read back as that key: a blank
+// one would be no key, one beginning with '[' a section header and one
+// beginning with ';' a comment.
+bool ReadsBackAsKey(const char* key)
+{
+    const std::string_view name = Trim(key);
+    return !name.empty() && name.front() != '[' && name.front() != ';';
+}
+
+bool Acceptable(const char* section, const char* key, const char* value)
+{
+    return section && !HasLineBreak(section) && !std::strchr(section, ']') &&
+           (!key || (!HasLineBreak(key) && !std::strchr(key, '=') && ReadsBackAsKey(key))) && !HasLineBreak(value);
+}
+
+// Serialises this process's writers; the folder lock does the same between
+// processes.
 std::mutex g_writeMutex;
+
+// Makes the writes on the file as it stands now and replaces it once;
+// 0, or the errno value of the failure (the file then unchanged). Another
+// program's change made since the writes were first collected is kept.
+int WriteThrough(const std::string& native, const std::vector<ProfileWrite>& writes)
+{
+    const std::lock_guard lock(g_writeMutex);
+    const platform::files::CFolderLock folderLock(std::filesystem::path(native).parent_path().string());
+    std::string text;
+    if (const int error = platform::files::ReadWholeFile(native, text); error != 0 && error != ENOENT)
+        return error;
+    std::vector<Line> lines = SplitLines(text);
+    bool changed = false;
+    for (const ProfileWrite& write : writes)
+        changed = Apply(lines, write) || changed;
+    return changed ? platform::files::WriteFileAtomically(native, JoinLines(lines)) : 0;
+}
+
+// Ends the outermost batch of the thread: each file it changed is written.
+bool WritePending()
+{
+    const std::map<std::string, PendingFile> files = std::move(t_pending.files);
+    t_pending.files.clear();
+    bool written = !t_pending.failed;
+    t_pending.failed = false;
+    for (const auto& [native, file] : files)
+        written = WriteThrough(native, file.writes) == 0 && written;
+    return written;
+}
+
+BOOL Refuse()
+{
+    if (t_pending.depth > 0)
+        t_pending.failed = true;
+    return FALSE;
+}
 
 } // namespace
 
@@ -258,42 +331,43 @@ UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTST
 
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName)
 {
-    if (!section || !fileName || HasLineBreak(section) || std::strchr(section, ']') || HasLineBreak(key) ||
-        (key && std::strchr(key, '=')) || HasLineBreak(value))
-        return FALSE;
+    if (!fileName || !Acceptable(section, key, value))
+        return Refuse();
     const std::string native = platform::files::NativePath(fileName);
     if (native.empty())
-        return FALSE;
-
-    std::unique_lock lock(g_writeMutex, std::defer_lock);
+        return Refuse();
+    ProfileWrite write{section, key ? std::optional<std::string>(key) : std::nullopt,
+                       value ? std::optional<std::string>(value) : std::nullopt};
     if (t_pending.depth == 0)
-        lock.lock();
-    int error = 0;
-    std::optional<std::string> text = ReadProfile(fileName, error);
-    if (!text && error != ENOENT)
-        return FALSE;
-    std::vector<Line> lines = SplitLines(text ? *text : std::string());
-    if (!Apply(lines, section, key, value))
-        return TRUE;
-    std::string bytes;
-    for (const Line& line : lines)
-        bytes += line.text + line.lineEnd;
-    if (t_pending.depth > 0) {
-        t_pending.files[native] = std::move(bytes);
-        return TRUE;
+        return WriteThrough(native, {std::move(write)}) == 0;
+
+    auto pending = t_pending.files.find(native);
+    if (pending == t_pending.files.end()) {
+        std::string text;
+        if (const int error = platform::files::ReadWholeFile(native, text); error != 0 && error != ENOENT)
+            return Refuse();
+        pending = t_pending.files.emplace(native, PendingFile{std::move(text), {}}).first;
     }
-    return platform::files::WriteFileAtomically(native, bytes) == 0;
+    std::vector<Line> lines = SplitLines(pending->second.text);
+    if (Apply(lines, write))
+        pending->second.text = JoinLines(lines);
+    pending->second.writes.push_back(std::move(write));
+    return TRUE;
 }
 
 CPrivateProfileBatch::CPrivateProfileBatch() { ++t_pending.depth; }
 
 CPrivateProfileBatch::~CPrivateProfileBatch()
 {
-    if (--t_pending.depth > 0)
-        return;
-    const std::map<std::string, std::string> files = std::move(t_pending.files);
-    t_pending.files.clear();
-    std::lock_guard lock(g_writeMutex);
-    for (const auto& [native, bytes] : files)
-        platform::files::WriteFileAtomically(native, bytes);
+    if (!m_bEnded)
+        Commit();
+}
+
+BOOL CPrivateProfileBatch::Commit()
+{
+    if (m_bEnded)
+        return m_bResult;
+    m_bEnded = true;
+    m_bResult = --t_pending.depth > 0 ? !t_pending.failed : WritePending();
+    return m_bResult;
 }

@@ -10,8 +10,13 @@
 //   a whole section with a null key;
 // - the file's bytes (CP932 text) are kept as they are.
 // Every write replaces the file through a temporary file in its folder, so a
-// failed write leaves the old file whole. File names are stored paths.
-// Safe from any thread: writes of one process do not lose each other.
+// failed write leaves the old file whole. File names are stored paths. A
+// file that cannot be read (a folder in its place, no permission) reads as
+// missing and is never written over.
+// Safe from any thread and between processes: a write reads the file,
+// changes it and replaces it while holding a lock on its folder
+// (folderlock.h), so writers of one file, in this program or another, do
+// not lose each other's keys.
 
 #include "platform/core/wintypes.h"
 
@@ -27,9 +32,10 @@ DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue
 // or empty. A negative number comes back as its 32-bit pattern.
 UINT GetPrivateProfileInt(LPCTSTR section, LPCTSTR key, INT defaultValue, LPCTSTR fileName);
 
-// FALSE when the file cannot be written, and for names or values that would
-// break the file's lines (a line break anywhere, '=' in a key, ']' in a
-// section name); the file is then unchanged.
+// FALSE when the file cannot be read or written, and for names or values
+// that would break the file's lines or not read back (a line break
+// anywhere, '=' in a key, ']' in a section name, a key that is blank or
+// begins with '[' or ';'); the file is then unchanged.
 BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCTSTR fileName);
 
 // While one lives on a thread, that thread's writes collect in memory, and
@@ -37,13 +43,27 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
 // program that saves many keys at once pays one safe replacement of the
 // file, with its disk sync, instead of one per key. The thread's reads see
 // the collected writes; other threads and processes see the file as it was
-// until then. A write inside the batch answers TRUE once its names and
-// value are acceptable; a file that cannot be written at the end stays as
-// it was, as after a failed write.
+// until then. At the end the writes are made again on each file as it then
+// stands, so keys that another writer changed meanwhile are kept (for the
+// same key the batch's write comes last). A write inside the batch answers
+// TRUE once its names and value are acceptable and its file readable; a
+// file that cannot be written at the end stays as it was, as after a failed
+// write. A batch begun inside another joins it.
 class CPrivateProfileBatch {
 public:
     CPrivateProfileBatch();
+    // Ends the batch as Commit does, for a caller that does not ask.
     ~CPrivateProfileBatch();
     CPrivateProfileBatch(const CPrivateProfileBatch&) = delete;
     CPrivateProfileBatch& operator=(const CPrivateProfileBatch&) = delete;
+
+    // Ends the batch (once; later calls repeat the answer): TRUE when every
+    // write made during it was accepted and, for the outermost batch, every
+    // file it changed was written. An inner batch's files are written, and
+    // their failure told, by the outermost one.
+    BOOL Commit();
+
+private:
+    bool m_bEnded = false;
+    BOOL m_bResult = FALSE;
 };

@@ -3,6 +3,7 @@
 #include "platform/text/mbchar.h"
 
 #include <cstdio>
+#include <string>
 
 namespace platform::registry {
 namespace {
@@ -228,18 +229,26 @@ void AppendValue(std::string& out, const RegValue& value)
     out += kLineEnd;
 }
 
-void AppendKey(std::string& out, const RegKey& key, const std::string& path, bool isRoot)
+// Recursion as deep as the keys, which the limits keep shallow; false once
+// the text has grown beyond the file limit.
+bool AppendKey(std::string& out, const RegKey& key, const std::string& path, bool isRoot)
 {
-    if (!isRoot || !key.values.empty()) {
+    if (!isRoot || !key.Values().empty()) {
         out += '[' + path + ']';
         out += kLineEnd;
-        for (const RegValue& value : key.values)
+        for (const RegValue& value : key.Values())
             AppendValue(out, value);
         out += kLineEnd;
     }
+    if (out.size() > kMaxFileBytes)
+        return false;
     for (const auto& [folded, subkey] : key.subkeys)
-        AppendKey(out, *subkey, path + '\\' + subkey->name, false);
+        if (!AppendKey(out, *subkey, path + '\\' + subkey->name, false))
+            return false;
+    return true;
 }
+
+std::string Bytes(std::size_t count) { return std::to_string(count) + " bytes"; }
 
 } // namespace
 
@@ -252,11 +261,31 @@ std::string FoldName(std::string_view name)
 
 RegValue* RegKey::FindValue(std::string_view valueName)
 {
-    const std::string folded = FoldName(valueName);
-    for (RegValue& value : values)
-        if (FoldName(value.name) == folded)
-            return &value;
-    return nullptr;
+    const auto found = m_valueIndex.find(FoldName(valueName));
+    return found == m_valueIndex.end() ? nullptr : &m_values[found->second];
+}
+
+void RegKey::SetValue(RegValue value)
+{
+    const auto [place, added] = m_valueIndex.emplace(FoldName(value.name), m_values.size());
+    if (added)
+        m_values.push_back(std::move(value));
+    else
+        m_values[place->second] = std::move(value);
+}
+
+bool RegKey::DeleteValue(std::string_view valueName)
+{
+    const auto found = m_valueIndex.find(FoldName(valueName));
+    if (found == m_valueIndex.end())
+        return false;
+    const std::size_t place = found->second;
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(place));
+    m_valueIndex.erase(found);
+    for (auto& [folded, index] : m_valueIndex)
+        if (index > place)
+            --index;
+    return true;
 }
 
 RegKey* RegKey::FindSubkey(std::string_view keyName)
@@ -325,6 +354,11 @@ RegParseResult ParseRegFile(std::string_view text, std::string_view rootName)
             const std::vector<std::string> parts = SplitKeyPath(t.substr(1, t.size() - 2));
             if (parts.empty() || FoldName(parts.front()) != foldedRoot)
                 return fail(line.number, "key outside " + std::string(rootName));
+            if (parts.size() - 1 > kMaxKeyDepth)
+                return fail(line.number, "key nested deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+            for (size_t i = 1; i < parts.size(); ++i)
+                if (parts[i].size() > kMaxKeyNameBytes)
+                    return fail(line.number, "key name longer than " + Bytes(kMaxKeyNameBytes));
             current = root.get();
             for (size_t i = 1; i < parts.size(); ++i)
                 current = &current->AddSubkey(parts[i]);
@@ -350,11 +384,10 @@ RegParseResult ParseRegFile(std::string_view text, std::string_view rootName)
         std::optional<RegValue> value = parser.ValueData(error);
         if (!value)
             return fail(line.number, error);
+        if (value->data.size() > kMaxValueBytes)
+            return fail(line.number, "value longer than " + Bytes(kMaxValueBytes));
         value->name = std::move(name);
-        if (RegValue* existing = current->FindValue(value->name))
-            *existing = std::move(*value);
-        else
-            current->values.push_back(std::move(*value));
+        current->SetValue(std::move(*value));
     }
     if (!headerSeen)
         return fail(1, "the file does not begin with REGEDIT4");
@@ -362,12 +395,13 @@ RegParseResult ParseRegFile(std::string_view text, std::string_view rootName)
     return result;
 }
 
-std::string FormatRegFile(const RegKey& root, std::string_view rootName)
+std::optional<std::string> FormatRegFile(const RegKey& root, std::string_view rootName)
 {
     std::string out(kHeader);
     out += kLineEnd;
     out += kLineEnd;
-    AppendKey(out, root, std::string(rootName), true);
+    if (!AppendKey(out, root, std::string(rootName), true))
+        return std::nullopt;
     return out;
 }
 

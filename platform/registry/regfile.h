@@ -8,14 +8,27 @@
 
 #include "platform/core/wintypes.h"
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::registry {
+
+// What a hive may hold, in memory and in its file alike, so that what the
+// registry writes it can always read again, and a damaged or hostile file
+// is refused before it costs more than its own size: keys at most 64
+// levels below the hive, key names of at most 255 bytes (each key's line
+// names its whole path, so deep or long paths would multiply a file's size
+// when written), values of at most 1 MiB, files of at most 16 MiB.
+inline constexpr std::size_t kMaxKeyDepth = 64;
+inline constexpr std::size_t kMaxKeyNameBytes = 255;
+inline constexpr std::size_t kMaxValueBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
 struct RegValue {
     std::string name;
@@ -30,14 +43,24 @@ std::string FoldName(std::string_view name);
 
 struct RegKey {
     std::string name;
-    // In the order they were set: enumeration and the file keep it.
-    std::vector<RegValue> values;
     // By folded name: enumeration and the file list subkeys in that order.
     std::map<std::string, std::unique_ptr<RegKey>> subkeys;
 
+    // In the order they were first set: enumeration and the file keep it.
+    const std::vector<RegValue>& Values() const { return m_values; }
     RegValue* FindValue(std::string_view valueName);
+    // Replaces the value of the same name, or adds it at the end.
+    void SetValue(RegValue value);
+    bool DeleteValue(std::string_view valueName);
+
     RegKey* FindSubkey(std::string_view keyName);
     RegKey& AddSubkey(std::string_view keyName);
+
+private:
+    std::vector<RegValue> m_values;
+    // Each value's place in m_values by folded name, so that a key of many
+    // values is read and written in linear time.
+    std::unordered_map<std::string, std::size_t> m_valueIndex;
 };
 
 struct RegParseResult {
@@ -47,11 +70,13 @@ struct RegParseResult {
     std::string error;
 };
 
-// Reads a hive file whose keys all lie below rootName ("HKEY_LOCAL_MACHINE").
+// Reads a hive file whose keys all lie below rootName ("HKEY_LOCAL_MACHINE");
+// a key or value beyond the limits above is an error of its line.
 RegParseResult ParseRegFile(std::string_view text, std::string_view rootName);
 
-// The file text of a hive: every key below the root, values in their order.
-std::string FormatRegFile(const RegKey& root, std::string_view rootName);
+// The file text of a hive: every key below the root, values in their order;
+// none when it would be longer than kMaxFileBytes.
+std::optional<std::string> FormatRegFile(const RegKey& root, std::string_view rootName);
 
 // Splits a key path at its backslashes (never at a trail byte of a
 // double-byte character); empty parts are dropped.

@@ -3,6 +3,7 @@
 #include "regfile.h"
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/wholefile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <pwd.h>
@@ -26,7 +25,8 @@ constexpr std::uintptr_t kFirstHive = 0x80000000u;
 constexpr const char* kHiveNames[] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE"};
 constexpr int kHiveCount = static_cast<int>(std::size(kHiveNames));
 
-// Tells whether a hive file changed since it was read.
+// Tells whether a hive file changed since it was read; the time of the
+// inode's change notices mended permissions too.
 struct FileStamp {
     bool exists = false;
     dev_t device = 0;
@@ -34,6 +34,8 @@ struct FileStamp {
     off_t size = 0;
     long long seconds = 0;
     long nanoseconds = 0;
+    long long changeSeconds = 0;
+    long changeNanoseconds = 0;
 
     bool operator==(const FileStamp&) const = default;
 };
@@ -50,6 +52,8 @@ FileStamp StampOf(const std::filesystem::path& path)
     stamp.size = info.st_size;
     stamp.seconds = info.st_mtim.tv_sec;
     stamp.nanoseconds = info.st_mtim.tv_nsec;
+    stamp.changeSeconds = info.st_ctim.tv_sec;
+    stamp.changeNanoseconds = info.st_ctim.tv_nsec;
     return stamp;
 }
 
@@ -74,6 +78,8 @@ struct Hive {
     std::optional<FileStamp> stamp;
     std::unique_ptr<RegKey> root;
     std::string error;
+    // Counts the trees read and the changes made (HiveVersion).
+    unsigned long long version = 0;
 };
 
 // What a handle stands for: a key named by its path, so a handle outlives
@@ -121,15 +127,17 @@ public:
             return hive;
         hive.file = file;
         hive.stamp = stamp;
+        ++hive.version;
         hive.error.clear();
         hive.root = std::make_unique<RegKey>();
         hive.root->name = hive.rootName;
         if (!stamp.exists)
             return hive;
-        std::ifstream in(file, std::ios::binary);
-        const std::string text{std::istreambuf_iterator<char>(in), {}};
-        if (!in.good() && !in.eof()) {
-            hive.error = file.string() + ": cannot be read: " + std::strerror(errno);
+        std::string text;
+        if (const int error = files::ReadWholeFile(file.string(), text, kMaxFileBytes); error == EFBIG) {
+            hive.error = file.string() + ": longer than " + std::to_string(kMaxFileBytes) + " bytes";
+        } else if (error != 0) {
+            hive.error = file.string() + ": cannot be read: " + std::strerror(error);
         } else {
             RegParseResult parsed = ParseRegFile(text, hive.rootName);
             if (parsed.root)
@@ -168,6 +176,7 @@ public:
     // call, so memory never holds what the disk lost.
     LONG Save(int index)
     {
+        ++m_hives[index].version;
         if (m_nTransactions > 0) {
             m_pending[index] = true;
             return ERROR_SUCCESS;
@@ -196,12 +205,14 @@ public:
     }
 
 private:
+    // A hive grown beyond what its file may hold fails like a full disk.
     LONG Write(int index)
     {
         Hive& hive = m_hives[index];
         std::error_code ignored;
         std::filesystem::create_directories(hive.file.parent_path(), ignored);
-        if (files::WriteFileAtomically(hive.file.string(), FormatRegFile(*hive.root, hive.rootName)) != 0) {
+        const std::optional<std::string> text = FormatRegFile(*hive.root, hive.rootName);
+        if (!text || files::WriteFileAtomically(hive.file.string(), *text) != 0) {
             hive.stamp.reset();
             return ERROR_REGISTRY_IO_FAILED;
         }
@@ -321,6 +332,16 @@ LONG CRegistryTransaction::Commit()
     return TheRegistry().EndTransaction(true);
 }
 
+unsigned long long HiveVersion(HKEY hive)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(hive);
+    if (value < kFirstHive || value >= kFirstHive + kHiveCount)
+        return 0;
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.Mutex());
+    return registry.Refresh(static_cast<int>(value - kFirstHive)).version;
+}
+
 std::string HiveError(HKEY hive)
 {
     const auto value = reinterpret_cast<std::uintptr_t>(hive);
@@ -331,11 +352,62 @@ std::string HiveError(HKEY hive)
     return registry.Refresh(static_cast<int>(value - kFirstHive)).error;
 }
 
+namespace {
+
+// Creates the subkeys of the file's key below the open key and sets their
+// values, each key opened from its parent so that no whole path is built;
+// names holds the path of the key, for the error. Recursion as deep as the
+// keys, which the file's limits keep shallow.
+LONG ImportSubkeys(HKEY parent, const RegKey& key, std::vector<std::string_view>& names, std::string& error)
+{
+    auto path = [&names] {
+        std::string joined;
+        for (const std::string_view name : names)
+            (joined += joined.empty() ? "" : "\\") += name;
+        return joined;
+    };
+    for (const auto& [folded, subkey] : key.subkeys) {
+        names.push_back(subkey->name);
+        HKEY handle = nullptr;
+        if (const LONG result = RegCreateKeyEx(parent, subkey->name.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                               KEY_WRITE, nullptr, &handle, nullptr);
+            result != ERROR_SUCCESS) {
+            error = path() + ": cannot be created";
+            return result;
+        }
+        LONG result = ERROR_SUCCESS;
+        for (const RegValue& entry : subkey->Values()) {
+            std::vector<BYTE> data = entry.data;
+            if (entry.type == REG_SZ)
+                data.push_back(0);
+            result = RegSetValueEx(handle, entry.name.c_str(), 0, entry.type, data.data(),
+                                   static_cast<DWORD>(data.size()));
+            if (result != ERROR_SUCCESS) {
+                error = path() + ": \"" + entry.name + "\" cannot be set";
+                break;
+            }
+        }
+        if (result == ERROR_SUCCESS)
+            result = ImportSubkeys(handle, *subkey, names, error);
+        RegCloseKey(handle);
+        if (result != ERROR_SUCCESS)
+            return result;
+        names.pop_back();
+    }
+    return ERROR_SUCCESS;
+}
+
+} // namespace
+
 LONG ImportRegFile(HKEY hive, std::string_view text, std::string& error)
 {
     const auto value = reinterpret_cast<std::uintptr_t>(hive);
     if (value < kFirstHive || value >= kFirstHive + kHiveCount) {
         error = "not a hive";
+        return ERROR_INVALID_PARAMETER;
+    }
+    if (text.size() > kMaxFileBytes) {
+        error = "longer than " + std::to_string(kMaxFileBytes) + " bytes";
         return ERROR_INVALID_PARAMETER;
     }
     const RegParseResult parsed = ParseRegFile(text, kHiveNames[value - kFirstHive]);
@@ -344,35 +416,9 @@ LONG ImportRegFile(HKEY hive, std::string_view text, std::string& error)
         return ERROR_INVALID_PARAMETER;
     }
     CRegistryTransaction transaction;
-    // Each key of the file by its path below the hive, parents first.
-    std::vector<std::pair<std::string, const RegKey*>> keys{{"", parsed.root.get()}};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const auto [path, key] = keys[i];
-        for (const auto& [folded, subkey] : key->subkeys)
-            keys.emplace_back(path.empty() ? subkey->name : path + "\\" + subkey->name, subkey.get());
-        if (path.empty())
-            continue;
-        HKEY handle = nullptr;
-        if (const LONG result = RegCreateKeyEx(hive, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                               nullptr, &handle, nullptr);
-            result != ERROR_SUCCESS) {
-            error = path + ": cannot be created";
-            return result;
-        }
-        for (const RegValue& entry : key->values) {
-            std::vector<BYTE> data = entry.data;
-            if (entry.type == REG_SZ)
-                data.push_back(0);
-            if (const LONG result = RegSetValueEx(handle, entry.name.c_str(), 0, entry.type, data.data(),
-                                                  static_cast<DWORD>(data.size()));
-                result != ERROR_SUCCESS) {
-                RegCloseKey(handle);
-                error = path + ": \"" + entry.name + "\" cannot be set";
-                return result;
-            }
-        }
-        RegCloseKey(handle);
-    }
+    std::vector<std::string_view> names;
+    if (const LONG result = ImportSubkeys(hive, *parsed.root, names, error); result != ERROR_SUCCESS)
+        return result;
     if (const LONG result = transaction.Commit(); result != ERROR_SUCCESS) {
         error = "the registry cannot be written";
         return result;
@@ -406,11 +452,17 @@ LONG RegCreateKeyEx(HKEY key, LPCTSTR subKey, DWORD, LPTSTR, DWORD, REGSAM desir
 {
     if (!result)
         return ERROR_INVALID_PARAMETER;
+    const std::vector<std::string> parts = SplitKeyPath(NameOrEmpty(subKey));
+    if (parts.size() > kMaxKeyDepth ||
+        std::any_of(parts.begin(), parts.end(), [](const std::string& part) { return part.size() > kMaxKeyNameBytes; }))
+        return ERROR_INVALID_PARAMETER;
     return OnKey(key, 0, [&](Registry& registry, const KeyAccess& base) {
+        if (base.open.path.size() + parts.size() > kMaxKeyDepth)
+            return ERROR_INVALID_PARAMETER;
         OpenKey open{base.open.hive, base.open.path, desired};
         RegKey* current = base.key;
         bool created = false;
-        for (const std::string& part : SplitKeyPath(NameOrEmpty(subKey))) {
+        for (const std::string& part : parts) {
             RegKey* next = current->FindSubkey(part);
             if (!next) {
                 if (!(base.open.access & KEY_CREATE_SUB_KEY))
@@ -452,7 +504,7 @@ LONG RegQueryValueEx(HKEY key, LPCTSTR valueName, DWORD*, DWORD* type, BYTE* dat
 
 LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD dataSize)
 {
-    if (!data && dataSize > 0)
+    if ((!data && dataSize > 0) || dataSize > kMaxValueBytes + (type == REG_SZ ? 1 : 0))
         return ERROR_INVALID_PARAMETER;
     return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
         RegValue value{std::string(NameOrEmpty(valueName)), type, std::vector<BYTE>(data, data + dataSize)};
@@ -464,7 +516,7 @@ LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* d
             existing->type = value.type;
             existing->data = std::move(value.data);
         } else {
-            access.key->values.push_back(std::move(value));
+            access.key->SetValue(std::move(value));
         }
         return registry.Save(access.open.hive);
     });
@@ -473,11 +525,8 @@ LONG RegSetValueEx(HKEY key, LPCTSTR valueName, DWORD, DWORD type, const BYTE* d
 LONG RegDeleteValue(HKEY key, LPCTSTR valueName)
 {
     return OnKey(key, KEY_SET_VALUE, [&](Registry& registry, const KeyAccess& access) {
-        std::vector<RegValue>& values = access.key->values;
-        const RegValue* value = access.key->FindValue(NameOrEmpty(valueName));
-        if (!value)
+        if (!access.key->DeleteValue(NameOrEmpty(valueName)))
             return ERROR_FILE_NOT_FOUND;
-        values.erase(values.begin() + (value - values.data()));
         return registry.Save(access.open.hive);
     });
 }
@@ -526,9 +575,9 @@ LONG RegEnumValue(HKEY key, DWORD index, LPTSTR valueName, DWORD* valueNameSize,
                   DWORD* dataSize)
 {
     return OnKey(key, KEY_QUERY_VALUE, [&](Registry&, const KeyAccess& access) {
-        if (index >= access.key->values.size())
+        if (index >= access.key->Values().size())
             return ERROR_NO_MORE_ITEMS;
-        const RegValue& value = access.key->values[index];
+        const RegValue& value = access.key->Values()[index];
         if (LONG copied = CopyName(value.name, valueName, valueNameSize); copied != ERROR_SUCCESS)
             return copied;
         return CopyValueData(value, type, data, dataSize);

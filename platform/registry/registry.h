@@ -8,11 +8,17 @@
 // else in ~/.config/kiv/registry/ (below $XDG_CONFIG_HOME when that is set).
 // Every change rewrites its hive file whole through a temporary file, so the
 // file on disk is always complete; a file changed by someone else is read
-// again at the next call. A damaged file makes every call on its hive fail
+// again at the next call. A damaged file, or one that cannot be read (a
+// folder in its place, no permission), makes every call on its hive fail
 // with ERROR_REGISTRY_CORRUPT and is never written over, so nothing in it is
-// lost; HiveError tells what is wrong and where. Key and value names compare
-// without regard to case. Subkeys enumerate in the order of their names
-// (without case), values in the order they were first set.
+// lost; HiveError tells what is wrong and where. A hive holds keys at most
+// 64 levels deep with names of at most 255 bytes, values of at most 1 MiB,
+// and its file at most 16 MiB: a file beyond them counts as damaged, a call
+// that would go beyond them fails (ERROR_INVALID_PARAMETER for a key or
+// value, ERROR_REGISTRY_IO_FAILED, as a failed write, for the file). Key
+// and value names compare without regard to case. Subkeys enumerate in the
+// order of their names (without case), values in the order they were first
+// set.
 // A change of many values (a class registration) may be made as one
 // transaction, which writes each hive it touched once, whole, or nothing.
 // Safe from any thread: one process-wide lock serialises the calls.
@@ -120,12 +126,18 @@ private:
     bool m_bCommitted = false;
 };
 
+// A number that changes whenever what the hive holds may have changed (a
+// change made here, its file changed by someone else): a caller may keep
+// what it read from the hive while the number stays the same.
+unsigned long long HiveVersion(HKEY hive);
+
 // What is wrong with a hive's file ("<file>: line <n>: <what>"), or empty
 // when it reads well or does not exist yet.
 std::string HiveError(HKEY hive);
 
 // Merges a file in the REGEDIT4 text form, all of whose keys lie below the
-// hive, into the registry, as the original platform's editor imports one:
+// hive and within the hive's limits, into the registry, as the original
+// platform's editor imports one, in time linear in its size:
 // every key it names is created and every value it holds set; whatever it
 // does not name stays. Importing the same file again changes nothing. All
 // or nothing: a file that cannot be read changes nothing and tells in error

@@ -8,7 +8,13 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -121,27 +127,24 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
 
 BOOL CDocument::OnSaveDocument(const char* lpszPathName)
 {
-    // Written beside the document and renamed into place, so that a failed
-    // save leaves the old file as it was.
-    const CString temporary = CString(lpszPathName) + ".tmp";
-    CFile file;
-    CFileException error;
-    if (!file.Open(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error)) {
+    // The document goes to memory first and then through a temporary file
+    // of its own beside the target (never a name a user's file may have),
+    // renamed into place with the target's permissions: a failed save leaves
+    // the old file as it was.
+    CMemFile memory;
+    try {
+        CArchive archive(&memory, CArchive::store | CArchive::bNoFlushOnDelete);
+        Serialize(archive);
+        archive.Close();
+    } catch (const CException&) {
         ReportFileError("%s に保存できません。", lpszPathName);
         return FALSE;
     }
-    try {
-        CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
-        Serialize(archive);
-        archive.Close();
-        file.Close();
-        CFile::Rename(temporary, lpszPathName);
-    } catch (const CException&) {
-        file.Abort();
-        try {
-            CFile::Remove(temporary);
-        } catch (const CException&) {
-        }
+    const std::vector<BYTE> bytes = memory.GetBytes();
+    const std::string native = platform::files::NativePath(lpszPathName ? lpszPathName : "");
+    if (native.empty() ||
+        platform::files::WriteFileAtomically(
+            native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) != 0) {
         ReportFileError("%s に保存できません。", lpszPathName);
         return FALSE;
     }

@@ -2,9 +2,9 @@
 // CDocument: the data of an open file, shown by one or more views. The
 // document template makes it; it ends itself (m_bAutoDelete) when its last
 // view goes. Commands the views do not take reach it before the frame.
-// Saving writes a temporary file beside the document and renames it into
-// place, so a failed save leaves the old file whole. User-interface thread
-// only.
+// Saving writes a temporary file of a name of its own beside the document
+// and renames it into place, keeping the document's permissions, so a
+// failed save leaves the old file whole. User-interface thread only.
 
 #include "cmdtarget.h"
 
@@ -43,6 +43,8 @@ public:
     virtual BOOL OnNewDocument();
     // Reads the file through Serialize; a failure is reported naming the file.
     virtual BOOL OnOpenDocument(const char* lpszPathName);
+    // Writes the file through Serialize; anything Serialize throws, or a
+    // file that cannot be written, is reported naming the file (FALSE).
     virtual BOOL OnSaveDocument(const char* lpszPathName);
     // Destroys the frames of the views, then the contents, then itself when
     // it ends itself.

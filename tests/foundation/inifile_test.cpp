@@ -92,7 +92,9 @@ TEST_F(INIFileTest, AMissingFileThrowsCause2WithItsFullPath)
         {"Z:\\KIV\\Kiv.ini", "Z:\\KIV\\Kiv.ini"},
         {missingNative.c_str(), missingNative},
         {"none.ini", cwd},
+        {"C:\\KIV\\Folder.ini", "C:\\KIV\\Folder.ini"}, // a folder of that name
     };
+    std::filesystem::create_directories(m_machine / "disk/kiv/folder.ini");
     for (const Case& c : cases) {
         try {
             CINIFile file(c.path);
@@ -177,18 +179,20 @@ TEST_F(INIFileTest, WritesGoToTheNamedSectionAndKey)
 {
     m_machine.Write("disk/kiv/small.ini", "[environ]\r\nusersetupflag=1\r\n");
     const CINIFile file("C:\\KIV\\small.ini");
-    file.WriteInt(kEnviron, kUserSetupFlag, 0);
-    file.WriteString(kWorks, kProfile, "C:\\KIV\\Kiv.prf");
-    file.WriteInt(kWorks, kZaurusConnect, -12);
+    EXPECT_TRUE(file.WriteInt(kEnviron, kUserSetupFlag, 0));
+    EXPECT_TRUE(file.WriteString(kWorks, kProfile, "C:\\KIV\\Kiv.prf"));
+    EXPECT_TRUE(file.WriteInt(kWorks, kZaurusConnect, -12));
     EXPECT_EQ(m_machine.Read("disk/kiv/small.ini"),
               "[environ]\r\nusersetupflag=0\r\n[works]\r\nprofile=C:\\KIV\\Kiv.prf\r\nzaurusconnect=-12\r\n");
 
-    // A write that cannot happen reports nothing.
+    // A write that cannot happen says so, and throws nothing.
     std::filesystem::remove_all(m_machine.Path() / "disk/kiv");
-    EXPECT_NO_THROW(file.WriteString(kWorks, kProfile, "x"));
+    std::filesystem::create_directories(m_machine.Path() / "disk/kiv/small.ini");
+    EXPECT_FALSE(file.WriteString(kWorks, kProfile, "x"));
+    EXPECT_FALSE(file.WriteInt(kWorks, kZaurusConnect, 1));
 }
 
-TEST_F(INIFileTest, RegistryStringsAndDirectories)
+TEST_F(INIFileTest, RegistryStringsAndTheirFailures)
 {
     CString value;
     ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
@@ -213,6 +217,28 @@ TEST_F(INIFileTest, RegistryStringsAndDirectories)
         }
     }
 
+    // A damaged hive is named with its line, not taken for a missing key.
+    const std::string hive = m_registry.Folder() / "HKEY_LOCAL_MACHINE.reg";
+    m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nx\r\n");
+    try {
+        ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
+        ADD_FAILURE() << "read from a damaged hive";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::badPath);
+        EXPECT_EQ(std::string(e.what()), hive + ": line 4: expected a [key] line or a value line");
+    }
+    std::filesystem::remove(hive);
+    std::filesystem::create_directory(hive);
+    try {
+        ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
+        ADD_FAILURE() << "read from a folder";
+    } catch (const CFileException& e) {
+        EXPECT_EQ(std::string(e.what()), hive + ": cannot be read: Is a directory");
+    }
+}
+
+TEST_F(INIFileTest, DirectoriesAreToldApart)
+{
     EXPECT_TRUE(IsDirectory("C:\\KIV"));
     EXPECT_TRUE(IsDirectory(m_machine.Path().c_str()));
     EXPECT_FALSE(IsDirectory("C:\\KIV\\Kiv.ini"));

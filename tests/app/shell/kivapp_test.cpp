@@ -136,6 +136,20 @@ TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
     }
 }
 
+// The profile the frame keeps its settings in is read and written at every
+// start and close: a folder in its place gives the defaults and loses only
+// what would have been stored there.
+TEST(KivApp, AFolderInPlaceOfTheProfileGivesTheDefaults)
+{
+    StartedProgram program;
+    program.m_machine.Write("C:\\KIV\\Kiv.prf\\inside", "");
+    ASSERT_TRUE(program.Start());
+    ASSERT_NE(program.Frame(), nullptr);
+    EXPECT_EQ(program.m_app.m_pFrameSettings->m_strFile, CString("C:\\KIV\\Kiv.prf"));
+    program.Close();
+    EXPECT_TRUE(std::filesystem::is_directory(program.m_machine.Native("C:\\KIV\\Kiv.prf")));
+}
+
 TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
 {
     StartedProgram program;
@@ -149,6 +163,54 @@ TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
     EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_GE(shown[0].Find(platform::text::Cp932Literal("起動できません").c_str()), 0);
+}
+
+// Settings that cannot be read end the start with a message saying which
+// file is at fault and why, never with an escaping error.
+TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
+{
+    struct Case {
+        const char* what;
+        void (*damage)(ProgramMachine& machine, const std::string& hive);
+        const char* told;  // after the hive's path, or alone
+        bool afterHive;
+    };
+    const Case cases[] = {
+        {"a folder in place of the environment file",
+         [](ProgramMachine& machine, const std::string&) {
+             machine.Remove("C:\\KIV\\Kiv.ini");
+             machine.Write("C:\\KIV\\Kiv.ini\\inside", "");
+         },
+         "C:\\KIV\\Kiv.ini: file not found", false},
+        {"a damaged registry hive",
+         [](ProgramMachine& machine, const std::string&) {
+             machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\r\n");
+         },
+         ": line 6: key line without its closing ']'", true},
+        {"a folder in place of the registry hive",
+         [](ProgramMachine&, const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         },
+         ": cannot be read: Is a directory", true},
+    };
+    for (const Case& c : cases) {
+        StartedProgram program;
+        const std::string path = std::string(std::getenv("KIV_REGISTRY")) + "/HKEY_LOCAL_MACHINE.reg";
+        c.damage(program.m_machine, path);
+        std::vector<CString> shown;
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+            shown.push_back(request.text);
+            return IDOK;
+        });
+        EXPECT_FALSE(program.Start()) << c.what;
+        EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
+        ASSERT_EQ(shown.size(), 1u) << c.what;
+        EXPECT_GE(shown[0].Find(platform::text::Cp932Literal("起動できません").c_str()), 0);
+        const std::string told = (c.afterHive ? path : std::string()) + c.told;
+        EXPECT_GE(shown[0].Find(told.c_str()), 0) << c.what << ": " << shown[0].GetString();
+        SetMessageBoxAnswerer(nullptr);
+    }
 }
 
 TEST(KivApp, StartForAnotherProgramShowsNothingAndEnds)

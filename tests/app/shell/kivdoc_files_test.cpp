@@ -7,10 +7,13 @@
 #include "app/shell/kivdoc.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/win/messagebox.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,6 +142,36 @@ TEST(KivDocSerialize, StoringCopiesTheDocumentsOwnFileAndLoadingReadsNothing)
     stored.SeekToBegin();
     stored.Read(bytes.data(), static_cast<UINT>(length));
     EXPECT_EQ(bytes, "first\r\nsecond\r\n");
+}
+
+// Saving copies the document's own file: when that cannot be read (gone, or
+// a folder in its place) the save fails, tells the user, and writes nothing.
+TEST(KivDocSerialize, ASaveWhoseOwnFileCannotBeReadFailsAndWritesNothing)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    const std::string own = program.m_machine.Native("C:\\F\\link.rdd");
+    const std::string copy = program.m_machine.Native("C:\\F\\copy.rdd");
+    doc->SetPathName(own.c_str(), FALSE);
+    std::vector<CString> told;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        told.push_back(request.text);
+        return IDOK;
+    });
+    for (const bool folder : {false, true}) {
+        if (folder)
+            program.m_machine.Write("C:\\F\\link.rdd\\inside", "a folder now");
+        EXPECT_FALSE(doc->OnSaveDocument(copy.c_str()));
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        ASSERT_EQ(told.size(), folder ? 2u : 1u);
+        EXPECT_GE(told.back().Find(copy.c_str()), 0);
+    }
+    program.m_machine.Remove("C:\\F\\link.rdd");
+    program.m_machine.Write("C:\\F\\link.rdd", "whole\r\n");
+    EXPECT_TRUE(doc->OnSaveDocument(copy.c_str()));
+    EXPECT_EQ(program.m_machine.Read("C:\\F\\copy.rdd"), "whole\r\n");
+    SetMessageBoxAnswerer(nullptr);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "app/shell/profilesection.h"
 #include "foundation/latlong.h"
+#include "platform/files/atomicfile.h"
 #include "platform/profile/profile.h"
 #include "support/tempfolder.h"
 
@@ -216,7 +217,7 @@ TEST_F(SearchSettingsTest, RecordsAreWrittenInTheirOrderAndReadBack)
     EXPECT_FALSE(std::filesystem::exists(File()));
 
     // Integers, the centre (longitude folded), then lists one, two, four and three.
-    section.SaveSearchSettings({Sample(), CSearchSetting()});
+    EXPECT_TRUE(section.SaveSearchSettings({Sample(), CSearchSetting()}));
     EXPECT_EQ(Key("SearchSettingInfo-0"), CString(",1,-2,3,4,5,127800000,-611999999,2,10,11,1,20,0,3,30,31,4294967295"));
     EXPECT_EQ(Key("SearchSettingInfo-1"), CString(",0,0,0,0,0,0,0,0,0,0,0"));
 
@@ -288,7 +289,15 @@ TEST_F(SearchSettingsTest, DamagedOrTruncatedRecordsAreDropped)
 TEST_F(SearchSettingsTest, ClearingStopsAtTheFirstMissingKey)
 {
     WriteKeys({"MapInfo=,1,2,3", "SearchSettingInfo-0=,1", "SearchSettingInfo-1=,2", "SearchSettingInfo-3=,4"});
-    CProfileSection(File().c_str(), kSection).ClearSearchSettings();
+    const std::string before = m_folder.Read("search.prf");
+    const CProfileSection section(File().c_str(), kSection);
+    // A file that cannot be written is told, and keeps its keys.
+    platform::files::testing::FailTemporaryFilesAfter(0);
+    EXPECT_FALSE(section.ClearSearchSettings());
+    EXPECT_FALSE(section.SaveSearchSettings({Sample()}));
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    EXPECT_EQ(m_folder.Read("search.prf"), before);
+    EXPECT_TRUE(section.ClearSearchSettings());
     EXPECT_EQ(m_folder.Read("search.prf"), Profile({"MapInfo=,1,2,3", "SearchSettingInfo-3=,4"}));
 }
 

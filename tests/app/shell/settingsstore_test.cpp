@@ -3,6 +3,7 @@
 // frame is put back.
 
 #include "app/shell/settingsstore.h"
+#include "platform/files/atomicfile.h"
 #include "platform/win/doctemplate.h"
 #include "platform/win/document.h"
 #include "platform/win/framewnd.h"
@@ -157,6 +158,19 @@ TEST_F(ChildFramesTest, TheActiveFrameIsSavedLastWithTheHighestNumber)
     store.m_bEnabled = FALSE;
     EXPECT_FALSE(store.Save());
     EXPECT_FALSE(store.Load());
+}
+
+// The records go to the file in one write: when it fails, the save does,
+// and the file keeps what it held.
+TEST_F(ChildFramesTest, ASaveWhoseFileCannotBeWrittenFails)
+{
+    WriteFile("[Profile Setting]\r\nCentering=1\r\n");
+    CSettingsStore store = Store();
+    store.SetTarget(&m_main, &m_template);
+    platform::files::testing::FailTemporaryFilesAfter(0);
+    EXPECT_FALSE(store.SaveAll());
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    EXPECT_EQ(m_folder.Read("frame.prf"), "[Profile Setting]\r\nCentering=1\r\n");
 }
 
 TEST_F(ChildFramesTest, AChildFrameOutsideItsParentComesBackIntoIt)

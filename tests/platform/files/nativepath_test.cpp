@@ -83,6 +83,63 @@ TEST_F(NativePathTest, FilesOpenThroughTheMappingAndFailClearly)
     EXPECT_FALSE(CFile::GetStatus("Z:\\KIV\\DATA\\Tokyo.BLR", status));
 }
 
+// A folder found without regard to case is remembered, but never past a
+// change: renamed, removed, or its drive mapped elsewhere, it is found anew.
+TEST_F(NativePathTest, AFolderFoundWithoutCaseFollowsRenamesAndTheDriveTable)
+{
+    const std::string stored = "C:\\KIV\\DATA\\Tokyo.BLR";
+    EXPECT_EQ(NativePath(stored), m_machine / "disk/kiv/data/tokyo.blr");
+    EXPECT_EQ(NativePath(stored), m_machine / "disk/kiv/data/tokyo.blr");
+    EXPECT_EQ(NativePath("C:\\KIV\\DATA\\none.blr"), m_machine / "disk/kiv/data/none.blr");
+
+    std::filesystem::rename(m_machine / "disk/kiv/data/tokyo.blr", m_machine / "disk/kiv/data/TOKYO.blr");
+    EXPECT_EQ(NativePath(stored), m_machine / "disk/kiv/data/TOKYO.blr");
+    std::filesystem::rename(m_machine / "disk/kiv/data", m_machine / "disk/kiv/DaTa");
+    EXPECT_EQ(NativePath(stored), m_machine / "disk/kiv/DaTa/TOKYO.blr");
+    std::filesystem::remove_all(m_machine / "disk/kiv/DaTa");
+    EXPECT_EQ(NativePath(stored), m_machine / "disk/kiv/DATA/Tokyo.BLR");
+
+    m_machine.Write("moved/KIV/data/tokyo.blr", "moved");
+    m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
+                                                        "\"C:\"=\"" + m_machine / "moved" + "\"\r\n");
+    EXPECT_EQ(NativePath(stored), m_machine / "moved/KIV/data/tokyo.blr");
+}
+
+// A drive table that cannot be read says so, with its file and line, where
+// an unmapped drive is a bad path.
+TEST_F(NativePathTest, ADamagedDriveTableIsNamedWhereAPathFails)
+{
+    const std::string hive = m_registry.Folder() / "HKEY_LOCAL_MACHINE.reg";
+    struct Case {
+        const char* what;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n",
+         "C:\\KIV\\x.blr: bad path: the drive table cannot be read: " + hive +
+             ": line 3: key line without its closing ']'"},
+        {nullptr, "C:\\KIV\\x.blr: bad path: the drive table cannot be read: " + hive +
+                      ": cannot be read: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(hive);
+        if (c.what)
+            m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg", c.what);
+        else
+            std::filesystem::create_directory(hive);
+        CFile file;
+        CFileException error;
+        EXPECT_FALSE(file.Open("C:\\KIV\\x.blr", CFile::modeRead, &error));
+        EXPECT_EQ(error.m_cause, CFileException::badPath);
+        EXPECT_EQ(error.m_strFileName, "C:\\KIV\\x.blr");
+        EXPECT_STREQ(error.what(), c.expect.c_str());
+        CStdioFile text;
+        EXPECT_FALSE(text.Open("C:\\KIV\\x.blr", CFile::modeRead, &error));
+        EXPECT_STREQ(error.what(), c.expect.c_str());
+        EXPECT_EQ(GetDriveType("C:\\"), DRIVE_NO_ROOT_DIR);
+    }
+}
+
 TEST_F(NativePathTest, FullPathsKeepTheirForm)
 {
     EXPECT_EQ(FullStoredPath("C:\\KIV\\x.ini"), "C:\\KIV\\x.ini");

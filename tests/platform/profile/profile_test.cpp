@@ -6,7 +6,10 @@
 
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -175,6 +178,13 @@ TEST_F(ProfileTest, WritesThatWouldBreakTheFileAreRefused)
         {nullptr, "x", "1", ini.c_str()},
         {"a", "x", "1", "Z:\\unmapped\\test.ini"},
         {"a", "x", "1", noFolder.c_str()},
+        // keys that would not read back as themselves
+        {"a", "", "1", ini.c_str()},
+        {"a", " \t", "1", ini.c_str()},
+        {"a", "[b]", "1", ini.c_str()},
+        {"a", " [b", "1", ini.c_str()},
+        {"a", ";x", "1", ini.c_str()},
+        {"a", "", nullptr, ini.c_str()},
     };
     for (const Refused& c : cases) {
         m_folder.Write("test.ini", before);
@@ -245,15 +255,138 @@ TEST_F(ProfileTest, ABatchReplacesEachFileOnceWhenItEnds)
     EXPECT_EQ(m_folder.Read("test.ini"), "[b]\r\ny=3\r\n");
     EXPECT_EQ(m_folder.Read("other.ini"), "[c]\r\nz=4\r\n");
 
-    // A file that cannot be written at the end stays as it was.
+    // A file that cannot be written at the end stays as it was, and the
+    // batch says so.
     {
-        const CPrivateProfileBatch batch;
-        WritePrivateProfileString("b", "y", "a much longer value", Ini().c_str());
+        CPrivateProfileBatch batch;
+        EXPECT_TRUE(WritePrivateProfileString("b", "y", "a much longer value", Ini().c_str()));
         platform::files::testing::FailTemporaryFilesAfter(5);
+        EXPECT_FALSE(batch.Commit());
+        platform::files::testing::FailTemporaryFilesAfter(-1);
     }
-    platform::files::testing::FailTemporaryFilesAfter(-1);
     EXPECT_EQ(m_folder.Read("test.ini"), "[b]\r\ny=3\r\n");
     EXPECT_EQ(Read("b", "y"), "3");
+}
+
+TEST_F(ProfileTest, ABatchTellsWhetherAllOfItsWritesReachedTheirFiles)
+{
+    m_folder.Write("test.ini", "[a]\r\nx=1\r\n");
+    {
+        CPrivateProfileBatch batch;
+        {
+            CPrivateProfileBatch inner;
+            EXPECT_TRUE(WritePrivateProfileString("a", "y", "2", Ini().c_str()));
+            EXPECT_TRUE(inner.Commit()) << "written by the outer batch";
+        }
+        EXPECT_TRUE(batch.Commit());
+        EXPECT_TRUE(batch.Commit()) << "a second call repeats the answer";
+    }
+    EXPECT_EQ(m_folder.Read("test.ini"), "[a]\r\nx=1\r\ny=2\r\n");
+    {
+        // A refused write fails the batch; the accepted ones are still written.
+        CPrivateProfileBatch batch;
+        EXPECT_FALSE(WritePrivateProfileString("a", "", "3", Ini().c_str()));
+        EXPECT_TRUE(WritePrivateProfileString("a", "z", "3", Ini().c_str()));
+        EXPECT_FALSE(batch.Commit());
+    }
+    EXPECT_EQ(m_folder.Read("test.ini"), "[a]\r\nx=1\r\ny=2\r\nz=3\r\n");
+    {
+        CPrivateProfileBatch batch;
+        EXPECT_TRUE(WritePrivateProfileString("a", "w", "4", Ini().c_str()));
+    }
+    EXPECT_EQ(Read("a", "w"), "4") << "a batch nobody asks still writes";
+}
+
+// Another program writes the file while a batch collects its writes: the
+// batch's keys join the file as it then stands.
+TEST_F(ProfileTest, ABatchKeepsWhatAnotherWriterWroteMeanwhile)
+{
+    m_folder.Write("test.ini", "[a]\r\nx=1\r\n");
+    {
+        CPrivateProfileBatch batch;
+        WritePrivateProfileString("a", "mine", "1", Ini().c_str());
+        WritePrivateProfileString("b", nullptr, nullptr, Ini().c_str());
+        m_folder.Write("test.ini", "; theirs\r\n[a]\r\nx=2\r\ntheirs=1\r\n[b]\r\nk=v\r\n");
+        WritePrivateProfileString("a", "x", "3", Ini().c_str());
+        ASSERT_TRUE(batch.Commit());
+    }
+    EXPECT_EQ(m_folder.Read("test.ini"), "; theirs\r\n[a]\r\nx=3\r\ntheirs=1\r\nmine=1\r\n");
+}
+
+// Two programs writing different keys of one file, single writes and
+// batches, at the same time: every key of both is in the file.
+TEST_F(ProfileTest, TwoProcessesWritingOneFileBothKeepTheirKeys)
+{
+    constexpr int kKeys = 30;
+    auto writeKeys = [this](const std::string& prefix) {
+        bool written = true;
+        for (int i = 0; i < kKeys; i += 3) {
+            written = WritePrivateProfileString("s", (prefix + std::to_string(i)).c_str(), "v", Ini().c_str()) &&
+                      written;
+            CPrivateProfileBatch batch;
+            for (int j = i + 1; j < i + 3; ++j)
+                WritePrivateProfileString("s", (prefix + std::to_string(j)).c_str(), "v", Ini().c_str());
+            written = batch.Commit() && written;
+        }
+        return written;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        ::_exit(writeKeys("child") ? 0 : 1);
+    EXPECT_TRUE(writeKeys("parent"));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* prefix : {"parent", "child"})
+        for (int i = 0; i < kKeys; ++i)
+            EXPECT_EQ(Read("s", (prefix + std::to_string(i)).c_str()), "v") << prefix << i;
+}
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// A folder in place of the file, a file that may not be read, a folder that
+// may not be written: reads give their defaults, writes FALSE, nothing is
+// thrown and nothing changes.
+TEST_F(ProfileTest, AFileThatCannotBeReadOrWrittenReadsAsDefaultsAndRefusesWrites)
+{
+    enum class Damage { Folder, Unreadable, UnwritableFolder };
+    for (const Damage damage : {Damage::Folder, Damage::Unreadable, Damage::UnwritableFolder}) {
+        SCOPED_TRACE(static_cast<int>(damage));
+        if (damage != Damage::Folder && RunningAsRoot()) {
+            std::printf("skipped: permissions do not bind root\n");
+            continue;
+        }
+        TempFolder folder;
+        const std::string ini = folder / "test.ini";
+        const std::string before = "[a]\r\nx=1\r\n";
+        if (damage == Damage::Folder) {
+            std::filesystem::create_directory(ini);
+        } else {
+            folder.Write("test.ini", before);
+            ::chmod((damage == Damage::Unreadable ? ini : folder.Path().string()).c_str(),
+                    damage == Damage::Unreadable ? 0 : 0555);
+        }
+        // Only the unwritable folder's file can still be read.
+        const bool readable = damage == Damage::UnwritableFolder;
+        char buffer[16];
+        EXPECT_EQ(GetPrivateProfileString("a", "x", "d", buffer, sizeof buffer, ini.c_str()), 1u);
+        EXPECT_STREQ(buffer, readable ? "1" : "d");
+        EXPECT_EQ(GetPrivateProfileInt("a", "x", 7, ini.c_str()), readable ? 1u : 7u);
+        EXPECT_FALSE(WritePrivateProfileString("a", "x", "2", ini.c_str()));
+        EXPECT_FALSE(WritePrivateProfileString("a", nullptr, nullptr, ini.c_str()));
+        {
+            CPrivateProfileBatch batch;
+            WritePrivateProfileString("a", "y", "2", ini.c_str());
+            EXPECT_FALSE(batch.Commit());
+        }
+        ::chmod(ini.c_str(), 0644);
+        ::chmod(folder.Path().c_str(), 0755);
+        if (damage == Damage::Folder)
+            EXPECT_TRUE(std::filesystem::is_directory(ini));
+        else
+            EXPECT_EQ(folder.Read("test.ini"), before);
+    }
 }
 
 } // namespace

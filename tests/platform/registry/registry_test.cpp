@@ -6,7 +6,9 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -321,6 +323,20 @@ TEST_F(RegistryTest, ATransactionWritesAllOfItsChangesAtOnceOrNone)
     RegCloseKey(key);
 }
 
+// A key line of the hive's root followed by that many levels of "k".
+std::string NestedKeyLine(size_t levels)
+{
+    std::string line = "[HKEY_LOCAL_MACHINE";
+    for (size_t i = 0; i < levels; ++i)
+        line += "\\k";
+    return line + "]\r\n";
+}
+
+const std::string kTooDeep = "REGEDIT4\r\n\r\n" + NestedKeyLine(65);
+const std::string kTooLongName = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\" + std::string(256, 'n') + "]\r\n";
+const std::string kTooLongValue =
+    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"" + std::string((1 << 20) + 1, 'v') + "\"\r\n";
+
 TEST_F(RegistryTest, ADamagedFileIsNamedAndNeverWrittenOver)
 {
     struct Damage {
@@ -340,12 +356,17 @@ TEST_F(RegistryTest, ADamagedFileIsNamedAndNeverWrittenOver)
         {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"y\" z\r\n", 4},
         {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\nx=y\r\n", 4},
         {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=-\r\n", 4},
+        // beyond the limits: 65 levels, a name of 256 bytes, a value of 1 MiB and a byte
+        {kTooDeep.c_str(), 3},
+        {kTooLongName.c_str(), 3},
+        {kTooLongValue.c_str(), 4},
     };
     HKEY user = Create(HKEY_CURRENT_USER, "U");
     for (const Damage& c : cases) {
         m_folder.Write("HKEY_LOCAL_MACHINE.reg", c.text);
         HKEY key = nullptr;
-        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT) << c.text;
+        EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT)
+            << std::string(c.text).substr(0, 200);
         EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
                   ERROR_REGISTRY_CORRUPT);
         EXPECT_EQ(Set(HKEY_LOCAL_MACHINE, "v", REG_SZ, StringData("x")), ERROR_REGISTRY_CORRUPT);
@@ -354,8 +375,9 @@ TEST_F(RegistryTest, ADamagedFileIsNamedAndNeverWrittenOver)
         EXPECT_NE(error.find(": line " + std::to_string(c.line) + ": "), std::string::npos) << error;
         EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), c.text);
         // The other hives go on working.
-        EXPECT_EQ(Set(user, "v", REG_SZ, StringData(c.text)), ERROR_SUCCESS);
-        EXPECT_EQ(Query(user, nullptr, "v"), (Value{REG_SZ, StringData(c.text)}));
+        const std::string mark = std::to_string(&c - cases);
+        EXPECT_EQ(Set(user, "v", REG_SZ, StringData(mark)), ERROR_SUCCESS);
+        EXPECT_EQ(Query(user, nullptr, "v"), (Value{REG_SZ, StringData(mark)}));
     }
     // Once mended, the hive is read again.
     m_folder.Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"y\"\r\n");
@@ -463,6 +485,137 @@ TEST_F(RegistryTest, TheFolderComesFromTheEnvironment)
         ::setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
     else
         ::unsetenv("XDG_CONFIG_HOME");
+}
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+// A folder in place of a hive's file, a file that may not be read, a folder
+// that may not be written: every call answers its error, nothing is thrown,
+// the file stays as it was and the other hives go on working.
+TEST_F(RegistryTest, AHiveThatCannotBeReadOrWrittenFailsEveryCallOnIt)
+{
+    HKEY user = Create(HKEY_CURRENT_USER, "U");
+    RegCloseKey(user);
+    const std::string hive = m_folder / "HKEY_LOCAL_MACHINE.reg";
+    const std::string before = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\A]\r\n\"x\"=\"y\"\r\n\r\n";
+
+    std::filesystem::create_directory(hive);
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "B", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(Set(HKEY_LOCAL_MACHINE, "v", REG_SZ, StringData("x")), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE), hive + ": cannot be read: Is a directory");
+    EXPECT_TRUE(std::filesystem::is_directory(hive));
+    EXPECT_EQ(Query(HKEY_CURRENT_USER, "U", nullptr), std::nullopt);
+    EXPECT_EQ(Set(HKEY_CURRENT_USER, "v", REG_SZ, StringData("x")), ERROR_SUCCESS);
+    std::filesystem::remove(hive);
+
+    if (RunningAsRoot()) {
+        std::printf("skipped: permissions do not bind root\n");
+        return;
+    }
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", before);
+    ::chmod(hive.c_str(), 0);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "A", 0, KEY_READ, &key), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE), hive + ": cannot be read: Permission denied");
+    ::chmod(hive.c_str(), 0644);
+
+    ::chmod(m_folder.Path().c_str(), 0555);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "A", "x"), (Value{REG_SZ, StringData("y")}));
+    EXPECT_EQ(Set(HKEY_LOCAL_MACHINE, "v", REG_SZ, StringData("x")), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, nullptr, "v"), std::nullopt) << "memory follows the disk";
+    ::chmod(m_folder.Path().c_str(), 0755);
+    EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), before);
+}
+
+// A file of 50,000 nested keys (one key line naming them all) is refused
+// at its line, whether it is a hive or imported, as is a call that would
+// nest keys as deep; keys and values within the limits are kept.
+TEST_F(RegistryTest, KeysAndValuesBeyondTheLimitsAreRefused)
+{
+    const std::string nested = "REGEDIT4\r\n\r\n" + NestedKeyLine(50000);
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", nested);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "k", "x"), std::nullopt);
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE),
+              m_folder / "HKEY_LOCAL_MACHINE.reg" + ": line 3: key nested deeper than 64 levels");
+    EXPECT_EQ(m_folder.Read("HKEY_LOCAL_MACHINE.reg"), nested);
+
+    m_folder.Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n");
+    std::string error;
+    EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, nested, error), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(error, "line 3: key nested deeper than 64 levels");
+    EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, std::string((16 << 20) + 1, ';'), error),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(error, "longer than 16777216 bytes");
+
+    std::string deepPath = "k";
+    for (int i = 1; i < 50000; ++i)
+        deepPath += "\\k";
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, deepPath.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_INVALID_PARAMETER);
+    const std::string longName(256, 'n');
+    EXPECT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, longName.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr),
+              ERROR_INVALID_PARAMETER);
+    // 64 levels are kept, through a file and back; one more below them is not.
+    HKEY deepest = Create(HKEY_LOCAL_MACHINE, deepPath.substr(0, 2 * 64 - 1).c_str());
+    HKEY tooDeep = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(deepest, "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &tooDeep, nullptr),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(Set(deepest, "x", REG_BINARY, Bytes(1 << 20, 0xAB)), ERROR_SUCCESS);
+    EXPECT_EQ(Set(deepest, "y", REG_BINARY, Bytes((1 << 20) + 1, 0xAB)), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(Set(deepest, "z", REG_SZ, StringData(std::string(1 << 20, 's'))), ERROR_SUCCESS);
+    RegCloseKey(deepest);
+    TempFolder copy;
+    copy.Write("HKEY_LOCAL_MACHINE.reg", m_folder.Read("HKEY_LOCAL_MACHINE.reg"));
+    MoveTo(copy);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, deepPath.substr(0, 2 * 64 - 1).c_str(), "x"),
+              (Value{REG_BINARY, Bytes(1 << 20, 0xAB)}));
+    EXPECT_EQ(platform::registry::HiveError(HKEY_LOCAL_MACHINE), "");
+}
+
+// A hive that has grown beyond what its file may hold is not written: the
+// change fails as a failed write does, and the file keeps what it held.
+TEST_F(RegistryTest, AHiveTooLargeForItsFileIsNotWritten)
+{
+    HKEY key = Create(HKEY_CURRENT_USER, "Big");
+    const std::string before = m_folder.Read("HKEY_CURRENT_USER.reg");
+    platform::registry::CRegistryTransaction transaction;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Set(key, std::to_string(i).c_str(), REG_BINARY, Bytes(1 << 20, 0x55)), ERROR_SUCCESS);
+    EXPECT_EQ(transaction.Commit(), ERROR_REGISTRY_IO_FAILED);
+    EXPECT_EQ(m_folder.Read("HKEY_CURRENT_USER.reg"), before);
+    EXPECT_EQ(Query(key, nullptr, "0"), std::nullopt);
+    RegCloseKey(key);
+}
+
+// Many keys below one key, and many values in one key, as one file:
+// imported whole, in the order of the file, and read back from it.
+TEST_F(RegistryTest, ALargeFlatFileIsImportedWhole)
+{
+    constexpr int kCount = 20000;
+    std::string file = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Values]\r\n";
+    for (int i = 0; i < kCount; ++i)
+        file += "\"v" + std::to_string(i) + "\"=dword:" + std::to_string(i % 10) + "\r\n";
+    for (int i = 0; i < kCount; ++i)
+        file += "[HKEY_LOCAL_MACHINE\\Keys\\k" + std::to_string(i) + "]\r\n\"n\"=\"" + std::to_string(i) + "\"\r\n";
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, file, error), ERROR_SUCCESS) << error;
+    TempFolder copy;
+    copy.Write("HKEY_LOCAL_MACHINE.reg", m_folder.Read("HKEY_LOCAL_MACHINE.reg"));
+    MoveTo(copy);
+    HKEY values = nullptr;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Values", 0, KEY_READ, &values), ERROR_SUCCESS);
+    char name[16];
+    DWORD size = sizeof name;
+    ASSERT_EQ(RegEnumValue(values, kCount - 1, name, &size, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+    EXPECT_STREQ(name, ("v" + std::to_string(kCount - 1)).c_str());
+    RegCloseKey(values);
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "Values", "V12345"), (Value{REG_DWORD, {5, 0, 0, 0}}));
+    EXPECT_EQ(Query(HKEY_LOCAL_MACHINE, "Keys\\K19999", "n"), (Value{REG_SZ, StringData("19999")}));
 }
 
 } // namespace

@@ -1,0 +1,61 @@
+#include "wholefile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::files {
+namespace {
+
+// Closes the descriptor however the read ends.
+struct Descriptor {
+    int fd;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+int ReadAll(int fd, std::string& bytes, std::size_t maxBytes)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            return 0;
+        if (static_cast<std::size_t>(n) > maxBytes - bytes.size())
+            return EFBIG;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+int ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t maxBytes)
+{
+    bytes.clear();
+    const Descriptor file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+    if (file.fd < 0)
+        return errno;
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > maxBytes)
+        return EFBIG;
+    if (S_ISREG(info.st_mode))
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    const int error = ReadAll(file.fd, bytes, maxBytes);
+    if (error != 0)
+        bytes.clear();
+    return error;
+}
+
+} // namespace platform::files
