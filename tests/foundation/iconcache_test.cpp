@@ -4,7 +4,9 @@
 
 #include "foundation/iconcache.h"
 
+#include "support/blrexercise.h"
 #include "support/iconchoices.h"
+#include "support/iconexercise.h"
 #include "support/tempfolder.h"
 #include "support/testhttpserver.h"
 #include "support/winsupport.h"
@@ -18,6 +20,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -368,6 +371,22 @@ TEST_F(IconCacheTest, DamagedIconFilesGiveAbsentImages)
         }
         ++id;
     }
+}
+
+TEST_F(IconCacheTest, FiveHundredMutatedIconFilesNeverBreakOut)
+{
+    const Bytes bases[] = {icontest::ThreeImageFile(), icontest::IconFileOfSizes({{8, 8}, {1, 1}, {40, 20}})};
+    std::mt19937 random(1125);
+    int withIcons = 0;
+    int without = 0;
+    for (int round = 0; round < 500; ++round) {
+        Bytes bytes = bases[round % 2];
+        for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n)
+            bytes = Mutate(std::move(bytes), random);
+        (ExerciseIconFile(WriteIcon("mutant.ico", bytes)) > 0 ? withIcons : without)++;
+    }
+    EXPECT_GT(withIcons, 0);
+    EXPECT_GT(without, 0);
 }
 
 } // namespace
