@@ -15,3 +15,20 @@ function(kiv_add_string_table target)
   target_sources(${target} PRIVATE ${output})
   target_link_libraries(${target} PRIVATE kivplatform)
 endfunction()
+
+# A module's icon groups, compiled into the module: each "<id>.txt" of the
+# folder FOLDER (resources/<deliverable>/icons) becomes icon group <id> with
+# its images, registered in the module state of the target it is added to.
+# Add it to the executable or shared object itself, as the string table.
+function(kiv_add_icon_groups target)
+  cmake_parse_arguments(ARG "" "FOLDER" "" ${ARGN})
+  file(GLOB icons CONFIGURE_DEPENDS ${ARG_FOLDER}/*.txt)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_icongroups.cpp)
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND kiv_icongroups ${output} ${icons}
+    DEPENDS kiv_icongroups ${icons}
+    COMMENT "Icon groups ${ARG_FOLDER}")
+  target_sources(${target} PRIVATE ${output})
+  target_link_libraries(${target} PRIVATE kivplatform)
+endfunction()

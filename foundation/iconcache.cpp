@@ -28,6 +28,12 @@ CString& IconDirectory()
     return directory;
 }
 
+HICON& DefaultIcon()
+{
+    static HICON icon = 0;
+    return icon;
+}
+
 // Where the file name of a path begins: after its last "\", "/" or drive
 // colon (a "\" that is the second byte of a double-byte character does not
 // count).
@@ -63,6 +69,10 @@ CIconCache::~CIconCache() { CIconCache::RemoveAll(); }
 void CIconCache::SetIconDirectory(const char* lpszDirectory) { IconDirectory() = lpszDirectory ? lpszDirectory : ""; }
 
 const CString& CIconCache::GetIconDirectory() { return IconDirectory(); }
+
+void CIconCache::SetDefaultIcon(HICON hIcon) { DefaultIcon() = hIcon; }
+
+HICON CIconCache::GetDefaultIcon() { return DefaultIcon(); }
 
 CIconCache::CEntry* CIconCache::FindEntry(DWORD nIconId) const
 {

@@ -79,6 +79,10 @@ public:
     // process; empty at start.
     static void SetIconDirectory(const char* lpszDirectory);
     static const CString& GetIconDirectory();
+    // The icon drawn where an icon is missing, for the whole process; set
+    // and destroyed by whoever loads it, 0 until then.
+    static void SetDefaultIcon(HICON hIcon);
+    static HICON GetDefaultIcon();
 
     CWnd* m_pNotifyWnd;
     // Every id, ascending, once each.
