@@ -1,7 +1,6 @@
 #include "mapcoord.h"
 
 #include "foundation/angle.h"
-#include "foundation/saturatedtrunc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,11 +30,6 @@ CDblRect ConvertedBox(const CDblPoint& corner1, const CDblPoint& corner2, Conver
 }
 
 } // namespace
-
-LONG RoundHalfAway(double value)
-{
-    return SaturatedTrunc(value > 0.0 ? value + 0.5 : value - 0.5);
-}
 
 CMapCoord::CMapCoord(double scale, int resolution, double magnification, const double* angle,
                      const CDblPoint* worldOrigin)

@@ -14,15 +14,12 @@
 // Owned by the view's scroller; user-interface thread only.
 
 #include "foundation/dblgeom.h"
+#include "foundation/saturatedtrunc.h"
 
 #include "platform/core/object.h"
 #include "platform/core/rect.h"
 
 namespace control98 {
-
-// Rounds half away from zero (0.5 to 1, -0.5 to -1), held inside 32 bits:
-// how the mapper and the scroller come to whole pixels.
-LONG RoundHalfAway(double value);
 
 class CMapCoord : public CObject {
 public:

@@ -5,8 +5,7 @@
 
 #include "kivcontrolmodule.h"
 
-#include "platform/com/objectfactory.h"
-#include "platform/com/registration.h"
+#include "platform/com/selfregistration.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace {
@@ -18,20 +17,6 @@ CControlModuleLifetime theLifetime(theModule);
 
 } // namespace
 
-STDAPI DllRegisterServer()
-{
-    if (!AfxOleRegisterTypeLib(LIBID_Vistrano98ControlLib, kTypeLibDescription, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllRegisterServer() { return AfxRegisterServer(LIBID_Vistrano98ControlLib, kTypeLibDescription, 1, 0); }
 
-STDAPI DllUnregisterServer()
-{
-    if (!AfxOleUnregisterTypeLib(LIBID_Vistrano98ControlLib, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllUnregisterServer() { return AfxUnregisterServer(LIBID_Vistrano98ControlLib, 1, 0); }

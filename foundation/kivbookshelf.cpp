@@ -3,21 +3,8 @@
 #include "environsettings.h"
 #include "kivbookcatalog.h"
 #include "kivpalettefile.h"
-#include "mbstring.h"
+#include "palettelist.h"
 #include "stringids.h"
-
-#include "platform/core/stdiofile.h"
-#include "platform/files/nativepath.h"
-
-#include <algorithm>
-#include <cstdio>
-#include <vector>
-
-namespace {
-
-constexpr int kSuffixMode = 2;
-
-} // namespace
 
 CKivBookShelf::CKivBookShelf(const char* keyPath, const char* group, const char* valueName, const char* subKey)
 {
@@ -43,27 +30,7 @@ void CKivBookShelf::LoadEnvironment(const char* iniPath)
 void CKivBookShelf::ReadPaletteList()
 {
     m_palettes.clear();
-    CStdioFile list(m_strPaletteList, CFile::modeRead | CFile::typeText);
-    const CString listPath(platform::files::FullStoredPath(m_strPaletteList.view()));
-    const int separator = std::max(listPath.ReverseFind('\\'), listPath.ReverseFind('/'));
-    const CString listName = listPath.Mid(separator + 1);
-
-    CString line;
-    while (list.ReadString(line)) {
-        if (line.Left(1) == "#")
-            continue;
-        // Each field can be as long as the line.
-        std::vector<char> name(static_cast<size_t>(line.GetLength()) + 1);
-        std::vector<char> file(name.size());
-        const int fields = std::sscanf(line, "%s %s", name.data(), file.data());
-        if (fields <= 0)
-            continue;
-        if (fields != 2)
-            throw CFileException(CFileException::generic, -1, listPath);
-        CString palettePath;
-        MbsReplace(listPath, palettePath, listName, file.data(), kSuffixMode);
-        m_palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));
-    }
+    m_palettes = ::ReadPaletteList(m_strPaletteList);
 }
 
 CKivBookInfo* CKivBookShelf::GetEntryData(const char* code) const

@@ -32,9 +32,8 @@ public:
     // Reads the palette list's path ("blrpalettelist", required) from the
     // environment and loads the palettes.
     void LoadEnvironment(const char* iniPath);
-    // The list's lines "name file", '#' beginning a comment; each file lies
-    // in the list's own folder. Blank lines are passed over; a line with a
-    // name and no file raises the file exception naming the list.
+    // The palettes of m_strPaletteList (palettelist.h), in place of those
+    // loaded before; none are left when it raises.
     void ReadPaletteList();
 
     // The description from the installed catalogue, else the added one.

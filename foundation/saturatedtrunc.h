@@ -20,3 +20,10 @@ inline LONG SaturatedTrunc(double value)
         return INT32_MIN;
     return static_cast<LONG>(value);
 }
+
+// Rounds half away from zero (0.5 to 1, -0.5 to -1, 0 to 0), held inside
+// 32 bits: how the map controls come to whole pixels.
+inline LONG RoundHalfAway(double value)
+{
+    return SaturatedTrunc(value > 0.0 ? value + 0.5 : value - 0.5);
+}

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -54,22 +53,9 @@ protected:
     // control, and asks the loaded module for its probe.
     void SetUp() override
     {
-        void* factory = nullptr;
-        ASSERT_EQ(CoGetClassObject(CLSID_VstrnMap, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, &factory), S_OK);
-        m_pFactory = static_cast<IClassFactory*>(factory);
-        const std::string file = ClassesValue(ClassKey(CLSID_VstrnMap) + "\\InprocServer32");
-        void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
-        ASSERT_NE(module, nullptr) << "the class's module is not the one loaded";
-        const auto getClassObject =
-            reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(::dlsym(module, "DllGetClassObject"));
-        void* probeFactory = nullptr;
-        const HRESULT hr = getClassObject(CLSID_KivModuleProbe, IID_IClassFactory, &probeFactory);
-        ::dlclose(module);
-        ASSERT_EQ(hr, S_OK);
-        void* probe = nullptr;
-        EXPECT_EQ(static_cast<IClassFactory*>(probeFactory)->CreateInstance(nullptr, IID_IDispatch, &probe), S_OK);
-        static_cast<IClassFactory*>(probeFactory)->Release();
-        m_probe.AttachDispatch(static_cast<IDispatch*>(probe));
+        IDispatch* probe = nullptr;
+        LoadModuleProbe(CLSID_VstrnMap, CLSID_KivModuleProbe, &m_pFactory, &probe);
+        m_probe.AttachDispatch(probe);
     }
 
     // A map control without a window, from the module's factory.

@@ -8,6 +8,7 @@
 #include "platform/registry/registry.h"
 #include "resources/vstrn98ocx/controlguids.h"
 #include "support/controlmodule.h"
+#include "support/registrationentries.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -28,65 +29,19 @@ constexpr CLSID kOtherModulesClass{0x0BADC0DE, 0x98, 0x98, {0, 0, 0, 0, 0, 0, 0,
 const std::string kMapClass = ClassKey(CLSID_VstrnMap);
 const std::string kTypeLib = "TypeLib\\" + GuidToString(LIBID_Vistrano98ControlLib);
 
-struct Entry {
-    std::string key;
-    const char* name;  // null for the key's default value
-    std::string value;
-};
-
-// A control's class with the ProgIDs that name it.
-void AddControl(std::vector<Entry>& entries, REFCLSID clsid, const std::string& progID, const std::string& name,
-                const char* bitmap)
-{
-    const std::string key = ClassKey(clsid);
-    const std::string independent = progID.substr(0, progID.rfind('.'));
-    const std::string clsidText = GuidToString(clsid);
-    entries.insert(entries.end(), {
-        {key, nullptr, name},
-        {key + "\\InprocServer32", nullptr, kVstrn98Module},
-        {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
-        {key + "\\ProgID", nullptr, progID},
-        {key + "\\VersionIndependentProgID", nullptr, independent},
-        {key + "\\Control", nullptr, "<no value>"},
-        {key + "\\ToolboxBitmap32", nullptr, kVstrn98Module + ", " + bitmap},
-        {key + "\\MiscStatus", nullptr, "0"},
-        {key + "\\MiscStatus\\1", nullptr, "131473"},  // 0x20191
-        {key + "\\TypeLib", nullptr, GuidToString(LIBID_Vistrano98ControlLib)},
-        {key + "\\Version", nullptr, "1.0"},
-        {progID, nullptr, name},
-        {progID + "\\CLSID", nullptr, clsidText},
-        {independent, nullptr, name},
-        {independent + "\\CLSID", nullptr, clsidText},
-        {independent + "\\CurVer", nullptr, progID},
-    });
-}
-
-// A property page's class: its name and server, and no ProgID.
-void AddPage(std::vector<Entry>& entries, REFCLSID clsid, const std::string& name)
-{
-    const std::string key = ClassKey(clsid);
-    entries.insert(entries.end(), {
-        {key, nullptr, name},
-        {key + "\\InprocServer32", nullptr, kVstrn98Module},
-        {key + "\\InprocServer32", "ThreadingModel", "Apartment"},
-    });
-}
-
 // Every entry the module writes: its type library, its two controls with
 // the ProgIDs that name them, and its three property pages.
-std::vector<Entry> ModuleEntries()
+std::vector<RegistryEntry> ModuleEntries()
 {
-    std::vector<Entry> entries{
-        {kTypeLib + "\\1.0", nullptr, "Vistrano98 Control module"},
-        {kTypeLib + "\\1.0\\0\\linux", nullptr, kVstrn98Module},
-        {kTypeLib + "\\1.0\\FLAGS", nullptr, "0"},
-        {kTypeLib + "\\1.0\\HELPDIR", nullptr, std::filesystem::path(kVstrn98Module).parent_path().string()},
-    };
-    AddControl(entries, CLSID_VstrnMap, "VSTRNMAP.VstrnMap.1", "Vistrano98 MapControl", "1");
-    AddPage(entries, CLSID_VstrnMapPropPage, "Vistrano98 Map Property Page");
-    AddPage(entries, CLSID_VstrnMapPropPageShape, "Vistrano98 Shape Property Page");
-    AddControl(entries, CLSID_ZazOdorazCtrl, "ZAZODORAZ.ZazOdorazCtrl.1", "ZazOdoraz Control", "2");
-    AddPage(entries, CLSID_ZazOdorazPropPage, "ZazOdoraz Property Page");
+    std::vector<RegistryEntry> entries;
+    AddTypeLibEntries(entries, LIBID_Vistrano98ControlLib, "1.0", "Vistrano98 Control module", kVstrn98Module);
+    AddControlEntries(entries, CLSID_VstrnMap, "VSTRNMAP.VstrnMap.1", "Vistrano98 MapControl", "1", kVstrn98Module,
+                      LIBID_Vistrano98ControlLib, "1.0");
+    AddPageEntries(entries, CLSID_VstrnMapPropPage, "Vistrano98 Map Property Page", kVstrn98Module);
+    AddPageEntries(entries, CLSID_VstrnMapPropPageShape, "Vistrano98 Shape Property Page", kVstrn98Module);
+    AddControlEntries(entries, CLSID_ZazOdorazCtrl, "ZAZODORAZ.ZazOdorazCtrl.1", "ZazOdoraz Control", "2",
+                      kVstrn98Module, LIBID_Vistrano98ControlLib, "1.0");
+    AddPageEntries(entries, CLSID_ZazOdorazPropPage, "ZazOdoraz Property Page", kVstrn98Module);
     return entries;
 }
 
@@ -100,48 +55,6 @@ int ClassesWritten()
     for (const CLSID* clsid : kClasses)
         written += ClassesKeyExists(ClassKey(*clsid)) ? 1 : 0;
     return written;
-}
-
-// Every key below HKEY_CLASSES_ROOT, by its path.
-void CollectKeys(HKEY key, const std::string& path, std::set<std::string>& keys)
-{
-    for (DWORD index = 0;; ++index) {
-        char name[256] = {};
-        DWORD size = sizeof name;
-        if (RegEnumKeyEx(key, index, name, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
-            return;
-        const std::string sub = path.empty() ? name : path + "\\" + name;
-        keys.insert(sub);
-        HKEY opened = nullptr;
-        ASSERT_EQ(RegOpenKeyEx(key, name, 0, KEY_READ, &opened), ERROR_SUCCESS) << sub;
-        CollectKeys(opened, sub, keys);
-        RegCloseKey(opened);
-    }
-}
-
-std::set<std::string> ClassesKeys()
-{
-    std::set<std::string> keys;
-    CollectKeys(HKEY_CLASSES_ROOT, "", keys);
-    return keys;
-}
-
-// The keys of the entries with every key above them.
-std::set<std::string> KeysOf(const std::vector<Entry>& entries)
-{
-    std::set<std::string> keys;
-    for (const Entry& entry : entries)
-        for (size_t end = 0; end != std::string::npos;) {
-            end = entry.key.find('\\', end + 1);
-            keys.insert(entry.key.substr(0, end));
-        }
-    return keys;
-}
-
-void ExpectEntries(const std::vector<Entry>& entries)
-{
-    for (const Entry& entry : entries)
-        EXPECT_EQ(ClassesValue(entry.key, entry.name), entry.value) << entry.key << " " << (entry.name ? entry.name : "");
 }
 
 class RegistrationTest : public ::testing::Test {
@@ -158,7 +71,7 @@ protected:
 TEST_F(RegistrationTest, EveryEntryIsWrittenAndTakenOutAgain)
 {
     ASSERT_EQ(CallEntry(kVstrn98Module, "DllRegisterServer"), S_OK);
-    const std::vector<Entry> entries = ModuleEntries();
+    const std::vector<RegistryEntry> entries = ModuleEntries();
     ExpectEntries(entries);
     EXPECT_EQ(ClassesKeys(), KeysOf(entries)) << "nothing else is written";
     // Registering again changes nothing.

@@ -3,7 +3,9 @@
 // module's file, and HKEY_CLASSES_ROOT read and written directly, not
 // through the code under test: for the tests of control modules.
 
+#include "platform/com/cocreate.h"
 #include "platform/com/guid.h"
+#include "platform/com/idispatch.h"
 #include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
@@ -60,3 +62,27 @@ inline void WriteClassesValue(const std::string& key, const std::string& value)
 }
 
 inline std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + platform::com::GuidToString(clsid); }
+
+// Loads the module of the control's class as a host does, by its class
+// identifier, and asks that loaded module (not the registry) for an object
+// of the probe's class, which the module never registers. The control's
+// class factory goes to the caller, whose reference keeps the module loaded.
+inline void LoadModuleProbe(REFCLSID controlClass, REFCLSID probeClass, IClassFactory** factory, IDispatch** probe)
+{
+    void* found = nullptr;
+    ASSERT_EQ(CoGetClassObject(controlClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, &found), S_OK);
+    *factory = static_cast<IClassFactory*>(found);
+    const std::string file = ClassesValue(ClassKey(controlClass) + "\\InprocServer32");
+    void* module = ::dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(module, nullptr) << "the class's module is not the one loaded";
+    const auto getClassObject =
+        reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(::dlsym(module, "DllGetClassObject"));
+    void* probeFactory = nullptr;
+    const HRESULT hr = getClassObject(probeClass, IID_IClassFactory, &probeFactory);
+    ::dlclose(module);
+    ASSERT_EQ(hr, S_OK);
+    void* object = nullptr;
+    EXPECT_EQ(static_cast<IClassFactory*>(probeFactory)->CreateInstance(nullptr, IID_IDispatch, &object), S_OK);
+    static_cast<IClassFactory*>(probeFactory)->Release();
+    *probe = static_cast<IDispatch*>(object);
+}

@@ -69,6 +69,9 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("blrpath=" + stored + kImageFolder)
         .Line("searchdbfile=" + stored + kSearchDbFile)
         .Line("highwaytolldbfile=" + stored + kHighwayTollDbFile)
+        .Line("searchfile=" + stored + kSearchFile)
+        .Line("internetlist=" + stored + kInternetList)
+        .Line("internetgenre=" + stored + kInternetGenre)
         .Line("serialfile=" + stored + kArchiveFile);
     files.push_back(std::move(ini));
 

@@ -30,6 +30,11 @@ inline constexpr char kImageFolder[] = "BLR";
 inline constexpr char kArchiveFile[] = "Kivbook.srl";
 inline constexpr char kSearchDbFile[] = "DATA\\Search.mdb";
 inline constexpr char kHighwayTollDbFile[] = "DATA\\Toll.mdb";
+// What the second-edition control requires of a book of version 2.1: its
+// address search file, internet list and internet genres.
+inline constexpr char kSearchFile[] = "DATA\\Search.dat";
+inline constexpr char kInternetList[] = "DATA\\Internet.Lst";
+inline constexpr char kInternetGenre[] = "DATA\\Genre.Lst";
 
 // "P14.BLR" for the page named 14.
 std::string PageImageFile(const CPagePlan& page);

@@ -5,7 +5,9 @@
 
 namespace {
 
-constexpr char kInstallationKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30";
+// The program's installation, then the second-edition control's.
+constexpr const char* kInstallationKeys[] = {"HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30",
+                                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV20"};
 
 // A string value of a REGEDIT4 file, its backslashes and quotes escaped.
 std::string RegistryString(const std::string& name, const std::string& value)
@@ -56,13 +58,15 @@ void WriteInstallation(const CAtlasPlan& plan, const std::string& folder, const 
         .Line("")
         .Line("; The sample atlas on drive " + drive + ", which the drive table maps to the folder")
         .Line("; that holds the book's folder: add")
-        .Line(";   [HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives] \"" + drive + "\"=\"fixed|<that folder>\"")
-        .Line("")
-        .Line(std::string("[") + kInstallationKey + "]")
-        .Line(RegistryString("inifile", stored + kEnvironmentIniFile))
-        .Line("")
-        .Line(std::string("[") + kInstallationKey + "\\" + AreaKeyName(plan) + "\\Directories]")
-        .Line(RegistryString("inifile", stored + kBookIniFile));
+        .Line(";   [HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives] \"" + drive + "\"=\"fixed|<that folder>\"");
+    for (const char* key : kInstallationKeys) {
+        registry.Line("")
+            .Line(std::string("[") + key + "]")
+            .Line(RegistryString("inifile", stored + kEnvironmentIniFile))
+            .Line("")
+            .Line(std::string("[") + key + "\\" + AreaKeyName(plan) + "\\Directories]")
+            .Line(RegistryString("inifile", stored + kBookIniFile));
+    }
 
     environment.Write();
     palettes.Write();

@@ -10,9 +10,11 @@
 //   Kiv.ini      the environment: versions, the palette list, the style
 //                stock file and the databases, all required by the system
 //   Palette.Lst  "name file" lines, the files beside the list
-//   Sample.reg   below HKEY_LOCAL_MACHINE\SOFTWARE\KORU\KIV30: "inifile"
-//                naming Kiv.ini, and the area subkey "KV<n>-Sample" whose
-//                "Directories" names the book's INI file
+//   Sample.reg   below HKEY_LOCAL_MACHINE\SOFTWARE\KORU\KIV30 (the
+//                program's installation) and ...\KIV20 (the second-edition
+//                control's) alike: "inifile" naming Kiv.ini, and the area
+//                subkey "KV<n>-Sample" whose "Directories" names the book's
+//                INI file
 
 #include "atlasplan.h"
 

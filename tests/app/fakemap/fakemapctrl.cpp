@@ -10,6 +10,7 @@
 #include "platform/com/olecontrol.h"
 #include "platform/com/oleexception.h"
 #include "platform/com/registration.h"
+#include "platform/com/selfregistration.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -426,20 +427,6 @@ BOOL CFakeMapCtrl::CFakeMapCtrlFactory::UpdateRegistry(BOOL bRegister)
     return AfxOleUnregisterClass(m_clsid, m_strProgID);
 }
 
-STDAPI DllRegisterServer()
-{
-    if (!AfxOleRegisterTypeLib(LIBID_Vistrano98ControlLib, "Fake Vistrano98 Control", 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllRegisterServer() { return AfxRegisterServer(LIBID_Vistrano98ControlLib, "Fake Vistrano98 Control", 1, 0); }
 
-STDAPI DllUnregisterServer()
-{
-    if (!AfxOleUnregisterTypeLib(LIBID_Vistrano98ControlLib, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllUnregisterServer() { return AfxUnregisterServer(LIBID_Vistrano98ControlLib, 1, 0); }

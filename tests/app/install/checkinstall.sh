@@ -2,7 +2,7 @@
 # Installs the program under a fresh prefix, as a user or a package would,
 # and checks what a desktop takes from it: the desktop entry, the MIME type
 # of map-server scripts and the icons, and that the program and the map
-# control module find the platform library they were installed with.
+# control modules find the platform library they were installed with.
 set -euo pipefail
 # grep -q would stop reading early and fail the pipeline with SIGPIPE in
 # ldd, so the library checks let grep read everything.
@@ -25,7 +25,9 @@ for size in 16 32 48 128; do
 done
 test -x "$prefix/bin/vstrn98"
 ldd "$prefix/bin/vstrn98" | grep -F "libkivplatform.so => $prefix/" >/dev/null
-module=$(echo "$prefix"/lib*/kiv/vstrn98.ocx)
-test -f "$module"
-ldd "$module" | grep -F "libkivplatform.so => $prefix/" >/dev/null
+for name in vstrn98.ocx vstrnct2.ocx; do
+  module=$(echo "$prefix"/lib*/kiv/$name)
+  test -f "$module"
+  ldd "$module" | grep -F "libkivplatform.so => $prefix/" >/dev/null
+done
 echo "installed and checked under $prefix"

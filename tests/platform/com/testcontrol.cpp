@@ -8,6 +8,7 @@
 #include "platform/com/objectfactory.h"
 #include "platform/com/olecontrol.h"
 #include "platform/com/registration.h"
+#include "platform/com/selfregistration.h"
 #include "platform/com/safearray.h"
 #include "platform/text/cp932.h"
 
@@ -160,20 +161,6 @@ BOOL CTestCtrl::CTestCtrlFactory::UpdateRegistry(BOOL bRegister)
     return AfxOleUnregisterClass(m_clsid, m_strProgID);
 }
 
-STDAPI DllRegisterServer()
-{
-    if (!AfxOleRegisterTypeLib(kTypeLib, "KIV test control module", 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(TRUE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllRegisterServer() { return AfxRegisterServer(kTypeLib, "KIV test control module", 1, 0); }
 
-STDAPI DllUnregisterServer()
-{
-    if (!AfxOleUnregisterTypeLib(kTypeLib, 1, 0))
-        return SELFREG_E_TYPELIB;
-    if (!COleObjectFactory::UpdateRegistryAll(FALSE))
-        return SELFREG_E_CLASS;
-    return S_OK;
-}
+STDAPI DllUnregisterServer() { return AfxUnregisterServer(kTypeLib, 1, 0); }

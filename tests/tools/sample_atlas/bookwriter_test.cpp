@@ -98,6 +98,9 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "blrpath=K:\\SAMPLE\\BLR\r\n"
                     "searchdbfile=K:\\SAMPLE\\DATA\\Search.mdb\r\n"
                     "highwaytolldbfile=K:\\SAMPLE\\DATA\\Toll.mdb\r\n"
+                    "searchfile=K:\\SAMPLE\\DATA\\Search.dat\r\n"
+                    "internetlist=K:\\SAMPLE\\DATA\\Internet.Lst\r\n"
+                    "internetgenre=K:\\SAMPLE\\DATA\\Genre.Lst\r\n"
                     "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"),
               folder.Read("Sample.ini"));
 

@@ -36,7 +36,8 @@ TEST(InstallationWriter, WritesTheEnvironmentThePaletteListAndTheRegistryEntries
               folder.Read("Palette.Lst"));
 
     // The registry file as the registry imports it: the installation's
-    // environment file and the book under the area code KIV900.
+    // environment file and the book under the area code KIV900, for the
+    // program and for the second-edition control.
     ScopedRegistryFolder registry;
     std::string error;
     ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, folder.Read("Sample.reg"), error), ERROR_SUCCESS)
@@ -51,8 +52,10 @@ TEST(InstallationWriter, WritesTheEnvironmentThePaletteListAndTheRegistryEntries
         RegCloseKey(handle);
         return std::string(text);
     };
-    EXPECT_EQ(value("SOFTWARE\\KORU\\KIV30"), "Q:\\ATLAS\\KANTO\\Kiv.ini");
-    EXPECT_EQ(value("SOFTWARE\\KORU\\KIV30\\KV90-Sample\\Directories"), "Q:\\ATLAS\\KANTO\\Sample.ini");
+    for (const std::string key : {"SOFTWARE\\KORU\\KIV30", "SOFTWARE\\KORU\\KIV20"}) {
+        EXPECT_EQ(value(key.c_str()), "Q:\\ATLAS\\KANTO\\Kiv.ini") << key;
+        EXPECT_EQ(value((key + "\\KV90-Sample\\Directories").c_str()), "Q:\\ATLAS\\KANTO\\Sample.ini") << key;
+    }
     EXPECT_NE(folder.Read("Sample.reg").find("; The sample atlas on drive Q:"), std::string::npos);
 }
 

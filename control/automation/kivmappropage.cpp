@@ -1,0 +1,27 @@
+#include "kivmappropage.h"
+
+#include "platform/com/registration.h"
+#include "resources/vstrnct2ocx/controlguids.h"
+
+namespace vstrnct2 {
+
+namespace {
+
+constexpr UINT IDD_PAGE = 100;
+constexpr UINT IDS_CAPTION = 100;
+constexpr UINT IDS_TYPENAME = 2;
+
+} // namespace
+
+IMPLEMENT_OLECREATE_EX(CKivMapPropPage, "VstrnMap2PropPage.1", CLSID_VstrnMap2PropPage)
+
+BOOL CKivMapPropPage::CKivMapPropPageFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (bRegister)
+        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_TYPENAME, afxRegApartmentThreading);
+    return AfxOleUnregisterClass(m_clsid, nullptr);
+}
+
+CKivMapPropPage::CKivMapPropPage() : COlePropertyPage(IDD_PAGE, IDS_CAPTION) {}
+
+} // namespace vstrnct2

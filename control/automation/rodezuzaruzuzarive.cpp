@@ -1,0 +1,27 @@
+#include "rodezuzaruzuzarive.h"
+
+#include "platform/com/registration.h"
+#include "resources/vstrnct2ocx/controlguids.h"
+
+namespace vstrnct2 {
+
+namespace {
+
+constexpr UINT IDD_PAGE = 101;
+constexpr UINT IDS_CAPTION = 101;
+constexpr UINT IDS_TYPENAME = 4;
+
+} // namespace
+
+IMPLEMENT_OLECREATE_EX(ROdeZuzaruZuzaRive, "ZAZODORAZ.ZazOdorazPropPage.1", CLSID_ZazOdoraz2PropPage)
+
+BOOL ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRiveFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (bRegister)
+        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_TYPENAME, afxRegApartmentThreading);
+    return AfxOleUnregisterClass(m_clsid, nullptr);
+}
+
+ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : COlePropertyPage(IDD_PAGE, IDS_CAPTION) {}
+
+} // namespace vstrnct2

@@ -1,0 +1,40 @@
+#include "zavivurizuzevo.h"
+
+#include "platform/com/registration.h"
+#include "resources/vstrnct2ocx/controlguids.h"
+
+namespace vstrnct2 {
+
+namespace {
+
+constexpr UINT IDS_TYPENAME = 3;
+constexpr UINT IDB_TOOLBOX = 2;
+// Activate when visible, set the client site first, inside-out, can't
+// link inside, recompose on resize.
+constexpr DWORD kMiscStatus = 0x20191;
+
+} // namespace
+
+IMPLEMENT_OLECREATE_EX(ZAviVurizuZevo, "ZAZODORAZ.ZazOdorazCtrl.1", CLSID_ZazOdoraz2Ctrl)
+
+BOOL ZAviVurizuZevo::ZAviVurizuZevoFactory::UpdateRegistry(BOOL bRegister)
+{
+    if (bRegister)
+        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_TYPENAME, IDB_TOOLBOX, afxRegApartmentThreading,
+                                          kMiscStatus, LIBID_VstrnMap2Lib, 1, 1);
+    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+}
+
+const CDispatchMap* ZAviVurizuZevo::GetDispatchMap() const
+{
+    static constexpr CDispatchMap kNone{DIID__DZazOdoraz2, nullptr, 0};
+    return &kNone;
+}
+
+const CDispatchMap* ZAviVurizuZevo::GetEventMap() const
+{
+    static constexpr CDispatchMap kNone{DIID__DZazOdoraz2Events, nullptr, 0};
+    return &kNone;
+}
+
+} // namespace vstrnct2

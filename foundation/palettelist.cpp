@@ -1,0 +1,42 @@
+#include "palettelist.h"
+
+#include "kivpalettefile.h"
+#include "mbstring.h"
+
+#include "platform/core/stdiofile.h"
+#include "platform/files/nativepath.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kSuffixMode = 2;
+
+} // namespace
+
+std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPath)
+{
+    CStdioFile list(listPath, CFile::modeRead | CFile::typeText);
+    const CString fullPath(platform::files::FullStoredPath(CString(listPath).view()));
+    const int separator = std::max(fullPath.ReverseFind('\\'), fullPath.ReverseFind('/'));
+    const CString listName = fullPath.Mid(separator + 1);
+    std::vector<std::unique_ptr<CKivPaletteFile>> palettes;
+    CString line;
+    while (list.ReadString(line)) {
+        if (line.Left(1) == "#")
+            continue;
+        // Each field can be as long as the line.
+        std::vector<char> name(static_cast<size_t>(line.GetLength()) + 1);
+        std::vector<char> file(name.size());
+        const int fields = std::sscanf(line, "%s %s", name.data(), file.data());
+        if (fields <= 0)
+            continue;
+        if (fields != 2)
+            throw CFileException(CFileException::generic, -1, fullPath);
+        CString palettePath;
+        MbsReplace(fullPath, palettePath, listName, file.data(), kSuffixMode);
+        palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));
+    }
+    return palettes;
+}
