@@ -216,12 +216,29 @@ private:
     {
         m_bEnded = true;
         const QNetworkReply::NetworkError error = m_reply->error();
-        const bool succeeded = error == QNetworkReply::NoError && !RefusedAnswer(*m_reply);
-        if (!m_bAnswered && !succeeded)
+        const bool answered = error == QNetworkReply::NoError && !RefusedAnswer(*m_reply);
+        if (!m_bAnswered && !answered)
             return; // Start reports it.
         m_bAnswered = true;
-        if (succeeded) {
+        if (answered)
             Receive();
+        // A connection closed before the announced length is a break too,
+        // whether or not the network layer calls it one.
+        const ULONG announced = ProgressMax();
+        const bool brokenOff = error == QNetworkReply::RemoteHostClosedError ||
+                               (answered && announced != 0 && m_nTotal < announced);
+        if (brokenOff && !m_bRestarted) {
+            // Once more from the start.
+            m_bRestarted = true;
+            Drop();
+            m_unread.clear();
+            m_nTotal = 0;
+            m_bFirst = true;
+            m_bEnded = false;
+            Request();
+            return;
+        }
+        if (answered && !brokenOff) {
             const std::string url = ToCp932(m_url.toString());
             const ULONG total = m_nTotal;
             const DWORD flags = BSCF_LASTDATANOTIFICATION | (m_bFirst ? DWORD{BSCF_FIRSTDATANOTIFICATION} : DWORD{0});
@@ -232,20 +249,9 @@ private:
                 m_file.OnStopBinding(S_OK, "");
             return;
         }
-        if (error == QNetworkReply::RemoteHostClosedError && !m_bRestarted) {
-            // The server broke the transfer off: once more from the start.
-            m_bRestarted = true;
-            Drop();
-            m_unread.clear();
-            m_nTotal = 0;
-            m_bFirst = true;
-            m_bEnded = false;
-            Request();
-            return;
-        }
         const std::string text = ToCp932(m_reply->errorString());
         Drop();
-        m_file.OnStopBinding(ResultOf(error), text.c_str());
+        m_file.OnStopBinding(brokenOff ? INET_E_DOWNLOAD_FAILURE : ResultOf(error), text.c_str());
     }
 
     CAsyncMonikerFile& m_file;

@@ -15,9 +15,6 @@
 
 namespace {
 
-using nettest::Header;
-using nettest::Send;
-using nettest::WaitUntil;
 using platform::text::Cp932Literal;
 
 class CNotedOwner : public CAsyncFileOwner {
@@ -56,11 +53,8 @@ TEST(AsyncFile, ReadsWhatEachNotificationAddsAndARestartStartsAtZero)
     CNotedOwner owner;
     CNotedFile file(&owner);
     nettest::CTestHttpServer server;
-    server.Answer({Send(Header(200, 400) + body.left(100)), WaitUntil([&] { return file.GetSize() == 100; }),
-                   nettest::Close()});
-    server.Answer({Send(Header(200, 400) + body.left(100)),
-                   WaitUntil([&] { return file.m_firstSizes.size() == 2; }), Send(body.mid(100, 150)),
-                   WaitUntil([&] { return file.GetSize() == 250; }), Send(body.mid(250))});
+    nettest::AnswerBrokenThenInPieces(server, body, [&] { return file.GetSize(); },
+                                      [&] { return static_cast<int>(file.m_firstSizes.size()); });
 
     ASSERT_TRUE(file.Open(server.Url("/a.ico").c_str()));
     ASSERT_TRUE(wintest::PumpUntil([&] { return owner.m_nReady > 0; }));

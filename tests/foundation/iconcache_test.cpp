@@ -241,13 +241,16 @@ QByteArray FourHundredByteIconFile()
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
-// Notes the running totals of the downloads.
+// Notes the running totals of the downloads and how many began.
 class CTotalsCache : public CIconCache {
 public:
     using CIconCache::CIconCache;
     std::vector<ULONG> m_totals;
+    int m_nStarts = 0;
     void OnProgress(CAsyncFile* pFile, ULONG ulProgress, ULONG ulMax, ULONG ulStatus, const char* szText) override
     {
+        if (ulStatus == BINDSTATUS_BEGINDOWNLOADDATA)
+            ++m_nStarts;
         if (ulStatus == BINDSTATUS_BEGINDOWNLOADDATA || ulStatus == BINDSTATUS_DOWNLOADINGDATA)
             m_totals.push_back(ulProgress);
         CIconCache::OnProgress(pFile, ulProgress, ulMax, ulStatus, szText);
@@ -261,11 +264,9 @@ TEST_F(IconCacheTest, ADownloadInPiecesWithARestartBuildsItsIconsOnceAndPostsInO
     cache.m_nMsgProgress = m_window.m_nProgress;
     const QByteArray file = FourHundredByteIconFile();
     nettest::CTestHttpServer server;
-    const auto seen = [&](size_t count) { return [&cache, count] { return cache.m_totals.size() >= count; }; };
-    server.Answer({nettest::Send(nettest::Header(200, 400) + file.left(100)), nettest::WaitUntil(seen(1)),
-                   nettest::Close()});
-    server.Answer({nettest::Send(nettest::Header(200, 400) + file.left(100)), nettest::WaitUntil(seen(2)),
-                   nettest::Send(file.mid(100, 150)), nettest::WaitUntil(seen(3)), nettest::Send(file.mid(250))});
+    nettest::AnswerBrokenThenInPieces(
+        server, file, [&] { return cache.m_totals.empty() ? 0u : cache.m_totals.back(); },
+        [&] { return cache.m_nStarts; });
     const std::string url = server.Url("/icons/pin.ico");
 
     ASSERT_EQ(cache.AddIcon(42, url.c_str(), FALSE, nullptr), 1);
@@ -281,13 +282,18 @@ TEST_F(IconCacheTest, ADownloadInPiecesWithARestartBuildsItsIconsOnceAndPostsInO
     ASSERT_TRUE(PumpUntil([&] { return m_window.ReadyCount() == 1; }));
     Settle();
     EXPECT_EQ(cache.m_totals, (std::vector<ULONG>{100, 100, 250, 400}));
-    const std::vector<std::string> expected = {
-        " 127.0.0.1 を検索中です。",   " 127.0.0.1 に接続しています。", " ファイルを開きます。",
-        " " + url + " の受信を開始しました。",
-        " 127.0.0.1 を検索中です。",   " 127.0.0.1 に接続しています。", " ファイルを開きます。",
-        " " + url + " の受信を開始しました。", " " + url + " の受信中です。",
-        " " + url + " の受信を完了しました。", "ready 42,0"};
-    EXPECT_EQ(m_window.m_notices, expected);
+    // The posts in order: those of the first transfer, then (after what the
+    // network layer may have tried by itself) those of the restarted one.
+    const std::vector<std::string>& notices = m_window.m_notices;
+    ASSERT_GE(notices.size(), 8u);
+    const std::vector<std::string> first(notices.begin(), notices.begin() + 4);
+    EXPECT_EQ(first, (std::vector<std::string>{" 127.0.0.1 を検索中です。", " 127.0.0.1 に接続しています。",
+                                               " ファイルを開きます。", " " + url + " の受信を開始しました。"}));
+    const std::vector<std::string> last(notices.end() - 4, notices.end());
+    EXPECT_EQ(last, (std::vector<std::string>{" " + url + " の受信を開始しました。", " " + url + " の受信中です。",
+                                              " " + url + " の受信を完了しました。", "ready 42,0"}));
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), " 127.0.0.1 を検索中です。"), 2) << "found again";
+    EXPECT_EQ(m_window.ReadyCount(), 1) << "the icons were made once";
     const CIconRecord* record = cache.GetIcon(42, 0, &size);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(size.cx, 16);

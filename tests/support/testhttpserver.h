@@ -131,4 +131,21 @@ private:
     std::deque<std::vector<HttpStep>> m_answers;
 };
 
+// The answers of a transfer that breaks off after 100 bytes and, asked for
+// again, comes in pieces of 100, 150 and the rest, each sent once the one
+// before was taken: total() is the running total the client holds, starts()
+// the number of transfers it began. The network layer may ask again by
+// itself before the client does (the data it got then never reaches the
+// client), so the second answer is there twice.
+inline void AnswerBrokenThenInPieces(CTestHttpServer& server, const QByteArray& body,
+                                     const std::function<unsigned()>& total, const std::function<int()>& starts)
+{
+    server.Answer({Send(Header(200, body.size()) + body.left(100)), WaitUntil([=] { return total() == 100; }),
+                   Close()});
+    for (int i = 0; i < 2; ++i)
+        server.Answer({Send(Header(200, body.size()) + body.left(100)),
+                       WaitUntil([=] { return starts() == 2 && total() == 100; }), Send(body.mid(100, 150)),
+                       WaitUntil([=] { return total() == 250; }), Send(body.mid(250))});
+}
+
 } // namespace nettest

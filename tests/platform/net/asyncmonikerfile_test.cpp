@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,11 @@ TEST_F(AsyncMonikerFileTest, ChunksArriveWithTotalsAndABrokenTransferStartsAgain
 {
     const QByteArray body = Body(400);
     CRecordingFile file;
-    // The first transfer breaks off after 100 bytes; the second comes in
-    // three pieces, each sent once the one before was taken.
-    m_server.Answer({Send(Header(200, 400) + body.left(100)), WaitUntil([&] { return file.Total() == 100; }),
-                     Close()});
-    m_server.Answer({Send(Header(200, 400) + body.left(100)),
-                     WaitUntil([&] { return file.m_data.size() == 2; }), Send(body.mid(100, 150)),
-                     WaitUntil([&] { return file.Total() == 250; }), Send(body.mid(250))});
+    nettest::AnswerBrokenThenInPieces(m_server, body, [&] { return file.Total(); }, [&] {
+        return static_cast<int>(std::count_if(file.m_data.begin(), file.m_data.end(), [](const DataNote& d) {
+            return (d.flags & BSCF_FIRSTDATANOTIFICATION) != 0;
+        }));
+    });
 
     ASSERT_TRUE(file.Open(m_server.Url("/icons/a.ico").c_str()));
     ASSERT_TRUE(PumpUntil([&] { return file.m_bStopped; }));
@@ -107,14 +106,16 @@ TEST_F(AsyncMonikerFileTest, ChunksArriveWithTotalsAndABrokenTransferStartsAgain
     };
     EXPECT_EQ(file.m_data, expected);
     EXPECT_EQ(file.m_bytes, body.toStdString());
-    ASSERT_EQ(m_server.m_requests.size(), 2u);
-    EXPECT_EQ(m_server.m_requests[1], "GET /icons/a.ico HTTP/1.1");
-    const std::vector<ULONG> statuses = {BINDSTATUS_FINDINGRESOURCE,   BINDSTATUS_CONNECTING,
-                                         BINDSTATUS_SENDINGREQUEST,    BINDSTATUS_BEGINDOWNLOADDATA,
-                                         BINDSTATUS_FINDINGRESOURCE,   BINDSTATUS_CONNECTING,
-                                         BINDSTATUS_SENDINGREQUEST,    BINDSTATUS_BEGINDOWNLOADDATA,
-                                         BINDSTATUS_DOWNLOADINGDATA,   BINDSTATUS_ENDDOWNLOADDATA};
-    EXPECT_EQ(file.m_statuses, statuses);
+    ASSERT_GE(m_server.m_requests.size(), 2u);
+    EXPECT_EQ(m_server.m_requests.back(), "GET /icons/a.ico HTTP/1.1");
+    const std::vector<ULONG> first(file.m_statuses.begin(), file.m_statuses.begin() + 4);
+    const std::vector<ULONG> last(file.m_statuses.end() - 3, file.m_statuses.end());
+    EXPECT_EQ(first, (std::vector<ULONG>{BINDSTATUS_FINDINGRESOURCE, BINDSTATUS_CONNECTING, BINDSTATUS_SENDINGREQUEST,
+                                         BINDSTATUS_BEGINDOWNLOADDATA}));
+    EXPECT_EQ(last, (std::vector<ULONG>{BINDSTATUS_BEGINDOWNLOADDATA, BINDSTATUS_DOWNLOADINGDATA,
+                                        BINDSTATUS_ENDDOWNLOADDATA}));
+    EXPECT_EQ(std::count(file.m_statuses.begin(), file.m_statuses.end(), BINDSTATUS_FINDINGRESOURCE), 2)
+        << "found again for the restart";
 }
 
 TEST_F(AsyncMonikerFileTest, RefusedRequestsFailTheOpenWithTheirCause)
