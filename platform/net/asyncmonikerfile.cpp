@@ -290,10 +290,11 @@ BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
 
 BOOL CAsyncMonikerFile::Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError)
 {
+    // The base's own open: a derived Open may come back here.
     if (!pBindHost)
-        return Open(lpszURL, pError);
+        return CAsyncMonikerFile::Open(lpszURL, pError);
     const CString url = pBindHost->ResolveUrl(lpszURL);
-    return Open(url.GetString(), pError);
+    return CAsyncMonikerFile::Open(url.GetString(), pError);
 }
 
 void CAsyncMonikerFile::Close() { m_pBinding.reset(); }

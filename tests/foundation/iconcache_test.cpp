@@ -301,6 +301,18 @@ TEST_F(IconCacheTest, ADownloadInPiecesWithARestartBuildsItsIconsOnceAndPostsInO
     EXPECT_EQ(cache.GetIcon(42, 1), nullptr);
 }
 
+TEST_F(IconCacheTest, ANameIsDownloadedThroughTheBindHost)
+{
+    nettest::CTestHttpServer server;
+    server.Answer(nettest::Whole(200, FourHundredByteIconFile()));
+    nettest::CBaseHost host(server.Url("/pages/"));
+    EXPECT_EQ(m_named.AddIcon("icons/pin.ico", "pin", FALSE, &host), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return m_window.ReadyCount() == 1; }));
+    EXPECT_EQ(server.m_requests.back(), "GET /pages/icons/pin.ico HTTP/1.1");
+    ASSERT_NE(m_named.GetIcon("pin", 16, 16), nullptr);
+    EXPECT_NE(m_named.GetIcon("pin", 16, 16)->m_hIcon, 0u);
+}
+
 TEST_F(IconCacheTest, AServerThatStopsAnsweringTakesTheIdOutAndSaysSo)
 {
     nettest::CTestHttpServer server;

@@ -3,7 +3,10 @@
 // own event loop. Each request it receives takes the next answer of its
 // script: bytes to send, a condition to wait for before going on, the
 // connection closed, or nothing more at all (a server that stops
-// answering). The requests' first lines are noted.
+// answering). The requests' first lines are noted. And a bind host that
+// takes names against a base.
+
+#include "platform/net/asyncmonikerfile.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -129,6 +132,16 @@ private:
 
     QTcpServer m_server;
     std::deque<std::vector<HttpStep>> m_answers;
+};
+
+// Takes names against a base, as a control's container does.
+class CBaseHost : public IBindHost {
+public:
+    explicit CBaseHost(std::string base) : m_base(std::move(base)) {}
+    CString ResolveUrl(const char* lpszName) override { return CString((m_base + lpszName).c_str()); }
+
+private:
+    std::string m_base;
 };
 
 // The answers of a transfer that breaks off after 100 bytes and, asked for

@@ -178,15 +178,6 @@ TEST_F(AsyncMonikerFileTest, ClosingInsideADataNotificationEndsTheDownload)
     EXPECT_FALSE(file.m_bStopped);
 }
 
-class CBaseHost : public IBindHost {
-public:
-    explicit CBaseHost(std::string base) : m_base(std::move(base)) {}
-    CString ResolveUrl(const char* lpszName) override { return CString((m_base + lpszName).c_str()); }
-
-private:
-    std::string m_base;
-};
-
 TEST_F(AsyncMonikerFileTest, FileUrlsAndBindHostsAndUnknownSchemes)
 {
     TempFolder folder;
@@ -203,7 +194,7 @@ TEST_F(AsyncMonikerFileTest, FileUrlsAndBindHostsAndUnknownSchemes)
     EXPECT_FALSE(missing.Open(("file://" + folder / "none.ico").c_str(), &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 
-    CBaseHost host(m_server.Url("/base/"));
+    nettest::CBaseHost host(m_server.Url("/base/"));
     m_server.Answer(nettest::Whole(200, Body(10)));
     CRecordingFile hosted;
     ASSERT_TRUE(hosted.Open("b.ico", &host));
