@@ -5,6 +5,7 @@
 #include "mainframe.h"
 #include "mapdrivers.h"
 #include "profilesection.h"
+#include "resourceids.h"
 
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/kivtapiline.h"
@@ -13,6 +14,7 @@
 #include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
 #include "foundation/filekind.h"
+#include "foundation/iconcache.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
 #include "platform/com/oleexception.h"
@@ -26,6 +28,8 @@
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/messages.h"
+#include "platform/win/view.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
 #include <cstdlib>
@@ -124,6 +128,10 @@ CKivDoc::CKivDoc()
 
 CKivDoc::~CKivDoc()
 {
+    if (m_bIconsLoaded) {
+        DestroyIcon(CIconCache::GetDefaultIcon());
+        CIconCache::SetDefaultIcon(0);
+    }
     const CString iniFile = AppIniFile();
     if (!iniFile.IsEmpty()) {
         try {
@@ -228,9 +236,30 @@ void CKivDoc::ShowFirstArea()
 
 void CKivDoc::InitAfterView()
 {
-    // The icon cache, the overlay container, the add-on scripts, the
-    // internet genres and the wait window join here with their subsystems.
+    LoadIconCache();
+    // The overlay container, the add-on scripts, the internet genres and
+    // the wait window join here with their subsystems.
     LoadBookmarks();
+}
+
+void CKivDoc::LoadIconCache()
+{
+    if (m_bIconsLoaded)
+        return;
+    POSITION views = GetFirstViewPosition();
+    m_pIconCache = std::make_unique<CNamedIconCache>(views ? GetNextView(views) : nullptr);
+    m_pIconCache->m_nMsgDataReady = RegisterWindowMessage("WM_ICONDATAREADY");
+    m_pIconCache->m_nMsgProgress = RegisterWindowMessage("WM_ICONPROGRESS");
+    CString count;
+    count.LoadString(IDS_ICON_COUNT);
+    for (int i = 0, icons = std::atoi(count.GetString()); i < icons; ++i) {
+        CString key;
+        key.LoadString(IDS_ICON_KEY_FIRST + i);
+        if (const CResourceEntry* group = AfxGetModuleState().FindResource(RT_GROUP_ICON, IDI_ICON_GROUP_FIRST + i))
+            m_pIconCache->AddResourceIcon(static_cast<DWORD>(std::atoi(key.GetString())), group);
+    }
+    CIconCache::SetDefaultIcon(LoadIcon(IDI_DEFAULT_ICON));
+    m_bIconsLoaded = TRUE;
 }
 
 BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
@@ -435,6 +464,8 @@ void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
 {
     if (m_map.GetSafeHwnd())
         m_map.Invalidate();
+    // The genre objects of the script's object list are refreshed here once
+    // that list comes.
     if (CMainFrame* frame = MainFrame())
         frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
 }

@@ -25,6 +25,7 @@
 
 class CKivBookCatalog;
 class CKivSearchDB;
+class CNamedIconCache;
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -63,8 +64,11 @@ public:
     // Opens the first installed area when the control shows none.
     void ShowFirstArea();
 
-    // Sets up what needs the control: the bookmarks.
+    // Sets up what needs the control: the icons and the bookmarks.
     void InitAfterView();
+    // Fills the named icon cache, once, with the program's icon groups and
+    // publishes the default icon (301) for the process.
+    void LoadIconCache();
 
     // A script runs once the map is ready (at once, or at the next idle
     // time), a photograph is shown, the program's own documents are taken
@@ -101,7 +105,8 @@ public:
     // The map's context menu as it is shown at a position (degrees).
     CMenu* GetMapContextMenu(const CLatLong& pos);
 
-    // The registered icon messages of the view.
+    // The registered icon messages of the view. The progress text (lParam)
+    // is the message's own copy, read only while the message is handled.
     void OnIconDataReady(WPARAM wParam, LPARAM lParam);
     void OnIconProgress(WPARAM wParam, LPARAM lParam);
 
@@ -181,6 +186,9 @@ public:
     BOOL m_bScriptStarted = FALSE;
     CString m_strPhotoPath;
     std::unique_ptr<CBookmarkList> m_pBookmarks;
+    // The icons of the map, by key and by name; made on the first view.
+    std::unique_ptr<CNamedIconCache> m_pIconCache;
+    BOOL m_bIconsLoaded = FALSE;
     // The context menus, by the resource identifiers of kContextMenuIds;
     // the first is the map's.
     static constexpr UINT kContextMenuIds[8] = {132, 133, 151, 150, 346, 149, 174, 347};

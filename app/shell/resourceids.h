@@ -14,12 +14,16 @@ enum : UINT {
     IDS_CHILD_SETTING = 622,       // "Child Setting"
     IDS_STARTUP_FAILED = 691,      // the settings cannot be read; "%s" the reason
     IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
+    IDS_ICON_COUNT = 300,          // the number of icon groups of the icon cache
+    IDS_ICON_KEY_FIRST = 11310,    // the cache's key of icon group IDI_ICON_GROUP_FIRST + i
 };
 
 enum : UINT {
     IDD_THANKS = 191,
     IDB_SPLASH = 168,
     IDI_MAP = 130,
+    IDI_DEFAULT_ICON = 301,       // the icon drawn where an icon is missing
+    IDI_ICON_GROUP_FIRST = 1310,  // the icon cache's icon groups, IDS_ICON_COUNT of them
     IDR_MAP_HIERARCHY = 151,      // tool bar
     IDR_ICON_BAR = 171,           // tool bar
     IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar

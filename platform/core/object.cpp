@@ -35,6 +35,24 @@ const char* CModuleState::FindString(UINT id) const
     return found == m_strings.end() ? nullptr : found->second.c_str();
 }
 
+namespace {
+
+ULONGLONG ResourceKey(UINT type, UINT id) { return (static_cast<ULONGLONG>(type) << 32) | id; }
+
+} // namespace
+
+void CModuleState::AddResources(const CResourceEntry* entries, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        m_resources[ResourceKey(entries[i].m_nType, entries[i].m_nID)] = entries[i];
+}
+
+const CResourceEntry* CModuleState::FindResource(UINT type, UINT id) const
+{
+    auto found = m_resources.find(ResourceKey(type, id));
+    return found == m_resources.end() ? nullptr : &found->second;
+}
+
 CModuleState& AfxGetPlatformModuleState() { return AfxGetModuleState(); }
 
 const CRuntimeClass* AfxFindRuntimeClass(const CModuleState& module, const char* className)

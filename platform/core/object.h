@@ -38,9 +38,18 @@ struct CStringTableEntry {
     const char* m_lpszUtf8;
 };
 
-// What a module keeps for itself: its run-time classes by name and its
-// string table by identifier (the program and the control modules have
-// their own, and some identifiers differ between them).
+// One binary resource of a module as the build compiles it in: its type
+// (RT_ICON, RT_GROUP_ICON, ...), identifier and bytes.
+struct CResourceEntry {
+    UINT m_nType;
+    UINT m_nID;
+    const BYTE* m_pData;
+    DWORD m_nSize;
+};
+
+// What a module keeps for itself: its run-time classes by name, its string
+// table and its binary resources by identifier (the program and the control
+// modules have their own, and some identifiers differ between them).
 // Filled while the module's static objects are built, read-only afterwards.
 class CModuleState {
 public:
@@ -51,9 +60,15 @@ public:
     // The CP932 text, or null when the table has no such identifier.
     const char* FindString(UINT id) const;
 
+    void AddResources(const CResourceEntry* entries, size_t count);
+    // The resource, or null when the module has none of that type and
+    // identifier.
+    const CResourceEntry* FindResource(UINT type, UINT id) const;
+
 private:
     std::unordered_map<std::string, const CRuntimeClass*> m_classes;
     std::unordered_map<UINT, std::string> m_strings;
+    std::unordered_map<ULONGLONG, CResourceEntry> m_resources;
 };
 
 // The state of the module that calls it: hidden, so every shared object and
@@ -82,6 +97,15 @@ struct [[gnu::visibility("hidden")]] CStringTableRegistration {
     CStringTableRegistration(const CStringTableEntry* entries, size_t count)
     {
         AfxGetModuleState().AddStrings(entries, count);
+    }
+};
+
+// Registers a module's binary resources, built by the build's resource
+// generators into the module whose static objects run this; hidden as above.
+struct [[gnu::visibility("hidden")]] CResourceRegistration {
+    CResourceRegistration(const CResourceEntry* entries, size_t count)
+    {
+        AfxGetModuleState().AddResources(entries, count);
     }
 };
 

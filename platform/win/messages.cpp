@@ -23,10 +23,22 @@ const QEvent::Type kPostedMessage = static_cast<QEvent::Type>(QEvent::registerEv
 class CPostedMessageEvent : public QEvent {
 public:
     explicit CPostedMessageEvent(const MSG& msg) : QEvent(kPostedMessage), m_msg(msg) {}
-    const MSG& Message() const { return m_msg; }
+    CPostedMessageEvent(const MSG& msg, std::string text)
+        : QEvent(kPostedMessage), m_msg(msg), m_text(std::move(text)), m_bText(true)
+    {
+    }
+    MSG Message() const
+    {
+        MSG msg = m_msg;
+        if (m_bText)
+            msg.lParam = reinterpret_cast<LPARAM>(m_text.c_str());
+        return msg;
+    }
 
 private:
     MSG m_msg;
+    std::string m_text;
+    bool m_bText = false;
 };
 
 // The one queue of posted messages, on the user-interface thread. Posting
@@ -94,6 +106,15 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return FALSE;
     QCoreApplication::postEvent(&CMessageQueue::Instance(),
                                 new CPostedMessageEvent(MSG{hWnd, message, wParam, lParam, 0, {0, 0}}));
+    return TRUE;
+}
+
+BOOL PostMessageWithText(HWND hWnd, UINT message, WPARAM wParam, const char* lpszText)
+{
+    if (!WindowTable().Contains(hWnd))
+        return FALSE;
+    QCoreApplication::postEvent(&CMessageQueue::Instance(),
+                                new CPostedMessageEvent(MSG{hWnd, message, wParam, 0, 0, {0, 0}}, lpszText ? lpszText : ""));
     return TRUE;
 }
 

@@ -13,6 +13,11 @@
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Posts a message that carries its own copy of the text: while the message
+// is handled its lParam is the copy's address, and the copy goes with the
+// message once it is handled or dropped, so a receiver reads the text only
+// while handling it and never frees it.
+BOOL PostMessageWithText(HWND hWnd, UINT message, WPARAM wParam, const char* lpszText);
 BOOL IsWindow(HWND hWnd);
 
 // The same number for the same name, compared without regard to case, in

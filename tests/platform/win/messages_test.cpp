@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
+#include <vector>
 
 using wintest::CRecorderWnd;
 using wintest::PumpUntil;
@@ -80,6 +82,39 @@ TEST(Messages, APostForAWindowThatIsGoneIsDropped)
     // The message posted before the end finds no window: nothing happens.
     QCoreApplication::processEvents();
     EXPECT_TRUE(window->m_messages.empty());
+}
+
+// Notes the text that a message carries while it is handled.
+class CTextRecorderWnd : public CWnd {
+public:
+    std::vector<std::string> m_texts;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == kPrivate)
+            m_texts.push_back(std::to_string(wParam) + ":" + reinterpret_cast<const char*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(Messages, APostedTextIsTheMessagesOwnCopyHandledOrDropped)
+{
+    CTextRecorderWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "texts", WS_POPUP, 0, 0, 50, 50, 0, 0));
+    std::string text = "first";
+    EXPECT_TRUE(::PostMessageWithText(window.GetSafeHwnd(), kPrivate, 1, text.c_str()));
+    text = "changed after posting";
+    EXPECT_TRUE(::PostMessageWithText(window.GetSafeHwnd(), kPrivate, 2, nullptr));
+    ASSERT_TRUE(PumpUntil([&] { return window.m_texts.size() == 2; }));
+    EXPECT_EQ(window.m_texts, (std::vector<std::string>{"1:first", "2:"}));
+
+    // A copy whose window is gone goes with its message (no leak).
+    EXPECT_TRUE(::PostMessageWithText(window.GetSafeHwnd(), kPrivate, 3, "dropped"));
+    const HWND hWnd = window.GetSafeHwnd();
+    window.DestroyWindow();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(::PostMessageWithText(hWnd, kPrivate, 4, "no window"));
+    EXPECT_EQ(window.m_texts.size(), 2u);
 }
 
 TEST(Messages, RegisteredMessagesShareANumberByNameWithoutRegardToCase)

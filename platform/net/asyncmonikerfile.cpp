@@ -1,0 +1,310 @@
+#include "asyncmonikerfile.h"
+
+#include "platform/text/qtext.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QPointer>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int g_nTransferTimeout = 30000;
+
+// One manager for the user-interface thread, deleted with the application
+// together with any reply still held, so that none outlives Qt.
+QNetworkAccessManager& Manager()
+{
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+std::string ToCp932(const QString& text) { return platform::text::FromQString(text); }
+
+int HttpStatus(const QNetworkReply& reply)
+{
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+bool RefusedAnswer(const QNetworkReply& reply)
+{
+    const int status = HttpStatus(reply);
+    return status != 0 && (status < 200 || status > 299);
+}
+
+int CauseOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::HostNotFoundError:
+        return CFileException::fileNotFound;
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError:
+        return CFileException::accessDenied;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+        return CFileException::badPath;
+    default:
+        return CFileException::generic;
+    }
+}
+
+HRESULT ResultOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::HostNotFoundError:
+        return INET_E_RESOURCE_NOT_FOUND;
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::OperationCanceledError:
+        return INET_E_CONNECTION_TIMEOUT;
+    default:
+        return INET_E_DOWNLOAD_FAILURE;
+    }
+}
+
+} // namespace
+
+// One binding of a URL: the reply of the request, the bytes received and
+// not yet read, and where the transfer stands.
+class CAsyncMonikerFile::CBinding {
+public:
+    CBinding(CAsyncMonikerFile& file, QUrl url) : m_file(file), m_url(std::move(url)) {}
+    ~CBinding()
+    {
+        *m_pAlive = false;
+        Drop();
+    }
+    CBinding(const CBinding&) = delete;
+    CBinding& operator=(const CBinding&) = delete;
+
+    // Sends the request and waits for the answer: false, with the error
+    // record filled, when it fails.
+    bool Start(CFileException* pError)
+    {
+        Request();
+        QEventLoop loop;
+        QTimer bound;
+        bound.setSingleShot(true);
+        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
+        QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        bound.start(g_nTransferTimeout + 1000);
+        // Data may come with the answer, and its handler may close the file.
+        const std::shared_ptr<bool> alive = m_pAlive;
+        while (*alive && !m_bAnswered && !m_bEnded && bound.isActive())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+        if (!*alive || m_bAnswered)
+            return true;
+        const QNetworkReply::NetworkError error = m_reply->error();
+        const LONG status = HttpStatus(*m_reply);
+        if (pError)
+            *pError = CFileException(status >= 400 && status != 0 ? (status == 404 ? CFileException::fileNotFound
+                                                                     : CFileException::accessDenied)
+                                     : error == QNetworkReply::NoError ? CFileException::generic
+                                                                       : CauseOf(error),
+                                     status != 0 ? status : static_cast<LONG>(error), ToCp932(m_url.toString()).c_str());
+        Drop();
+        return false;
+    }
+
+    UINT Read(void* lpBuf, UINT nCount)
+    {
+        const UINT count = std::min<UINT>(nCount, static_cast<UINT>(m_unread.size()));
+        if (count != 0) {
+            std::memcpy(lpBuf, m_unread.constData(), count);
+            m_unread.remove(0, count);
+        }
+        return count;
+    }
+
+private:
+    void Request()
+    {
+        QNetworkRequest request(m_url);
+        request.setTransferTimeout(g_nTransferTimeout);
+        m_reply = Manager().get(request);
+        QObject::connect(m_reply, &QNetworkReply::socketStartedConnecting, [this] {
+            m_file.OnProgress(0, 0, BINDSTATUS_CONNECTING, ToCp932(m_url.host()).c_str());
+        });
+        QObject::connect(m_reply, &QNetworkReply::requestSent, [this] {
+            m_file.OnProgress(0, 0, BINDSTATUS_SENDINGREQUEST, ToCp932(m_url.toString()).c_str());
+        });
+        QObject::connect(m_reply, &QNetworkReply::redirected, [this](const QUrl& url) {
+            m_file.OnProgress(0, 0, BINDSTATUS_REDIRECTING, ToCp932(url.toString()).c_str());
+        });
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, [this] {
+            if (!RefusedAnswer(*m_reply))
+                m_bAnswered = true;
+        });
+        QObject::connect(m_reply, &QNetworkReply::readyRead, [this] { OnReadyRead(); });
+        QObject::connect(m_reply, &QNetworkReply::finished, [this] { OnFinished(); });
+        m_file.OnProgress(0, 0, BINDSTATUS_FINDINGRESOURCE,
+                          ToCp932(m_url.isLocalFile() ? m_url.toLocalFile() : m_url.host()).c_str());
+    }
+
+    // Stops the reply's notifications and lets Qt delete it.
+    void Drop()
+    {
+        if (!m_reply)
+            return;
+        QNetworkReply* const reply = m_reply;
+        m_reply = nullptr;
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    }
+
+    ULONG ProgressMax() const
+    {
+        const qlonglong length = m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        return length > 0 ? static_cast<ULONG>(std::min<qlonglong>(length, 0xFFFFFFFF)) : 0;
+    }
+
+    // Takes what arrived; false when nothing did.
+    bool Receive()
+    {
+        if (RefusedAnswer(*m_reply))
+            return false;
+        const QByteArray bytes = m_reply->readAll();
+        if (bytes.isEmpty())
+            return false;
+        m_unread.append(bytes);
+        m_nTotal += static_cast<DWORD>(bytes.size());
+        return true;
+    }
+
+    DWORD TakeFirstFlag()
+    {
+        const DWORD flag = m_bFirst ? BSCF_FIRSTDATANOTIFICATION : BSCF_INTERMEDIATEDATANOTIFICATION;
+        m_bFirst = false;
+        return flag;
+    }
+
+    // Runs a notification of the file, whose handler may close or delete
+    // the file and with it this binding: whether the binding is still there.
+    template <typename Notification>
+    bool Notify(Notification notification)
+    {
+        const std::shared_ptr<bool> alive = m_pAlive;
+        notification();
+        return *alive;
+    }
+
+    void OnReadyRead()
+    {
+        if (!Receive())
+            return;
+        const std::string url = ToCp932(m_url.toString());
+        const DWORD total = m_nTotal;
+        const DWORD flag = TakeFirstFlag();
+        const ULONG status = flag == BSCF_FIRSTDATANOTIFICATION ? BINDSTATUS_BEGINDOWNLOADDATA : BINDSTATUS_DOWNLOADINGDATA;
+        if (Notify([&] { m_file.OnProgress(total, ProgressMax(), status, url.c_str()); }))
+            m_file.OnDataAvailable(total, flag);
+    }
+
+    void OnFinished()
+    {
+        m_bEnded = true;
+        const QNetworkReply::NetworkError error = m_reply->error();
+        const bool answered = error == QNetworkReply::NoError && !RefusedAnswer(*m_reply);
+        if (!m_bAnswered && !answered)
+            return; // Start reports it.
+        m_bAnswered = true;
+        if (answered)
+            Receive();
+        // A connection closed before the announced length is a break too,
+        // whether or not the network layer calls it one.
+        const ULONG announced = ProgressMax();
+        const bool brokenOff = error == QNetworkReply::RemoteHostClosedError ||
+                               (answered && announced != 0 && m_nTotal < announced);
+        if (brokenOff && !m_bRestarted) {
+            // Once more from the start.
+            m_bRestarted = true;
+            Drop();
+            m_unread.clear();
+            m_nTotal = 0;
+            m_bFirst = true;
+            m_bEnded = false;
+            Request();
+            return;
+        }
+        if (answered && !brokenOff) {
+            const std::string url = ToCp932(m_url.toString());
+            const ULONG total = m_nTotal;
+            const DWORD flags = BSCF_LASTDATANOTIFICATION | (m_bFirst ? DWORD{BSCF_FIRSTDATANOTIFICATION} : DWORD{0});
+            m_bFirst = false;
+            Drop();
+            if (Notify([&] { m_file.OnProgress(total, total, BINDSTATUS_ENDDOWNLOADDATA, url.c_str()); }) &&
+                Notify([&] { m_file.OnDataAvailable(total, flags); }))
+                m_file.OnStopBinding(S_OK, "");
+            return;
+        }
+        const std::string text = ToCp932(m_reply->errorString());
+        Drop();
+        m_file.OnStopBinding(brokenOff ? INET_E_DOWNLOAD_FAILURE : ResultOf(error), text.c_str());
+    }
+
+    CAsyncMonikerFile& m_file;
+    const QUrl m_url;
+    QNetworkReply* m_reply = nullptr;
+    QByteArray m_unread;
+    DWORD m_nTotal = 0;
+    bool m_bFirst = true;
+    bool m_bAnswered = false;
+    bool m_bEnded = false;
+    bool m_bRestarted = false;
+    std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
+};
+
+CAsyncMonikerFile::CAsyncMonikerFile() = default;
+
+CAsyncMonikerFile::~CAsyncMonikerFile() = default;
+
+BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
+{
+    Close();
+    const QUrl url(platform::text::ToQString(lpszURL ? lpszURL : ""), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) {
+        if (pError)
+            *pError = CFileException(CFileException::badPath, -1, lpszURL);
+        return FALSE;
+    }
+    auto binding = std::make_unique<CBinding>(*this, url);
+    m_pBinding = std::move(binding);
+    if (m_pBinding->Start(pError))
+        return TRUE;
+    m_pBinding.reset();
+    return FALSE;
+}
+
+BOOL CAsyncMonikerFile::Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError)
+{
+    // The base's own open: a derived Open may come back here.
+    if (!pBindHost)
+        return CAsyncMonikerFile::Open(lpszURL, pError);
+    const CString url = pBindHost->ResolveUrl(lpszURL);
+    return CAsyncMonikerFile::Open(url.GetString(), pError);
+}
+
+void CAsyncMonikerFile::Close() { m_pBinding.reset(); }
+
+UINT CAsyncMonikerFile::Read(void* lpBuf, UINT nCount) { return m_pBinding ? m_pBinding->Read(lpBuf, nCount) : 0; }
+
+void CAsyncMonikerFile::SetTransferTimeout(int milliseconds) { g_nTransferTimeout = milliseconds; }
+
+void CAsyncMonikerFile::OnDataAvailable(DWORD, DWORD) {}
+
+void CAsyncMonikerFile::OnProgress(ULONG, ULONG, ULONG, const char*) {}
+
+void CAsyncMonikerFile::OnStopBinding(HRESULT, const char*) {}

@@ -1,0 +1,92 @@
+#pragma once
+// An asynchronous download of a URL (http, https or file) on the
+// user-interface thread, in the shape of the framework's asynchronous
+// moniker file: the bytes arrive in data notifications that carry the
+// running total and first-data and last-data flags, and progress
+// notifications carry the binding status codes below with their text.
+// Open waits, bounded by the transfer time-out, for the server's answer to
+// the request, so that a refused or missing resource is a failed open; the
+// data then arrives from the event loop. A transfer that the server breaks
+// off before its end is asked for once more from the start (the data
+// notifications start again with the first-data flag); a second break, a
+// server that stops answering for the time-out, or an error answer ends the
+// binding with a failure.
+// Owned by its creator; user-interface thread only.
+
+#include "platform/com/comtypes.h"
+#include "platform/core/cstring.h"
+#include "platform/core/exceptions.h"
+
+#include <memory>
+
+// Binding status codes of progress notifications.
+enum : ULONG {
+    BINDSTATUS_FINDINGRESOURCE = 1,
+    BINDSTATUS_CONNECTING = 2,
+    BINDSTATUS_REDIRECTING = 3,
+    BINDSTATUS_BEGINDOWNLOADDATA = 4,
+    BINDSTATUS_DOWNLOADINGDATA = 5,
+    BINDSTATUS_ENDDOWNLOADDATA = 6,
+    BINDSTATUS_USINGCACHEDCOPY = 10,
+    BINDSTATUS_SENDINGREQUEST = 11,
+    BINDSTATUS_CLASSIDAVAILABLE = 12,
+};
+
+// Failures that end a binding.
+constexpr HRESULT INET_E_RESOURCE_NOT_FOUND = MakeHresult(0x800C0005);
+constexpr HRESULT INET_E_DOWNLOAD_FAILURE = MakeHresult(0x800C0008);
+constexpr HRESULT INET_E_CONNECTION_TIMEOUT = MakeHresult(0x800C000B);
+
+// Flags of data notifications.
+enum : DWORD {
+    BSCF_FIRSTDATANOTIFICATION = 0x01,
+    BSCF_INTERMEDIATEDATANOTIFICATION = 0x02,
+    BSCF_LASTDATANOTIFICATION = 0x04,
+};
+
+// Where a control binds a URL through its container: the container names
+// the URL a name stands for in its document (a relative name is taken
+// against the document's own location).
+class IBindHost {
+public:
+    virtual CString ResolveUrl(const char* lpszName) = 0;
+
+protected:
+    ~IBindHost() = default;
+};
+
+class CAsyncMonikerFile {
+public:
+    CAsyncMonikerFile();
+    virtual ~CAsyncMonikerFile();
+    CAsyncMonikerFile(const CAsyncMonikerFile&) = delete;
+    CAsyncMonikerFile& operator=(const CAsyncMonikerFile&) = delete;
+
+    // FALSE, with the error record (when given) holding the cause, the
+    // server's status or the network error, and the URL, when the URL is not
+    // one this can fetch or the request fails.
+    virtual BOOL Open(const char* lpszURL, CFileException* pError = nullptr);
+    // The same for the URL that the bind host resolves the name to.
+    virtual BOOL Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError = nullptr);
+    // Stops the download; no notification follows.
+    virtual void Close();
+
+    // Takes up to nCount of the bytes received and not yet read.
+    UINT Read(void* lpBuf, UINT nCount);
+
+    // How long a transfer may go without a byte moving before it fails, in
+    // milliseconds, for the downloads opened from now on in this process.
+    static void SetTransferTimeout(int milliseconds);
+
+protected:
+    // dwSize is the running total of bytes of this transfer.
+    virtual void OnDataAvailable(DWORD dwSize, DWORD bscfFlag);
+    virtual void OnProgress(ULONG ulProgress, ULONG ulProgressMax, ULONG ulStatusCode, const char* szStatusText);
+    // The end of the binding: S_OK after the last data, else a failure and
+    // its description.
+    virtual void OnStopBinding(HRESULT hresult, const char* szError);
+
+private:
+    class CBinding;
+    std::unique_ptr<CBinding> m_pBinding;
+};

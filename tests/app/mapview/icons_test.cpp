@@ -1,0 +1,110 @@
+// The program's icon cache: filled from the program's own icon groups at
+// start, and an icon added by URL from a server the test runs, whose
+// download the status bar follows to its end.
+
+#include "app/programrun.h"
+#include "app/sampleprogrammachine.h"
+
+#include "app/shell/kivdoc.h"
+#include "foundation/iconcache.h"
+#include "platform/text/cp932.h"
+#include "support/iconbytes.h"
+#include "support/testhttpserver.h"
+#include "support/winsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::text::Cp932ToUtf8;
+
+class ProgramIconsTest : public ::testing::Test {
+protected:
+    bool Start()
+    {
+        if (!m_run.Start())
+            return false;
+        m_frame = m_run.Frame();
+        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+        return m_doc && m_doc->m_pIconCache;
+    }
+    std::string StatusText() const { return Cp932ToUtf8(m_frame->m_wndStatusBar.GetPaneText(0).GetString()); }
+
+    SampleProgramMachine m_machine;
+    ProgramRun m_run;
+    CMainFrame* m_frame = nullptr;
+    CKivDoc* m_doc = nullptr;
+};
+
+TEST_F(ProgramIconsTest, TheCacheHoldsTheProgramsIconGroupsUnderTheirKeysAfterStart)
+{
+    ASSERT_TRUE(Start());
+    CNamedIconCache& cache = *m_doc->m_pIconCache;
+    EXPECT_EQ(cache.m_aIconIds, (std::vector<DWORD>{10010, 10020, 10030, 10040, 10050, 10060}));
+    for (DWORD key : cache.m_aIconIds) {
+        SIZE small{};
+        SIZE large{};
+        const CIconRecord* record = cache.GetIcon(key, 0, &small);
+        ASSERT_NE(record, nullptr) << key;
+        EXPECT_NE(record->m_hIcon, 0u) << key;
+        EXPECT_EQ(small.cx, 16);
+        ASSERT_NE(cache.GetIcon(key, 1, &large), nullptr) << key;
+        EXPECT_EQ(large.cx, 32);
+    }
+    // The red pin: red inside, transparent in its corners at both sizes.
+    for (int index : {0, 1}) {
+        const QImage* pin = platform::gdi::GetIconImage(cache.GetIcon(10010, index)->m_hIcon);
+        ASSERT_NE(pin, nullptr);
+        const int scale = pin->width() / 16;
+        EXPECT_EQ(qAlpha(pin->pixel(0, 0)), 0);
+        EXPECT_EQ(pin->pixel(8 * scale, 7 * scale), qRgb(0xE0, 0x20, 0x20));
+    }
+    const QImage* fallback = platform::gdi::GetIconImage(CIconCache::GetDefaultIcon());
+    ASSERT_NE(fallback, nullptr) << "icon 301 published";
+    EXPECT_EQ(fallback->width(), 32);
+    EXPECT_EQ(cache.m_nMsgDataReady, RegisterWindowMessage("WM_ICONDATAREADY"));
+    EXPECT_EQ(cache.m_nMsgProgress, RegisterWindowMessage("WM_ICONPROGRESS"));
+}
+
+TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)
+{
+    ASSERT_TRUE(Start());
+    CAsyncMonikerFile::SetTransferTimeout(5000);
+    icontest::Bytes bytes = icontest::IconFile({icontest::Image16().AsEntry()});
+    const QByteArray file(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    nettest::CTestHttpServer server;
+    std::vector<std::string> shown;
+    const auto note = [&] {
+        const std::string text = StatusText();
+        if (shown.empty() || shown.back() != text)
+            shown.push_back(text);
+        return false;
+    };
+    // The second half waits until the status bar told of the first.
+    server.Answer({nettest::Send(nettest::Header(200, file.size()) + file.left(100)),
+                   nettest::WaitUntil([&] {
+                       note();
+                       return !shown.empty() && shown.back().ends_with("の受信を開始しました。");
+                   }),
+                   nettest::Send(file.mid(100))});
+    const std::string url = server.Url("/icons/pin.ico");
+
+    const DWORD id = m_doc->m_pIconCache->AddIcon(url.c_str(), "pin", FALSE, nullptr);
+    ASSERT_NE(id, 0u);
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+        note();
+        return StatusText() == "アイコンの読み込みを完了しました";
+    }));
+    const auto begun = std::find(shown.begin(), shown.end(), " " + url + " の受信を開始しました。");
+    EXPECT_NE(begun, shown.end()) << "the progress was shown";
+    EXPECT_EQ(shown.back(), "アイコンの読み込みを完了しました");
+    EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16), nullptr);
+    EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16)->m_hIcon, 0u);
+    CAsyncMonikerFile::SetTransferTimeout(30000);
+}
+
+} // namespace
