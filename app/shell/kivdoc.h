@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "bookmarklist.h"
+#include "docphotohost.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
 #include "kivmap.h"
@@ -80,6 +81,8 @@ public:
     // the file cannot be opened.
     BOOL RunScript(const CString& path);
     void CloseScript();
+    // Shows the photo in the main frame's photo information dialog;
+    // FALSE without a main frame.
     BOOL OpenPhoto(const char* lpszPathName);
 
     // Reads the bookmark file of the environment file, writing a new one
@@ -171,6 +174,8 @@ public:
     BOOL m_bScriptsReady = FALSE;
     BOOL m_bScriptStarted = FALSE;
     CString m_strPhotoPath;
+    // What the photo dialogs ask of the document.
+    CDocPhotoHost m_photoHost{*this};
     std::unique_ptr<CBookmarkList> m_pBookmarks;
     // The context menus, by the resource identifiers of kContextMenuIds;
     // the first is the map's.
