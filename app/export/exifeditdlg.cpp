@@ -274,33 +274,22 @@ void CExifEditDlg::OnChangeDirection()
     GetDlgItem(IDC_CONFIRM)->EnableWindow(TRUE);
 }
 
-void CExifEditDlg::OnChangeTitle()
-{
-    if (m_bPushing)
-        return;
-    SetModified();
-    CString text;
-    GetDlgItemText(IDC_TITLE, text);
-    if (text.GetLength() <= kTitleLimit) {
-        m_strTitle = text;
-        return;
-    }
-    AfxMessageBox(Text("タイトルが不正です"));
-    UpdateData(FALSE);
-}
+void CExifEditDlg::OnChangeTitle() { TakeText(IDC_TITLE, kTitleLimit, m_strTitle, "タイトルが不正です"); }
 
-void CExifEditDlg::OnChangeDate()
+void CExifEditDlg::OnChangeDate() { TakeText(IDC_DATE, kDateLimit, m_strDate, "撮影日付データが不正です"); }
+
+void CExifEditDlg::TakeText(int nID, int nLimit, CString& member, const char* refusal)
 {
     if (m_bPushing)
         return;
     SetModified();
     CString text;
-    GetDlgItemText(IDC_DATE, text);
-    if (text.GetLength() <= kDateLimit) {
-        m_strDate = text;
+    GetDlgItemText(nID, text);
+    if (text.GetLength() <= nLimit) {
+        member = text;
         return;
     }
-    AfxMessageBox(Text("撮影日付データが不正です"));
+    AfxMessageBox(Text(refusal));
     UpdateData(FALSE);
 }
 

@@ -91,6 +91,9 @@ protected:
 private:
     void UpdateFields();
     void SetModified();
+    // A typed title or date (CP932) taken when it is within its limit in
+    // bytes, else refused with the message and the previous text shown.
+    void TakeText(int nID, int nLimit, CString& member, const char* refusal);
     CRect CompassRect() const;
 
     CExifInfoDlg* m_pInfoDlg;

@@ -472,14 +472,6 @@ void CExifInfoDlg::DrawPreview(CDC& dc)
                      m_record.picture.data() + 40, header, DIB_RGB_COLORS, SRCCOPY);
 }
 
-void CExifInfoDlg::RedrawPictures()
-{
-    if (m_wndPicture.GetSafeHwnd())
-        m_wndPicture.Invalidate(TRUE);
-    if (m_pEditDlg && m_pEditDlg->GetSafeHwnd())
-        m_pEditDlg->Invalidate(TRUE);
-}
-
 void CExifInfoDlg::SetPickedPosition(LONG latitude, LONG longitude)
 {
     m_bPhotoWgs84 = FALSE;

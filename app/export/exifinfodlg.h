@@ -58,7 +58,6 @@ public:
     // A position double-clicked on the map (milliseconds of arc, Tokyo
     // datum): the edit dialog's new position.
     void SetPickedPosition(LONG latitude, LONG longitude);
-    void RedrawPictures();
     BOOL DestroyWindow() override;
 
     // For the edit dialog.

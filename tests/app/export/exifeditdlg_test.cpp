@@ -8,29 +8,18 @@
 #include "platform/win/filedialog.h"
 
 #include "support/dialogdriver.h"
+#include "support/exiftags.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
-#include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 
 using namespace photofixtures;
 using platform::text::Cp932ToUtf8;
 
 namespace {
-
-std::map<std::string, std::string> TagsOf(const std::string& path)
-{
-    auto image = Exiv2::ImageFactory::open(path);
-    image->readMetadata();
-    std::map<std::string, std::string> tags;
-    for (const auto& datum : image->exifData())
-        tags[datum.key()] = datum.value().toString();
-    return tags;
-}
 
 class ExifEditDlgTest : public wintest::BoxAnsweringTest {
 protected:
@@ -104,7 +93,7 @@ TEST_F(ExifEditDlgTest, APickedPositionIsSavedOnTheTokyoDatumAndShownAgain)
     wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
     EXPECT_EQ(m_nFileDialogs, 1);
     EXPECT_FALSE(edit->GetSafeHwnd());
-    const auto tags = TagsOf(m_strSource);
+    const auto tags = ExifTagsOf(m_strSource);
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLatitude"), "35/1 26/1 30500/1000");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLongitude"), "139/1 37/1 40000/1000");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLatitudeRef"), "N");
@@ -133,7 +122,7 @@ TEST_F(ExifEditDlgTest, AJpegWithoutExifGetsItWithItsPictureAsItWas)
     edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "Harbour");
     m_strTarget = m_folder / "out.jpg";
     wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
-    const auto tags = TagsOf(m_strTarget);
+    const auto tags = ExifTagsOf(m_strTarget);
     EXPECT_EQ(tags.at("Exif.Image.ImageDescription"), "Harbour");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLatitude"), "0/0 0/0 0/0");  // no position
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLongitude"), "0/0 0/0 0/0");

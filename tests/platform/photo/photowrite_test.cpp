@@ -1,6 +1,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/photo/photolibrary.h"
 
+#include "support/exiftags.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
@@ -17,17 +18,7 @@ using namespace photofixtures;
 
 namespace {
 
-// Every tag exiv2 lists in the file, with its value as text.
-std::map<std::string, std::string> TagsOf(const std::string& path)
-{
-    auto image = Exiv2::ImageFactory::open(path);
-    image->readMetadata();
-    std::map<std::string, std::string> tags;
-    for (const auto& datum : image->exifData())
-        tags[datum.key()] = datum.value().toString();
-    return tags;
-}
-
+// The embedded thumbnail's bytes.
 std::string ThumbnailOf(const std::string& path)
 {
     auto image = Exiv2::ImageFactory::open(path);
@@ -115,7 +106,7 @@ protected:
 TEST_F(PhotoWriteTest, WritesTheFieldsAndKeepsEverythingElse)
 {
     ASSERT_EQ(WritePhotoExif(m_folder / "a.jpg", m_folder / "b.jpg", NewFields()), kPhotoOk);
-    ExpectOnlyWrittenTagsChanged(TagsOf(m_folder / "a.jpg"), TagsOf(m_folder / "b.jpg"));
+    ExpectOnlyWrittenTagsChanged(ExifTagsOf(m_folder / "a.jpg"), ExifTagsOf(m_folder / "b.jpg"));
     const std::string written = m_folder.Read("b.jpg");
     EXPECT_EQ(written.substr(ScanStart(written)), m_source.substr(ScanStart(m_source)));
     EXPECT_NE(written.find(std::string("\xFF\xE0\x00\x10JFIF", 8)), std::string::npos);
@@ -133,9 +124,9 @@ TEST_F(PhotoWriteTest, WritesTheFieldsAndKeepsEverythingElse)
 
 TEST_F(PhotoWriteTest, ReplacesTheSourceInPlace)
 {
-    const auto before = TagsOf(m_folder / "a.jpg");
+    const auto before = ExifTagsOf(m_folder / "a.jpg");
     ASSERT_EQ(WritePhotoExif(m_folder / "a.jpg", m_folder / "a.jpg", NewFields()), kPhotoOk);
-    ExpectOnlyWrittenTagsChanged(before, TagsOf(m_folder / "a.jpg"));
+    ExpectOnlyWrittenTagsChanged(before, ExifTagsOf(m_folder / "a.jpg"));
     EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"a.jpg"}));
 }
 
@@ -144,7 +135,7 @@ TEST_F(PhotoWriteTest, AddsExifToAJpegWithoutItAndKeepsItsSize)
     const std::string plain = SolidJpeg(1023, 767, 10, 120, 200);
     m_folder.Write("plain.jpg", plain);
     ASSERT_EQ(WritePhotoExif(m_folder / "plain.jpg", m_folder / "out.jpg", NewFields()), kPhotoOk);
-    const auto tags = TagsOf(m_folder / "out.jpg");
+    const auto tags = ExifTagsOf(m_folder / "out.jpg");
     for (const auto& [key, value] : kWritten)
         EXPECT_EQ(tags.count(key) ? tags.at(key) : "(none)", value) << key;
     const std::string written = m_folder.Read("out.jpg");
@@ -160,8 +151,8 @@ TEST_F(PhotoWriteTest, WritesOnlyTheGpsTagsMarkedPresent)
     PhotoExif exif = NewFields();
     exif.tagsPresent = {};
     ASSERT_EQ(WritePhotoExif(m_folder / "a.jpg", m_folder / "b.jpg", exif), kPhotoOk);
-    const auto before = TagsOf(m_folder / "a.jpg");
-    const auto after = TagsOf(m_folder / "b.jpg");
+    const auto before = ExifTagsOf(m_folder / "a.jpg");
+    const auto after = ExifTagsOf(m_folder / "b.jpg");
     EXPECT_EQ(after.at("Exif.GPSInfo.GPSLatitude"), before.at("Exif.GPSInfo.GPSLatitude"));
     EXPECT_FALSE(after.count("Exif.GPSInfo.GPSMapDatum"));
 }
@@ -180,7 +171,7 @@ TEST_F(PhotoWriteTest, KeepsTheStripsOfATiff)
     };
     ASSERT_EQ(WritePhotoExif(path, m_folder / "q.tif", NewFields()), kPhotoOk);
     EXPECT_EQ(rawStrip(m_folder / "q.tif"), rawStrip(path));
-    const auto tags = TagsOf(m_folder / "q.tif");
+    const auto tags = ExifTagsOf(m_folder / "q.tif");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSImgDirection"), "27050/100");
     EXPECT_EQ(tags.at("Exif.Image.ImageDescription"), "Minato Mirai");
 }
