@@ -314,8 +314,14 @@ void CKivDoc::OnCloseDocument()
             AfxMessageBox(message, MB_ICONEXCLAMATION);
         }
     }
-    // The photo window, the dictionary, the latitude/longitude and toll
-    // dialogs close here once they exist.
+    // The photo dialog goes with the document it asks of.
+    if (CMainFrame* frame = MainFrame(); frame && frame->m_dlgExifInfo.GetDocument() == &m_photoHost) {
+        if (frame->m_dlgExifInfo.GetSafeHwnd())
+            frame->m_dlgExifInfo.DestroyWindow();
+        frame->m_dlgExifInfo.SetDocument(nullptr);
+    }
+    // The dictionary, the latitude/longitude and toll dialogs close here
+    // once they exist.
     CDocument::OnCloseDocument();
 }
 
@@ -373,8 +379,16 @@ void CKivDoc::CloseScript()
 
 BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
 {
+    CMainFrame* frame = MainFrame();
+    if (!frame)
+        return FALSE;
     SetPathName(lpszPathName, FALSE);
-    // The photograph window joins here with the photographs.
+    CExifInfoDlg& dialog = frame->m_dlgExifInfo;
+    dialog.SetDocument(&m_photoHost);
+    if (!dialog.GetSafeHwnd())
+        dialog.Create(CExifInfoDlg::IDD, frame);
+    else
+        dialog.OpenPhoto(FALSE);
     UpdateAllViews(nullptr);
     return TRUE;
 }

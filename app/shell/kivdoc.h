@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "bookmarklist.h"
+#include "docphotohost.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
 #include "mpscontroler.h"
@@ -87,6 +88,8 @@ public:
     // the file cannot be opened.
     BOOL RunScript(const CString& path);
     void CloseScript();
+    // Shows the photo in the main frame's photo information dialog;
+    // FALSE without a main frame.
     BOOL OpenPhoto(const char* lpszPathName);
 
     // Reads the bookmark file of the environment file, writing a new one
@@ -185,6 +188,8 @@ public:
     BOOL m_bScriptsReady = FALSE;
     BOOL m_bScriptStarted = FALSE;
     CString m_strPhotoPath;
+    // What the photo dialogs ask of the document.
+    CDocPhotoHost m_photoHost{*this};
     std::unique_ptr<CBookmarkList> m_pBookmarks;
     // The icons of the map, by key and by name; made on the first view.
     std::unique_ptr<CNamedIconCache> m_pIconCache;

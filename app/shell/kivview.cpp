@@ -653,6 +653,14 @@ void CKivView::OnMapDblClick()
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
+    // While a photo is shown, the place double-clicked is its new position.
+    if (CMainFrame* frame = MainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
+        m_bViewMark = TRUE;
+        Invalidate(FALSE);
+        LONG latitude = 0, longitude = 0;
+        if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude))
+            frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);
+    }
     pDoc->SetMarkPosition(TRUE, &pos);
     InvalidatePosition(pos);
     if (const CMainFrame* frame = MainFrame(); frame && frame->m_bCentering)

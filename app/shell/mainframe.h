@@ -15,6 +15,7 @@
 
 #include "framerulerhost.h"
 
+#include "app/export/exifinfodlg.h"
 #include "app/overlays/measuredlg.h"
 #include "app/overlays/rulerbar.h"
 
@@ -104,6 +105,8 @@ public:
     // The location map ("位置図"), its window made on demand, and its layer
     // scale and centre (degrees) as last seen.
     CKivSubWindow m_wndSubWindow;
+    // The photo information dialog, its window made for each photo shown.
+    CExifInfoDlg m_dlgExifInfo;
     LONG m_nSubWindowScale = 0;
     CLatLong m_subWindowCenter;
     BOOL m_bCentering = FALSE;

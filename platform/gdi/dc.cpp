@@ -148,6 +148,16 @@ bool FitsInt(LONGLONG value) { return value >= INT_MIN && value <= INT_MAX; }
 // be read, and every read would wait for the write before it. Table look-ups
 // do not vectorise without gather instructions, and GCC's emulation of them
 // is slower than plain loads, so it is kept from trying.
+// A row of 24-bit pixels (blue, green, red) as 32-bit pixels, each taken
+// from the source column given, or side by side without columns.
+void ConvertBgrRow(QRgb* out, int count, const BYTE* in, const int* columns)
+{
+    for (int i = 0; i < count; ++i) {
+        const BYTE* pixel = in + 3 * (columns ? columns[i] : i);
+        out[i] = qRgb(pixel[2], pixel[1], pixel[0]);
+    }
+}
+
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::optimize("no-tree-vectorize")]]
 #endif
@@ -748,7 +758,9 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     if (!surface || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY)
         return 0;
     const BITMAPINFOHEADER& header = info->bmiHeader;
-    if (header.biBitCount != 8 || header.biCompression != BI_RGB || header.biWidth <= 0 || header.biHeight <= 0)
+    const bool trueColour = header.biBitCount == 24;
+    if ((header.biBitCount != 8 && !trueColour) || header.biCompression != BI_RGB || header.biWidth <= 0 ||
+        header.biHeight <= 0)
         return 0;
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || xSrc < 0 || ySrc < 0 ||
         LONGLONG{xSrc} + srcWidth > header.biWidth || LONGLONG{ySrc} + srcHeight > header.biHeight ||
@@ -759,9 +771,10 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
         return srcHeight;
     m_drawn |= region.boundingRect();
 
+    // A 24-bit bitmap has no colour table: its header may be all there is.
     QRgb colors[256];
     const DWORD used = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
-    for (DWORD i = 0; i < 256; ++i) {
+    for (DWORD i = 0; i < (trueColour ? 0 : 256); ++i) {
         const RGBQUAD& entry = info->bmiColors[i];
         colors[i] = i < used ? ToPixel(RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue)) : 0xFF000000u;
     }
@@ -771,7 +784,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
     const std::vector<int> columns =
         sameWidth ? std::vector<int>() : SourceColumns(bounds, xDest, destWidth, xSrc, srcWidth);
 
-    const size_t stride = (static_cast<size_t>(header.biWidth) + 3) & ~size_t{3};
+    const size_t stride = (static_cast<size_t>(header.biWidth) * (trueColour ? 3 : 1) + 3) & ~size_t{3};
     const auto* const pixels = static_cast<const BYTE*>(bits);
     uchar* const base = surface->bits();
     const qsizetype bytesPerLine = surface->bytesPerLine();
@@ -791,7 +804,10 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
             }
             previousRow = row;
             const BYTE* const in = pixels + static_cast<size_t>(row) * stride;
-            if (sameWidth)
+            if (trueColour)
+                ConvertBgrRow(out, width, sameWidth ? in + 3 * (xSrc + (left - xDest)) : in,
+                              sameWidth ? nullptr : columns.data() + (left - bounds.left()));
+            else if (sameWidth)
                 LookUpRow(out, width, in + xSrc + (left - xDest), nullptr, colors);
             else
                 LookUpRow(out, width, in, columns.data() + (left - bounds.left()), colors);

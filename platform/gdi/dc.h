@@ -188,8 +188,9 @@ public:
     BOOL StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, DWORD rop);
 
-    // Draws part of an 8-bit, uncompressed, bottom-up device-independent
-    // bitmap stretched into the destination (SRCCOPY, DIB_RGB_COLORS). The
+    // Draws part of an 8-bit or 24-bit, uncompressed, bottom-up
+    // device-independent bitmap (a 24-bit one's header alone will do)
+    // stretched into the destination (SRCCOPY, DIB_RGB_COLORS). The
     // source rectangle counts rows from the bitmap's bottom edge and must lie
     // inside the bitmap; widths and heights must be positive. Returns the
     // number of source rows, 0 when the call cannot be done.

@@ -61,7 +61,7 @@ CDialog::CDialog(const CDlgTemplate& dlgTemplate, CWnd* pParentWnd) : CDialog(dl
     m_pTemplate = &dlgTemplate;
 }
 
-QWidget* CDialog::CreateWidget(const CREATESTRUCT&, QWidget* pParent) { return new CDialogWidget(this, false, pParent); }
+QWidget* CDialog::CreateWidget(const CREATESTRUCT&, QWidget* pParent) { return new CDialogWidget(this, PaintsItself(), pParent); }
 
 BOOL CDialog::BuildTemplate(UINT, QWidget* pDialog)
 {

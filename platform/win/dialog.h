@@ -58,6 +58,10 @@ protected:
     // WM_INITDIALOG; FALSE when any of it failed or the dialog ended itself.
     BOOL CreateDialogWindow(CWnd* pParentWnd, bool modal);
     QWidget* CreateWidget(const CREATESTRUCT& cs, QWidget* pParent) override;
+    // A dialog that draws pictures of its own between its controls paints
+    // itself like any window that does (a backing image, OnPaint); the
+    // others leave their background to Qt.
+    virtual bool PaintsItself() const { return false; }
     // Whether the window was made by DoModal rather than Create.
     bool IsModal() const { return m_bModal; }
     DECLARE_COMMAND_MAP()

@@ -4,11 +4,14 @@
 #include "startedprogram.h"
 
 #include "app/shell/aboutdlg.h"
+#include "app/shell/mainframe.h"
 #include "app/shell/searchwaitdlg.h"
 #include "platform/win/commandids.h"
 #include "platform/win/document.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/keyboard.h"
+
+#include "support/photofixtures.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
@@ -57,7 +60,7 @@ TEST(KivAppCommands, OpenTakesThePhotographChosen)
     ASSERT_TRUE(program.Start());
     CFileDialogRequest seen{};
     const CString answer = (program.m_machine.Native("C:\\PHOTO\\photo.jpg")).c_str();
-    program.m_machine.Write("C:\\PHOTO\\photo.jpg", "\xFF\xD8\xFF\xE0");
+    program.m_machine.Write("C:\\PHOTO\\photo.jpg", photofixtures::SolidJpeg(8, 8, 10, 20, 30));
     int result = IDOK;
     SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
         seen = request;
@@ -72,6 +75,7 @@ TEST(KivAppCommands, OpenTakesThePhotographChosen)
     program.Frame()->SendMessage(WM_COMMAND, ID_FILE_OPEN);
     SetFileDialogAnswerer(nullptr);
     EXPECT_EQ(doc->GetPathName(), answer);
+    EXPECT_NE(dynamic_cast<CMainFrame*>(program.Frame())->m_dlgExifInfo.GetSafeHwnd(), 0u) << "the photo shown";
     EXPECT_TRUE(seen.bOpenFileDialog);
     EXPECT_TRUE(seen.dwFlags & OFN_FILEMUSTEXIST);
     EXPECT_EQ(seen.filter, "JPEG画像ﾌｧｲﾙ (*.jpg *.jpe *.jpeg);;Exif-TIFF画像ﾌｧｲﾙ (*.tif *.tiff);;すべてのﾌｧｲﾙ (*)");

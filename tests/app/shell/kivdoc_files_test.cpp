@@ -8,6 +8,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/win/messagebox.h"
+#include "support/photofixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -70,11 +71,11 @@ TEST(KivDocOpen, FilesAreTakenByTheirKind)
     StartedProgram program;
     ASSERT_TRUE(program.Start());
     CKivDoc* doc = DocumentOf(program);
-    struct Case { const char* stored; const char* bytes; BOOL taken; int boxes; };
+    struct Case { const char* stored; std::string bytes; BOOL taken; int boxes; };
     const Case cases[] = {
         {"C:\\F\\tour.MPS", "[MPS]", TRUE, 0},
         {"C:\\F\\link.rdd", "x", TRUE, 0},
-        {"C:\\F\\photo.jpeg", "\xFF\xD8", TRUE, 0},
+        {"C:\\F\\photo.jpeg", photofixtures::SolidJpeg(8, 8, 10, 20, 30), TRUE, 0},
         {"C:\\F\\empty.jpg", "", TRUE, 1},  // told it cannot be opened
         {"C:\\F\\points.rdc", "x", FALSE, 0},
         {"C:\\F\\points.csv", "x", FALSE, 0},

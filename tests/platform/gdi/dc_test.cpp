@@ -138,6 +138,28 @@ TEST(DC, StretchDIBitsTakesTheSourcePixelUnderEachDestinationPixel)
     }
 }
 
+// A 24-bit picture, given by its header alone: blue, green, red, rows
+// padded to 4 bytes and counted from the bottom.
+TEST(DC, StretchDIBitsDrawsTrueColourBitmaps)
+{
+    BITMAPINFOHEADER header{40, 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE bits[] = {255, 0, 0, 0, 255, 0, 0, 0,   // bottom: blue, green
+                         0, 0, 255, 9, 9, 9, 0, 0};    // top: red, grey
+    QImage image = Canvas(4, 2);
+    CDC dc(&image);
+    EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 2, 0, 0, 2, 2, bits, reinterpret_cast<const BITMAPINFO*>(&header),
+                               DIB_RGB_COLORS, SRCCOPY),
+              2);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(9, 9, 9));
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(image.pixel(2, 1), qRgb(0, 255, 0));
+    EXPECT_EQ(dc.StretchDIBits(1, 0, 1, 1, 1, 1, 1, 1, bits, reinterpret_cast<const BITMAPINFO*>(&header),
+                               DIB_RGB_COLORS, SRCCOPY),
+              1);
+    EXPECT_EQ(image.pixel(1, 0), qRgb(9, 9, 9));
+}
+
 // The same picture in a memory context's bitmap, rows from the top, stretched
 // as StretchDIBits stretches it; the source rectangle's rows count from the
 // top here.

@@ -1,0 +1,170 @@
+#include "exifformats.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/photo/photolibrary.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+
+#include <QFile>
+
+#include <cmath>
+
+using platform::text::Cp932Literal;
+
+namespace {
+
+// The compass picture as a packed DIB: the bitmap resource past its file header.
+QByteArray CompassDib(int nID)
+{
+    QFile file(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nID));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    return bytes.size() > 14 + 40 ? bytes.mid(14) : QByteArray();
+}
+
+struct Ellipsoid {
+    double a;
+    double e2;
+};
+constexpr Ellipsoid kWgs84{6378137.0, 0.0066943799901413165};
+constexpr Ellipsoid kBessel{6377397.155, 0.006674372227347433};
+
+} // namespace
+
+int ShiftDatum(int nDirection, LONG& latitude, LONG& longitude, double height)
+{
+    const double pi = 4 * std::atan(1.0);
+    const double phi = latitude / 3600000.0 * pi / 180;
+    const double lambda = longitude / 3600000.0 * pi / 180;
+    const Ellipsoid& from = nDirection == 1 ? kWgs84 : kBessel;
+    const Ellipsoid& to = nDirection == 1 ? kBessel : kWgs84;
+    const double sign = nDirection == 1 ? 1 : -1;
+
+    const double n = from.a / std::sqrt(1 - from.e2 * std::sin(phi) * std::sin(phi));
+    const double x = (n + height) * std::cos(phi) * std::cos(lambda) + sign * 146.43;
+    const double y = (n + height) * std::cos(phi) * std::sin(lambda) + sign * -507.89;
+    const double z = (n * (1 - from.e2) + height) * std::sin(phi) + sign * -681.46;
+
+    const double p = std::sqrt(x * x + y * y);
+    const double k = to.a * to.e2 / p;
+    double t = z / p;
+    double f = 0;
+    for (int step = 0; step <= 10; ++step) {
+        const double s = 1 + (1 - to.e2) * t * t;
+        f = t - z / p - k * t / std::sqrt(s);
+        if (f >= -1e-15 && f <= 1e-15)
+            break;
+        t -= f / (1 - k / std::pow(s, 1.5));
+    }
+    if (!(f >= -1e-15 && f <= 1e-15))
+        return -1;
+    latitude = static_cast<LONG>(std::atan(t) * 648000000.0 / pi);
+    longitude = static_cast<LONG>(std::atan2(y, x) * 648000000.0 / pi);
+    return 0;
+}
+
+CString DirectionName(float bearing)
+{
+    static const char* const kNames[] = {"北北東", "北東", "東北東", "東", "東南東", "南東", "南南東", "南",
+                                         "南南西", "南西", "西南西", "西", "西北西", "北西", "北北西"};
+    const double value = bearing;
+    if (!(value >= 0 && value <= 360))
+        return CString();
+    for (int i = 0; i < 15; ++i)
+        if (value >= 11.25 + 22.5 * i && value < 33.75 + 22.5 * i)
+            return CString(Cp932Literal(kNames[i]).c_str());
+    return CString(Cp932Literal("北").c_str());
+}
+
+void ShowImageError(int status)
+{
+    const char* text = "画像ファイルエラー";
+    switch (status) {
+    case 1002:
+        text = "メモリエラー";
+        break;
+    case 1003:
+        text = "サポートされていない画像形式です";
+        break;
+    case 1100:
+        text = "処理できない画像フォーマットです";
+        break;
+    case 1101:
+        text = "DLLバージョンエラー";
+        break;
+    default:
+        break;
+    }
+    MessageBeep(MB_ICONASTERISK);
+    AfxMessageBox(Cp932Literal(text).c_str());
+}
+
+CFitRect FitRect(const RECT& rect, int width, int height)
+{
+    const int rectWidth = rect.right - rect.left;
+    const int rectHeight = rect.bottom - rect.top;
+    if (width == 0 || height == 0)
+        return {rect.left, rect.top, rectWidth, rectHeight};
+    const double sx = double(rectWidth) / width;
+    const double sy = double(rectHeight) / height;
+    if (sx > sy) {
+        const int fitted = static_cast<int>(sy * width);
+        return {rect.left + (rectWidth - fitted) / 2, rect.top, fitted, rectHeight};
+    }
+    if (sx < sy) {
+        const int fitted = static_cast<int>(sx * height);
+        return {rect.left, rect.top + (rectHeight - fitted) / 2, rectWidth, fitted};
+    }
+    return {rect.left, rect.top, rectWidth, rectHeight};
+}
+
+std::array<CPoint, 4> ArrowPoints(const RECT& frame, float bearing, int halfLength, int halfWidth)
+{
+    const int cx = (frame.left + frame.right) / 2;
+    const int cy = (frame.top + frame.bottom) / 2;
+    // The arrow turns by 3.1416 to the half circle, not by pi.
+    const double a = bearing * 3.1416 / 180;
+    const double s = std::sin(a), c = std::cos(a);
+    const auto at = [](double x, double y) { return CPoint(static_cast<int>(x), static_cast<int>(y)); };
+    return {at(cx - halfLength * s, cy + halfLength * c), at(cx + halfWidth * c, cy + halfWidth * s),
+            at(cx + halfLength * s, cy - halfLength * c), at(cx - halfWidth * c, cy - halfWidth * s)};
+}
+
+void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, int halfWidth)
+{
+    const auto [tail, right, tip, left] = ArrowPoints(frame, bearing, halfLength, halfWidth);
+    CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    const POINT outline[] = {tail, right, tip, left};
+    pDC->Polygon(outline, 4);
+    CBrush red(RGB(255, 0, 0));
+    CBrush* oldBrush = pDC->SelectObject(&red);
+    const POINT head[] = {right, tip, left};
+    pDC->Polygon(head, 3);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+bool IsJpegFileName(const CString& path)
+{
+    const CString four = path.Right(4);
+    const CString five = path.Right(5);
+    return four == ".jpg" || four == ".JPG" || four == ".jpe" || four == ".JPE" || five == ".jpeg" ||
+           five == ".JPEG";
+}
+
+void DrawCompass(CDC& dc, const CRect& frame, int nID)
+{
+    const QByteArray dib = CompassDib(nID);
+    if (dib.isEmpty())
+        return;
+    const auto* header = reinterpret_cast<const BITMAPINFO*>(dib.constData());
+    dc.SetStretchBltMode(COLORONCOLOR);
+    dc.StretchDIBits(frame.left, frame.top, frame.Width(), frame.Height(), 0, 0, header->bmiHeader.biWidth,
+                     header->bmiHeader.biHeight, dib.constData() + 40, header, DIB_RGB_COLORS, SRCCOPY);
+}
+
+bool HasCompass(int nID) { return !CompassDib(nID).isEmpty(); }
+

@@ -1,0 +1,51 @@
+#pragma once
+// The rules the photo dialogs share: the datum shift of a photo's
+// position, the names of the 16 directions, the library's statuses as
+// messages, a picture fitted into a frame and the direction arrow.
+// User-interface thread only (the messages and the drawing).
+
+#include "platform/core/cstring.h"
+#include "platform/core/rect.h"
+
+#include <array>
+
+class CDC;
+
+// Shifts a position (milliseconds of arc) between the WGS84 and the Tokyo
+// datum: nDirection 1 from WGS84 to Tokyo, 0 back. 0 with the position
+// shifted; -1 when the latitude does not converge (the position is kept).
+int ShiftDatum(int nDirection, LONG& latitude, LONG& longitude, double height);
+
+// The name of the sector of 22.5 degrees the bearing falls in ("北東" ...);
+// empty for a negative bearing, one above 360 or not a number. CP932.
+CString DirectionName(float bearing);
+
+// Beeps and tells the photo library's status in a message box.
+void ShowImageError(int status);
+
+// The picture of width x height fitted into the rectangle, keeping its
+// proportions and centred on the axis it does not fill: left, top, width,
+// height. The rectangle itself for a picture without size.
+struct CFitRect {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+CFitRect FitRect(const RECT& rect, int width, int height);
+
+// The arrow's tail, right, tip and left corners for a bearing, centred in
+// the frame, halfLength along and halfWidth across.
+std::array<CPoint, 4> ArrowPoints(const RECT& frame, float bearing, int halfLength, int halfWidth);
+// Draws the arrow in red: its outline with the current brush, then the
+// tip's triangle filled.
+void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, int halfWidth);
+
+// The compass bitmap resource nID stretched over the frame; HasCompass
+// tells whether the program has it.
+void DrawCompass(CDC& dc, const CRect& frame, int nID);
+bool HasCompass(int nID);
+
+// The photo-file names the JPEG loader takes (".jpg", ".jpe", ".jpeg" in
+// lower or upper case).
+bool IsJpegFileName(const CString& path);

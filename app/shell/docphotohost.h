@@ -1,0 +1,36 @@
+#pragma once
+// CDocPhotoHost: the document's side of the photo dialogs: the photo it
+// opened, its map's area, the first view's mark and the map's position,
+// and the picture window that shows the photo. The document owns it.
+// User-interface thread only.
+
+#include "app/export/photodocument.h"
+
+class CKivDoc;
+class CKivView;
+
+class CDocPhotoHost : public CPhotoDocument {
+public:
+    explicit CDocPhotoHost(CKivDoc& doc) : m_doc(doc) {}
+
+    CString GetPhotoPath() const override;
+    CString GetAreaCode() const override;
+    void ShowViewMark(double latitude, double longitude) override;
+    void MoveViewMark(double latitude, double longitude) override;
+    void HideViewMark() override;
+    void ShowPoint(double latitude, double longitude, int nMode, BOOL bFlag) override;
+    void RefreshMapPosition() override;
+    void FocusView() override;
+    void FocusMap() override;
+    void SetExifWindow(CExifWindow* pWindow) override { m_pExifWindow = pWindow; }
+
+    CExifWindow* m_pExifWindow = nullptr;
+
+private:
+    CKivView* FirstView() const;
+    // The mark's position from degrees, as the control takes it: longitudes
+    // west of -30 degrees lie east of 180.
+    void PlaceMark(double latitude, double longitude);
+
+    CKivDoc& m_doc;
+};

@@ -1,0 +1,114 @@
+#include "photolibrary.h"
+
+#include "exivsupport.h"
+
+#include "platform/files/atomicfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace platform::photo {
+
+namespace {
+
+std::string TextIn(const char* field, std::size_t capacity) { return {field, strnlen(field, capacity)}; }
+
+void SetText(Exiv2::ExifData& data, const char* key, const std::string& text)
+{
+    const auto it = data.findKey(Exiv2::ExifKey(key));
+    if (text.empty()) {
+        if (it != data.end())
+            data.erase(it);
+        return;
+    }
+    Exiv2::AsciiValue value;
+    value.read(text);
+    data[key] = value;
+}
+
+void SetRationals(Exiv2::ExifData& data, const char* key, const ExifRational* rationals, std::size_t count)
+{
+    Exiv2::URationalValue value;
+    for (std::size_t i = 0; i < count; ++i)
+        value.value_.emplace_back(rationals[i].numerator, rationals[i].denominator);
+    data[key] = value;
+}
+
+void FillGps(Exiv2::ExifData& data, const PhotoExif& exif)
+{
+    const ExifGpsRecord& gps = exif.gps;
+    const auto present = [&](GpsTag tag) { return exif.tagsPresent[tag] == 1; };
+    if (present(kGpsLatitudeRef))
+        SetText(data, "Exif.GPSInfo.GPSLatitudeRef", TextIn(gps.latitudeRef, sizeof gps.latitudeRef));
+    if (present(kGpsLatitude))
+        SetRationals(data, "Exif.GPSInfo.GPSLatitude", gps.latitude, 3);
+    if (present(kGpsLongitudeRef))
+        SetText(data, "Exif.GPSInfo.GPSLongitudeRef", TextIn(gps.longitudeRef, sizeof gps.longitudeRef));
+    if (present(kGpsLongitude))
+        SetRationals(data, "Exif.GPSInfo.GPSLongitude", gps.longitude, 3);
+    if (present(kGpsImgDirectionRef))
+        SetText(data, "Exif.GPSInfo.GPSImgDirectionRef", TextIn(gps.imgDirectionRef, sizeof gps.imgDirectionRef));
+    if (present(kGpsImgDirection))
+        SetRationals(data, "Exif.GPSInfo.GPSImgDirection", &gps.imgDirection, 1);
+    if (present(kGpsMapDatum))
+        SetText(data, "Exif.GPSInfo.GPSMapDatum", TextIn(gps.mapDatum, sizeof gps.mapDatum));
+}
+
+// The source with the new fields, in memory: exiv2 rewrites only the
+// metadata and copies the picture data as they are.
+int Rewrite(const std::string& source, const PhotoExif& exif, std::string& result)
+{
+    auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(source.data()),
+                                           static_cast<long>(source.size()));
+    const int type = image->imageType();
+    if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::tiff)
+        return kPhotoUnknownFormat;
+    image->readMetadata();
+    Exiv2::ExifData& data = image->exifData();
+    SetText(data, "Exif.Image.ImageDescription", exif.title);
+    SetText(data, "Exif.Photo.DateTimeOriginal", exif.date);
+    FillGps(data, exif);
+    image->writeMetadata();
+
+    Exiv2::BasicIo& io = image->io();
+    if (io.open() != 0)
+        return kPhotoFileError;
+    const Exiv2::DataBuf bytes = io.read(io.size());
+    io.close();
+    result.assign(reinterpret_cast<const char*>(bytes.pData_), static_cast<std::size_t>(bytes.size_));
+    return kPhotoOk;
+}
+
+} // namespace
+
+int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath, const PhotoExif& exif,
+                   int* errnoValue)
+{
+    PrepareExiv2();
+    if (errnoValue)
+        *errnoValue = 0;
+    std::ifstream in(sourcePath, std::ios::binary);
+    if (!in) {
+        if (errnoValue)
+            *errnoValue = errno ? errno : ENOENT;
+        return kPhotoFileError;
+    }
+    const std::string source{std::istreambuf_iterator<char>(in), {}};
+    std::string written;
+    try {
+        if (const int status = Rewrite(source, exif, written))
+            return status;
+    } catch (const std::exception&) {
+        return kPhotoFileError;
+    }
+    if (const int error = platform::files::WriteFileAtomically(targetPath, written)) {
+        if (errnoValue)
+            *errnoValue = error;
+        return kPhotoFileError;
+    }
+    return kPhotoOk;
+}
+
+} // namespace platform::photo

@@ -1,0 +1,135 @@
+// A photograph taken in Yokohama opened by the program on the sample
+// atlas with the real map control: its dialog, its place marked on the
+// map, its picture window, a new place double-clicked on the map and saved
+// into the file.
+
+#include "sampleprogramtest.h"
+
+#include "app/export/exifeditdlg.h"
+#include "app/export/exifinfodlg.h"
+#include "app/shell/mainframe.h"
+#include "platform/files/nativepath.h"
+#include "platform/win/filedialog.h"
+#include "support/dialogdriver.h"
+#include "support/photofixtures.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+using namespace programtest;
+using namespace photofixtures;
+
+// Yokohama's harbour on the world datum.
+ExifFields YokohamaPhoto()
+{
+    ExifFields fields;
+    fields.title = "Yokohama";
+    fields.position.latitude = {{35, 1}, {26, 1}, {3000, 100}};    // 35°26'30"N
+    fields.position.longitude = {{139, 1}, {38, 1}, {2400, 100}};  // 139°38'24"E
+    fields.position.datum = "WGS84";
+    fields.thumbnail = SolidJpeg(40, 30, 200, 40, 40);
+    return fields;
+}
+
+class PhotoProgramTest : public SampleProgramTest {
+protected:
+    void TearDown() override
+    {
+        SetFileDialogAnswerer(nullptr);
+        SetMessageBoxAnswerer(nullptr);
+    }
+    CExifInfoDlg& Dialog() const { return m_frame->m_dlgExifInfo; }
+    // The map as drawn, marks included.
+    QImage Drawn() const
+    {
+        Map().Invalidate(FALSE);
+        Map().UpdateWindow();
+        return Map().GetBackingImage()->copy();
+    }
+    CKivView* View() const
+    {
+        POSITION position = m_doc->GetFirstViewPosition();
+        return dynamic_cast<CKivView*>(m_doc->GetNextView(position));
+    }
+    // Whether the view's blue mark is drawn at the pixel.
+    static bool MarkAt(const QImage& image, POINT pixel) { return image.pixel(pixel.x, pixel.y) == qRgb(0, 0, 255); }
+
+    TempFolder m_folder;
+};
+
+TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    std::vector<std::string> boxes;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDOK;
+    });
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+    const std::string path = m_folder / "yokohama.jpg";
+    ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    EXPECT_TRUE(Dialog().m_bHasPosition);
+
+    // "位置表示": the map shows the photo's place (Tokyo datum) at its centre,
+    // with the mark there.
+    const POINT place{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude};
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_POSITION);
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT shown = PixelOf(place);
+    EXPECT_LE(std::abs(shown.x - client.Width() / 2), 2);
+    EXPECT_LE(std::abs(shown.y - client.Height() / 2), 2);
+    EXPECT_TRUE(View()->m_bViewMark);
+    EXPECT_TRUE(MarkAt(Drawn(), shown));
+
+    // "画像表示": the picture at its size, then closed again.
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_PICTURE);
+    CExifWindow& window = Dialog().GetPictureWindow();
+    ASSERT_NE(window.GetSafeHwnd(), 0u);
+    window.MoveWindow(0, 0, 400, 300);
+    window.Invalidate(TRUE);
+    window.UpdateWindow();
+    EXPECT_EQ(window.GetBackingImage()->pixel(39, 30), qRgb(192, 192, 192));
+    EXPECT_NEAR(QColor(window.GetBackingImage()->pixel(40, 30)).red(), 200, 8);
+    window.SendMessage(WM_CLOSE);
+
+    // "ﾃﾞｰﾀ編集", then a double click on the map: the mark goes there.
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+    CExifEditDlg* edit = Dialog().GetEditDialog();
+    ASSERT_TRUE(edit && edit->GetSafeHwnd());
+    const POINT clicked{client.Width() / 2 + 60, client.Height() / 2 - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    const POINT picked = GroundAt(clicked);
+    EXPECT_NEAR(Dialog().m_nPickedLatitude, picked.x, 2);  // the mouse's own rounding
+    EXPECT_NEAR(Dialog().m_nPickedLongitude, picked.y, 2);
+    EXPECT_TRUE(MarkAt(Drawn(), clicked));
+    EXPECT_TRUE(edit->m_bModified);
+
+    // Saved into the photo itself and read again: the new place, on the
+    // Tokyo datum now.
+    SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDOK; });
+    wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    EXPECT_FALSE(Dialog().m_bPhotoWgs84);
+    EXPECT_NEAR(Dialog().m_nPhotoLatitude, picked.x, 100);  // seconds to a tenth
+    EXPECT_NEAR(Dialog().m_nPhotoLongitude, picked.y, 100);
+    const auto handle = platform::photo::OpenPhoto(path);
+    ASSERT_TRUE(handle);
+    EXPECT_STREQ(handle->exif.gps.mapDatum, "TOKYO");
+    EXPECT_EQ(handle->exif.title, "Yokohama");
+    EXPECT_TRUE(boxes.empty());
+    Dialog().DestroyWindow();
+    EXPECT_FALSE(View()->m_bViewMark);
+}
+
+} // namespace
