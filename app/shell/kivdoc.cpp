@@ -7,6 +7,8 @@
 #include "profilesection.h"
 
 #include "app/search/kivsearchdb.h"
+#include "app/traffic/kivtapiline.h"
+#include "app/traffic/modemsettingsdlg.h"
 #include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
@@ -37,6 +39,10 @@ BEGIN_EVENTSINK_MAP(CKivDoc, CDocument)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapScroll, OnMapEvent10, VTS_R8 VTS_R8)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapMoved, OnMapMoved, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
+
+BEGIN_COMMAND_MAP(CKivDoc, CDocument)
+    ON_COMMAND(32882, OnModemSettings)
+END_COMMAND_MAP()
 
 namespace {
 
@@ -610,4 +616,27 @@ BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const
         return FALSE;
     }
     return std::abs(x - xLast) > 10 || std::abs(y - yLast) > 10;
+}
+
+int CKivDoc::RunDialer() const
+{
+    // No window hears the line's errors: a count of 0 says it all.
+    CKivTapiLine line(0, m_nModemId, TRUE);
+    return line.GetLineCount();
+}
+
+void CKivDoc::OnModemSettings()
+{
+    if (RunDialer() <= 0) {
+        CWnd* frame = AfxGetMainWnd();
+        MessageBox(frame ? frame->GetSafeHwnd() : 0, Cp932Literal("モデムがインストールされていません。").c_str(),
+                   Cp932Literal("モデム設定").c_str(), MB_OK);
+        return;
+    }
+    CModemSettingsDialog dialog(AfxGetMainWnd());
+    dialog.m_nDeviceIndex = m_nModemId;
+    dialog.m_bSpeakerPhone = m_bHandsFree;
+    dialog.DoModal();
+    m_nModemId = dialog.m_nDeviceIndex;
+    m_bHandsFree = dialog.m_bSpeakerPhone;
 }

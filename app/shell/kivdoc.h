@@ -35,6 +35,7 @@ inline constexpr LONG kWideAreaScale = 67550055;
 class CKivDoc : public CDocument {
     DECLARE_DYNCREATE(CKivDoc)
     DECLARE_EVENTSINK_MAP()
+    DECLARE_COMMAND_MAP()
 public:
     // Both empty the add-on temporary folder.
     CKivDoc();
@@ -190,6 +191,13 @@ public:
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;
+    // The count of line devices that carry voice, asked through a telephone
+    // line of the document's modem setting: above 0 when telephony can be
+    // used.
+    int RunDialer() const;
+    // Command 32882: the modem settings dialog over the dial-up settings,
+    // or the message that there is no modem.
+    void OnModemSettings();
     // The area whose saved place the map was last put at.
     CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded

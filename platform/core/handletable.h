@@ -48,6 +48,19 @@ public:
         return true;
     }
 
+    // The object, out of the table; null when it is not there. Of two
+    // threads taking the same handle, one gets the object.
+    T* Take(DWORD handle)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto found = m_objects.find(handle);
+        if (found == m_objects.end())
+            return nullptr;
+        T* object = found->second;
+        m_objects.erase(found);
+        return object;
+    }
+
     T* Lookup(DWORD handle) const
     {
         const std::lock_guard lock(m_mutex);

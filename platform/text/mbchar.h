@@ -27,6 +27,21 @@ inline size_t CharBytesAt(std::string_view text, size_t index)
     return IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() ? 2 : 1;
 }
 
+// The bytes of the longest start of the text, at most maxBytes, that ends
+// on a character boundary: a cut never keeps half of a double-byte
+// character.
+inline size_t CharBoundaryLength(std::string_view text, size_t maxBytes)
+{
+    size_t length = 0;
+    while (length < text.size()) {
+        const size_t next = length + CharBytesAt(text, length);
+        if (next > maxBytes)
+            break;
+        length = next;
+    }
+    return length;
+}
+
 // The value of a hexadecimal digit (either case), or -1 for any other byte.
 constexpr int HexDigitValue(char ch)
 {

@@ -84,4 +84,19 @@ TEST(MbChar, CopiesIntoABufferWithoutSplittingACharacter)
     MbsCopyToBuffer("abc", nullptr, 4);
 }
 
+TEST(MbChar, CutsKeepWholeCharacters)
+{
+    struct Case { const char* text; size_t maxBytes; size_t length; };
+    const Case cases[] = {
+        {"abcd", 3, 3},                // single bytes cut anywhere
+        {"ab\x82\xA0", 3, 2},          // a double-byte character that does not fit goes whole
+        {"ab\x82\xA0", 4, 4},
+        {"\xB1\xB2\xB3", 2, 2},         // half-width kana are single bytes
+        {"a\x82", 5, 2},               // a lead byte at the end counts as one
+        {"", 4, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharBoundaryLength(c.text, c.maxBytes), c.length) << c.text << " " << c.maxBytes;
+}
+
 } // namespace
