@@ -7,7 +7,7 @@
 #include "app/sampleprogrammachine.h"
 
 #include "app/search/kivsearchdb.h"
-#include "app/search/searchfields.h"
+#include "platform/dao/daofields.h"
 #include "app/shell/kivdoc.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblatlong.h"
