@@ -7,6 +7,7 @@
 #include "profilesection.h"
 
 #include "app/search/kivsearchdb.h"
+#include "app/traffic/interchangemarks.h"
 #include "app/traffic/kivtapiline.h"
 #include "app/traffic/modemsettingsdlg.h"
 #include "foundation/arcmsec.h"
@@ -42,6 +43,11 @@ END_EVENTSINK_MAP()
 
 BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(32882, OnModemSettings)
+    ON_COMMAND(41310, OnHighwayToll)
+    ON_COMMAND(ID_TOLL_DEPARTURE_IC, OnDepartureIC)
+    ON_COMMAND(ID_TOLL_ARRIVAL_IC, OnArrivalIC)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
 END_COMMAND_MAP()
 
 namespace {
@@ -104,7 +110,8 @@ std::string JoinLines(const CStringArray& lines)
 } // namespace
 
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this))
+    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
+      m_pTollHost(std::make_unique<CDocTollHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
@@ -285,8 +292,10 @@ void CKivDoc::OnCloseDocument()
             AfxMessageBox(message, MB_ICONEXCLAMATION);
         }
     }
-    // The photo window, the dictionary, the latitude/longitude and toll
-    // dialogs close here once they exist.
+    m_pTollHost->CloseDatabase();
+    m_pTollHost->CloseTollDialog();
+    // The photo window, the dictionary and the latitude/longitude dialog
+    // close here once they exist.
     CDocument::OnCloseDocument();
 }
 
@@ -640,3 +649,11 @@ void CKivDoc::OnModemSettings()
     m_nModemId = dialog.m_nDeviceIndex;
     m_bHandsFree = dialog.m_bSpeakerPhone;
 }
+
+void CKivDoc::OnHighwayToll() { m_pTollHost->OpenTollDialog(); }
+
+void CKivDoc::OnDepartureIC() { m_pTollHost->PickDeparture(); }
+
+void CKivDoc::OnArrivalIC() { m_pTollHost->PickArrival(); }
+
+void CKivDoc::OnUpdateTollPick(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_map.GetAreaCode().IsEmpty()); }

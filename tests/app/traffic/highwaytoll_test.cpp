@@ -8,6 +8,7 @@
 #include "app/traffic/tollresultdlg.h"
 
 #include "support/dialogdriver.h"
+#include "support/listchoice.h"
 
 #include "platform/text/cp932.h"
 #include "platform/win/winmsg.h"
@@ -24,7 +25,9 @@ namespace {
 
 using platform::text::Cp932ToUtf8;
 using platform::text::Utf8ToCp932;
+using wintest::ChooseLine;
 using wintest::Find;
+using wintest::Lines;
 
 CString Sjis(const char* utf8) { return CString(Utf8ToCp932(utf8).c_str()); }
 std::string Utf8(const CString& text) { return Cp932ToUtf8(text.GetString()); }

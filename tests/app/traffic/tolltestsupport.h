@@ -1,16 +1,11 @@
 #pragma once
 // What the toll tests share: a document that notes what the dialog asks of
-// it, a small toll database built with tools/kivdb, and user input to the
-// dialog's lists.
+// it, and a small toll database built with tools/kivdb.
 
 #include "app/traffic/highwaytolldlg.h"
 #include "app/traffic/tollmarklayers.h"
 
 #include "support/kivdbfixture.h"
-#include "support/widgetinput.h"
-
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QListWidget>
 
 #include <string>
 #include <vector>
@@ -82,32 +77,4 @@ inline std::string BuildTollFixture(KivDbFixture& db)
                "10200041010001\t1020001 0051010\n"
                "10100018000001\t1010005  0011020002 0058000\n");
     return db.Build();
-}
-
-// The user picks a line of a list box or a combo box.
-inline void ChooseLine(QListWidget* list, const QString& text)
-{
-    const auto found = list->findItems(text, Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-    // A line already selected would not change.
-    list->clearSelection();
-    const QPoint at = list->visualItemRect(found.front()).center();
-    wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-    wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-}
-
-inline void ChooseLine(QComboBox* combo, const QString& text)
-{
-    const int index = combo->findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    combo->setCurrentIndex(index);
-    emit combo->activated(index);
-}
-
-inline QStringList Lines(const QListWidget* list)
-{
-    QStringList lines;
-    for (int i = 0; i < list->count(); ++i)
-        lines << list->item(i)->text();
-    return lines;
 }
