@@ -38,10 +38,11 @@ public:
 
 private:
     CKivDoc& m_doc;
+    // Before the dialogs, whose marks leave it when they go.
+    CTollMarkLayers m_markLayers;
     std::unique_ptr<CHighwayTollDlg> m_pDialog;
     // A dialog closed from its own handler is deleted once that returns:
     // at the next opening or with the document.
     std::unique_ptr<CHighwayTollDlg> m_pClosedDialog;
     CString m_strPickedIcName;
-    CTollMarkLayers m_markLayers;
 };

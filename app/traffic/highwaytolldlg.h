@@ -75,10 +75,6 @@ public:
     void BuildRouteReverse(const CString& chain);
     void OnOK() override;
 
-    // The "Inter" recordset, which the marks of all interchanges read.
-    CDaoRecordset* GetInterRecordset() const { return m_recordsets[tableInter].get(); }
-    CTollDocument* GetDocument() const { return m_pDocument; }
-
     // Test access to the state a calculation leaves behind.
     int GetDirection() const { return m_nDirection; }
     void SetDepartureName(const CString& name) { m_strDepartureName = name; }
