@@ -1,6 +1,6 @@
 #include "kivsearchdb.h"
 
-#include "searchfields.h"
+#include "platform/dao/daofields.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"

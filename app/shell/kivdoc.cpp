@@ -8,6 +8,7 @@
 #include "resourceids.h"
 
 #include "app/search/kivsearchdb.h"
+#include "app/traffic/interchangemarks.h"
 #include "app/traffic/kivtapiline.h"
 #include "app/traffic/modemsettingsdlg.h"
 #include "foundation/arcmsec.h"
@@ -46,6 +47,11 @@ END_EVENTSINK_MAP()
 
 BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(32882, OnModemSettings)
+    ON_COMMAND(41310, OnHighwayToll)
+    ON_COMMAND(ID_TOLL_DEPARTURE_IC, OnDepartureIC)
+    ON_COMMAND(ID_TOLL_ARRIVAL_IC, OnArrivalIC)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
 END_COMMAND_MAP()
 
 namespace {
@@ -108,7 +114,8 @@ std::string JoinLines(const CStringArray& lines)
 } // namespace
 
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this))
+    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
+      m_pTollHost(std::make_unique<CDocTollHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
@@ -320,8 +327,10 @@ void CKivDoc::OnCloseDocument()
             frame->m_dlgExifInfo.DestroyWindow();
         frame->m_dlgExifInfo.SetDocument(nullptr);
     }
-    // The dictionary, the latitude/longitude and toll dialogs close here
-    // once they exist.
+    m_pTollHost->CloseDatabase();
+    m_pTollHost->CloseTollDialog();
+    // The dictionary and the latitude/longitude dialog close here once they
+    // exist.
     CDocument::OnCloseDocument();
 }
 
@@ -682,3 +691,11 @@ void CKivDoc::OnModemSettings()
     m_nModemId = dialog.m_nDeviceIndex;
     m_bHandsFree = dialog.m_bSpeakerPhone;
 }
+
+void CKivDoc::OnHighwayToll() { m_pTollHost->OpenTollDialog(); }
+
+void CKivDoc::OnDepartureIC() { m_pTollHost->PickDeparture(); }
+
+void CKivDoc::OnArrivalIC() { m_pTollHost->PickArrival(); }
+
+void CKivDoc::OnUpdateTollPick(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_map.GetAreaCode().IsEmpty()); }

@@ -10,6 +10,7 @@
 #include "bookmarklist.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
+#include "doctollhost.h"
 #include "gpsstationtable.h"
 #include "mpscontroler.h"
 
@@ -219,6 +220,13 @@ public:
     // Command 32882: the modem settings dialog over the dial-up settings,
     // or the message that there is no modem.
     void OnModemSettings();
+    // Command 41310 opens the highway toll dialog; 32876 and 32877 (the
+    // interchange marks' popup) make the picked interchange its departure
+    // or arrival, and are enabled while the map shows an area.
+    void OnHighwayToll();
+    void OnDepartureIC();
+    void OnArrivalIC();
+    void OnUpdateTollPick(CCmdUI* pCmdUI);
     // The area whose saved place the map was last put at.
     CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded
@@ -232,6 +240,8 @@ public:
     // it (the search-available flag among it), both made with the document.
     std::unique_ptr<CDocSearchHost> m_pSearchHost;
     std::unique_ptr<CKivSearchDB> m_pSearchDB;
+    // The highway toll dialog and its marks.
+    std::unique_ptr<CDocTollHost> m_pTollHost;
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();

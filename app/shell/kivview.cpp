@@ -234,7 +234,9 @@ void CKivView::DrawOverlays(CDC* pDC)
         guide.Draw(pDC, map);
     pDoc->m_targetMark.Draw(pDC, map);
     // The overlay container and the archive points draw here once they
-    // come.
+    // come; the toll dialog's interchange marks stand in for the
+    // container's layers until it carries them.
+    pDoc->m_pTollHost->GetTollMarkLayers().Draw(*pDC, TollMarkProjection());
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
@@ -586,6 +588,9 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
 {
     // The overlay container's menu and the menus of the objects under the
     // mouse come first once they exist; the bookmark candidate with them.
+    // The toll dialog's interchange marks answer first meanwhile.
+    if (TrackTollMarkMenu(x, y))
+        return;
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
@@ -599,6 +604,33 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
     CPoint screen(x, y);
     GetDocument()->m_map.ClientToScreen(&screen);
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+}
+
+CTollMarkLayers::Projection CKivView::TollMarkProjection()
+{
+    return [this](double latitude, double longitude, POINT& point) {
+        LONG x = 0, y = 0;
+        if (!GetDocument()->m_map.GetLogPoint(DegreesToMsec(latitude), DegreesToMsec(longitude), &x, &y))
+            return false;
+        point = {x, y};
+        return true;
+    };
+}
+
+BOOL CKivView::TrackTollMarkMenu(LONG x, LONG y)
+{
+    CTollMarkLayer* layer = nullptr;
+    const CTollMarkFigure* figure =
+        GetDocument()->m_pTollHost->GetTollMarkLayers().FigureAt({x, y}, TollMarkProjection(), &layer);
+    if (!figure || !layer->owner->OnFigureHit(*figure))
+        return FALSE;
+    CMenu* popup = layer->owner->GetFigureMenu(*figure);
+    if (!popup)
+        return FALSE;
+    CPoint screen(x, y);
+    GetDocument()->m_map.ClientToScreen(&screen);
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    return TRUE;
 }
 
 void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)

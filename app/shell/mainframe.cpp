@@ -156,6 +156,11 @@ BOOL CMainFrame::CreateBars()
     m_wndHierarchyBar.SetWindowText(Cp932Literal("地図階層切替").c_str());
     m_wndSearchBar.SetWindowText(Cp932Literal("検索ｱｲｺﾝ").c_str());
     m_wndChannelBar.SetWindowText(Cp932Literal("情報ﾁｬﾝﾈﾙ").c_str());
+    // The internet information buttons come before it with their own
+    // subsystem; the highway toll button stands last.
+    constexpr UINT kHighwayTollButton[] = {41310};
+    m_wndChannelBar.SetButtons(kHighwayTollButton, 1);
+    m_wndChannelBar.SetButtonText(0, Cp932Literal("高速道路料金").c_str());
 
     m_rulerHorz.SetHost(&m_rulerHost);
     m_rulerVert.SetHost(&m_rulerHost);

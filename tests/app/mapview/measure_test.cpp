@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <string>
 
@@ -141,7 +143,12 @@ TEST_F(MeasureOnMapTest, TheRulersFollowTheMapAndMeasureWithTheirMarkers)
 
     QWidget* const face = ruler.GetFace()->GetWidget();
     const CPoint from = ruler.GetMarker(2)->GetRect().CenterPoint();
-    const QPoint to(ruler.GetTrackRect().left + 240, from.y);
+    // Bars docked at the left put the map's edge somewhere under the ruler:
+    // the marker goes where the tip, half way between the markers, falls
+    // on the map.
+    const int mapLeft = face->mapFromGlobal(Widget()->mapToGlobal(QPoint(0, 0))).x();
+    const int first = ruler.GetMarker(1)->GetRect().CenterPoint().x;
+    const QPoint to(2 * (std::max(mapLeft, 0) + 120) - first, from.y);
     wintest::SendMouse(face, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(from.x, from.y));
     wintest::SendMouse(face, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
     wintest::SendMouse(face, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);

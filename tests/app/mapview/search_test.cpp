@@ -3,22 +3,20 @@
 // shown, and finds a town by its reading and by its postal code at the
 // position of its municipality, where the map can go.
 
+#include "databaseatlasmachine.h"
+
 #include "app/programrun.h"
-#include "app/sampleprogrammachine.h"
 
 #include "app/search/kivsearchdb.h"
-#include "app/search/searchfields.h"
 #include "app/shell/kivdoc.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblatlong.h"
+#include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
-#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
-#include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -29,47 +27,6 @@ using platform::text::Cp932ToUtf8;
 // 横浜市西区's position (its ward office, in the Tokyo datum), which its
 // towns take, as the atlas's search sources give it.
 const CLatLong kNishiWard(35.452234, 139.621917);
-
-// Drive K: as the program sees it here: the atlas's folder with its own
-// copies of the search database (which each program opens exclusively,
-// so that programs of other tests running at the same time are no
-// hindrance) and of its settings (which a test changes).
-class SearchAtlasMachine : public SampleProgramMachine {
-public:
-    SearchAtlasMachine()
-    {
-        namespace fs = std::filesystem;
-        const fs::path atlas = m_drive.Path() / "sample";
-        fs::create_directories(atlas / "DATA");
-        for (const auto& entry : fs::directory_iterator(KIV_SAMPLE_DIR)) {
-            const std::string name = entry.path().filename().string();
-            if (name == "Sample.ini")
-                fs::copy_file(entry.path(), atlas / name);
-            else if (name != "DATA")
-                fs::create_symlink(entry.path(), atlas / name);
-        }
-        fs::copy_file(KIV_SAMPLE_DIR "/DATA/Search.mdb", atlas / "DATA/Search.mdb");
-        std::string error;
-        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
-                                                    "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
-                                                    "\"K:\"=\"fixed|" + m_drive.Path().string() + "\"\r\n",
-                                                    error),
-                  ERROR_SUCCESS)
-            << error;
-    }
-
-    // The atlas's settings without the line that names its search database.
-    void DropSearchDatabase() const
-    {
-        std::string ini = m_drive.Read("sample/Sample.ini");
-        const size_t line = ini.find("searchdbfile=");
-        ini.erase(line, ini.find('\n', line) + 1 - line);
-        m_drive.Write("sample/Sample.ini", ini);
-    }
-
-private:
-    TempFolder m_drive;
-};
 
 class SearchProgramTest : public ::testing::Test {
 protected:
@@ -116,7 +73,7 @@ protected:
         return found;
     }
 
-    SearchAtlasMachine m_machine;
+    DatabaseAtlasMachine m_machine;
     ProgramRun m_run;
     CKivDoc* m_doc = nullptr;
 };
@@ -142,7 +99,7 @@ TEST_F(SearchProgramTest, TheAtlasFindsATownByItsReadingAndByItsPostalCode)
 TEST_F(SearchProgramTest, AnAreaWithoutASearchDatabaseCannotSearch)
 {
     ASSERT_TRUE(m_doc->m_pSearchHost->m_bSearchAvailable);
-    m_machine.DropSearchDatabase();
+    m_machine.DropSetting("searchdbfile");
     m_doc->OnMapEvent2("KIV900", "KIV900");
     EXPECT_FALSE(m_doc->m_pSearchHost->m_bSearchAvailable);
 }

@@ -4,7 +4,7 @@
 #include "support/testmachine.h"
 
 #include "app/search/kivsearchdb.h"
-#include "app/search/searchfields.h"
+#include "platform/dao/daofields.h"
 #include "foundation/dblatlong.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/text/cp932.h"

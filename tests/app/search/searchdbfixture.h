@@ -1,49 +1,10 @@
 #pragma once
-// A search database the test builds with tools/kivdb: the sample atlas's
-// schema, and for each table the rows the test gives (tab-separated UTF-8,
-// without the header, which comes from the schema). Positions are degrees.
+// A search database the test builds with tools/kivdb from the sample
+// atlas's search schema.
 
-#include "support/tempfolder.h"
+#include "support/kivdbfixture.h"
 
-#include "dbbuilder.h"
-#include "dbschema.h"
-
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <string>
-
-class SearchDbFixture {
+class SearchDbFixture : public KivDbFixture {
 public:
-    // Rows by the table's text source ("towns.tsv").
-    void SetRows(const std::string& source, const std::string& rows) { m_rows[source] = rows; }
-
-    // Builds the database with the schema's password, or another one, and
-    // gives its path.
-    std::string Build(const std::string& password = "")
-    {
-        const std::string schemaPath = KIV_SOURCE_DIR "/data/sample/src/search/schema.txt";
-        std::ifstream in(schemaPath);
-        std::stringstream schema;
-        schema << in.rdbuf();
-        std::string text = schema.str();
-        if (!password.empty())
-            text.replace(text.find("QRMWZPLDXBNJ4"), 13, password);
-        m_folder.Write("src/schema.txt", text);
-        for (const SchemaTable& table : ReadDbSchema(schemaPath).tables) {
-            std::string header;
-            for (const SchemaField& field : table.fields)
-                if (field.type != FieldType::mesh)
-                    header += (header.empty() ? "" : "\t") + field.name;
-            m_folder.Write("src/" + table.source, header + "\n" + m_rows[table.source]);
-        }
-        BuildDatabase(m_folder / "src/schema.txt", m_folder / "Search.mdb");
-        return m_folder / "Search.mdb";
-    }
-
-    const TempFolder& Folder() const { return m_folder; }
-
-private:
-    TempFolder m_folder;
-    std::map<std::string, std::string> m_rows;
+    SearchDbFixture() : KivDbFixture("search/schema.txt", "Search.mdb") {}
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Field values of the search database as the search reads them: whole
+// Field values of a database as the system reads them: whole
 // numbers (a null is 0) and text (a null is empty, in CP932).
 
 #include "platform/com/bstr.h"

@@ -1,0 +1,33 @@
+#pragma once
+// What the highway toll dialog and its interchange marks ask of the
+// document that owns them, as a small interface the application shell
+// implements: the area's settings, moving the map, redrawing the views,
+// the picked interchange and closing the dialog. User-interface thread only.
+
+#include "platform/core/cstring.h"
+
+class CTollMarkLayers;
+
+class CTollDocument {
+public:
+    virtual ~CTollDocument() = default;
+
+    // The INI file of the current area; none when the map shows no area.
+    virtual const CString* GetAreaInfo() const = 0;
+
+    // Cleared before the dialog moves the map.
+    virtual void ClearMapMovedFlag() = 0;
+    // Positions in degrees; mode as the document's MoveMapTo takes it.
+    virtual void MoveMapTo(double latitude, double longitude, int mode) = 0;
+    // Shows the rectangle of two corners in degrees.
+    virtual void ShowPointInRegion(double south, double west, double north, double east) = 0;
+    virtual void UpdateAllViews() = 0;
+
+    // The name a mark's popup hands to the pick commands.
+    virtual void SetPickedIcName(const CString& name) = 0;
+    // Destroys the dialog's window, deletes it and clears the pointer.
+    virtual void CloseTollDialog() = 0;
+
+    // Where the marks put their layers; lives as long as the application.
+    virtual CTollMarkLayers& GetTollMarkLayers() = 0;
+};
