@@ -10,7 +10,8 @@
 #include "bookmarklist.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
-#include "kivmap.h"
+#include "app/map/kivmap.h"
+#include "app/overlays/measurefigures.h"
 #include "mpscontroler.h"
 
 #include "foundation/latlong.h"
@@ -124,6 +125,12 @@ public:
 
     // The map of the main view; its control is made in the view.
     CKivMapEx m_map;
+    // The figures of the measurement dialog and of the ruler bars (two
+    // guide lines each, the horizontal ruler's first), and the target mark.
+    CMeasureLine m_measureLine;
+    CMeasureArrow m_measureArrow;
+    CRulerGuideLine m_rulerGuides[4];
+    CTargetMark m_targetMark;
     std::unique_ptr<CGpsStationTable> m_pGpsStations;
     // GPS moves go to the most detailed layer ("GPSMostNarrow").
     BOOL m_bGpsDetail = TRUE;

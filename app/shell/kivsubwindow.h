@@ -6,7 +6,7 @@
 // maps come later. A member of the main frame, which makes its
 // window on demand; it never deletes itself. User-interface thread only.
 
-#include "kivmap.h"
+#include "app/map/kivmap.h"
 
 #include "platform/core/cstring.h"
 #include "platform/win/framewnd.h"

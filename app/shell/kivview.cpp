@@ -40,6 +40,10 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(32776, OnUpdateMoveSubWindowHere)
     ON_COMMAND(32791, OnSelectArea)
     ON_UPDATE_COMMAND_UI(32791, OnUpdateSelectArea)
+    ON_COMMAND(41113, OnMeasure)
+    ON_UPDATE_COMMAND_UI(41113, OnUpdateMeasure)
+    ON_COMMAND(32793, OnScaleRulers)
+    ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
 END_COMMAND_MAP()
 
 namespace {
@@ -221,9 +225,16 @@ void CKivView::DrawOverlays(CDC* pDC)
     LONG x = 0, y = 0;
     if (m_bViewMark && pDoc->m_map.GetLogPoint(m_nMarkLatitude, m_nMarkLongitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
-    // The script objects, the searches, the user's points, the figures,
-    // the overlay container and the archive points draw here once they
-    // come, in that order.
+    // The script objects, the searches and the user's points draw here
+    // once they come, in that order.
+    CKivMap* map = &pDoc->m_map;
+    pDoc->m_measureLine.Draw(pDC, map);
+    pDoc->m_measureArrow.Draw(pDC, map);
+    for (CRulerGuideLine& guide : pDoc->m_rulerGuides)
+        guide.Draw(pDC, map);
+    pDoc->m_targetMark.Draw(pDC, map);
+    // The overlay container and the archive points draw here once they
+    // come.
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
@@ -399,8 +410,14 @@ void CKivView::OnLeftButtonDown()
         }
         pDoc->SetMarkPosition(FALSE, nullptr);
     }
-    // The figure list, the measurement dialog and the script wizard take
-    // a press with Shift or Ctrl here once they come.
+    // A Shift click is a point of the measurement dialog while it shows.
+    // The figure list and the script wizard take a press with Shift or
+    // Ctrl here once they come.
+    if (CMainFrame* frame = MainFrame(); m_nLastShift == 1 && frame && frame->m_measureDlg.GetSafeHwnd()) {
+        const CLatLong click = MsecToLatLong(latitude, longitude);
+        if (frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
+            return;
+    }
     if (m_bSelectionMode) {
         if (m_tracker.IsEmpty())
             BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
@@ -532,6 +549,37 @@ void CKivView::OnUpdateSelectArea(CCmdUI* pCmdUI)
         m_bSelectionCommand = FALSE;
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(selectionCursor || m_bSelectionCommand);
+}
+
+void CKivView::OnMeasure()
+{
+    CMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    CKivDoc* pDoc = GetDocument();
+    if (frame->m_measureDlg.GetSafeHwnd())
+        frame->m_measureDlg.ShowWindow(SW_RESTORE);
+    else
+        frame->m_measureDlg.Create(frame, &pDoc->m_map, &pDoc->m_measureLine, &pDoc->m_measureArrow);
+}
+
+void CKivView::OnUpdateMeasure(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetDocument()->m_map.GetAreaCode().IsEmpty()); }
+
+void CKivView::OnScaleRulers()
+{
+    CMainFrame* frame = MainFrame();
+    if (!frame)
+        return;
+    if (GetDocument()->m_map.GetLayerScale() >= kWideAreaScale)
+        frame->ShowScaleRulers(FALSE);
+    frame->ShowScaleRulers(!frame->m_bScaleRulers);
+}
+
+void CKivView::OnUpdateScaleRulers(CCmdUI* pCmdUI)
+{
+    const CMainFrame* frame = MainFrame();
+    pCmdUI->Enable(GetDocument()->m_map.GetLayerScale() < kWideAreaScale);
+    pCmdUI->SetCheck(frame && frame->m_bScaleRulers);
 }
 
 void CKivView::OnRightButtonDown(LONG x, LONG y)

@@ -105,6 +105,12 @@ private:
     void OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI);
     void OnSelectArea();
     void OnUpdateSelectArea(CCmdUI* pCmdUI);
+    // The measurement dialog, made or restored; while a map shows.
+    void OnMeasure();
+    void OnUpdateMeasure(CCmdUI* pCmdUI);
+    // The scale rulers shown or hidden; not for layers too coarse for them.
+    void OnScaleRulers();
+    void OnUpdateScaleRulers(CCmdUI* pCmdUI);
     // The rubber band begun at, and finished at, a pixel of the control.
     void BeginSelection(LONG x, LONG y);
     void FinishSelection(LONG x, LONG y);

@@ -2,6 +2,7 @@
 
 #include "kivapp.h"
 #include "kivdoc.h"
+#include "kivview.h"
 #include "mainmenu.h"
 #include "mapdrivers.h"
 #include "profilesection.h"
@@ -156,6 +157,8 @@ BOOL CMainFrame::CreateBars()
     m_wndSearchBar.SetWindowText(Cp932Literal("検索ｱｲｺﾝ").c_str());
     m_wndChannelBar.SetWindowText(Cp932Literal("情報ﾁｬﾝﾈﾙ").c_str());
 
+    m_rulerHorz.SetHost(&m_rulerHost);
+    m_rulerVert.SetHost(&m_rulerHost);
     return m_rulerHorz.Create(this, CBRS_TOP | CBRS_BORDER_BOTTOM, 102) &&
            m_rulerVert.Create(this, CBRS_LEFT | CBRS_BORDER_RIGHT, 101);
 }
@@ -224,6 +227,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_KIV_SHOWMESSAGEBAR:
         return OnShowMessageBar(wParam, lParam);
+    case WM_KIV_INVALIDATEALL:
+        if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
+            view->InvalidateAll(static_cast<BOOL>(lParam));
+        return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
@@ -389,8 +396,8 @@ void CMainFrame::ShowScaleRulers(BOOL bShow)
     const BOOL wanted = m_bScaleRulers;
     m_bScaleRulers = bShow;
     if (!bShow) {
-        m_rulerHorz.CenterMarkers();
-        m_rulerVert.CenterMarkers();
+        m_rulerHorz.ResetMarkers();
+        m_rulerVert.ResetMarkers();
         Invalidate();
     }
     if (const auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());

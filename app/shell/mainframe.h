@@ -13,6 +13,11 @@
 #include "neighbourbars.h"
 #include "neighbourdialogs.h"
 
+#include "framerulerhost.h"
+
+#include "app/overlays/measuredlg.h"
+#include "app/overlays/rulerbar.h"
+
 #include "foundation/latlong.h"
 
 #include "platform/win/framewnd.h"
@@ -81,6 +86,8 @@ public:
     BOOL m_bScaleRulers = TRUE;
     CRulerBar m_rulerHorz;
     CRulerBar m_rulerVert;
+    CFrameRulerHost m_rulerHost{*this};
+    CMeasureDlg m_measureDlg;
     // The location map shows ("SubWindowState"), follows the main map
     // ("ScrollRelative") and shows the main map's outline ("DispMapFrame").
     int m_bSubWindow = 0;

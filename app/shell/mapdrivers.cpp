@@ -1,6 +1,6 @@
 #include "mapdrivers.h"
 
-#include "dispatchcall.h"
+#include "app/map/dispatchcall.h"
 
 namespace {
 

@@ -44,9 +44,3 @@ void CMessageDialogBar::SetTitle(const char* lpszText) { SetDlgItemText(kTitleID
 void CMessageDialogBar::SetTheme(const char* lpszText) { SetDlgItemText(kThemeID, lpszText); }
 
 void CMessageDialogBar::ShowMessage(const char* lpszText) { SetDlgItemText(kMessageID, lpszText); }
-
-BOOL CRulerBar::Create(CWnd* pParent, DWORD dwStyle, UINT nID) { return CreateBar(pParent, dwStyle | WS_VISIBLE, nID); }
-
-void CRulerBar::CenterMarkers() {}
-
-void CRulerBar::OnUpdateCmdUI(CFrameWnd*, BOOL) {}

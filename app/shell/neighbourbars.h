@@ -2,8 +2,8 @@
 // Bars of the main frame that belong to subsystems not built yet, standing
 // in with their identifiers, titles and the members the frame calls, until
 // those subsystems bring their own: the map-server control bar of the
-// script runner, the search and information-icon bars of the search, and
-// the scale rulers of the overlays. Each is a member of the main frame.
+// script runner, and the search and information-icon bars of the search.
+// Each is a member of the main frame.
 // User-interface thread only.
 
 #include "flattoolbars.h"
@@ -31,15 +31,3 @@ class CSearchKeywordBar : public CKoruFlatToolBar {};
 
 // The information-icon bar: its genre box and buttons come with the search.
 class CInternetGenreBar : public CKoruFlatToolBar {};
-
-// A scale ruler along the top or the left of the map.
-class CRulerBar : public CControlBar {
-public:
-    BOOL Create(CWnd* pParent, DWORD dwStyle, UINT nID);
-    // Puts the markers back to the middle.
-    void CenterMarkers();
-    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
-
-protected:
-    using CControlBar::Create;
-};

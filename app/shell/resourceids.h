@@ -12,7 +12,6 @@ enum : UINT {
     IDS_KIV_PRF = 620,             // "Kiv.prf"
     IDS_PROFILE_SETTING = 621,     // "Profile Setting"
     IDS_CHILD_SETTING = 622,       // "Child Setting"
-    IDS_MAPCONTROL_MISSING = 690,  // the map control cannot be made
     IDS_STARTUP_FAILED = 691,      // the settings cannot be read; "%s" the reason
     IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
 };

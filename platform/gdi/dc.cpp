@@ -659,8 +659,9 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int
 {
     QImage* surface = Surface();
     QImage* source = pSrcDC ? pSrcDC->Surface() : nullptr;
-    if (!surface || !source || rop != SRCCOPY || width < 0 || height < 0 || !FitsInt(LONGLONG{x} + width) ||
-        !FitsInt(LONGLONG{y} + height) || !FitsInt(LONGLONG{xSrc} + width) || !FitsInt(LONGLONG{ySrc} + height))
+    if (!surface || !source || (rop != SRCCOPY && rop != SRCAND && rop != SRCINVERT) || width < 0 || height < 0 ||
+        !FitsInt(LONGLONG{x} + width) || !FitsInt(LONGLONG{y} + height) || !FitsInt(LONGLONG{xSrc} + width) ||
+        !FitsInt(LONGLONG{ySrc} + height))
         return FALSE;
     const QPoint shift(x - xSrc, y - ySrc);
     const QRect available = QRect(xSrc, ySrc, width, height).intersected(source->rect());
@@ -678,8 +679,17 @@ BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int
     for (const QRect& part : region) {
         for (int row = part.top(); row <= part.bottom(); ++row) {
             const QPoint at = QPoint(part.left(), row) - shift - origin;
-            std::memcpy(base + row * bytesPerLine + part.left() * 4,
-                        from.constScanLine(at.y()) + at.x() * 4, static_cast<size_t>(part.width()) * 4);
+            uchar* const to = base + row * bytesPerLine + part.left() * 4;
+            const uchar* const in = from.constScanLine(at.y()) + at.x() * 4;
+            if (rop == SRCCOPY) {
+                std::memcpy(to, in, static_cast<size_t>(part.width()) * 4);
+                continue;
+            }
+            auto* const target = reinterpret_cast<QRgb*>(to);
+            const auto* const pixels = reinterpret_cast<const QRgb*>(in);
+            // Colours combine; every pixel stays opaque.
+            for (int i = 0; i < part.width(); ++i)
+                target[i] = (rop == SRCAND ? target[i] & pixels[i] : target[i] ^ pixels[i]) | 0xFF000000u;
         }
     }
     return TRUE;

@@ -175,8 +175,10 @@ public:
     CSize GetTextExtent(const char* text, int count) const;
     CSize GetTextExtent(const CString& text) const;
 
-    // Copies pixels of another context (SRCCOPY only); what lies outside the
-    // source surface is left as it was.
+    // Copies pixels of another context (SRCCOPY), or combines them with the
+    // destination's colours (SRCAND, SRCINVERT: a mask and an image draw a
+    // picture without its background); what lies outside the source
+    // surface is left as it was.
     BOOL BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop);
 
     // Copies the source rectangle of another context stretched into the

@@ -59,6 +59,8 @@ constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCAND = 0x008800C6;     // destination AND source
+constexpr DWORD SRCINVERT = 0x00660046;  // destination XOR source
 
 // Region kinds, as clip and region queries report them.
 constexpr int RGN_ERROR = 0;
@@ -138,6 +140,10 @@ constexpr LONG FW_BOLD = 700;
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
+
+constexpr BYTE OUT_TT_PRECIS = 4;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_MODERN = 0x30;
 
 // Text alignment for TextOut: one horizontal and one vertical value.
 constexpr UINT TA_LEFT = 0;

@@ -12,6 +12,14 @@
 //   Areas=title|code;...   UserAreas=title|code;...
 //   Layers=title|scale|enabled;...   Palettes=title|id;...
 // Items' methods answer "IntersectLayer" and "Include".
+// "Projection=<latitude ms> <longitude ms> <ms per pixel>": from then on
+// GetLogPoint, GetLatLongPoint, LatLongToMeter, MeterToLatLong, MeterToLog
+// and LogToMeter follow a linear map whose window point (0, 0) shows that
+// position (x east, y south, rounded to whole pixels and milliseconds), on
+// a plane of metres east and north of it (the sphere of radius 6,370,300 m,
+// east-west shrunk by the cosine of its latitude); GetDistance and GetAngle
+// answer the foundation's GeodesicDistance on that sphere (ellipsoid 0),
+// the angle being the azimuth at the first point in degrees.
 // "AppendRefuses=code": the user areas' Append raises an automation error
 // for that area code.
 //

@@ -1,9 +1,11 @@
 // The fake map control module (what it answers: fakemap.h): the members of the 98-edition
 // map control that the program calls, answering from a script and recording
-// every call with its arguments as they arrived, before any conversion.
+// every call with its arguments as they arrived, before any conversion. It
+// paints its window white.
 
 #include "fakemapids.h"
 
+#include "foundation/geodesic.h"
 #include "platform/com/automationobject.h"
 #include "platform/com/bstr.h"
 #include "platform/com/objectfactory.h"
@@ -11,9 +13,12 @@
 #include "platform/com/oleexception.h"
 #include "platform/com/registration.h"
 #include "platform/com/selfregistration.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -83,6 +88,65 @@ struct CFakeState {
     }
 };
 using StatePtr = std::shared_ptr<CFakeState>;
+
+// The linear map of a "Projection" script line: window (0, 0) shows the
+// origin, each pixel is msPerPixel milliseconds of arc, x east and y south;
+// the plane is metres east and north of the origin on the sphere of radius
+// 6,370,300 m, east-west distances shrunk by the cosine of the origin's
+// latitude.
+class CFakeProjection {
+public:
+    explicit CFakeProjection(const CFakeState& state)
+        : m_originLatitude(state.Number("Projection", 0)),
+          m_originLongitude(state.Number("Projection", 1)),
+          m_msPerPixel(state.Number("Projection", 2)),
+          m_metresPerMsNorth(kEarthRadius * kRadiansPerMs),
+          m_metresPerMsEast(m_metresPerMsNorth * std::cos(m_originLatitude * kRadiansPerMs))
+    {
+    }
+    bool Active() const { return m_msPerPixel > 0; }
+
+    void LatLongToLog(LONG latitude, LONG longitude, LONG* x, LONG* y) const
+    {
+        *x = Round((longitude - m_originLongitude) / m_msPerPixel);
+        *y = Round((m_originLatitude - latitude) / m_msPerPixel);
+    }
+    void LogToLatLong(LONG x, LONG y, LONG* latitude, LONG* longitude) const
+    {
+        *latitude = Round(m_originLatitude - y * m_msPerPixel);
+        *longitude = Round(m_originLongitude + x * m_msPerPixel);
+    }
+    void LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
+    {
+        *x = (longitude - m_originLongitude) * m_metresPerMsEast;
+        *y = (latitude - m_originLatitude) * m_metresPerMsNorth;
+    }
+    void MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const
+    {
+        *latitude = Round(m_originLatitude + y / m_metresPerMsNorth);
+        *longitude = Round(m_originLongitude + x / m_metresPerMsEast);
+    }
+    // The distance in metres and the azimuth at the first point in degrees.
+    static double Geodesic(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2, double* azimuth)
+    {
+        double distance = 0, azimuth1 = 0, azimuth2 = 0;
+        GeodesicDistance(latitude1 * kRadiansPerMs, longitude1 * kRadiansPerMs, latitude2 * kRadiansPerMs,
+                         longitude2 * kRadiansPerMs, &distance, &azimuth1, &azimuth2, 0);
+        *azimuth = azimuth1 * 180.0 / M_PI;
+        return distance;
+    }
+
+private:
+    static constexpr double kEarthRadius = 6370300.0;
+    static constexpr double kRadiansPerMs = M_PI / (180.0 * 3600000.0);
+    static LONG Round(double value) { return static_cast<LONG>(std::lround(value)); }
+
+    const double m_originLatitude;
+    const double m_originLongitude;
+    const double m_msPerPixel;
+    const double m_metresPerMsNorth;
+    const double m_metresPerMsEast;
+};
 
 std::string Describe(const VARIANT& value)
 {
@@ -286,6 +350,15 @@ public:
         return COleControl::Invoke(dispid, iid, lcid, flags, params, result, exceptionInfo, argumentError);
     }
 
+protected:
+    // A map paints all of its window: white here, so that what was drawn
+    // over it outside a paint goes at the next one.
+    void OnDraw(CDC* pDC, const CRect&, const CRect& rcInvalid) override
+    {
+        CBrush white(RGB(255, 255, 255));
+        pDC->FillRect(&rcInvalid, &white);
+    }
+
 private:
     const StatePtr m_state = std::make_shared<CFakeState>();
 
@@ -339,22 +412,81 @@ private:
     LONG DeleteText(LONG) { return Long("DeleteText"); }
     LONG GetMouseLatLong(LONG* latitude, LONG* longitude) { return Answer("GetMouseLatLong", latitude, longitude); }
     LONG GetMousePoint(LONG* x, LONG* y) { return Answer("GetMousePoint", x, y); }
-    LONG GetLogPoint(LONG, LONG, LONG* x, LONG* y) { return Answer("GetLogPoint", x, y); }
-    LONG GetLatLongPoint(LONG, LONG, LONG* latitude, LONG* longitude)
+    // With a projection scripted, the conversions, distances and angles
+    // follow it; otherwise they answer from the script like every member.
+    LONG GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
     {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            projection.LatLongToLog(latitude, longitude, x, y);
+            return TRUE;
+        }
+        return Answer("GetLogPoint", x, y);
+    }
+    LONG GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude)
+    {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            projection.LogToLatLong(x, y, latitude, longitude);
+            return TRUE;
+        }
         return Answer("GetLatLongPoint", latitude, longitude);
     }
-    LONG LatLongToMeter(LONG, LONG, double* x, double* y) { return Answer("LatLongToMeter", x, y); }
-    LONG MeterToLatLong(double, double, LONG* latitude, LONG* longitude)
+    LONG LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y)
     {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            projection.LatLongToMeter(latitude, longitude, x, y);
+            return TRUE;
+        }
+        return Answer("LatLongToMeter", x, y);
+    }
+    LONG MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude)
+    {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            projection.MeterToLatLong(x, y, latitude, longitude);
+            return TRUE;
+        }
         return Answer("MeterToLatLong", latitude, longitude);
     }
-    double GetDistance(LONG, LONG, LONG, LONG) { return m_state->Number("GetDistance"); }
-    double GetAngle(LONG, LONG, LONG, LONG) { return m_state->Number("GetAngle"); }
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
+    {
+        if (CFakeProjection(*m_state).Active())
+        {
+            double azimuth = 0;
+            return CFakeProjection::Geodesic(latitude1, longitude1, latitude2, longitude2, &azimuth);
+        }
+        return m_state->Number("GetDistance");
+    }
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
+    {
+        if (CFakeProjection(*m_state).Active())
+        {
+            double azimuth = 0;
+            CFakeProjection::Geodesic(latitude1, longitude1, latitude2, longitude2, &azimuth);
+            return azimuth;
+        }
+        return m_state->Number("GetAngle");
+    }
     LONG GetMapImage(LONG, LONG, LONG, LONG, LONG, LONG, LONG) { return Long("GetMapImage"); }
     LONG AddTextEx(LONG, LONG, LPCTSTR, SHORT, BOOL, LONG, LONG) { return Long("AddTextEx"); }
-    LONG MeterToLog(double, double, LONG* x, LONG* y) { return Answer("MeterToLog", x, y); }
-    LONG LogToMeter(LONG, LONG, double* x, double* y) { return Answer("LogToMeter", x, y); }
+    LONG MeterToLog(double xMeter, double yMeter, LONG* x, LONG* y)
+    {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            LONG latitude = 0, longitude = 0;
+            projection.MeterToLatLong(xMeter, yMeter, &latitude, &longitude);
+            projection.LatLongToLog(latitude, longitude, x, y);
+            return TRUE;
+        }
+        return Answer("MeterToLog", x, y);
+    }
+    LONG LogToMeter(LONG x, LONG y, double* xMeter, double* yMeter)
+    {
+        if (const CFakeProjection projection(*m_state); projection.Active()) {
+            LONG latitude = 0, longitude = 0;
+            projection.LogToLatLong(x, y, &latitude, &longitude);
+            projection.LatLongToMeter(latitude, longitude, xMeter, yMeter);
+            return TRUE;
+        }
+        return Answer("LogToMeter", xMeter, yMeter);
+    }
     LONG GetMouseMeter(double* x, double* y) { return Answer("GetMouseMeter", x, y); }
     LONG IncludeMeterPoint(double, double) { return Long("IncludeMeterPoint"); }
     LONG GetLayerBlockScale() { return Long("GetLayerBlockScale"); }

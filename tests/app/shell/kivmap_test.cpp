@@ -5,8 +5,8 @@
 #include "app/fakemap/fakemap.h"
 
 #include "app/shell/kivdoc.h"
-#include "app/shell/kivmap.h"
-#include "app/shell/mapcoordadapter.h"
+#include "app/map/kivmap.h"
+#include "app/map/mapcoordadapter.h"
 #include "app/shell/mapdrivers.h"
 #include "platform/com/cocreate.h"
 #include "platform/text/cp932.h"

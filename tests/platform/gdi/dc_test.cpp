@@ -365,6 +365,27 @@ TEST(DC, BitBltWithinOneSurfaceReadsBeforeItWrites)
     EXPECT_EQ(Indices(image), std::vector<std::string>{"11234."});
 }
 
+// A mask (black where the picture is, white around it) ANDed and the
+// picture (black around it) XORed leave the background around the picture.
+TEST(DC, AMaskAndAnImageDrawAPictureWithoutItsBackground)
+{
+    QImage background(3, 1, QImage::Format_RGB32);
+    background.fill(qRgb(10, 20, 30));
+    QImage mask(3, 1, QImage::Format_RGB32);
+    mask.fill(qRgb(255, 255, 255));
+    mask.setPixel(1, 0, qRgb(0, 0, 0));
+    QImage picture(3, 1, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 0));
+    picture.setPixel(1, 0, qRgb(200, 100, 50));
+    CDC dc(&background), maskDC(&mask), pictureDC(&picture);
+    EXPECT_TRUE(dc.BitBlt(0, 0, 3, 1, &maskDC, 0, 0, SRCAND));
+    EXPECT_TRUE(dc.BitBlt(0, 0, 3, 1, &pictureDC, 0, 0, SRCINVERT));
+    EXPECT_EQ(background.pixel(0, 0), qRgb(10, 20, 30));
+    EXPECT_EQ(background.pixel(1, 0), qRgb(200, 100, 50));
+    EXPECT_EQ(background.pixel(2, 0), qRgb(10, 20, 30));
+    EXPECT_FALSE(dc.BitBlt(0, 0, 3, 1, &maskDC, 0, 0, 0x00EE0086));
+}
+
 TEST(DC, RectangleFillsAndOutlinesLikeTheOldPlatform)
 {
     QImage image = Canvas(8, 7);

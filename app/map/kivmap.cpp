@@ -2,7 +2,7 @@
 
 #include "dispatchcall.h"
 
-#include "resourceids.h"
+#include "mapresourceids.h"
 
 #include "platform/win/messagebox.h"
 #include "resources/vstrn98ocx/controldispids.h"
