@@ -55,7 +55,10 @@ LONG ParseLong(const CString& text)
                                                    std::numeric_limits<LONG>::max()));
 }
 
-LONG ToMsec(double degrees) { return static_cast<LONG>(degrees * kMsPerDegree + 0.5); }
+// Rounded half away from zero: adding one half and truncating, as the file
+// was once written, moved a southern or western position by 1/1000 second
+// on every save.
+LONG ToMsec(double degrees) { return static_cast<LONG>(std::lround(degrees * kMsPerDegree)); }
 
 // A title's "," would split its line when read back: written full-width.
 // No byte of a double-byte character is ",", so every one is a comma.
