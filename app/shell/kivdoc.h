@@ -7,10 +7,11 @@
 // bookmark file, and holds the marks the view draws over the map.
 // User-interface thread only.
 
-#include "bookmarklist.h"
 #include "docsearchhost.h"
 #include "gpsstationtable.h"
 #include "app/map/kivmap.h"
+#include "app/points/bookmarklist.h"
+#include "app/points/placehistory.h"
 #include "app/overlays/measurefigures.h"
 #include "mpscontroler.h"
 
@@ -33,7 +34,9 @@ enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lm
 // and never with scale rulers.
 inline constexpr LONG kWideAreaScale = 67550055;
 
-class CKivDoc : public CDocument {
+// The document is what the places, bookmarks and the history ask to move
+// the map, run scripts and list themselves in the menus (IPlaceHost).
+class CKivDoc : public CDocument, public IPlaceHost {
     DECLARE_DYNCREATE(CKivDoc)
     DECLARE_EVENTSINK_MAP()
 public:
@@ -79,8 +82,8 @@ public:
 
     // The map-server script: run closes the one running first; FALSE when
     // the file cannot be opened.
-    BOOL RunScript(const CString& path);
-    void CloseScript();
+    BOOL RunScript(const CString& path) override;
+    void CloseScript() override;
     BOOL OpenPhoto(const char* lpszPathName);
 
     // Reads the bookmark file of the environment file, writing a new one
@@ -108,10 +111,29 @@ public:
     BOOL SetLayerScale(double scale);
     // Moves the map to the position (degrees) in the layer mode, at the
     // layer scale (0: any); FALSE when the position lies outside the map.
-    BOOL MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale);
+    BOOL MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale) override;
     // Switches the control to the area when it shows another, and the
     // location map with it while that shows; whether it switched.
-    BOOL ChangeArea(const char* lpszAreaCode);
+    BOOL ChangeArea(const char* lpszAreaCode) override;
+    // Until the region switch comes with the navigation: the map moves to
+    // the middle of the two corners in the area shown.
+    BOOL ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode,
+                           BOOL bKnownArea) override;
+    CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
+    IOverlayContainer* GetOverlayContainer() override;
+    void SetRecordHistory(BOOL bRecord) override { m_bRecordHistory = bRecord; }
+    // The main menu's pop-up that holds the bookmark editing command.
+    CMenu* GetBookmarkMenu() override;
+    CMenu* GetViewContextMenu() override { return m_contextMenus[0].GetSubMenu(0); }
+    CBookmarkList* GetBookmarks() const { return m_pBookmarks.get(); }
+
+    // Back and forward through the place history; TRUE when the history
+    // then stands at its first (last) place.
+    BOOL HistoryBack();
+    BOOL HistoryForward();
+    BOOL CanGoBack() const { return !m_bHistoryAtStart; }
+    BOOL CanGoForward() const { return m_bWentBack || !m_bHistoryAtEnd; }
+    CPlaceHistory* GetHistory() const { return m_pHistory.get(); }
     // The INI file of the book the control shows, from the installed books
     // or else the added ones; NULL when it shows no book of the shelf.
     const CString* GetAreaInfo() const;
@@ -179,6 +201,13 @@ public:
     BOOL m_bScriptStarted = FALSE;
     CString m_strPhotoPath;
     std::unique_ptr<CBookmarkList> m_pBookmarks;
+    std::unique_ptr<CPlaceHistory> m_pHistory = std::make_unique<CPlaceHistory>();
+    BOOL m_bWentBack = FALSE;
+    BOOL m_bWentForward = FALSE;
+    BOOL m_bHistoryAtStart = TRUE;
+    BOOL m_bHistoryAtEnd = TRUE;
+    // Takes the centre of the map window as the place last recorded.
+    void RecordMapCentre();
     // The context menus, by the resource identifiers of kContextMenuIds;
     // the first is the map's.
     static constexpr UINT kContextMenuIds[8] = {132, 133, 151, 150, 346, 149, 174, 347};
