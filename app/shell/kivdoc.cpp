@@ -610,7 +610,6 @@ void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
     }
-    m_bRecordHistory = TRUE;
     m_strAreaCode = areaCode;
     m_nLastLayerScale = layerScale;
 }
@@ -664,6 +663,7 @@ void CKivDoc::RecordMapCentre()
 BOOL CKivDoc::HistoryBack()
 {
     m_bHistoryAtStart = m_pHistory->GoBack();
+    m_bRecordHistory = TRUE;
     m_bWentBack = TRUE;
     m_bWentForward = FALSE;
     m_bHistoryAtEnd = FALSE;
@@ -674,6 +674,7 @@ BOOL CKivDoc::HistoryBack()
 BOOL CKivDoc::HistoryForward()
 {
     m_bHistoryAtEnd = m_pHistory->GoForward();
+    m_bRecordHistory = TRUE;
     m_bWentForward = TRUE;
     m_bWentBack = FALSE;
     m_bHistoryAtStart = FALSE;

@@ -128,7 +128,8 @@ public:
     CBookmarkList* GetBookmarks() const { return m_pBookmarks.get(); }
 
     // Back and forward through the place history; TRUE when the history
-    // then stands at its first (last) place.
+    // then stands at its first (last) place. The move they make is not
+    // recorded; the user's next one is.
     BOOL HistoryBack();
     BOOL HistoryForward();
     BOOL CanGoBack() const { return !m_bHistoryAtStart; }

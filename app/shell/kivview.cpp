@@ -766,8 +766,12 @@ void CKivView::OnUpdateBookmarkHide(CCmdUI* pCmdUI)
 
 void CKivView::OnBookmarkJump(UINT nID)
 {
-    if (CBookmarkList* bookmarks = GetDocument()->GetBookmarks())
+    CKivDoc* pDoc = GetDocument();
+    if (CBookmarkList* bookmarks = pDoc->GetBookmarks())
         bookmarks->JumpTo(nID);
+    // The bookmark's own move was not a place of the history; the user's
+    // next one is.
+    pDoc->m_bRecordHistory = TRUE;
 }
 
 void CKivView::OnHistoryBack() { GetDocument()->HistoryBack(); }
