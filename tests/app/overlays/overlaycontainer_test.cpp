@@ -1,4 +1,5 @@
 #include "fakemapfixture.h"
+#include "linearadapter.h"
 
 #include "app/map/mapcoordadapter.h"
 #include "app/overlays/overlaycontainer.h"
@@ -14,25 +15,6 @@
 #include <vector>
 
 namespace {
-
-// The fake map's projection without asking the control, at a scale value
-// the test chooses.
-class LinearAdapter : public CMapCoordAdapter {
-public:
-    LinearAdapter() : CMapCoordAdapter(nullptr) {}
-    CPoint LatLongToPoint(const CLatLong& p) const override
-    {
-        return CPoint(static_cast<LONG>(std::lround((p.longitude * 3600000.0 - 139 * 3600000.0) / 100)),
-                      static_cast<LONG>(std::lround((36 * 3600000.0 - p.latitude * 3600000.0) / 100)));
-    }
-    CLatLong PointToLatLong(const CPoint& point) const override
-    {
-        return CLatLong((36 * 3600000.0 - point.y * 100.0) / 3600000.0, (139 * 3600000.0 + point.x * 100.0) / 3600000.0);
-    }
-    LONG GetLayerScale() const override { return scale; }
-    double GetBitmapMagnify() const override { return 1.0; }
-    LONG scale = 25000;
-};
 
 // A mark at one position covering a box about it, telling what it did.
 class FakeMark final : public COverlayObjectImpl<IOverlayAnchored> {
