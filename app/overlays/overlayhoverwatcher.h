@@ -31,7 +31,6 @@ public:
     void Start();
     // Stops the timer and deletes the tip window.
     void Stop();
-    bool IsRunning() const { return m_pTip != nullptr; }
     bool IsTipShown() const { return m_bShown; }
     CTipWnd* GetTipWnd() const { return m_pTip.get(); }
 

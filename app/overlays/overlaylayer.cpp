@@ -268,7 +268,6 @@ template <class Visit>
 IOverlayObject* COverlayLayer::WalkCells(const CRect& rect, CMapCoordAdapter* adapter, Visit visit)
 {
     ++m_dwGeneration;
-    m_nLastVisits = 0;
     for (const CellRange& range : CellRanges(rect, adapter)) {
         for (auto it = m_index.lower_bound(range.first); it != m_index.end() && it->first <= range.last; ++it) {
             IOverlayObject* object = it->second->object;
@@ -276,7 +275,6 @@ IOverlayObject* COverlayLayer::WalkCells(const CRect& rect, CMapCoordAdapter* ad
             if (!drawable || drawable->GetGeneration() == m_dwGeneration)
                 continue;
             drawable->SetGeneration(m_dwGeneration);
-            ++m_nLastVisits;
             if (visit(object, drawable))
                 return object;
         }

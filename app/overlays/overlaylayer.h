@@ -95,8 +95,6 @@ public:
     IOverlayIconSource* IconSource() const;
     void Reindex(IOverlayObject* object);
     const CRect& HitMargin() const { return m_hitMargin; }
-    // How many objects the last indexed walk tried (for measuring).
-    int LastVisits() const { return m_nLastVisits; }
 
 private:
     struct Entry {
@@ -140,6 +138,5 @@ private:
     IOverlayObject* m_pSelected = nullptr;
     IOverlayObject* m_pPressed = nullptr;
     bool m_bPainting = false;
-    int m_nLastVisits = 0;
     std::recursive_mutex m_lock;
 };

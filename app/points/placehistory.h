@@ -60,8 +60,6 @@ public:
     // The current entry's index; -1 while empty.
     int GetCurrent() const;
     const CPlaceItem* GetEntry(int index) const;
-    BOOL IsAtStart() const { return m_bAtStart; }
-    BOOL IsAtEnd() const { return m_bAtEnd; }
 
 private:
     using Entries = std::list<std::unique_ptr<CPlaceItem>>;
