@@ -9,6 +9,8 @@
 #include "resourceids.h"
 #include "splashwnd.h"
 
+#include "app/map/mapcoordadapter.h"
+#include "app/overlays/overlaycontainer.h"
 #include "foundation/environsettings.h"
 #include "foundation/filekind.h"
 #include "foundation/initwaitdlg.h"
@@ -58,6 +60,26 @@ BEGIN_COMMAND_MAP(CKivApp, CWinApp)
 END_COMMAND_MAP()
 
 CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }
+
+COverlayContainer* GetAppOverlayContainer()
+{
+    const CKivApp* app = GetKivApp();
+    return app ? app->m_pOverlayContainer.get() : nullptr;
+}
+
+COverlayContainer* CKivApp::CreateOverlayContainer(CKivMap* pMap)
+{
+    DestroyOverlayContainer();
+    m_pCoordAdapter = std::make_unique<CMapCoordAdapter>(pMap);
+    m_pOverlayContainer = std::make_unique<COverlayContainer>(pMap, m_pCoordAdapter.get());
+    return m_pOverlayContainer.get();
+}
+
+void CKivApp::DestroyOverlayContainer()
+{
+    m_pOverlayContainer.reset();
+    m_pCoordAdapter.reset();
+}
 
 CKivApp::CKivApp() = default;
 
@@ -241,6 +263,7 @@ int CKivApp::ExitInstance()
     DestroyIcon(m_hMapIcon);
     m_hMapIcon = 0;
     m_pFrameSettings.reset();
+    DestroyOverlayContainer();
     m_pBookShelf.reset();
     return CWinApp::ExitInstance();
 }

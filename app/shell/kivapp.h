@@ -15,6 +15,10 @@
 
 #include <memory>
 
+class CKivMap;
+class CMapCoordAdapter;
+class COverlayContainer;
+
 class CKivApp : public CWinApp {
 public:
     CKivApp();
@@ -42,7 +46,15 @@ public:
     // otherwise the named value of the key. TRUE when it was written.
     BOOL SetClassesRootValue(const char* lpszKey, const char* lpszValue, const char* lpszValueName = nullptr);
 
+    // The overlay container over the map window, with the coordinate
+    // adapter it converts through; made once the map exists, deleted
+    // before the map goes (the container first).
+    COverlayContainer* CreateOverlayContainer(CKivMap* pMap);
+    void DestroyOverlayContainer();
+
     std::unique_ptr<CKivBookShelf> m_pBookShelf;
+    std::unique_ptr<CMapCoordAdapter> m_pCoordAdapter;
+    std::unique_ptr<COverlayContainer> m_pOverlayContainer;
     HCURSOR m_hMoveCursor = 0;
     HCURSOR m_hCrossCursor = 0;
     // Icon 130, destroyed at exit.
@@ -69,3 +81,5 @@ private:
 // The application object as the program's own class; NULL when the
 // application is of another class.
 CKivApp* GetKivApp();
+// The application's overlay container; NULL before the map exists.
+COverlayContainer* GetAppOverlayContainer();

@@ -7,6 +7,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/interchangemarks.h"
 #include "app/traffic/kivtapiline.h"
@@ -139,6 +140,11 @@ CKivDoc::~CKivDoc()
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
     }
+    // The lists take their layers out of the container before it goes.
+    m_pBookmarks.reset();
+    m_pHistory.reset();
+    if (CKivApp* app = GetKivApp())
+        app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();
     if (!iniFile.IsEmpty()) {
         try {
@@ -244,8 +250,10 @@ void CKivDoc::ShowFirstArea()
 void CKivDoc::InitAfterView()
 {
     LoadIconCache();
-    // The overlay container, the add-on scripts, the internet genres and
-    // the wait window join here with their subsystems.
+    // The add-on scripts, the internet genres and the wait window join here
+    // with their subsystems.
+    if (CKivApp* app = GetKivApp())
+        app->CreateOverlayContainer(&m_map);
     LoadBookmarks();
 }
 
@@ -315,7 +323,10 @@ void CKivDoc::OnCloseDocument()
     if (m_pBookmarks && !path.IsEmpty()) {
         CStringArray lines;
         m_pBookmarks->WriteFile(lines);
-        if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), JoinLines(lines)) != 0) {
+        std::string bytes;  // the list's lines end in their line feeds
+        for (int i = 0; i < lines.GetSize(); ++i)
+            bytes += lines[i].GetString();
+        if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), bytes) != 0) {
             CString message;
             message.Format(Cp932Literal("%sに書き込めませんでした。").c_str(), path.GetString());
             AfxMessageBox(message, MB_ICONEXCLAMATION);
@@ -433,7 +444,7 @@ BOOL CKivDoc::LoadBookmarks()
         return FALSE;
     }
     m_pBookmarks = std::make_unique<CBookmarkList>(this);
-    m_pBookmarks->ReadLines(lines);
+    m_pBookmarks->LoadLines(lines);
     return TRUE;
 }
 
@@ -642,6 +653,16 @@ void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
     const LONG layerScale = m_map.GetLayerScale();
     const bool scaleChanged = nFlag != 0 && layerScale != m_nLastLayerScale;
     if (scaleChanged || IsMoved(nLatitude, nLongitude)) {
+        // A move the program made itself (a place shown again) is no new place.
+        if (m_bRecordHistory) {
+            if (m_bWentBack || m_bWentForward)
+                m_pHistory->TruncateForward();
+            m_pHistory->PushLocation(this, CLatLong(nLatitude / 3600000.0, nLongitude / 3600000.0), layerScale,
+                                     areaCode);
+            m_bWentBack = m_bWentForward = FALSE;
+            m_bHistoryAtStart = FALSE;
+            m_bHistoryAtEnd = TRUE;
+        }
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
     }
@@ -699,3 +720,52 @@ void CKivDoc::OnDepartureIC() { m_pTollHost->PickDeparture(); }
 void CKivDoc::OnArrivalIC() { m_pTollHost->PickArrival(); }
 
 void CKivDoc::OnUpdateTollPick(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_map.GetAreaCode().IsEmpty()); }
+
+IOverlayContainer* CKivDoc::GetOverlayContainer() { return GetAppOverlayContainer(); }
+
+CMenu* CKivDoc::GetBookmarkMenu()
+{
+    CMainFrame* frame = MainFrame();
+    return frame ? FindSubMenuByCommand(frame->GetMenu(), ID_BOOKMARK_EDIT) : nullptr;
+}
+
+BOOL CKivDoc::ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode, BOOL)
+{
+    const CLatLong centre((southWest.latitude + northEast.latitude) / 2,
+                          (southWest.longitude + northEast.longitude) / 2);
+    return MoveMapTo(centre, nLayerMode, 0);
+}
+
+void CKivDoc::RecordMapCentre()
+{
+    CRect client;
+    m_map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (m_map.GetLatLongPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2, &latitude,
+                              &longitude)) {
+        m_nLastLatitude = latitude;
+        m_nLastLongitude = longitude;
+    }
+}
+
+BOOL CKivDoc::HistoryBack()
+{
+    m_bHistoryAtStart = m_pHistory->GoBack();
+    m_bRecordHistory = TRUE;
+    m_bWentBack = TRUE;
+    m_bWentForward = FALSE;
+    m_bHistoryAtEnd = FALSE;
+    RecordMapCentre();
+    return m_bHistoryAtStart;
+}
+
+BOOL CKivDoc::HistoryForward()
+{
+    m_bHistoryAtEnd = m_pHistory->GoForward();
+    m_bRecordHistory = TRUE;
+    m_bWentForward = TRUE;
+    m_bWentBack = FALSE;
+    m_bHistoryAtStart = FALSE;
+    RecordMapCentre();
+    return m_bHistoryAtEnd;
+}

@@ -7,7 +7,6 @@
 // bookmark file, and holds the marks the view draws over the map.
 // User-interface thread only.
 
-#include "bookmarklist.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -16,6 +15,8 @@
 
 #include "app/map/kivmap.h"
 #include "app/overlays/measurefigures.h"
+#include "app/points/bookmarklist.h"
+#include "app/points/placehistory.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/arrays.h"
@@ -36,7 +37,9 @@ enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lm
 // and never with scale rulers.
 inline constexpr LONG kWideAreaScale = 67550055;
 
-class CKivDoc : public CDocument {
+// The document is what the places, bookmarks and the history ask to move
+// the map, run scripts and list themselves in the menus (IPlaceHost).
+class CKivDoc : public CDocument, public IPlaceHost {
     DECLARE_DYNCREATE(CKivDoc)
     DECLARE_EVENTSINK_MAP()
     DECLARE_COMMAND_MAP()
@@ -87,8 +90,8 @@ public:
 
     // The map-server script: run closes the one running first; FALSE when
     // the file cannot be opened.
-    BOOL RunScript(const CString& path);
-    void CloseScript();
+    BOOL RunScript(const CString& path) override;
+    void CloseScript() override;
     // Shows the photo in the main frame's photo information dialog;
     // FALSE without a main frame.
     BOOL OpenPhoto(const char* lpszPathName);
@@ -119,10 +122,30 @@ public:
     BOOL SetLayerScale(double scale);
     // Moves the map to the position (degrees) in the layer mode, at the
     // layer scale (0: any); FALSE when the position lies outside the map.
-    BOOL MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale);
+    BOOL MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale) override;
     // Switches the control to the area when it shows another, and the
     // location map with it while that shows; whether it switched.
-    BOOL ChangeArea(const char* lpszAreaCode);
+    BOOL ChangeArea(const char* lpszAreaCode) override;
+    // Until the region switch comes with the navigation: the map moves to
+    // the middle of the two corners in the area shown.
+    BOOL ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode,
+                           BOOL bKnownArea) override;
+    CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
+    IOverlayContainer* GetOverlayContainer() override;
+    void SetRecordHistory(BOOL bRecord) override { m_bRecordHistory = bRecord; }
+    // The main menu's pop-up that holds the bookmark editing command.
+    CMenu* GetBookmarkMenu() override;
+    CMenu* GetViewContextMenu() override { return m_contextMenus[0].GetSubMenu(0); }
+    CBookmarkList* GetBookmarks() const { return m_pBookmarks.get(); }
+
+    // Back and forward through the place history; TRUE when the history
+    // then stands at its first (last) place. The move they make is not
+    // recorded; the user's next one is.
+    BOOL HistoryBack();
+    BOOL HistoryForward();
+    BOOL CanGoBack() const { return !m_bHistoryAtStart; }
+    BOOL CanGoForward() const { return m_bWentBack || !m_bHistoryAtEnd; }
+    CPlaceHistory* GetHistory() const { return m_pHistory.get(); }
     // The INI file of the book the control shows, from the installed books
     // or else the added ones; NULL when it shows no book of the shelf.
     const CString* GetAreaInfo() const;
@@ -195,6 +218,13 @@ public:
     // The icons of the map, by key and by name; made on the first view.
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     BOOL m_bIconsLoaded = FALSE;
+    std::unique_ptr<CPlaceHistory> m_pHistory = std::make_unique<CPlaceHistory>();
+    BOOL m_bWentBack = FALSE;
+    BOOL m_bWentForward = FALSE;
+    BOOL m_bHistoryAtStart = TRUE;
+    BOOL m_bHistoryAtEnd = TRUE;
+    // Takes the centre of the map window as the place last recorded.
+    void RecordMapCentre();
     // The context menus, by the resource identifiers of kContextMenuIds;
     // the first is the map's.
     static constexpr UINT kContextMenuIds[8] = {132, 133, 151, 150, 346, 149, 174, 347};

@@ -5,6 +5,7 @@
 #include "kivdoctemplate.h"
 #include "mainframe.h"
 
+#include "app/overlays/overlaycontainer.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblgeom.h"
 #include "foundation/dmstext.h"
@@ -44,6 +45,13 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(41113, OnUpdateMeasure)
     ON_COMMAND(32793, OnScaleRulers)
     ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
+    ON_COMMAND(ID_BOOKMARK_HIDE, OnBookmarkHide)
+    ON_UPDATE_COMMAND_UI(ID_BOOKMARK_HIDE, OnUpdateBookmarkHide)
+    ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_ITEM, ID_BOOKMARK_FIRST_FOLDER, OnBookmarkJump)
+    ON_COMMAND(32874, OnHistoryBack)
+    ON_UPDATE_COMMAND_UI(32874, OnUpdateHistoryBack)
+    ON_COMMAND(32875, OnHistoryForward)
+    ON_UPDATE_COMMAND_UI(32875, OnUpdateHistoryForward)
 END_COMMAND_MAP()
 
 namespace {
@@ -233,6 +241,10 @@ void CKivView::DrawOverlays(CDC* pDC)
     for (CRulerGuideLine& guide : pDoc->m_rulerGuides)
         guide.Draw(pDC, map);
     pDoc->m_targetMark.Draw(pDC, map);
+    if (COverlayContainer* overlays = GetAppOverlayContainer()) {
+        CDrawContext context(pDC, map);
+        overlays->ApplyToLayers(&context, overlays->GetAdapter());
+    }
     // The overlay container and the archive points draw here once they
     // come; the toll dialog's interchange marks stand in for the
     // container's layers until it carries them.
@@ -396,8 +408,10 @@ void CKivView::OnLeftButtonDown()
         return;
     m_nClickLatitude = latitude;
     m_nClickLongitude = longitude;
-    // The overlay container and the temporary drawing of an input handler
-    // take the press here once they come.
+    if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
+        overlays->PressAt(m_mousePoint, overlays->GetAdapter());
+    // The temporary drawing of an input handler takes the press here once
+    // it comes.
     pDoc->m_autoMark = MsecToLatLong(latitude, longitude);
     CLatLong mark;
     if (pDoc->GetMarkPosition(&mark)) {
@@ -586,14 +600,25 @@ void CKivView::OnUpdateScaleRulers(CCmdUI* pCmdUI)
 
 void CKivView::OnRightButtonDown(LONG x, LONG y)
 {
-    // The overlay container's menu and the menus of the objects under the
-    // mouse come first once they exist; the bookmark candidate with them.
-    // The toll dialog's interchange marks answer first meanwhile.
+    // The menu of an overlay object under the mouse comes first; the menus
+    // of the document's own objects join here once they come.
+    if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
+        if (CMenu* menu = overlays->ContextMenuAt(m_mousePoint, overlays->GetAdapter())) {
+            CPoint screen(x, y);
+            GetDocument()->m_map.ClientToScreen(&screen);
+            menu->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
+            return;
+        }
+    // The toll dialog's interchange marks stand in for container layers.
     if (TrackTollMarkMenu(x, y))
         return;
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
+    if (CBookmarkList* bookmarks = GetDocument()->GetBookmarks()) {
+        bookmarks->SetCandidateClickPoint(pos.latitude, pos.longitude);
+        bookmarks->SetCandidateKind(1);
+    }
     CMenu* popup = GetDocument()->GetMapContextMenu(pos);
     if (!popup)
         return;
@@ -635,11 +660,13 @@ BOOL CKivView::TrackTollMarkMenu(LONG x, LONG y)
 
 void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 {
-    // The overlay container and the link cursor over the user's points
-    // follow the mouse here once they come.
+    // The link cursor over the user's points follows the mouse here once
+    // it comes.
     CKivMapEx& map = GetDocument()->m_map;
     if (map.GetAreaCode().IsEmpty())
         return;
+    if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
+        overlays->SetCursorPoint(m_mousePoint, overlays->GetAdapter());
     if (m_bSelectionMode && m_tracker.IsTracking(1))
         if (CDC* pDC = map.GetDC()) {
             m_tracker.Track(pDC, CPoint(x, y));
@@ -679,9 +706,11 @@ void CKivView::OnMapDblClick()
     CKivDoc* pDoc = GetDocument();
     if (pDoc->m_map.GetAreaCode().IsEmpty())
         return;
-    // The overlay container, the point registration dialog, the running
-    // script, the wizard and the user's points take the double click
-    // first once they come.
+    if (COverlayContainer* overlays = GetAppOverlayContainer();
+        overlays && HasMousePoint() && overlays->SelectAt(m_mousePoint, overlays->GetAdapter()))
+        return;
+    // The point registration dialog, the running script, the wizard and
+    // the user's points take the double click first once they come.
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
@@ -753,3 +782,42 @@ void CKivView::OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI)
     const CMainFrame* frame = MainFrame();
     pCmdUI->Enable(frame && frame->m_wndSubWindow.GetSafeHwnd());
 }
+
+BOOL CKivView::HasMousePoint()
+{
+    LONG x = 0, y = 0;
+    if (!GetDocument()->m_map.GetMousePoint(&x, &y))
+        return FALSE;
+    m_mousePoint = CPoint(x, y);
+    return TRUE;
+}
+
+void CKivView::OnBookmarkHide()
+{
+    if (CBookmarkList* bookmarks = GetDocument()->GetBookmarks())
+        bookmarks->HideShown();
+}
+
+void CKivView::OnUpdateBookmarkHide(CCmdUI* pCmdUI)
+{
+    const CBookmarkList* bookmarks = GetDocument()->GetBookmarks();
+    pCmdUI->Enable(bookmarks && bookmarks->GetShownResult());
+}
+
+void CKivView::OnBookmarkJump(UINT nID)
+{
+    CKivDoc* pDoc = GetDocument();
+    if (CBookmarkList* bookmarks = pDoc->GetBookmarks())
+        bookmarks->JumpTo(nID);
+    // The bookmark's own move was not a place of the history; the user's
+    // next one is.
+    pDoc->m_bRecordHistory = TRUE;
+}
+
+void CKivView::OnHistoryBack() { GetDocument()->HistoryBack(); }
+
+void CKivView::OnUpdateHistoryBack(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->CanGoBack()); }
+
+void CKivView::OnHistoryForward() { GetDocument()->HistoryForward(); }
+
+void CKivView::OnUpdateHistoryForward(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->CanGoForward()); }

@@ -116,6 +116,16 @@ private:
     // The scale rulers shown or hidden; not for layers too coarse for them.
     void OnScaleRulers();
     void OnUpdateScaleRulers(CCmdUI* pCmdUI);
+    // The bookmark shown taken down, a bookmark shown; the place history.
+    void OnBookmarkHide();
+    void OnUpdateBookmarkHide(CCmdUI* pCmdUI);
+    void OnBookmarkJump(UINT nID);
+    void OnHistoryBack();
+    void OnUpdateHistoryBack(CCmdUI* pCmdUI);
+    void OnHistoryForward();
+    void OnUpdateHistoryForward(CCmdUI* pCmdUI);
+    // The control's mouse point into m_mousePoint; FALSE without one.
+    BOOL HasMousePoint();
     // The rubber band begun at, and finished at, a pixel of the control.
     void BeginSelection(LONG x, LONG y);
     void FinishSelection(LONG x, LONG y);
@@ -124,6 +134,8 @@ private:
     LRESULT OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord);
 
     BOOL m_bInitialUpdate = FALSE;
+    // The mouse point in the control's window, as the overlays take it.
+    CPoint m_mousePoint;
     // Selection mode, and whether its command switched it on.
     BOOL m_bSelectionMode = FALSE;
     BOOL m_bSelectionCommand = FALSE;

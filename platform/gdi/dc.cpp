@@ -59,12 +59,18 @@ bool OnHatch(int style, int x, int y)
 // The brush as Qt fills it; a hatch is an 8 x 8 texture whose gaps are
 // fully transparent in transparent mode, which both the copy and the merge
 // mix leave unchanged beneath.
-QBrush ToQBrush(const CBrush& brush, int bkMode, COLORREF bkColor)
+QBrush ToQBrush(const CBrush& brush, int bkMode, COLORREF bkColor, COLORREF textColor)
 {
     const QRgb color = ToPixel(brush.GetColor());
     if (brush.GetStyle() == CBrush::solid)
         return QBrush(QColor::fromRgb(color));
     QImage texture(8, 8, QImage::Format_ARGB32_Premultiplied);
+    if (brush.GetStyle() == CBrush::halftone) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                texture.setPixel(x, y, ToPixel((x + y) % 2 == 0 ? textColor : bkColor));
+        return QBrush(texture);
+    }
     const QRgb gap = bkMode == OPAQUE ? ToPixel(bkColor) : 0;
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
@@ -96,9 +102,9 @@ QPen ToQPen(const CPen& pen)
     return result;
 }
 
-QBrush ToQBrushOrNone(const CBrush& brush, int bkMode, COLORREF bkColor)
+QBrush ToQBrushOrNone(const CBrush& brush, int bkMode, COLORREF bkColor, COLORREF textColor)
 {
-    return brush.GetStyle() == CBrush::hollow ? QBrush(Qt::NoBrush) : ToQBrush(brush, bkMode, bkColor);
+    return brush.GetStyle() == CBrush::hollow ? QBrush(Qt::NoBrush) : ToQBrush(brush, bkMode, bkColor, textColor);
 }
 
 QString ToQString(const char* text, int count)
@@ -130,6 +136,7 @@ QPainter::CompositionMode ToCompositionMode(int drawMode)
     switch (drawMode) {
     case R2_NOT: return QPainter::RasterOp_NotDestination;
     case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
     default: return QPainter::CompositionMode_SourceOver;
     }
 }
@@ -430,7 +437,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     painter.setCompositionMode(ToCompositionMode(m_nROP2));
     painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
     if (m_pBrush->GetStyle() != CBrush::hollow)
-        painter.fillRect(figure.adjusted(0, 0, -1, -1), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
+        painter.fillRect(figure.adjusted(0, 0, -1, -1), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor, m_crTextColor));
     if (m_pPen->GetStyle() != PS_NULL) {
         // An aliased rectangle outline of w x h covers w + 1 by h + 1 pixels.
         QPen pen = ToQPen(*m_pPen);
@@ -456,7 +463,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom)
     QPainter painter(surface);
     Prepare(painter);
     painter.setPen(ToQPen(*m_pPen));
-    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor));
+    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor, m_crTextColor));
     painter.drawEllipse(ToQRect(left, top, right, bottom).adjusted(0, 0, -1, -1));
     return TRUE;
 }
@@ -474,7 +481,7 @@ BOOL CDC::Polygon(const POINT* points, int count)
     QPainter painter(surface);
     Prepare(painter);
     painter.setPen(ToQPen(*m_pPen));
-    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor));
+    painter.setBrush(ToQBrushOrNone(*m_pBrush, m_nBkMode, m_crBkColor, m_crTextColor));
     painter.drawPolygon(ToQPolygon(points, count), m_nPolyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     return TRUE;
 }
@@ -516,7 +523,7 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
     QPainter painter(surface);
     painter.setClipRegion(Visible());
     painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
-    painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor));
+    painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor, m_crTextColor));
 }
 
 BOOL CDC::PaintRgn(CRgn* region)
@@ -529,7 +536,7 @@ BOOL CDC::PaintRgn(CRgn* region)
     QPainter painter(surface);
     Prepare(painter);
     painter.setClipRegion(Visible().intersected(region->GetRegion()));
-    painter.fillRect(region->GetRegion().boundingRect(), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor));
+    painter.fillRect(region->GetRegion().boundingRect(), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor, m_crTextColor));
     return TRUE;
 }
 
@@ -544,7 +551,7 @@ BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
     QPainter painter(surface);
     painter.setClipRegion(Visible().intersected(frame));
     painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
-    painter.fillRect(frame.boundingRect(), ToQBrush(*brush, m_nBkMode, m_crBkColor));
+    painter.fillRect(frame.boundingRect(), ToQBrush(*brush, m_nBkMode, m_crBkColor, m_crTextColor));
     return TRUE;
 }
 

@@ -41,6 +41,13 @@ BOOL CBrush::CreateHatchBrush(int hatchStyle, COLORREF color)
     return TRUE;
 }
 
+BOOL CBrush::CreateHalftoneBrush()
+{
+    m_bCreated = true;
+    m_style = halftone;
+    return TRUE;
+}
+
 void CBrush::MakeHollow()
 {
     m_bCreated = true;

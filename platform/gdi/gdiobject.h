@@ -45,7 +45,7 @@ private:
 
 class CBrush : public CGdiObject {
 public:
-    enum Style { solid, hatched, hollow };
+    enum Style { solid, hatched, hollow, halftone };
 
     CBrush() = default;
     explicit CBrush(COLORREF color) { CreateSolidBrush(color); }
@@ -55,6 +55,11 @@ public:
     // lines take the colour, the gaps the background colour of the device
     // context in opaque mode and what lies beneath in transparent mode.
     BOOL CreateHatchBrush(int hatchStyle, COLORREF color);
+    // The display's 8 x 8 halftone pattern, a checkerboard of single pixels
+    // aligned to the brush origin: the pixel at the origin takes the device
+    // context's text colour, its neighbours the background colour, whatever
+    // the background mode.
+    BOOL CreateHalftoneBrush();
     BOOL DeleteObject() override;
 
     bool IsCreated() const { return m_bCreated; }

@@ -77,6 +77,7 @@ constexpr int RGN_COPY = 5;
 
 // Mixing of pens and brushes with what is already drawn.
 constexpr int R2_NOT = 6;  // inverts what lies beneath, whatever the colour: drawn twice, gone
+constexpr int R2_MASKPEN = 9;   // keeps only the bits both have
 constexpr int R2_COPYPEN = 13;
 constexpr int R2_MERGEPEN = 15;
 

@@ -352,3 +352,17 @@ BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, const RECT*)
         ::PostMessage(hwndOwner, WM_COMMAND, nCommand, 0);
     return TRUE;
 }
+
+CMenu* FindSubMenuByCommand(CMenu* pMenu, UINT nID)
+{
+    if (!pMenu)
+        return nullptr;
+    const int count = pMenu->GetMenuItemCount();
+    for (int i = 0; i < count; ++i)
+        if (pMenu->GetMenuItemID(i) == nID)
+            return pMenu;
+    for (int i = 0; i < count; ++i)
+        if (CMenu* found = FindSubMenuByCommand(pMenu->GetSubMenu(i), nID))
+            return found;
+    return nullptr;
+}

@@ -94,3 +94,8 @@ private:
     friend struct CMenuData;
     BOOL m_bWrapper = FALSE;
 };
+
+// The menu or sub-menu (at any depth, pMenu itself first) that holds the
+// command among its own items; NULL when none does. Finds a pop-up of the
+// menu bar by what it holds rather than by where it stands.
+CMenu* FindSubMenuByCommand(CMenu* pMenu, UINT nID);

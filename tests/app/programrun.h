@@ -10,6 +10,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
+#include <QtGui/QCursor>
 
 #include <vector>
 
@@ -20,7 +21,16 @@ public:
     ProgramRun(const ProgramRun&) = delete;
     ProgramRun& operator=(const ProgramRun&) = delete;
 
-    BOOL Start() { return m_app.InitInstance(); }
+    // The pointer starts away from the windows, and what an earlier run
+    // left queued for the window system goes first: the pointer over a
+    // map, or a move to it delivered late, would have this run's map write
+    // the ground under it into the status bar.
+    BOOL Start()
+    {
+        QCursor::setPos(-1000, -1000);
+        QCoreApplication::processEvents();
+        return m_app.InitInstance();
+    }
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
 
     // Closes the main window, which saves what the program keeps, and ends

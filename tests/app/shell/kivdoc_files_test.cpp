@@ -20,6 +20,9 @@ namespace {
 
 constexpr const char* kBookmarks = "C:\\KIV\\Bookmark.txt";
 const std::string kNewBookmarkFile = "Vistrano98 Bookmark File\n\n{\nFOLDERNAME:\xD2\xB2\xDD \xCC\xDE\xAF\xB8\xCF\xB0\xB8\n}\n";
+// The same folder as the list writes it back on close.
+const std::string kWrittenBookmarkFile =
+    "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:\xD2\xB2\xDD \xCC\xDE\xAF\xB8\xCF\xB0\xB8\n}\n";
 
 CKivDoc* DocumentOf(StartedProgram& program)
 {
@@ -30,18 +33,19 @@ TEST(KivDocBookmarks, TheFileIsMadeKeptOrMendedAndWrittenOnClose)
 {
     struct Case { const char* what; const char* before; std::string after; };
     const Case cases[] = {
-        {"none yet", nullptr, kNewBookmarkFile},
-        {"the user's folders, kept without their blank lines and carriage returns",
-         "VISTRANO98 BOOKMARK FILE\r\n\r\n{\r\nFOLDERNAME:Trips\r\nLOCATION:x\r\n}\r\n",
-         "VISTRANO98 BOOKMARK FILE\n{\nFOLDERNAME:Trips\nLOCATION:x\n}\n"},
-        {"not a bookmark file", "[points]\r\n", kNewBookmarkFile},
+        {"none yet", nullptr, kWrittenBookmarkFile},
+        {"the user's folders, written back from what was read: a line too short is left out",
+         "VISTRANO98 BOOKMARK FILE\r\n\r\n{\r\nFOLDERNAME:Trips\r\nLOCATION:x\r\n"
+         "\tLOCATION:a,1,2,3,x\r\n}\r\n",
+         "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:Trips\n\tLOCATION:a,1,2,3,x\n}\n"},
+        {"not a bookmark file", "[points]\r\n", kWrittenBookmarkFile},
     };
     for (const Case& c : cases) {
         StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
         if (c.before)
             program.m_machine.Write(kBookmarks, c.before);
         ASSERT_TRUE(program.Start()) << c.what;
-        if (!c.before || c.after == kNewBookmarkFile) {
+        if (!c.before || c.after == kWrittenBookmarkFile) {
             EXPECT_EQ(program.m_machine.Read(kBookmarks), kNewBookmarkFile) << c.what << ": written at the start";
         }
         program.Close();

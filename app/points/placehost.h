@@ -1,0 +1,37 @@
+#pragma once
+// IPlaceHost: what places, bookmarks and the place history need of the
+// document that owns them: moving the map, running and closing scripts,
+// the history-recording flag, the overlay container, and the menus the
+// bookmarks are listed in. The shell implements it.
+// User-interface thread only.
+
+#include "foundation/latlong.h"
+#include "platform/core/cstring.h"
+
+class CMenu;
+class CWnd;
+class IOverlayContainer;
+
+class IPlaceHost {
+public:
+    // The map control's window; null before it exists.
+    virtual CWnd* GetMapWindow() = 0;
+    virtual IOverlayContainer* GetOverlayContainer() = 0;
+    // Moves of the map go into the place history while set.
+    virtual void SetRecordHistory(BOOL bRecord) = 0;
+    virtual BOOL ChangeArea(const char* lpszAreaCode) = 0;
+    // Tells the user itself when the position lies outside the map.
+    virtual BOOL MoveMapTo(const CLatLong& position, LONG nLayerMode, LONG nLayerScale) = 0;
+    // Shows the region between two corners, switching the area as needed.
+    virtual BOOL ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode,
+                                   BOOL bKnownArea) = 0;
+    virtual BOOL RunScript(const CString& path) = 0;
+    virtual void CloseScript() = 0;
+    // The bookmark pop-up of the main menu and the first pop-up of the
+    // view's context menu; null when there is none.
+    virtual CMenu* GetBookmarkMenu() = 0;
+    virtual CMenu* GetViewContextMenu() = 0;
+
+protected:
+    ~IPlaceHost() = default;
+};

@@ -1,0 +1,359 @@
+#include "fakemapfixture.h"
+#include "linearadapter.h"
+
+#include "app/map/mapcoordadapter.h"
+#include "app/overlays/overlaycontainer.h"
+#include "app/overlays/overlayhoverwatcher.h"
+#include "app/overlays/overlaylayer.h"
+#include "app/overlays/overlayobjects.h"
+#include "platform/win/menu.h"
+#include "platform/win/tipwnd.h"
+
+#include <QtWidgets/QApplication>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A mark at one position covering a box about it, telling what it did.
+class FakeMark final : public COverlayObjectImpl<IOverlayAnchored> {
+public:
+    FakeMark(std::string name, const CLatLong& at, std::vector<std::string>* log, CRect extent = {-5, -5, 5, 5})
+        : COverlayObjectImpl(nullptr), m_name(std::move(name)), m_at(at), m_extent(extent), m_log(log)
+    {
+    }
+    IOverlayUnknown* Query(int id) override { return QueryKind(id, {1, 2, 3}); }
+    IOverlayAttribute* GetAttribute() const override { return nullptr; }
+    void SetAttribute(IOverlayAttribute*) override {}
+    CLatLong GetPosition() const override { return m_at; }
+    void SetPosition(const CLatLong& at) override { m_at = at; }
+    void MeasureExtent(CRect& extent, CDrawContext*, CTextStyle*) override { extent = m_extent; }
+    void GetScreenRect(CRect& rect, const CPoint& anchor) const override
+    {
+        rect = m_extent;
+        rect.OffsetRect(anchor.x, anchor.y);
+    }
+    CRect GetExtent() const override { return m_extent; }
+    void Draw(CDrawContext*, CMapCoordAdapter*, IOverlayStyleSet*) override { m_log->push_back(m_name); }
+    void Invalidate(CDrawContext*, CMapCoordAdapter*) override {}
+    bool IntersectsClip(CDrawContext* context, CMapCoordAdapter* adapter) override
+    {
+        ++clipTests;
+        CRect clip, rect, common;
+        context->GetDC()->GetClipBox(&clip);
+        GetScreenRect(rect, adapter->LatLongToPoint(m_at));
+        return common.IntersectRect(clip, rect);
+    }
+    bool HitTest(const POINT& point, CMapCoordAdapter* adapter, bool) override
+    {
+        CRect rect;
+        GetScreenRect(rect, adapter->LatLongToPoint(m_at));
+        return rect.PtInRect(point);
+    }
+    static inline int clipTests = 0;
+
+private:
+    std::string m_name;
+    CLatLong m_at;
+    CRect m_extent;
+    std::vector<std::string>* m_log;
+};
+
+class FakeSink : public IOverlayEventSink {
+public:
+    bool CanSelect(IOverlayObject*) override { return canSelect; }
+    CMenu* GetContextMenu(IOverlayObject*) override { return &menu; }
+    bool canSelect = true;
+    CMenu menu;
+};
+
+class OverlayContainerTest : public FakeMapTest {
+protected:
+    void SetUp() override
+    {
+        FakeMapTest::SetUp();
+        m_container = std::make_unique<COverlayContainer>(&m_map, &m_adapter);
+        FakeMark::clipTests = 0;
+    }
+    void TearDown() override
+    {
+        m_container.reset();
+        FakeMapTest::TearDown();
+    }
+    IOverlayLayer* Layer(int order, bool indexed = true, IOverlayEventSink* sink = nullptr)
+    {
+        IOverlayLayer* layer = m_container->CreateLayer(sink ? sink : &m_sink, indexed);
+        m_container->SetOrder(layer, order);
+        return layer;
+    }
+    FakeMark* Mark(IOverlayLayer* layer, const std::string& name, double x, double y, CRect extent = {-5, -5, 5, 5})
+    {
+        auto* mark = new FakeMark(name, At(x, y), &m_log, extent);
+        layer->Add(mark);
+        return mark;
+    }
+    void Paint()
+    {
+        CDrawContext context(&m_dc);
+        m_container->ApplyToLayers(&context, &m_adapter);
+    }
+
+    LinearAdapter m_adapter;
+    FakeSink m_sink;
+    std::vector<std::string> m_log;
+    std::unique_ptr<COverlayContainer> m_container;
+};
+
+TEST_F(OverlayContainerTest, EqualKeysKeepCreationOrderAndPaintInReverse)
+{
+    IOverlayLayer* first = Layer(5);
+    IOverlayLayer* second = Layer(5);
+    IOverlayLayer* top = Layer(3);
+    IOverlayLayer* fresh = m_container->CreateLayer(&m_sink, true);
+    EXPECT_EQ(m_container->GetOrder(fresh), 1);
+    m_container->RemoveLayer(fresh);
+    EXPECT_EQ(m_container->GetOrder(fresh), 0);
+    m_container->SetOrder(fresh, 9);  // not in the container: nothing happens
+    EXPECT_EQ(m_container->GetCount(), 3);
+
+    m_container->MoveFirst();
+    EXPECT_EQ(m_container->GetNext(), top);
+    EXPECT_EQ(m_container->GetNext(), first);
+    EXPECT_EQ(m_container->GetNext(), second);
+    EXPECT_EQ(m_container->GetNext(), nullptr);
+
+    Mark(first, "first", 100, 100);
+    Mark(second, "second", 100, 100);
+    Mark(top, "top", 100, 100);
+    Paint();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"second", "first", "top"}));
+    // Hit-tested from the top down: the top layer's object is pressed.
+    EXPECT_EQ(m_container->PressAt(CPoint(100, 100), &m_adapter), 1);
+}
+
+TEST_F(OverlayContainerTest, PaintingVisitsOnlyTheCellsOfTheClipBoxUntilTheWorldScale)
+{
+    IOverlayLayer* layer = Layer(30);
+    // 1,000 marks in a band of 100 windows across, 10 inside the window.
+    for (int i = 0; i < 1000; ++i)
+        Mark(layer, "m", (i % 100) * 400 + 20 + i / 100 * 30, 150);
+    struct Case {
+        LONG scale;
+        size_t drawn;
+        bool visitsAll;
+    };
+    for (const Case& c : {Case{67549030, 10, false}, Case{67549031, 10, true}}) {
+        SCOPED_TRACE(c.scale);
+        m_adapter.scale = c.scale;
+        m_log.clear();
+        FakeMark::clipTests = 0;
+        Paint();
+        EXPECT_EQ(m_log.size(), c.drawn);
+        if (c.visitsAll)
+            EXPECT_EQ(FakeMark::clipTests, 1000);
+        else
+            EXPECT_LT(FakeMark::clipTests, 100);
+    }
+}
+
+TEST_F(OverlayContainerTest, TheHitMarginFindsALabelFarFromItsAnchor)
+{
+    IOverlayLayer* layer = Layer(30);
+    FakeMark* label = Mark(layer, "label", 10, 100, CRect(0, -5, 300, 5));
+    auto* view = OverlayQuery<IOverlayLayerView>(layer);
+    EXPECT_EQ(static_cast<COverlayLayer*>(view)->HitMargin(), CRect(-300, -5, 0, 5));
+    EXPECT_EQ(view->HitTest(CPoint(290, 100), &m_adapter, false), label);
+    EXPECT_EQ(view->HitTest(CPoint(320, 100), &m_adapter, false), nullptr);
+}
+
+TEST_F(OverlayContainerTest, ObjectsTooLargeForTheIndexAreFoundEverywhere)
+{
+    IOverlayLayer* layer = Layer(30);
+    const CLatLong corners[] = {At(-40000, -40000), At(40000, 40000)};
+    IOverlayRectangle* big = layer->GetFactory()->CreateRectangle(false, corners[0], corners[1], nullptr);
+    layer->Add(big);
+    auto* view = OverlayQuery<IOverlayLayerView>(layer);
+    EXPECT_EQ(view->HitTest(CPoint(200, 150), &m_adapter, false), big);
+    // Moving it keeps the index current.
+    big->SetCorners(At(1000, 1000), At(1100, 1100));
+    EXPECT_EQ(view->HitTest(CPoint(200, 150), &m_adapter, false), nullptr);
+    EXPECT_EQ(view->HitTest(CPoint(1050, 1050), &m_adapter, false), big);
+}
+
+TEST_F(OverlayContainerTest, SelectPressAndContextMenuStopAtTheFirstLayerWithAnObject)
+{
+    FakeSink lower;
+    IOverlayLayer* top = Layer(10);
+    IOverlayLayer* below = Layer(30, true, &lower);
+    FakeMark* mine = Mark(top, "mine", 100, 100);
+    FakeMark* under = Mark(below, "under", 100, 100);
+    FakeMark* elsewhere = Mark(below, "elsewhere", 300, 100);
+
+    EXPECT_EQ(m_container->SelectAt(CPoint(100, 100), &m_adapter), 1);
+    EXPECT_TRUE(mine->IsHighlighted());
+    EXPECT_FALSE(under->IsHighlighted());
+    EXPECT_EQ(m_container->SelectAt(CPoint(300, 100), &m_adapter), 1);
+    EXPECT_FALSE(mine->IsHighlighted());
+    EXPECT_TRUE(elsewhere->IsHighlighted());
+    m_sink.canSelect = false;
+    EXPECT_EQ(m_container->SelectAt(CPoint(100, 100), &m_adapter), 0);
+
+    // The selected object is drawn again after the others of its layer;
+    // the layer above comes after it.
+    m_log.clear();
+    Paint();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"under", "elsewhere", "elsewhere", "mine"}));
+
+    EXPECT_EQ(m_container->ContextMenuAt(CPoint(100, 100), &m_adapter), &m_sink.menu);
+    top->SetContextMenusEnabled(false);
+    EXPECT_EQ(m_container->ContextMenuAt(CPoint(100, 100), &m_adapter), nullptr);
+    EXPECT_EQ(m_container->ContextMenuAt(CPoint(300, 100), &m_adapter), &lower.menu);
+    EXPECT_EQ(m_container->PressAt(CPoint(200, 200), &m_adapter), 0);
+
+    top->Remove(mine);
+    EXPECT_EQ(m_container->ContextMenuAt(CPoint(100, 100), &m_adapter), &lower.menu);
+}
+
+TEST(OverlayStyleTest, TheHalftoneWashIsACheckerboardOfTheFillColour)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(0xFF00FF00);
+    CDC dc(&image);
+    CLineStyle style;
+    style.SetFillMode(kFillHalftone);
+    style.SetFillColor(RGB(255, 0, 0));
+    style.DrawArea(&dc, CLineStyle::rectangle, {POINT{3, 3}, POINT{35, 35}}, false);
+    int washed = 0;
+    for (int y = 8; y < 30; ++y)
+        for (int x = 8; x < 30; ++x) {
+            const bool onPattern = (x - 3 + y - 3) % 2 == 0;
+            EXPECT_EQ(image.pixel(x, y), onPattern ? 0xFFFF0000u : 0xFF00FF00u) << x << "," << y;
+            washed += onPattern;
+        }
+    EXPECT_EQ(washed, 22 * 22 / 2);
+    // Outside the shape nothing changed.
+    EXPECT_EQ(image.pixel(1, 1), 0xFF00FF00u);
+}
+
+TEST(OverlayStyleTest, ABatchTellsTheLayerOnce)
+{
+    struct Listener : IOverlayStyleListener {
+        IOverlayUnknown* Query(int) override { return this; }
+        void Delete(int) override {}
+        void StyleChanged(CDrawContext*) override { ++calls; }
+        int calls = 0;
+    } listener;
+    CTextStyle style;
+    style.SetListener(&listener);
+    style.BeginBatch();
+    style.SetFont(12, true, false, false);
+    style.SetFrame(2, true, 0, true, 0);
+    EXPECT_EQ(listener.calls, 0);
+    style.NotifyListener();
+    EXPECT_EQ(listener.calls, 1);
+    style.SetMarker(true, 0);
+    EXPECT_EQ(listener.calls, 2);
+    std::unique_ptr<CTextStyle> copy(style.Clone());
+    copy->SetFont(9, false, false, false);
+    EXPECT_EQ(listener.calls, 2);
+}
+
+TEST(OverlayPointTest, OffsetsFoldTheLongitude)
+{
+    const CLatLong east = COverlayPoint::Convert(CLatLong(0.0, 179.99), 2, 111195.0);
+    EXPECT_NEAR(east.longitude, -179.01, 0.01);
+    const CLatLong north = COverlayPoint::Convert(CLatLong(35.0, 139.0), 0, 111195.0);
+    EXPECT_NEAR(north.latitude, 36.0, 0.01);
+    EXPECT_NEAR(north.longitude, 139.0, 1e-9);
+}
+
+class HoverTipTest : public OverlayContainerTest {
+protected:
+    void SetUp() override
+    {
+        OverlayContainerTest::SetUp();
+        m_parent.ShowWindow(SW_SHOW);
+        QApplication::setActiveWindow(m_parent.GetWidget());
+        m_watcher = m_container->GetHoverWatcher();
+        m_layer = Layer(30);
+        m_mark = Mark(m_layer, "tip", 100, 100);
+        m_mark->SetTipText("Tokyo\r\nStation");
+    }
+    void MoveTo(int x, int y) { m_container->SetCursorPoint(CPoint(x, y), &m_adapter); }
+    // Steps until the tip shows or the limit is reached; the steps taken.
+    int StepsUntilShown(int limit)
+    {
+        for (int i = 1; i <= limit; ++i) {
+            m_watcher->Step();
+            if (m_watcher->IsTipShown())
+                return i;
+        }
+        return -1;
+    }
+
+    COverlayHoverWatcher* m_watcher = nullptr;
+    IOverlayLayer* m_layer = nullptr;
+    FakeMark* m_mark = nullptr;
+};
+
+TEST_F(HoverTipTest, ATipNeedsFourQuietRestsAndHidesWhenTheObjectLeaves)
+{
+    MoveTo(100, 100);
+    m_watcher->Step();  // the move itself
+    EXPECT_EQ(StepsUntilShown(10), 4);
+    EXPECT_TRUE(m_watcher->GetTipWnd()->IsWindowVisible());
+    EXPECT_EQ(m_watcher->Step(), COverlayHoverWatcher::kPollMs);
+    EXPECT_TRUE(m_watcher->IsTipShown());
+
+    MoveTo(300, 200);
+    EXPECT_EQ(m_watcher->Step(), COverlayHoverWatcher::kHideDelayMs);
+    EXPECT_TRUE(m_watcher->IsTipShown());
+    m_watcher->Step();
+    EXPECT_FALSE(m_watcher->IsTipShown());
+    EXPECT_FALSE(m_watcher->GetTipWnd()->IsWindowVisible());
+}
+
+TEST_F(HoverTipTest, AMovingMouseGetsNoTip)
+{
+    for (int i = 0; i < 20; ++i) {
+        MoveTo(98 + i % 2, 100);
+        m_watcher->Step();
+        EXPECT_FALSE(m_watcher->IsTipShown());
+    }
+}
+
+TEST_F(HoverTipTest, NoTipForEmptyTextsLayersWithoutTipsOrAnotherProgramInFront)
+{
+    MoveTo(100, 100);
+    m_mark->SetTipText("");
+    EXPECT_EQ(StepsUntilShown(10), -1);
+    m_mark->SetTipText("x");
+    // A layer above without tips hides the object beneath from tips.
+    IOverlayLayer* cover = Layer(10);
+    cover->SetTipsEnabled(false);
+    Mark(cover, "cover", 100, 100)->SetTipText("cover");
+    EXPECT_EQ(StepsUntilShown(10), -1);
+    m_container->RemoveLayer(cover);
+    m_watcher = m_container->GetHoverWatcher();
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(StepsUntilShown(10), -1);
+}
+
+TEST_F(HoverTipTest, RemovingTheObjectOrItsLayerWhileItsTipShowsTakesTheTipDown)
+{
+    MoveTo(100, 100);
+    ASSERT_GT(StepsUntilShown(10), 0);
+    m_layer->Remove(m_mark);
+    EXPECT_EQ(m_watcher->Step(), COverlayHoverWatcher::kHideDelayMs);
+    m_watcher->Step();
+    EXPECT_FALSE(m_watcher->IsTipShown());
+
+    Mark(m_layer, "again", 100, 100)->SetTipText("again");
+    ASSERT_GT(StepsUntilShown(10), 0);
+    m_container->RemoveLayer(m_layer);
+    EXPECT_FALSE(m_watcher->IsTipShown());
+    EXPECT_EQ(StepsUntilShown(10), -1);
+}
+
+}  // namespace
