@@ -2,8 +2,12 @@
 
 #include "contextmenus.h"
 #include "kivapp.h"
+#include "kivview.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
+#include "maptexts.h"
+#include "navigationdlgs.h"
+#include "placehistory.h"
 #include "profilesection.h"
 
 #include "app/search/kivsearchdb.h"
@@ -27,6 +31,7 @@
 #include "resources/vstrn98ocx/controldispids.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
@@ -57,7 +62,6 @@ CString AppIniFile()
 
 using platform::text::Cp932Literal;
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The bookmark file the environment file names; empty without one.
 CString BookmarkFilePath()
@@ -98,7 +102,9 @@ std::string JoinLines(const CStringArray& lines)
 } // namespace
 
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this))
+    : m_pGpsStations(std::make_unique<CGpsStationTable>()),
+      m_pHistory(std::make_unique<CPlaceHistory>()),
+      m_pSearchHost(std::make_unique<CDocSearchHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
@@ -178,6 +184,10 @@ BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& user
     const CContextMenu menu(m_map.GetContextMenu());
     menu.SetEnabled(FALSE);
     AppendUserAreas(userAreas);
+    if (auto* frame = dynamic_cast<CMainFrame*>(pParent->GetParentFrame())) {
+        frame->UpdateAreaMenu(FALSE);
+        frame->UpdateMapColorMenu();
+    }
     return TRUE;
 }
 
@@ -327,15 +337,15 @@ BOOL CKivDoc::RunScript(const CString& path)
         return FALSE;
     }
     m_strScriptPath = path;
-    // Recording the script in the place history joins here with it.
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(path.GetString()));
+    RecordScriptPlace(path);
     return TRUE;
 }
 
 void CKivDoc::CloseScript()
 {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SHOWMESSAGEBAR);
     m_pScript.reset();
 }
@@ -417,15 +427,13 @@ void CKivDoc::NotifyEventWindow() const
             window->PostMessage(m_nEventMsg, 0, 0);
 }
 
-CMenu* CKivDoc::GetMapContextMenu(const CLatLong&)
+CMenu* CKivDoc::GetMapContextMenu(const CLatLong& pos)
 {
     CMenu* popup = m_contextMenus[0].GetSubMenu(0);
     if (!popup)
         return nullptr;
-    // The areas and the layers at the position replace the placeholders
-    // once the region menus come; until then the placeholders go.
-    popup->DeleteMenu(kContextAreaFirst, MF_BYCOMMAND);
-    popup->DeleteMenu(kContextLayerFirst, MF_BYCOMMAND);
+    CheckContextAreaMenu();
+    UpdateContextLayerMenu(pos);
     return popup;
 }
 
@@ -433,47 +441,14 @@ void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
 {
     if (m_map.GetSafeHwnd())
         m_map.Invalidate();
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
 }
 
 void CKivDoc::OnIconProgress(WPARAM, LPARAM lParam)
 {
-    if (CMainFrame* frame = MainFrame(); frame && lParam)
+    if (CMainFrame* frame = GetMainFrame(); frame && lParam)
         frame->SetMessageText(reinterpret_cast<const char*>(lParam));
-}
-
-BOOL CKivDoc::SetLayerScale(double scale)
-{
-    if (static_cast<double>(m_map.GetLayerScale()) == scale)
-        return FALSE;
-    m_map.SetLayerScale(static_cast<LONG>(scale));
-    return TRUE;
-}
-
-BOOL CKivDoc::MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale)
-{
-    const BOOL recordHistory = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
-    // Closing the out-of-range dialog after a move, opening it after a
-    // refused one, and keeping the location map in step join here with
-    // that dialog and the view.
-    const BOOL moved = m_map.MoveTo(DegreesToMsec(pos.latitude), DegreesToMsec(pos.longitude), nLayerMode,
-                                    nLayerScale);
-    m_bRecordHistory = recordHistory;
-    return moved;
-}
-
-BOOL CKivDoc::ChangeArea(const char* lpszAreaCode)
-{
-    if (m_map.GetAreaCode() == lpszAreaCode)
-        return FALSE;
-    const CWaitCursor wait;
-    m_map.SetAreaCode(lpszAreaCode);
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (frame && frame->m_wndSubWindow.GetSafeHwnd() && frame->m_wndSubWindow.IsWindowVisible())
-        frame->m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(lpszAreaCode));
-    return TRUE;
 }
 
 const CString* CKivDoc::GetAreaInfo() const
@@ -518,7 +493,7 @@ void CKivDoc::OpenFigureFile(const char* lpszPath)
 void CKivDoc::UpdateTitle()
 {
     CString title = m_strTitleBase;
-    if (const CMainFrame* frame = MainFrame(); frame && frame->m_bSubWindowLinked)
+    if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bSubWindowLinked)
         title += Cp932Literal("[連動ﾓｰﾄﾞ]").c_str();
     if (m_pGpsStations->IsRunning())
         title += Cp932Literal("[GPS実行中]").c_str();
@@ -527,27 +502,99 @@ void CKivDoc::UpdateTitle()
 
 void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 {
+    CloseTrafficWindow();
+    CMainFrame* frame = GetMainFrame();
+    RefreshMapUi();
     m_strTitleBase.Empty();
-    const CAreaCollect areas(m_map.GetAreaCollect());
-    for (LONG i = 0, count = areas.GetCount(); i < count; ++i) {
-        const CDispArea area(areas.GetItem(i));
-        if (area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0) {
-            m_strTitleBase = area.GetTitle();
-            break;
-        }
+    try {
+        const CAreaCollect areas(m_map.GetAreaCollect());
+        const CUserAreaCollection userAreas(m_map.GetUserAreaCollect());
+        for (LONG i = 0, count = areas.GetCount(); i < count && m_strTitleBase.IsEmpty(); ++i)
+            if (const CDispArea area(areas.GetItem(i)); area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0)
+                m_strTitleBase = area.GetTitle();
+        for (LONG i = 0, count = userAreas.GetCount(); i < count && m_strTitleBase.IsEmpty(); ++i)
+            if (const CDispArea area(userAreas.GetItem(i)); area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0)
+                m_strTitleBase = area.GetTitle();
+    } catch (const COleDispatchException&) {
     }
     UpdateTitle();
-    InitializeSearch();
+    if (frame)
+        frame->ShowScaleRulers(m_map.GetLayerScale() < kWideAreaScale && frame->m_bScaleRulers);
+
+    // The area's own settings. An area without them, or without a search
+    // database, still ends the handling below: a script waiting for the
+    // first area must start.
+    if (frame)
+        ReadAreaSettings(lpszNewAreaCode);
+
+    OnMapEvent10(0, 0);
+    // The cut-out dialog hears of the new area here once it comes.
+    if (!frame)
+        return;
+    if (m_bRefocusFrame) {
+        frame->PostMessage(WM_SETFOCUS);
+        m_bRefocusFrame = FALSE;
+    }
+    m_bScriptsReady = TRUE;
+    if (!m_bNoPlaceYet) {
+        if (m_map.GetAreaCode().CompareNoCase(m_strAreaCode) != 0 && m_bRecordHistory) {
+            m_bScaleChanged = TRUE;
+            RecordMapCenter();
+            m_strAreaCode = m_map.GetAreaCode();
+            m_nLastLayerScale = m_map.GetLayerScale();
+        }
+    }
+    m_bNoPlaceYet = FALSE;
+    ShowPhoneChangeNotice();
+}
+
+void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
+{
+    const CString* iniPath = GetAreaInfo();
+    if (!iniPath)
+        return;
+    try {
+        const CContentsSettings settings(*iniPath);
+        if (!m_strContentsFile.IsEmpty() && m_nPhoneChangeArea != 0) {
+            try {
+                CContentsSettings previous(m_strContentsFile);
+                previous.m_nPhoneNoChanged = m_nPhoneChanged;
+                previous.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
+                previous.SavePhoneNumberChange();
+            } catch (const CException&) {
+                // The previous area's settings keep what they had.
+            }
+        }
+        m_strContentsFile = *iniPath;
+        m_nPhoneChangeArea = settings.m_nPhoneNoChangeArea;
+        m_nPhoneChanged = settings.m_nPhoneNoChanged;
+        m_nPhoneChangeOk = settings.m_nPhoneNoChangeOk;
+        SetPhoneChangeDate(settings.m_strPhoneNoChangeDate);
+    } catch (const CException&) {
+        // Settings that cannot be read name no database either.
+        InitializeSearch();
+        return;
+    }
     // The control names the area shown again after its disc message was
     // closed: the map stays where the user has it.
-    if (MainFrame() && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
+    if (m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
         RestoreAreaMapInfo();
         m_strPlacedAreaCode = lpszNewAreaCode;
     }
-    OnMapEvent10(0, 0);
-    // The first area makes the map ready for scripts.
-    if (MainFrame())
-        m_bScriptsReady = TRUE;
+    // The search result and condition dialogs close here once they come.
+    InitializeSearch();
+    // The internet genre marks hide and the geographic dictionary closes
+    // here once they come.
+    if (m_bNoPlaceYet) {
+        if (!GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
+            return;
+        m_nLastLayerScale = m_map.GetLayerScale();
+        m_strAreaCode = m_map.GetAreaCode();
+        m_pHistory->PushLocation(this, MsecToLatLong(m_nLastLatitude, m_nLastLongitude), m_nLastLayerScale,
+                                 m_strAreaCode);
+        if (CMainFrame* frame = GetMainFrame())
+            frame->MarkBarsForRepaint();
+    }
 }
 
 void CKivDoc::InitializeSearch()
@@ -576,21 +623,145 @@ void CKivDoc::RestoreAreaMapInfo()
     }
 }
 
-void CKivDoc::OnMapEvent3(LONG, LONG) { OnMapEvent10(0, 0); }
+void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
+{
+    RefreshLayerMenu();
+    UpdateLayerName();
+    UpdateTitle();
+    CMainFrame* frame = GetMainFrame();
+    if (frame)
+        frame->ShowScaleRulers(nNewScale < kWideAreaScale && frame->m_bScaleRulers);
+    OnMapEvent10(0, 0);
+    // The cut-out dialog's buttons follow here once it comes.
+    if (nOldScale != nNewScale && m_map.GetDetailedArea()) {
+        POSITION pos = GetFirstViewPosition();
+        if (CView* view = pos ? GetNextView(pos) : nullptr)
+            view->Invalidate(FALSE);
+    }
+    if (!m_bNoPlaceYet && m_bRecordHistory && m_map.GetLayerScale() != m_nLastLayerScale) {
+        m_bScaleChanged = TRUE;
+        RecordMapCenter();
+        m_strAreaCode = m_map.GetAreaCode();
+        m_nLastLayerScale = m_map.GetLayerScale();
+    }
+    // The traffic marks are drawn again for the new scale here once they
+    // come.
+    if (nOldScale == nNewScale)
+        return;
+    int index = 0;
+    try {
+        const CLayerCollect layers(m_map.GetLayerCollect());
+        const LONG count = layers.m_lpDispatch ? layers.GetCount() : 0;
+        while (index < count && CDispLayer(layers.GetItem(index)).GetLayerScale() != nNewScale)
+            ++index;
+    } catch (const COleDispatchException&) {
+    }
+    CheckLayerButton(index);
+}
 
-void CKivDoc::OnMapEvent10(double, double) {}
+void CKivDoc::OnMapEvent10(double, double)
+{
+    POSITION pos = GetFirstViewPosition();
+    auto* view = pos ? dynamic_cast<CKivView*>(GetNextView(pos)) : nullptr;
+    if (!view)
+        return;
+    // The view's display settings, the cut-out dialog and the handheld
+    // export dialog follow the scroll here once they come.
+    if (view->CancelTrackedSelection())
+        UpdateAllViews(nullptr);
+}
 
 void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
 {
     const CString areaCode = m_map.GetAreaCode();
     const LONG layerScale = m_map.GetLayerScale();
-    const bool scaleChanged = nFlag != 0 && layerScale != m_nLastLayerScale;
-    if (scaleChanged || IsMoved(nLatitude, nLongitude)) {
+    const BOOL moved = IsMoved(nLatitude, nLongitude);
+    if (nFlag != 0 && layerScale != m_nLastLayerScale) {
+        m_bScaleChanged = TRUE;
+        m_strAreaCode = areaCode;
+        m_nLastLayerScale = layerScale;
+    }
+    if (m_bScaleChanged || moved) {
+        if (m_bWentBack || m_bWentForward)
+            m_pHistory->TruncateForward();
+        m_pHistory->PushLocation(this, MsecToLatLong(nLatitude, nLongitude), layerScale, areaCode);
+        m_bWentBack = m_bWentForward = FALSE;
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
+        m_bNoPlaceYet = FALSE;
+        m_bHistoryAtStart = FALSE;
+        m_bHistoryAtEnd = TRUE;
     }
+    m_bScaleChanged = FALSE;
     m_strAreaCode = areaCode;
     m_nLastLayerScale = layerScale;
+}
+
+void CKivDoc::RecordMapCenter()
+{
+    LONG latitude = 0, longitude = 0;
+    if (GetCenterMsec(&latitude, &longitude))
+        OnMapMoved(latitude, longitude, 0);
+}
+
+void CKivDoc::RefreshMapPosition()
+{
+    m_bScaleChanged = TRUE;
+    RecordMapCenter();
+    m_strAreaCode = m_map.GetAreaCode();
+    m_nLastLayerScale = m_map.GetLayerScale();
+}
+
+void CKivDoc::RecordScriptPlace(const CString& script)
+{
+    if (!m_bRecordHistory)
+        return;
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    m_pHistory->PushScript(this, script);
+    m_bWentBack = m_bWentForward = m_bNoPlaceYet = FALSE;
+    m_bHistoryAtStart = FALSE;
+    m_bHistoryAtEnd = TRUE;
+}
+
+void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double longitude)
+{
+    if (list.GetCount() > kMaxRecordedResults)
+        return;
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    const CLatLong position(latitude, longitude);
+    m_pHistory->PushResultList(this, list, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
+    m_bWentBack = m_bWentForward = FALSE;
+    m_nLastLatitude = DegreesToMsec(latitude);
+    m_nLastLongitude = DegreesToMsec(longitude);
+    m_bNoPlaceYet = FALSE;
+    m_bHistoryAtStart = FALSE;
+    m_bHistoryAtEnd = TRUE;
+}
+
+void CKivDoc::CloseTrafficWindow()
+{
+    // The traffic-information window saves its settings and closes here
+    // once it comes.
+}
+
+void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
+{
+    m_strPhoneChangeDate = lpszDate;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    m_bPhoneChangeDue = IsChangeDatePassed(lpszDate, local);
+}
+
+void CKivDoc::ShowPhoneChangeNotice()
+{
+    // The telephone-number update dialog (356) is shown here with
+    // m_nPhoneChanged and m_nPhoneChangeOk, and takes both back on OK, once
+    // it comes with the search.
+    if (!m_nPhoneChangeArea || !m_bPhoneChangeDue || !m_nPhoneChangeOk)
+        return;
 }
 
 BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const

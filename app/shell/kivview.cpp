@@ -635,9 +635,27 @@ void CKivView::OnMapPaint()
         ShowMousePosition();
 }
 
-void CKivView::OnMapPageChanged(const char*, const char*, const char*, const char*)
+void CKivView::OnMapPageChanged(const char*, const char*, const char* lpszNewPage, const char* lpszNewTitle)
 {
-    // The page in the title comes with the document's region handling.
+    GetDocument()->SetPageTitle(lpszNewPage, lpszNewTitle);
+}
+
+BOOL CKivView::CancelTrackedSelection()
+{
+    if (!m_tracker.IsTracking(1))
+        return FALSE;
+    DropSelection();
+    SetTrackingMode(FALSE);
+    return TRUE;
+}
+
+void CKivView::EndSelectionTracking()
+{
+    if (!m_bSelectionMode)
+        return;
+    SetTrackingMode(FALSE);
+    EndTracking();
+    GetDocument()->m_map.Invalidate();
 }
 
 void CKivView::OnCenterHere()

@@ -56,6 +56,11 @@ public:
     void SetTrackingMode(BOOL bOn);
     void EndTracking();
     void GetSelectionRect(CRect& rect) const;
+    // While the rubber band is armed: disarmed and ended, the map repainted.
+    void EndSelectionTracking();
+    // While a band is being dragged: ended, disarmed and its area dropped;
+    // whether one was.
+    BOOL CancelTrackedSelection();
 
     // The status-bar text of a position (milliseconds of arc).
     static CString FormatLatLong(LONG nLatitude, LONG nLongitude);
@@ -84,6 +89,8 @@ public:
     LONG m_nMarkLongitude = 0;
     // Where the map's context menu was opened (degrees).
     CLatLong m_contextPos;
+    // A script waits for the user to pick a point on the map.
+    BOOL m_bPickPoint = FALSE;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

@@ -17,6 +17,7 @@ using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
 using HWND = DWORD;
 using HMENU = DWORD;
 using HCURSOR = DWORD;
