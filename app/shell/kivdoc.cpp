@@ -184,10 +184,6 @@ BOOL CKivDoc::CreateMapControl(CWnd* pParent, const std::vector<CUserArea>& user
     const CContextMenu menu(m_map.GetContextMenu());
     menu.SetEnabled(FALSE);
     AppendUserAreas(userAreas);
-    if (auto* frame = dynamic_cast<CMainFrame*>(pParent->GetParentFrame())) {
-        frame->UpdateAreaMenu(FALSE);
-        frame->UpdateMapColorMenu();
-    }
     return TRUE;
 }
 
@@ -504,6 +500,11 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 {
     CloseTrafficWindow();
     CMainFrame* frame = GetMainFrame();
+    // The areas and their colours; the menus and bars of the area's layers.
+    if (frame) {
+        frame->UpdateAreaMenu(FALSE);
+        frame->UpdateMapColorMenu();
+    }
     RefreshMapUi();
     m_strTitleBase.Empty();
     try {
