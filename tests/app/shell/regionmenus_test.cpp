@@ -1,0 +1,130 @@
+// The frame's menus made from the map control's collections (the fake
+// control answering as each case says), and the frame's one-shot timer.
+
+#include "mapprogram.h"
+
+#include "app/shell/mainframe.h"
+#include "app/shell/menubuilder.h"
+#include "platform/text/cp932.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::text::Cp932ToUtf8;
+
+// The items of the menu holding the command: "id text", "-" a separator.
+std::vector<std::string> MenuOf(CMainFrame* frame, UINT nID)
+{
+    std::vector<std::string> items;
+    int pos = 0;
+    CMenu* menu = FindSubMenuByCommand(frame->GetMenu(), nID, pos);
+    for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        const UINT id = menu->GetMenuItemID(i);
+        items.push_back(id == 0 ? "-" : std::to_string(id) + " " + Cp932ToUtf8(text.view()));
+    }
+    return items;
+}
+
+// Events for that long: the timer's tick comes within.
+void Pump(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < milliseconds)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+std::string Collection(const char* prefix, int count)
+{
+    std::string items;
+    for (int i = 0; i < count; ++i)
+        items += (i ? ";" : "") + std::string(prefix) + std::to_string(i + 1) + "|C" + std::to_string(i + 1);
+    return items;
+}
+
+// The area menu stops at its twenty commands: the areas first, then the
+// user areas after a separator, as many as still fit.
+TEST(RegionMenus, TheAreaMenuHoldsAtMostTwentyAreas)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    FakeScript(program.m_doc->m_map, ("Areas=" + Collection("A", 18) + "\nUserAreas=" + Collection("U", 4)).c_str());
+    program.m_frame->UpdateAreaMenu(FALSE);
+    std::vector<std::string> expected;
+    for (int i = 0; i < 18; ++i)
+        expected.push_back(std::to_string(40940 + i) + " &" + std::to_string(i + 1) + " A" + std::to_string(i + 1));
+    expected.push_back("-");
+    expected.push_back("40958 &19 U1");
+    expected.push_back("40959 &20 U2");
+    EXPECT_EQ(MenuOf(program.m_frame, 40940), expected);
+
+    // Fewer again: the menu is made anew, the user areas alone likewise.
+    FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900\nUserAreas=Cut|AREA1");
+    program.m_frame->UpdateAreaMenu(FALSE);
+    EXPECT_EQ(MenuOf(program.m_frame, 40940), (std::vector<std::string>{"40940 &1 Tokyo", "-", "40941 &2 Cut"}));
+    FakeScript(program.m_doc->m_map, "UserAreas=Cut|AREA1;Trip|AREA2");
+    program.m_frame->UpdateAreaMenu(TRUE);
+    EXPECT_EQ(MenuOf(program.m_frame, 40940),
+              (std::vector<std::string>{"40940 &1 Tokyo", "-", "40941 &2 Cut", "40942 &3 Trip"}));
+}
+
+// A pop-up area list needs two areas; with fewer its items go and no
+// separator is left.
+TEST(RegionMenus, APopupAreaListNeedsTwoAreas)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 100, "before");
+    popup.AppendMenu(MF_STRING, 41250, "dummy_area");
+    popup.AppendMenu(MF_STRING, 101, "after");
+    FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900\nUserAreas=Cut|AREA1");
+    EXPECT_EQ(program.m_frame->FillAreaMenu(&popup, 1, 41250, TRUE), 0);
+    EXPECT_EQ(popup.GetMenuItemCount(), 2);
+    FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900;Chiba|KIV910\nUserAreas=Cut|AREA1");
+    EXPECT_EQ(program.m_frame->FillAreaMenu(&popup, 1, 41250, TRUE), 2);
+    EXPECT_EQ(popup.GetMenuItemCount(), 5) << "two areas and a separator, no user area";
+    EXPECT_EQ(popup.GetMenuItemID(3), 0u);
+}
+
+TEST(RegionMenus, TheMapColourMenuListsThePalettesOrSaysItIsEmpty)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    FakeScript(program.m_doc->m_map, "Palettes=Day|1;Night|2");
+    program.m_frame->UpdateMapColorMenu();
+    EXPECT_EQ(MenuOf(program.m_frame, 40980), (std::vector<std::string>{"40980 &1 Day", "40981 &2 Night"}));
+    FakeScript(program.m_doc->m_map, "Palettes=");
+    program.m_frame->UpdateMapColorMenu();
+    EXPECT_EQ(MenuOf(program.m_frame, 40980), std::vector<std::string>{"40980 (空)"});
+}
+
+// Timer 1 is gone after its first tick, until it is set again.
+TEST(RegionMenus, TheFrameTimerFiresOnce)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    for (int round = 0; round < 2; ++round) {
+        program.m_frame->SetFrameTimer(1);
+        Pump(200);
+        EXPECT_FALSE(program.m_frame->KillTimer(kFrameTimerID)) << "killed at its first tick, round " << round;
+    }
+    program.m_frame->SetFrameTimer(60000);
+    EXPECT_TRUE(program.m_frame->KillTimer(kFrameTimerID)) << "until then it is set";
+}
+
+} // namespace
