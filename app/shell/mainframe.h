@@ -121,6 +121,10 @@ public:
     };
     std::vector<CHierarchyItem> m_hierarchyItems;
     BOOL m_bFirstHierarchyItemEnabled = TRUE;
+    // The bookmark commands last taken, a jump and an add into a folder,
+    // until the bookmark list takes them.
+    UINT m_nBookmarkJump = 0;
+    UINT m_nBookmarkFolder = 0;
 
     BOOL m_bAllowMultiInstance = FALSE;
     int m_nInputMode = 0;
@@ -193,6 +197,11 @@ private:
     void OnUpdateCentering(CCmdUI* pCmdUI);
     void OnLatLongDialog();
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
+    void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
+    void OnBookmarkJump(UINT nID);
+    void OnBookmarkAdd(UINT nID);
     void OnAreaCommand(UINT nID);
     void OnUpdateAreaCommand(CCmdUI* pCmdUI);
     void OnModeButton();

@@ -16,6 +16,7 @@
 #include "foundation/environsettings.h"
 #include "platform/com/oleexception.h"
 #include "platform/text/cp932.h"
+#include "platform/win/clipboard.h"
 #include "platform/win/messagebox.h"
 
 #include <algorithm>
@@ -30,6 +31,10 @@ constexpr UINT kAreaLast = 40959;
 // The area menu never reaches the View menu's layer items behind its range.
 constexpr int kMaxAreaItems = static_cast<int>(kAreaLast - kAreaFirst + 1);
 constexpr UINT kModeButton = 1016;
+// Both bookmark ranges hold 42456: the first wins, so it jumps.
+constexpr UINT kBookmarkJumpFirst = 42200;
+constexpr UINT kBookmarkJumpLast = 42456;
+constexpr UINT kBookmarkFolderLast = 42712;
 
 CKivDoc* ActiveKivDoc(const CFrameWnd* frame)
 {
@@ -114,6 +119,16 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kAreaFirst, kAreaLast, OnUpdateAreaCommand)
     ON_COMMAND(kModeButton, OnModeButton)
     ON_UPDATE_COMMAND_UI(kModeButton, OnUpdateModeButton)
+    // Rows whose dialogs and lists come with their subsystems: each
+    // command's handler joins here with its callee.
+    ON_UPDATE_COMMAND_UI(41113, OnUpdateNeedsMap)   // measurement
+    ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
+    ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)   // cut-out
+    ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
+    ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
+    ON_COMMAND_RANGE(kBookmarkJumpLast, kBookmarkFolderLast, OnBookmarkAdd)
+    ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
+    ON_UPDATE_COMMAND_UI(32901, OnUpdatePhoneNumbers)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
@@ -260,6 +275,30 @@ void CMainFrame::OnLatLongDialog()
 }
 
 void CMainFrame::OnUpdateNeedsMap(CCmdUI* pCmdUI) { pCmdUI->Enable(MapShown(this)); }
+
+void CMainFrame::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CMainFrame::OnUpdateClipboardSearch(CCmdUI* pCmdUI) { pCmdUI->Enable(IsClipboardFormatAvailable(CF_TEXT)); }
+
+void CMainFrame::OnUpdatePhoneNumbers(CCmdUI* pCmdUI)
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    pCmdUI->Enable(doc && doc->m_nPhoneChangeArea != 0);
+}
+
+void CMainFrame::OnBookmarkJump(UINT nID)
+{
+    m_nBookmarkJump = nID;
+    // The document's bookmark list jumps to the bookmark here once the
+    // bookmarks come.
+}
+
+void CMainFrame::OnBookmarkAdd(UINT nID)
+{
+    m_nBookmarkFolder = nID;
+    // The bookmark list's add dialog for the folder opens here once the
+    // bookmarks come.
+}
 
 // ---------------------------------------------------------------------------
 // Areas and map colours

@@ -112,6 +112,27 @@ TEST(RegionMenus, TheMapColourMenuListsThePalettesOrSaysItIsEmpty)
     EXPECT_EQ(MenuOf(program.m_frame, 40980), std::vector<std::string>{"40980 (空)"});
 }
 
+// Both bookmark ranges hold 42456; the first, the jumps, takes it. The
+// folders' "empty" placeholder is disabled.
+TEST(RegionMenus, Bookmark42456Jumps)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    program.m_frame->SendMessage(WM_COMMAND, 42456);
+    EXPECT_EQ(program.m_frame->m_nBookmarkJump, 42456u);
+    EXPECT_EQ(program.m_frame->m_nBookmarkFolder, 0u);
+    program.m_frame->SendMessage(WM_COMMAND, 42457);
+    EXPECT_EQ(program.m_frame->m_nBookmarkFolder, 42457u);
+    struct : CCmdUI {
+        void Enable(BOOL bOn) override { enabled = bOn; }
+        BOOL enabled = TRUE;
+    } placeholder;
+    placeholder.m_nID = 42712;
+    program.m_frame->OnCmdMsg(42712, CN_UPDATE_COMMAND_UI, &placeholder, nullptr);
+    EXPECT_FALSE(placeholder.enabled);
+}
+
 // Timer 1 is gone after its first tick, until it is set again.
 TEST(RegionMenus, TheFrameTimerFiresOnce)
 {
