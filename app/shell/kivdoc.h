@@ -301,6 +301,9 @@ public:
     void OnUpdateHistoryBack(CCmdUI* pCmdUI);
     void OnHistoryForward();
     void OnUpdateHistoryForward(CCmdUI* pCmdUI);
+    // The layer of that scale at the position, as the user's choice: the
+    // region and layer handlers record it.
+    void ShowLayerAt(LONG nScale, const CLatLong& pos);
     // The scale of the layer bar's button n, 0 without one.
     LONG LayerButtonScale(int n) const;
 

@@ -108,32 +108,29 @@ void CKivDoc::OnLayerItem(UINT nID)
     MoveMapTo(m_lastPos, lmNoChange, scale);
 }
 
-void CKivDoc::OnLayerButton(UINT nID)
+void CKivDoc::ShowLayerAt(LONG nScale, const CLatLong& pos)
 {
-    const LONG scale = LayerButtonScale(static_cast<int>(nID - kLayerButtonFirst));
-    CRect client;
-    GetCenterLatLong(client);
     m_bRecordHistory = TRUE;
-    SetLayerScale(scale);
+    SetLayerScale(nScale);
     const LONG oldScale = m_map.GetLayerScale();
-    MoveMapTo(m_lastPos, lmNoChange, scale);
+    MoveMapTo(pos, lmNoChange, nScale);
     m_bRecordHistory = TRUE;
     OnMapEvent3(oldScale, m_map.GetLayerScale());
+}
+
+void CKivDoc::OnLayerButton(UINT nID)
+{
+    CRect client;
+    GetCenterLatLong(client);
+    ShowLayerAt(LayerButtonScale(static_cast<int>(nID - kLayerButtonFirst)), m_lastPos);
 }
 
 void CKivDoc::OnContextLayer(UINT nID)
 {
     const int n = static_cast<int>(nID - kContextLayerFirst);
-    const LONG scale = LayerButtonScale(n);
     CheckLayerButton(n);
     const CKivView* view = FirstViewOf(*this);
-    const CLatLong pos = view ? view->m_contextPos : m_lastPos;
-    m_bRecordHistory = TRUE;
-    SetLayerScale(scale);
-    const LONG oldScale = m_map.GetLayerScale();
-    MoveMapTo(pos, lmNoChange, scale);
-    m_bRecordHistory = TRUE;
-    OnMapEvent3(oldScale, m_map.GetLayerScale());
+    ShowLayerAt(LayerButtonScale(n), view ? view->m_contextPos : m_lastPos);
 }
 
 void CKivDoc::OnContextArea(UINT nID)

@@ -102,6 +102,9 @@ public:
     int FillAreaMenu(CMenu* pMenu, int nPos, UINT nFirstID, BOOL bPopup);
     // The map colour menu (40980 on): one item a palette, "(空)" without.
     void UpdateMapColorMenu();
+    // The location map's window, hidden, over the top left quarter of the
+    // view, without its control until it is given an area.
+    BOOL CreateSubWindow();
     // Timer 1 of the frame, which fires once: the script runner is asked
     // again after that many milliseconds.
     void SetFrameTimer(UINT nElapse);
@@ -190,6 +193,8 @@ private:
     void OnSubWindowFrame();
     void OnUpdateSubWindowFrame(CCmdUI* pCmdUI);
     void OnSubWindowLinked();
+    void OnSubWindow();
+    void OnUpdateSubWindow(CCmdUI* pCmdUI);
     void OnUpdateSubWindowLinked(CCmdUI* pCmdUI);
     void OnDisplaySetting();
     void OnAreaChangeSetting();

@@ -105,6 +105,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(32891, OnUpdateViewChannelBar)
     ON_COMMAND(32793, OnScaleRulers)
     ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
+    ON_COMMAND(32799, OnSubWindow)
+    ON_UPDATE_COMMAND_UI(32799, OnUpdateSubWindow)
     ON_COMMAND(32782, OnSubWindowFrame)
     ON_UPDATE_COMMAND_UI(32782, OnUpdateSubWindowFrame)
     ON_COMMAND(32784, OnSubWindowLinked)
@@ -197,6 +199,47 @@ void CMainFrame::OnUpdateScaleRulers(CCmdUI* pCmdUI)
 
 // ---------------------------------------------------------------------------
 // The location map's settings (its window handles the messages)
+
+BOOL CMainFrame::CreateSubWindow()
+{
+    CRect rect(0, 0, 0, 0);
+    if (CView* view = GetActiveView()) {
+        CRect client;
+        view->GetClientRect(&client);
+        const int side = client.Height() / 2;
+        rect = CRect(client.left, client.top, client.left + side, client.top + side);
+        view->ClientToScreen(&rect);
+    }
+    // Its menu of layers (resource 173) comes with the location map.
+    return m_wndSubWindow.Create(nullptr, Cp932Literal("位置図").c_str(),
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, this);
+}
+
+void CMainFrame::OnSubWindow()
+{
+    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible()) {
+        m_wndSubWindow.ShowWindow(SW_HIDE);
+        m_bSubWindow = 0;
+        return;
+    }
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc || !MapShown(this) || (!m_wndSubWindow.GetSafeHwnd() && !CreateSubWindow()))
+        return;
+    m_wndSubWindow.m_bLinked = m_bSubWindowLinked;
+    const CString areaCode = doc->m_map.GetAreaCode();
+    m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(areaCode.GetString()));
+    LONG latitude = 0, longitude = 0;
+    if (doc->GetCenterMsec(&latitude, &longitude)) {
+        try {
+            m_wndSubWindow.m_map.MoveTo(latitude, longitude, lmNoChange, 0);
+        } catch (const COleDispatchException&) {
+        }
+    }
+    m_wndSubWindow.ShowWindow(SW_SHOWNORMAL);
+    m_bSubWindow = 1;
+}
+
+void CMainFrame::OnUpdateSubWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindow > 0); }
 
 void CMainFrame::OnSubWindowFrame()
 {

@@ -278,6 +278,23 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_EQ(Cp932ToUtf8(expected.view()).rfind("ｽｹｰﾙ [約 1：", 0), 0u);
 }
 
+// The location map opens on the main map's area and closes again.
+TEST_F(NavigationTest, TheLocationMapOpensAndCloses)
+{
+    CKivSubWindow& sub = m_frame->m_wndSubWindow;
+    if (sub.GetSafeHwnd() && sub.IsWindowVisible())
+        Command(32799);
+    EXPECT_FALSE(sub.GetSafeHwnd() && sub.IsWindowVisible());
+    EXPECT_EQ(Update(32799).check, 0);
+    Command(32799);
+    ASSERT_TRUE(sub.GetSafeHwnd());
+    EXPECT_TRUE(sub.IsWindowVisible());
+    EXPECT_EQ(sub.m_map.GetAreaCode(), "KIV900");
+    EXPECT_EQ(Update(32799).check, 1);
+    Command(32799);
+    EXPECT_FALSE(sub.IsWindowVisible());
+}
+
 // The latitude/longitude dialog opens on the map's centre, moves the map
 // to the position typed and stays open; 90 degrees north is refused and
 // the fields go back to the last good position.

@@ -6,7 +6,7 @@
 #include "sampleprogramtest.h"
 #include "smallarea.h"
 
-#include "app/shell/menubuilder.h"
+#include "app/menuholding.h"
 #include "app/shell/navigationdlgs.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
@@ -38,19 +38,6 @@ protected:
     }
     void TearDown() override { SetMessageBoxAnswerer(nullptr); }
 
-    // Every item of the menu that holds the command ("" a separator).
-    std::vector<std::string> MenuOf(UINT nID) const
-    {
-        std::vector<std::string> texts;
-        int pos = 0;
-        CMenu* menu = FindSubMenuByCommand(m_frame->GetMenu(), nID, pos);
-        for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
-            CString text;
-            menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-            texts.push_back(Cp932ToUtf8(text.view()));
-        }
-        return texts;
-    }
     std::vector<std::string> LayerBar() const
     {
         std::vector<std::string> labels;
@@ -67,14 +54,14 @@ protected:
 TEST_F(RegionsTest, TheAreaMenuSwitchesBetweenTheAtlasAndTheUserArea)
 {
     ASSERT_EQ(Map().GetAreaCode(), "KIV900");
-    EXPECT_EQ(MenuOf(40940), (std::vector<std::string>{"&1 サンプル地図帳 関東", "", "&2 房総沖"}));
+    EXPECT_EQ(MenuHolding(m_frame, 40940), (std::vector<std::string>{"40940 &1 サンプル地図帳 関東", "-", "40941 &2 房総沖"}));
     EXPECT_EQ(Title(), "サンプル地図帳 関東");
     EXPECT_EQ(LayerBar().size(), 4u);
 
     m_frame->SendMessage(WM_COMMAND, 40941);
     EXPECT_EQ(Map().GetAreaCode(), "KIV990");
     EXPECT_EQ(Title(), "房総沖");
-    EXPECT_EQ(MenuOf(kMainLayerFirst), std::vector<std::string>{"&1 房総沖"});
+    EXPECT_EQ(MenuHolding(m_frame, kMainLayerFirst), std::vector<std::string>{"40960 &1 房総沖"});
     EXPECT_EQ(LayerBar(), std::vector<std::string>{" 房総沖 "});
     EXPECT_TRUE(m_doc->m_bAddedBook);
 

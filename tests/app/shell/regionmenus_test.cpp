@@ -3,9 +3,7 @@
 
 #include "mapprogram.h"
 
-#include "app/shell/mainframe.h"
-#include "app/shell/menubuilder.h"
-#include "platform/text/cp932.h"
+#include "app/menuholding.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -16,23 +14,6 @@
 #include <vector>
 
 namespace {
-
-using platform::text::Cp932ToUtf8;
-
-// The items of the menu holding the command: "id text", "-" a separator.
-std::vector<std::string> MenuOf(CMainFrame* frame, UINT nID)
-{
-    std::vector<std::string> items;
-    int pos = 0;
-    CMenu* menu = FindSubMenuByCommand(frame->GetMenu(), nID, pos);
-    for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
-        CString text;
-        menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-        const UINT id = menu->GetMenuItemID(i);
-        items.push_back(id == 0 ? "-" : std::to_string(id) + " " + Cp932ToUtf8(text.view()));
-    }
-    return items;
-}
 
 // Events for that long: the timer's tick comes within.
 void Pump(int milliseconds)
@@ -66,15 +47,15 @@ TEST(RegionMenus, TheAreaMenuHoldsAtMostTwentyAreas)
     expected.push_back("-");
     expected.push_back("40958 &19 U1");
     expected.push_back("40959 &20 U2");
-    EXPECT_EQ(MenuOf(program.m_frame, 40940), expected);
+    EXPECT_EQ(MenuHolding(program.m_frame, 40940), expected);
 
     // Fewer again: the menu is made anew, the user areas alone likewise.
     FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900\nUserAreas=Cut|AREA1");
     program.m_frame->UpdateAreaMenu(FALSE);
-    EXPECT_EQ(MenuOf(program.m_frame, 40940), (std::vector<std::string>{"40940 &1 Tokyo", "-", "40941 &2 Cut"}));
+    EXPECT_EQ(MenuHolding(program.m_frame, 40940), (std::vector<std::string>{"40940 &1 Tokyo", "-", "40941 &2 Cut"}));
     FakeScript(program.m_doc->m_map, "UserAreas=Cut|AREA1;Trip|AREA2");
     program.m_frame->UpdateAreaMenu(TRUE);
-    EXPECT_EQ(MenuOf(program.m_frame, 40940),
+    EXPECT_EQ(MenuHolding(program.m_frame, 40940),
               (std::vector<std::string>{"40940 &1 Tokyo", "-", "40941 &2 Cut", "40942 &3 Trip"}));
 }
 
@@ -106,10 +87,10 @@ TEST(RegionMenus, TheMapColourMenuListsThePalettesOrSaysItIsEmpty)
     ASSERT_TRUE(program.Ready());
     FakeScript(program.m_doc->m_map, "Palettes=Day|1;Night|2");
     program.m_frame->UpdateMapColorMenu();
-    EXPECT_EQ(MenuOf(program.m_frame, 40980), (std::vector<std::string>{"40980 &1 Day", "40981 &2 Night"}));
+    EXPECT_EQ(MenuHolding(program.m_frame, 40980), (std::vector<std::string>{"40980 &1 Day", "40981 &2 Night"}));
     FakeScript(program.m_doc->m_map, "Palettes=");
     program.m_frame->UpdateMapColorMenu();
-    EXPECT_EQ(MenuOf(program.m_frame, 40980), std::vector<std::string>{"40980 (空)"});
+    EXPECT_EQ(MenuHolding(program.m_frame, 40980), std::vector<std::string>{"40980 (空)"});
 }
 
 // Both bookmark ranges hold 42456; the first, the jumps, takes it. The
