@@ -285,8 +285,9 @@ void CKivDoc::OnCloseDocument()
             AfxMessageBox(message, MB_ICONEXCLAMATION);
         }
     }
-    // The photo window, the dictionary, the latitude/longitude and toll
-    // dialogs close here once they exist.
+    CloseLatLongDialog();
+    // The photo window, the dictionary and the toll dialog close here once
+    // they exist.
     CDocument::OnCloseDocument();
 }
 

@@ -204,9 +204,12 @@ BOOL CKivDoc::ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLaye
                 nationwide = TRUE;
             if (answer == 0)
                 continue;
-            if (area.code.CompareNoCase(current) == 0)
+            const BOOL isCurrent = area.code.CompareNoCase(current) == 0;
+            if (isCurrent)
                 currentFits = TRUE;
-            if (!best || answer < bestScale) {
+            // An area no more detailed than the one shown is no reason to
+            // switch.
+            if (!best || answer < bestScale || (answer == bestScale && isCurrent)) {
                 best = &area;
                 bestScale = answer;
             }

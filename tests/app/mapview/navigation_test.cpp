@@ -278,6 +278,24 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_EQ(Cp932ToUtf8(expected.view()).rfind("ｽｹｰﾙ [約 1：", 0), 0u);
 }
 
+// A move the map cannot make (to a scale the atlas has no layer of) leaves
+// it where it is and says so once, in a message that the next move closes.
+TEST_F(NavigationTest, ARefusedMoveIsToldOnce)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const POINT before = Centre();
+    CDialog& message = m_run.m_app.m_outOfRangeDlg;
+    EXPECT_FALSE(m_doc->MoveMapTo(CLatLong(kPalaceGardens.latitude, kPalaceGardens.longitude), lmNoChange, 12345));
+    ASSERT_TRUE(message.GetSafeHwnd());
+    EXPECT_EQ(message.GetWidget()->windowTitle().toStdString(), "ｴﾗｰ");
+    const HWND shown = message.GetSafeHwnd();
+    EXPECT_FALSE(m_doc->MoveMapTo(CLatLong(kPalaceGardens.latitude, kPalaceGardens.longitude), lmNoChange, 12345));
+    EXPECT_EQ(message.GetSafeHwnd(), shown) << "the one message";
+    EXPECT_EQ(Centre().x, before.x);
+    MoveTo(kMiddleOfTokyoBay.latitude, kMiddleOfTokyoBay.longitude, 150000);
+    EXPECT_FALSE(message.GetSafeHwnd());
+}
+
 // The location map opens on the main map's area and closes again.
 TEST_F(NavigationTest, TheLocationMapOpensAndCloses)
 {
