@@ -552,11 +552,34 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 
 void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
 {
+    // An area without a catalogue entry, or whose settings cannot be read,
+    // keeps the telephone-number state and the map's place as they are.
     const CString* iniPath = GetAreaInfo();
-    if (!iniPath)
+    // The control names the area shown again after its disc message was
+    // closed: the map stays where the user has it.
+    if (iniPath && ReadPhoneNumberChange(*iniPath) && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
+        RestoreAreaMapInfo();
+        m_strPlacedAreaCode = lpszNewAreaCode;
+    }
+    // The search result and condition dialogs close here once they come.
+    // An area without a database of its own (or without settings) cannot
+    // search; the internet genre marks hide and the geographic dictionary
+    // closes here with the new database once they come.
+    InitializeSearch();
+    if (!m_bNoPlaceYet || !GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
         return;
+    m_nLastLayerScale = m_map.GetLayerScale();
+    m_strAreaCode = m_map.GetAreaCode();
+    m_pHistory->PushLocation(this, MsecToLatLong(m_nLastLatitude, m_nLastLongitude), m_nLastLayerScale,
+                             m_strAreaCode);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->MarkBarsForRepaint();
+}
+
+BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
+{
     try {
-        const CContentsSettings settings(*iniPath);
+        const CContentsSettings settings(iniPath);
         if (!m_strContentsFile.IsEmpty() && m_nPhoneChangeArea != 0) {
             try {
                 CContentsSettings previous(m_strContentsFile);
@@ -567,35 +590,14 @@ void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
                 // The previous area's settings keep what they had.
             }
         }
-        m_strContentsFile = *iniPath;
+        m_strContentsFile = iniPath;
         m_nPhoneChangeArea = settings.m_nPhoneNoChangeArea;
         m_nPhoneChanged = settings.m_nPhoneNoChanged;
         m_nPhoneChangeOk = settings.m_nPhoneNoChangeOk;
         SetPhoneChangeDate(settings.m_strPhoneNoChangeDate);
+        return TRUE;
     } catch (const CException&) {
-        // Settings that cannot be read name no database either.
-        InitializeSearch();
-        return;
-    }
-    // The control names the area shown again after its disc message was
-    // closed: the map stays where the user has it.
-    if (m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
-        RestoreAreaMapInfo();
-        m_strPlacedAreaCode = lpszNewAreaCode;
-    }
-    // The search result and condition dialogs close here once they come.
-    InitializeSearch();
-    // The internet genre marks hide and the geographic dictionary closes
-    // here once they come.
-    if (m_bNoPlaceYet) {
-        if (!GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
-            return;
-        m_nLastLayerScale = m_map.GetLayerScale();
-        m_strAreaCode = m_map.GetAreaCode();
-        m_pHistory->PushLocation(this, MsecToLatLong(m_nLastLatitude, m_nLastLongitude), m_nLastLayerScale,
-                                 m_strAreaCode);
-        if (CMainFrame* frame = GetMainFrame())
-            frame->MarkBarsForRepaint();
+        return FALSE;
     }
 }
 

@@ -221,6 +221,9 @@ public:
     // change (the previous area's written back), its saved place, its
     // search database, and the first place of the history.
     void ReadAreaSettings(const char* lpszNewAreaCode);
+    // The telephone-number change of the area's contents settings, the
+    // previous area's written back first; FALSE when they cannot be read.
+    BOOL ReadPhoneNumberChange(const CString& iniPath);
     // Puts the map where it looked when the area was last left: its layer,
     // its centre and the location map, from the profile of the area's book.
     void RestoreAreaMapInfo();
