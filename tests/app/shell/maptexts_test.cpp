@@ -99,8 +99,9 @@ TEST(MapTexts, DisplayWidthFromTheSetting)
     for (const auto& c : cases) {
         double width = 0;
         EXPECT_EQ(DisplayWidthFromSetting(c.setting, &width), c.read) << c.setting;
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(width, c.width) << c.setting;
+        }
     }
     // 10 pixels spanning 150.4 m on a screen of 0.3 mm a pixel: 1:50,000.
     EXPECT_EQ(ScaleDenominatorOf(150.4, 0.3), 50000);
