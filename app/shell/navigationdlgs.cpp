@@ -10,6 +10,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
 
+#include <cstdlib>
+
 namespace {
 
 using platform::text::Cp932Literal;
@@ -168,6 +170,8 @@ void CAreaChangeConfirmDlg::OnOK()
 
 BEGIN_COMMAND_MAP(CDisplayScaleDlg, CDialog)
     ON_BN_CLICKED(IDC_HUNDRED, OnHundred)
+    ON_EN_SETFOCUS(IDC_PERCENT, OnPercentSetFocus)
+    ON_EN_KILLFOCUS(IDC_PERCENT, OnPercentKillFocus)
 END_COMMAND_MAP()
 
 CDisplayScaleDlg::CDisplayScaleDlg(CWnd* pParent) : CDialog(kDisplayScaleTemplate, pParent) {}
@@ -191,6 +195,24 @@ void CDisplayScaleDlg::OnHundred()
 {
     m_nPercent = 100;
     SetDlgItemInt(IDC_PERCENT, static_cast<UINT>(m_nPercent));
+    MoveSlider();
+}
+
+void CDisplayScaleDlg::OnPercentSetFocus() { SetDlgItemText(IDC_PERCENT, ""); }
+
+void CDisplayScaleDlg::OnPercentKillFocus()
+{
+    CString text;
+    GetDlgItemText(IDC_PERCENT, text);
+    if (text.IsEmpty())
+        SetDlgItemInt(IDC_PERCENT, static_cast<UINT>(m_nPercent));
+    else
+        m_nPercent = std::atoi(text);
+    MoveSlider();
+}
+
+void CDisplayScaleDlg::MoveSlider()
+{
     if (auto* slider = qobject_cast<QSlider*>(GetDlgItem(IDC_SLIDER)->GetWidget())) {
         const QSignalBlocker quiet(slider);
         slider->setValue(m_nPercent);

@@ -56,6 +56,14 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnHundred();
+    // The edit is emptied while it has the focus; left empty it shows the
+    // percent again, else its number becomes the percent (OK checks it).
+    void OnPercentSetFocus();
+    void OnPercentKillFocus();
+
+private:
+    // The slider stands at the percent, telling nobody.
+    void MoveSlider();
 };
 
 class CDisplaySettingDlg : public CDialog {

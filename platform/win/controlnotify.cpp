@@ -69,6 +69,28 @@ CWnd* NotifyTarget(QWidget* control)
     return window ? window->GetParent() : nullptr;
 }
 
+// An edit tells its parent when it gains and loses the keyboard focus.
+class CEditFocusWatch : public QObject {
+public:
+    CEditFocusWatch(QWidget* edit, HWND hwndNotify, int nID) : QObject(edit), m_hwndNotify(hwndNotify), m_nID(nID)
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            Notify(m_hwndNotify, static_cast<QWidget*>(watched), m_nID,
+                   event->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS);
+        return false;
+    }
+
+private:
+    HWND m_hwndNotify;
+    int m_nID;
+};
+
 void ConnectList(QListWidget* list, HWND hwndNotify, int nID)
 {
     auto* watch = new CUserChangeWatch(list);
@@ -100,8 +122,10 @@ void ConnectControlNotification(QWidget* control, HWND hwndNotify)
         return;
     if (auto* button = qobject_cast<QAbstractButton*>(control))
         QObject::connect(button, &QAbstractButton::clicked, button, [=] { Notify(hwndNotify, button, nID, BN_CLICKED); });
-    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+    else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         QObject::connect(edit, &QLineEdit::textChanged, edit, [=] { Notify(hwndNotify, edit, nID, EN_CHANGE); });
+        new CEditFocusWatch(edit, hwndNotify, nID);
+    }
     else if (auto* text = qobject_cast<QPlainTextEdit*>(control))
         QObject::connect(text, &QPlainTextEdit::textChanged, text, [=] { Notify(hwndNotify, text, nID, EN_CHANGE); });
     else if (auto* combo = qobject_cast<QComboBox*>(control))

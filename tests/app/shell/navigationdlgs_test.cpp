@@ -6,6 +6,8 @@
 
 #include "support/dialogdriver.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QFocusEvent>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
@@ -44,6 +46,18 @@ TEST_F(NavigationDialogs, MagnificationBetween25And400)
         Click(window, CDisplayScaleDlg::IDC_HUNDRED);
         EXPECT_EQ(Text(window, CDisplayScaleDlg::IDC_PERCENT), "100");
         EXPECT_EQ(slider->value(), 100);
+        // Focus on the edit empties it; leaving it empty gives the percent
+        // back, leaving a number moves the slider there.
+        auto* edit = Find<QLineEdit>(window, CDisplayScaleDlg::IDC_PERCENT);
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        EXPECT_EQ(edit->text(), "");
+        QCoreApplication::sendEvent(edit, &out);
+        EXPECT_EQ(edit->text(), "100");
+        QCoreApplication::sendEvent(edit, &in);
+        edit->setText("175");
+        QCoreApplication::sendEvent(edit, &out);
+        EXPECT_EQ(slider->value(), 175);
         SetText(window, CDisplayScaleDlg::IDC_PERCENT, "500");
         Click(window, IDOK);
         EXPECT_TRUE(window->isVisible()) << "refused";
