@@ -46,6 +46,8 @@ void CDocTollHost::ShowPointInRegion(double south, double west, double north, do
     m_doc.MoveMapTo(CLatLong((south + north) / 2, (west + east) / 2), lmNoChange, 0);
 }
 
+IOverlayContainer* CDocTollHost::GetOverlayContainer() { return m_doc.GetOverlayContainer(); }
+
 void CDocTollHost::UpdateAllViews() { m_doc.UpdateAllViews(nullptr); }
 
 void CDocTollHost::CloseTollDialog()

@@ -140,9 +140,10 @@ CKivDoc::~CKivDoc()
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
     }
-    // The lists take their layers out of the container before it goes.
+    // The lists and the toll marks take their layers out of the container before it goes.
     m_pBookmarks.reset();
     m_pHistory.reset();
+    m_pTollHost->CloseDatabase();
     if (CKivApp* app = GetKivApp())
         app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();
