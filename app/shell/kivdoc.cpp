@@ -140,7 +140,8 @@ CKivDoc::~CKivDoc()
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
     }
-    // The lists and the toll marks take their layers out of the container before it goes.
+    // The lists and the toll marks take their layers out of the container
+    // before it goes.
     m_pBookmarks.reset();
     m_pHistory.reset();
     m_pTollHost->CloseDatabase();
