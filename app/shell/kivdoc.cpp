@@ -255,7 +255,7 @@ void CKivDoc::InitAfterView()
     // The add-on scripts, the internet genres and the wait window join here
     // with their subsystems.
     if (CKivApp* app = GetKivApp())
-        app->CreateOverlayContainer(&m_map);
+        app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
 }
 
