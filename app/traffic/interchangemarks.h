@@ -48,9 +48,8 @@ public:
 
     // 1 text, 0 icons.
     void SetMarkStyle(int style);
-    // The mark's label, or its tip text when it has no label.
+    // Picks the mark's label, or its tip text when it has no label.
     CMenu* GetContextMenu(IOverlayObject* object) override;
-    int GetCount() const { return m_pLayer ? m_pLayer->GetCount() : 0; }
 };
 
 class CTollEndpointMarks : public CTollMarkPopup {
