@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+class CIconCache;
 class CKivMap;
 class COverlayHoverWatcher;
 class COverlayLayer;
@@ -48,8 +49,10 @@ public:
 
     CKivMap* GetMap() const { return m_pMap; }
     CMapCoordAdapter* GetAdapter() const { return m_pAdapter; }
-    IOverlayIconSource* GetIconSource() const { return m_pIcons; }
-    void SetIconSource(IOverlayIconSource* icons) { m_pIcons = icons; }
+    // The icons icon objects draw, by their icon id; none until set. Not
+    // owned: it outlives the container.
+    CIconCache* GetIconCache() const { return m_pIcons; }
+    void SetIconCache(CIconCache* icons) { m_pIcons = icons; }
     CPoint GetCursorPoint() const { return m_cursorPoint; }
     COverlayHoverWatcher* GetHoverWatcher() const { return m_pWatcher.get(); }
 
@@ -62,7 +65,7 @@ private:
     CMapCoordAdapter* m_pAdapter;
     Layers m_layers;
     Layers::iterator m_cursor;
-    IOverlayIconSource* m_pIcons = nullptr;
+    CIconCache* m_pIcons = nullptr;
     std::unique_ptr<COverlayHoverWatcher> m_pWatcher;
     CPoint m_cursorPoint;
     std::recursive_mutex m_lock;

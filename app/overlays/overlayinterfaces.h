@@ -13,7 +13,6 @@
 #include "foundation/latlong.h"
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
-#include "platform/gdi/icon.h"
 
 class CDC;
 class CMenu;
@@ -345,14 +344,4 @@ public:
 
 protected:
     ~IOverlayMouse() = default;
-};
-
-// The icons icon objects draw: the image of an icon number that best fits a
-// size, or 0 for none.
-class IOverlayIconSource {
-public:
-    virtual HICON GetBestFitIcon(int iconId, int width, int height) = 0;
-
-protected:
-    ~IOverlayIconSource() = default;
 };

@@ -85,10 +85,7 @@ CWnd* COverlayLayer::MapWindow() const
 
 CMapCoordAdapter* COverlayLayer::Adapter() const { return m_pContainer ? m_pContainer->GetAdapter() : nullptr; }
 
-IOverlayIconSource* COverlayLayer::IconSource() const
-{
-    return m_pContainer ? m_pContainer->GetIconSource() : nullptr;
-}
+CIconCache* COverlayLayer::IconCache() const { return m_pContainer ? m_pContainer->GetIconCache() : nullptr; }
 
 void COverlayLayer::SetVisible(bool visible)
 {

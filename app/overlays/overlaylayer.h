@@ -15,6 +15,7 @@
 #include <mutex>
 #include <vector>
 
+class CIconCache;
 class COverlayContainer;
 
 // At this scale value and coarser every object is visited: the window
@@ -92,7 +93,7 @@ public:
 
     // For the objects: where icons come from, and the index kept current
     // when an object's points change.
-    IOverlayIconSource* IconSource() const;
+    CIconCache* IconCache() const;
     void Reindex(IOverlayObject* object);
     const CRect& HitMargin() const { return m_hitMargin; }
 

@@ -5,6 +5,7 @@
 #include "app/map/mapcoordadapter.h"
 #include "foundation/dblgeom.h"
 #include "foundation/geodesic.h"
+#include "foundation/iconcache.h"
 #include "foundation/planegeometry.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
@@ -171,8 +172,9 @@ void COverlayIcon::Draw(CDrawContext* context, CMapCoordAdapter* adapter, IOverl
         return;
     }
     const CRect rect = IconRect(anchor);
-    IOverlayIconSource* source = m_pOwner ? m_pOwner->IconSource() : nullptr;
-    const HICON icon = source ? source->GetBestFitIcon(m_nIconId, rect.Width(), rect.Height()) : 0;
+    CIconCache* icons = m_pOwner ? m_pOwner->IconCache() : nullptr;
+    const CIconRecord* record = icons ? icons->GetBestIcon(m_nIconId, rect.Width(), rect.Height()) : nullptr;
+    const HICON icon = record ? record->m_hIcon : 0;
     if (!icon)
         return;
     if (!m_bHighlighted) {

@@ -45,6 +45,8 @@ void CDocTollHost::ShowPointInRegion(double south, double west, double north, do
     m_doc.ShowPointInRegion(CLatLong(south, west), CLatLong(north, east), lmWideWhenNomatch, FALSE);
 }
 
+IOverlayContainer* CDocTollHost::GetOverlayContainer() { return m_doc.GetOverlayContainer(); }
+
 void CDocTollHost::UpdateAllViews() { m_doc.UpdateAllViews(nullptr); }
 
 void CDocTollHost::CloseTollDialog()

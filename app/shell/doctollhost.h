@@ -1,12 +1,11 @@
 #pragma once
 // CDocTollHost: the document's side of the highway toll dialog: it opens
 // the dialog (at most one) and closes it, keeps the interchange name picked
-// on the map for the pick commands, holds the layers of the interchange
-// marks that the view draws, and moves the map for the dialog. Owned by
-// the document; user-interface thread only.
+// on the map for the pick commands, hands the interchange marks the
+// overlay container, and moves the map for the dialog. Owned by the
+// document; user-interface thread only.
 
 #include "app/traffic/highwaytolldlg.h"
-#include "app/traffic/tollmarklayers.h"
 
 #include <memory>
 
@@ -34,12 +33,10 @@ public:
     void UpdateAllViews() override;
     void SetPickedIcName(const CString& name) override { m_strPickedIcName = name; }
     void CloseTollDialog() override;
-    CTollMarkLayers& GetTollMarkLayers() override { return m_markLayers; }
+    IOverlayContainer* GetOverlayContainer() override;
 
 private:
     CKivDoc& m_doc;
-    // Before the dialogs, whose marks leave it when they go.
-    CTollMarkLayers m_markLayers;
     std::unique_ptr<CHighwayTollDlg> m_pDialog;
     // A dialog closed from its own handler is deleted once that returns:
     // at the next opening or with the document.

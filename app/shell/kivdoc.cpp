@@ -136,9 +136,11 @@ CKivDoc::~CKivDoc()
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
     }
-    // The lists take their layers out of the container before it goes.
+    // The lists and the toll marks take their layers out of the container
+    // before it goes.
     m_pBookmarks.reset();
     m_pHistory.reset();
+    m_pTollHost->CloseDatabase();
     if (CKivApp* app = GetKivApp())
         app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();
@@ -249,7 +251,7 @@ void CKivDoc::InitAfterView()
     // The add-on scripts, the internet genres and the wait window join here
     // with their subsystems.
     if (CKivApp* app = GetKivApp())
-        app->CreateOverlayContainer(&m_map);
+        app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
 }
 

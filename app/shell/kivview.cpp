@@ -239,10 +239,7 @@ void CKivView::DrawOverlays(CDC* pDC)
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());
     }
-    // The overlay container and the archive points draw here once they
-    // come; the toll dialog's interchange marks stand in for the
-    // container's layers until it carries them.
-    pDoc->m_pTollHost->GetTollMarkLayers().Draw(*pDC, TollMarkProjection());
+    // The archive points draw here once they come.
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
@@ -603,9 +600,6 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
             menu->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
             return;
         }
-    // The toll dialog's interchange marks stand in for container layers.
-    if (TrackTollMarkMenu(x, y))
-        return;
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
@@ -623,33 +617,6 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
     CPoint screen(x, y);
     GetDocument()->m_map.ClientToScreen(&screen);
     popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
-}
-
-CTollMarkLayers::Projection CKivView::TollMarkProjection()
-{
-    return [this](double latitude, double longitude, POINT& point) {
-        LONG x = 0, y = 0;
-        if (!GetDocument()->m_map.GetLogPoint(DegreesToMsec(latitude), DegreesToMsec(longitude), &x, &y))
-            return false;
-        point = {x, y};
-        return true;
-    };
-}
-
-BOOL CKivView::TrackTollMarkMenu(LONG x, LONG y)
-{
-    CTollMarkLayer* layer = nullptr;
-    const CTollMarkFigure* figure =
-        GetDocument()->m_pTollHost->GetTollMarkLayers().FigureAt({x, y}, TollMarkProjection(), &layer);
-    if (!figure || !layer->owner->OnFigureHit(*figure))
-        return FALSE;
-    CMenu* popup = layer->owner->GetFigureMenu(*figure);
-    if (!popup)
-        return FALSE;
-    CPoint screen(x, y);
-    GetDocument()->m_map.ClientToScreen(&screen);
-    popup->TrackPopupMenu(TPM_RIGHTBUTTON, screen.x, screen.y, this);
-    return TRUE;
 }
 
 void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)

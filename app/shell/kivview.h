@@ -9,7 +9,6 @@
 // its window. User-interface thread only.
 
 #include "app/overlays/dragtracker.h"
-#include "app/traffic/tollmarklayers.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/cstring.h"
@@ -41,10 +40,6 @@ public:
     // The program's marks over the map, on a device context of the
     // control's window.
     void DrawOverlays(CDC* pDC);
-    // The window point of a position for the toll marks, and their popup
-    // at a right click; FALSE when no mark there gives one.
-    CTollMarkLayers::Projection TollMarkProjection();
-    BOOL TrackTollMarkMenu(LONG x, LONG y);
     // The view and the control repainted.
     void InvalidateAll(BOOL bErase);
     // Brings the location map to the main map's centre when it shows the

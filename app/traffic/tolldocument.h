@@ -2,11 +2,12 @@
 // What the highway toll dialog and its interchange marks ask of the
 // document that owns them, as a small interface the application shell
 // implements: the area's settings, moving the map, redrawing the views,
-// the picked interchange and closing the dialog. User-interface thread only.
+// the picked interchange, closing the dialog and the overlay container the
+// interchange marks are drawn in. User-interface thread only.
 
 #include "platform/core/cstring.h"
 
-class CTollMarkLayers;
+class IOverlayContainer;
 
 class CTollDocument {
 public:
@@ -28,6 +29,6 @@ public:
     // Destroys the dialog's window, deletes it and clears the pointer.
     virtual void CloseTollDialog() = 0;
 
-    // Where the marks put their layers; lives as long as the application.
-    virtual CTollMarkLayers& GetTollMarkLayers() = 0;
+    // Where the marks put their layers; null while the map has none.
+    virtual IOverlayContainer* GetOverlayContainer() = 0;
 };

@@ -1,10 +1,14 @@
 // The program's icon cache: filled from the program's own icon groups at
-// start, and an icon added by URL from a server the test runs, whose
-// download the status bar follows to its end.
+// start, drawn by the icon objects over the map, and an icon added by URL
+// from a server the test runs, whose download the status bar follows to
+// its end.
 
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
+#include "app/map/mapcoordadapter.h"
+#include "app/overlays/overlaycontainer.h"
+#include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "foundation/iconcache.h"
 #include "platform/text/cp932.h"
@@ -68,6 +72,29 @@ TEST_F(ProgramIconsTest, TheCacheHoldsTheProgramsIconGroupsUnderTheirKeysAfterSt
     EXPECT_EQ(fallback->width(), 32);
     EXPECT_EQ(cache.m_nMsgDataReady, RegisterWindowMessage("WM_ICONDATAREADY"));
     EXPECT_EQ(cache.m_nMsgProgress, RegisterWindowMessage("WM_ICONPROGRESS"));
+}
+
+TEST_F(ProgramIconsTest, IconObjectsOverTheMapDrawTheIconsOfTheDocumentsCache)
+{
+    ASSERT_TRUE(Start());
+    COverlayContainer* overlays = GetAppOverlayContainer();
+    ASSERT_NE(overlays, nullptr);
+    EXPECT_EQ(overlays->GetIconCache(), m_doc->m_pIconCache.get());
+    IOverlayLayer* layer = overlays->CreateLayer(nullptr, false);
+    const CLatLong centre = overlays->GetAdapter()->PointToLatLong(CPoint(100, 100));
+    layer->Add(layer->GetFactory()->CreateIcon(centre, 10010, nullptr, nullptr));
+    CKivMapEx& map = m_doc->m_map;
+    map.Invalidate();
+    map.UpdateWindow();
+    // The red pin of 32 pixels about the point, transparent in its corner.
+    const QImage shown = map.GetBackingImage()->copy();
+    EXPECT_EQ(shown.pixel(100 - 16 + 16, 100 - 16 + 14), qRgb(0xE0, 0x20, 0x20));
+    const QRgb under = shown.pixel(100 - 16, 100 - 16);
+    overlays->RemoveLayer(layer);
+    map.Invalidate();
+    map.UpdateWindow();
+    EXPECT_EQ(map.GetBackingImage()->pixel(100 - 16, 100 - 16), under) << "the corner showed the map";
+    EXPECT_NE(map.GetBackingImage()->pixel(100, 98), qRgb(0xE0, 0x20, 0x20)) << "the pin went with its layer";
 }
 
 TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)

@@ -7,6 +7,8 @@
 
 #include "app/programrun.h"
 
+#include "app/overlays/overlaycontainer.h"
+#include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
@@ -76,6 +78,9 @@ protected:
 
 TEST_F(TollProgramTest, TheButtonOpensTheDialogThatCalculatesAndMarks)
 {
+    COverlayContainer* overlays = GetAppOverlayContainer();
+    ASSERT_NE(overlays, nullptr);
+    const int layersBefore = overlays->GetCount();
     PressTollButton();
     CHighwayTollDlg* dialog = m_doc->m_pTollHost->GetTollDialog();
     ASSERT_NE(dialog, nullptr);
@@ -111,24 +116,15 @@ TEST_F(TollProgramTest, TheButtonOpensTheDialogThatCalculatesAndMarks)
     Find<QPushButton>(window, CHighwayTollDlg::IDC_SHOW_IC_MARKS)->click();
     EXPECT_GT(GreenPixels(), before + 50);
 
-    // A right click on 霞が関 and "到着(&E)".
-    CTollMarkLayers& layers = m_doc->m_pTollHost->GetTollMarkLayers();
+    // A right click on 霞が関 gives the popup the view shows there, and
+    // "到着(&E)".
     double latitude = 0, longitude = 0;
     ASSERT_TRUE(dialog->GetIcPosition(platform::text::Cp932Literal("霞が関").c_str(), latitude, longitude));
     LONG x = 0, y = 0;
     ASSERT_TRUE(m_doc->m_map.GetLogPoint(DegreesToMsec(latitude), DegreesToMsec(longitude), &x, &y));
-    const auto project = [this](double latitude, double longitude, POINT& point) {
-        LONG px = 0, py = 0;
-        const bool inside = m_doc->m_map.GetLogPoint(DegreesToMsec(latitude), DegreesToMsec(longitude), &px, &py);
-        point = {px, py};
-        return inside;
-    };
-    CTollMarkLayer* layer = nullptr;
-    const CTollMarkFigure* mark = layers.FigureAt({x, y}, project, &layer);
-    ASSERT_NE(mark, nullptr);
-    const CString picked = mark->label;
-    EXPECT_EQ(platform::text::Cp932ToUtf8(picked.view()), "霞が関");
-    ASSERT_NE(layer->owner->GetFigureMenu(*mark), nullptr);
+    CMenu* menu = overlays->ContextMenuAt(CPoint(x, y), overlays->GetAdapter());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->GetMenuItemID(1), ID_TOLL_ARRIVAL_IC);
     m_run.Frame()->SendMessage(WM_COMMAND, ID_TOLL_ARRIVAL_IC);
     EXPECT_EQ(Find<QLabel>(window, CHighwayTollDlg::IDC_ARRIVAL_NAME)->text(), QString::fromUtf8("霞が関"));
     EXPECT_EQ(Find<QComboBox>(window, CHighwayTollDlg::IDC_ARRIVAL_ROAD)->currentText(),
@@ -136,7 +132,7 @@ TEST_F(TollProgramTest, TheButtonOpensTheDialogThatCalculatesAndMarks)
 
     Find<QPushButton>(window, IDCANCEL)->click();
     EXPECT_EQ(m_doc->m_pTollHost->GetTollDialog(), nullptr);
-    EXPECT_TRUE(layers.IsEmpty());
+    EXPECT_EQ(overlays->GetCount(), layersBefore) << "the marks' layers go with the dialog";
     EXPECT_LE(GreenPixels(), before);
 }
 

@@ -6,6 +6,9 @@
 #include "app/overlays/overlayhoverwatcher.h"
 #include "app/overlays/overlaylayer.h"
 #include "app/overlays/overlayobjects.h"
+#include "foundation/iconcache.h"
+#include "support/iconbytes.h"
+#include "support/tempfolder.h"
 #include "platform/win/menu.h"
 #include "platform/win/tipwnd.h"
 
@@ -213,6 +216,43 @@ TEST_F(OverlayContainerTest, SelectPressAndContextMenuStopAtTheFirstLayerWithAnO
 
     top->Remove(mine);
     EXPECT_EQ(m_container->ContextMenuAt(CPoint(100, 100), &m_adapter), &lower.menu);
+}
+
+TEST_F(OverlayContainerTest, IconObjectsDrawTheIconOfTheirIdThatBestFitsTheStyleSize)
+{
+    TempFolder folder;
+    const icontest::Bytes bytes = icontest::ThreeImageFile();
+    folder.Write("three.ico", std::string(bytes.begin(), bytes.end()));
+    CNamedIconCache icons(nullptr);
+    const DWORD id = icons.AddIcon((folder / "three.ico").c_str(), "three", TRUE, nullptr);
+    ASSERT_NE(id, 0u);
+    IOverlayLayer* layer = Layer(30);
+    IOverlayIcon* icon = layer->GetFactory()->CreateIcon(At(100, 100), static_cast<int>(id), nullptr, nullptr);
+    layer->Add(icon);
+    Paint();
+    EXPECT_EQ(m_image.pixel(100, 100), kWhite) << "no icons without a cache";
+
+    m_container->SetIconCache(&icons);
+    CTextStyle* style = layer->GetStyleSet()->GetTextStyle();
+    for (const icontest::TestImage& image : {icontest::Image32(), icontest::Image16()}) {
+        SCOPED_TRACE(image.width);
+        style->SetIconSize(CSize(image.width, image.height));
+        m_image.fill(kWhite);
+        Paint();
+        EXPECT_EQ(icontest::Difference(m_image, 100 - image.width / 2, 100 - image.height / 2, image, kWhite), "");
+    }
+    // 40 x 40 takes the 48 image, not the nearer but smaller 32 one: its
+    // upper half is blue 128, its lower half transparent.
+    style->SetIconSize(CSize(40, 40));
+    m_image.fill(kWhite);
+    Paint();
+    EXPECT_EQ(qBlue(m_image.pixel(90, 85)), 128);
+    EXPECT_EQ(m_image.pixel(90, 115), kWhite);
+    icon->SetIconId(static_cast<int>(id) + 1);
+    m_image.fill(kWhite);
+    Paint();
+    EXPECT_EQ(m_image.pixel(100, 100), kWhite) << "an unknown id draws nothing";
+    m_container->SetIconCache(nullptr);
 }
 
 TEST(OverlayStyleTest, TheHalftoneWashIsACheckerboardOfTheFillColour)

@@ -3,6 +3,7 @@
 
 #include "tolltestsupport.h"
 
+#include "app/overlays/overlaystyles.h"
 #include "app/traffic/interchangemarks.h"
 #include "app/traffic/tollchain.h"
 #include "app/traffic/tollresultdlg.h"
@@ -213,6 +214,37 @@ protected:
     // "料金計算" where a message stops the calculation.
     void CalculateRefused() { Find<QPushButton>(Window(), IDOK)->click(); }
 
+    // The mark at a position, from the topmost layer down, and its layer's
+    // order; the popup a right click there opens.
+    IOverlayObject* MarkAt(const CLatLong& at, int* order = nullptr)
+    {
+        COverlayContainer& overlays = m_document.m_overlays;
+        const CPoint point = m_document.m_adapter.LatLongToPoint(at);
+        overlays.MoveFirst();
+        while (IOverlayLayer* layer = overlays.GetNext())
+            if (IOverlayObject* mark =
+                    OverlayQuery<IOverlayLayerView>(layer)->HitTest(point, &m_document.m_adapter, false)) {
+                if (order)
+                    *order = overlays.GetOrder(layer);
+                return mark;
+            }
+        return nullptr;
+    }
+    CMenu* MenuAt(const CLatLong& at)
+    {
+        return m_document.m_overlays.ContextMenuAt(m_document.m_adapter.LatLongToPoint(at), &m_document.m_adapter);
+    }
+    // The layers from the topmost down: the endpoints' (20), then the
+    // marks of all interchanges (21).
+    IOverlayLayer* Layer(int index)
+    {
+        m_document.m_overlays.MoveFirst();
+        IOverlayLayer* layer = m_document.m_overlays.GetNext();
+        while (layer && index-- > 0)
+            layer = m_document.m_overlays.GetNext();
+        return layer;
+    }
+
     KivDbFixture m_db{"toll/schema.txt", "Toll.mdb"};
     FakeTollDocument m_document;
     CHighwayTollDlg m_dialog{&m_document};
@@ -357,29 +389,33 @@ TEST_F(TollDialog, MarksOfAllInterchangesAndThePickFromTheMap)
 {
     Open();
     Choose(CHighwayTollDlg::IDC_DEPARTURE_ROAD, "東名", CHighwayTollDlg::IDC_DEPARTURE_IC, "東京");
-    CTollMarkLayers& layers = m_document.m_layers;
-    const auto project = [](double latitude, double longitude, POINT& point) {
-        point = {static_cast<LONG>((longitude - 139.0) * 1000), static_cast<LONG>((36.0 - latitude) * 1000)};
-        return true;
-    };
-    // Only the departure mark, which gives no menu while the marks are hidden.
-    CTollMarkLayer* layer = nullptr;
-    const CTollMarkFigure* departure = layers.FigureAt({600, 400}, project, &layer);
+    const CLatLong tokyo(35.6, 139.6), chofu(35.65, 139.54), kasumigaseki(35.67, 139.75);
+    // Only the departure mark, in its own blue style, which gives no menu
+    // while the marks are hidden.
+    int order = 0;
+    IOverlayObject* departure = MarkAt(tokyo, &order);
     ASSERT_NE(departure, nullptr);
-    EXPECT_EQ(Utf8(departure->label), "東京");
-    EXPECT_EQ(departure->color, 0xFF0000u);
-    EXPECT_EQ(layer->order, 20);
-    EXPECT_EQ(layer->owner->GetFigureMenu(*departure), nullptr);
+    EXPECT_EQ(Utf8(OverlayQuery<IOverlayText>(departure)->GetLabel()), "東京");
+    EXPECT_EQ(departure->GetData(), kDepartureMark);
+    const auto* style = OverlayQuery<CTextStyle>(OverlayQuery<IOverlayText>(departure)->GetAttribute());
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(style->GetTextColor(), 0xFF0000u);
+    COLORREF border = 0;
+    EXPECT_EQ(style->GetFrame(nullptr, &border, nullptr, nullptr), 1);
+    EXPECT_EQ(border, 0xFF0000u);
+    EXPECT_EQ(order, 20);
+    EXPECT_EQ(MenuAt(tokyo), nullptr);
+    EXPECT_EQ(MarkAt(chofu), nullptr);
 
     Find<QPushButton>(Window(), CHighwayTollDlg::IDC_SHOW_IC_MARKS)->click();
     EXPECT_EQ(Find<QPushButton>(Window(), CHighwayTollDlg::IDC_SHOW_IC_MARKS)->text(), QString::fromUtf8("ＩＣを非表示"));
     EXPECT_TRUE(Enabled(CHighwayTollDlg::IDC_MARK_ICON));
-    const CTollMarkFigure* chofu = layers.FigureAt({540, 350}, project, &layer);
-    ASSERT_NE(chofu, nullptr);
-    EXPECT_EQ(Utf8(chofu->label), "調布");
-    EXPECT_EQ(layer->order, 21);
-    EXPECT_EQ(chofu->color, 0x007F00u);
-    CMenu* menu = layer->owner->GetFigureMenu(*chofu);
+    IOverlayObject* mark = MarkAt(chofu, &order);
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(Utf8(OverlayQuery<IOverlayText>(mark)->GetLabel()), "調布");
+    EXPECT_EQ(mark->GetData(), kAllIcMark);
+    EXPECT_EQ(order, 21);
+    CMenu* menu = MenuAt(chofu);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetMenuItemID(1), 32877u);
     EXPECT_EQ(Utf8(m_document.m_strPicked), "調布");
@@ -390,22 +426,36 @@ TEST_F(TollDialog, MarksOfAllInterchangesAndThePickFromTheMap)
     EXPECT_EQ(Combo(CHighwayTollDlg::IDC_ARRIVAL_ROAD)->currentText(), QString::fromUtf8("中央"));
     EXPECT_EQ(List(CHighwayTollDlg::IDC_ARRIVAL_IC)->currentItem()->text(), QString::fromUtf8("調布"));
     EXPECT_TRUE(Enabled(IDOK));
-    // Now the departure mark answers too; placing it again leaves one.
-    layer = nullptr;
-    departure = layers.FigureAt({600, 400}, project, &layer);
+    // Now the departure mark answers too, lying over the mark of all
+    // interchanges at the same place; placing it again leaves one.
+    departure = MarkAt(tokyo, &order);
     ASSERT_NE(departure, nullptr);
-    EXPECT_EQ(layer->order, 20) << "the endpoint marks lie over the others";
-    EXPECT_NE(layer->owner->GetFigureMenu(*departure), nullptr);
-    EXPECT_EQ(layer->figures.size(), 2u);
+    EXPECT_EQ(departure->GetData(), kDepartureMark);
+    EXPECT_EQ(order, 20) << "the endpoint marks lie over the others";
+    EXPECT_NE(MenuAt(tokyo), nullptr);
+    EXPECT_EQ(Utf8(m_document.m_strPicked), "東京");
+    EXPECT_EQ(Layer(0)->GetCount(), 2);
+
+    // "アイコン" and "文字" switch the draw mode of the marks of all
+    // interchanges.
+    ASSERT_NE(Layer(1), nullptr);
+    EXPECT_EQ(Layer(1)->GetDrawMode(), kDrawAll);
+    Find<QAbstractButton>(Window(), CHighwayTollDlg::IDC_MARK_ICON)->click();
+    EXPECT_EQ(Layer(1)->GetDrawMode(), kDrawIconsOnly);
+    Find<QAbstractButton>(Window(), CHighwayTollDlg::IDC_MARK_TEXT)->click();
+    EXPECT_EQ(Layer(1)->GetDrawMode(), kDrawAll);
+    EXPECT_NE(MarkAt(kasumigaseki), nullptr);
 
     // Hiding the marks of all interchanges keeps the endpoints.
     Find<QPushButton>(Window(), CHighwayTollDlg::IDC_SHOW_IC_MARKS)->click();
-    EXPECT_EQ(layers.FigureAt({540, 350}, project, &layer)->kind, 15302);
-    EXPECT_EQ(layers.FigureAt({540, 300}, project), nullptr);
+    ASSERT_NE(MarkAt(chofu), nullptr);
+    EXPECT_EQ(MarkAt(chofu)->GetData(), kArrivalMark);
+    EXPECT_EQ(MarkAt(kasumigaseki), nullptr);
+    EXPECT_EQ(m_document.m_overlays.GetCount(), 1);
 
     // "終了" closes the database and removes every mark.
     Find<QPushButton>(Window(), IDCANCEL)->click();
-    EXPECT_TRUE(layers.IsEmpty());
+    EXPECT_EQ(m_document.m_overlays.GetCount(), 0);
     EXPECT_EQ(m_document.m_nCloses, 1);
 }
 

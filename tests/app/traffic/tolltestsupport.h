@@ -1,9 +1,12 @@
 #pragma once
 // What the toll tests share: a document that notes what the dialog asks of
-// it, and a small toll database built with tools/kivdb.
+// it and has an overlay container over the fake map's projection without a
+// window (linearadapter.h), and a small toll database built with tools/kivdb.
 
 #include "app/traffic/highwaytolldlg.h"
-#include "app/traffic/tollmarklayers.h"
+#include "app/overlays/overlaycontainer.h"
+
+#include "../overlays/linearadapter.h"
 
 #include "support/kivdbfixture.h"
 
@@ -25,13 +28,14 @@ public:
     void UpdateAllViews() override { ++m_nRedraws; }
     void SetPickedIcName(const CString& name) override { m_strPicked = name; }
     void CloseTollDialog() override { ++m_nCloses; }
-    CTollMarkLayers& GetTollMarkLayers() override { return m_layers; }
+    IOverlayContainer* GetOverlayContainer() override { return &m_overlays; }
 
     CString m_strArea;
     int m_nFlagClears = 0, m_nRedraws = 0, m_nCloses = 0;
     std::vector<std::vector<double>> m_moves, m_regions;
     CString m_strPicked;
-    CTollMarkLayers m_layers;
+    LinearAdapter m_adapter;
+    COverlayContainer m_overlays{nullptr, &m_adapter};
 };
 
 // Two roads joined through a connector named "*" and through a third road;
