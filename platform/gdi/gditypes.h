@@ -112,6 +112,28 @@ constexpr int WINDING = 2;
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 
+// What a bitmap object says of itself (CBitmap::GetBitmap).
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+// The measures of the font in use (CDC::GetTextMetrics), in device pixels.
+struct TEXTMETRIC {
+    LONG tmHeight;  // ascent plus descent
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;  // room the font wants between lines
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+};
+
 constexpr int LF_FACESIZE = 32;
 
 // A font as the system asks for it. A negative height is the height of the
@@ -143,6 +165,8 @@ constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 
 constexpr BYTE OUT_TT_PRECIS = 4;
+constexpr BYTE CLIP_LH_ANGLES = 0x10;
+constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE VARIABLE_PITCH = 2;
 constexpr BYTE FF_MODERN = 0x30;
 
@@ -170,6 +194,7 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT OBJ_PEN = 1;
 constexpr UINT OBJ_BRUSH = 2;
 constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
 
 // Icon drawing (DrawIconEx) and image lists.
 constexpr UINT DI_MASK = 0x0001;
