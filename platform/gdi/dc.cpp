@@ -332,7 +332,15 @@ CGdiObject* CDC::GetCurrentObject(UINT objectType) const
 int CDC::GetDeviceCaps(int index) const
 {
     constexpr int kPixelsPerInch = 96;
-    return index == LOGPIXELSX || index == LOGPIXELSY ? kPixelsPerInch : 0;
+    const QImage* surface = Surface();
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kPixelsPerInch;
+    case HORZRES: return surface ? surface->width() : 0;
+    case VERTRES: return surface ? surface->height() : 0;
+    case RASTERCAPS: return RC_STRETCHBLT | RC_STRETCHDIB;
+    default: return 0;
+    }
 }
 
 CBitmap* CDC::GetCurrentBitmap() const { return m_bMemory ? m_pBitmap : nullptr; }

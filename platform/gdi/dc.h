@@ -98,9 +98,11 @@ public:
     int GetBkMode() const { return m_nBkMode; }
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const { return m_crBkColor; }
-    // The pixels a logical inch (LOGPIXELSX, LOGPIXELSY): 96 on every
-    // surface, as on the old platform's screens; 0 for any other index.
-    int GetDeviceCaps(int index) const;
+    // The pixels a logical inch (LOGPIXELSX, LOGPIXELSY): 96, as on the old
+    // platform's screens; the surface's size (HORZRES, VERTRES); both
+    // stretches (RASTERCAPS); 0 for any other index. A printer's context
+    // answers for its page.
+    virtual int GetDeviceCaps(int index) const;
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const { return m_nStretchMode; }
     COLORREF SetTextColor(COLORREF color);

@@ -111,6 +111,11 @@ constexpr int WINDING = 2;
 // Device capabilities (GetDeviceCaps).
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+constexpr int HORZRES = 8;      // the width of the drawing surface in pixels
+constexpr int VERTRES = 10;
+constexpr int RASTERCAPS = 38;  // what the device can do with pictures
+constexpr int RC_STRETCHBLT = 0x0800;
+constexpr int RC_STRETCHDIB = 0x2000;
 
 // What a bitmap object says of itself (CBitmap::GetBitmap).
 struct BITMAP {
