@@ -1,5 +1,6 @@
 #include "bitmap.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 BOOL CBitmap::MakeBlack(int width, int height)
@@ -16,7 +17,10 @@ BOOL CBitmap::MakeBlack(int width, int height)
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
 {
-    return MakeBlack(width, height);
+    if (!MakeBlack(width, height))
+        return FALSE;
+    m_nBitsPixel = 32;
+    return TRUE;
 }
 
 BOOL CBitmap::CreateDIBSection(CDC*, const BITMAPINFO* info, UINT usage)
@@ -24,12 +28,42 @@ BOOL CBitmap::CreateDIBSection(CDC*, const BITMAPINFO* info, UINT usage)
     if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biCompression != BI_RGB ||
         info->bmiHeader.biHeight == LONG{-2147483647 - 1})
         return FALSE;
-    return MakeBlack(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight));
+    const WORD bits = info->bmiHeader.biBitCount;
+    if ((bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
+        !MakeBlack(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight)))
+        return FALSE;
+    m_nBitsPixel = bits;
+    if (bits <= 8)
+        m_colorTable.assign(size_t{1} << bits, RGBQUAD{0, 0, 0, 0});
+    return TRUE;
+}
+
+int CBitmap::GetBitmap(BITMAP* bitmap) const
+{
+    if (!IsCreated() || !bitmap)
+        return 0;
+    *bitmap = BITMAP{};
+    bitmap->bmWidth = m_image.width();
+    bitmap->bmHeight = m_image.height();
+    bitmap->bmWidthBytes = (m_image.width() * m_nBitsPixel + 15) / 16 * 2;
+    bitmap->bmPlanes = 1;
+    bitmap->bmBitsPixel = m_nBitsPixel;
+    return sizeof(BITMAP);
+}
+
+UINT CBitmap::SetColorTable(UINT start, UINT count, const RGBQUAD* colors)
+{
+    if (!colors || start >= m_colorTable.size())
+        return 0;
+    const UINT set = std::min<UINT>(count, static_cast<UINT>(m_colorTable.size()) - start);
+    std::copy(colors, colors + set, m_colorTable.begin() + start);
+    return set;
 }
 
 BOOL CBitmap::DeleteObject()
 {
     const bool created = IsCreated();
     m_image = QImage();
+    m_colorTable.clear();
     return created ? TRUE : FALSE;
 }

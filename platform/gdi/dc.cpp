@@ -324,6 +324,7 @@ CGdiObject* CDC::GetCurrentObject(UINT objectType) const
     case OBJ_PEN: return m_pPen;
     case OBJ_BRUSH: return m_pBrush;
     case OBJ_FONT: return GetCurrentFont();
+    case OBJ_BITMAP: return GetCurrentBitmap();
     default: return nullptr;
     }
 }
@@ -331,8 +332,18 @@ CGdiObject* CDC::GetCurrentObject(UINT objectType) const
 int CDC::GetDeviceCaps(int index) const
 {
     constexpr int kPixelsPerInch = 96;
-    return index == LOGPIXELSX || index == LOGPIXELSY ? kPixelsPerInch : 0;
+    const QImage* surface = Surface();
+    switch (index) {
+    case LOGPIXELSX:
+    case LOGPIXELSY: return kPixelsPerInch;
+    case HORZRES: return surface ? surface->width() : 0;
+    case VERTRES: return surface ? surface->height() : 0;
+    case RASTERCAPS: return RC_STRETCHBLT | RC_STRETCHDIB;
+    default: return 0;
+    }
 }
+
+CBitmap* CDC::GetCurrentBitmap() const { return m_bMemory ? m_pBitmap : nullptr; }
 
 CFont* CDC::GetCurrentFont() const
 {
@@ -662,6 +673,21 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
 int CDC::DrawText(const CString& text, RECT* rect, UINT format)
 {
     return DrawText(text.GetString(), text.GetLength(), rect, format);
+}
+
+BOOL CDC::GetTextMetrics(TEXTMETRIC* metrics) const
+{
+    if (!metrics)
+        return FALSE;
+    const QFontMetrics font(TextFont());
+    *metrics = TEXTMETRIC{};
+    metrics->tmAscent = font.ascent();
+    metrics->tmDescent = font.descent();
+    metrics->tmHeight = font.ascent() + font.descent();
+    metrics->tmExternalLeading = std::max(0, font.leading());
+    metrics->tmAveCharWidth = font.averageCharWidth();
+    metrics->tmMaxCharWidth = font.maxWidth();
+    return TRUE;
 }
 
 CSize CDC::GetTextExtent(const char* text, int count) const

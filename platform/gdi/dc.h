@@ -80,10 +80,13 @@ public:
     // There is no palette hardware: nothing changes, 0 entries.
     UINT RealizePalette() { return 0; }
 
-    // The pen, brush or font in use (OBJ_PEN, OBJ_BRUSH, OBJ_FONT); NULL for
-    // any other kind. A context starts with the stock system font.
+    // The pen, brush, font or bitmap in use (OBJ_PEN, OBJ_BRUSH, OBJ_FONT,
+    // OBJ_BITMAP); NULL for any other kind. A context starts with the stock
+    // system font; only a memory context has a bitmap.
     CGdiObject* GetCurrentObject(UINT objectType) const;
     CFont* GetCurrentFont() const;
+    CBitmap* GetCurrentBitmap() const;
+    CPalette* GetCurrentPalette() const { return m_pPalette; }
 
     // Logical units from device units. No context has a mapping mode or an
     // origin of its own, so both are the same pixels.
@@ -95,9 +98,11 @@ public:
     int GetBkMode() const { return m_nBkMode; }
     COLORREF SetBkColor(COLORREF color);
     COLORREF GetBkColor() const { return m_crBkColor; }
-    // The pixels a logical inch (LOGPIXELSX, LOGPIXELSY): 96 on every
-    // surface, as on the old platform's screens; 0 for any other index.
-    int GetDeviceCaps(int index) const;
+    // The pixels a logical inch (LOGPIXELSX, LOGPIXELSY): 96, as on the old
+    // platform's screens; the surface's size (HORZRES, VERTRES); both
+    // stretches (RASTERCAPS); 0 for any other index. A printer's context
+    // answers for its page.
+    virtual int GetDeviceCaps(int index) const;
     int SetStretchBltMode(int mode);
     int GetStretchBltMode() const { return m_nStretchMode; }
     COLORREF SetTextColor(COLORREF color);
@@ -171,6 +176,8 @@ public:
     // Returns the height of the text, 0 when nothing can be written.
     int DrawText(const char* text, int count, RECT* rect, UINT format);
     int DrawText(const CString& text, RECT* rect, UINT format);
+    // The measures of the current font; FALSE without a record to fill.
+    BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
     // The width and height of the text in the current font.
     CSize GetTextExtent(const char* text, int count) const;
     CSize GetTextExtent(const CString& text) const;

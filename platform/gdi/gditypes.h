@@ -111,6 +111,33 @@ constexpr int WINDING = 2;
 // Device capabilities (GetDeviceCaps).
 constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
+constexpr int HORZRES = 8;      // the width of the drawing surface in pixels
+constexpr int VERTRES = 10;
+constexpr int RASTERCAPS = 38;  // what the device can do with pictures
+constexpr int RC_STRETCHBLT = 0x0800;
+constexpr int RC_STRETCHDIB = 0x2000;
+
+// What a bitmap object says of itself (CBitmap::GetBitmap).
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+
+// The measures of the font in use (CDC::GetTextMetrics), in device pixels.
+struct TEXTMETRIC {
+    LONG tmHeight;  // ascent plus descent
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;  // room the font wants between lines
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+};
 
 constexpr int LF_FACESIZE = 32;
 
@@ -143,6 +170,8 @@ constexpr BYTE DEFAULT_CHARSET = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 
 constexpr BYTE OUT_TT_PRECIS = 4;
+constexpr BYTE CLIP_LH_ANGLES = 0x10;
+constexpr BYTE DEFAULT_QUALITY = 0;
 constexpr BYTE VARIABLE_PITCH = 2;
 constexpr BYTE FF_MODERN = 0x30;
 
@@ -170,6 +199,7 @@ constexpr UINT DT_NOPREFIX = 0x0800;
 constexpr UINT OBJ_PEN = 1;
 constexpr UINT OBJ_BRUSH = 2;
 constexpr UINT OBJ_FONT = 6;
+constexpr UINT OBJ_BITMAP = 7;
 
 // Icon drawing (DrawIconEx) and image lists.
 constexpr UINT DI_MASK = 0x0001;

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <exception>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -22,6 +24,18 @@ CHandleTable<CGlobalBlock>& BlockTable()
     return *table;
 }
 
+// The block of each block's first byte, for GlobalHandle.
+struct CBlockStarts {
+    std::mutex lock;
+    std::unordered_map<LPCVOID, HGLOBAL> handles;
+};
+
+CBlockStarts& BlockStarts()
+{
+    static auto* starts = new CBlockStarts;
+    return *starts;
+}
+
 } // namespace
 
 HGLOBAL GlobalAlloc(UINT, size_t dwBytes)
@@ -29,7 +43,14 @@ HGLOBAL GlobalAlloc(UINT, size_t dwBytes)
     try {
         auto block = std::make_unique<CGlobalBlock>();
         block->bytes.resize(dwBytes);
-        return BlockTable().Add(block.release());
+        const LPCVOID start = block->bytes.data();
+        const HGLOBAL handle = BlockTable().Add(block.release());
+        if (start) {
+            CBlockStarts& starts = BlockStarts();
+            std::lock_guard guard(starts.lock);
+            starts.handles[start] = handle;
+        }
+        return handle;
     } catch (const std::exception&) {  // no memory, or more than a vector holds
         return 0;
     }
@@ -58,11 +79,24 @@ size_t GlobalSize(HGLOBAL hMem)
     return block ? block->bytes.size() : 0;
 }
 
+HGLOBAL GlobalHandle(LPCVOID pMem)
+{
+    CBlockStarts& starts = BlockStarts();
+    std::lock_guard guard(starts.lock);
+    const auto found = starts.handles.find(pMem);
+    return found == starts.handles.end() ? 0 : found->second;
+}
+
 HGLOBAL GlobalFree(HGLOBAL hMem)
 {
     CGlobalBlock* block = BlockTable().Lookup(hMem);
     if (!block)
         return hMem;
+    {
+        CBlockStarts& starts = BlockStarts();
+        std::lock_guard guard(starts.lock);
+        starts.handles.erase(block->bytes.data());
+    }
     BlockTable().Remove(hMem);
     delete block;
     return 0;

@@ -25,6 +25,9 @@ LPVOID GlobalLock(HGLOBAL hMem);
 BOOL GlobalUnlock(HGLOBAL hMem);
 // 0 for a handle that is no block.
 size_t GlobalSize(HGLOBAL hMem);
+// The block whose bytes begin at the pointer (what GlobalLock gave); 0 for
+// any other pointer.
+HGLOBAL GlobalHandle(LPCVOID pMem);
 // NULL once the block is freed (locked or not); the handle itself when it
 // is no block.
 HGLOBAL GlobalFree(HGLOBAL hMem);

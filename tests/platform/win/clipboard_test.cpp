@@ -86,7 +86,10 @@ TEST(GlobalMemory, ABlockStartsZeroedCountsItsLocksAndIsFreedOnce)
     EXPECT_EQ(GlobalLock(hMem), bytes) << "a block does not move";
     EXPECT_TRUE(GlobalUnlock(hMem)) << "one lock left";
     EXPECT_FALSE(GlobalUnlock(hMem));
+    EXPECT_EQ(GlobalHandle(bytes), hMem) << "the block of its first byte";
+    EXPECT_EQ(GlobalHandle(bytes + 1), 0u);
     EXPECT_EQ(GlobalFree(hMem), 0u);
+    EXPECT_EQ(GlobalHandle(bytes), 0u) << "freed";
     EXPECT_EQ(GlobalFree(hMem), hMem) << "freed already";
     EXPECT_EQ(GlobalLock(hMem), nullptr);
     EXPECT_EQ(GlobalSize(hMem), 0u);

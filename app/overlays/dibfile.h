@@ -1,0 +1,28 @@
+#pragma once
+// Packed device-independent bitmaps (a 40-byte or an older 12-byte header,
+// the colour table, then the rows padded to 4 bytes): what their headers
+// say, and loading one from a BMP file into global memory.
+// Safe from any thread, one thread at a time per bitmap.
+
+#include "platform/core/cstring.h"
+#include "platform/core/wintypes.h"
+
+DWORD DibHeaderSize(const void* dib);
+WORD DibWidth(const void* dib);
+WORD DibHeight(const void* dib);
+// The entries of the colour table: the colours-used field when the header
+// has one that is not 0, else 2, 16 or 256 by the bit count, 0 for more
+// bits per pixel.
+WORD DibNumColors(const void* dib);
+// The colour table's size in bytes: 4 an entry, 3 after a 12-byte header.
+WORD DibPaletteSize(const void* dib);
+const BYTE* DibColorTable(const void* dib);
+const BYTE* DibBits(const void* dib);
+
+// The packed bitmap of a BMP file, locked in global memory (the caller
+// unlocks and frees it through GlobalHandle); NULL when the file cannot be
+// read, is no BMP file, or its sizes do not fit: the size field must hold
+// at least the file header and the bitmap's header and no more than the
+// file does, the header must be 12 or at least 16 bytes, and the colour
+// table and rows must lie inside what the size field gives.
+BYTE* LoadBmpFile(const CString& fileName);

@@ -1,0 +1,48 @@
+#pragma once
+// A device context on a printer: each page is drawn into an image of the
+// printable area at the printer's resolution and handed to the printer
+// when the page ends, so that everything a screen context draws prints the
+// same. Coordinates start at the printable area's top-left corner, as on
+// the old platform's printers. The printer is the user's default CUPS
+// printer, or a PDF file where tests choose the paper and resolution.
+// The owner keeps the printer alive while the context prints; the
+// user-interface thread only.
+
+#include "dc.h"
+
+#include <QImage>
+#include <QPainter>
+
+class QPrinter;
+
+// Holds the page image ahead of the context that draws on it.
+struct CPrinterPage {
+    QImage page{1, 1, QImage::Format_RGB32};
+};
+
+class CPrinterDC : private CPrinterPage, public CDC {
+public:
+    explicit CPrinterDC(QPrinter* printer);
+    ~CPrinterDC() override;
+
+    // LOGPIXELSX and LOGPIXELSY are the printer's resolution, HORZRES and
+    // VERTRES the printable area in its pixels; the rest as any context.
+    int GetDeviceCaps(int index) const override;
+
+    // Each returns a positive value, or 0 (SP_ERROR) when the printer
+    // refuses or the call comes out of order.
+    int StartDoc(const char* docName);
+    int StartPage();
+    int EndPage();
+    int EndDoc();
+    // Ends the document without its unfinished page.
+    int AbortDoc();
+
+private:
+    QSize PageSize() const;
+
+    QPrinter* m_pPrinter;
+    QPainter m_painter;
+    bool m_bPageOpen = false;
+    int m_nPages = 0;
+};
