@@ -736,6 +736,26 @@ BOOL CKivDoc::ShowPointInRegion(const CLatLong& southWest, const CLatLong& north
     return MoveMapTo(centre, nLayerMode, 0);
 }
 
+CPlaceView CKivDoc::GetCurrentView()
+{
+    CPlaceView view;
+    if (m_pScript)
+        view.scriptPath = m_strScriptPath;
+    if (!m_map.GetSafeHwnd())
+        return view;
+    view.areaCode = m_map.GetAreaCode();
+    view.layerScale = m_map.GetLayerScale();
+    CRect client;
+    m_map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (m_map.GetLatLongPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2, &latitude,
+                              &longitude))
+        view.centre = CLatLong(latitude / 3600000.0, longitude / 3600000.0);
+    view.titles[0] = m_strTitleBase;
+    view.titles[1] = m_strTitleSuffix;
+    return view;
+}
+
 void CKivDoc::RecordMapCentre()
 {
     CRect client;

@@ -130,6 +130,7 @@ public:
     // the middle of the two corners in the area shown.
     BOOL ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode,
                            BOOL bKnownArea) override;
+    CPlaceView GetCurrentView() override;
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
     IOverlayContainer* GetOverlayContainer() override;
     void SetRecordHistory(BOOL bRecord) override { m_bRecordHistory = bRecord; }
