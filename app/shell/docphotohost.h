@@ -7,7 +7,6 @@
 #include "app/export/photodocument.h"
 
 class CKivDoc;
-class CKivView;
 
 class CDocPhotoHost : public CPhotoDocument {
 public:
@@ -27,10 +26,6 @@ public:
     CExifWindow* m_pExifWindow = nullptr;
 
 private:
-    CKivView* FirstView() const;
-    // The mark's position from degrees, as the control takes it: longitudes
-    // west of -30 degrees lie east of 180.
-    void PlaceMark(double latitude, double longitude);
 
     CKivDoc& m_doc;
 };

@@ -40,10 +40,9 @@ void CDocTollHost::MoveMapTo(double latitude, double longitude, int mode)
     m_doc.MoveMapTo(CLatLong(latitude, longitude), mode, 0);
 }
 
-// Until the document shows a rectangle itself, the map goes to its middle.
 void CDocTollHost::ShowPointInRegion(double south, double west, double north, double east)
 {
-    m_doc.MoveMapTo(CLatLong((south + north) / 2, (west + east) / 2), lmNoChange, 0);
+    m_doc.ShowPointInRegion(CLatLong(south, west), CLatLong(north, east), lmWideWhenNomatch, FALSE);
 }
 
 void CDocTollHost::UpdateAllViews() { m_doc.UpdateAllViews(nullptr); }

@@ -8,6 +8,7 @@
 // object); user-interface thread only.
 
 #include "framesettings.h"
+#include "navigationdlgs.h"
 
 #include "foundation/kivbookshelf.h"
 #include "platform/gdi/icon.h"
@@ -60,6 +61,8 @@ public:
     // Icon 130, destroyed at exit.
     HICON m_hMapIcon = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
+    // The message of a move beyond the map, modeless, shown once.
+    COutOfRangeDlg m_outOfRangeDlg;
 
 protected:
     void OnAppAbout();

@@ -2,8 +2,11 @@
 
 #include "contextmenus.h"
 #include "kivapp.h"
+#include "kivview.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
+#include "maptexts.h"
+#include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
 
@@ -35,6 +38,7 @@
 #include "resources/vstrn98ocx/controldispids.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
@@ -45,15 +49,6 @@ BEGIN_EVENTSINK_MAP(CKivDoc, CDocument)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapScroll, OnMapEvent10, VTS_R8 VTS_R8)
     ON_EVENT(CKivDoc, kMapControlID, eventidMapMoved, OnMapMoved, VTS_I4 VTS_I4 VTS_I4)
 END_EVENTSINK_MAP()
-
-BEGIN_COMMAND_MAP(CKivDoc, CDocument)
-    ON_COMMAND(32882, OnModemSettings)
-    ON_COMMAND(41310, OnHighwayToll)
-    ON_COMMAND(ID_TOLL_DEPARTURE_IC, OnDepartureIC)
-    ON_COMMAND(ID_TOLL_ARRIVAL_IC, OnArrivalIC)
-    ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
-    ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
-END_COMMAND_MAP()
 
 namespace {
 
@@ -74,7 +69,6 @@ CString AppIniFile()
 
 using platform::text::Cp932Literal;
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The bookmark file the environment file names; empty without one.
 CString BookmarkFilePath()
@@ -115,7 +109,9 @@ std::string JoinLines(const CStringArray& lines)
 } // namespace
 
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()), m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
+    : m_pGpsStations(std::make_unique<CGpsStationTable>()),
+      m_pHistory(std::make_unique<CPlaceHistory>()),
+      m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
@@ -333,15 +329,15 @@ void CKivDoc::OnCloseDocument()
         }
     }
     // The photo dialog goes with the document it asks of.
-    if (CMainFrame* frame = MainFrame(); frame && frame->m_dlgExifInfo.GetDocument() == &m_photoHost) {
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetDocument() == &m_photoHost) {
         if (frame->m_dlgExifInfo.GetSafeHwnd())
             frame->m_dlgExifInfo.DestroyWindow();
         frame->m_dlgExifInfo.SetDocument(nullptr);
     }
     m_pTollHost->CloseDatabase();
     m_pTollHost->CloseTollDialog();
-    // The dictionary and the latitude/longitude dialog close here once they
-    // exist.
+    CloseLatLongDialog();
+    // The dictionary closes here once it exists.
     CDocument::OnCloseDocument();
 }
 
@@ -384,22 +380,22 @@ BOOL CKivDoc::RunScript(const CString& path)
         return FALSE;
     }
     m_strScriptPath = path;
-    // Recording the script in the place history joins here with it.
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(path.GetString()));
+    RecordScriptPlace(path);
     return TRUE;
 }
 
 void CKivDoc::CloseScript()
 {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SHOWMESSAGEBAR);
     m_pScript.reset();
 }
 
 BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (!frame)
         return FALSE;
     SetPathName(lpszPathName, FALSE);
@@ -482,15 +478,13 @@ void CKivDoc::NotifyEventWindow() const
             window->PostMessage(m_nEventMsg, 0, 0);
 }
 
-CMenu* CKivDoc::GetMapContextMenu(const CLatLong&)
+CMenu* CKivDoc::GetMapContextMenu(const CLatLong& pos)
 {
     CMenu* popup = m_contextMenus[0].GetSubMenu(0);
     if (!popup)
         return nullptr;
-    // The areas and the layers at the position replace the placeholders
-    // once the region menus come; until then the placeholders go.
-    popup->DeleteMenu(kContextAreaFirst, MF_BYCOMMAND);
-    popup->DeleteMenu(kContextLayerFirst, MF_BYCOMMAND);
+    CheckContextAreaMenu();
+    UpdateContextLayerMenu(pos);
     return popup;
 }
 
@@ -500,47 +494,14 @@ void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
         m_map.Invalidate();
     // The genre objects of the script's object list are refreshed here once
     // that list comes.
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = GetMainFrame())
         frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
 }
 
 void CKivDoc::OnIconProgress(WPARAM, LPARAM lParam)
 {
-    if (CMainFrame* frame = MainFrame(); frame && lParam)
+    if (CMainFrame* frame = GetMainFrame(); frame && lParam)
         frame->SetMessageText(reinterpret_cast<const char*>(lParam));
-}
-
-BOOL CKivDoc::SetLayerScale(double scale)
-{
-    if (static_cast<double>(m_map.GetLayerScale()) == scale)
-        return FALSE;
-    m_map.SetLayerScale(static_cast<LONG>(scale));
-    return TRUE;
-}
-
-BOOL CKivDoc::MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale)
-{
-    const BOOL recordHistory = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
-    // Closing the out-of-range dialog after a move, opening it after a
-    // refused one, and keeping the location map in step join here with
-    // that dialog and the view.
-    const BOOL moved = m_map.MoveTo(DegreesToMsec(pos.latitude), DegreesToMsec(pos.longitude), nLayerMode,
-                                    nLayerScale);
-    m_bRecordHistory = recordHistory;
-    return moved;
-}
-
-BOOL CKivDoc::ChangeArea(const char* lpszAreaCode)
-{
-    if (m_map.GetAreaCode() == lpszAreaCode)
-        return FALSE;
-    const CWaitCursor wait;
-    m_map.SetAreaCode(lpszAreaCode);
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (frame && frame->m_wndSubWindow.GetSafeHwnd() && frame->m_wndSubWindow.IsWindowVisible())
-        frame->m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(lpszAreaCode));
-    return TRUE;
 }
 
 const CString* CKivDoc::GetAreaInfo() const
@@ -585,7 +546,7 @@ void CKivDoc::OpenFigureFile(const char* lpszPath)
 void CKivDoc::UpdateTitle()
 {
     CString title = m_strTitleBase;
-    if (const CMainFrame* frame = MainFrame(); frame && frame->m_bSubWindowLinked)
+    if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bSubWindowLinked)
         title += Cp932Literal("[連動ﾓｰﾄﾞ]").c_str();
     if (m_pGpsStations->IsRunning())
         title += Cp932Literal("[GPS実行中]").c_str();
@@ -594,27 +555,106 @@ void CKivDoc::UpdateTitle()
 
 void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 {
+    CloseTrafficWindow();
+    CMainFrame* frame = GetMainFrame();
+    // The areas and their colours; the menus and bars of the area's layers.
+    if (frame) {
+        frame->UpdateAreaMenu(FALSE);
+        frame->UpdateMapColorMenu();
+    }
+    RefreshMapUi();
     m_strTitleBase.Empty();
-    const CAreaCollect areas(m_map.GetAreaCollect());
-    for (LONG i = 0, count = areas.GetCount(); i < count; ++i) {
-        const CDispArea area(areas.GetItem(i));
-        if (area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0) {
-            m_strTitleBase = area.GetTitle();
-            break;
-        }
+    try {
+        const CAreaCollect areas(m_map.GetAreaCollect());
+        const CUserAreaCollection userAreas(m_map.GetUserAreaCollect());
+        for (LONG i = 0, count = areas.GetCount(); i < count && m_strTitleBase.IsEmpty(); ++i)
+            if (const CDispArea area(areas.GetItem(i)); area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0)
+                m_strTitleBase = area.GetTitle();
+        for (LONG i = 0, count = userAreas.GetCount(); i < count && m_strTitleBase.IsEmpty(); ++i)
+            if (const CDispArea area(userAreas.GetItem(i)); area.GetAreaCode().CompareNoCase(lpszNewAreaCode) == 0)
+                m_strTitleBase = area.GetTitle();
+    } catch (const COleDispatchException&) {
     }
     UpdateTitle();
-    InitializeSearch();
+    if (frame)
+        frame->ShowScaleRulers(m_map.GetLayerScale() < kWideAreaScale && frame->m_bScaleRulers);
+
+    // The area's own settings. An area without them, or without a search
+    // database, still ends the handling below: a script waiting for the
+    // first area must start.
+    if (frame)
+        ReadAreaSettings(lpszNewAreaCode);
+
+    OnMapEvent10(0, 0);
+    // The cut-out dialog hears of the new area here once it comes.
+    if (!frame)
+        return;
+    if (m_bRefocusFrame) {
+        frame->PostMessage(WM_SETFOCUS);
+        m_bRefocusFrame = FALSE;
+    }
+    m_bScriptsReady = TRUE;
+    if (!m_bNoPlaceYet) {
+        if (m_map.GetAreaCode().CompareNoCase(m_strAreaCode) != 0 && m_bRecordHistory) {
+            m_bScaleChanged = TRUE;
+            RecordMapCenter();
+            m_strAreaCode = m_map.GetAreaCode();
+            m_nLastLayerScale = m_map.GetLayerScale();
+        }
+    }
+    m_bNoPlaceYet = FALSE;
+    ShowPhoneChangeNotice();
+}
+
+void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
+{
+    // An area without a catalogue entry, or whose settings cannot be read,
+    // keeps the telephone-number state and the map's place as they are.
+    const CString* iniPath = GetAreaInfo();
     // The control names the area shown again after its disc message was
     // closed: the map stays where the user has it.
-    if (MainFrame() && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
+    if (iniPath && ReadPhoneNumberChange(*iniPath) && m_strPlacedAreaCode.CompareNoCase(lpszNewAreaCode) != 0) {
         RestoreAreaMapInfo();
         m_strPlacedAreaCode = lpszNewAreaCode;
     }
-    OnMapEvent10(0, 0);
-    // The first area makes the map ready for scripts.
-    if (MainFrame())
-        m_bScriptsReady = TRUE;
+    // The search result and condition dialogs close here once they come.
+    // An area without a database of its own (or without settings) cannot
+    // search; the internet genre marks hide and the geographic dictionary
+    // closes here with the new database once they come.
+    InitializeSearch();
+    if (!m_bNoPlaceYet || !GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
+        return;
+    m_nLastLayerScale = m_map.GetLayerScale();
+    m_strAreaCode = m_map.GetAreaCode();
+    m_pHistory->PushLocation(this, MsecToLatLong(m_nLastLatitude, m_nLastLongitude), m_nLastLayerScale,
+                             m_strAreaCode);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->MarkBarsForRepaint();
+}
+
+BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
+{
+    try {
+        const CContentsSettings settings(iniPath);
+        if (!m_strContentsFile.IsEmpty() && m_nPhoneChangeArea != 0) {
+            try {
+                CContentsSettings previous(m_strContentsFile);
+                previous.m_nPhoneNoChanged = m_nPhoneChanged;
+                previous.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
+                previous.SavePhoneNumberChange();
+            } catch (const CException&) {
+                // The previous area's settings keep what they had.
+            }
+        }
+        m_strContentsFile = iniPath;
+        m_nPhoneChangeArea = settings.m_nPhoneNoChangeArea;
+        m_nPhoneChanged = settings.m_nPhoneNoChanged;
+        m_nPhoneChangeOk = settings.m_nPhoneNoChangeOk;
+        SetPhoneChangeDate(settings.m_strPhoneNoChangeDate);
+        return TRUE;
+    } catch (const CException&) {
+        return FALSE;
+    }
 }
 
 void CKivDoc::InitializeSearch()
@@ -643,31 +683,146 @@ void CKivDoc::RestoreAreaMapInfo()
     }
 }
 
-void CKivDoc::OnMapEvent3(LONG, LONG) { OnMapEvent10(0, 0); }
+void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
+{
+    RefreshLayerMenu();
+    UpdateLayerName();
+    UpdateTitle();
+    CMainFrame* frame = GetMainFrame();
+    if (frame)
+        frame->ShowScaleRulers(nNewScale < kWideAreaScale && frame->m_bScaleRulers);
+    OnMapEvent10(0, 0);
+    // The cut-out dialog's buttons follow here once it comes.
+    if (nOldScale != nNewScale && m_map.GetDetailedArea()) {
+        if (CKivView* view = GetKivView())
+            view->Invalidate(FALSE);
+    }
+    if (!m_bNoPlaceYet && m_bRecordHistory && m_map.GetLayerScale() != m_nLastLayerScale) {
+        m_bScaleChanged = TRUE;
+        RecordMapCenter();
+        m_strAreaCode = m_map.GetAreaCode();
+        m_nLastLayerScale = m_map.GetLayerScale();
+    }
+    // The traffic marks are drawn again for the new scale here once they
+    // come.
+    if (nOldScale == nNewScale)
+        return;
+    int index = 0;
+    try {
+        const CLayerCollect layers(m_map.GetLayerCollect());
+        const LONG count = layers.m_lpDispatch ? layers.GetCount() : 0;
+        while (index < count && CDispLayer(layers.GetItem(index)).GetLayerScale() != nNewScale)
+            ++index;
+    } catch (const COleDispatchException&) {
+    }
+    CheckLayerButton(index);
+}
 
-void CKivDoc::OnMapEvent10(double, double) {}
+void CKivDoc::OnMapEvent10(double, double)
+{
+    CKivView* view = GetKivView();
+    if (!view)
+        return;
+    // The view's display settings, the cut-out dialog and the handheld
+    // export dialog follow the scroll here once they come.
+    if (view->CancelTrackedSelection())
+        UpdateAllViews(nullptr);
+}
 
 void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
 {
     const CString areaCode = m_map.GetAreaCode();
     const LONG layerScale = m_map.GetLayerScale();
-    const bool scaleChanged = nFlag != 0 && layerScale != m_nLastLayerScale;
-    if (scaleChanged || IsMoved(nLatitude, nLongitude)) {
+    const BOOL moved = IsMoved(nLatitude, nLongitude);
+    if (nFlag != 0 && layerScale != m_nLastLayerScale) {
+        m_bScaleChanged = TRUE;
+        m_strAreaCode = areaCode;
+        m_nLastLayerScale = layerScale;
+    }
+    if (m_bScaleChanged || moved) {
         // A move the program made itself (a place shown again) is no new place.
         if (m_bRecordHistory) {
             if (m_bWentBack || m_bWentForward)
                 m_pHistory->TruncateForward();
-            m_pHistory->PushLocation(this, CLatLong(nLatitude / 3600000.0, nLongitude / 3600000.0), layerScale,
-                                     areaCode);
+            m_pHistory->PushLocation(this, MsecToLatLong(nLatitude, nLongitude), layerScale, areaCode);
             m_bWentBack = m_bWentForward = FALSE;
-            m_bHistoryAtStart = FALSE;
-            m_bHistoryAtEnd = TRUE;
         }
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
+        m_bNoPlaceYet = FALSE;
+        m_bHistoryAtStart = FALSE;
+        m_bHistoryAtEnd = TRUE;
     }
+    m_bScaleChanged = FALSE;
     m_strAreaCode = areaCode;
     m_nLastLayerScale = layerScale;
+}
+
+void CKivDoc::RecordMapCenter()
+{
+    LONG latitude = 0, longitude = 0;
+    if (GetCenterMsec(&latitude, &longitude))
+        OnMapMoved(latitude, longitude, 0);
+}
+
+void CKivDoc::RefreshMapPosition()
+{
+    m_bScaleChanged = TRUE;
+    RecordMapCenter();
+    m_strAreaCode = m_map.GetAreaCode();
+    m_nLastLayerScale = m_map.GetLayerScale();
+}
+
+void CKivDoc::RecordScriptPlace(const CString& script)
+{
+    if (!m_bRecordHistory)
+        return;
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    m_pHistory->PushScript(this, script);
+    m_bWentBack = m_bWentForward = m_bNoPlaceYet = FALSE;
+    m_bHistoryAtStart = FALSE;
+    m_bHistoryAtEnd = TRUE;
+}
+
+void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double longitude)
+{
+    if (list.GetCount() > kMaxRecordedResults)
+        return;
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    const CLatLong position(latitude, longitude);
+    m_pHistory->PushResultList(this, list, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
+    m_bWentBack = m_bWentForward = FALSE;
+    m_nLastLatitude = DegreesToMsec(latitude);
+    m_nLastLongitude = DegreesToMsec(longitude);
+    m_bNoPlaceYet = FALSE;
+    m_bHistoryAtStart = FALSE;
+    m_bHistoryAtEnd = TRUE;
+}
+
+void CKivDoc::CloseTrafficWindow()
+{
+    // The traffic-information window saves its settings and closes here
+    // once it comes.
+}
+
+void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
+{
+    m_strPhoneChangeDate = lpszDate;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    m_bPhoneChangeDue = IsChangeDatePassed(lpszDate, local);
+}
+
+void CKivDoc::ShowPhoneChangeNotice()
+{
+    // The telephone-number update dialog (356) is shown here with
+    // m_nPhoneChanged and m_nPhoneChangeOk, and takes both back on OK, once
+    // it comes with the search.
+    if (!m_nPhoneChangeArea || !m_bPhoneChangeDue || !m_nPhoneChangeOk)
+        return;
 }
 
 BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const
@@ -721,19 +876,18 @@ void CKivDoc::OnArrivalIC() { m_pTollHost->PickArrival(); }
 
 void CKivDoc::OnUpdateTollPick(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_map.GetAreaCode().IsEmpty()); }
 
+CKivView* CKivDoc::GetKivView() const
+{
+    POSITION pos = GetFirstViewPosition();
+    return pos ? dynamic_cast<CKivView*>(GetNextView(pos)) : nullptr;
+}
+
 IOverlayContainer* CKivDoc::GetOverlayContainer() { return GetAppOverlayContainer(); }
 
 CMenu* CKivDoc::GetBookmarkMenu()
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     return frame ? FindSubMenuByCommand(frame->GetMenu(), ID_BOOKMARK_EDIT) : nullptr;
-}
-
-BOOL CKivDoc::ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode, BOOL)
-{
-    const CLatLong centre((southWest.latitude + northEast.latitude) / 2,
-                          (southWest.longitude + northEast.longitude) / 2);
-    return MoveMapTo(centre, nLayerMode, 0);
 }
 
 CPlaceView CKivDoc::GetCurrentView()
@@ -750,42 +904,9 @@ CPlaceView CKivDoc::GetCurrentView()
     LONG latitude = 0, longitude = 0;
     if (m_map.GetLatLongPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2, &latitude,
                               &longitude))
-        view.centre = CLatLong(latitude / 3600000.0, longitude / 3600000.0);
+        view.centre = MsecToLatLong(latitude, longitude);
     view.titles[0] = m_strTitleBase;
     view.titles[1] = m_strTitleSuffix;
     return view;
 }
 
-void CKivDoc::RecordMapCentre()
-{
-    CRect client;
-    m_map.GetClientRect(&client);
-    LONG latitude = 0, longitude = 0;
-    if (m_map.GetLatLongPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2, &latitude,
-                              &longitude)) {
-        m_nLastLatitude = latitude;
-        m_nLastLongitude = longitude;
-    }
-}
-
-BOOL CKivDoc::HistoryBack()
-{
-    m_bHistoryAtStart = m_pHistory->GoBack();
-    m_bRecordHistory = TRUE;
-    m_bWentBack = TRUE;
-    m_bWentForward = FALSE;
-    m_bHistoryAtEnd = FALSE;
-    RecordMapCentre();
-    return m_bHistoryAtStart;
-}
-
-BOOL CKivDoc::HistoryForward()
-{
-    m_bHistoryAtEnd = m_pHistory->GoForward();
-    m_bRecordHistory = TRUE;
-    m_bWentForward = TRUE;
-    m_bWentBack = FALSE;
-    m_bHistoryAtStart = FALSE;
-    RecordMapCentre();
-    return m_bHistoryAtEnd;
-}

@@ -7,6 +7,7 @@
 // bookmark file, and holds the marks the view draws over the map.
 // User-interface thread only.
 
+#include "contextmenus.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -28,7 +29,11 @@
 
 class CKivBookCatalog;
 class CKivSearchDB;
+class CKivView;
+class CLatLongDlg;
 class CNamedIconCache;
+class CObList;
+class CToolBar;
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -36,6 +41,16 @@ enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lm
 // Layers of this scale or coarser are only shown by the nationwide edition,
 // and never with scale rulers.
 inline constexpr LONG kWideAreaScale = 67550055;
+
+// Command identifiers of the menus and the bar the document fills with the
+// map's layers, areas and genres.
+enum : UINT {
+    kMainLayerFirst = 40960,      // the View menu's layers, 40960-40979
+    kPaletteFirst = 40980,        // the map colours, 40980-40990
+    kLayerButtonFirst = 41080,    // the layer bar's buttons, 41080-41099
+    kHierarchyItemFirst = 41120,  // the hierarchy items, 41120-41140
+    kInternetGenreAll = 41270,    // "＜全ジャンル＞", then 41271 + n
+};
 
 // The document is what the places, bookmarks and the history ask to move
 // the map, run scripts and list themselves in the menus (IPlaceHost).
@@ -126,10 +141,6 @@ public:
     // Switches the control to the area when it shows another, and the
     // location map with it while that shows; whether it switched.
     BOOL ChangeArea(const char* lpszAreaCode) override;
-    // Until the region switch comes with the navigation: the map moves to
-    // the middle of the two corners in the area shown.
-    BOOL ShowPointInRegion(const CLatLong& southWest, const CLatLong& northEast, LONG nLayerMode,
-                           BOOL bKnownArea) override;
     CPlaceView GetCurrentView() override;
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
     IOverlayContainer* GetOverlayContainer() override;
@@ -138,15 +149,63 @@ public:
     CMenu* GetBookmarkMenu() override;
     CMenu* GetViewContextMenu() override { return m_contextMenus[0].GetSubMenu(0); }
     CBookmarkList* GetBookmarks() const { return m_pBookmarks.get(); }
-
-    // Back and forward through the place history; TRUE when the history
-    // then stands at its first (last) place. The move they make is not
-    // recorded; the user's next one is.
-    BOOL HistoryBack();
-    BOOL HistoryForward();
-    BOOL CanGoBack() const { return !m_bHistoryAtStart; }
-    BOOL CanGoForward() const { return m_bWentBack || !m_bHistoryAtEnd; }
     CPlaceHistory* GetHistory() const { return m_pHistory.get(); }
+    // The document's first view, the main map's; null before it exists.
+    CKivView* GetKivView() const;
+    // The n-th of the areas followed by the user areas.
+    BOOL SelectArea(int n);
+    // Moves to the position (degrees) rounded to whole milliseconds, and
+    // records it as a move of the map.
+    void MoveToRoundedPosition(double latitude, double longitude);
+    // The layer scale at which the rectangle (degrees) fills the map window.
+    LONG GetScaleToFit(const CLatLong& a, const CLatLong& b);
+    // Shows the rectangle (degrees) in the area that shows it in most
+    // detail, switching area (asking as the user wants) when another does;
+    // FALSE when no area can show it or the user kept the area.
+    BOOL ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLayerMode, BOOL bKnownArea) override;
+    BOOL ShowPoint(const CLatLong* pPos, LONG nLayerMode, LONG = 0);
+    // The position at the centre of the map window (kept as m_lastPos) and
+    // the window's client rectangle; FALSE when the control cannot tell.
+    BOOL GetCenterLatLong(CRect& client);
+    // The centre of the map window in milliseconds of arc.
+    BOOL GetCenterMsec(LONG* pLatitude, LONG* pLongitude) const;
+    // Whether layer nLayer holds the map's centre; *pResult the check state
+    // of its item: 1 when the scale is the current one, else 0 when it
+    // holds the centre and 2 when not.
+    BOOL LayerIncludesCenter(LONG nScale, int nLayer, int* pResult, BOOL* pDone);
+
+    // Every menu, bar and title that follows the map's area and layers.
+    void RefreshMapUi();
+    // The layers' items at pos of the popup from firstId; the count.
+    int FillLayerMenu(CMenu* pPopup, int nPos, UINT nFirstID);
+    void RefreshLayerMenu();
+    void RefreshContextMenus();
+    void CheckContextAreaMenu();
+    void UpdateContextLayerMenu(const CLatLong& pos);
+    void BuildLayerToolBar();
+    // Checks and presses the layer bar's button nIndex and releases the one
+    // that was.
+    void CheckLayerButton(int nIndex);
+    void UpdateLayerName();
+    void BuildInternetGenreMenu(const CStringArray& genres);
+    // The page shown, in the title (from the page-changed event).
+    void SetPageTitle(const char* lpszPage, const char* lpszName);
+
+    // The view's mark at a position (degrees).
+    void ShowViewMark(const CLatLong& pos);
+    void MoveViewMark(const CLatLong& pos);
+    void HideViewMark();
+
+    // The region switch setting (dialog 272) and the latitude/longitude
+    // dialog (304), modeless, made once.
+    void ShowAreaChangeDialog();
+    void OpenLatLongDialog();
+    void CloseLatLongDialog();
+    // The application's out-of-range message (dialog 340), shown once while
+    // a move is refused.
+    static void OpenOutOfRangeDialog();
+    static void CloseOutOfRangeDialog();
+    std::unique_ptr<CLatLongDlg> m_pLatLongDlg;
     // The INI file of the book the control shows, from the installed books
     // or else the added ones; NULL when it shows no book of the shelf.
     const CString* GetAreaInfo() const;
@@ -171,7 +230,8 @@ public:
     BOOL m_bGpsDetail = TRUE;
     // The map follows the GPS position ("GPSOnMove").
     BOOL m_bGpsOnMove = TRUE;
-    // Moving to another area is allowed ("AreaChange").
+    // Ask before switching to an area that shows a place in more detail
+    // ("AreaChange").
     BOOL m_bAskAreaChange = TRUE;
     // The current area is a book added at run time, not an installed one.
     BOOL m_bAddedBook = FALSE;
@@ -188,6 +248,13 @@ public:
     void OnMapEvent3(LONG nOldScale, LONG nNewScale);
     void OnMapEvent10(double xMeter, double yMeter);
     void OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag);
+    // The settings of the area the control now shows: the telephone-number
+    // change (the previous area's written back), its saved place, its
+    // search database, and the first place of the history.
+    void ReadAreaSettings(const char* lpszNewAreaCode);
+    // The telephone-number change of the area's contents settings, the
+    // previous area's written back first; FALSE when they cannot be read.
+    BOOL ReadPhoneNumberChange(const CString& iniPath);
     // Puts the map where it looked when the area was last left: its layer,
     // its centre and the location map, from the profile of the area's book.
     void RestoreAreaMapInfo();
@@ -200,6 +267,79 @@ public:
     // Whether the map moved more than 10 pixels from the position last
     // recorded.
     BOOL IsMoved(LONG nLatitude, LONG nLongitude) const;
+
+    // The place history: the centre recorded as a move; the centre recorded
+    // whether it moved or not; a script started; a search's results shown
+    // at a position (degrees), unless there are more than 50.
+    void RecordMapCenter();
+    void RefreshMapPosition();
+    void RecordScriptPlace(const CString& script);
+    void RecordResultPlace(const CObList& list, double latitude, double longitude);
+    // Saves and closes the traffic-information window.
+    void CloseTrafficWindow();
+    // The telephone numbers' change date of the area, and whether it passed.
+    void SetPhoneChangeDate(const char* lpszDate);
+    // The notice of the changed telephone numbers of the area, when due.
+    void ShowPhoneChangeNotice();
+
+    // Longer result lists are not recorded.
+    static constexpr int kMaxRecordedResults = 50;
+    std::unique_ptr<CPlaceHistory> m_pHistory;
+    BOOL m_bWentBack = FALSE;
+    BOOL m_bWentForward = FALSE;
+    BOOL m_bNoPlaceYet = TRUE;
+    BOOL m_bHistoryAtStart = TRUE;
+    BOOL m_bHistoryAtEnd = TRUE;
+    BOOL m_bScaleChanged = FALSE;
+    // The first area gives the main window the focus.
+    BOOL m_bRefocusFrame = TRUE;
+    // The telephone-number change of the area ("phonenochange..." of its
+    // contents settings, written back when the area is left).
+    int m_nPhoneChangeArea = 0;
+    int m_nPhoneChanged = 0;
+    int m_nPhoneChangeOk = 0;
+    BOOL m_bPhoneChangeDue = FALSE;
+    CString m_strPhoneChangeDate;
+    CString m_strContentsFile;
+
+    // The position last shown and the centre last taken (degrees).
+    CLatLong m_lastShown;
+    CLatLong m_lastPos;
+    // The title of the layer shown; the layer bar's button size.
+    CString m_strLayerName;
+    CSize m_layerButtonSize;
+    // The detail frame and the scale display (always on).
+    BOOL m_bDetailFrame = FALSE;
+    BOOL m_bScaleDisplay = TRUE;
+    BOOL m_bLatLongDlgOpen = FALSE;
+
+    // Commands of the map's layers, colours, hierarchy, magnification,
+    // detail frame, scale pane and the place history.
+    void OnLayerItem(UINT nID);
+    void OnUpdateLayerItem(CCmdUI* pCmdUI);
+    void OnLayerButton(UINT nID);
+    void OnUpdateLayerButton(CCmdUI* pCmdUI);
+    void OnContextLayer(UINT nID);
+    void OnContextArea(UINT nID);
+    void OnPaletteItem(UINT nID);
+    void OnUpdatePaletteItem(CCmdUI* pCmdUI);
+    void OnHierarchyItem(UINT nID);
+    void OnUpdateHierarchyItem(CCmdUI* pCmdUI);
+    void OnMagnification();
+    void OnUpdateMagnification(CCmdUI* pCmdUI);
+    void OnDetailFrame();
+    void OnUpdateDetailFrame(CCmdUI* pCmdUI);
+    void OnUpdateScaleDisplay(CCmdUI* pCmdUI);
+    void OnUpdateScalePane(CCmdUI* pCmdUI);
+    void OnHistoryBack();
+    void OnUpdateHistoryBack(CCmdUI* pCmdUI);
+    void OnHistoryForward();
+    void OnUpdateHistoryForward(CCmdUI* pCmdUI);
+    // The layer of that scale at the position, as the user's choice: the
+    // region and layer handlers record it.
+    void ShowLayerAt(LONG nScale, const CLatLong& pos);
+    // The scale of the layer bar's button n, 0 without one.
+    LONG LayerButtonScale(int n) const;
 
     CString m_strTitleBase;
     CString m_strTitleSuffix;
@@ -219,13 +359,6 @@ public:
     // The icons of the map, by key and by name; made on the first view.
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     BOOL m_bIconsLoaded = FALSE;
-    std::unique_ptr<CPlaceHistory> m_pHistory = std::make_unique<CPlaceHistory>();
-    BOOL m_bWentBack = FALSE;
-    BOOL m_bWentForward = FALSE;
-    BOOL m_bHistoryAtStart = TRUE;
-    BOOL m_bHistoryAtEnd = TRUE;
-    // Takes the centre of the map window as the place last recorded.
-    void RecordMapCentre();
     // The context menus, by the resource identifiers of kContextMenuIds;
     // the first is the map's.
     static constexpr UINT kContextMenuIds[8] = {132, 133, 151, 150, 346, 149, 174, 347};

@@ -11,9 +11,14 @@
 #include "platform/core/cstring.h"
 #include "platform/win/framewnd.h"
 
-// Shows the area whose code wParam points to (const char*), making the
-// control first when there is none yet; returns 0.
-enum : UINT { WM_KIV_SUBWINDOW_AREA = WM_USER + 93 };  // 0x45D
+enum : UINT {
+    // Shows the area whose code wParam points to (const char*), making the
+    // control first when there is none yet; returns 0.
+    WM_KIV_SUBWINDOW_AREA = WM_USER + 93,  // 0x45D
+    // The map colours of the main map: wParam the palette identifier (its
+    // handling comes with the location map's own side).
+    WM_KIV_SUBWINDOW_PALETTE = WM_USER + 96,  // 0x460
+};
 
 class CKivSubWindow : public CFrameWnd {
 public:

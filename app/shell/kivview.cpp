@@ -47,11 +47,6 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
     ON_COMMAND(ID_BOOKMARK_HIDE, OnBookmarkHide)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_HIDE, OnUpdateBookmarkHide)
-    ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_ITEM, ID_BOOKMARK_FIRST_FOLDER, OnBookmarkJump)
-    ON_COMMAND(32874, OnHistoryBack)
-    ON_UPDATE_COMMAND_UI(32874, OnUpdateHistoryBack)
-    ON_COMMAND(32875, OnHistoryForward)
-    ON_UPDATE_COMMAND_UI(32875, OnUpdateHistoryForward)
 END_COMMAND_MAP()
 
 namespace {
@@ -70,7 +65,6 @@ UINT IconProgressMessage()
     return message;
 }
 
-CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
 // The cursor of the rubber band.
 HCURSOR SelectionCursor()
@@ -259,7 +253,7 @@ void CKivView::DrawOverlays(CDC* pDC)
 
 BOOL CKivView::SyncSubWindow(BOOL bForce)
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     CKivMapEx& map = GetDocument()->m_map;
     if (!frame || !frame->m_wndSubWindow.GetSafeHwnd() ||
         frame->m_wndSubWindow.m_map.GetAreaCode() != map.GetAreaCode())
@@ -429,7 +423,7 @@ void CKivView::OnLeftButtonDown()
     // A Shift click is a point of the measurement dialog while it shows.
     // The figure list and the script wizard take a press with Shift or
     // Ctrl here once they come.
-    if (CMainFrame* frame = MainFrame(); m_nLastShift == 1 && frame && frame->m_measureDlg.GetSafeHwnd()) {
+    if (CMainFrame* frame = GetMainFrame(); m_nLastShift == 1 && frame && frame->m_measureDlg.GetSafeHwnd()) {
         const CLatLong click = MsecToLatLong(latitude, longitude);
         if (frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
             return;
@@ -569,7 +563,7 @@ void CKivView::OnUpdateSelectArea(CCmdUI* pCmdUI)
 
 void CKivView::OnMeasure()
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     CKivDoc* pDoc = GetDocument();
@@ -583,7 +577,7 @@ void CKivView::OnUpdateMeasure(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetDocument()->
 
 void CKivView::OnScaleRulers()
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
     if (GetDocument()->m_map.GetLayerScale() >= kWideAreaScale)
@@ -593,7 +587,7 @@ void CKivView::OnScaleRulers()
 
 void CKivView::OnUpdateScaleRulers(CCmdUI* pCmdUI)
 {
-    const CMainFrame* frame = MainFrame();
+    const CMainFrame* frame = GetMainFrame();
     pCmdUI->Enable(GetDocument()->m_map.GetLayerScale() < kWideAreaScale);
     pCmdUI->SetCheck(frame && frame->m_bScaleRulers);
 }
@@ -622,7 +616,7 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
     CMenu* popup = GetDocument()->GetMapContextMenu(pos);
     if (!popup)
         return;
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     const BOOL subWindow = frame && frame->m_wndSubWindow.GetSafeHwnd();
     popup->EnableMenuItem(32776, MF_BYCOMMAND | (subWindow && !frame->m_bSubWindowLinked ? MF_ENABLED : MF_GRAYED));
     m_contextPos = pos;
@@ -715,7 +709,7 @@ void CKivView::OnMapDblClick()
     if (!GetMouseDegrees(pos))
         return;
     // While a photo is shown, the place double-clicked is its new position.
-    if (CMainFrame* frame = MainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
         m_bViewMark = TRUE;
         Invalidate(FALSE);
         LONG latitude = 0, longitude = 0;
@@ -724,7 +718,7 @@ void CKivView::OnMapDblClick()
     }
     pDoc->SetMarkPosition(TRUE, &pos);
     InvalidatePosition(pos);
-    if (const CMainFrame* frame = MainFrame(); frame && frame->m_bCentering)
+    if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bCentering)
         CenterOn(pos);
 }
 
@@ -752,9 +746,27 @@ void CKivView::OnMapPaint()
         ShowMousePosition();
 }
 
-void CKivView::OnMapPageChanged(const char*, const char*, const char*, const char*)
+void CKivView::OnMapPageChanged(const char*, const char*, const char* lpszNewPage, const char* lpszNewTitle)
 {
-    // The page in the title comes with the document's region handling.
+    GetDocument()->SetPageTitle(lpszNewPage, lpszNewTitle);
+}
+
+BOOL CKivView::CancelTrackedSelection()
+{
+    if (!m_tracker.IsTracking(1))
+        return FALSE;
+    DropSelection();
+    SetTrackingMode(FALSE);
+    return TRUE;
+}
+
+void CKivView::EndSelectionTracking()
+{
+    if (!m_bSelectionMode)
+        return;
+    SetTrackingMode(FALSE);
+    EndTracking();
+    GetDocument()->m_map.Invalidate();
 }
 
 void CKivView::OnCenterHere()
@@ -765,7 +777,7 @@ void CKivView::OnCenterHere()
 
 void CKivView::OnMoveSubWindowHere()
 {
-    CMainFrame* frame = MainFrame();
+    CMainFrame* frame = GetMainFrame();
     CKivMapEx& map = GetDocument()->m_map;
     if (!frame || map.GetAreaCode().IsEmpty() || !frame->m_wndSubWindow.GetSafeHwnd())
         return;
@@ -779,7 +791,7 @@ void CKivView::OnMoveSubWindowHere()
 
 void CKivView::OnUpdateMoveSubWindowHere(CCmdUI* pCmdUI)
 {
-    const CMainFrame* frame = MainFrame();
+    const CMainFrame* frame = GetMainFrame();
     pCmdUI->Enable(frame && frame->m_wndSubWindow.GetSafeHwnd());
 }
 
@@ -803,21 +815,3 @@ void CKivView::OnUpdateBookmarkHide(CCmdUI* pCmdUI)
     const CBookmarkList* bookmarks = GetDocument()->GetBookmarks();
     pCmdUI->Enable(bookmarks && bookmarks->GetShownResult());
 }
-
-void CKivView::OnBookmarkJump(UINT nID)
-{
-    CKivDoc* pDoc = GetDocument();
-    if (CBookmarkList* bookmarks = pDoc->GetBookmarks())
-        bookmarks->JumpTo(nID);
-    // The bookmark's own move was not a place of the history; the user's
-    // next one is.
-    pDoc->m_bRecordHistory = TRUE;
-}
-
-void CKivView::OnHistoryBack() { GetDocument()->HistoryBack(); }
-
-void CKivView::OnUpdateHistoryBack(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->CanGoBack()); }
-
-void CKivView::OnHistoryForward() { GetDocument()->HistoryForward(); }
-
-void CKivView::OnUpdateHistoryForward(CCmdUI* pCmdUI) { pCmdUI->Enable(GetDocument()->CanGoForward()); }

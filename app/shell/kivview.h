@@ -61,6 +61,11 @@ public:
     void SetTrackingMode(BOOL bOn);
     void EndTracking();
     void GetSelectionRect(CRect& rect) const;
+    // While the rubber band is armed: disarmed and ended, the map repainted.
+    void EndSelectionTracking();
+    // While a band is being dragged: ended, disarmed and its area dropped;
+    // whether one was.
+    BOOL CancelTrackedSelection();
 
     // The status-bar text of a position (milliseconds of arc).
     static CString FormatLatLong(LONG nLatitude, LONG nLongitude);
@@ -89,6 +94,8 @@ public:
     LONG m_nMarkLongitude = 0;
     // Where the map's context menu was opened (degrees).
     CLatLong m_contextPos;
+    // A script waits for the user to pick a point on the map.
+    BOOL m_bPickPoint = FALSE;
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -116,14 +123,9 @@ private:
     // The scale rulers shown or hidden; not for layers too coarse for them.
     void OnScaleRulers();
     void OnUpdateScaleRulers(CCmdUI* pCmdUI);
-    // The bookmark shown taken down, a bookmark shown; the place history.
+    // The bookmark shown taken down.
     void OnBookmarkHide();
     void OnUpdateBookmarkHide(CCmdUI* pCmdUI);
-    void OnBookmarkJump(UINT nID);
-    void OnHistoryBack();
-    void OnUpdateHistoryBack(CCmdUI* pCmdUI);
-    void OnHistoryForward();
-    void OnUpdateHistoryForward(CCmdUI* pCmdUI);
     // The control's mouse point into m_mousePoint; FALSE without one.
     BOOL HasMousePoint();
     // The rubber band begun at, and finished at, a pixel of the control.

@@ -54,6 +54,8 @@ CMenu* FindSubMenuByText(CMenu* menu, const CString& text, int& position)
 
 } // namespace
 
+CMainFrame* GetMainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
 CMainFrame::CMainFrame()
     : m_pPointRegisterDlg(std::make_unique<CPointRegisterDialog>()), m_pFigListDlg(std::make_unique<CKivFigListDlg>())
 {
@@ -236,6 +238,29 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
             view->InvalidateAll(static_cast<BOOL>(lParam));
         return 0;
+    case WM_KIV_SCRIPTRUNNERREADY:
+    case WM_KIV_DICTIONARYREADY:
+        return 1;
+    case WM_KIV_SCRIPTTITLE:
+        m_wndMessageBar.SetTitle(wParam && lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 1;
+    case WM_KIV_SCRIPTTHEME:
+        m_wndMessageBar.SetTheme(wParam && lParam ? reinterpret_cast<const char*>(lParam) : "");
+        return 1;
+    case WM_KIV_INPUTMODE:
+        return OnInputMode(wParam, lParam);
+    case WM_KIV_ENDINPUTMODE:
+        return OnEndInputMode();
+    case WM_KIV_MOVETODEGREES:
+        return OnMoveToDegrees(lParam);
+    case WM_KIV_SHOWPLACE:
+        // The place a search dialog found is shown here once the search
+        // dialogs come.
+    case WM_KIV_ENDPOINTINPUT:
+        // The document's input mode ends here once the GPS operation comes.
+        return 0;
+    case WM_DISPLAYCHANGE:
+        return OnDisplayChange(lParam);
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }

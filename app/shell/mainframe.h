@@ -32,9 +32,20 @@
 // Private messages of the main frame.
 enum : UINT {
     WM_KIV_ALLOWMULTIINSTANCE = WM_USER + 1001,  // 0x7E9: answers whether another instance may start
+    WM_KIV_SCRIPTRUNNERREADY = WM_USER + 1002,   // 0x7EA: answers 1
     WM_KIV_SHOWMESSAGEBAR = WM_USER + 1003,      // 0x7EB: wParam show, lParam the text (const char*)
+    WM_KIV_INPUTMODE = WM_USER + 1004,           // 0x7EC: wParam 1 pick a point, 2 select an area; lParam the text
     WM_KIV_SCRIPTTITLE = WM_USER + 1007,         // 0x7EF: wParam show, lParam the title (const char*)
+    WM_KIV_SCRIPTTHEME = WM_USER + 1008,         // 0x7F0: wParam show, lParam the theme (const char*)
+    WM_KIV_ENDINPUTMODE = WM_USER + 1009,        // 0x7F1
+    WM_KIV_SHOWPLACE = WM_USER + 30,             // 0x41E: from the search dialogs
+    WM_KIV_ENDPOINTINPUT = WM_USER + 36,         // 0x424
+    WM_KIV_MOVETODEGREES = WM_USER + 97,         // 0x461: lParam a CLatLong (degrees)
+    WM_KIV_DICTIONARYREADY = WM_USER + 110,      // 0x46E: answers 1
 };
+
+// The frame's one timer, which the script runner sets to be asked again.
+inline constexpr UINT_PTR kFrameTimerID = 1;
 
 // The record a starting program hands over its script file with: the path
 // with its terminating zero, at most kMaxHandedPath bytes (the longest path
@@ -43,8 +54,14 @@ enum : UINT {
 inline constexpr DWORD kCopyDataOpenFile = 33;
 inline constexpr DWORD kMaxHandedPath = 4096;
 
+class CMainFrame;
+
+// The application's main window when it is the main frame.
+CMainFrame* GetMainFrame();
+
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
+    DECLARE_COMMAND_MAP()
 public:
     CMainFrame();
     ~CMainFrame() override;
@@ -79,6 +96,40 @@ public:
     // Shows or hides both scale rulers at once. A hide while the map shows
     // a layer too coarse for rulers leaves the user's choice as it was.
     void ShowScaleRulers(BOOL bShow);
+
+    // The area menu of the frame (40940-40959): the control's areas, then
+    // after a separator its user areas; with bUserOnly only the user areas
+    // are made again.
+    void UpdateAreaMenu(BOOL bUserOnly);
+    // The area items "&n name" at nPos of the menu from nFirstID, at most
+    // 20: with bPopup only the areas (none when fewer than two) and a
+    // separator after them, otherwise the areas and after a separator the
+    // user areas. The number of items made.
+    int FillAreaMenu(CMenu* pMenu, int nPos, UINT nFirstID, BOOL bPopup);
+    // The map colour menu (40980 on): one item a palette, "(空)" without.
+    void UpdateMapColorMenu();
+    // The location map's window, hidden, over the top left quarter of the
+    // view, without its control until it is given an area.
+    BOOL CreateSubWindow();
+    // Timer 1 of the frame, which fires once: the script runner is asked
+    // again after that many milliseconds.
+    void SetFrameTimer(UINT nElapse);
+    void KillFrameTimer();
+    // Ends any selection of the map and lets the user start one with the
+    // message bar's mode button.
+    void StartMapSelection();
+
+    // The map hierarchy items (41120 + n): the page bookmarks that the
+    // hierarchy menus list, and whether the first one may be chosen.
+    struct CHierarchyItem {
+        CString title;
+        LONG latitude = 0;
+        LONG longitude = 0;
+        CString areaCode;
+        double layerScale = 0;
+    };
+    std::vector<CHierarchyItem> m_hierarchyItems;
+    BOOL m_bFirstHierarchyItemEnabled = TRUE;
 
     BOOL m_bAllowMultiInstance = FALSE;
     int m_nInputMode = 0;
@@ -126,6 +177,50 @@ private:
     };
 
     BOOL CreateBars();
+
+    // Commands (mainframecommands.cpp).
+    void ToggleBar(CControlBar& bar);
+    void OnViewMessageBar();
+    void OnUpdateViewMessageBar(CCmdUI* pCmdUI);
+    void OnAllowMultiInstance();
+    void OnUpdateAllowMultiInstance(CCmdUI* pCmdUI);
+    void OnViewHierarchyBar();
+    void OnUpdateViewHierarchyBar(CCmdUI* pCmdUI);
+    void OnViewIconBar();
+    void OnUpdateViewIconBar(CCmdUI* pCmdUI);
+    void OnViewSearchBar();
+    void OnUpdateViewSearchBar(CCmdUI* pCmdUI);
+    void OnViewInfoBar();
+    void OnUpdateViewInfoBar(CCmdUI* pCmdUI);
+    void OnViewChannelBar();
+    void OnUpdateViewChannelBar(CCmdUI* pCmdUI);
+    void OnSubWindowFrame();
+    void OnUpdateSubWindowFrame(CCmdUI* pCmdUI);
+    void OnSubWindowLinked();
+    void OnSubWindow();
+    void OnUpdateSubWindow(CCmdUI* pCmdUI);
+    void OnUpdateSubWindowLinked(CCmdUI* pCmdUI);
+    void OnDisplaySetting();
+    void OnAreaChangeSetting();
+    void OnCentering();
+    void OnUpdateCentering(CCmdUI* pCmdUI);
+    void OnLatLongDialog();
+    void OnUpdateNeedsMap(CCmdUI* pCmdUI);
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
+    void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
+    void OnBookmarkJump(UINT nID);
+    void OnBookmarkAdd(UINT nID);
+    void OnAreaCommand(UINT nID);
+    void OnUpdateAreaCommand(CCmdUI* pCmdUI);
+    void OnModeButton();
+    void OnUpdateModeButton(CCmdUI* pCmdUI);
+    void OnTimer(UINT_PTR nIDEvent) override;
+    // The private messages of the script runner, the dialogs and the view.
+    LRESULT OnInputMode(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndInputMode();
+    LRESULT OnMoveToDegrees(LPARAM lParam);
+    LRESULT OnDisplayChange(LPARAM lParam);
     // Without the handheld link its menu item and button go.
     void RemoveHandheldExport();
     // A second start hands its script file over: the record must be a path

@@ -30,3 +30,17 @@ bool BuildMenu(CMenu& menu, std::span<const MenuLine> lines)
     }
     return true;
 }
+
+CMenu* FindSubMenuByCommand(CMenu* pMenu, UINT nID, int& nPos)
+{
+    for (int i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+        if (CMenu* sub = pMenu->GetSubMenu(i)) {
+            if (CMenu* found = FindSubMenuByCommand(sub, nID, nPos))
+                return found;
+        } else if (pMenu->GetMenuItemID(i) == nID) {
+            nPos = i;
+            return pMenu;
+        }
+    }
+    return nullptr;
+}

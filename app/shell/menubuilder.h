@@ -18,3 +18,7 @@ struct MenuLine {
 // Makes the menu of the lines in menu (which must hold none); FALSE when it
 // cannot.
 bool BuildMenu(CMenu& menu, std::span<const MenuLine> lines);
+
+// The menu, searched through the sub-menus too, that holds the command, and
+// its position there in nPos; NULL when none does.
+CMenu* FindSubMenuByCommand(CMenu* pMenu, UINT nID, int& nPos);

@@ -133,21 +133,6 @@ std::optional<CMapOwners> FindMapOwners()
 
 // The location map's window: at the top-left corner of the frame's view, a
 // square of half the view's height.
-void CreateLocationMap(CMainFrame& frame)
-{
-    CRect rect(0, 0, 0, 0);
-    if (CView* view = frame.GetActiveView()) {
-        CRect client;
-        view->GetClientRect(&client);
-        const int side = client.Height() / 2;
-        rect = CRect(client.left, client.top, client.left + side, client.top + side);
-        view->ClientToScreen(&rect);
-    }
-    // Its menu of layers (resource 173) comes with the location map.
-    frame.m_wndSubWindow.Create(nullptr, platform::text::Cp932Literal("位置図").c_str(),
-                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, &frame);
-}
-
 } // namespace
 
 CProfileSection::CProfileSection(const char* lpszProfileFile, const char* lpszSection)
@@ -219,7 +204,7 @@ BOOL CProfileSection::LoadMapInfo()
     CKivSubWindow& sub = frame.m_wndSubWindow;
     sub.m_bLinked = frame.m_bSubWindowLinked;
     if (!sub.GetSafeHwnd())
-        CreateLocationMap(frame);
+        frame.CreateSubWindow();
     const CString areaCode = doc.m_map.GetAreaCode();
     sub.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(areaCode.GetString()));
 

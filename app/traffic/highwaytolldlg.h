@@ -71,8 +71,9 @@ public:
     CString GetIcKey(const CString& name);
     BOOL LookupToll(const CString& pairKey);
     void BuildRouteText(const CString& pairKey);
-    void BuildRouteForward(const CString& chain);
-    void BuildRouteReverse(const CString& chain);
+    // The route text from the junction chain, stored from the departure or
+    // from the arrival.
+    void BuildRoute(const CString& chain, bool bFromArrival);
     void OnOK() override;
 
     // Test access to the state a calculation leaves behind.

@@ -246,10 +246,7 @@ void CHighwayTollDlg::BuildRouteText(const CString& pairKey)
     if (SeekText(set, "IdxKey", pairKey))
         chain = Field(set, "JCTs");
     Rewind(set);
-    if (m_nDirection == 0)
-        BuildRouteForward(chain);
-    else
-        BuildRouteReverse(chain);
+    BuildRoute(chain, m_nDirection != 0);
 }
 
 CString CHighwayTollDlg::NameForRoute(const CString& roadNo)
@@ -258,67 +255,56 @@ CString CHighwayTollDlg::NameForRoute(const CString& roadNo)
 }
 
 // Tokens: first RRRRJJJ or RRRR, middle IIIRRRRJJJ or RRRR, last IIIRRRR
-// or RRRR, where III enters and JJJ leaves road RRRR.
-void CHighwayTollDlg::BuildRouteForward(const CString& chain)
+// or RRRR, where III enters and JJJ leaves road RRRR. A chain stored from
+// the arrival is read from its end, each token's characters and its
+// entry and exit mirrored, so that the text still runs from the departure.
+void CHighwayTollDlg::BuildRoute(const CString& chain, bool bFromArrival)
 {
     const CString arrow = Text("→"), line = "\r\n";
     CString text = m_strDepartureName;
-    const std::vector<CString> tokens = SplitTollChain(chain);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const CString& token = tokens[i];
-        const bool first = i == 0, last = !first && i + 1 == tokens.size();
-        const int length = token.GetLength();
-        if (length == 4) {
-            if (first)
-                text += arrow + NameForRoute(token);
-            else if (last)
-                text += line + arrow + NameForRoute(token) + arrow + m_strArrivalName;
-            else if (GetRoadName(token) != "*")
-                text += line + arrow + NameForRoute(token);
-        } else if (first && length == 7) {
-            const CString road = token.Left(4), exit = token.Mid(4, 3);
-            text += arrow + NameForRoute(road) + arrow + GetIcName(road, exit);
-        } else if (last && length == 7) {
-            const CString entry = token.Left(3), road = token.Mid(3, 4);
-            text += line + arrow + GetIcName(road, entry) + arrow + NameForRoute(road) + arrow + m_strArrivalName;
-        } else if (!first && !last && length == 10) {
-            const CString entry = token.Left(3), road = token.Mid(3, 4), exit = token.Mid(7, 3);
-            text += line + arrow + GetIcName(road, entry) + arrow + NameForRoute(road) + arrow + GetIcName(road, exit);
-        }
-    }
-    m_strRouteText = text;
-}
-
-// The chain runs from the arrival: read from its end, each token's fields
-// mirrored, so the text still runs from the departure.
-void CHighwayTollDlg::BuildRouteReverse(const CString& chain)
-{
-    const CString arrow = Text("→"), line = "\r\n";
-    CString text = m_strDepartureName;
-    CString reversed = chain;
-    reversed.MakeReverse();
-    const std::vector<CString> tokens = SplitTollChain(reversed);
+    CString ordered = chain;
+    if (bFromArrival)
+        ordered.MakeReverse();
+    const std::vector<CString> tokens = SplitTollChain(ordered);
     for (size_t i = 0; i < tokens.size(); ++i) {
         CString token = tokens[i];
-        token.MakeReverse();
+        if (bFromArrival)
+            token.MakeReverse();
         const bool first = i == 0, last = !first && i + 1 == tokens.size();
+        // Where the token stands in the chain as stored decides its layout.
+        const bool storedFirst = bFromArrival ? last : first, storedLast = bFromArrival ? first : last;
         const int length = token.GetLength();
+        CString entry, road, exit;
+        if (length == 4) {
+            road = token;
+        } else if (length == 7 && storedFirst) {
+            road = token.Left(4);
+            exit = token.Mid(4, 3);
+        } else if (length == 7 && storedLast) {
+            entry = token.Left(3);
+            road = token.Mid(3, 4);
+        } else if (length == 10 && !first && !last) {
+            entry = token.Left(3);
+            road = token.Mid(3, 4);
+            exit = token.Mid(7, 3);
+        } else {
+            continue;
+        }
+        if (bFromArrival)
+            std::swap(entry, exit);
         if (length == 4) {
             if (first)
-                text += arrow + NameForRoute(token);
+                text += arrow + NameForRoute(road);
             else if (last)
-                text += line + arrow + NameForRoute(token) + arrow + m_strArrivalName;
-            else if (GetRoadName(token) != "*")
-                text += line + arrow + NameForRoute(token);
-        } else if (first && length == 7) {
-            const CString entry = token.Left(3), road = token.Mid(3, 4);
-            text += arrow + NameForRoute(road) + arrow + GetIcName(road, entry);
-        } else if (last && length == 7) {
-            const CString road = token.Left(4), exit = token.Mid(4, 3);
-            text += line + arrow + GetIcName(road, exit) + arrow + NameForRoute(road) + arrow + m_strArrivalName;
-        } else if (!first && !last && length == 10) {
-            const CString entry = token.Left(3), road = token.Mid(3, 4), exit = token.Mid(7, 3);
-            text += line + arrow + GetIcName(road, exit) + arrow + NameForRoute(road) + arrow + GetIcName(road, entry);
+                text += line + arrow + NameForRoute(road) + arrow + m_strArrivalName;
+            else if (GetRoadName(road) != "*")
+                text += line + arrow + NameForRoute(road);
+        } else if (first) {
+            text += arrow + NameForRoute(road) + arrow + GetIcName(road, exit);
+        } else if (last) {
+            text += line + arrow + GetIcName(road, entry) + arrow + NameForRoute(road) + arrow + m_strArrivalName;
+        } else {
+            text += line + arrow + GetIcName(road, entry) + arrow + NameForRoute(road) + arrow + GetIcName(road, exit);
         }
     }
     m_strRouteText = text;

@@ -9,6 +9,8 @@
 #include <QtGui/QAction>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 
 namespace {
@@ -62,19 +64,24 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
             button.action = tool->addSeparator();
         } else {
             button.action = tool->addAction(QString());
-            QObject::connect(button.action, &QAction::triggered, tool, [this, nID] {
+            QAction* action = button.action;
+            QObject::connect(action, &QAction::triggered, tool, [this, action] {
                 const CDispatchGuard guard;
-                const int index = CommandToIndex(nID);
-                if (index >= 0 && m_buttons[static_cast<size_t>(index)].nStyle & TBBS_CHECKBOX) {
-                    Button& pressed = m_buttons[static_cast<size_t>(index)];
-                    const UINT checked = pressed.action->isChecked() ? TBBS_CHECKED : 0u;
-                    pressed.nStyle = (pressed.nStyle & ~TBBS_CHECKED) | checked;
+                // The command as it is now: SetButtonInfo may have changed it.
+                const auto pressed = std::find_if(m_buttons.begin(), m_buttons.end(),
+                                                  [action](const Button& b) { return b.action == action; });
+                if (pressed == m_buttons.end())
+                    return;
+                if (pressed->nStyle & TBBS_CHECKBOX) {
+                    const UINT checked = pressed->action->isChecked() ? TBBS_CHECKED : 0u;
+                    pressed->nStyle = (pressed->nStyle & ~TBBS_CHECKED) | checked;
                 }
-                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nID), BN_CLICKED),
+                SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(pressed->nID), BN_CLICKED),
                             static_cast<LPARAM>(GetSafeHwnd()));
             });
         }
         m_buttons.push_back(button);
+        ApplySize(m_buttons.back());
     }
     return TRUE;
 }
@@ -149,6 +156,45 @@ BOOL CToolBar::DeleteButton(int nIndex)
     }
     m_buttons.erase(at);
     return TRUE;
+}
+
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return;
+    m_buttons[static_cast<size_t>(nIndex)].nID = nID;
+    SetButtonStyle(nIndex, nStyle);
+}
+
+BOOL CToolBar::SetButtonData(int nIndex, DWORD_PTR dwData)
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    m_buttons[static_cast<size_t>(nIndex)].dwData = dwData;
+    return TRUE;
+}
+
+DWORD_PTR CToolBar::GetButtonData(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetCount())
+        return 0;
+    return m_buttons[static_cast<size_t>(nIndex)].dwData;
+}
+
+void CToolBar::SetSizes(SIZE sizeButton, SIZE)
+{
+    m_sizeButton = CSize(sizeButton.cx, sizeButton.cy);
+    for (const Button& button : m_buttons)
+        ApplySize(button);
+}
+
+void CToolBar::ApplySize(const Button& button) const
+{
+    QToolBar* tool = GetToolBarWidget();
+    if (!tool || !button.action || (button.nStyle & TBBS_SEPARATOR))
+        return;
+    if (QWidget* widget = tool->widgetForAction(button.action))
+        widget->setMinimumSize(m_sizeButton.cx, m_sizeButton.cy);
 }
 
 void CToolBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

@@ -52,6 +52,15 @@ public:
     BOOL SetButtonText(int nIndex, const char* lpszText);
     CString GetButtonText(int nIndex) const;
     BOOL DeleteButton(int nIndex);
+    // The button's command and style (the image is the bar's one picture).
+    void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
+    // A value of the caller's own kept with the button (0 for none).
+    BOOL SetButtonData(int nIndex, DWORD_PTR dwData);
+    DWORD_PTR GetButtonData(int nIndex) const;
+    // The size of every button, at least that of its text; the image size
+    // is taken for its callers' sake.
+    void SetSizes(SIZE sizeButton, SIZE sizeImage);
+    CSize GetButtonSize() const { return m_sizeButton; }
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
@@ -61,9 +70,12 @@ private:
         UINT nStyle;
         CString text;
         QAction* action;
+        DWORD_PTR dwData = 0;
     };
 
     void ApplyStyle(const Button& button) const;
+    void ApplySize(const Button& button) const;
 
     std::vector<Button> m_buttons;
+    CSize m_sizeButton;
 };

@@ -68,7 +68,8 @@ TEST_F(MapViewTest, TheFirstInstalledAreaShowsAndTheDocumentFollowsTheControl)
     const CAreaCollect areas(map.GetAreaCollect());
     const CDispArea first(areas.GetItem(0));
     EXPECT_FALSE(first.GetTitle().IsEmpty());
-    EXPECT_EQ(m_doc.GetTitle(), first.GetTitle()) << "the area's title";
+    EXPECT_EQ(m_doc.m_strTitleBase, first.GetTitle()) << "the area's title";
+    EXPECT_EQ(m_doc.GetTitle().Find(first.GetTitle()), 0) << "the page shown follows it";
 
     // A layer switch and a step of scrolling reach the document.
     map.SetLayerScale(600000);

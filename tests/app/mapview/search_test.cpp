@@ -9,6 +9,7 @@
 
 #include "app/search/kivsearchdb.h"
 #include "app/shell/kivdoc.h"
+#include "app/points/placehistory.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblatlong.h"
 #include "platform/dao/daofields.h"
@@ -102,6 +103,22 @@ TEST_F(SearchProgramTest, AnAreaWithoutASearchDatabaseCannotSearch)
     m_machine.DropSetting("searchdbfile");
     m_doc->OnMapEvent2("KIV900", "KIV900");
     EXPECT_FALSE(m_doc->m_pSearchHost->m_bSearchAvailable);
+}
+
+// An area without a search database is still an area: as the first one
+// it makes the map ready for scripts (so that a script waiting for it
+// runs) and gives the place history its first place.
+TEST_F(SearchProgramTest, AnAreaWithoutASearchDatabaseIsReadyForScripts)
+{
+    m_machine.DropSetting("searchdbfile");
+    m_doc->m_bScriptsReady = FALSE;
+    m_doc->m_bNoPlaceYet = TRUE;
+    const int places = m_doc->m_pHistory->GetCount();
+    m_doc->OnMapEvent2("", "KIV900");
+    EXPECT_FALSE(m_doc->m_pSearchHost->m_bSearchAvailable);
+    EXPECT_TRUE(m_doc->m_bScriptsReady);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), places + 1);
+    EXPECT_FALSE(m_doc->m_bNoPlaceYet);
 }
 
 } // namespace

@@ -82,17 +82,27 @@ TEST(ProfileSection, RestoringMovesTheMainMapOnlyForAStoredPosition)
     ASSERT_TRUE(program.Ready());
     CProfileSection section(kProfile, kSection);
     const std::string kMoveExample = "map 23 call I4:126000000 I4:502200000 I4:4 I4:100000";
+    // After a move the view brings the location map, once there is one, to
+    // the new centre.
+    CRect client;
+    program.m_doc->m_map.GetClientRect(&client);
+    const std::string kCentre = "map 31 call I4:" + std::to_string((client.left + client.right) / 2) + " I4:" +
+                                std::to_string((client.top + client.bottom) / 2) + " I4& I4&";
     struct Case { std::optional<std::string> mapInfo; Calls expect; };
     const Case cases[] = {
         // scale 100,000 at 35 N 139.5 E
+        // (the first restore makes the location map, which later moves
+        // follow)
         {",100000,126000000,502200000", {"map 4 get", "map 4 put I4:100000", kMoveExample, "map 1 get"}},
-        {";100000;126000000;502200000", {"map 4 get", "map 4 put I4:100000", kMoveExample, "map 1 get"}},
+        {";100000;126000000;502200000",
+         {"map 4 get", "map 4 put I4:100000", kMoveExample, "map 1 get", kCentre, "map 1 get"}},
         // already at that scale: no scale is set
         {",50000,126000000,502200000",
-         {"map 4 get", "map 23 call I4:126000000 I4:502200000 I4:4 I4:50000", "map 1 get"}},
+         {"map 4 get", "map 23 call I4:126000000 I4:502200000 I4:4 I4:50000", "map 1 get", kCentre, "map 1 get"}},
         // 190 E comes back as 170 W
         {",100000,126000000,684000000",
-         {"map 4 get", "map 4 put I4:100000", "map 23 call I4:126000000 I4:-611999999 I4:4 I4:100000", "map 1 get"}},
+         {"map 4 get", "map 4 put I4:100000", "map 23 call I4:126000000 I4:-611999999 I4:4 I4:100000", "map 1 get",
+          kCentre, "map 1 get"}},
         // missing, the frame settings' area code, and damaged values: the map stays
         {std::nullopt, {"map 1 get"}},
         {"", {"map 1 get"}},
@@ -117,7 +127,7 @@ TEST(ProfileSection, RestoringMovesTheMainMapOnlyForAStoredPosition)
     machine.Write(kProfile, Profile({"MapInfo=,67550055,126000000,502200000"}));
     EXPECT_EQ(program.MainCallsOf("AreaCode=KIV900\nLayerScale=50000\nMoveTo=1", [&] { section.LoadMapInfo(); }),
               (Calls{"map 4 get", "map 4 put I4:67550055", "map 23 call I4:126000000 I4:502200000 I4:4 I4:67550055",
-                     "map 4 get", "map 1 get"}));
+                     "map 1 get", kCentre, "map 4 get", "map 1 get"}));
     EXPECT_FALSE(program.m_frame->m_rulerHorz.IsVisible());
     EXPECT_FALSE(program.m_frame->m_rulerVert.IsVisible());
     EXPECT_TRUE(program.m_frame->m_bScaleRulers);

@@ -141,10 +141,7 @@ TEST_F(TollLookups, RouteTextsReadTheChainBothWays)
     for (const Case& c : cases) {
         m_dialog.SetDepartureName(Sjis(c.departure));
         m_dialog.SetArrivalName(Sjis(c.arrival));
-        if (c.reverse)
-            m_dialog.BuildRouteReverse(c.chain);
-        else
-            m_dialog.BuildRouteForward(c.chain);
+        m_dialog.BuildRoute(c.chain, c.reverse);
         EXPECT_EQ(Utf8(m_dialog.GetRouteText()), c.text) << c.chain << (c.reverse ? " reversed" : "");
     }
 }

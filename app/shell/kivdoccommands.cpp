@@ -1,0 +1,306 @@
+// The document's command map: the map's layers, colours and hierarchy, the
+// magnification, the detail frame, the scale pane, Back and Forward
+// through the place history, the modem settings and the highway tolls.
+
+#include "kivdoc.h"
+
+#include "kivapp.h"
+#include "kivview.h"
+#include "mainframe.h"
+#include "mapdrivers.h"
+#include "maptexts.h"
+#include "navigationdlgs.h"
+#include "resourceids.h"
+
+#include "app/traffic/interchangemarks.h"
+#include "foundation/arcmsec.h"
+#include "foundation/environsettings.h"
+#include "foundation/kivbookshelf.h"
+#include "platform/com/oleexception.h"
+#include "platform/win/sysmetrics.h"
+
+BEGIN_COMMAND_MAP(CKivDoc, CDocument)
+    ON_COMMAND_RANGE(kMainLayerFirst, kMainLayerFirst + 19, OnLayerItem)
+    ON_UPDATE_COMMAND_UI_RANGE(kMainLayerFirst, kMainLayerFirst + 19, OnUpdateLayerItem)
+    ON_COMMAND_RANGE(kLayerButtonFirst, kLayerButtonFirst + 19, OnLayerButton)
+    ON_UPDATE_COMMAND_UI_RANGE(kLayerButtonFirst, kLayerButtonFirst + 19, OnUpdateLayerButton)
+    ON_COMMAND_RANGE(kContextLayerFirst, kContextLayerFirst + 19, OnContextLayer)
+    ON_COMMAND_RANGE(kContextAreaFirst, kContextAreaFirst + 19, OnContextArea)
+    ON_COMMAND_RANGE(kPaletteFirst, kPaletteFirst + 10, OnPaletteItem)
+    ON_UPDATE_COMMAND_UI_RANGE(kPaletteFirst, kPaletteFirst + 10, OnUpdatePaletteItem)
+    ON_COMMAND_RANGE(kHierarchyItemFirst, kHierarchyItemFirst + 20, OnHierarchyItem)
+    ON_UPDATE_COMMAND_UI_RANGE(kHierarchyItemFirst, kHierarchyItemFirst + 20, OnUpdateHierarchyItem)
+    ON_COMMAND(32783, OnMagnification)
+    ON_UPDATE_COMMAND_UI(32783, OnUpdateMagnification)
+    ON_COMMAND(32847, OnDetailFrame)
+    ON_UPDATE_COMMAND_UI(32847, OnUpdateDetailFrame)
+    ON_UPDATE_COMMAND_UI(41141, OnUpdateScaleDisplay)
+    ON_UPDATE_COMMAND_UI(IDS_SCALE_PANE, OnUpdateScalePane)
+    ON_COMMAND(32874, OnHistoryBack)
+    ON_UPDATE_COMMAND_UI(32874, OnUpdateHistoryBack)
+    ON_COMMAND(32875, OnHistoryForward)
+    ON_UPDATE_COMMAND_UI(32875, OnUpdateHistoryForward)
+    ON_COMMAND(32882, OnModemSettings)
+    ON_COMMAND(41310, OnHighwayToll)
+    ON_COMMAND(ID_TOLL_DEPARTURE_IC, OnDepartureIC)
+    ON_COMMAND(ID_TOLL_ARRIVAL_IC, OnArrivalIC)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
+END_COMMAND_MAP()
+
+LONG CKivDoc::LayerButtonScale(int n) const
+{
+    const CMainFrame* frame = GetMainFrame();
+    if (!frame || n < 0 || n >= frame->m_wndHierarchyBar.GetCount())
+        return 0;
+    return static_cast<LONG>(static_cast<ULONG>(frame->m_wndHierarchyBar.GetButtonData(n)));
+}
+
+BOOL CKivDoc::SetLayerScale(double scale)
+{
+    if (static_cast<double>(m_map.GetLayerScale()) == scale)
+        return FALSE;
+    try {
+        m_map.SetLayerScale(static_cast<LONG>(scale));
+    } catch (const COleDispatchException&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+void CKivDoc::OnUpdateLayerItem(CCmdUI* pCmdUI)
+{
+    const int n = static_cast<int>(pCmdUI->m_nID - kMainLayerFirst);
+    int state = 0;
+    BOOL done = FALSE;
+    const BOOL included = LayerIncludesCenter(LayerButtonScale(n), n, &state, &done);
+    pCmdUI->SetCheck(state == 1);
+    pCmdUI->Enable(included);
+}
+
+void CKivDoc::OnUpdateLayerButton(CCmdUI* pCmdUI)
+{
+    if (!GetMainFrame())
+        return;
+    const int n = static_cast<int>(pCmdUI->m_nID - kLayerButtonFirst);
+    int state = 0;
+    BOOL done = FALSE;
+    const BOOL included = LayerIncludesCenter(LayerButtonScale(n), n, &state, &done);
+    pCmdUI->SetCheck(state);
+    pCmdUI->Enable(included);
+}
+
+void CKivDoc::OnLayerItem(UINT nID)
+{
+    const int n = static_cast<int>(nID - kMainLayerFirst);
+    const LONG scale = LayerButtonScale(n);
+    CheckLayerButton(n);
+    CRect client;
+    GetCenterLatLong(client);
+    SetLayerScale(scale);
+    MoveMapTo(m_lastPos, lmNoChange, scale);
+}
+
+void CKivDoc::ShowLayerAt(LONG nScale, const CLatLong& pos)
+{
+    m_bRecordHistory = TRUE;
+    SetLayerScale(nScale);
+    const LONG oldScale = m_map.GetLayerScale();
+    MoveMapTo(pos, lmNoChange, nScale);
+    m_bRecordHistory = TRUE;
+    OnMapEvent3(oldScale, m_map.GetLayerScale());
+}
+
+void CKivDoc::OnLayerButton(UINT nID)
+{
+    CRect client;
+    GetCenterLatLong(client);
+    ShowLayerAt(LayerButtonScale(static_cast<int>(nID - kLayerButtonFirst)), m_lastPos);
+}
+
+void CKivDoc::OnContextLayer(UINT nID)
+{
+    const int n = static_cast<int>(nID - kContextLayerFirst);
+    CheckLayerButton(n);
+    const CKivView* view = GetKivView();
+    ShowLayerAt(LayerButtonScale(n), view ? view->m_contextPos : m_lastPos);
+}
+
+void CKivDoc::OnContextArea(UINT nID)
+{
+    m_bRecordHistory = TRUE;
+    const CAreaCollect areas(m_map.GetAreaCollect());
+    const LONG n = static_cast<LONG>(nID - kContextAreaFirst);
+    if (areas.m_lpDispatch && n < areas.GetCount()) {
+        m_bAddedBook = FALSE;
+        ChangeArea(CDispArea(areas.GetItem(n)).GetAreaCode());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Map colours
+
+void CKivDoc::OnUpdatePaletteItem(CCmdUI* pCmdUI)
+{
+    const BOOL shown = !m_map.GetAreaCode().IsEmpty();
+    pCmdUI->Enable(shown);
+    if (!shown)
+        return;
+    try {
+        const CPaletteCollection palettes(m_map.GetPaletteCollect());
+        const LONG n = static_cast<LONG>(pCmdUI->m_nID - kPaletteFirst);
+        pCmdUI->SetCheck(n < palettes.GetCount() &&
+                         CDispPalette(palettes.GetItem(n)).GetPaletteID() == m_map.GetPaletteID());
+    } catch (const COleDispatchException&) {
+    }
+}
+
+void CKivDoc::OnPaletteItem(UINT nID)
+{
+    try {
+        const CPaletteCollection palettes(m_map.GetPaletteCollect());
+        const LONG n = static_cast<LONG>(nID - kPaletteFirst);
+        if (!palettes.m_lpDispatch || n >= palettes.GetCount())
+            return;
+        const SHORT palette = CDispPalette(palettes.GetItem(n)).GetPaletteID();
+        if (palette == m_map.GetPaletteID())
+            return;
+        m_map.SetPaletteID(palette);
+        CMainFrame* frame = GetMainFrame();
+        if (frame && frame->m_wndSubWindow.GetSafeHwnd())
+            frame->m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_PALETTE, static_cast<WPARAM>(palette));
+    } catch (const COleDispatchException&) {
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Hierarchy items
+
+void CKivDoc::OnHierarchyItem(UINT nID)
+{
+    const CMainFrame* frame = GetMainFrame();
+    const int n = static_cast<int>(nID - kHierarchyItemFirst);
+    if (!frame || n < 0 || n >= static_cast<int>(frame->m_hierarchyItems.size()))
+        return;
+    const CMainFrame::CHierarchyItem item = frame->m_hierarchyItems[static_cast<size_t>(n)];
+    const LONG noted = m_map.GetLayerScale();
+    if (const CKivApp* app = GetKivApp(); app && app->m_pBookShelf)
+        m_bAddedBook = app->m_pBookShelf->IsAddedBook(item.areaCode);
+    // The place is the program's move: the region and layer handlers record
+    // nothing of their own meanwhile, and may again afterwards.
+    const BOOL record = m_bRecordHistory;
+    m_bRecordHistory = FALSE;
+    ChangeArea(item.areaCode);
+    SetLayerScale(item.layerScale);
+    MoveMapTo(MsecToLatLong(item.latitude, item.longitude), lmNoChange, static_cast<LONG>(item.layerScale));
+    if (m_map.GetLayerScale() != noted)
+        OnMapEvent3(noted, m_map.GetLayerScale());
+    m_bRecordHistory = record;
+    SetTitle(item.title);
+}
+
+void CKivDoc::OnUpdateHierarchyItem(CCmdUI* pCmdUI)
+{
+    const CMainFrame* frame = GetMainFrame();
+    if (pCmdUI->m_nID == kHierarchyItemFirst && frame && !frame->m_bFirstHierarchyItemEnabled)
+        pCmdUI->Enable(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// Magnification, detail frame, scale
+
+void CKivDoc::OnMagnification()
+{
+    CDisplayScaleDlg dialog(AfxGetMainWnd());
+    dialog.m_nPercent = static_cast<int>(m_map.GetBitmapMagnify() * 100);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_map.SetBitmapMagnify(dialog.m_nPercent * 0.01);
+    if (m_map.GetSafeHwnd())
+        m_map.Invalidate();
+}
+
+void CKivDoc::OnUpdateMagnification(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_map.GetAreaCode().IsEmpty()); }
+
+void CKivDoc::OnDetailFrame()
+{
+    m_bDetailFrame = !m_bDetailFrame;
+    m_map.SetDetailedArea(m_bDetailFrame);
+    UpdateAllViews(nullptr);
+}
+
+void CKivDoc::OnUpdateDetailFrame(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bDetailFrame); }
+
+void CKivDoc::OnUpdateScaleDisplay(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bScaleDisplay); }
+
+void CKivDoc::OnUpdateScalePane(CCmdUI* pCmdUI)
+{
+    const LONG layerScale = m_map.GetLayerScale();
+    if (layerScale == 0 || layerScale >= kWideAreaScale) {
+        pCmdUI->SetText("");
+        return;
+    }
+    const CKivApp* app = GetKivApp();
+    CString displayHorz;
+    try {
+        if (app && app->m_pBookShelf)
+            displayHorz = CEnvironSettings(app->m_pBookShelf->m_strIniPath).m_strDisplayHorz;
+    } catch (const CException&) {
+    }
+    if (displayHorz.IsEmpty()) {
+        pCmdUI->SetText("");
+        return;
+    }
+    double widthMm = 0;
+    const int screenPixels = GetSystemMetrics(SM_CXSCREEN);
+    const CKivView* view = GetKivView();
+    if (!DisplayWidthFromSetting(displayHorz, &widthMm) || screenPixels <= 0 || !view)
+        return;
+    CRect client;
+    view->GetClientRect(&client);
+    const LONG cx = (client.left + client.right) / 2;
+    const LONG cy = (client.top + client.bottom) / 2;
+    LONG lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
+    try {
+        if (!m_map.GetLatLongPoint(cx, cy, &lat1, &lon1) || !m_map.GetLatLongPoint(cx + 10, cy, &lat2, &lon2))
+            return;
+        const double distance = m_map.GetDistance(lat1, lon1, lat2, lon2);
+        pCmdUI->SetText(ScalePaneText(ScaleDenominatorOf(distance, widthMm / screenPixels)));
+    } catch (const COleDispatchException&) {
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Back and Forward
+
+void CKivDoc::OnHistoryBack()
+{
+    if (CKivView* view = GetKivView())
+        view->EndSelectionTracking();
+    m_bHistoryAtStart = m_pHistory->GoBack();
+    // The place shown again is no new place; the user's next move is.
+    m_bRecordHistory = TRUE;
+    m_bWentBack = TRUE;
+    m_bWentForward = FALSE;
+    m_bHistoryAtEnd = FALSE;
+    GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude);
+}
+
+void CKivDoc::OnHistoryForward()
+{
+    if (CKivView* view = GetKivView())
+        view->EndSelectionTracking();
+    m_bHistoryAtEnd = m_pHistory->GoForward();
+    m_bRecordHistory = TRUE;
+    m_bWentForward = TRUE;
+    m_bWentBack = FALSE;
+    m_bHistoryAtStart = FALSE;
+    GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude);
+}
+
+void CKivDoc::OnUpdateHistoryBack(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bHistoryAtStart); }
+
+void CKivDoc::OnUpdateHistoryForward(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bWentBack || !m_bHistoryAtEnd); }

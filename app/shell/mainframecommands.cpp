@@ -1,0 +1,548 @@
+// The main frame's commands, its menus built from the map control's areas
+// and palettes, its timer and the private messages of the script runner,
+// the dialogs and the view.
+
+#include "mainframe.h"
+
+#include "kivapp.h"
+#include "kivdoc.h"
+#include "kivview.h"
+#include "mapdrivers.h"
+#include "menubuilder.h"
+#include "navigationdlgs.h"
+#include "profilesection.h"
+
+#include "foundation/arcmsec.h"
+#include "foundation/environsettings.h"
+#include "platform/com/oleexception.h"
+#include "platform/text/cp932.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/messagebox.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+constexpr UINT kAreaFirst = 40940;
+constexpr UINT kAreaLast = 40959;
+// The area menu never reaches the View menu's layer items behind its range.
+constexpr int kMaxAreaItems = static_cast<int>(kAreaLast - kAreaFirst + 1);
+constexpr UINT kModeButton = 1016;
+// Both bookmark ranges hold 42456: the first wins, so it jumps.
+constexpr UINT kBookmarkJumpFirst = 42200;
+constexpr UINT kBookmarkJumpLast = 42456;
+constexpr UINT kBookmarkFolderLast = 42712;
+
+CKivDoc* ActiveKivDoc(const CFrameWnd* frame)
+{
+    return dynamic_cast<CKivDoc*>(const_cast<CFrameWnd*>(frame)->GetActiveDocument());
+}
+
+BOOL MapShown(const CFrameWnd* frame)
+{
+    const CKivDoc* doc = ActiveKivDoc(frame);
+    return doc && !doc->m_map.GetAreaCode().IsEmpty();
+}
+
+// The areas' and the user areas' names, in the control's order.
+void AreaNames(const CKivMapEx& map, CStringArray& areas, CStringArray& userAreas)
+{
+    try {
+        const CAreaCollect regular(map.GetAreaCollect());
+        if (regular.m_lpDispatch)
+            for (LONG i = 0, count = regular.GetCount(); i < count; ++i)
+                areas.Add(CDispArea(regular.GetItem(i)).GetTitle());
+        const CUserAreaCollection user(map.GetUserAreaCollect());
+        if (user.m_lpDispatch)
+            for (LONG i = 0, count = user.GetCount(); i < count; ++i)
+                userAreas.Add(CDispArea(user.GetItem(i)).GetTitle());
+    } catch (const COleDispatchException&) {
+    }
+}
+
+// The area code of item n of the area menu, the areas first.
+CString AreaCodeOf(const CKivMapEx& map, int n)
+{
+    try {
+        const CAreaCollect regular(map.GetAreaCollect());
+        const LONG areas = regular.m_lpDispatch ? regular.GetCount() : 0;
+        if (n < areas)
+            return CDispArea(regular.GetItem(n)).GetAreaCode();
+        const CUserAreaCollection user(map.GetUserAreaCollect());
+        if (user.m_lpDispatch && n - areas < user.GetCount())
+            return CDispArea(user.GetItem(n - areas)).GetAreaCode();
+    } catch (const COleDispatchException&) {
+    }
+    return CString();
+}
+
+void InsertAreaItem(CMenu* pMenu, int nPos, UINT nID, int nNumber, const CString& name)
+{
+    CString text;
+    text.Format("&%d %s", nNumber, name.GetString());
+    pMenu->InsertMenu(static_cast<UINT>(nPos), MF_BYPOSITION | MF_STRING, nID, text);
+}
+
+} // namespace
+
+BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
+    ON_COMMAND(32778, OnViewMessageBar)
+    ON_UPDATE_COMMAND_UI(32778, OnUpdateViewMessageBar)
+    ON_COMMAND(32770, OnAllowMultiInstance)
+    ON_UPDATE_COMMAND_UI(32770, OnUpdateAllowMultiInstance)
+    ON_COMMAND(32777, OnViewHierarchyBar)
+    ON_UPDATE_COMMAND_UI(32777, OnUpdateViewHierarchyBar)
+    ON_COMMAND(ID_VIEW_TOOLBAR, OnViewIconBar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateViewIconBar)
+    ON_COMMAND(32856, OnViewSearchBar)
+    ON_UPDATE_COMMAND_UI(32856, OnUpdateViewSearchBar)
+    ON_COMMAND(32858, OnViewInfoBar)
+    ON_UPDATE_COMMAND_UI(32858, OnUpdateViewInfoBar)
+    ON_COMMAND(32891, OnViewChannelBar)
+    ON_UPDATE_COMMAND_UI(32891, OnUpdateViewChannelBar)
+    ON_COMMAND(32799, OnSubWindow)
+    ON_UPDATE_COMMAND_UI(32799, OnUpdateSubWindow)
+    ON_COMMAND(32782, OnSubWindowFrame)
+    ON_UPDATE_COMMAND_UI(32782, OnUpdateSubWindowFrame)
+    ON_COMMAND(32784, OnSubWindowLinked)
+    ON_UPDATE_COMMAND_UI(32784, OnUpdateSubWindowLinked)
+    ON_COMMAND(32844, OnDisplaySetting)
+    ON_COMMAND(32849, OnAreaChangeSetting)
+    ON_COMMAND(32859, OnCentering)
+    ON_UPDATE_COMMAND_UI(32859, OnUpdateCentering)
+    ON_COMMAND(32872, OnLatLongDialog)
+    ON_UPDATE_COMMAND_UI(32872, OnUpdateNeedsMap)
+    ON_COMMAND_RANGE(kAreaFirst, kAreaLast, OnAreaCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(kAreaFirst, kAreaLast, OnUpdateAreaCommand)
+    ON_COMMAND(kModeButton, OnModeButton)
+    ON_UPDATE_COMMAND_UI(kModeButton, OnUpdateModeButton)
+    // Rows whose dialogs and lists come with their subsystems: each
+    // command's handler joins here with its callee.
+    ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
+    ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)   // cut-out
+    ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
+    ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
+    ON_COMMAND_RANGE(kBookmarkJumpLast, kBookmarkFolderLast, OnBookmarkAdd)
+    ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
+    ON_UPDATE_COMMAND_UI(32901, OnUpdatePhoneNumbers)
+END_COMMAND_MAP()
+
+// ---------------------------------------------------------------------------
+// Bars
+
+void CMainFrame::ToggleBar(CControlBar& bar) { ShowControlBar(&bar, !bar.IsVisible(), FALSE); }
+
+void CMainFrame::OnViewMessageBar() { ShowControlBar(&m_wndMessageBar, !m_wndMessageBar.IsVisible(), TRUE); }
+
+void CMainFrame::OnUpdateViewMessageBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndMessageBar.IsVisible()); }
+
+void CMainFrame::OnAllowMultiInstance() { m_bAllowMultiInstance = !m_bAllowMultiInstance; }
+
+void CMainFrame::OnUpdateAllowMultiInstance(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bAllowMultiInstance); }
+
+void CMainFrame::OnViewHierarchyBar()
+{
+    if (MapShown(this))
+        ToggleBar(m_wndHierarchyBar);
+}
+
+void CMainFrame::OnUpdateViewHierarchyBar(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MapShown(this));
+    pCmdUI->SetCheck(m_wndHierarchyBar.IsVisible());
+}
+
+void CMainFrame::OnViewIconBar() { ToggleBar(m_wndIconBar); }
+
+void CMainFrame::OnUpdateViewIconBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndIconBar.IsVisible()); }
+
+void CMainFrame::OnViewSearchBar() { ToggleBar(m_wndSearchBar); }
+
+void CMainFrame::OnUpdateViewSearchBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndSearchBar.IsVisible()); }
+
+void CMainFrame::OnViewInfoBar() { ToggleBar(m_wndInfoBar); }
+
+void CMainFrame::OnUpdateViewInfoBar(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_wndInfoBar.IsVisible()); }
+
+void CMainFrame::OnViewChannelBar()
+{
+    if (MapShown(this))
+        ToggleBar(m_wndChannelBar);
+}
+
+void CMainFrame::OnUpdateViewChannelBar(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(MapShown(this));
+    pCmdUI->SetCheck(m_wndChannelBar.IsVisible());
+}
+
+// ---------------------------------------------------------------------------
+// The location map's settings (its window handles the messages)
+
+BOOL CMainFrame::CreateSubWindow()
+{
+    CRect rect(0, 0, 0, 0);
+    if (CView* view = GetActiveView()) {
+        CRect client;
+        view->GetClientRect(&client);
+        const int side = client.Height() / 2;
+        rect = CRect(client.left, client.top, client.left + side, client.top + side);
+        view->ClientToScreen(&rect);
+    }
+    // Its menu of layers (resource 173) comes with the location map.
+    return m_wndSubWindow.Create(nullptr, Cp932Literal("位置図").c_str(),
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, this);
+}
+
+void CMainFrame::OnSubWindow()
+{
+    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible()) {
+        m_wndSubWindow.ShowWindow(SW_HIDE);
+        m_bSubWindow = 0;
+        return;
+    }
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc || !MapShown(this) || (!m_wndSubWindow.GetSafeHwnd() && !CreateSubWindow()))
+        return;
+    m_wndSubWindow.m_bLinked = m_bSubWindowLinked;
+    const CString areaCode = doc->m_map.GetAreaCode();
+    m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(areaCode.GetString()));
+    LONG latitude = 0, longitude = 0;
+    if (doc->GetCenterMsec(&latitude, &longitude)) {
+        try {
+            m_wndSubWindow.m_map.MoveTo(latitude, longitude, lmNoChange, 0);
+        } catch (const COleDispatchException&) {
+        }
+    }
+    m_wndSubWindow.ShowWindow(SW_SHOWNORMAL);
+    m_bSubWindow = 1;
+}
+
+void CMainFrame::OnUpdateSubWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindow > 0); }
+
+void CMainFrame::OnSubWindowFrame()
+{
+    m_bSubWindowFrame = !m_bSubWindowFrame;
+    if (m_wndSubWindow.GetSafeHwnd())
+        m_wndSubWindow.SendMessage(WM_USER + 94, static_cast<WPARAM>(m_bSubWindowFrame));  // 0x45E
+}
+
+void CMainFrame::OnUpdateSubWindowFrame(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindowFrame); }
+
+void CMainFrame::OnSubWindowLinked()
+{
+    m_bSubWindowLinked = !m_bSubWindowLinked;
+    if (m_wndSubWindow.GetSafeHwnd())
+        m_wndSubWindow.SendMessage(WM_USER + 95, static_cast<WPARAM>(m_bSubWindowLinked));  // 0x45F
+    if (CKivDoc* doc = ActiveKivDoc(this)) {
+        doc->UpdateTitle();
+        doc->UpdateAllViews(nullptr);
+    }
+}
+
+void CMainFrame::OnUpdateSubWindowLinked(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindowLinked); }
+
+// ---------------------------------------------------------------------------
+// Settings and dialogs
+
+void CMainFrame::OnDisplaySetting()
+{
+    const CKivApp* app = GetKivApp();
+    if (!app || !app->m_pBookShelf)
+        return;
+    try {
+        CEnvironSettings settings(app->m_pBookShelf->m_strIniPath);
+        CDisplaySettingDlg dialog(this);
+        int unit = 0;
+        double size = 0.0;
+        dialog.m_bHasSize = std::sscanf(settings.m_strDisplayHorz, "%d %lf", &unit, &size) == 2 && unit != 0 &&
+                            size != 0.0;
+        if (dialog.m_bHasSize) {
+            dialog.m_nUnit = unit;
+            dialog.m_dSize = size;
+        }
+        if (dialog.DoModal() != IDOK)
+            return;
+        CString value;
+        value.Format("%d %f", dialog.m_nUnit, dialog.m_dSize);
+        settings.SetDisplayHorz(value);
+    } catch (const CException&) {
+        // The start-up has told the user of the environment file.
+    }
+}
+
+void CMainFrame::OnAreaChangeSetting()
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->ShowAreaChangeDialog();
+}
+
+void CMainFrame::OnCentering()
+{
+    if (m_bCentering) {
+        if (AfxMessageBox(Cp932Literal("センタリングの設定を解除しますか？").c_str(), MB_YESNO) == IDYES)
+            m_bCentering = FALSE;
+    } else if (AfxMessageBox(Cp932Literal("地図上でダブルクリックした位置を、画面の中央に移動しますか？").c_str(),
+                             MB_YESNO) == IDYES) {
+        m_bCentering = TRUE;
+    }
+}
+
+void CMainFrame::OnUpdateCentering(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bCentering); }
+
+void CMainFrame::OnLatLongDialog()
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->OpenLatLongDialog();
+}
+
+void CMainFrame::OnUpdateNeedsMap(CCmdUI* pCmdUI) { pCmdUI->Enable(MapShown(this)); }
+
+void CMainFrame::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
+
+void CMainFrame::OnUpdateClipboardSearch(CCmdUI* pCmdUI) { pCmdUI->Enable(IsClipboardFormatAvailable(CF_TEXT)); }
+
+void CMainFrame::OnUpdatePhoneNumbers(CCmdUI* pCmdUI)
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    pCmdUI->Enable(doc && doc->m_nPhoneChangeArea != 0);
+}
+
+void CMainFrame::OnBookmarkJump(UINT nID)
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc)
+        return;
+    if (CBookmarkList* bookmarks = doc->GetBookmarks())
+        bookmarks->JumpTo(nID);
+    // The bookmark's own move was not a place of the history; the user's
+    // next one is.
+    doc->m_bRecordHistory = TRUE;
+}
+
+void CMainFrame::OnBookmarkAdd(UINT nID)
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
+        bookmarks->ShowAddDialog(nID);
+}
+
+// ---------------------------------------------------------------------------
+// Areas and map colours
+
+int CMainFrame::FillAreaMenu(CMenu* pMenu, int nPos, UINT nFirstID, BOOL bPopup)
+{
+    for (UINT id = nFirstID; nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == id; ++id)
+        pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
+    const CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc)
+        return 0;
+    CStringArray areas, userAreas;
+    AreaNames(doc->m_map, areas, userAreas);
+    if (bPopup && areas.GetSize() < 2)
+        return 0;
+    int made = 0;
+    for (int i = 0; i < areas.GetSize() && made < kMaxAreaItems; ++i, ++made)
+        InsertAreaItem(pMenu, nPos + made, nFirstID + static_cast<UINT>(made), made + 1, areas[i]);
+    if (bPopup) {
+        pMenu->InsertMenu(static_cast<UINT>(nPos + made), MF_BYPOSITION | MF_SEPARATOR);
+        return made;
+    }
+    if (userAreas.GetSize() > 0 && made < kMaxAreaItems)
+        pMenu->InsertMenu(static_cast<UINT>(nPos + made), MF_BYPOSITION | MF_SEPARATOR);
+    for (int j = 0; j < userAreas.GetSize() && made < kMaxAreaItems; ++j, ++made)
+        InsertAreaItem(pMenu, nPos + made + 1, nFirstID + static_cast<UINT>(made), made + 1, userAreas[j]);
+    return made;
+}
+
+void CMainFrame::UpdateAreaMenu(BOOL bUserOnly)
+{
+    int pos = 0;
+    CMenu* menu = GetMenu();
+    CMenu* holder = menu ? FindSubMenuByCommand(menu, kAreaFirst, pos) : nullptr;
+    if (!holder)
+        return;
+    if (!bUserOnly) {
+        // The user areas after their separator go with the areas.
+        while (pos < holder->GetMenuItemCount()) {
+            const UINT id = holder->GetMenuItemID(pos);
+            if (id != 0 && (id < kAreaFirst || id > kAreaLast))
+                break;
+            holder->DeleteMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+        }
+        FillAreaMenu(holder, pos, kAreaFirst, FALSE);
+    } else {
+        const CKivDoc* doc = ActiveKivDoc(this);
+        CStringArray areas, userAreas;
+        if (doc)
+            AreaNames(doc->m_map, areas, userAreas);
+        int end = pos;
+        while (end < holder->GetMenuItemCount() && holder->GetMenuItemID(end) != 0)
+            ++end;
+        while (end < holder->GetMenuItemCount())
+            holder->DeleteMenu(static_cast<UINT>(end), MF_BYPOSITION);
+        int made = std::min(static_cast<int>(areas.GetSize()), kMaxAreaItems);
+        if (userAreas.GetSize() > 0 && made < kMaxAreaItems)
+            holder->AppendMenu(MF_SEPARATOR);
+        for (int j = 0; j < userAreas.GetSize() && made < kMaxAreaItems; ++j, ++made) {
+            CString text;
+            text.Format("&%d %s", made + 1, userAreas[j].GetString());
+            holder->AppendMenu(MF_STRING, kAreaFirst + static_cast<UINT>(made), text);
+        }
+    }
+    DrawMenuBar();
+}
+
+void CMainFrame::UpdateMapColorMenu()
+{
+    int pos = 0;
+    CMenu* menu = GetMenu();
+    CMenu* holder = menu ? FindSubMenuByCommand(menu, kPaletteFirst, pos) : nullptr;
+    if (!holder)
+        return;
+    for (UINT id = kPaletteFirst; pos < holder->GetMenuItemCount() && holder->GetMenuItemID(pos) == id; ++id)
+        holder->DeleteMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+    LONG count = 0;
+    if (const CKivDoc* doc = ActiveKivDoc(this)) {
+        try {
+            const CPaletteCollection palettes(doc->m_map.GetPaletteCollect());
+            count = palettes.m_lpDispatch ? palettes.GetCount() : 0;
+            for (LONG i = 0; i < count; ++i) {
+                CString text;
+                text.Format("&%ld %s", static_cast<long>(i + 1),
+                            CDispPalette(palettes.GetItem(i)).GetTitle().GetString());
+                holder->InsertMenu(static_cast<UINT>(pos + i), MF_BYPOSITION | MF_STRING,
+                                   kPaletteFirst + static_cast<UINT>(i), text);
+            }
+        } catch (const COleDispatchException&) {
+            count = 0;
+        }
+    }
+    if (count == 0)
+        holder->InsertMenu(static_cast<UINT>(pos), MF_BYPOSITION | MF_STRING, kPaletteFirst,
+                           Cp932Literal("(空)").c_str());
+    DrawMenuBar();
+}
+
+void CMainFrame::OnAreaCommand(UINT nID)
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc)
+        return;
+    SaveAreaMapInfo();
+    doc->SelectArea(static_cast<int>(nID - kAreaFirst));
+    m_wndInfoBar.Invalidate();
+    m_wndSearchBar.Invalidate();
+}
+
+void CMainFrame::OnUpdateAreaCommand(CCmdUI* pCmdUI)
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(doc && AreaCodeOf(doc->m_map, static_cast<int>(pCmdUI->m_nID - kAreaFirst)) ==
+                                doc->m_map.GetAreaCode());
+}
+
+// ---------------------------------------------------------------------------
+// The timer, the map selection and the script runner's input
+
+void CMainFrame::SetFrameTimer(UINT nElapse) { SetTimer(kFrameTimerID, nElapse); }
+
+void CMainFrame::KillFrameTimer() { KillTimer(kFrameTimerID); }
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kFrameTimerID) {
+        KillTimer(kFrameTimerID);
+        // The script runner's check for an update of its script joins here
+        // with the map-server scripts; it sets the timer again when needed.
+    }
+    CFrameWnd::OnTimer(nIDEvent);
+}
+
+void CMainFrame::StartMapSelection()
+{
+    auto* view = dynamic_cast<CKivView*>(GetActiveView());
+    if (!view || !MapShown(this))
+        return;
+    view->SetTrackingMode(FALSE);
+    view->EndTracking();
+    m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
+    m_nPickState = 2;
+}
+
+void CMainFrame::OnModeButton()
+{
+    auto* view = dynamic_cast<CKivView*>(GetActiveView());
+    if (!view)
+        return;
+    if (m_nInputMode == 1) {
+        // The picked point goes to the script runner here once it comes.
+        m_wndMessageBar.SetModeButton(FALSE, "");
+        SendMessage(WM_KIV_SHOWMESSAGEBAR, 1);
+        view->m_bPickPoint = FALSE;
+    } else if (m_nInputMode == 2) {
+        CRect selected;
+        view->GetSelectionRect(selected);
+        if (!selected.IsRectEmpty()) {
+            // The selected rectangle goes to the script runner here once
+            // it comes.
+            view->SetTrackingMode(FALSE);
+            view->EndTracking();
+            m_nPickState = 1;
+            m_wndMessageBar.SetModeButton(FALSE, "");
+            SendMessage(WM_KIV_SHOWMESSAGEBAR, 1);
+        } else if (m_nPickState == 2) {
+            m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("決定").c_str());
+            view->SetTrackingMode(TRUE);
+            m_nPickState = 3;
+        }
+    }
+}
+
+void CMainFrame::OnUpdateModeButton(CCmdUI* pCmdUI)
+{
+    const CWnd* button = m_wndMessageBar.GetDlgItem(kModeButton);
+    pCmdUI->Enable(button && button->IsWindowEnabled());
+}
+
+LRESULT CMainFrame::OnInputMode(WPARAM wParam, LPARAM lParam)
+{
+    m_nInputMode = static_cast<int>(wParam);
+    SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, lParam);
+    auto* view = dynamic_cast<CKivView*>(GetActiveView());
+    if (m_nInputMode == 1) {
+        m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("決定").c_str());
+        if (view)
+            view->m_bPickPoint = TRUE;
+    } else if (m_nInputMode == 2) {
+        m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
+        m_nPickState = 2;
+    }
+    return 1;
+}
+
+LRESULT CMainFrame::OnEndInputMode()
+{
+    m_wndMessageBar.SetModeButton(FALSE, "");
+    if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
+        view->m_bPickPoint = FALSE;
+    return 1;
+}
+
+LRESULT CMainFrame::OnMoveToDegrees(LPARAM lParam)
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    const auto* pos = reinterpret_cast<const CLatLong*>(lParam);
+    if (doc && pos)
+        doc->MoveMapTo(*pos, lmMostNarrow, 0);
+    return 0;
+}
+
+LRESULT CMainFrame::OnDisplayChange(LPARAM lParam)
+{
+    return SetStatusIndicators(LOWORD(lParam)) ? 0 : -1;
+}

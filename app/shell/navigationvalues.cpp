@@ -1,0 +1,123 @@
+#include "navigationvalues.h"
+
+#include "platform/text/cp932.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+constexpr double kMsecPerDegree = 3600000.0;
+constexpr long long kLatitudeLimit = 324000000;   // 90 degrees, excluded
+constexpr long long kLongitudeLimit = 648000000;  // 180 degrees, included
+constexpr long long kFullCircle = 1296000000;
+
+// Degrees, minutes and seconds of a non-negative angle in milliseconds.
+void SplitAngle(long long msec, int* pDegrees, int* pMinutes, CString* pSeconds)
+{
+    const double degrees = msec / kMsecPerDegree;
+    *pDegrees = static_cast<int>(degrees);
+    const double minutes = (degrees - *pDegrees) * 60;
+    *pMinutes = static_cast<int>(minutes);
+    pSeconds->Format("%2.1lf", (minutes - *pMinutes) * 60);
+}
+
+long long AngleMsec(int degrees, int minutes, const CString& seconds)
+{
+    return (static_cast<long long>(degrees) * 60 + minutes) * 60000 +
+           static_cast<long long>(std::atof(seconds) * 1000);
+}
+
+} // namespace
+
+CString MillimetresToInchText(const CString& millimetres)
+{
+    const int n = std::atoi(millimetres);
+    if (n < 90 || n > 620)
+        return CString();
+    CString text;
+    text.Format("%2.1lf", n * 0.03937007874015748 * 0.25 * 5.0);
+    return text;
+}
+
+CString InchToMillimetresText(const CString& inches)
+{
+    const double x = std::atof(inches);
+    if (x < 5.0 || x > 30.0)
+        return CString();
+    CString text;
+    text.Format("%d", static_cast<int>(x * 25.4 * 0.2 * 4.0));
+    return text;
+}
+
+const char* CheckDisplaySize(const CString& text, int nUnit, double* pSize)
+{
+    if (text.IsEmpty())
+        return "サイズが未入力です";
+    int points = 0;
+    int decimals = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char c = text[i];
+        if (c == '.' && nUnit == kDisplayInch) {
+            if (++points > 1)
+                return "小数点の数が多すぎます";
+        } else if (!std::isdigit(static_cast<unsigned char>(c))) {
+            return "整数を入力してください";
+        } else if (points > 0 && ++decimals > 1) {
+            return "小数点以下桁数が多すぎます";
+        }
+    }
+    if (nUnit == kDisplayInch) {
+        const double x = std::atof(text);
+        if (x < 5.0 || x > 30.0)
+            return "５．０から３０．０の範囲で入力してください";
+        *pSize = x;
+    } else {
+        const int n = std::atoi(text);
+        if (n < 90 || n > 620)
+            return "９０から６２０の範囲で入力してください";
+        *pSize = n;
+    }
+    return nullptr;
+}
+
+CLatLongEntry LatLongEntryOf(const CLatLong& pos)
+{
+    CLatLongEntry entry;
+    long long latitude = static_cast<long long>(pos.latitude * kMsecPerDegree + 0.5);
+    entry.latitudeHemisphere = Cp932Literal(latitude < 0 ? "南緯" : "北緯").c_str();
+    if (latitude < 0)
+        latitude = -latitude;
+    long long longitude = static_cast<long long>(pos.longitude * kMsecPerDegree + 0.5);
+    if (longitude > kLongitudeLimit || longitude < 0) {
+        entry.longitudeHemisphere = Cp932Literal("西経").c_str();
+        longitude = longitude >= kLongitudeLimit ? kFullCircle - longitude : -longitude;
+    } else {
+        entry.longitudeHemisphere = Cp932Literal("東経").c_str();
+    }
+    SplitAngle(latitude, &entry.latitudeDegrees, &entry.latitudeMinutes, &entry.latitudeSeconds);
+    SplitAngle(longitude, &entry.longitudeDegrees, &entry.longitudeMinutes, &entry.longitudeSeconds);
+    return entry;
+}
+
+BOOL LatLongOfEntry(const CLatLongEntry& entry, double* pLatitude, double* pLongitude)
+{
+    long long latitude = AngleMsec(entry.latitudeDegrees, entry.latitudeMinutes, entry.latitudeSeconds);
+    long long longitude = AngleMsec(entry.longitudeDegrees, entry.longitudeMinutes, entry.longitudeSeconds);
+    if (latitude < 0 || latitude >= kLatitudeLimit || longitude < 0 || longitude > kLongitudeLimit)
+        return FALSE;
+    if (entry.latitudeHemisphere == Cp932Literal("南緯").c_str())
+        latitude = -latitude;
+    if (entry.longitudeHemisphere == Cp932Literal("西経").c_str())
+        longitude = longitude < 108000000 ? -longitude : kFullCircle - longitude;
+    double lon = longitude * (1 / kMsecPerDegree);
+    if (lon > 180)
+        lon -= 360;
+    else if (lon < -180)
+        lon += 360;
+    *pLatitude = latitude * (1 / kMsecPerDegree);
+    *pLongitude = lon;
+    return TRUE;
+}

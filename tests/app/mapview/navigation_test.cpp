@@ -1,0 +1,358 @@
+// The program on the sample atlas steered from its menus and bars: the map
+// colours, the layers from the View menu and the layer bar, Back and
+// Forward through the places shown, the scale pane, the latitude/longitude
+// dialog, and what the place history records of the control's events.
+
+#include "sampleprogramtest.h"
+
+#include "app/shell/mapdrivers.h"
+#include "app/shell/maptexts.h"
+#include "app/shell/menubuilder.h"
+#include "app/shell/navigationdlgs.h"
+#include "app/points/placehistory.h"
+#include "app/shell/resourceids.h"
+#include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+#include "platform/win/cmdtarget.h"
+#include "platform/win/sysmetrics.h"
+#include "support/dialogdriver.h"
+#include "support/imagecheck.h"
+#include "support/sampleatlas.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932Literal;
+using platform::text::Cp932ToUtf8;
+
+// What an update handler made of a command's item.
+struct ProbeCmdUI : CCmdUI {
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        enabled = bOn;
+    }
+    void SetCheck(int nCheck) override { check = nCheck; }
+    void SetText(const char* lpszText) override { text = lpszText; }
+    BOOL enabled = TRUE;
+    int check = -1;
+    CString text;
+};
+
+class NavigationTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    }
+    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
+
+    void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
+    ProbeCmdUI Update(UINT nID) const
+    {
+        ProbeCmdUI ui;
+        ui.m_nID = nID;
+        m_frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    }
+    // The texts of the menu that holds the command, from it on while the
+    // commands run on.
+    std::vector<std::string> MenuFrom(UINT nFirstID) const
+    {
+        std::vector<std::string> texts;
+        int pos = 0;
+        CMenu* menu = FindSubMenuByCommand(m_frame->GetMenu(), nFirstID, pos);
+        if (!menu)
+            return texts;
+        for (UINT id = nFirstID; pos < menu->GetMenuItemCount() && menu->GetMenuItemID(pos) == id; ++pos, ++id) {
+            CString text;
+            menu->GetMenuString(static_cast<UINT>(pos), text, MF_BYPOSITION);
+            texts.push_back(Cp932ToUtf8(text.view()));
+        }
+        return texts;
+    }
+    POINT Centre() const
+    {
+        LONG latitude = 0, longitude = 0;
+        EXPECT_TRUE(m_doc->GetCenterMsec(&latitude, &longitude));
+        return POINT{latitude, longitude};
+    }
+    void MoveTo(double latitude, double longitude, LONG scale) const
+    {
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(latitude, longitude), lmNoChange, scale));
+        Map().UpdateWindow();
+    }
+
+    void Visit(const SamplePlace& place) const
+    {
+        m_doc->MoveToRoundedPosition(place.latitude, place.longitude);
+        Map().UpdateWindow();
+    }
+
+    ProgramRun m_run;
+    std::vector<std::string> m_boxes;
+};
+
+// The sample atlas's two palettes are the map colour menu; choosing the
+// second checks it and paints the map in other colours.
+TEST_F(NavigationTest, AMapColourChangesThePalette)
+{
+    EXPECT_EQ(MenuFrom(kPaletteFirst), (std::vector<std::string>{"&1 標準", "&2 夜間"}));
+    EXPECT_EQ(Update(kPaletteFirst).check, 1);
+    EXPECT_EQ(Update(kPaletteFirst + 1).check, 0);
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const QImage before = Map().GetBackingImage()->copy();
+
+    Command(kPaletteFirst + 1);
+    Map().Invalidate(FALSE);
+    Map().UpdateWindow();
+    EXPECT_EQ(Update(kPaletteFirst).check, 0);
+    EXPECT_EQ(Update(kPaletteFirst + 1).check, 1);
+    EXPECT_FALSE(Map().GetBackingImage()->copy() == before) << "the map is painted in the night colours";
+}
+
+// The View menu's layers, and the layer bar's buttons, which show the
+// layers' titles: each switches the layer and checks its own item, and a
+// layer that does not hold the map's centre is greyed.
+TEST_F(NavigationTest, LayersFromTheViewMenuAndTheLayerBar)
+{
+    MoveTo(kMiddleOfTokyoBay.latitude, kMiddleOfTokyoBay.longitude, 150000);
+    EXPECT_EQ(MenuFrom(kMainLayerFirst),
+              (std::vector<std::string>{"&1 日本全図", "&2 関東地方", "&3 東京湾", "&4 市街図"}));
+    CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;
+    ASSERT_EQ(bar.GetCount(), 4);
+    EXPECT_EQ(Cp932ToUtf8(bar.GetButtonText(0).view()), " 日本全図 ");
+    EXPECT_EQ(Cp932ToUtf8(bar.GetButtonText(3).view()), " 市街 ");
+    EXPECT_EQ(bar.GetButtonData(1), 600000u);
+    EXPECT_FALSE(Update(kMainLayerFirst + 3).enabled) << "the city sheets do not hold the middle of the bay";
+    EXPECT_EQ(Update(kLayerButtonFirst + 3).check, 2) << "indeterminate on the bar";
+
+    Command(kMainLayerFirst + 1);
+    Map().UpdateWindow();
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    EXPECT_EQ(Update(kMainLayerFirst + 1).check, 1);
+    EXPECT_EQ(Update(kMainLayerFirst + 2).check, 0);
+    EXPECT_TRUE(Update(kMainLayerFirst + 2).enabled);
+
+    // The button as the user clicks it.
+    QToolButton* wide = nullptr;
+    for (QToolButton* button : bar.GetWidget()->findChildren<QToolButton*>())
+        if (button->text().trimmed() == QString::fromUtf8("日本全図"))
+            wide = button;
+    ASSERT_NE(wide, nullptr);
+    wide->click();
+    Map().UpdateWindow();
+    EXPECT_EQ(Map().GetLayerScale(), 3000000);
+    bar.OnUpdateCmdUI(m_frame, TRUE);
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_CHECKED);
+    EXPECT_FALSE(bar.GetButtonStyle(1) & TBBS_CHECKED);
+    EXPECT_EQ(Update(kMainLayerFirst).check, 1);
+    EXPECT_EQ(Update(kMainLayerFirst + 1).check, 0);
+}
+
+// Back and Forward return to the places shown before and enable as far as
+// there are places to go to; a move after Back starts a new branch.
+TEST_F(NavigationTest, BackAndForwardReturnToTheEarlierPlaces)
+{
+    EXPECT_FALSE(Update(32874).enabled) << "the first place only";
+    EXPECT_FALSE(Update(32875).enabled);
+    // Places shown as the program shows a place it was asked for (the
+    // latitude/longitude dialog, a hyperlink), at one scale.
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    Visit(kTokyoStation);
+    const POINT tokyo = Centre();
+    Visit(kMiddleOfTokyoBay);
+    const POINT bay = Centre();
+    Visit(kPalaceGardens);
+    const int places = m_doc->m_pHistory->GetCount();
+    EXPECT_TRUE(Update(32874).enabled);
+    EXPECT_FALSE(Update(32875).enabled);
+
+    Command(32874);
+    Map().UpdateWindow();
+    EXPECT_EQ(Centre().x, bay.x);
+    EXPECT_EQ(Centre().y, bay.y);
+    EXPECT_TRUE(Update(32875).enabled);
+    Command(32874);
+    Map().UpdateWindow();
+    EXPECT_EQ(Centre().x, tokyo.x);
+    EXPECT_EQ(Centre().y, tokyo.y);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), places) << "stepping records nothing";
+    Command(32875);
+    Map().UpdateWindow();
+    EXPECT_EQ(Centre().x, bay.x);
+    EXPECT_TRUE(Update(32874).enabled);
+    EXPECT_TRUE(Update(32875).enabled);
+
+    // A move now drops the place beyond this one.
+    Visit(SamplePlace{"north of Tokyo Station", kTokyoStation.latitude + 0.02, kTokyoStation.longitude});
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), places);
+    EXPECT_EQ(m_doc->m_pHistory->GetCurrent(), places - 1);
+    EXPECT_FALSE(Update(32875).enabled);
+
+    // Back to the start: Back greys.
+    while (Update(32874).enabled)
+        Command(32874);
+    EXPECT_EQ(m_doc->m_pHistory->GetCurrent(), 0);
+}
+
+// The place history hears of a move only beyond 10 pixels, of a new layer
+// only with the move's flag, and of a search's results up to 50.
+TEST_F(NavigationTest, WhatThePlaceHistoryRecords)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const int before = m_doc->m_pHistory->GetCount();
+    const POINT last{m_doc->m_nLastLatitude, m_doc->m_nLastLongitude};
+    const POINT pixel = PixelOf(last);
+    const POINT ten = GroundAt(POINT{pixel.x + 10, pixel.y});
+    m_doc->OnMapMoved(ten.x, ten.y, 0);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before) << "10 pixels";
+    const POINT eleven = GroundAt(POINT{pixel.x + 11, pixel.y});
+    m_doc->OnMapMoved(eleven.x, eleven.y, 0);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before + 1) << "11 pixels";
+
+    // A new layer with the flag records the unmoved place; without it the
+    // scale is only taken as the last one.
+    m_doc->m_nLastLayerScale = 600000;
+    m_doc->OnMapMoved(eleven.x, eleven.y, 0);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before + 1) << "flag 0";
+    EXPECT_EQ(m_doc->m_nLastLayerScale, 150000);
+    m_doc->m_nLastLayerScale = 600000;
+    m_doc->OnMapMoved(eleven.x, eleven.y, 1);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before + 2) << "flag 1";
+
+    struct Result : CObject {};
+    CObList results;
+    std::vector<Result> objects(51);
+    for (CObject& object : objects)
+        results.AddTail(&object);
+    m_doc->RecordResultPlace(results, kTokyoStation.latitude, kTokyoStation.longitude);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before + 2) << "51 results";
+    results.RemoveTail();
+    m_doc->RecordResultPlace(results, kTokyoStation.latitude, kTokyoStation.longitude);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), before + 3) << "50 results";
+    EXPECT_EQ(m_doc->m_nLastLatitude, DegreesToMsec(kTokyoStation.latitude));
+}
+
+// The status bar's scale pane, once the display's size is set in its
+// dialog: 10 pixels of the map measured on the screen.
+TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    EXPECT_EQ(Update(IDS_SCALE_PANE).text, "") << "no display size";
+    // A screen 0.25 mm a pixel.
+    const std::string width = std::to_string(GetSystemMetrics(SM_CXSCREEN) / 4);
+    wintest::WhileModal({[&](QWidget* dialog) {
+        wintest::Find<QAbstractButton>(dialog, CDisplaySettingDlg::IDC_MILLIMETRE)->click();
+        wintest::Find<QLineEdit>(dialog, CDisplaySettingDlg::IDC_SIZE)->setText(QString::fromStdString(width));
+        wintest::Click(dialog, IDOK);
+    }});
+    Command(32844);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    LONG latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0;
+    CRect client;
+    m_frame->GetActiveView()->GetClientRect(&client);
+    ASSERT_TRUE(Map().GetLatLongPoint(client.Width() / 2, client.Height() / 2, &latitude1, &longitude1));
+    ASSERT_TRUE(Map().GetLatLongPoint(client.Width() / 2 + 10, client.Height() / 2, &latitude2, &longitude2));
+    const double metres = Map().GetDistance(latitude1, longitude1, latitude2, longitude2);
+    const double screenMmPerPixel = std::stod(width) / GetSystemMetrics(SM_CXSCREEN);
+    const CString expected =
+        ScalePaneText(static_cast<LONG>(std::floor(metres + 0.5) * 1000 / (screenMmPerPixel * 10)));
+    EXPECT_EQ(Update(IDS_SCALE_PANE).text, expected);
+    EXPECT_EQ(Cp932ToUtf8(expected.view()).rfind("ｽｹｰﾙ [約 1：", 0), 0u);
+}
+
+// A move the map cannot make (to a scale the atlas has no layer of) leaves
+// it where it is and says so once, in a message that the next move closes.
+TEST_F(NavigationTest, ARefusedMoveIsToldOnce)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const POINT before = Centre();
+    CDialog& message = m_run.m_app.m_outOfRangeDlg;
+    EXPECT_FALSE(m_doc->MoveMapTo(CLatLong(kPalaceGardens.latitude, kPalaceGardens.longitude), lmNoChange, 12345));
+    ASSERT_TRUE(message.GetSafeHwnd());
+    EXPECT_EQ(message.GetWidget()->windowTitle().toStdString(), "ｴﾗｰ");
+    const HWND shown = message.GetSafeHwnd();
+    EXPECT_FALSE(m_doc->MoveMapTo(CLatLong(kPalaceGardens.latitude, kPalaceGardens.longitude), lmNoChange, 12345));
+    EXPECT_EQ(message.GetSafeHwnd(), shown) << "the one message";
+    EXPECT_EQ(Centre().x, before.x);
+    MoveTo(kMiddleOfTokyoBay.latitude, kMiddleOfTokyoBay.longitude, 150000);
+    EXPECT_FALSE(message.GetSafeHwnd());
+}
+
+// The location map opens on the main map's area and closes again.
+TEST_F(NavigationTest, TheLocationMapOpensAndCloses)
+{
+    CKivSubWindow& sub = m_frame->m_wndSubWindow;
+    if (sub.GetSafeHwnd() && sub.IsWindowVisible())
+        Command(32799);
+    EXPECT_FALSE(sub.GetSafeHwnd() && sub.IsWindowVisible());
+    EXPECT_EQ(Update(32799).check, 0);
+    Command(32799);
+    ASSERT_TRUE(sub.GetSafeHwnd());
+    EXPECT_TRUE(sub.IsWindowVisible());
+    EXPECT_EQ(sub.m_map.GetAreaCode(), "KIV900");
+    EXPECT_EQ(Update(32799).check, 1);
+    Command(32799);
+    EXPECT_FALSE(sub.IsWindowVisible());
+}
+
+// The latitude/longitude dialog opens on the map's centre, moves the map
+// to the position typed and stays open; 90 degrees north is refused and
+// the fields go back to the last good position.
+TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    Command(32872);
+    ASSERT_NE(m_doc->m_pLatLongDlg, nullptr);
+    QWidget* dialog = m_doc->m_pLatLongDlg->GetWidget();
+    ASSERT_TRUE(dialog->isVisible());
+    EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CLatLongDlg::IDC_LAT_DEGREES)->text(), "35");
+    EXPECT_EQ(wintest::Find<QComboBox>(dialog, CLatLongDlg::IDC_LON_HEMISPHERE)->currentText(), "東経");
+
+    const auto type = [dialog](int nID, const char* text) {
+        wintest::Find<QLineEdit>(dialog, nID)->setText(QString::fromUtf8(text));
+    };
+    type(CLatLongDlg::IDC_LAT_DEGREES, "35");
+    type(CLatLongDlg::IDC_LAT_MINUTES, "30");
+    type(CLatLongDlg::IDC_LAT_SECONDS, "0");
+    type(CLatLongDlg::IDC_LON_DEGREES, "139");
+    type(CLatLongDlg::IDC_LON_MINUTES, "54");
+    type(CLatLongDlg::IDC_LON_SECONDS, "0");
+    wintest::Click(dialog, IDOK);
+    Map().UpdateWindow();
+    const POINT centre = Centre();
+    EXPECT_LE(std::abs(centre.x - Msec(35.5)), 300);
+    EXPECT_LE(std::abs(centre.y - Msec(139.9)), 300);
+    EXPECT_TRUE(dialog->isVisible()) << "it stays open";
+
+    type(CLatLongDlg::IDC_LAT_DEGREES, "90");
+    type(CLatLongDlg::IDC_LAT_MINUTES, "0");
+    wintest::Click(dialog, IDOK);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"正しい値を入力してください。"});
+    EXPECT_EQ(Centre().x, centre.x) << "the map stays";
+    EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CLatLongDlg::IDC_LAT_DEGREES)->text(), "35");
+    EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CLatLongDlg::IDC_LAT_MINUTES)->text(), "30");
+
+    wintest::Click(dialog, IDCANCEL);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(m_doc->m_bLatLongDlgOpen);
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+// The program on the sample atlas with a second, smaller area listed as a
+// user area: the area menu lists both, switching reloads the title, the
+// layer menu and the layer bar, and a place the area shown cannot show
+// is shown in the other area once the user agrees.
+
+#include "sampleprogramtest.h"
+#include "smallarea.h"
+
+#include "app/menuholding.h"
+#include "app/shell/navigationdlgs.h"
+#include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+#include "support/dialogdriver.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932ToUtf8;
+
+class RegionsTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        WriteSmallArea(*m_machine);
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+        ASSERT_TRUE(Start(m_run));
+    }
+    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
+
+    std::vector<std::string> LayerBar() const
+    {
+        std::vector<std::string> labels;
+        for (int i = 0; i < m_frame->m_wndHierarchyBar.GetCount(); ++i)
+            labels.push_back(Cp932ToUtf8(m_frame->m_wndHierarchyBar.GetButtonText(i).view()));
+        return labels;
+    }
+    std::string Title() const { return Cp932ToUtf8(m_doc->m_strTitleBase.view()); }
+
+    ProgramRun m_run;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(RegionsTest, TheAreaMenuSwitchesBetweenTheAtlasAndTheUserArea)
+{
+    ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    EXPECT_EQ(MenuHolding(m_frame, 40940), (std::vector<std::string>{"40940 &1 サンプル地図帳 関東", "-", "40941 &2 房総沖"}));
+    EXPECT_EQ(Title(), "サンプル地図帳 関東");
+    EXPECT_EQ(LayerBar().size(), 4u);
+
+    m_frame->SendMessage(WM_COMMAND, 40941);
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(Title(), "房総沖");
+    EXPECT_EQ(MenuHolding(m_frame, kMainLayerFirst), std::vector<std::string>{"40960 &1 房総沖"});
+    EXPECT_EQ(LayerBar(), std::vector<std::string>{" 房総沖 "});
+    EXPECT_TRUE(m_doc->m_bAddedBook);
+
+    m_frame->SendMessage(WM_COMMAND, 40940);
+    EXPECT_EQ(Map().GetAreaCode(), "KIV900");
+    EXPECT_EQ(Title(), "サンプル地図帳 関東");
+    EXPECT_EQ(LayerBar().size(), 4u);
+    EXPECT_FALSE(m_doc->m_bAddedBook);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// Tokyo Station lies outside the small area: the program asks through its
+// question whether to switch, and on Yes shows the station in the atlas.
+TEST_F(RegionsTest, APlaceOutsideTheAreaShownAsksAndSwitches)
+{
+    m_frame->SendMessage(WM_COMMAND, 40941);
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    std::string question;
+    wintest::WhileModal({[&](QWidget* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "地域切り替えの確認");
+        question = wintest::Find<QLabel>(dialog, CAreaChangeConfirmDlg::IDC_MESSAGE)->text().toStdString();
+        wintest::Click(dialog, IDOK);
+    }});
+    const CLatLong station(kTokyoStation.latitude, kTokyoStation.longitude);
+    EXPECT_TRUE(m_doc->ShowPoint(&station, lmMostNarrow));
+    EXPECT_EQ(question, "このポイントは、地図を切り替えないと表示できません。地域を切り替えますか？");
+    EXPECT_EQ(Map().GetAreaCode(), "KIV900");
+    LONG latitude = 0, longitude = 0;
+    ASSERT_TRUE(m_doc->GetCenterMsec(&latitude, &longitude));
+    EXPECT_LE(std::abs(latitude - DegreesToMsec(kTokyoStation.latitude)), 100);
+    EXPECT_LE(std::abs(longitude - DegreesToMsec(kTokyoStation.longitude)), 100);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+
+    // No: the area stays and nothing moves.
+    m_frame->SendMessage(WM_COMMAND, 40941);
+    wintest::WhileModal({[&](QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }});
+    EXPECT_FALSE(m_doc->ShowPoint(&station, lmMostNarrow));
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+}
+
+} // namespace
