@@ -1,5 +1,8 @@
 #include "bookmarklist.h"
 
+#include "bookmarkadddlg.h"
+#include "bookmarkeditdlg.h"
+
 #include "app/overlays/overlaystyles.h"
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
@@ -131,6 +134,8 @@ CBookmarkList::CBookmarkList(IPlaceHost* pDoc) : m_pDoc(pDoc) { SetUpLayer(); }
 
 CBookmarkList::~CBookmarkList()
 {
+    m_pEditDlg.reset();
+    m_pAddDlg.reset();
     m_pRoot.reset();
     if (IOverlayContainer* container = m_pDoc ? m_pDoc->GetOverlayContainer() : nullptr; container && m_pLayer)
         container->RemoveLayer(m_pLayer);
@@ -577,13 +582,34 @@ int CBookmarkList::AddItem(UINT nCmd, CPlaceItem* item)
         return -1;
     FileItem(*folder, item, false);
     BuildMenu();
+    if (m_bTreeLive && m_pEditDlg)
+        m_pEditDlg->InsertUnderFolder(item->GetTitle(), item->GetKind(), item->m_nId, nCmd, TVI_LAST);
     return static_cast<int>(item->m_nId);
 }
 
-void CBookmarkList::ShowAddDialog(UINT)
+void CBookmarkList::ShowAddDialog(UINT nFolderCmd)
 {
-    if (m_items.GetCounter() >= kMaxBookmarkNumber)
+    if (m_items.GetCounter() >= kMaxBookmarkNumber) {
         AfxMessageBox(Lit("ﾌﾞｯｸﾏｰｸは255個以上登録できません"));
+        return;
+    }
+    if (!m_pAddDlg)
+        m_pAddDlg = std::make_unique<CBookmarkAddDlg>(this, m_pDoc);
+    if (!m_pAddDlg->GetSafeHwnd())
+        m_pAddDlg->Run(nFolderCmd, nullptr);
+}
+
+void CBookmarkList::ShowEditDialog()
+{
+    if (!m_pEditDlg)
+        m_pEditDlg = std::make_unique<CBookmarkEditDlg>(this);
+    m_pEditDlg->Open(nullptr);
+}
+
+void CBookmarkList::RedrawFolderMarks()
+{
+    if (m_bFolderMarks && m_nLastFolderCmd)
+        ShowFolderMarks(0);
 }
 
 void CBookmarkList::SetCandidateClickPoint(double latitude, double longitude)

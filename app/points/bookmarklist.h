@@ -69,6 +69,9 @@ private:
     int m_nItems = 0;
 };
 
+class CBookmarkAddDlg;
+class CBookmarkEditDlg;
+
 class CBookmarkList : public IOverlayEventSink {
 public:
     explicit CBookmarkList(IPlaceHost* pDoc);
@@ -94,15 +97,28 @@ public:
     BOOL RenameFolder(UINT nCmd, const CString& name);
     int AddFolder(UINT nCmd, const CString& name);
     int AddItem(UINT nCmd, CPlaceItem* item);
-    // The dialogs come with their own work; the add dialog's limit is told
-    // already.
+    // Adds into the folder of nFolderCmd what the user chooses; refused
+    // with a message once 255 numbers were given.
     void ShowAddDialog(UINT nFolderCmd);
-    void ShowEditDialog() {}
+    void ShowEditDialog();
+    CBookmarkAddDlg* GetAddDialog() const { return m_pAddDlg.get(); }
+    CBookmarkEditDlg* GetEditDialog() const { return m_pEditDlg.get(); }
+    // While the edit dialog's tree is live, AddItem puts new items there.
+    void SetEditDialogLive(bool bLive) { m_bTreeLive = bLive; }
+    bool FolderMarksShown() const { return m_bFolderMarks != 0; }
+    // Draws the marks of the last shown folder again after a change.
+    void RedrawFolderMarks();
 
     // A proposal for the add dialog.
     void SetCandidateClickPoint(double latitude, double longitude);
     void SetCandidateKind(int offer) { m_candidate.offer = offer; }
     void SetCandidateTitle(const CString& title) { m_candidate.title = title; }
+    // The add dialog took the offer: the next one must be made anew.
+    void ClearCandidateOffer()
+    {
+        m_candidate.hasClickPoint = false;
+        m_candidate.offer = 0;
+    }
     void SetCandidatePosition(double latitude, double longitude);
     struct Candidate {
         bool hasClickPoint = false;
@@ -122,6 +138,7 @@ public:
     // Nonzero while something the list put up is on the map.
     int GetShownResult() const { return m_nShownResult; }
     UINT GetItemCounter() const { return m_items.GetCounter(); }
+    UINT GetFolderCounter() const { return m_folders.GetCounter(); }
 
 private:
     void SetUpLayer();
@@ -150,4 +167,7 @@ private:
     Candidate m_candidate;
     // The root's add-to menu that a right click on a mark shows.
     CMenu m_rootAddMenu;
+    std::unique_ptr<CBookmarkAddDlg> m_pAddDlg;
+    std::unique_ptr<CBookmarkEditDlg> m_pEditDlg;
+    bool m_bTreeLive = false;
 };

@@ -12,6 +12,16 @@ class CMenu;
 class CWnd;
 class IOverlayContainer;
 
+// The map as it is shown now, from which a new bookmark is proposed.
+struct CPlaceView {
+    CString scriptPath;  // empty when no script is open
+    CString areaCode;
+    LONG layerScale = 0;
+    CLatLong centre;
+    // The document's three title texts: the area, the place, the detail.
+    CString titles[3];
+};
+
 class IPlaceHost {
 public:
     // The map control's window; null before it exists.
@@ -31,6 +41,7 @@ public:
     // view's context menu; null when there is none.
     virtual CMenu* GetBookmarkMenu() = 0;
     virtual CMenu* GetViewContextMenu() = 0;
+    virtual CPlaceView GetCurrentView() = 0;
 
 protected:
     ~IPlaceHost() = default;

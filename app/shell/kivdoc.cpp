@@ -892,3 +892,23 @@ CMenu* CKivDoc::GetBookmarkMenu()
     return frame ? FindSubMenuByCommand(frame->GetMenu(), ID_BOOKMARK_EDIT) : nullptr;
 }
 
+CPlaceView CKivDoc::GetCurrentView()
+{
+    CPlaceView view;
+    if (m_pScript)
+        view.scriptPath = m_strScriptPath;
+    if (!m_map.GetSafeHwnd())
+        return view;
+    view.areaCode = m_map.GetAreaCode();
+    view.layerScale = m_map.GetLayerScale();
+    CRect client;
+    m_map.GetClientRect(&client);
+    LONG latitude = 0, longitude = 0;
+    if (m_map.GetLatLongPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2, &latitude,
+                              &longitude))
+        view.centre = MsecToLatLong(latitude, longitude);
+    view.titles[0] = m_strTitleBase;
+    view.titles[1] = m_strTitleSuffix;
+    return view;
+}
+

@@ -33,6 +33,7 @@ class CKivView;
 class CLatLongDlg;
 class CNamedIconCache;
 class CObList;
+struct CPageBookmark;
 class CToolBar;
 
 // The control's layer modes of MoveTo.
@@ -141,6 +142,9 @@ public:
     // Switches the control to the area when it shows another, and the
     // location map with it while that shows; whether it switched.
     BOOL ChangeArea(const char* lpszAreaCode) override;
+    CPlaceView GetCurrentView() override;
+    // Restores a page bookmark's area, scale and position, and its name as the title.
+    void ShowPageBookmark(const CPageBookmark& item);
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
     IOverlayContainer* GetOverlayContainer() override;
     void SetRecordHistory(BOOL bRecord) override { m_bRecordHistory = bRecord; }

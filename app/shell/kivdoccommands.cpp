@@ -181,32 +181,35 @@ void CKivDoc::OnPaletteItem(UINT nID)
 
 void CKivDoc::OnHierarchyItem(UINT nID)
 {
-    const CMainFrame* frame = GetMainFrame();
-    const int n = static_cast<int>(nID - kHierarchyItemFirst);
-    if (!frame || n < 0 || n >= static_cast<int>(frame->m_hierarchyItems.size()))
-        return;
-    const CMainFrame::CHierarchyItem item = frame->m_hierarchyItems[static_cast<size_t>(n)];
+    if (CMainFrame* frame = GetMainFrame())
+        frame->m_pageBookmarks.Show(static_cast<int>(nID - kHierarchyItemFirst));
+}
+
+void CKivDoc::ShowPageBookmark(const CPageBookmark& item)
+{
     const LONG noted = m_map.GetLayerScale();
     if (const CKivApp* app = GetKivApp(); app && app->m_pBookShelf)
-        m_bAddedBook = app->m_pBookShelf->IsAddedBook(item.areaCode);
+        m_bAddedBook = app->m_pBookShelf->IsAddedBook(item.area);
     // The place is the program's move: the region and layer handlers record
     // nothing of their own meanwhile, and may again afterwards.
     const BOOL record = m_bRecordHistory;
     m_bRecordHistory = FALSE;
-    ChangeArea(item.areaCode);
-    SetLayerScale(item.layerScale);
-    MoveMapTo(MsecToLatLong(item.latitude, item.longitude), lmNoChange, static_cast<LONG>(item.layerScale));
+    ChangeArea(item.area);
+    SetLayerScale(item.scale);
+    MoveMapTo(MsecToLatLong(item.latitude, item.longitude), lmNoChange, static_cast<LONG>(item.scale));
     if (m_map.GetLayerScale() != noted)
         OnMapEvent3(noted, m_map.GetLayerScale());
     m_bRecordHistory = record;
-    SetTitle(item.title);
+    SetTitle(item.name);
 }
 
+// Only a page bookmark in use can be chosen: "(なし)" and the commands past
+// the list do nothing.
 void CKivDoc::OnUpdateHierarchyItem(CCmdUI* pCmdUI)
 {
     const CMainFrame* frame = GetMainFrame();
-    if (pCmdUI->m_nID == kHierarchyItemFirst && frame && !frame->m_bFirstHierarchyItemEnabled)
-        pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(frame && static_cast<int>(pCmdUI->m_nID - kHierarchyItemFirst) <
+                                frame->m_pageBookmarks.GetCount());
 }
 
 // ---------------------------------------------------------------------------

@@ -18,6 +18,8 @@
 #include "app/export/exifinfodlg.h"
 #include "app/overlays/measuredlg.h"
 #include "app/overlays/rulerbar.h"
+#include "app/points/pagebookmarkdlgs.h"
+#include "app/points/pagebookmarks.h"
 
 #include "foundation/latlong.h"
 
@@ -59,7 +61,7 @@ class CMainFrame;
 // The application's main window when it is the main frame.
 CMainFrame* GetMainFrame();
 
-class CMainFrame : public CFrameWnd {
+class CMainFrame : public CFrameWnd, public IPageBookmarkHost {
     DECLARE_DYNCREATE(CMainFrame)
     DECLARE_COMMAND_MAP()
 public:
@@ -119,17 +121,18 @@ public:
     // message bar's mode button.
     void StartMapSelection();
 
-    // The map hierarchy items (41120 + n): the page bookmarks that the
-    // hierarchy menus list, and whether the first one may be chosen.
-    struct CHierarchyItem {
-        CString title;
-        LONG latitude = 0;
-        LONG longitude = 0;
-        CString areaCode;
-        double layerScale = 0;
-    };
-    std::vector<CHierarchyItem> m_hierarchyItems;
-    BOOL m_bFirstHierarchyItemEnabled = TRUE;
+    // The page bookmarks (41120 + n): the named views the user registers,
+    // listed in their menu and shown by the document's hierarchy items.
+    CPageBookmarkList m_pageBookmarks{this};
+    CPageBookmarkAddDlg m_dlgPageBookmarkAdd{&m_pageBookmarks, this};
+    CPageBookmarkEditDlg m_dlgPageBookmarkEdit{&m_pageBookmarks};
+    CMenu* GetMenuBar() override { return GetMenu(); }
+    void InsertPageBookmarkItem(CMenu* pSubMenu, const char* lpszText, int nIndex) override
+    {
+        InsertAreaMenuItem(pSubMenu, lpszText, nIndex);
+    }
+    CPlaceView GetCurrentView() override;
+    void ShowPageBookmark(const CPageBookmark& record) override;
 
     BOOL m_bAllowMultiInstance = FALSE;
     int m_nInputMode = 0;
@@ -211,6 +214,9 @@ private:
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
     void OnBookmarkJump(UINT nID);
     void OnBookmarkAdd(UINT nID);
+    void OnBookmarkEdit();
+    void OnPageBookmarkAdd() { m_dlgPageBookmarkAdd.Open(this); }
+    void OnPageBookmarkEdit() { m_dlgPageBookmarkEdit.Open(this); }
     void OnAreaCommand(UINT nID);
     void OnUpdateAreaCommand(CCmdUI* pCmdUI);
     void OnModeButton();

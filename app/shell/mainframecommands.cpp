@@ -127,6 +127,10 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
     ON_COMMAND_RANGE(kBookmarkJumpLast, kBookmarkFolderLast, OnBookmarkAdd)
     ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
+    ON_COMMAND(ID_BOOKMARK_EDIT, OnBookmarkEdit)
+    ON_COMMAND(ID_PAGE_BOOKMARK_ADD, OnPageBookmarkAdd)
+    ON_UPDATE_COMMAND_UI(ID_PAGE_BOOKMARK_ADD, OnUpdateNeedsMap)
+    ON_COMMAND(ID_PAGE_BOOKMARK_EDIT, OnPageBookmarkEdit)
     ON_UPDATE_COMMAND_UI(32901, OnUpdatePhoneNumbers)
 END_COMMAND_MAP()
 
@@ -328,6 +332,25 @@ void CMainFrame::OnBookmarkAdd(UINT nID)
     const CKivDoc* doc = ActiveKivDoc(this);
     if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
         bookmarks->ShowAddDialog(nID);
+}
+
+void CMainFrame::OnBookmarkEdit()
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
+        bookmarks->ShowEditDialog();
+}
+
+CPlaceView CMainFrame::GetCurrentView()
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    return doc ? doc->GetCurrentView() : CPlaceView();
+}
+
+void CMainFrame::ShowPageBookmark(const CPageBookmark& record)
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->ShowPageBookmark(record);
 }
 
 // ---------------------------------------------------------------------------

@@ -44,6 +44,14 @@ constexpr MenuLine kMainMenu[] = {
     {1, 32859, "ﾀﾞﾌﾞﾙｸﾘｯｸした位置を画面の中央に移動(&C)"},
     {1, 32849, "地域の切り換え(&R)..."},
     {1, 32844, "ﾃﾞｨｽﾌﾟﾚｲ画面の物理ｻｲｽﾞ設定(&S)..."},
+    // The page bookmarks follow their fixed items (41120 + n at n + 4, past
+    // the end appended), "(なし)" while there are none.
+    {1, 0, nullptr},
+    {1, 0, "ﾍﾟｰｼﾞのﾌﾞｯｸﾏｰｸ(&K)"},
+    {2, 41118, "この場所をﾌﾞｯｸﾏｰｸに追加"},
+    {2, 41119, "ﾌﾞｯｸﾏｰｸの編集"},
+    {2, 0, nullptr},
+    {2, 41120, "(なし)"},
     // Filled by the bookmark list, which finds it by the editing command.
     {0, 0, "ブックマーク(&B)"},
     {1, 42199, "ﾌﾞｯｸﾏｰｸの編集(&E) ..."},

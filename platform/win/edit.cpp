@@ -69,3 +69,18 @@ void LimitEditText(QLineEdit* edit, int nChars)
 }
 
 void CEdit::LimitText(int nChars) { LimitEditText(qobject_cast<QLineEdit*>(GetWidget()), nChars); }
+
+void CEdit::SetSel(int nStartChar, int nEndChar)
+{
+    auto* edit = qobject_cast<QLineEdit*>(GetWidget());
+    if (!edit)
+        return;
+    if (nStartChar < 0) {
+        edit->deselect();
+        return;
+    }
+    const int length = static_cast<int>(edit->text().size());
+    const int end = nEndChar < 0 || nEndChar > length ? length : nEndChar;
+    const int start = nStartChar > end ? end : nStartChar;
+    edit->setSelection(start, end - start);
+}

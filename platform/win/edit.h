@@ -14,6 +14,9 @@ public:
     // not fit of a paste is dropped); 0 lifts the limit. Text set by the
     // program is not cut, as on the old platform.
     void LimitText(int nChars = 0);
+    // Selects from nStartChar up to nEndChar (-1: the end) and scrolls the
+    // selection's end into view; a start of -1 takes the selection away.
+    void SetSel(int nStartChar, int nEndChar);
 };
 
 // The same limit on any Qt line edit (an editable combo box's, a dialog's).

@@ -2,6 +2,8 @@
 
 #include "treectrlwidget.h"
 
+#include <QtWidgets/QScrollBar>
+
 IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 BOOL CTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -153,6 +155,30 @@ BOOL CTreeCtrl::EnsureVisible(HTREEITEM hItem)
 {
     CTreeCtrlWidget* tree = Tree();
     return tree ? tree->EnsureVisible(hItem) : FALSE;
+}
+
+BOOL CTreeCtrl::GetVertScrollInfo(SCROLLINFO* pInfo) const
+{
+    const CTreeCtrlWidget* tree = Tree();
+    if (!tree)
+        return FALSE;
+    // Qt's range ends at the last position; the old control's maximum is
+    // the last row, one page further less one.
+    const QScrollBar* bar = tree->verticalScrollBar();
+    pInfo->nMin = bar->minimum();
+    pInfo->nPage = static_cast<UINT>(bar->pageStep());
+    pInfo->nMax = bar->maximum() + bar->pageStep() - 1;
+    pInfo->nPos = bar->value();
+    pInfo->nTrackPos = bar->sliderPosition();
+    return TRUE;
+}
+
+void CTreeCtrl::ScrollLines(int nLines)
+{
+    if (CTreeCtrlWidget* tree = Tree()) {
+        QScrollBar* bar = tree->verticalScrollBar();
+        bar->setValue(bar->value() + nLines * bar->singleStep());
+    }
 }
 
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const

@@ -179,6 +179,11 @@ public:
     // Marks the item as where a drag would drop (NULL: none).
     BOOL SelectDropTarget(HTREEITEM hItem);
     BOOL EnsureVisible(HTREEITEM hItem);
+    // The vertical scroll range, page and position, counted in rows as the
+    // old control counted them; FALSE before the control exists.
+    BOOL GetVertScrollInfo(SCROLLINFO* pInfo) const;
+    // Scrolls by whole rows, up for a negative count (SB_LINEUP, SB_LINEDOWN).
+    void ScrollLines(int nLines);
 
     // The item at a client point and where on it (TVHT_); NULL for none.
     HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;

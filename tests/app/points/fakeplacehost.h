@@ -44,6 +44,7 @@ public:
     void CloseScript() override { calls.push_back("close"); }
     CMenu* GetBookmarkMenu() override { return &bookmarkMenu; }
     CMenu* GetViewContextMenu() override { return &contextMenu; }
+    CPlaceView GetCurrentView() override { return view; }
 
     static std::string Degrees(const CLatLong& at)
     {
@@ -56,6 +57,7 @@ public:
     IOverlayContainer* container = nullptr;
     CMenu bookmarkMenu;
     CMenu contextMenu;
+    CPlaceView view;
     std::vector<std::string> calls;
 };
 

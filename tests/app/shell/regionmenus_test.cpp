@@ -5,6 +5,7 @@
 
 #include "app/menuholding.h"
 
+#include "app/points/bookmarkeditdlg.h"
 #include "app/points/bookmarklist.h"
 #include "platform/win/messagebox.h"
 
@@ -150,6 +151,68 @@ TEST(RegionMenus, TheFrameTimerFiresOnce)
     }
     program.m_frame->SetFrameTimer(60000);
     EXPECT_TRUE(program.m_frame->KillTimer(kFrameTimerID)) << "until then it is set";
+}
+
+} // namespace
+
+namespace {
+
+// The page bookmarks' pop-up: "(なし)" disabled and doing nothing while
+// there are none; registered views after the fixed items, each shown by
+// its command; the commands past the list do nothing.
+TEST(RegionMenus, PageBookmarksFollowTheirFixedItemsAndUnusedCommandsDoNothing)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CMainFrame* frame = program.m_frame;
+    const std::vector<std::string> fixed{"41118 この場所をﾌﾞｯｸﾏｰｸに追加", "41119 ﾌﾞｯｸﾏｰｸの編集", "-"};
+    auto with = [&](std::vector<std::string> listed) {
+        listed.insert(listed.begin(), fixed.begin(), fixed.end());
+        return listed;
+    };
+    struct : CCmdUI {
+        void Enable(BOOL bOn) override { enabled = bOn; }
+        BOOL enabled = TRUE;
+    } item;
+    auto enabled = [&](UINT id) {
+        item.m_nID = id;
+        item.enabled = TRUE;
+        frame->OnCmdMsg(id, CN_UPDATE_COMMAND_UI, &item, nullptr);
+        return item.enabled;
+    };
+    EXPECT_EQ(MenuHolding(frame, 41120), with({"41120 (なし)"}));
+    EXPECT_FALSE(enabled(41120));
+    const CString title = program.m_doc->GetTitle();
+    frame->SendMessage(WM_COMMAND, 41120);
+    EXPECT_EQ(program.m_doc->GetTitle(), title) << "the empty record is not shown";
+
+    ASSERT_TRUE(frame->m_pageBookmarks.Add("one"));
+    ASSERT_TRUE(frame->m_pageBookmarks.Add("two"));
+    EXPECT_EQ(MenuHolding(frame, 41120), with({"41120 one", "41121 two"}));
+    EXPECT_TRUE(enabled(41121));
+    EXPECT_FALSE(enabled(41122));
+    frame->SendMessage(WM_COMMAND, 41121);
+    EXPECT_EQ(program.m_doc->GetTitle(), CString("two"));
+    frame->m_pageBookmarks.Remove(0);
+    EXPECT_EQ(MenuHolding(frame, 41120), with({"41120 two"}));
+}
+
+// The bookmark menu's edit command opens the edit dialog.
+TEST(RegionMenus, TheBookmarkEditCommandOpensTheEditDialog)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    program.m_doc->m_pBookmarks = std::make_unique<CBookmarkList>(program.m_doc);
+    CStringArray lines;
+    for (const char* line : {"Vistrano98 Bookmark File", "{", "FOLDERNAME:r", "}"})
+        lines.Add(line);
+    program.m_doc->GetBookmarks()->LoadLines(lines);
+    program.m_frame->SendMessage(WM_COMMAND, ID_BOOKMARK_EDIT);
+    const CBookmarkEditDlg* dialog = program.m_doc->GetBookmarks()->GetEditDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->GetSafeHwnd());
 }
 
 } // namespace
