@@ -338,6 +338,7 @@ public:
     void OnUpdateHistoryBack(CCmdUI* pCmdUI);
     void OnHistoryForward();
     void OnUpdateHistoryForward(CCmdUI* pCmdUI);
+    void OnUpdateBookmarkEdit(CCmdUI* pCmdUI);
     // The layer of that scale at the position, as the user's choice: the
     // region and layer handlers record it.
     void ShowLayerAt(LONG nScale, const CLatLong& pos);

@@ -142,4 +142,17 @@ TEST_F(BookmarkProgramTest, BookmarksShowOnTheMapAndTheHistoryReturns)
     EXPECT_EQ(m_machine->Read(kBookmarks), BookmarkFile());
 }
 
+// The bookmark menu of the main menu offers the map view, not the point of
+// an earlier right click that the user left unused.
+TEST_F(BookmarkProgramTest, TheMainMenusBookmarkMenuDropsARightClicksOffer)
+{
+    CBookmarkList* bookmarks = m_doc->GetBookmarks();
+    bookmarks->SetCandidateClickPoint(kTokyoStation.latitude, kTokyoStation.longitude);
+    bookmarks->SetCandidateKind(1);
+    CCmdUI item;
+    item.m_nID = ID_BOOKMARK_EDIT;
+    m_frame->OnCmdMsg(ID_BOOKMARK_EDIT, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    EXPECT_EQ(bookmarks->GetCandidate().offer, 4);
+}
+
 }  // namespace
