@@ -48,6 +48,9 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_EDIT, OnUpdateBookmarkEdit)
+    // The menu of the map's right click, whose owner is the view, reaches
+    // no further than here.
+    ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
 END_COMMAND_MAP()
 
 LONG CKivDoc::LayerButtonScale(int n) const
@@ -319,4 +322,10 @@ void CKivDoc::OnUpdateBookmarkEdit(CCmdUI* /*pCmdUI*/)
 {
     if (m_pBookmarks)
         m_pBookmarks->SetCandidateKind(4);
+}
+
+void CKivDoc::OnBookmarkItem(UINT nID)
+{
+    if (m_pBookmarks)
+        m_pBookmarks->ShowAddDialog(nID);
 }
