@@ -37,6 +37,7 @@ enum { kImageFolder = 0, kImageLocation = 2, kImageScript = 3, kImagePoint = 4 }
 constexpr int kScrollZone = 16;
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kLabelLimit = 32;
+constexpr UINT kMaxFolders = 255;
 
 // The node images, in the order of the kinds above, from the program's
 // bitmaps; their magenta is left out.
@@ -52,7 +53,6 @@ std::unique_ptr<CImageList> MakeNodeImages()
     }
     return images;
 }
-constexpr UINT kMaxFolders = 255;
 
 bool IsFolderData(DWORD_PTR data)
 {
