@@ -2,6 +2,7 @@
 
 #include "bookmarklist.h"
 
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/imagelist.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
@@ -9,6 +10,9 @@
 #include "platform/win/keyboard.h"
 #include "platform/win/messagebox.h"
 
+#include <QtCore/QString>
+
+#include <memory>
 #include <utility>
 
 using platform::text::Cp932Literal;
@@ -34,6 +38,21 @@ constexpr int kScrollZone = 16;
 constexpr UINT_PTR kScrollTimer = 1;
 constexpr UINT kLabelLimit = 32;
 constexpr UINT kMaxFolders = 255;
+
+// The node images, in the order of the kinds above, from the program's
+// bitmaps; their magenta is left out.
+std::unique_ptr<CImageList> MakeNodeImages()
+{
+    auto images = std::make_unique<CImageList>();
+    images->Create(16, 16, ILC_MASK, 5, 0);
+    for (const UINT nID : {316u, 317u, 318u, 320u, 319u}) {
+        CBitmap bitmap;
+        *bitmap.GetImage() =
+            QImage(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nID)).convertToFormat(QImage::Format_RGB32);
+        images->Add(&bitmap, RGB(255, 0, 255));
+    }
+    return images;
+}
 
 bool IsFolderData(DWORD_PTR data)
 {
@@ -78,7 +97,8 @@ BEGIN_COMMAND_MAP(CBookmarkEditDlg, CDialog)
     ON_COMMAND(ID_EXIT, OnCancel)
 END_COMMAND_MAP()
 
-CBookmarkEditDlg::CBookmarkEditDlg(CBookmarkList* pList) : CDialog(kTemplate), m_pList(pList)
+CBookmarkEditDlg::CBookmarkEditDlg(CBookmarkList* pList)
+    : CDialog(kTemplate), m_pList(pList), m_pImages(MakeNodeImages())
 {
     m_menu.CreatePopupMenu();
     m_menu.AppendMenu(MF_STRING, ID_SHOW, Cp932Literal("表示(&S)").c_str());
@@ -107,6 +127,7 @@ BOOL CBookmarkEditDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_tree.SubclassDlgItem(IDC_TREE, this);
+    m_tree.SetImageList(m_pImages.get(), TVSIL_NORMAL);
     m_hSelected = nullptr;
     m_nSelectedData = 0;
     if (const CBookmarkFolder* root = m_pList->GetRoot()) {

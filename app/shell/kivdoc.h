@@ -338,6 +338,8 @@ public:
     void OnUpdateHistoryBack(CCmdUI* pCmdUI);
     void OnHistoryForward();
     void OnUpdateHistoryForward(CCmdUI* pCmdUI);
+    void OnUpdateBookmarkEdit(CCmdUI* pCmdUI);
+    void OnBookmarkItem(UINT nID);
     // The layer of that scale at the position, as the user's choice: the
     // region and layer handlers record it.
     void ShowLayerAt(LONG nScale, const CLatLong& pos);

@@ -1,6 +1,7 @@
 // The document's command map: the map's layers, colours and hierarchy, the
 // magnification, the detail frame, the scale pane, Back and Forward
-// through the place history, the modem settings and the highway tolls.
+// through the place history, the modem settings, the highway tolls and the
+// bookmark menu's offer.
 
 #include "kivdoc.h"
 
@@ -46,6 +47,10 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_TOLL_ARRIVAL_IC, OnArrivalIC)
     ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
+    ON_UPDATE_COMMAND_UI(ID_BOOKMARK_EDIT, OnUpdateBookmarkEdit)
+    // The menu of the map's right click, whose owner is the view, reaches
+    // no further than here.
+    ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
 END_COMMAND_MAP()
 
 LONG CKivDoc::LayerButtonScale(int n) const
@@ -307,3 +312,20 @@ void CKivDoc::OnHistoryForward()
 void CKivDoc::OnUpdateHistoryBack(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_bHistoryAtStart); }
 
 void CKivDoc::OnUpdateHistoryForward(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bWentBack || !m_bHistoryAtEnd); }
+
+// ---------------------------------------------------------------------------
+// Bookmarks
+
+// The bookmark menu opening on its own, not through the map's right click,
+// offers the map view that the user sees.
+void CKivDoc::OnUpdateBookmarkEdit(CCmdUI* /*pCmdUI*/)
+{
+    if (m_pBookmarks)
+        m_pBookmarks->SetCandidateKind(4);
+}
+
+void CKivDoc::OnBookmarkItem(UINT nID)
+{
+    if (m_pBookmarks)
+        m_pBookmarks->ShowAddDialog(nID);
+}

@@ -213,7 +213,6 @@ private:
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
     void OnBookmarkJump(UINT nID);
-    void OnBookmarkAdd(UINT nID);
     void OnBookmarkEdit();
     void OnPageBookmarkAdd() { m_dlgPageBookmarkAdd.Open(this); }
     void OnPageBookmarkEdit() { m_dlgPageBookmarkEdit.Open(this); }

@@ -31,7 +31,8 @@ constexpr UINT kAreaLast = 40959;
 // The area menu never reaches the View menu's layer items behind its range.
 constexpr int kMaxAreaItems = static_cast<int>(kAreaLast - kAreaFirst + 1);
 constexpr UINT kModeButton = 1016;
-// Both bookmark ranges hold 42456: the first wins, so it jumps.
+// The folders' add commands behind the jumps are the document's, which
+// the map's context menu reaches too.
 constexpr UINT kBookmarkJumpFirst = 42200;
 constexpr UINT kBookmarkJumpLast = 42456;
 constexpr UINT kBookmarkFolderLast = 42712;
@@ -125,7 +126,6 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)   // cut-out
     ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
     ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
-    ON_COMMAND_RANGE(kBookmarkJumpLast, kBookmarkFolderLast, OnBookmarkAdd)
     ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
     ON_COMMAND(ID_BOOKMARK_EDIT, OnBookmarkEdit)
     ON_COMMAND(ID_PAGE_BOOKMARK_ADD, OnPageBookmarkAdd)
@@ -325,13 +325,6 @@ void CMainFrame::OnBookmarkJump(UINT nID)
     // The bookmark's own move was not a place of the history; the user's
     // next one is.
     doc->m_bRecordHistory = TRUE;
-}
-
-void CMainFrame::OnBookmarkAdd(UINT nID)
-{
-    const CKivDoc* doc = ActiveKivDoc(this);
-    if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
-        bookmarks->ShowAddDialog(nID);
 }
 
 void CMainFrame::OnBookmarkEdit()

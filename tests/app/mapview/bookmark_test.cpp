@@ -6,15 +6,24 @@
 
 #include "sampleprogramtest.h"
 
+#include "support/dialogdriver.h"
+
 #include "app/overlays/overlaycontainer.h"
 #include "app/overlays/overlayhoverwatcher.h"
+#include "app/points/bookmarkadddlg.h"
 #include "app/points/bookmarklist.h"
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
 
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMenu>
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -33,6 +42,43 @@ std::string BookmarkFile()
            "\tPOINT:" + Cp932Literal("東京駅") + "," + std::to_string(Msec(kTokyoStation.latitude)) + "," +
            std::to_string(Msec(kTokyoStation.longitude)) + ",0\n" +
            "\t{\n\t\tFOLDERNAME:Trips\n\t\tMPS:walk,C:\\KIV\\walk.mps\n\t}\n}\n";
+}
+
+// The menu items' texts, from the menu's first item on.
+std::vector<std::string> MenuTexts(CMenu* menu)
+{
+    std::vector<std::string> items;
+    for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        CString text;
+        menu->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+        items.push_back(text.GetString());
+    }
+    return items;
+}
+
+// In the popup menu that shows next, the user opens the sub-menu of that
+// text with the keyboard and chooses its command.
+void ChooseInSubMenuWhenShown(const std::string& subMenu, UINT nID)
+{
+    const auto press = [](QMenu* menu, QAction* action, int key) {
+        menu->setActiveAction(action);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(menu, &down);
+    };
+    QTimer::singleShot(0, [=] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->menu() && action->text().toStdString() == platform::text::Cp932ToUtf8(subMenu)) {
+                press(menu, action, Qt::Key_Right);
+                QMenu* sub = action->menu();
+                for (QAction* item : sub->actions())
+                    if (item->data().toUInt() == nID)
+                        return press(sub, item, Qt::Key_Return);
+            }
+        ADD_FAILURE() << "no such item";
+        menu->close();
+    });
 }
 
 class BookmarkProgramTest : public SampleProgramTest {
@@ -86,12 +132,7 @@ TEST_F(BookmarkProgramTest, BookmarksShowOnTheMapAndTheHistoryReturns)
 {
     CMenu* popup = FindSubMenuByCommand(m_frame->GetMenu(), ID_BOOKMARK_EDIT);
     ASSERT_NE(popup, nullptr);
-    std::vector<std::string> items;
-    for (int i = 0; i < popup->GetMenuItemCount(); ++i) {
-        CString text;
-        popup->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
-        items.push_back(text.GetString());
-    }
+    const std::vector<std::string> items = MenuTexts(popup);
     ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[4], "Trips");
     EXPECT_EQ(items[5], Cp932Literal("皇居"));
@@ -142,4 +183,70 @@ TEST_F(BookmarkProgramTest, BookmarksShowOnTheMapAndTheHistoryReturns)
     EXPECT_EQ(m_machine->Read(kBookmarks), BookmarkFile());
 }
 
+// The bookmark menu of the main menu offers the map view, not the point of
+// an earlier right click that the user left unused.
+TEST_F(BookmarkProgramTest, TheMainMenusBookmarkMenuDropsARightClicksOffer)
+{
+    CBookmarkList* bookmarks = m_doc->GetBookmarks();
+    bookmarks->SetCandidateClickPoint(kTokyoStation.latitude, kTokyoStation.longitude);
+    bookmarks->SetCandidateKind(1);
+    CCmdUI item;
+    item.m_nID = ID_BOOKMARK_EDIT;
+    m_frame->OnCmdMsg(ID_BOOKMARK_EDIT, CN_UPDATE_COMMAND_UI, &item, nullptr);
+    EXPECT_EQ(bookmarks->GetCandidate().offer, 4);
+}
+
 }  // namespace
+
+// The user right-clicks the map, adds the clicked place into the folder
+// "Trips" under the proposed title, and finds it in that folder's menu,
+// in the file written on close and in the menu of the next start.
+TEST_F(BookmarkProgramTest, ARightClickedPlaceAddedIntoASubfolderStaysThere)
+{
+    const QPoint at(200, 150);
+    const POINT ground = GroundAt(POINT{at.x(), at.y()});
+    const std::string title = Cp932Literal("地点 #") + std::to_string(m_doc->GetBookmarks()->GetItemCounter());
+    constexpr UINT kTrips = 42458;
+
+    ChooseInSubMenuWhenShown(Cp932Literal("ﾌﾞｯｸﾏｰｸに追加"), kTrips);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
+    std::string proposed;
+    wintest::WhileModal({[&](QWidget* dialog) {
+        proposed = platform::text::Utf8ToCp932(
+            wintest::Find<QLineEdit>(dialog, CBookmarkAddDlg::IDC_TITLE)->text().toStdString());
+        wintest::Click(dialog, IDOK);
+    }});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(proposed, title);
+
+    const auto tripsMenu = [this] {
+        CMenu* bookmarks = FindSubMenuByCommand(m_frame->GetMenu(), ID_BOOKMARK_EDIT);
+        for (int i = 0; bookmarks && i < bookmarks->GetMenuItemCount(); ++i) {
+            CString text;
+            bookmarks->GetMenuString(static_cast<UINT>(i), text, MF_BYPOSITION);
+            if (text == "Trips")
+                return MenuTexts(bookmarks->GetSubMenu(i));
+        }
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(tripsMenu(), (std::vector<std::string>{"walk", title}));
+
+    m_run.Close();
+    const std::string file = m_machine->Read(kBookmarks);
+    const size_t trips = file.find("FOLDERNAME:Trips\n");
+    ASSERT_NE(trips, std::string::npos);
+    const std::string record = "\t\tPOINT:" + title + ",";
+    const size_t line = file.find(record, trips);
+    ASSERT_LT(line, file.find("\t}", trips)) << file;
+    std::istringstream fields(file.substr(line + record.size()));
+    LONG latitude = 0, longitude = 0;
+    char comma = 0;
+    fields >> latitude >> comma >> longitude;
+    EXPECT_NEAR(latitude, ground.x, 500);
+    EXPECT_NEAR(longitude, ground.y, 500);
+
+    ProgramRun next;
+    ASSERT_TRUE(Start(next));
+    EXPECT_EQ(tripsMenu(), (std::vector<std::string>{"walk", title}));
+}

@@ -17,6 +17,7 @@
 #include "support/dialogdriver.h"
 #include "support/widgetinput.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
@@ -301,6 +302,37 @@ TEST_F(BookmarkEditTest, TheTreeShowsTheFoldersFirstAndEachListingReversed)
     m_dlg->GetWindowRect(&after);
     EXPECT_EQ(after, before);
     EXPECT_EQ(Tree().GetCount(), 6u);
+}
+
+// The picture left of a node's label, as the tree draws it.
+QImage NodePicture(CTreeCtrl& tree, HTREEITEM node)
+{
+    CRect text;
+    EXPECT_TRUE(tree.GetItemRect(node, &text, TRUE));
+    const QPoint centre = wintest::InViewport(tree, text);
+    const QImage shown = wintest::ViewportOf(tree)->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The image and the space between it and the label.
+    return shown.copy(centre.x() - text.Width() / 2 - 22, centre.y() - 8, 22, 16);
+}
+
+int CountOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixel(x, y) == colour;
+    return count;
+}
+
+TEST_F(BookmarkEditTest, FoldersAndItemsDrawTheirOwnPicturesWithoutTheMaskColour)
+{
+    ASSERT_TRUE(Tree().Expand(Node(42458), TVE_EXPAND));
+    const QImage folder = NodePicture(Tree(), Node(42458));
+    const QImage point = NodePicture(Tree(), Node(42201));
+    EXPECT_GT(CountOf(folder, qRgb(240, 200, 40)), 20) << "the folder's yellow";
+    EXPECT_GT(CountOf(point, qRgb(224, 32, 32)), 20) << "the pin's red";
+    EXPECT_NE(folder, point);
+    EXPECT_EQ(CountOf(folder, qRgb(255, 0, 255)) + CountOf(point, qRgb(255, 0, 255)), 0);
 }
 
 TEST_F(BookmarkEditTest, ARenameTakesAtMost32CharactersAndGoesToTheMenuAndTheFile)
