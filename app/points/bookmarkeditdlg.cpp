@@ -3,6 +3,7 @@
 #include "bookmarklist.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/imagelist.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
@@ -126,6 +127,11 @@ void CBookmarkEditDlg::Open(CWnd* pParent)
 BOOL CBookmarkEditDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The window keeps its own copy of the picture.
+    if (const HICON icon = LoadIcon(IDI_EDITOR)) {
+        SetIcon(icon, TRUE);
+        DestroyIcon(icon);
+    }
     m_tree.SubclassDlgItem(IDC_TREE, this);
     m_tree.SetImageList(m_pImages.get(), TVSIL_NORMAL);
     m_hSelected = nullptr;

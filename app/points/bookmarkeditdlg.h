@@ -21,6 +21,7 @@ public:
     enum {
         IDD = 314,
         IDR_MENU = 315,
+        IDI_EDITOR = 322,
         IDC_TREE = 1283,
         ID_SHOW = 32890,
         ID_RENAME = 32886,

@@ -13,12 +13,15 @@
 
 #include "platform/com/controlsite.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/icon.h"
 #include "platform/gdi/rgn.h"
 
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+#include <QtGui/QPixmap>
 #include <QtGui/QRegion>
 #include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
@@ -698,6 +701,13 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)
 
 // ---------------------------------------------------------------------------
 // Text
+
+void CWnd::SetIcon(DWORD hIcon, BOOL)
+{
+    // Qt keeps one icon of several sizes: the big and small ones are one.
+    if (const QImage* image = platform::gdi::GetIconImage(hIcon); image && m_pWidget)
+        m_pWidget->setWindowIcon(QIcon(QPixmap::fromImage(*image)));
+}
 
 void CWnd::SetWindowText(const char* lpszString) { SetControlText(m_pWidget, lpszString); }
 

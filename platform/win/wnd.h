@@ -248,6 +248,10 @@ public:
     DWORD GetStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
 
+    // The picture the window system shows for a top-level window (its
+    // title bar, the task list); the icon stays the caller's.
+    void SetIcon(DWORD hIcon, BOOL bBigIcon);
+
     // Text.
     void SetWindowText(const char* lpszString);
     void GetWindowText(CString& rString) const;

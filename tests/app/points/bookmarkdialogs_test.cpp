@@ -17,6 +17,7 @@
 #include "support/dialogdriver.h"
 #include "support/widgetinput.h"
 
+#include <QtGui/QIcon>
 #include <QtGui/QImage>
 #include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QLineEdit>
@@ -333,6 +334,7 @@ TEST_F(BookmarkEditTest, FoldersAndItemsDrawTheirOwnPicturesWithoutTheMaskColour
     EXPECT_GT(CountOf(point, qRgb(224, 32, 32)), 20) << "the pin's red";
     EXPECT_NE(folder, point);
     EXPECT_EQ(CountOf(folder, qRgb(255, 0, 255)) + CountOf(point, qRgb(255, 0, 255)), 0);
+    EXPECT_FALSE(m_dlg->GetWidget()->windowIcon().isNull()) << "the editor's own icon";
 }
 
 TEST_F(BookmarkEditTest, ARenameTakesAtMost32CharactersAndGoesToTheMenuAndTheFile)
