@@ -4,6 +4,7 @@
 #include "rulerhost.h"
 
 #include "app/map/kivmap.h"
+#include "app/map/programbitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
@@ -78,9 +79,8 @@ private:
 CRulerMarker::CRulerMarker(int nAnchor, UINT nIDBitmap) : m_nAnchor(nAnchor)
 {
     // The pictures are opaque RGB; the mask is black where the picture is.
-    *m_image.GetImage() = QImage(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nIDBitmap)).convertToFormat(QImage::Format_RGB32);
-    *m_mask.GetImage() =
-        QImage(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nIDBitmap + 1)).convertToFormat(QImage::Format_RGB32);
+    *m_image.GetImage() = LoadProgramBitmap(nIDBitmap);
+    *m_mask.GetImage() = LoadProgramBitmap(nIDBitmap + 1);
     m_size = CSize(m_image.GetImage()->width(), m_image.GetImage()->height());
 }
 

@@ -2,6 +2,7 @@
 
 #include "bookmarklist.h"
 
+#include "app/map/programbitmap.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/imagelist.h"
@@ -10,8 +11,6 @@
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/keyboard.h"
 #include "platform/win/messagebox.h"
-
-#include <QtCore/QString>
 
 #include <memory>
 #include <utility>
@@ -48,8 +47,7 @@ std::unique_ptr<CImageList> MakeNodeImages()
     images->Create(16, 16, ILC_MASK, 5, 0);
     for (const UINT nID : {316u, 317u, 318u, 320u, 319u}) {
         CBitmap bitmap;
-        *bitmap.GetImage() =
-            QImage(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nID)).convertToFormat(QImage::Format_RGB32);
+        *bitmap.GetImage() = LoadProgramBitmap(nID);
         images->Add(&bitmap, RGB(255, 0, 255));
     }
     return images;
