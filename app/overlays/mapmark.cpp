@@ -439,7 +439,7 @@ CMapLinkMark::CMapLinkMark(const CString& linkText)
 
     std::string code = fields[1];
     platform::text::MbsMakeUpper(code);
-    const bool digits = !code.empty() && code.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits = code.find_first_not_of("0123456789") == std::string::npos;
     if (code.size() < 4 && digits)
         code = "KIV" + code;
     m_strLinkCode = code.c_str();
