@@ -172,6 +172,16 @@ void CKivCustomPointFile::AppendDefaultGenre()
     m_genres.push_back(PointGenre{0, CString(), kGenreGreen, 1});
 }
 
+void CKivCustomPointFile::StartNew()
+{
+    RemoveAll();
+    ResetGenres();
+    AppendDefaultGenre();
+    m_nNextGenre = 1;
+    m_strFileName = "default.rdc";
+    m_bBound = 0;
+}
+
 void CKivCustomPointFile::ResetGenres()
 {
     m_genres.clear();

@@ -6,6 +6,7 @@
 // draws it. User-interface thread only.
 
 #include "pointfile.h"
+#include "sortlistctrl.h"
 
 class CArchive;
 
@@ -16,7 +17,8 @@ struct PointGenre {
     LONG visible = 1;
 };
 
-class CPointRecord : public CMapLinkMarkEx {
+// Sorted in the registration dialog's list by title and genre.
+class CPointRecord : public CMapLinkMarkEx, public CSortListRecord {
 public:
     CPointRecord(const CLatLong& position, const CString& title, int nShapeKind, int bLink, const CString& target,
                  const CString& location, const CString& linkTitle);
@@ -37,6 +39,8 @@ public:
     }
     // Blue underlined text while the point carries a link, else black.
     void ShowLinkStyle();
+    CString GetSortTitle() const override { return GetTitle(); }
+    LONG GetSortGenre() const override { return m_nGenre; }
 
     LONG m_nID = 0;
     LONG m_nGenre = 0;
@@ -73,6 +77,9 @@ public:
     const PointGenre* GenreOf(const CPointRecord& point) const;
     // Appends the no-genre entry (code 0, green, shown).
     void AppendDefaultGenre();
+    // An empty unbound "default.rdc" with the no-genre entry; the next
+    // point ID goes on counting.
+    void StartNew();
     void ResetGenres();
 
     int LoadArchive();

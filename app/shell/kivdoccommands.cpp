@@ -51,6 +51,10 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     // The menu of the map's right click, whose owner is the view, reaches
     // no further than here.
     ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
+    ON_COMMAND(ID_POINTS_NEW, OnNewPoints)
+    ON_COMMAND(ID_POINTS_OPEN, OnOpenPoints)
+    ON_UPDATE_COMMAND_UI(ID_POINTS_NEW, OnUpdatePoints)
+    ON_UPDATE_COMMAND_UI(ID_POINTS_OPEN, OnUpdatePoints)
 END_COMMAND_MAP()
 
 LONG CKivDoc::LayerButtonScale(int n) const

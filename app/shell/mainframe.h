@@ -13,6 +13,8 @@
 #include "neighbourbars.h"
 #include "neighbourdialogs.h"
 
+#include "app/points/pointregisterdlg.h"
+
 #include "framerulerhost.h"
 
 #include "app/export/exifinfodlg.h"

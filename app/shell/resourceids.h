@@ -28,3 +28,6 @@ enum : UINT {
     IDR_ICON_BAR = 171,           // tool bar
     IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar
 };
+
+// The commands that open the point registration dialog.
+enum : UINT { ID_POINTS_NEW = 32830, ID_POINTS_OPEN = 32798 };
