@@ -79,10 +79,9 @@ BOOL CGenreNameDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_NAME, m_strName);
-    if (auto* edit = static_cast<CEdit*>(GetDlgItem(IDC_NAME))) {
-        edit->SetSel(0, -1);
-        edit->SetFocus();
-    }
+    m_edit.SubclassDlgItem(IDC_NAME, this);
+    m_edit.SetSel(0, -1);
+    m_edit.SetFocus();
     return FALSE;
 }
 

@@ -8,6 +8,7 @@
 #include "custompointfile.h"
 
 #include "platform/win/dialog.h"
+#include "platform/win/edit.h"
 #include "platform/win/listbox.h"
 
 class CComboBox;
@@ -35,6 +36,7 @@ private:
     void OnNameChange();
 
     CString m_strName;
+    CEdit m_edit;
 };
 
 class CGenreEditDialog : public CDialog {

@@ -121,9 +121,16 @@ int CKivPointFile::ExportDialog(int bSaveAs, const CString& path)
     CFileDialog dialog(FALSE, PathExtension(path), path, 0, DialogFilter(path));
     if (dialog.DoModal() != IDOK)
         return 0;
+    const CString previous = m_strFileName;
+    const int bound = m_bBound;
     m_strFileName = dialog.GetPathName();
     m_bBound = 1;
-    return Save();
+    if (Save())
+        return 1;
+    // A name that could not be written is not the list's file.
+    m_strFileName = previous;
+    m_bBound = bound;
+    return 0;
 }
 
 void CKivPointFile::Draw(CDC* pDC)

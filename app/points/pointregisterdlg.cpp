@@ -404,7 +404,9 @@ void CPointRegisterDialog::OnDetail()
         return;
     if (!m_pDetail)
         m_pDetail = std::make_unique<CPointDetailDialog>(this, m_pHost);
-    if (m_pDetail->Create(m_pFile, PointOfRow(row), this))
+    // The detail dialog stands beside this one, which it disables until it
+    // reports back.
+    if (m_pDetail->Create(m_pFile, PointOfRow(row), GetParent()))
         EnableWindow(FALSE);
 }
 

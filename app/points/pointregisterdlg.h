@@ -76,6 +76,7 @@ public:
     void OnDetailClosed(BOOL bChanged);
     BOOL IsModified() const { return m_bModified; }
     CPointDetailDialog* GetDetailDialog() const { return m_pDetail.get(); }
+    CSortListCtrl& GetList() { return m_list; }
 
     BOOL OnInitDialog() override;
     void OnCancel() override;
