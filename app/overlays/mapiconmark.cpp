@@ -145,26 +145,25 @@ void CMapIconMark::DrawAt(CDC* pDC, CPoint anchor)
     }
 }
 
-template <typename Action> void CMapIconMark::WithLabel(CKivMap* pMap, Action action)
+CMapShape CMapIconMark::Label(CKivMap* pMap) const
 {
-    if (m_strLabel.IsEmpty())
-        return;
     CPoint point;
     GetWindowPoint(point, pMap);
-    CMapShape label = LabelBeside(pMap, point, GetHalfWidth(), m_strLabel);
-    action(label);
+    return LabelBeside(pMap, point, GetHalfWidth(), m_strLabel);
 }
 
 void CMapIconMark::Draw(CDC* pDC, CKivMap* pMap)
 {
     CMapGraphic::Draw(pDC, pMap);
-    WithLabel(pMap, [&](CMapShape& label) { label.Draw(pDC, pMap); });
+    if (!m_strLabel.IsEmpty())
+        Label(pMap).Draw(pDC, pMap);
 }
 
 void CMapIconMark::Invalidate(CWnd* pWnd, CKivMap* pMap)
 {
     CMapGraphic::Invalidate(pWnd, pMap);
-    WithLabel(pMap, [&](CMapShape& label) { label.Invalidate(pWnd, pMap); });
+    if (!m_strLabel.IsEmpty())
+        Label(pMap).Invalidate(pWnd, pMap);
 }
 
 const HICON* CMapIconMark::GetIconHandle() const
@@ -289,22 +288,23 @@ void CMapSymbolMarkEx::DrawAt(CDC* pDC, CPoint anchor)
     pDC->SelectObject(pOldPen);
 }
 
+CMapShape CMapSymbolMarkEx::Label(CKivMap* pMap) const
+{
+    CPoint point;
+    GetWindowPoint(point, pMap);
+    return LabelBeside(pMap, point, kSymbolTextOffset, m_strText);
+}
+
 void CMapSymbolMarkEx::Draw(CDC* pDC, CKivMap* pMap)
 {
     CMapGraphic::Draw(pDC, pMap);
-    if (m_strText.IsEmpty())
-        return;
-    CPoint point;
-    GetWindowPoint(point, pMap);
-    LabelBeside(pMap, point, kSymbolTextOffset, m_strText).Draw(pDC, pMap);
+    if (!m_strText.IsEmpty())
+        Label(pMap).Draw(pDC, pMap);
 }
 
 void CMapSymbolMarkEx::Invalidate(CWnd* pWnd, CKivMap* pMap)
 {
     CMapGraphic::Invalidate(pWnd, pMap);
-    if (m_strText.IsEmpty())
-        return;
-    CPoint point;
-    GetWindowPoint(point, pMap);
-    LabelBeside(pMap, point, kSymbolTextOffset, m_strText).Invalidate(pWnd, pMap);
+    if (!m_strText.IsEmpty())
+        Label(pMap).Invalidate(pWnd, pMap);
 }

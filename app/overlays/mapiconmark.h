@@ -14,6 +14,7 @@
 #include <memory>
 
 class CImageList;
+class CMapShape;
 
 class CMapIconMark : public CMapGraphic {
 public:
@@ -56,7 +57,7 @@ private:
     CSize IconSize() const;
     HICON DrawnIcon() const;
     // The label beside the icon, as a temporary balloon.
-    template <typename Action> void WithLabel(CKivMap* pMap, Action action);
+    CMapShape Label(CKivMap* pMap) const;
 
     CLatLong m_position;
     int m_bImageList = 0;
@@ -112,4 +113,8 @@ public:
 
     COLORREF m_crSecond = 0x00FF00;
     CString m_strText;
+
+private:
+    // The text beside the symbol, as a temporary balloon.
+    CMapShape Label(CKivMap* pMap) const;
 };

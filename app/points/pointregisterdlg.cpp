@@ -482,23 +482,18 @@ void CPointRegisterDialog::OnGenreEdit()
     InvalidateAllPoints();
 }
 
-void CPointRegisterDialog::OnTextMode()
-{
-    InvalidateAllPoints();
-    m_nDisplay = 0;
-    m_pFile->SetState(1);
-    m_pFile->m_bHitTest = 1;
-    m_pFile->m_nDisplayMode = CKivCustomPointFile::kModeText;
-    InvalidateAllPoints();
-}
+void CPointRegisterDialog::OnTextMode() { SetDisplay(0); }
 
-void CPointRegisterDialog::OnDotMode()
+void CPointRegisterDialog::OnDotMode() { SetDisplay(1); }
+
+void CPointRegisterDialog::SetDisplay(int nDisplay)
 {
     InvalidateAllPoints();
-    m_nDisplay = 1;
+    m_nDisplay = nDisplay;
     m_pFile->SetState(1);
-    m_pFile->m_bHitTest = 0;
-    m_pFile->m_nDisplayMode = CKivCustomPointFile::kModeDots;
+    // Dots are not picked by the mouse.
+    m_pFile->m_bHitTest = nDisplay == 0 ? 1 : 0;
+    m_pFile->m_nDisplayMode = nDisplay == 0 ? CKivCustomPointFile::kModeText : CKivCustomPointFile::kModeDots;
     InvalidateAllPoints();
 }
 

@@ -96,6 +96,8 @@ private:
     void OnGenreEdit();
     void OnTextMode();
     void OnDotMode();
+    // 0: the points as their labels ("文字"), 1: as dots ("ﾎﾟｲﾝﾄ").
+    void SetDisplay(int nDisplay);
     void OnFileNew();
     void OnFileOpen();
     void OnFileSave();
