@@ -1,7 +1,7 @@
 #include "mapiconmark.h"
 
 #include "dibfile.h"
-#include "mapmark.h"
+#include "mapshape.h"
 
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"

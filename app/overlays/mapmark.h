@@ -1,8 +1,7 @@
 #pragma once
-// Text labels tied to a position: CMapMark draws the bare text, CMapShape a
-// balloon (a framed or underlined box with a pointer triangle, or a label
-// apart joined by a leader line), CMapLinkMark and CMapLinkMarkEx carry a
-// link besides. An optional icon (CMapIconMark) is owned by the mark.
+// Text labels tied to a position: CNamedPosition, and CMapMark, which draws
+// the bare text (the balloons of mapshape.h build on it). An optional icon
+// (CMapIconMark) is owned by the mark.
 //
 // Texts are CP932 and are measured and drawn with the font selected in the
 // device context, made bold or underlined for the label when asked. Window
@@ -93,6 +92,8 @@ protected:
     virtual COLORREF HighlightTextColor() const { return m_crHighlight; }
     void DrawLabelText(CDC* pDC, CPoint anchor);
     static void DrawLeader(CDC* pDC, CPoint from, CPoint to);
+    // The rectangle between two points, put in order.
+    static CRect Between(CPoint a, CPoint b);
 
     std::unique_ptr<CMapIconMark> m_pIcon;
     CNamedPosition m_named;
@@ -100,70 +101,4 @@ protected:
 
 private:
     friend class CLabelFontScope;
-};
-
-// The balloon label.
-class CMapShape : public CMapMark {
-public:
-    enum FrameStyle : int { kNoFrame = 0, kBox = 1, kUnderline = 2 };
-
-    CMapShape() = default;
-    CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon = nullptr,
-              const SIZE* pIconSize = nullptr);
-    CMapShape(const CNamedPosition& named, std::unique_ptr<CMapIconMark> pIcon, int bPointer);
-
-    void Draw(CDC* pDC, CKivMap* pMap) override;
-    void Invalidate(CWnd* pWnd, CKivMap* pMap) override;
-    using CMapMark::HitTest;
-    BOOL HitTest(CPoint point, CDC* pDC, CKivMap* pMap) override;
-    BOOL HitTestRect(const CRect& rect, CDC* pDC, CKivMap* pMap) override;
-    // Whether the square of half-side nTolerance round the label's anchor
-    // meets the rectangle (window points).
-    BOOL HitTest(const CRect& rect, int nTolerance, CKivMap* pMap);
-    void DrawAt(CDC* pDC, CPoint anchor) override;
-    CPoint GetLabelAnchor(CKivMap* pMap) override;
-
-    int m_nFrameStyle = kBox;
-    COLORREF m_crFrame = 0xFF0000;
-    int m_bFilledBox = 1;
-    COLORREF m_crPointer = 0x0000FF;
-    // The pointer triangle at the position (a registered point's shape kind).
-    int m_bPointer = 1;
-
-protected:
-    CSize TextMargins() const override { return CSize(5, 3); }
-    COLORREF HighlightTextColor() const override { return 0xBFBFBF; }
-
-private:
-    // The black shadow of a filled box.
-    CRect ShadowRect(const CRect& box) const;
-    bool PointerShown() const { return !m_bLabelApart && m_bPointer && !m_pIcon; }
-};
-
-// A label with a link: "title,code,number,latitude,longitude".
-class CMapLinkMark : public CMapShape {
-public:
-    // An empty link text gives an empty label and the title "地図".
-    explicit CMapLinkMark(const CString& linkText);
-
-    // Built from the fields when empty.
-    const CString& GetTitle();
-
-    CString m_strTitle;
-    CString m_strLinkCode;
-    LONG m_nLinkNumber = 0;
-};
-
-// A label with a kind word and three strings that its owner gives meaning.
-class CMapLinkMarkEx : public CMapShape {
-public:
-    CMapLinkMarkEx() = default;
-    CMapLinkMarkEx(const CLatLong& position, const CString& text, int bPointer, int nKind, const CString& first,
-                   const CString& second, const CString& third);
-
-    void SetInfo(int nKind, const CString& first, const CString& second, const CString& third);
-
-    CString m_strTitle;
-    int m_nKind = 0;
-    CString m_strInfo[3];
 };

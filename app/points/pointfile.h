@@ -5,7 +5,7 @@
 // bold copy of one point's label. The list owns its objects; the document
 // or dialog that makes a point file owns it. User-interface thread only.
 
-#include "app/overlays/mapmark.h"
+#include "app/overlays/mapshape.h"
 #include "platform/core/cstring.h"
 
 #include <memory>

@@ -193,8 +193,10 @@ BOOL CPointRegisterDialog::OnInitDialog()
     ShowFileInfo();
     GetDlgItem(IDC_MOVE)->EnableWindow(FALSE);
     const CRect saved = m_pHost->ReadDialogRect();
+    // Placed as GetWindowRect measured it when the window was destroyed,
+    // neither raised nor activated.
     if (saved.left || saved.top || saved.right || saved.bottom)
-        SetWindowPos(nullptr, saved.left, saved.top, saved.Width(), saved.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveWindow(&saved, TRUE);
     return TRUE;
 }
 

@@ -5,7 +5,7 @@
 #include "fakemapfixture.h"
 
 #include "app/overlays/mapiconmark.h"
-#include "app/overlays/mapmark.h"
+#include "app/overlays/mapshape.h"
 #include "platform/gdi/rgn.h"
 #include "platform/text/cp932.h"
 
