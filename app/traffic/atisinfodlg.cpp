@@ -205,13 +205,6 @@ void CAtisInfoDlg::OnSettings()
         return;
     sheet.SaveToSettings();
     m_pSession->m_settings = settings;
-    if (!m_strContentsFile.IsEmpty()) {
-        try {
-            CContentsSettings(m_strContentsFile).SaveAtisSettings(settings);
-        } catch (const CException&) {
-            // The session keeps them for this run.
-        }
-    }
 }
 
 void CAtisInfoDlg::OnCancel()

@@ -38,9 +38,10 @@ public:
     BOOL Create(CWnd* pParent);
     // Copies the settings into the session (made the first time).
     void SetSettings(const AtisSettings& settings);
-    // The contents settings file the settings sheet saves to; none keeps
-    // them with the session only.
+    // The contents settings file whose "atis" settings the session holds;
+    // the document saves them there when it closes the dialog.
     void SetContentsFile(const CString& path) { m_strContentsFile = path; }
+    const CString& GetContentsFile() const { return m_strContentsFile; }
     // Without a modem only the close button stays enabled.
     void StartUp();
 
