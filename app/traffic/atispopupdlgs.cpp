@@ -81,6 +81,13 @@ CAtisDialQ2Dlg::CAtisDialQ2Dlg(CWnd* pParent) : CDialog(kDialQ2Template, pParent
 
 CAtisNiftyDlg::CAtisNiftyDlg(CWnd* pParent) : CDialog(kNiftyTemplate, pParent) {}
 
+BOOL CAtisTitledDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetWindowText(m_strTitle);
+    return TRUE;
+}
+
 CAtisJamDlg::CAtisJamDlg(CWnd* pParent) : CDialog(kJamTemplate, pParent) {}
 
 void CAtisJamDlg::DoDataExchange(CDataExchange* pDX)
@@ -90,51 +97,30 @@ void CAtisJamDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LEVEL, m_strLevel);
 }
 
-CAtisRegulationDlg::CAtisRegulationDlg(CWnd* pParent) : CDialog(kRegulationTemplate, pParent) {}
-
-BOOL CAtisRegulationDlg::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    SetWindowText(m_strTitle);
-    return TRUE;
-}
+CAtisRegulationDlg::CAtisRegulationDlg(CWnd* pParent) : CAtisTitledDlg(kRegulationTemplate, pParent) {}
 
 void CAtisRegulationDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CAtisTitledDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_REGULATION, m_strRegulation);
     DDX_Text(pDX, IDC_END_TIME, m_strEndTime);
     DDX_Text(pDX, IDC_CAUSE, m_strCause);
 }
 
-CAtisParkingDlg::CAtisParkingDlg(CWnd* pParent) : CDialog(kParkingTemplate, pParent) {}
-
-BOOL CAtisParkingDlg::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    SetWindowText(m_strTitle);
-    return TRUE;
-}
+CAtisParkingDlg::CAtisParkingDlg(CWnd* pParent) : CAtisTitledDlg(kParkingTemplate, pParent) {}
 
 void CAtisParkingDlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CAtisTitledDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_NAME, m_strName);
     DDX_Text(pDX, IDC_STATUS, m_strStatus);
 }
 
-CAtisRegulation2Dlg::CAtisRegulation2Dlg(CWnd* pParent) : CDialog(kRegulation2Template, pParent) {}
-
-BOOL CAtisRegulation2Dlg::OnInitDialog()
-{
-    CDialog::OnInitDialog();
-    SetWindowText(m_strTitle);
-    return TRUE;
-}
+CAtisRegulation2Dlg::CAtisRegulation2Dlg(CWnd* pParent) : CAtisTitledDlg(kRegulation2Template, pParent) {}
 
 void CAtisRegulation2Dlg::DoDataExchange(CDataExchange* pDX)
 {
-    CDialog::DoDataExchange(pDX);
+    CAtisTitledDlg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_REGULATION, m_strRegulation);
     DDX_Text(pDX, IDC_END_TIME, m_strEndTime);
     DDX_Text(pDX, IDC_CAUSE, m_strCause);

@@ -36,8 +36,19 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
+// A record pop-up that takes its title string as caption.
+class CAtisTitledDlg : public CDialog {
+public:
+    using CDialog::CDialog;
+
+    CString m_strTitle;
+
+protected:
+    BOOL OnInitDialog() override;
+};
+
 // Dialog 378, captioned with its title.
-class CAtisRegulationDlg : public CDialog {
+class CAtisRegulationDlg : public CAtisTitledDlg {
 public:
     enum { IDD = 378, IDC_REGULATION = 1029, IDC_END_TIME = 1030, IDC_CAUSE = 1031 };
     explicit CAtisRegulationDlg(CWnd* pParent = nullptr);
@@ -45,31 +56,27 @@ public:
     CString m_strRegulation;
     CString m_strEndTime;
     CString m_strCause;
-    CString m_strTitle;
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // Dialog 379, captioned with its title.
-class CAtisParkingDlg : public CDialog {
+class CAtisParkingDlg : public CAtisTitledDlg {
 public:
     enum { IDD = 379, IDC_NAME = 1033, IDC_STATUS = 1034 };
     explicit CAtisParkingDlg(CWnd* pParent = nullptr);
 
     CString m_strName;
     CString m_strStatus;
-    CString m_strTitle;
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
 // Dialog 380: a regulation with its description and place names, captioned
 // with its title.
-class CAtisRegulation2Dlg : public CDialog {
+class CAtisRegulation2Dlg : public CAtisTitledDlg {
 public:
     enum {
         IDD = 380,
@@ -90,9 +97,7 @@ public:
     CString m_strPlace;       // 3 characters
     CString m_strUpstream;    // 6 characters
     CString m_strDownstream;  // 6 characters
-    CString m_strTitle;
 
 protected:
-    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 };
