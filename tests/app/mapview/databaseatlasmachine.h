@@ -44,6 +44,9 @@ public:
             << error;
     }
 
+    // A file of drive K: ("sample/Sample.ini").
+    std::string ReadAtlasFile(const std::string& name) const { return m_drive.Read(name); }
+
     // The atlas's settings without the line of the key ("searchdbfile").
     void DropSetting(const std::string& key) const
     {

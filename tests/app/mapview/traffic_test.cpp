@@ -57,7 +57,6 @@ protected:
     }
 
     DatabaseAtlasMachine m_machine;
-    ProgramRun m_run;
 };
 
 TEST_F(TrafficProgramTest, TheItemOpensOneDialogThatCallsAndClosingTheProgramHangsUp)
@@ -67,8 +66,9 @@ TEST_F(TrafficProgramTest, TheItemOpensOneDialogThatCallsAndClosingTheProgramHan
                    "expect +++\nreply OK\nexpect ATH\nreply OK\n",
                    15000);
     Install(peer);
-    ASSERT_TRUE(m_run.Start());
-    CMainFrame* frame = m_run.Frame();
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    CMainFrame* frame = run.Frame();
     auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
 
@@ -93,8 +93,28 @@ TEST_F(TrafficProgramTest, TheItemOpensOneDialogThatCallsAndClosingTheProgramHan
     ASSERT_TRUE(PumpUntil(
         [&] { return Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text() == QString::fromUtf8("交通情報受信中。"); },
         10000));
-    m_run.Close();
+    run.Close();
     EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
+}
+
+TEST_F(TrafficProgramTest, TheDialogsSettingsAreSavedWhenTheyChanged)
+{
+    ModemPeer peer("", 1000);  // never dialled
+    Install(peer);
+    const std::string before = m_machine.ReadAtlasFile("sample/Sample.ini");
+    for (const int lineWidth : {2, 4}) {  // as loaded, then changed
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+        ASSERT_TRUE(doc->OpenTrafficInfo());
+        doc->m_pAtisHost->GetDialog()->GetSession()->m_settings.m_nLineWidth = lineWidth;
+        run.Close();
+        const std::string after = m_machine.ReadAtlasFile("sample/Sample.ini");
+        if (lineWidth == 2)
+            EXPECT_EQ(after, before) << "nothing changed, nothing written";
+        else
+            EXPECT_NE(after.find("linewidth=4\r\n"), std::string::npos) << after;
+    }
 }
 
 } // namespace

@@ -186,6 +186,7 @@ TEST_F(AtisDialogs, PaidConnectionsAskFirstAndACancelStartsNoCall)
         EXPECT_TRUE(Button(CAtisInfoDlg::IDC_SETTINGS)->isEnabled());
         m_dialog.DestroyWindow();
     }
+    EXPECT_EQ(peer.Received(), "") << "the modem was never spoken to";
 }
 
 TEST_F(AtisDialogs, WithoutAModemOnlyCloseIsLeft)
