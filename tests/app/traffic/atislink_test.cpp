@@ -87,6 +87,27 @@ const std::vector<std::string> kCentreProgress = {
     Sjis("渋滞、駐車場情報受信中。"),             Sjis("受信終了しました。"),
 };
 
+TEST_F(AtisLink, TheConnectionTypeChoosesAccountAndNumber)
+{
+    struct Case {
+        int connectionType;
+        const char* id;
+        const char* password;
+        const char* number;
+    };
+    const Case cases[] = {
+        {CAtisSession::kDialQ2, "RMT20417", "71C30582", "0990123456"},
+        {CAtisSession::kDirect, "myid", "mypass", "0355556666"},
+        {CAtisSession::kGateway, "RMP20417", "71C30582", "0312345678"},
+    };
+    for (const Case& c : cases) {
+        m_session.m_settings.m_nConnectCode = c.connectionType;
+        EXPECT_EQ(m_session.GetLoginId().str(), c.id);
+        EXPECT_EQ(m_session.GetLoginPassword().str(), c.password);
+        EXPECT_EQ(m_session.GetDialNumber().str(), c.number);
+    }
+}
+
 TEST_F(AtisLink, CallsTheCentreDirectlyOrByDialQ2AndReceivesBothBlocks)
 {
     struct Case {
