@@ -8,9 +8,9 @@
 // User-interface thread only.
 
 #include "contextmenus.h"
+#include "docatishost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
-#include "docatishost.h"
 #include "doctollhost.h"
 #include "gpsstationtable.h"
 #include "mpscontroler.h"
