@@ -37,6 +37,10 @@ constexpr UINT IDI_ICON_GROUP_FIRST = 1310;
 constexpr UINT IDS_ICON_ID_FIRST = 11310;
 constexpr UINT IDI_DEFAULT_ICON = 301;
 
+// The engines of the module share one default icon, loaded by the first
+// and destroyed by the last.
+int g_nDefaultIconUsers = 0;
+
 // The edition whose special searches and drive changes the engine enables.
 constexpr const char* kSpecialEdition = "WGZM23";
 
@@ -117,6 +121,10 @@ CKivMapEngine::~CKivMapEngine()
     m_scriptController.ReleaseDispatch();
     m_iconCollect.ReleaseDispatch();
     m_pIconCache.reset();
+    if (--g_nDefaultIconUsers == 0) {
+        DestroyIcon(CIconCache::GetDefaultIcon());
+        CIconCache::SetDefaultIcon(0);
+    }
     m_pScroller.reset();
     m_contextMenu.ReleaseDispatch();
     CloseArea();
@@ -161,7 +169,8 @@ void CKivMapEngine::LoadBuiltInIcons()
         if (const CResourceEntry* group = AfxGetModuleState().FindResource(RT_GROUP_ICON, IDI_ICON_GROUP_FIRST + offset))
             m_pIconCache->AddResourceIcon(static_cast<DWORD>(std::atoi(id.GetString())), group);
     }
-    CIconCache::SetDefaultIcon(LoadIcon(IDI_DEFAULT_ICON));
+    if (g_nDefaultIconUsers++ == 0)
+        CIconCache::SetDefaultIcon(LoadIcon(IDI_DEFAULT_ICON));
     m_iconCollect.AttachDispatch(m_pObjects->CreateIconCollection(*this, *m_pIconCache));
 }
 
