@@ -174,6 +174,25 @@ TEST_F(MapEngineTest, TheViewOfAnAreaStartsAtTheBooksFirstPlace)
     EXPECT_EQ(m_site.m_pageChanges.size(), 1u) << "a new view forgets the page of the old";
 }
 
+TEST_F(MapEngineTest, TheSampleAtlasOpensAtItsFirstPlaceAndZoomsThroughItsLayers)
+{
+    Open("KIV900");
+    const CKivBook& book = *Engine().GetBook();
+    EXPECT_EQ(Engine().GetCurrentLayer(), book.m_pDefLayer);
+    EXPECT_EQ(CurrentScale(), 150000.0);
+    ExpectNear(Centre(), {"the first place", book.m_defPos.latitude, book.m_defPos.longitude}, 0.001);
+    ASSERT_EQ(m_site.m_pageChanges.size(), 1u);
+    EXPECT_FALSE(m_site.m_pageChanges[0][2].empty()) << "the first place lies on a sheet";
+
+    const Place station{"Tokyo Station", kTokyoStation.latitude, kTokyoStation.longitude};
+    ASSERT_TRUE(MoveTo(station, lmNoChange, 0));
+    EXPECT_TRUE(Engine().Zoom());
+    EXPECT_EQ(CurrentScale(), 30000.0);
+    EXPECT_TRUE(Engine().Wide());
+    EXPECT_EQ(CurrentScale(), 3000000.0);
+    ExpectNear(Centre(), station, 0.01);
+}
+
 TEST_F(MapEngineTest, ABookWhoseFirstScaleMatchesNoLayerShowsTheFirstLayerWithABlock)
 {
     Open("KIV930");
