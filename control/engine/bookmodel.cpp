@@ -126,6 +126,22 @@ int IntersectPlaneRect(CKivLayer& layer, const CDblRect& rect)
     return subtracted && last == NULLREGION ? irCompletely : irPartially;
 }
 
+BOOL OverlapsRect(const CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
+{
+    for (POSITION blockPos = layer.m_blocks.GetHeadPosition(); blockPos;) {
+        const CKivLayerBlock* block = layer.m_blocks.GetNext(blockPos);
+        if (!block->m_pProjection)
+            continue;
+        const CDblRect rect(block->m_pProjection->LatLongToPlane(corner1), block->m_pProjection->LatLongToPlane(corner2));
+        for (POSITION pagePos = block->m_pages.GetHeadPosition(); pagePos;) {
+            CDblRect met;
+            if (block->m_pages.GetNext(pagePos)->m_rcBounds.Intersect(met, rect))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
 CKivLayer* FindLayerForRect(CKivBook& book, const CLatLong& corner1, const CLatLong& corner2, double minScale)
 {
     CKivLayer* found = nullptr;

@@ -55,6 +55,11 @@ int IntersectRect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& cor
 // projections differ.
 int IntersectPlaneRect(CKivLayer& layer, const CDblRect& rect);
 
+// Whether the bounds of a page of one of the layer's blocks meet the
+// rectangle of the two corners (degrees), put into each block's own plane;
+// touching counts. Moves nothing.
+BOOL OverlapsRect(const CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2);
+
 // Of the layers of at least the scale that cover the rectangle completely,
 // the one of the smallest scale, the first of equals; null when none does.
 // Every layer of at least the scale is tested.

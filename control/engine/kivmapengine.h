@@ -93,7 +93,10 @@ public:
     // reloads its shared data when the module's edition differs.
     void SetSpecUse(const char* name);
     const CString& GetSpecUse() const { return m_strSpecUse; }
-    BOOL IsSpecialUse() const { return m_bSpecialSearch; }
+    // Set while the edition is "WGZM23": its special searches, and its
+    // user areas' drive changes.
+    BOOL IsSpecialSearch() const { return m_bSpecialSearch; }
+    BOOL IsSpecialDrive() const { return m_bSpecialDrive; }
 
     // Moves (2.102 of the control's design). Each returns FALSE, moving
     // nothing, without a scroller, for an unknown layer mode, a scale no
@@ -184,7 +187,11 @@ public:
     LONG GetVisibleText() const { return m_nVisibleText; }
     void SetVisibleFigure(BOOL visible) { m_bVisibleFigure = visible; }
     BOOL GetVisibleFigure() const { return m_bVisibleFigure; }
+    void SetVisibleResult(BOOL visible) { m_bVisibleResult = visible; }
+    BOOL GetVisibleResult() const { return m_bVisibleResult; }
     CKivOverlayList& GetTextList() { return m_textList; }
+    CKivOverlayList& GetFigureList() { return m_figureList; }
+    CKivOverlayList& GetResultList() { return m_resultList; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);

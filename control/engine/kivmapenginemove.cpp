@@ -338,6 +338,10 @@ BOOL CKivMapEngine::SwitchLayer(CKivLayer* layer, BOOL noUpdate)
     return TRUE;
 }
 
+// The window around a place that no page of the layer holds may still show
+// some of its pages: they are looked for by their bounds, since the
+// coverage test answers "no overlap" for any rectangle whose centre lies
+// on no page, which would never find one here.
 CKivLayer* CKivMapEngine::FindLayerAt(const CLatLong& point, double scale, const RECT& window)
 {
     if (!m_pBook)
@@ -361,7 +365,7 @@ CKivLayer* CKivMapEngine::FindLayerAt(const CLatLong& point, double scale, const
         CDblPoint sheet, plane1, plane2;
         mapper.PlaneToWorld(plane1, mapper.LogToWorld(sheet, POINT{window.left, window.top}));
         mapper.PlaneToWorld(plane2, mapper.LogToWorld(sheet, POINT{window.right, window.bottom}));
-        if (IntersectRect(*layer, projection.PlaneToLatLong(plane1), projection.PlaneToLatLong(plane2)) != irNolap)
+        if (OverlapsRect(*layer, projection.PlaneToLatLong(plane1), projection.PlaneToLatLong(plane2)))
             return layer;
     }
     return nullptr;

@@ -252,22 +252,27 @@ public:
     // The book in "C:\<folder>" filed as installed under the subkey
     // ("KV91-Test" files it as "KIV910"), or for the user's catalogue only
     // written; returns the INI file's stored path.
-    std::string WriteBook(const std::string& folder, const BookBytes& book, const char* subkey = nullptr)
+    // Its search file is "Search.dat" beside it unless one is given.
+    std::string WriteBook(const std::string& folder, const BookBytes& book, const char* subkey = nullptr,
+                          const std::string& searchFile = "")
     {
         const std::string dir = "C:\\" + folder;
         const std::string ini = dir + "\\Kiv.ini";
+        const std::string search = searchFile.empty() ? dir + "\\Search.dat" : searchFile;
         m_machine.Write(ini, "[kivbook]\r\nversion=2.1\r\ntitle=" + book.title + "\r\n[environ]\r\nserialfile=" + dir +
-                                 "\\Kivbook.srl\r\nblrpath=" + dir + "\\BLR\r\nsearchfile=" + dir +
-                                 "\\Search.dat\r\ninternetlist=" + dir + "\\Net.Lst\r\ninternetgenre=" + dir +
+                                 "\\Kivbook.srl\r\nblrpath=" + dir + "\\BLR\r\nsearchfile=" + search +
+                                 "\r\ninternetlist=" + dir + "\\Net.Lst\r\ninternetgenre=" + dir +
                                  "\\Genre.Lst\r\n");
         m_machine.Write(dir + "\\Kivbook.srl", AsText(BookArchiveWriter().Format2(book)));
-        if (subkey) {
-            std::string error;
-            const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV20\\" + std::string(subkey) +
-                                    "\\Directories]\r\n\"inifile\"=\"" + Escaped(ini) + "\"\r\n";
-            EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
-        }
+        if (subkey)
+            Import("SOFTWARE\\KORU\\KIV20\\" + std::string(subkey) + "\\Directories", "inifile", ini);
         return ini;
+    }
+    // A CD-ROM drive of the letter, on a folder of the machine's drive C:.
+    void AddCdRomDrive(char letter)
+    {
+        Import("SOFTWARE\\KORU\\Drives", std::string(1, letter) + ":",
+               "cdrom|" + m_machine.Native(std::string("C:\\drive-") + letter));
     }
     void Remove(const std::string& stored) { m_machine.Remove(stored); }
 
@@ -292,6 +297,13 @@ public:
     }
 
 private:
+    void Import(const std::string& key, const std::string& name, const std::string& value)
+    {
+        std::string error;
+        const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\" + key + "]\r\n\"" + name + "\"=\"" +
+                                Escaped(value) + "\"\r\n";
+        EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
+    }
     static std::string Escaped(const std::string& path)
     {
         std::string escaped;

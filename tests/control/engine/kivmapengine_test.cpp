@@ -129,6 +129,41 @@ TEST_F(MapEngineTest, AreasOpenAndCloseThroughTheModule)
         EXPECT_EQ(CKivMapEngine::AreaCodeToName(test.code), Text(test.name)) << test.code;
 }
 
+TEST_F(MapEngineTest, TheSearchFileFollowsTheBooksCdRomToItsNewDrive)
+{
+    m_atlas.AddCdRomDrive('E');
+    m_atlas.AddCdRomDrive('F');
+    m_atlas.Shelf().AddBook("KIV940", m_atlas.WriteBook("T94", NagoyaBook(), nullptr, "E:\\MAP\\Search.dat").c_str());
+    Open("KIV940");
+    EXPECT_EQ(Engine().GetSearchFilePath().str(), "E:\\MAP\\Search.dat");
+    ASSERT_TRUE(m_atlas.Shelf().m_pAdded->ChangeDrive("KIV940", "F"));
+    EXPECT_EQ(Engine().GetSearchFilePath().str(), "F:\\MAP\\Search.dat");
+}
+
+TEST_F(MapEngineTest, TheLayerToPaintAtAPlace)
+{
+    Open("KIV910");
+    CKivBook& book = *Engine().GetBook();
+    CKivLayer* const detail = FindLayerByScale(book, 25000.0);
+    const Place northOfPages{"1.3 km north of the west page", kTokyoWest.latitude + 0.03, kTokyoWest.longitude};
+    const struct {
+        const Place* place;
+        double scale;
+        RECT window;
+        CKivLayer* expected;
+    } kCases[] = {
+        {&kTokyoWest, 25000.0, {0, 0, kWidth, kHeight}, detail},
+        {&northOfPages, 25000.0, {0, 0, 4000, 4000}, detail},  // the window reaches the page
+        {&northOfPages, 25000.0, {0, 0, kWidth, kHeight}, nullptr},
+        {&kTokyoWest, 30000.0, {0, 0, kWidth, kHeight}, nullptr},
+    };
+    for (const auto& test : kCases) {
+        SCOPED_TRACE(std::string(test.place->name) + " " + std::to_string(test.window.right));
+        EXPECT_EQ(Engine().FindLayerAt(CLatLong(test.place->latitude, test.place->longitude), test.scale, test.window),
+                  test.expected);
+    }
+}
+
 TEST_F(MapEngineTest, TheObjectsItOwnsAreMadeInOrderAndReleased)
 {
     Open("KIV910");
@@ -452,7 +487,8 @@ TEST_F(MapEngineTest, TheEditionReloadsTheModuleOnlyWhenItsEditionDiffers)
     Engine();
     Engine().SetSpecUse("WGZM23");
     EXPECT_EQ(Engine().GetSpecUse().str(), "WGZM23");
-    EXPECT_TRUE(Engine().IsSpecialUse());
+    EXPECT_TRUE(Engine().IsSpecialSearch());
+    EXPECT_TRUE(Engine().IsSpecialDrive());
     EXPECT_EQ(m_module.m_strEdition.str(), "WGZM23");
     EXPECT_EQ(m_module.m_nReloads, 1);
     EXPECT_EQ(m_objects.MadeOf("areas"), 2);
@@ -463,7 +499,8 @@ TEST_F(MapEngineTest, TheEditionReloadsTheModuleOnlyWhenItsEditionDiffers)
     m_module.m_strEdition = "";
     Engine().SetSpecUse(nullptr);
     EXPECT_TRUE(Engine().GetSpecUse().IsEmpty());
-    EXPECT_FALSE(Engine().IsSpecialUse());
+    EXPECT_FALSE(Engine().IsSpecialSearch());
+    EXPECT_FALSE(Engine().IsSpecialDrive());
     EXPECT_EQ(m_module.m_nReloads, 1) << "the module's edition already";
 }
 
