@@ -105,7 +105,8 @@ public:
     // The corners in degrees (x latitude, y longitude). Without crossArea
     // the engine's book alone; with it every installed area, then every
     // user area, the area switched to the one whose layer shows the
-    // rectangle at the smallest scale. FALSE without a window of some size.
+    // rectangle at the smallest scale. A move that fits the rectangle to
+    // the window fails without a window of some size.
     BOOL MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode, BOOL crossArea);
     // The place shown at the window point (client pixels), which must lie
     // in the client rectangle.
@@ -237,6 +238,9 @@ private:
     void SetScrollExtent(const CKivLayer& layer);
     // The sheet point of a position with the layer's current block.
     bool LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const;
+    // The width and height, in plane metres of the current layer's block,
+    // of the rectangle of the two corners; false without a layer.
+    bool PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const;
     // The position under a window point with the current layer.
     bool WindowToLatLong(const POINT& point, CLatLong& position) const;
     bool GetClientRect(RECT& rect) const;

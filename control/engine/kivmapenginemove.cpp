@@ -15,6 +15,7 @@
 #include "foundation/projection.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -29,29 +30,15 @@ LONG ScaleOf(const CKivLayer* layer)
     return layer ? SaturatedTrunc(layer->m_dScale) : 0;
 }
 
-// A rectangle's corners as milliseconds of arc, ordered, and its centre
-// taken between them in whole milliseconds.
-struct CMsecRect {
-    CMsecRect(const CDblPoint& corner1, const CDblPoint& corner2)
-    {
-        const LONG latitude1 = DegreesToMsec(corner1.x);
-        const LONG latitude2 = DegreesToMsec(corner2.x);
-        const LONG longitude1 = DegreesToMsec(corner1.y);
-        const LONG longitude2 = DegreesToMsec(corner2.y);
-        south = std::min(latitude1, latitude2);
-        north = std::max(latitude1, latitude2);
-        west = std::min(longitude1, longitude2);
-        east = std::max(longitude1, longitude2);
-        centre = MsecToLatLong(static_cast<LONG>((std::int64_t{south} + north) / 2),
-                               static_cast<LONG>((std::int64_t{west} + east) / 2));
-    }
-
-    LONG south;
-    LONG north;
-    LONG west;
-    LONG east;
-    CLatLong centre;
-};
+// The centre of a rectangle (corners in degrees, x latitude, y longitude),
+// taken between its corners in whole milliseconds of arc.
+CLatLong RectCentre(const CDblPoint& corner1, const CDblPoint& corner2)
+{
+    const auto middle = [](double first, double second) {
+        return static_cast<LONG>((std::int64_t{DegreesToMsec(first)} + DegreesToMsec(second)) / 2);
+    };
+    return MsecToLatLong(middle(corner1.x, corner2.x), middle(corner1.y, corner2.y));
+}
 
 // The books the cross-area search opened, each released when the search
 // ends however it ends.
@@ -161,12 +148,12 @@ BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG long
 BOOL CKivMapEngine::MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode,
                                BOOL crossArea)
 {
-    const CMsecRect rect(corner1, corner2);
+    const CLatLong centre = RectCentre(corner1, corner2);
     const CLatLong first(corner1.x, corner1.y);
     const CLatLong second(corner2.x, corner2.y);
     if (crossArea)
-        return MoveToRectAcrossAreas(rect.centre, first, second);
-    return MoveToRectHere(rect.centre, first, second, scale, layerMode);
+        return MoveToRectAcrossAreas(centre, first, second);
+    return MoveToRectHere(centre, first, second, scale, layerMode);
 }
 
 BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2,
@@ -181,13 +168,11 @@ BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corne
         // The scale that shows the rectangle's width in the window; a window
         // of no width shows nothing.
         RECT client;
-        double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
-        const LONG width = GetClientRect(client) ? client.right - client.left : 0;
-        if (width <= 0 || !LatLongToMeter(DegreesToMsec(corner1.latitude), DegreesToMsec(corner1.longitude), &x1, &y1) ||
-            !LatLongToMeter(DegreesToMsec(corner2.latitude), DegreesToMsec(corner2.longitude), &x2, &y2))
+        CDblPoint size;
+        if (!GetClientRect(client) || client.right <= client.left || !PlaneSize(corner1, corner2, size))
             return FALSE;
-        const LONG required = SaturatedTrunc(std::abs(x2 - x1) / width * kRequiredScaleFactor);
-        layer = FindLayerForRect(*m_pBook, corner1, corner2, required);
+        const double across = size.x / (client.right - client.left);
+        layer = FindLayerForRect(*m_pBook, corner1, corner2, SaturatedTrunc(across * kRequiredScaleFactor));
     }
     if (!layer)
         return FALSE;
@@ -217,14 +202,11 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     // The scale that shows the whole rectangle in the window; a window of
     // no size shows nothing.
     RECT client;
-    double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+    CDblPoint size;
     const bool sized = GetClientRect(client) && client.right > client.left && client.bottom > client.top;
-    if (!m_pScroller || !sized ||
-        !LatLongToMeter(DegreesToMsec(corner1.latitude), DegreesToMsec(corner1.longitude), &x1, &y1) ||
-        !LatLongToMeter(DegreesToMsec(corner2.latitude), DegreesToMsec(corner2.longitude), &x2, &y2))
+    if (!m_pScroller || !sized || !PlaneSize(corner1, corner2, size))
         return FALSE;
-    const double across = std::max(std::abs(x2 - x1) / (client.right - client.left),
-                                   std::abs(y2 - y1) / (client.bottom - client.top));
+    const double across = std::max(size.x / (client.right - client.left), size.y / (client.bottom - client.top));
     const LONG required = SaturatedTrunc(across * kRequiredScaleFactor);
 
     CAreaFind own;
@@ -403,6 +385,17 @@ bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& posit
     if (!mapper || !layer.m_pCurBlock || !layer.m_pCurBlock->m_pProjection)
         return false;
     mapper->WorldToPlane(sheet, layer.m_pCurBlock->m_pProjection->LatLongToPlane(position));
+    return true;
+}
+
+bool CKivMapEngine::PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const
+{
+    const CKivProjection* projection = GetProjection();
+    if (!projection)
+        return false;
+    const CDblPoint first = projection->LatLongToPlane(corner1);
+    const CDblPoint second = projection->LatLongToPlane(corner2);
+    size.Set(std::abs(second.x - first.x), std::abs(second.y - first.y));
     return true;
 }
 
