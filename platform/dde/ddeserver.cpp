@@ -218,8 +218,12 @@ bool CDdeServer::Handle(Connection& connection, const CDdeFrame& frame)
         const bool taken = m_handlers.execute && m_handlers.execute(id, frame.data);
         return Find(id) && ack(taken);
     }
+    case WM_DDE_ACK:
+        // Acknowledgements of advised data need no answer.
+        if (m_handlers.acknowledged)
+            m_handlers.acknowledged(id, frame);
+        return true;
     default:
-        // The client's acknowledgements of advised data need no answer.
         return true;
     }
 }
@@ -252,5 +256,5 @@ void CDdeServer::Drop(Conversation conversation)
     connection->notifier.release()->deleteLater();
     ::close(connection->fd);
     if (connection->initiated && m_handlers.ended)
-        m_handlers.ended(conversation);
+        m_handlers.ended(conversation, connection->topic);
 }

@@ -36,8 +36,10 @@ public:
         // Whether a poke or an execute is taken; refused without.
         std::function<bool(Conversation, const std::string& item, const std::string& data)> poke;
         std::function<bool(Conversation, const std::string& command)> execute;
+        // The client acknowledged advised data (positive or not).
+        std::function<void(Conversation, const CDdeFrame& ack)> acknowledged;
         // The conversation ended (either side's terminate, or the client went).
-        std::function<void(Conversation)> ended;
+        std::function<void(Conversation, const std::string& topic)> ended;
     };
 
     CDdeServer();
