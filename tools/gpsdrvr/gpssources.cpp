@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kRetryMs = 2000;
+constexpr int kRetryMs = 500;
 // A gap in a recording longer than this is not waited for whole.
 constexpr double kLongestReplayGap = 10.0;
 
@@ -52,7 +52,12 @@ CGpsdSource::CGpsdSource(QString host, quint16 port, GpsReadingSink sink)
     QObject::connect(&m_retry, &QTimer::timeout, [this] { Start(); });
 }
 
-CGpsdSource::~CGpsdSource() = default;
+CGpsdSource::~CGpsdSource()
+{
+    // The socket tells of its closing as it goes; nobody listens by then.
+    if (m_pSocket)
+        QObject::disconnect(m_pSocket.get(), nullptr, nullptr, nullptr);
+}
 
 void CGpsdSource::Start()
 {

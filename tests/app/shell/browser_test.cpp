@@ -5,6 +5,7 @@
 // reached through the default launcher.
 
 #include "support/ddepeer.h"
+#include "support/scopedenvironment.h"
 #include "support/testmachine.h"
 
 #include "app/shell/browser.h"
@@ -18,36 +19,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 namespace {
 
 using ddetest::DdePeer;
-
-// Sets an environment variable while it lives.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        m_had = std::getenv(name) != nullptr;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_had)
-            ::setenv(m_name, m_previous.c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::string m_previous;
-    bool m_had = false;
-};
 
 TEST(Browser, TheWindowTitleOfTheWindowInformation)
 {
