@@ -4,6 +4,8 @@
 
 #include "app/shell/gpsstationtable.h"
 
+#include "gpsrecords.h"
+
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -12,15 +14,8 @@
 
 namespace {
 
-GpsRecord Position(int unit, double latitude, double longitude)
-{
-    GpsRecord record;
-    record.kind = GpsRecord::kPosition;
-    record.receiverId = unit;
-    record.latitude = latitude;
-    record.longitude = longitude;
-    return record;
-}
+using gpstest::Position;
+using gpstest::Select;
 
 GpsRecord Track(int unit, int command, int length = 0)
 {
@@ -29,14 +24,6 @@ GpsRecord Track(int unit, int command, int length = 0)
     record.receiverId = unit;
     record.trackCommand = command;
     record.trackLength = length;
-    return record;
-}
-
-GpsRecord Select(int unit)
-{
-    GpsRecord record;
-    record.kind = GpsRecord::kSelectUnit;
-    record.unitId = unit;
     return record;
 }
 

@@ -1,0 +1,99 @@
+// The document following GPS positions on a recorded map control: which
+// records move the map, to which layer mode, and when nothing moves.
+
+#include "mapprogram.h"
+
+#include "gpsrecords.h"
+
+#include "app/shell/inputhandler.h"
+#include "app/shell/kivview.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gpstest::Position;
+using gpstest::Select;
+
+using Calls = std::vector<std::string>;
+
+// The map's MoveTo calls among the calls ("map 23 call lat long mode scale").
+Calls Moves(const Calls& calls)
+{
+    Calls moves;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(moves),
+                 [](const std::string& call) { return call.rfind("map 23 call", 0) == 0; });
+    return moves;
+}
+
+TEST(KivDocGps, RecordsMoveTheMapToTheCurrentUnit)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    const char* script = "MoveTo=1";
+    // 35 and 139 degrees in milliseconds of arc.
+    const std::string at1 = "map 23 call I4:126000000 I4:500400000";
+    const std::string at2 = "map 23 call I4:129600000 I4:504000000";
+
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.SetGpsOnMove(TRUE); })), Calls{})
+        << "following with no position moves nothing";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(1, 35, 139)); })),
+              Calls{at1 + " I4:3 I4:0"})
+        << "the current unit, to the most detailed layer";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 36, 140)); })), Calls{})
+        << "another unit moves nothing";
+    doc.m_bGpsDetail = FALSE;
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Select(2)); })), Calls{at2 + " I4:4 I4:0"})
+        << "selecting a unit goes to it, keeping the layer";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Select(7)); })), Calls{})
+        << "an unknown unit is not selected";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{}) << "following off";
+    EXPECT_FALSE(doc.m_bGpsOnMove);
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 35, 139)); })), Calls{});
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{at1 + " I4:4 I4:0"})
+        << "following on goes to the current unit's position";
+}
+
+// An input handler that writes down what it is asked.
+class CRecordingHandler : public CInputHandler {
+public:
+    CRecordingHandler(const char* name, Calls& calls) : m_name(name), m_calls(calls) {}
+    void Activate(BOOL bActive) override { m_calls.push_back(m_name + (bActive ? " on" : " off")); }
+    void Attach(CKivView* pView, CKivMapEx* pMap) override
+    {
+        m_calls.push_back(m_name + " attach" + (pView && pMap ? "" : " to nothing"));
+    }
+    CLatLong GetPosition() override { return {}; }
+
+private:
+    std::string m_name;
+    Calls& m_calls;
+};
+
+TEST(KivDocGps, TheInputModeSwitchesHandlers)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    Calls calls;
+    CRecordingHandler first("first", calls);
+    CRecordingHandler second("second", calls);
+    doc.SetInputMode(TRUE, &first);
+    doc.SetInputMode(TRUE, &first);
+    doc.SetInputMode(TRUE, &second);
+    EXPECT_EQ(doc.GetInputHandler(), &second);
+    doc.SetInputMode(FALSE, nullptr);
+    doc.SetInputMode(FALSE, nullptr);
+    EXPECT_EQ(doc.GetInputHandler(), nullptr);
+    EXPECT_EQ(calls, (Calls{"first on", "first attach", "first off", "first attach", "second on", "second attach",
+                            "second off", "second attach"}));
+}
+
+} // namespace
