@@ -1,12 +1,13 @@
 #include "gpsrecord.h"
 
+#include "foundation/dmstext.h"
 #include "platform/text/mbchar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-
-#include "foundation/dmstext.h"
 
 namespace {
 
@@ -49,12 +50,23 @@ double FoldLongitude(double longitude)
     return longitude;
 }
 
+// The degrees of a position text. The sign is the text's own "-": the
+// conversion alone would take a degree field of 0 as negative and put
+// "N0:30:00" south of the equator.
+double PositionDegrees(const CString& text)
+{
+    const bool negative = !text.IsEmpty() && text[0] == '-';
+    double degrees = 0;
+    ParseDmsTextMsec(negative ? text.Mid(1) : text, degrees);
+    return negative ? -std::fabs(degrees) : std::fabs(degrees);
+}
+
 BOOL TryPosition(GpsRecord& record)
 {
     if ((record.status != 2 && record.status != 3) || record.latitudeText.IsEmpty() || record.longitudeText.IsEmpty())
         return FALSE;
-    ParseDmsTextMsec(record.latitudeText, record.latitude);
-    ParseDmsTextMsec(record.longitudeText, record.longitude);
+    record.latitude = PositionDegrees(record.latitudeText);
+    record.longitude = PositionDegrees(record.longitudeText);
     record.longitude = FoldLongitude(record.longitude);
     record.kind = GpsRecord::kPosition;
     return TRUE;

@@ -95,7 +95,7 @@ TEST(DdeClientWnd, TheConversationsEdgeCases)
              EXPECT_EQ(c.client.Request("TEXT=abc", c.buffer.data(), 6), 0);
              EXPECT_EQ(c.Buffer(), std::string("abc\0\0\0xx", 8));
          }},
-        {"-4 copies four raw bytes, -2 two",
+        {"-4 copies four raw bytes, -2 two, zeros where the data ends",
          [](Conversation& c) {
              ASSERT_EQ(c.client.Initiate(), 0);
              EXPECT_EQ(c.client.Request("RAW", c.buffer.data(), -4), 0);
@@ -103,6 +103,9 @@ TEST(DdeClientWnd, TheConversationsEdgeCases)
              c.buffer.fill('x');
              EXPECT_EQ(c.client.Request("RAW", c.buffer.data(), -2), 0);
              EXPECT_EQ(c.Buffer(), "\x01\x02xxxxxx");
+             c.buffer.fill('x');
+             EXPECT_EQ(c.client.Request("EMPTY", c.buffer.data(), -4), 0);
+             EXPECT_EQ(c.Buffer(), std::string("\0\0\0\0xxxx", 8)) << "nothing is read beyond the data";
          }},
         {"refused transactions answer 3",
          [](Conversation& c) {

@@ -80,6 +80,12 @@ TEST(GpsRecord, FieldsOfTheRecords)
     EXPECT_NEAR(south[0].latitude, -Degrees(33, 52, 0), 1e-9);
     EXPECT_NEAR(south[0].longitude, -Degrees(70, 40, 0), 1e-9);
 
+    // A degree field of 0 keeps the hemisphere's sign.
+    const std::vector<GpsRecord> nearZero = Records("STS=2\r\nLAT=N0:30:00\r\nLON=W0:15:00\r\n");
+    ASSERT_EQ(nearZero.size(), 1u);
+    EXPECT_NEAR(nearZero[0].latitude, 0.5, 1e-9);
+    EXPECT_NEAR(nearZero[0].longitude, -0.25, 1e-9);
+
     const std::vector<GpsRecord> far = Records("STS=2\r\nLAT=N10:00:00\r\nLON=E200:00:00\r\n");
     ASSERT_EQ(far.size(), 1u);
     EXPECT_NEAR(far[0].longitude, -160.0, 1e-9) << "above 180 is stored 360 lower";

@@ -7,6 +7,13 @@
 
 #include "app/shell/inputhandler.h"
 #include "app/shell/kivview.h"
+#include "app/shell/navigationdlgs.h"
+#include "foundation/environsettings.h"
+#include "platform/win/filedialog.h"
+#include "support/dialogdriver.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +65,37 @@ TEST(KivDocGps, RecordsMoveTheMapToTheCurrentUnit)
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 35, 139)); })), Calls{});
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{at1 + " I4:4 I4:0"})
         << "following on goes to the current unit's position";
+}
+
+// The driver chosen in an open-file dialog of programs is kept in the
+// environment file; the display settings reach the document and the table.
+TEST(KivDocGps, TheDriverAndTheDisplaySettingsAreChosen)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    CFileDialogRequest asked{};
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
+        asked = request;
+        path = "/opt/gps/gpsdrvr";
+        return IDOK;
+    });
+    doc.OnGpsDriver();
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(asked.title, platform::text::Cp932Literal("ＧＰＳドライバの選択").c_str());
+    EXPECT_TRUE(asked.executablesOnly);
+    EXPECT_EQ(CEnvironSettings(AppIniFile()).m_strGpsCommandPath, "/opt/gps/gpsdrvr");
+
+    wintest::WhileModal({[&](QWidget* window) {
+        wintest::Find<QAbstractButton>(window, CGpsDispSettingDlg::IDC_CENTRE)->click();
+        wintest::Find<QLineEdit>(window, CGpsDispSettingDlg::IDC_TRACK_POINTS)->setText("50");
+        wintest::Click(window, IDOK);
+    }});
+    doc.OnGpsDisplay();
+    EXPECT_FALSE(doc.m_bGpsOnMove);
+    EXPECT_TRUE(doc.m_bGpsDetail);
+    EXPECT_EQ(doc.m_pGpsStations->GetLocusNum(), 50);
 }
 
 // An input handler that writes down what it is asked.
