@@ -46,7 +46,6 @@ public:
     int GetCount() const { return static_cast<int>(m_points.size()); }
     int GetLimit() const { return m_nLimit; }
     BOOL IsVisible() const { return m_bTrail; }
-    const CString& GetLabel() const { return m_strLabel; }
     int GetMarkKind() const { return m_nMarkKind; }
     const CString& GetMarkPath() const { return m_strMarkPath; }
 

@@ -64,7 +64,6 @@ public:
     static CString LocateProgram(const char* lpszDisplayName, int* pAnswer);
 
     BOOL IsConnected() const { return m_bConnected; }
-    const CString& GetApplication() const { return m_strApplication; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -43,9 +43,7 @@ public:
     int OnData();
 
     void SetDriverPath(const char* lpszPath) { m_strDriverPath = lpszPath; }
-    const CString& GetDriverPath() const { return m_strDriverPath; }
     BOOL IsConnected() const { return m_pConversation != nullptr; }
-    const std::vector<CString>& GetLines() const { return m_lines; }
 
 private:
     BOOL StartDriver();

@@ -41,11 +41,11 @@ struct Fix {
     double longitude;
 };
 
-// A drive east through Tokyo from the station.
+// A drive east through Tokyo: a wait at the station, then ten fixes on.
 std::vector<Fix> Drive()
 {
-    std::vector<Fix> fixes;
-    for (int i = 0; i < 10; ++i)
+    std::vector<Fix> fixes(5, Fix{kTokyoStation.latitude, kTokyoStation.longitude});
+    for (int i = 1; i <= 10; ++i)
         fixes.push_back({kTokyoStation.latitude + i * 0.0004, kTokyoStation.longitude + i * 0.0012});
     return fixes;
 }
