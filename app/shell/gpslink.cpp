@@ -115,6 +115,10 @@ void CGpsLink::Unadvise()
 
 int CGpsLink::OnData()
 {
+    // A block told before the link stopped and handled after it is not
+    // applied: it would bring back the units that stopping cleared.
+    if (!m_pConversation)
+        return 0;
     // The last byte always ends the text.
     m_buffer[kBufferBytes - 1] = '\0';
     m_lines = GpsBlockLines(m_buffer, kBufferBytes - 1);

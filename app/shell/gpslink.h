@@ -39,7 +39,7 @@ public:
     int Disconnect();
     int Advise();
     void Unadvise();
-    // Parses the receive buffer; 0.
+    // Parses the receive buffer while the link runs; 0.
     int OnData();
 
     void SetDriverPath(const char* lpszPath) { m_strDriverPath = lpszPath; }
