@@ -55,6 +55,8 @@ TEST(Browser, ARunningBrowserIsAskedAndBroughtUp)
     EXPECT_NE(log.find("request WWW_Activate 0xFFFFFFFF,0x0"), std::string::npos);
     EXPECT_NE(log.find("request WWW_GetWindowInfo 0xFFFFFFFF,0x0"), std::string::npos);
     EXPECT_TRUE(window.isVisible()) << "the window of the answer's title is shown";
+    EXPECT_TRUE(browser.Exit());
+    EXPECT_NE(peer.Log().find("poke WWW_Exit \n"), std::string::npos);
 }
 
 TEST(Browser, ABrowserNotRunningIsStartedWithTheURLAsItsOwnArgument)

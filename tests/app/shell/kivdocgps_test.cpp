@@ -8,9 +8,11 @@
 #include "app/shell/inputhandler.h"
 #include "app/shell/kivview.h"
 #include "app/shell/navigationdlgs.h"
+#include "app/shell/resourceids.h"
 #include "foundation/environsettings.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
+#include "support/probecmdui.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
@@ -65,6 +67,37 @@ TEST(KivDocGps, RecordsMoveTheMapToTheCurrentUnit)
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 35, 139)); })), Calls{});
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{at1 + " I4:4 I4:0"})
         << "following on goes to the current unit's position";
+}
+
+// The commands are offered while they can run: start with an area shown
+// and no link running, stop and the driver's choice the other way round;
+// the two options show their check marks.
+TEST(KivDocGps, TheCommandsAreOfferedWhileTheyCanRun)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    auto update = [&](UINT nID) {
+        ProbeCmdUI ui;
+        ui.m_nID = nID;
+        program.m_frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    };
+    FakeScript(doc.m_map, "AreaCode=KIV900");
+    EXPECT_TRUE(update(ID_GPS_START).enabled);
+    EXPECT_FALSE(update(ID_GPS_STOP).enabled);
+    EXPECT_TRUE(update(ID_GPS_DRIVER).enabled);
+    doc.m_pGpsStations->SetRunning(TRUE);
+    EXPECT_FALSE(update(ID_GPS_START).enabled);
+    EXPECT_TRUE(update(ID_GPS_STOP).enabled);
+    EXPECT_FALSE(update(ID_GPS_DRIVER).enabled);
+    doc.m_pGpsStations->SetRunning(FALSE);
+    FakeScript(doc.m_map, "AreaCode=");
+    EXPECT_FALSE(update(ID_GPS_START).enabled) << "no area shown";
+    EXPECT_EQ(update(ID_GPS_ON_MOVE).check, 1);
+    doc.m_bGpsDetail = FALSE;
+    EXPECT_EQ(update(ID_GPS_DETAIL).check, 0);
 }
 
 // The driver chosen in an open-file dialog of programs is kept in the
