@@ -2,6 +2,7 @@
 
 #include "contextmenus.h"
 #include "kivapp.h"
+#include "kivdocautomation.h"
 #include "kivview.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
@@ -10,6 +11,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/interchangemarks.h"
@@ -114,6 +116,7 @@ CKivDoc::CKivDoc()
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this))
 {
+    m_pDispatch = new CKivDocDispatch(this);
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
     const CString iniFile = AppIniFile();
@@ -132,6 +135,8 @@ CKivDoc::CKivDoc()
 
 CKivDoc::~CKivDoc()
 {
+    m_pDispatch->Detach();
+    m_pDispatch->Release();
     if (m_bIconsLoaded) {
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
@@ -475,10 +480,14 @@ BOOL CKivDoc::GetMarkPosition(CLatLong* pPos) const
 
 void CKivDoc::NotifyEventWindow() const
 {
-    if (m_hwndEvent && m_nEventMsg)
-        if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
-            window->PostMessage(m_nEventMsg, 0, 0);
+    if (!m_hwndEvent || !m_nEventMsg)
+        return;
+    if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
+        window->PostMessage(m_nEventMsg, 0, 0);
+    m_pDispatch->FireEventMessage(static_cast<LONG>(m_hwndEvent), static_cast<SHORT>(m_nEventMsg));
 }
+
+IDispatch* CKivDoc::GetIDispatch(BOOL bAddRef) const { return m_pDispatch->GetIDispatch(bAddRef); }
 
 CMenu* CKivDoc::GetMapContextMenu(const CLatLong& pos)
 {
