@@ -32,22 +32,7 @@ struct CutPageEntry {
     LONG bChosen;
 };
 
-// What a cut-out asks of the program: the area list of the main frame, the
-// settings of the area shown, and registering a new book everywhere the
-// program lists its areas.
-class ICutOutHost {
-public:
-    virtual int GetAreaCount() const = 0;
-    virtual void GetAreaEntry(int n, CString& name, CString& folder) const = 0;
-    // The INI file of the book shown; null when it shows none of the shelf.
-    virtual const CString* GetAreaInfo() const = 0;
-    // Adds the book to the shelf, the map's user areas and the area list
-    // and menu.
-    virtual void RegisterArea(const char* name, const char* folder, const char* iniPath) = 0;
-
-protected:
-    ~ICutOutHost() = default;
-};
+#include "cutouthost.h"
 
 class CCutOutState {
 public:

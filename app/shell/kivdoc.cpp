@@ -597,7 +597,7 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
         ReadAreaSettings(lpszNewAreaCode);
 
     OnMapEvent10(0, 0);
-    // The cut-out dialog hears of the new area here once it comes.
+    m_pCutOutHost->OnAreaChanged();
     if (!frame)
         return;
     if (m_bRefocusFrame) {

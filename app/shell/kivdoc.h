@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "contextmenus.h"
+#include "doccutouthost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -389,6 +390,8 @@ public:
     std::unique_ptr<CMapShape> m_pDispText;
     // The automation interface; the document holds its first reference.
     CKivDocDispatch* m_pDispatch = nullptr;
+    // The map cut-out's dialog and what it asks of the program.
+    std::unique_ptr<CDocCutOutHost> m_pCutOutHost = std::make_unique<CDocCutOutHost>(*this);
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;
