@@ -230,7 +230,9 @@ void CCutOutDialog::OnCutOut()
         return;
     }
     CString failed;
+    m_host.ShowProgress(name);
     const BOOL done = m_state.RunCutOut(m_host, &failed);
+    m_host.HideProgress();
     ClearSize();
     m_host.EndSelection();
     m_host.GetSelection(m_state.m_selected);

@@ -49,6 +49,10 @@ public:
     // The main frame's message dialog (modal), or a plain message box when
     // the caption is null; the box's answer.
     virtual int ShowMessage(const char* caption, const char* text, UINT type = 0) = 0;
+    // The main frame's message dialog, modeless and without its button,
+    // while a cut-out copies ("切り出し実行中"); gone again.
+    virtual void ShowProgress(const char* name) = 0;
+    virtual void HideProgress() = 0;
     // The dialog that is open, null when it closes.
     virtual void SetCutOutDialog(class CCutOutDialog* pDialog) = 0;
 

@@ -11,6 +11,7 @@
 #include "foundation/insertmediadlg.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
+#include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
 namespace {
@@ -148,6 +149,26 @@ void CDocCutOutHost::RemoveArea(const char* name)
         frame->RemoveAreaEntry(name);
         frame->UpdateAreaMenu(FALSE);
     }
+}
+
+void CDocCutOutHost::ShowProgress(const char* name)
+{
+    m_pProgress = std::make_unique<CInsertMediaDlg>();
+    m_pProgress->m_strCaption = platform::text::Cp932Literal("切り出し実行中").c_str();
+    m_pProgress->m_strMessage.Format(platform::text::Cp932Literal("\n「%s」\nコピー中です。\nしばらくお待ちください。").c_str(),
+                                     name);
+    if (!m_pProgress->Create(m_pOpen))
+        return;
+    if (CWnd* ok = m_pProgress->GetDlgItem(IDOK))
+        ok->ShowWindow(SW_HIDE);
+    m_pProgress->UpdateWindow();
+}
+
+void CDocCutOutHost::HideProgress()
+{
+    if (m_pProgress && m_pProgress->GetSafeHwnd())
+        m_pProgress->DestroyWindow();
+    m_pProgress.reset();
 }
 
 int CDocCutOutHost::ShowMessage(const char* caption, const char* text, UINT type)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class CCutOutDialog;
+class CInsertMediaDlg;
 class CKivBookCatalog;
 class CKivDoc;
 class CWnd;
@@ -44,6 +45,8 @@ public:
     CString GetIndexFile() const override;
     void RemoveArea(const char* name) override;
     int ShowMessage(const char* caption, const char* text, UINT type) override;
+    void ShowProgress(const char* name) override;
+    void HideProgress() override;
     void SetCutOutDialog(CCutOutDialog* pDialog) override { m_pOpen = pDialog; }
 
 private:
@@ -53,4 +56,5 @@ private:
     CKivDoc& m_doc;
     std::unique_ptr<CCutOutDialog> m_pDialog;
     CCutOutDialog* m_pOpen = nullptr;
+    std::unique_ptr<CInsertMediaDlg> m_pProgress;
 };

@@ -57,6 +57,8 @@ public:
         shown.push_back((caption ? Cp932ToUtf8(caption) + ": " : std::string()) + Cp932ToUtf8(text));
         return answer;
     }
+    void ShowProgress(const char* name) override { shown.push_back("progress: " + Cp932ToUtf8(name)); }
+    void HideProgress() override { shown.push_back("progress gone"); }
     void SetCutOutDialog(CCutOutDialog* pDialog) override { open = pDialog; }
 
     std::vector<std::pair<CString, CString>> areas;
@@ -172,7 +174,7 @@ TEST_F(CutOutDialogTest, ACutOutJoinsTheListAndTheIndexWhenTheDialogCloses)
     m_dialog.m_state.m_strSaveDir = "C:\\CUT";
     Name("Harbour");
     Click(CCutOutDialog::IDC_CUT);
-    EXPECT_TRUE(m_host.shown.empty()) << LastShown();
+    EXPECT_EQ(m_host.shown, (std::vector<std::string>{"progress: Harbour", "progress gone"}));
     ASSERT_EQ(m_host.areas.size(), 1u);
     EXPECT_EQ(m_host.areas[0].second, CString("C:\\CUT\\Harbour"));
     EXPECT_TRUE(m_machine.Exists("C:\\CUT\\Harbour\\Kivbook.srl"));
