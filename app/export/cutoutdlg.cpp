@@ -1,5 +1,7 @@
 #include "cutoutdlg.h"
 
+#include "cutoutdetaildlg.h"
+
 #include "foundation/kivbook.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dlgtemplate.h"
@@ -190,9 +192,12 @@ BOOL CCutOutDialog::CheckArea()
 
 void CCutOutDialog::OnOK()
 {
-    // The detail dialog (162) narrows the blocks and pages here once it
-    // comes; the area is checked as for a cut-out.
-    CheckArea();
+    if (!CheckArea())
+        return;
+    CCutOutDetailDlg detail(m_state, this);
+    detail.m_bPaperBook = m_state.m_pBook ? m_state.m_pBook->m_nPaperBook : 0;
+    detail.DoModal();
+    ShowSize();
 }
 
 void CCutOutDialog::OnCutOut()
