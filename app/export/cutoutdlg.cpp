@@ -1,6 +1,7 @@
 #include "cutoutdlg.h"
 
 #include "cutoutdetaildlg.h"
+#include "kivdirselectdlg.h"
 
 #include "foundation/kivbook.h"
 #include "platform/text/cp932.h"
@@ -61,6 +62,7 @@ BEGIN_COMMAND_MAP(CCutOutDialog, CDialog)
     ON_BN_CLICKED(IDC_DELETE, OnDelete)
     ON_EN_SETFOCUS(IDC_NAME, OnNameFocus)
     ON_BN_CLICKED(IDC_CUT, OnCutOut)
+    ON_BN_CLICKED(IDC_DIRECTORY, OnDirectory)
 END_COMMAND_MAP()
 
 CCutOutDialog::CCutOutDialog(ICutOutDialogHost& host) : CDialog(kTemplate), m_host(host) {}
@@ -252,6 +254,19 @@ void CCutOutDialog::OnCutOut()
         SetDlgItemText(IDC_NAME, CCutOutState::DefaultName(m_host));
     }
     m_state.m_strSaveDir = CurrentDirectory();
+    ShowFreeSpace();
+    SetDlgItemText(IDC_SAVEDIR, m_state.m_strSaveDir);
+}
+
+void CCutOutDialog::OnDirectory()
+{
+    CString name;
+    GetDlgItemText(IDC_NAME, name);
+    CKivDirSelectDlg chooser(m_state.m_strSaveDir, name,
+                             [this](const char* caption, const char* text) { m_host.ShowMessage(caption, text); }, this);
+    if (chooser.DoModal() != IDOK || chooser.m_strDirectory.IsEmpty())
+        return;
+    m_state.m_strSaveDir = chooser.m_strDirectory;
     ShowFreeSpace();
     SetDlgItemText(IDC_SAVEDIR, m_state.m_strSaveDir);
 }

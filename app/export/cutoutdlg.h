@@ -60,6 +60,8 @@ protected:
     void OnDelete();
     void OnNameFocus();
     void OnCutOut();
+    // "ﾃﾞｨﾚｸﾄﾘ(&D)...": the folder the cut-outs go under.
+    void OnDirectory();
 
 private:
     void LoadContext();

@@ -4,11 +4,14 @@
 // a delete, and the index written when the dialog closes.
 
 #include "app/export/cutoutdlg.h"
+#include "app/export/kivdirselectdlg.h"
 
 #include "foundation/kivbook.h"
 #include "foundation/inifile.h"
+#include "platform/files/atomicfile.h"
 #include "platform/files/drives.h"
 #include "platform/text/cp932.h"
+#include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
 #include "support/testbook.h"
@@ -197,6 +200,59 @@ TEST_F(CutOutDialogTest, ACutOutJoinsTheListAndTheIndexWhenTheDialogCloses)
     Click(IDCANCEL);
     EXPECT_EQ(m_host.open, nullptr);
     EXPECT_EQ(m_machine.Read("C:\\KIV\\cut.lst"), "\"Kept\"\t\"C:\\CUT\\Kept\"\r\n");
+}
+
+// A disk that fills part-way: the copying ends, the error names the file,
+// and nothing joins the list.
+TEST_F(CutOutDialogTest, AFailedCutOutIsToldAndLeavesNothing)
+{
+    m_machine.Write("C:\\CUT\\.x", "");
+    SelectSheet();
+    Open();
+    m_dialog.m_state.m_strSaveDir = "C:\\CUT";
+    Name("Harbour");
+    platform::files::testing::FailTemporaryFilesAfter(0);
+    Click(CCutOutDialog::IDC_CUT);
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    EXPECT_EQ(m_host.shown, (std::vector<std::string>{"progress: Harbour", "progress gone",
+                                                      "切り出しエラー: 「C:\\CUT\\Harbour\\Layer.Lst」を書き込めませんでした。"}));
+    EXPECT_TRUE(m_host.areas.empty());
+    EXPECT_FALSE(m_machine.Exists("C:\\CUT\\Harbour"));
+    EXPECT_EQ(wintest::Find<QListWidget>(m_widget, CCutOutDialog::IDC_LIST)->count(), 0);
+}
+
+// The folder chooser: a folder that already holds a cut-out of the name is
+// refused with its message; another becomes the save directory.
+TEST_F(CutOutDialogTest, TheSaveDirectoryIsChosenUnlessItHoldsTheCutOutAlready)
+{
+    m_machine.Write("C:\\CUT\\Harbour\\Layer.Lst", "");
+    m_machine.Write("C:\\OTHER\\.x", "");
+    Open();
+    Name("Harbour");
+    for (const char* folder : {"C:\\CUT", "C:\\OTHER"}) {
+        SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+            path = folder;
+            return IDOK;
+        });
+        Click(CCutOutDialog::IDC_DIRECTORY);
+    }
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(m_host.shown, std::vector<std::string>{"切り出しエラー: "
+                                                     "指定したﾃﾞｨﾚｸﾄﾘにはすでに切り出しデータが存在します。切り出しできません。"});
+    EXPECT_EQ(m_dialog.m_state.m_strSaveDir, CString("C:\\OTHER"));
+    EXPECT_EQ(wintest::Find<QLineEdit>(m_widget, CCutOutDialog::IDC_SAVEDIR)->text(), QStringLiteral("C:\\OTHER"));
+}
+
+TEST(CutOutPaths, KindsOfPathsAndFoldersMadeOnTheWay)
+{
+    TestMachine machine;
+    machine.Write("C:\\DATA\\file.txt", "x");
+    EXPECT_EQ(GetPathKind("C:\\DATA"), 0);
+    EXPECT_EQ(GetPathKind("C:\\DATA\\none"), 1);
+    EXPECT_EQ(GetPathKind("C:\\DATA\\file.txt"), 2);
+    EXPECT_TRUE(CreateDirectoryPath("C:\\DATA\\a\\b\\c"));
+    EXPECT_EQ(GetPathKind("C:\\DATA\\a\\b\\c"), 0);
+    EXPECT_FALSE(CreateDirectoryPath("C:\\DATA\\file.txt\\d"));
 }
 
 } // namespace
