@@ -8,8 +8,8 @@
 // User-interface thread only.
 
 #include "contextmenus.h"
-#include "doccutouthost.h"
 #include "docatishost.h"
+#include "doccutouthost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
