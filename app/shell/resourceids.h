@@ -16,6 +16,8 @@ enum : UINT {
     IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
     IDS_ICON_COUNT = 300,          // the number of icon groups of the icon cache
     IDS_ICON_KEY_FIRST = 11310,    // the cache's key of icon group IDI_ICON_GROUP_FIRST + i
+    IDS_APP_PATHS = 601,           // the registry key of installed programs, the name follows
+    IDS_APP_PATHS_NT = 602,        // the same of the NT line
 };
 
 enum : UINT {
@@ -31,3 +33,13 @@ enum : UINT {
 
 // The commands that open the point registration dialog.
 enum : UINT { ID_POINTS_NEW = 32830, ID_POINTS_OPEN = 32798 };
+
+// The GPS operation's commands.
+enum : UINT {
+    ID_GPS_START = 32785,
+    ID_GPS_STOP = 32786,
+    ID_GPS_DETAIL = 32797,
+    ID_GPS_ON_MOVE = 32810,
+    ID_GPS_DRIVER = 32841,
+    ID_GPS_DISPLAY = 32890,
+};

@@ -73,7 +73,8 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
                                                "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...",
                                                "-",
                                                "複数のｳｨﾝﾄﾞｳを開く(&W)",
-                                               "ﾓﾃﾞﾑの設定(&O)..."};
+                                               "ﾓﾃﾞﾑの設定(&O)...",
+                                               "GPS(&G)"};
         std::vector<std::string> expect = kept;
         if (!c.removed)
             expect.insert(expect.begin() + 6, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
