@@ -2,7 +2,13 @@
 
 #include "document.h"
 #include "framewnd.h"
+#include "messagebox.h"
+#include "printinfo.h"
+#include "printpreview.h"
+#include "winapp.h"
 #include "windowdc.h"
+
+#include "platform/gdi/printerdc.h"
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -40,4 +46,83 @@ BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHan
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
     return m_pDocument && m_pDocument->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CView::OnPreparePrinting(CPrintInfo* pInfo) { return DoPreparePrinting(pInfo); }
+
+void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
+
+void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CView::OnEndPrintPreview(CDC*, CPrintInfo*) {}
+
+CPrintPreviewDlg* CView::GetPrintPreview() const
+{
+    return m_pPreview && m_pPreview->GetSafeHwnd() ? m_pPreview.get() : nullptr;
+}
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    CWinApp* app = AfxGetApp();
+    pInfo->m_pPrinter = app ? app->GetPrinter() : nullptr;
+    return pInfo->m_pPrinter != nullptr;
+}
+
+BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo)
+{
+    auto* printer = static_cast<CPrinterDC*>(pDC);
+    for (pInfo->m_nCurPage = 1; pInfo->m_nCurPage <= pInfo->GetMaxPage() && pInfo->m_bContinuePrinting;
+         ++pInfo->m_nCurPage) {
+        if (printer->StartPage() <= 0)
+            return FALSE;
+        pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
+        OnPrint(pDC, pInfo);
+        if (printer->EndPage() <= 0)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CView::PrintDocument(CPrintInfo* pInfo)
+{
+    CPrinterDC dc(pInfo->m_pPrinter);
+    OnBeginPrinting(&dc, pInfo);
+    BOOL printed = FALSE;
+    if (pInfo->m_bContinuePrinting) {
+        CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+        if (dc.StartDoc(title.GetString()) <= 0) {
+            AfxMessageBox("印刷を開始できませんでした。");
+        } else if (PrintPages(&dc, pInfo)) {
+            printed = dc.EndDoc() > 0;
+        } else {
+            dc.AbortDoc();
+        }
+    }
+    OnEndPrinting(&dc, pInfo);
+    return printed;
+}
+
+BOOL CView::DoPrintPreview(UINT nIDToolBar, std::unique_ptr<CPrintInfo> pInfo)
+{
+    m_pPreview.reset();
+    auto dc = std::make_unique<CPrinterDC>(pInfo->m_pPrinter, true);
+    OnBeginPrinting(dc.get(), pInfo.get());
+    if (!pInfo->m_bContinuePrinting || dc->StartDoc("") <= 0 || !PrintPages(dc.get(), pInfo.get())) {
+        OnEndPrinting(dc.get(), pInfo.get());
+        OnEndPrintPreview(dc.get(), pInfo.get());
+        return FALSE;
+    }
+    dc->EndDoc();
+    CPrintInfo* info = pInfo.get();
+    CDC* pDC = dc.get();
+    m_pPreview = std::make_unique<CPrintPreviewDlg>(this, nIDToolBar, std::move(pInfo), std::move(dc));
+    if (!m_pPreview->Create(nIDToolBar, GetTopLevelParent())) {
+        OnEndPrinting(pDC, info);
+        OnEndPrintPreview(pDC, info);
+        m_pPreview.reset();
+        return FALSE;
+    }
+    return TRUE;
 }
