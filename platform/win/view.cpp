@@ -12,6 +12,8 @@
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
+CView::CView() = default;
+
 CView::~CView()
 {
     if (m_pDocument)

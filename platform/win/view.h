@@ -21,7 +21,7 @@ struct CPrintInfo;
 class CView : public CWnd {
     DECLARE_DYNAMIC(CView)
 public:
-    CView() = default;
+    CView();
     ~CView() override;
 
     CDocument* GetDocument() const { return m_pDocument; }
