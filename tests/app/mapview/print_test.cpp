@@ -21,6 +21,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtGui/QScreen>
 
@@ -221,6 +222,44 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
     EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "nothing left allocated";
     m_view->SendMessage(WM_COMMAND, 57609);
     EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "no preview either";
+}
+
+TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    WithSheet({[&](QWidget* sheet) {
+        auto* atlasSize = wintest::Find<QRadioButton>(sheet, 274);
+        ASSERT_TRUE(atlasSize->isEnabled()) << "the block under the centre is an atlas page";
+        atlasSize->click();
+        Edit(sheet, 272, "150");
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        Edit(sheet, 269, "12");
+        sheet->close();
+    }});
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nSizeMode, 0);
+    EXPECT_EQ(job.m_nScale, 100) << "150 % of an atlas page goes back to 100 %";
+    EXPECT_EQ(job.m_rcMargins.bottom, 12);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf")) << "closing prints nothing";
+}
+
+TEST_F(PrintTest, AScaleThatStretchesTooFarIsRefusedUntilTheSheetCloses)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    std::string message;
+    WithSheet({[&](QWidget* sheet) {
+        Edit(sheet, 272, "300");
+        wintest::Click(sheet, 57607);
+        ASSERT_TRUE(sheet->isVisible()) << "the sheet stays";
+        message = platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view());
+        m_frame->m_dlgPrintMessage.DestroyWindow();
+        sheet->close();
+    }});
+    EXPECT_EQ(message, "この倍率では正しく印刷されません。\n倍率を小さくしてください。");
+    EXPECT_EQ(m_frame->m_printJob.m_nScale, 100) << "closing forces the scale back";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf"));
 }
 
 TEST_F(PrintTest, AMapWindowWiderThanTheScreenPrintsInMoreThanFourBands)
