@@ -280,6 +280,7 @@ TEST_F(PrintTest, AMapWindowWiderThanTheScreenPrintsInMoreThanFourBands)
     EXPECT_GT(job.GetColumns(), 4);
     EXPECT_GT(job.GetColumns() * job.GetRows(), 16);
     EXPECT_EQ(job.GetSource(), client);
+    EXPECT_GT(job.m_dGroundWidth, 0) << "measured for a print without the sheet";
     EXPECT_TRUE(std::filesystem::exists(pdf));
 }
 
