@@ -16,8 +16,11 @@
 #include "platform/gdi/printerdefaults.h"
 #include "platform/text/cp932.h"
 #include "platform/win/printpreview.h"
+#include "platform/win/winapp.h"
 
 #include <QtCore/QProcess>
+#include <QtGui/QPageLayout>
+#include <QtPrintSupport/QPrinter>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
@@ -260,6 +263,29 @@ TEST_F(PrintTest, AScaleThatStretchesTooFarIsRefusedUntilTheSheetCloses)
     EXPECT_EQ(message, "この倍率では正しく印刷されません。\n倍率を小さくしてください。");
     EXPECT_EQ(m_frame->m_printJob.m_nScale, 100) << "closing forces the scale back";
     EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf"));
+}
+
+TEST_F(PrintTest, ThePrinterSetupOfTheSheetReadsThePaperAgain)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    QImage portrait, landscape;
+    WithSheet({[&](QWidget* sheet) {
+        portrait = Miniature(sheet);
+        // The user turns the paper in the printer setup.
+        wintest::WhileModal({[](QWidget* setup) {
+            AfxGetApp()->GetPrinter()->setPageOrientation(QPageLayout::Landscape);
+            setup->close();
+        }});
+        wintest::Click(sheet, 57606);
+        ASSERT_TRUE(sheet->isVisible());
+        landscape = Miniature(sheet);
+        sheet->close();
+    }});
+    EXPECT_EQ(m_frame->m_printJob.m_nOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_frame->m_printJob.m_nPaperWidth, 297);
+    EXPECT_EQ(m_frame->m_printJob.m_nPaperHeight, 210);
+    EXPECT_NE(portrait, landscape) << "the miniature shows the turned paper";
 }
 
 TEST_F(PrintTest, AMapWindowWiderThanTheScreenPrintsInMoreThanFourBands)
