@@ -4,11 +4,16 @@
 #include "framewnd.h"
 #include "messagebox.h"
 #include "printinfo.h"
+#include "printingdialog.h"
 #include "printpreview.h"
 #include "winapp.h"
 #include "windowdc.h"
 
 #include "platform/gdi/printerdc.h"
+#include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
+
+#include <QPrinter>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
 
@@ -77,6 +82,7 @@ BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo)
     auto* printer = static_cast<CPrinterDC*>(pDC);
     for (pInfo->m_nCurPage = 1; pInfo->m_nCurPage <= pInfo->GetMaxPage() && pInfo->m_bContinuePrinting;
          ++pInfo->m_nCurPage) {
+
         if (printer->StartPage() <= 0)
             return FALSE;
         pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
@@ -93,14 +99,25 @@ BOOL CView::PrintDocument(CPrintInfo* pInfo)
     OnBeginPrinting(&dc, pInfo);
     BOOL printed = FALSE;
     if (pInfo->m_bContinuePrinting) {
-        CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+        const CString title = m_pDocument ? m_pDocument->GetTitle() : CString();
+        QPrinter& printer = *pInfo->m_pPrinter;
+        const QString port = printer.outputFileName().isEmpty() ? QStringLiteral("CUPS") : printer.outputFileName();
+        CWnd* main = AfxGetMainWnd();
+        CPrintingDialog printing(title, CString(platform::text::FromQString(printer.printerName()).c_str()),
+                                 CString(platform::text::FromQString(port).c_str()), main);
+        if (main)
+            main->EnableWindow(FALSE);
+        printing.Create(CPrintingDialog::IDD, main);
         if (dc.StartDoc(title.GetString()) <= 0) {
-            AfxMessageBox("印刷を開始できませんでした。");
+            AfxMessageBox(platform::text::Cp932Literal("印刷を開始できませんでした。").c_str());
         } else if (PrintPages(&dc, pInfo)) {
             printed = dc.EndDoc() > 0;
         } else {
             dc.AbortDoc();
         }
+        if (main)
+            main->EnableWindow(TRUE);
+        printing.DestroyWindow();
     }
     OnEndPrinting(&dc, pInfo);
     return printed;

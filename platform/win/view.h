@@ -50,10 +50,11 @@ protected:
     // Takes the application's printer; FALSE when there is none.
     BOOL DoPreparePrinting(CPrintInfo* pInfo);
     // The pages from the first to the last on the prepared printer:
-    // OnBeginPrinting, the document started (a failure shows the
-    // framework's message), each page printed, the document ended, or
-    // abandoned after a page that failed; then OnEndPrinting. FALSE when
-    // nothing was printed.
+    // OnBeginPrinting; the main window disabled and the printing window
+    // shown; the document started (a failure shows the framework's
+    // message), each page printed, the document ended, or abandoned after a
+    // page that failed; the main window enabled again, then OnEndPrinting.
+    // FALSE when nothing was printed.
     BOOL PrintDocument(CPrintInfo* pInfo);
     // Prints on a preview context (the run's record is taken over) and
     // shows the pages in the preview window, whose tool bar is dialog

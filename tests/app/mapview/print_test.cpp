@@ -143,6 +143,7 @@ TEST_F(PrintTest, TheSheetPrintsTheMapAtItsScaleAndMarginsWithTitleCaptionAndSca
         wintest::Click(sheet, 57607);
     }});
     ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+    EXPECT_TRUE(m_frame->IsWindowEnabled()) << "the main window is enabled again after printing";
     const CPrintJob& job = m_frame->m_printJob;
     EXPECT_EQ(job.m_nScale, 50);
     EXPECT_EQ(job.m_rcMargins.left, 30);
@@ -193,6 +194,13 @@ TEST_F(PrintTest, ThePreviewShowsThePageThePrinterPrints)
     const QImage shown = preview->GetPages().front();
     preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
     EXPECT_EQ(m_view->GetPrintPreview(), nullptr);
+    bool reopened = false;
+    wintest::WhileModal({[&](QWidget* sheet) {
+        reopened = sheet->windowTitle() == "印刷設定";
+        sheet->close();
+    }});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(reopened) << "the settings the preview came from come back";
 
     m_view->SendMessage(WM_COMMAND, 57607);
     const QImage page = RenderedPage(pdf, m_folder / "page");
