@@ -64,8 +64,6 @@ protected:
     DECLARE_COMMAND_MAP()
 
 private:
-    friend class CKivPrAreaDlg;
-    friend class CKivPrSubDlg;
     void ShowValues();
     void ShowMessage(const char* lpszText);
     BOOL ReadPrinterPaper();
@@ -142,7 +140,6 @@ public:
     void SetSettings(const CPrintSettings& settings) { m_modePage.m_settings = settings; }
     const CPrintSettings& GetSettings() const { return m_modePage.m_settings; }
     void LinkPages();
-    void RefreshModePage() { m_modePage.UpdateLayout(); }
 
     CKivPrModeDlg m_modePage;
     CKivPrAreaDlg m_areaPage{&m_modePage};

@@ -29,7 +29,8 @@
 
 namespace {
 
-constexpr int GDI_ERROR_RESULT = -1;
+// What a stretch that failed on the device answers.
+constexpr int kGdiError = -1;
 
 CString Text(const char* utf8) { return CString(platform::text::Cp932Literal(utf8).c_str()); }
 
@@ -348,7 +349,7 @@ int CPrintJob::StretchBands(CDC* pDC, int nColumns, int nRows)
                 if (old)
                     band.pDC->SelectObject(old);
             }
-            if (result == 0 || result == GDI_ERROR_RESULT) {
+            if (result == 0 || result == kGdiError) {
                 ShowMessage("プリントに失敗しました。");
                 return 0;
             }
