@@ -42,6 +42,25 @@ struct InternetGenreInfo {
     LONG minLayer = 0;
 };
 
+// What an address search found (status), and where.
+enum : LONG {
+    kAddressWhole = 0,          // the town by its whole name
+    kAddressShortened = 1,      // the town by a shortened name
+    kAddressAmbiguousCity = 2,  // the city name stands for cities of several prefectures
+    kAddressNoCity = 3,         // no city (also when a list cannot be read)
+    kAddressNoTown = 4,         // prefecture and city, but no town
+};
+
+struct AddressSearchResult {
+    LONG status = kAddressNoCity;
+    // Prefecture, city and town names as the database spells them, as far
+    // as they were found.
+    CString name;
+    // Degrees, longitude in -180..180; set for kAddressWhole and kAddressShortened.
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
 enum : LONG { kRangeByLists = 0, kRangeByCircle = 1 };
 
 struct SearchSettingInfo {
