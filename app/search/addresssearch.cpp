@@ -1,8 +1,7 @@
 #include "addresstext.h"
 #include "kivsearchdb.h"
+#include "storedposition.h"
 
-#include "foundation/arcmsec.h"
-#include "foundation/dblatlong.h"
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
@@ -50,22 +49,6 @@ std::string WithoutLastChar(const std::string& text)
     for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
         last = i;
     return text.substr(0, last);
-}
-
-// A town row's position in degrees; false when its bytes do not decode.
-bool TownPosition(const CDaoRecordset& set, double& latitude, double& longitude)
-{
-    const COleVariant a = set.GetFieldValue(1), b = set.GetFieldValue(2);
-    ULONGLONG decoded = 0;
-    if (a.vt == VT_NULL || b.vt == VT_NULL ||
-        !DecodeDbLatLong(static_cast<DWORD>(FieldLong(a)), static_cast<DWORD>(FieldLong(b)), decoded))
-        return false;
-    // CLatLong folds the longitude: above 180 loses 360, below -180 gains it.
-    const CLatLong position(MsecToDegrees(static_cast<LONG>(decoded & 0xFFFFFFFF)),
-                            MsecToDegrees(static_cast<LONG>(decoded >> 32)));
-    latitude = position.latitude;
-    longitude = position.longitude;
-    return true;
 }
 
 struct CTownCandidate {
@@ -161,8 +144,12 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
         for (; !set.IsEOF(); set.MoveNext()) {
             CTownCandidate town;
             town.name = FieldText(set.GetFieldValue(0));
-            if (TownPosition(set, town.latitude, town.longitude))
-                towns.push_back(town);
+            CLatLong position;
+            if (!DecodeStoredPosition(set.GetFieldValue(1), set.GetFieldValue(2), position))
+                continue;
+            town.latitude = position.latitude;
+            town.longitude = position.longitude;
+            towns.push_back(town);
         }
     } catch (const CDaoException&) {
         return;

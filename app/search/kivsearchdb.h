@@ -59,6 +59,10 @@ public:
     // Set by whoever wants the saved settings read at the next Initialize.
     BOOL m_bRestoreProfile = FALSE;
     BOOL m_bSearchNotice = FALSE;
+    // The result window minimises and shows all hits at once; the range and
+    // genres stay when it closes. Kept while the program runs.
+    BOOL m_bMinimizeResult = FALSE;
+    BOOL m_bKeepCondition = FALSE;
 
 private:
     long LoadList(std::vector<SearchCodeItem>& list, const char* lpszSql, bool flagged);

@@ -61,6 +61,20 @@ struct AddressSearchResult {
     double longitude = 0.0;
 };
 
+// A place a search dialog asks the main frame to show (message 0x41E, which
+// owns the record it carries).
+struct SearchPlace {
+    LONG id = 0;
+    CString name;
+    double latitude = 0.0;
+    double longitude = 0.0;  // -180..180
+};
+
+// To the main frame: 0x491 (wParam a const CString* address) answers a new
+// AddressSearchResult* the caller deletes; 0x41E (lParam a new SearchPlace*
+// the frame deletes) shows the place.
+enum : UINT { UM_ADDRESS_SEARCH = 0x0491, UM_SHOW_PLACE = 0x041E };
+
 enum : LONG { kRangeByLists = 0, kRangeByCircle = 1 };
 
 struct SearchSettingInfo {

@@ -795,6 +795,22 @@ void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double lon
         m_pHistory->TruncateForward();
     const CLatLong position(latitude, longitude);
     m_pHistory->PushResultList(this, list, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
+    ResultPlaceRecorded(latitude, longitude);
+}
+
+void CKivDoc::RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude)
+{
+    if (!layer || layer->GetCount() > kMaxRecordedResults)
+        return;
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    const CLatLong position(latitude, longitude);
+    m_pHistory->PushResultLayer(this, layer, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
+    ResultPlaceRecorded(latitude, longitude);
+}
+
+void CKivDoc::ResultPlaceRecorded(double latitude, double longitude)
+{
     m_bWentBack = m_bWentForward = FALSE;
     m_nLastLatitude = DegreesToMsec(latitude);
     m_nLastLongitude = DegreesToMsec(longitude);

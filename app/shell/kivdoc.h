@@ -278,6 +278,9 @@ public:
     void RefreshMapPosition();
     void RecordScriptPlace(const CString& script);
     void RecordResultPlace(const CObList& list, double latitude, double longitude);
+    // The same for the marks of a layer.
+    void RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude);
+    void ResultPlaceRecorded(double latitude, double longitude);
     // Saves and closes the traffic-information window.
     void CloseTrafficWindow();
     // The telephone numbers' change date of the area, and whether it passed.
@@ -396,6 +399,9 @@ public:
     void OnDepartureIC();
     void OnArrivalIC();
     void OnUpdateTollPick(CCmdUI* pCmdUI);
+    // Command 32881 of the search marks' menu: the marks of the result
+    // window's list go.
+    void OnClearResults();
     // The area whose saved place the map was last put at.
     CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded

@@ -51,7 +51,14 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     // The menu of the map's right click, whose owner is the view, reaches
     // no further than here.
     ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
+    ON_COMMAND(ID_RESULT_CLEAR, OnClearResults)
 END_COMMAND_MAP()
+
+void CKivDoc::OnClearResults()
+{
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchResultDlg)
+        frame->m_pSearchResultDlg->ClearResults();
+}
 
 LONG CKivDoc::LayerButtonScale(int n) const
 {

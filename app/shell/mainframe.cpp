@@ -254,8 +254,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KIV_MOVETODEGREES:
         return OnMoveToDegrees(lParam);
     case WM_KIV_SHOWPLACE:
-        // The place a search dialog found is shown here once the search
-        // dialogs come.
+        return OnShowPlace(lParam);
+    case UM_ADDRESS_SEARCH:
+        return reinterpret_cast<LRESULT>(wParam ? SearchAddress(*reinterpret_cast<const CString*>(wParam)) : nullptr);
     case WM_KIV_ENDPOINTINPUT:
         // The document's input mode ends here once the GPS operation comes.
         return 0;
