@@ -175,9 +175,15 @@ void CDatabaseResultList::SetupStyle()
         StyleText(*m_pLayer->GetStyleSet()->GetTextStyle(), false);
 }
 
+void CDatabaseResultList::FindFields(const CDaoRecordset& set)
+{
+    m_nLatitudeField = set.GetFieldIndex(Text("緯度"));
+    m_nLongitudeField = set.GetFieldIndex(Text("経度"));
+}
+
 bool CDatabaseResultList::EntryPosition(const CDaoRecordset& set, const SearchResultItem&, CLatLong& position)
 {
-    return DecodeStoredPosition(set.GetFieldValue(Text("緯度")), set.GetFieldValue(Text("経度")), position);
+    return DecodeStoredPosition(set.GetFieldValue(m_nLatitudeField), set.GetFieldValue(m_nLongitudeField), position);
 }
 
 BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResultItem>& entries)
@@ -191,13 +197,14 @@ BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResu
     CMarkBox box;
     {
         CBatchUpdate batch(m_pLayer);
+        FindFields(*pSet);
+        const int textField = m_nTextField >= 0 ? m_nTextField : pSet->GetFieldIndex(m_strTextColumn);
         CDC display;
         CDrawContext context(&display, window);
         for (const SearchResultItem& entry : entries) {
             pSet->MoveFirst();
             pSet->Move(entry.position);
-            const CString label = FieldText(m_nTextField >= 0 ? pSet->GetFieldValue(m_nTextField)
-                                                              : pSet->GetFieldValue(m_strTextColumn));
+            const CString label = FieldText(pSet->GetFieldValue(textField));
             CLatLong position;
             if (!EntryPosition(*pSet, entry, position))
                 continue;

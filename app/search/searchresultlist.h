@@ -78,6 +78,8 @@ public:
     BOOL IsSingleMark() const { return m_bSingleMark; }
 
 protected:
+    // The places of the fields a fill reads, found once before its rows.
+    virtual void FindFields(const CDaoRecordset& set);
     // The position of an entry whose row is current; false to skip it.
     virtual bool EntryPosition(const CDaoRecordset& set, const SearchResultItem& entry, CLatLong& position);
     // Told when a fill had nothing to show.
@@ -90,6 +92,8 @@ protected:
     COLORREF m_crFrame;
     CString m_strTextColumn;
     int m_nTextField;
+    int m_nLatitudeField = -1;
+    int m_nLongitudeField = -1;
 };
 
 class CTownResultList : public CDatabaseResultList {
@@ -103,6 +107,7 @@ public:
     explicit CPostalResultList(CSearchResultHost* pOwner);
 
 protected:
+    void FindFields(const CDaoRecordset&) override {}
     bool EntryPosition(const CDaoRecordset& set, const SearchResultItem& entry, CLatLong& position) override;
     void NothingToShow() override;
 };

@@ -12,6 +12,7 @@
 
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
+#include "app/search/phonenumberupdatedlg.h"
 #include "app/traffic/interchangemarks.h"
 #include "app/traffic/kivtapiline.h"
 #include "app/traffic/modemsettingsdlg.h"
@@ -836,11 +837,20 @@ void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
 
 void CKivDoc::ShowPhoneChangeNotice()
 {
-    // The telephone-number update dialog (356) is shown here with
-    // m_nPhoneChanged and m_nPhoneChangeOk, and takes both back on OK, once
-    // it comes with the search.
     if (!m_nPhoneChangeArea || !m_bPhoneChangeDue || !m_nPhoneChangeOk)
         return;
+    AskPhoneNumberForm(0);
+}
+
+void CKivDoc::AskPhoneNumberForm(int nMode)
+{
+    CPhoneNumberUpdateDlg dialog(AfxGetMainWnd(), nMode);
+    dialog.m_nChoice = m_nPhoneChanged;
+    dialog.m_nShowAgain = m_nPhoneChangeOk;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_nPhoneChanged = dialog.m_nChoice;
+    m_nPhoneChangeOk = dialog.m_nShowAgain;
 }
 
 BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const

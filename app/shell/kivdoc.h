@@ -287,6 +287,10 @@ public:
     void SetPhoneChangeDate(const char* lpszDate);
     // The notice of the changed telephone numbers of the area, when due.
     void ShowPhoneChangeNotice();
+    // The telephone-number update dialog (356) over m_nPhoneChanged (the
+    // choice) and m_nPhoneChangeOk (show the notice again), which take its
+    // answers on OK; mode 0 is the notice, any other the menu's command.
+    void AskPhoneNumberForm(int nMode);
 
     // Longer result lists are not recorded.
     static constexpr int kMaxRecordedResults = 50;

@@ -234,6 +234,7 @@ private:
     void OnUpdateSearchStart(CCmdUI* pCmdUI);
     void OnAddressSearch();
     void OnClipboardSearch();
+    void OnPhoneNumbers();
     LRESULT OnShowPlace(LPARAM lParam);
     void OnBookmarkJump(UINT nID);
     void OnBookmarkEdit();

@@ -137,6 +137,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(41116, OnAddressSearch)
     ON_UPDATE_COMMAND_UI(41116, OnUpdateNeedsMap)
     ON_COMMAND(41117, OnClipboardSearch)
+    ON_COMMAND(32901, OnPhoneNumbers)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The main frame's part of the search: the keyword search of the search
-// bar, the address search dialog and its requests, and the places the
-// search dialogs ask the map to show.
+// bar, the address search dialog and its requests, the places the search
+// dialogs ask the map to show, and the form of Osaka's numbers.
 
 #include "kivdoc.h"
 #include "mainframe.h"
@@ -105,6 +105,12 @@ void CMainFrame::OnClipboardSearch()
     }
     m_dlgAddressSearch.SetAddressText(text);
     m_dlgAddressSearch.Search();
+}
+
+void CMainFrame::OnPhoneNumbers()
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->AskPhoneNumberForm(1);
 }
 
 AddressSearchResult* CMainFrame::SearchAddress(const CString& address)

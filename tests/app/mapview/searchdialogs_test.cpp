@@ -142,8 +142,13 @@ TEST_F(SearchDialogsTest, APlaceOutsideTheMapShowsTheOutOfRangeWindow)
     CKivApp* app = GetKivApp();
     ASSERT_NE(app, nullptr);
     ASSERT_EQ(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
-    m_frame->SendMessage(UM_SHOW_PLACE, 0, reinterpret_cast<LPARAM>(new SearchPlace{0, "far", -40.0, 100.0}));
-    EXPECT_NE(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
+    for (int time = 0; time < 2; ++time) {
+        m_frame->SendMessage(UM_SHOW_PLACE, 0, reinterpret_cast<LPARAM>(new SearchPlace{0, "far", -40.0, 100.0}));
+        ASSERT_NE(app->m_outOfRangeDlg.GetSafeHwnd(), 0u) << time;
+        // OK closes it: the next refused move shows it again.
+        app->m_outOfRangeDlg.GetWidget()->findChild<QPushButton*>(QString::number(IDOK))->click();
+        EXPECT_EQ(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
+    }
 }
 
 } // namespace
