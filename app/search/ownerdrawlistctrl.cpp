@@ -4,16 +4,13 @@
 
 #include <QtCore/QEvent>
 #include <QtGui/QKeyEvent>
-#include <QtWidgets/QHeaderView>
-#include <QtWidgets/QTreeView>
-
-#include <algorithm>
+#include <QtWidgets/QWidget>
 
 namespace {
 
-class CPageEdgeKeys : public QObject {
+class CEdgeKeys : public QObject {
 public:
-    explicit CPageEdgeKeys(COwnerDrawListCtrl* list) : m_pList(list) {}
+    explicit CEdgeKeys(COwnerDrawListCtrl* list) : m_pList(list) {}
 
     bool eventFilter(QObject*, QEvent* event) override
     {
@@ -23,11 +20,11 @@ public:
         if (key != Qt::Key_Up && key != Qt::Key_Down)
             return false;
         const int selected = m_pList->GetNextItem(-1, LVNI_SELECTED);
-        const bool edge = key == Qt::Key_Up ? selected == 0 : selected == m_pList->GetCountPerPage() - 1;
-        if (!edge)
+        const bool edge = key == Qt::Key_Up ? selected == 0 : selected == m_pList->GetItemCount() - 1;
+        if (selected < 0 || !edge)
             return false;
         if (CWnd* parent = m_pList->GetParent())
-            parent->SendMessage(UM_LIST_PAGE_EDGE, key == Qt::Key_Up ? VK_UP : VK_DOWN, 0);
+            parent->SendMessage(WM_KIV_LISTEDGE, key == Qt::Key_Up ? VK_UP : VK_DOWN, 0);
         return true;
     }
 
@@ -41,8 +38,8 @@ COwnerDrawListCtrl::COwnerDrawListCtrl() = default;
 
 COwnerDrawListCtrl::~COwnerDrawListCtrl()
 {
-    if (QWidget* widget = GetWidget(); widget && m_pKeyFilter)
-        widget->removeEventFilter(m_pKeyFilter.get());
+    if (QWidget* widget = GetWidget(); widget && m_pEdgeKeys)
+        widget->removeEventFilter(m_pEdgeKeys.get());
 }
 
 int COwnerDrawListCtrl::SetDisplayMode(int nMode)
@@ -56,30 +53,11 @@ int COwnerDrawListCtrl::SetDisplayMode(int nMode)
     return previous;
 }
 
-int COwnerDrawListCtrl::GetCountPerPage()
-{
-    auto* view = qobject_cast<QTreeView*>(GetWidget());
-    if (!view)
-        return 1;
-    // Measured on the widget's own geometry, which a window not yet shown
-    // has already, and a row the list holds (a blank one while it has none).
-    const bool empty = GetItemCount() == 0;
-    if (empty)
-        InsertItem(0, "");
-    const int rowHeight = view->sizeHintForRow(0);
-    if (empty)
-        DeleteItem(0);
-    const int header = view->isHeaderHidden() ? 0 : view->header()->sizeHint().height();
-    const int height = view->contentsRect().height() - header;
-    // A page holds at least one row, however small the list.
-    return rowHeight > 0 ? std::max(1, height / rowHeight) : 1;
-}
-
 BOOL COwnerDrawListCtrl::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
     if (!CListCtrl::SubclassDlgItem(nID, pParent))
         return FALSE;
-    m_pKeyFilter = std::make_unique<CPageEdgeKeys>(this);
-    GetWidget()->installEventFilter(m_pKeyFilter.get());
+    m_pEdgeKeys = std::make_unique<CEdgeKeys>(this);
+    GetWidget()->installEventFilter(m_pEdgeKeys.get());
     return TRUE;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// Stands in for COwnerDrawListCtrl of the program's list controls until they come: the display mode, the rows that fit a page, and the page-edge keys.
-// A report list whose Up key on the first row and Down key on the last
-// row that fits the page go to the parent as message 0x48D (wParam the
-// key) instead of moving the selection. User-interface thread only.
+// Stands in for COwnerDrawListCtrl of the program's own list controls until they reach this branch: its display mode and its edge keys.
+// A report list that hands Up on its first row and Down on its last row
+// to its parent as message 1165 (wParam the key, lParam 0) instead of
+// moving the selection. User-interface thread only.
 
 #include "platform/win/listctrl.h"
 
@@ -10,23 +10,21 @@
 
 class QObject;
 
-enum : UINT { UM_LIST_PAGE_EDGE = 0x048D };
+enum : UINT { WM_KIV_LISTEDGE = 1165 };
 
 class COwnerDrawListCtrl : public CListCtrl {
 public:
     COwnerDrawListCtrl();
     ~COwnerDrawListCtrl() override;
 
-    // Modes 0 to 2; a larger one is ignored. The previous mode.
+    // 0, 1 or 2; a larger mode is ignored. The mode before.
     int SetDisplayMode(int nMode);
     int GetDisplayMode() const { return m_nDisplayMode; }
-    // The rows that fit the list's client area, at least one.
-    int GetCountPerPage();
 
-    // The page-edge keys reach the list from the moment it is attached.
+    // The edge keys reach the list from the moment it is attached.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
 private:
     int m_nDisplayMode = 0;
-    std::unique_ptr<QObject> m_pKeyFilter;
+    std::unique_ptr<QObject> m_pEdgeKeys;
 };

@@ -20,7 +20,11 @@
 #include "platform/win/messagebox.h"
 
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QTreeView>
+
+#include <algorithm>
 
 using platform::text::Cp932Literal;
 
@@ -225,7 +229,7 @@ void CSearchResultDlg::AddRow(int nHit)
 void CSearchResultDlg::FillPage(int nStart, int nSelect)
 {
     const int previous = m_list.GetNextItem(-1, LVNI_SELECTED);
-    const int rows = m_list.GetCountPerPage();
+    const int rows = RowsPerPage();
     nStart = PageStart(nStart, rows, m_nTotal);
     m_list.DeleteAllItems();
     if (m_pHost->GetResultSet()) {
@@ -249,6 +253,24 @@ void CSearchResultDlg::FillPage(int nStart, int nSelect)
     GetDlgItem(IDC_PAGE_DOWN)->EnableWindow(after);
     GetDlgItem(IDC_LAST)->EnableWindow(after);
     EnableForSelection();
+}
+
+int CSearchResultDlg::RowsPerPage()
+{
+    auto* view = qobject_cast<QTreeView*>(m_list.GetWidget());
+    if (!view)
+        return 1;
+    // Measured on the list's own geometry, which it has before the window
+    // shows, and on a row it holds (a blank one while it has none).
+    const bool empty = m_list.GetItemCount() == 0;
+    if (empty)
+        m_list.InsertItem(0, "");
+    const int rowHeight = view->sizeHintForRow(0);
+    if (empty)
+        m_list.DeleteItem(0);
+    const int header = view->isHeaderHidden() ? 0 : view->header()->sizeHint().height();
+    // A page holds at least one row, however small the list.
+    return rowHeight > 0 ? std::max(1, (view->contentsRect().height() - header) / rowHeight) : 1;
 }
 
 int CSearchResultDlg::FirstHit() const
@@ -329,7 +351,7 @@ void CSearchResultDlg::OnLast() { FillPage(m_nTotal - 1, 2); }
 
 void CSearchResultDlg::OnRepeat(UINT nID)
 {
-    const int rows = m_list.GetCountPerPage();
+    const int rows = RowsPerPage();
     if (nID == IDC_PAGE_UP)
         FillPage(PageUpStart(FirstHit(), rows), 1);
     else if (nID == IDC_PAGE_DOWN)
@@ -338,7 +360,7 @@ void CSearchResultDlg::OnRepeat(UINT nID)
 
 void CSearchResultDlg::OnPageEdge(UINT nKey)
 {
-    const int rows = m_list.GetCountPerPage();
+    const int rows = RowsPerPage();
     if (nKey == VK_UP && FirstHit() > 0)
         FillPage(PageUpStart(FirstHit(), rows), 2);
     else if (nKey == VK_DOWN && LastHit() != m_nTotal - 1)
@@ -429,7 +451,7 @@ LRESULT CSearchResultDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_REPEAT_BUTTON:
         OnRepeat(static_cast<UINT>(wParam));
         return 0;
-    case UM_LIST_PAGE_EDGE:
+    case WM_KIV_LISTEDGE:
         OnPageEdge(static_cast<UINT>(wParam));
         return 0;
     case UM_LINE_ERROR:

@@ -88,6 +88,8 @@ private:
 
     // Nothing is changed by a failing read but the message, told once.
     void TellReadError(const CException& e);
+    // The rows that fit the list: a page.
+    int RowsPerPage();
     void FillPage(int nStart, int nSelect);
     void AddRow(int nHit);
     int SelectedHit() const;

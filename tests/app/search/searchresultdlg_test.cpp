@@ -153,7 +153,7 @@ TEST_F(SearchResultDlgTest, PagesHoldWhatFitsAndThePagingKeepsTheLastPageFull)
         int selected;
     };
     auto repeat = [this](int nID) { return [this, nID] { m_dialog->SendMessage(UM_REPEAT_BUTTON, nID, 0); }; };
-    auto key = [this](UINT vk) { return [this, vk] { m_dialog->SendMessage(UM_LIST_PAGE_EDGE, vk, 0); }; };
+    auto key = [this](UINT vk) { return [this, vk] { m_dialog->SendMessage(WM_KIV_LISTEDGE, vk, 0); }; };
     const Step steps[] = {
         {"page down", repeat(CSearchResultDlg::IDC_PAGE_DOWN), rows, rows},
         {"page up", repeat(CSearchResultDlg::IDC_PAGE_UP), 0, 0},
