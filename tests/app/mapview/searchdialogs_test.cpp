@@ -124,6 +124,36 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     EXPECT_EQ(m_doc->m_pSearchHost->GetResultSet(), nullptr);
 }
 
+TEST_F(SearchDialogsTest, EnterWithoutAKeywordStartsNothing)
+{
+    TypeKeyword("");
+    EXPECT_TRUE(Dialog() == nullptr || Dialog()->GetSafeHwnd() == 0u);
+    EXPECT_TRUE(m_frame->m_wndSearchBar.IsVisible());
+}
+
+// The internet genre bar in mode 1 refuses the whole list and shows the
+// current genre again; in mode 0 the whole list may be chosen.
+TEST_F(SearchDialogsTest, TheGenreBarKeepsItsGenreWhereTheWholeListIsRefused)
+{
+    CInternetGenreBar& bar = m_frame->m_wndInfoBar;
+    const std::vector<SearchCodeItem> genres = {{51, 0, Cp932Literal("観光").c_str()},
+                                                {52, 0, Cp932Literal("市区町村").c_str()}};
+    struct Case {
+        int mode;
+        int chosen;
+        int current;
+    };
+    for (const Case& c : {Case{1, 0, 2}, Case{1, 1, 1}, Case{0, 0, 0}}) {
+        bar.SetGenres(genres, 2, c.mode);
+        bar.m_genreCombo.SetCurSel(c.chosen);
+        EXPECT_EQ(bar.ChooseGenre(c.chosen), c.current) << c.mode << " " << c.chosen;
+        EXPECT_EQ(bar.m_genreCombo.GetCurSel(), c.current);
+    }
+    CString all;
+    bar.m_genreCombo.GetLBText(0, all);
+    EXPECT_EQ(all, Cp932Literal("＜全ジャンル＞").c_str());
+}
+
 TEST_F(SearchDialogsTest, AnAddressMovesTheMapIntoItsTown)
 {
     m_frame->SendMessage(WM_COMMAND, 41116, 0);
