@@ -790,28 +790,26 @@ void CKivDoc::RecordScriptPlace(const CString& script)
 
 void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double longitude)
 {
-    if (list.GetCount() > kMaxRecordedResults)
-        return;
-    if (m_bWentBack || m_bWentForward)
-        m_pHistory->TruncateForward();
-    const CLatLong position(latitude, longitude);
-    m_pHistory->PushResultList(this, list, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
-    ResultPlaceRecorded(latitude, longitude);
+    if (list.GetCount() <= kMaxRecordedResults)
+        RecordResult(latitude, longitude, [&](const CLatLong& position, LONG scale, const CString& area) {
+            m_pHistory->PushResultList(this, list, &position, scale, area);
+        });
 }
 
 void CKivDoc::RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude)
 {
-    if (!layer || layer->GetCount() > kMaxRecordedResults)
-        return;
-    if (m_bWentBack || m_bWentForward)
-        m_pHistory->TruncateForward();
-    const CLatLong position(latitude, longitude);
-    m_pHistory->PushResultLayer(this, layer, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
-    ResultPlaceRecorded(latitude, longitude);
+    if (layer && layer->GetCount() <= kMaxRecordedResults)
+        RecordResult(latitude, longitude, [&](const CLatLong& position, LONG scale, const CString& area) {
+            m_pHistory->PushResultLayer(this, layer, &position, scale, area);
+        });
 }
 
-void CKivDoc::ResultPlaceRecorded(double latitude, double longitude)
+void CKivDoc::RecordResult(double latitude, double longitude,
+                          const std::function<void(const CLatLong&, LONG, const CString&)>& push)
 {
+    if (m_bWentBack || m_bWentForward)
+        m_pHistory->TruncateForward();
+    push(CLatLong(latitude, longitude), m_map.GetLayerScale(), m_map.GetAreaCode());
     m_bWentBack = m_bWentForward = FALSE;
     m_nLastLatitude = DegreesToMsec(latitude);
     m_nLastLongitude = DegreesToMsec(longitude);

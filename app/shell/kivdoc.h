@@ -24,6 +24,7 @@
 #include "platform/win/document.h"
 #include "platform/win/menu.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -280,7 +281,10 @@ public:
     void RecordResultPlace(const CObList& list, double latitude, double longitude);
     // The same for the marks of a layer.
     void RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude);
-    void ResultPlaceRecorded(double latitude, double longitude);
+    // Pushes the results' place (after cutting the places ahead) and takes
+    // it as the last one recorded.
+    void RecordResult(double latitude, double longitude,
+                      const std::function<void(const CLatLong&, LONG, const CString&)>& push);
     // Saves and closes the traffic-information window.
     void CloseTrafficWindow();
     // The telephone numbers' change date of the area, and whether it passed.

@@ -6,6 +6,7 @@
 #include "platform/text/qtext.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -14,13 +15,16 @@ using platform::text::Cp932Literal;
 
 namespace {
 
-// Enter in the keyword box is the bar's, not the box's.
+// Enter in the keyword box is the bar's, not the box's; the box selects
+// its whole text when it takes the focus.
 class CEnterFilter : public QObject {
 public:
     explicit CEnterFilter(CSearchKeywordBar* bar) : m_pBar(bar) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
         if (event->type() != QEvent::KeyPress)
             return false;
         const int key = static_cast<QKeyEvent*>(event)->key();

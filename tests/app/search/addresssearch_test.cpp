@@ -3,8 +3,13 @@
 
 #include "support/testmachine.h"
 
+#include "app/search/addresssearchdlg.h"
 #include "app/search/kivsearchdb.h"
 #include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +87,73 @@ TEST_F(AddressSearchTest, AddressesFindTheirTownByStatus)
         EXPECT_NEAR(result.latitude, c.latitude, 1e-6) << shown;
         EXPECT_NEAR(result.longitude, c.longitude, 1e-6) << shown;
     }
+}
+
+// The main frame's part: the request answered by the search of the
+// fixture, the place it finds kept.
+class CSearchingFrame : public CWnd {
+public:
+    explicit CSearchingFrame(CKivSearchDB& search) : m_search(search) {}
+    std::vector<SearchPlace> m_places;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == UM_ADDRESS_SEARCH) {
+            auto* result = new AddressSearchResult;
+            m_search.SearchAddress(*reinterpret_cast<const CString*>(wParam), *result);
+            return reinterpret_cast<LRESULT>(result);
+        }
+        if (message == UM_SHOW_PLACE) {
+            const std::unique_ptr<SearchPlace> place(reinterpret_cast<SearchPlace*>(lParam));
+            m_places.push_back(*place);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    CKivSearchDB& m_search;
+};
+
+TEST_F(AddressSearchTest, TheDialogTellsEachStatusOrShowsThePlace)
+{
+    std::vector<std::string> boxes;
+    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
+        boxes.push_back(Cp932ToUtf8(request.text.view()));
+        return IDOK;
+    });
+    CSearchingFrame frame(*m_search);
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, 0, 0));
+    CAddressSearchDlg dialog;
+    ASSERT_TRUE(dialog.Create(&frame));
+    struct Case {
+        const char* address;
+        const char* box;  // none: the place is shown
+        const char* result;
+    };
+    const Case cases[] = {
+        {"東京都千代田区霞ヶ関", nullptr, "東京都千代田区霞が関"},
+        {"東京都千代田区大手", nullptr, "東京都千代田区大手町"},
+        {"府中市宮町",
+         "指定された市区町村名は複数の都道府県に存在するため位置を特定できません\n都道府県名から入力してください",
+         " 該当なし"},
+        {"神奈川県", "市区町村が見つからないか地図の範囲外です", " 該当なし"},
+        {"東京都千代田区永田町", "町・大字名が見つかりません", " 該当なし"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        frame.m_places.clear();
+        dialog.SetAddressText(Utf8ToCp932(c.address).c_str());
+        dialog.Search();
+        QApplication::processEvents();
+        EXPECT_EQ(boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.address;
+        auto* result = dialog.GetWidget()->findChild<QLineEdit*>(QString::number(CAddressSearchDlg::IDC_RESULT));
+        EXPECT_EQ(result->text().toStdString(), c.result) << c.address;
+        EXPECT_EQ(frame.m_places.size(), c.box ? 0u : 1u) << c.address;
+    }
+    dialog.DestroyWindow();
+    frame.DestroyWindow();
+    SetMessageBoxAnswerer(nullptr);
 }
 
 TEST_F(AddressSearchTest, WithoutADatabaseNothingIsFound)
