@@ -21,6 +21,7 @@
 
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -320,6 +321,32 @@ TEST_F(SearchResultDlgTest, AFacilityIsDialledAndHungUp)
     connect->click();
     EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
     EXPECT_EQ(peer.Received(), "ATE0V1\rATDT0661234567;\rATH\r");
+}
+
+// The range circle shows while the window is open; the minimise option
+// opens it minimised with all hits drawn; the window resizes with a grip
+// and never below its opening size.
+TEST_F(SearchResultDlgTest, TheRangeFigureTheMinimiseOptionAndTheSize)
+{
+    SearchSettingInfo& setting = m_search->m_condition.m_settings[0];
+    setting.rangeMode = kRangeByCircle;
+    setting.showRange = 1;
+    setting.centre = CLatLong(35.99, 139.005);
+    setting.radius = 5000;
+    m_search->m_bMinimizeResult = TRUE;
+    m_search->SetKeyword(1, Cp932Literal("町").c_str(), {});
+    m_host.set.reset(m_search->Search(m_host.results));
+    ASSERT_NE(m_host.set, nullptr);
+    Show();
+    EXPECT_EQ(m_container->GetCount(), 2) << "the marks' layer and the range's";
+    EXPECT_TRUE(m_dialog->IsIconic());
+    EXPECT_EQ(Marks(), static_cast<int>(m_host.results.size())) << "the hits inside the circle";
+    auto* dialog = qobject_cast<QDialog*>(Window());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isSizeGripEnabled());
+    EXPECT_EQ(dialog->minimumSize(), dialog->size());
+    Click(IDCANCEL);
+    EXPECT_EQ(m_container->GetCount(), 0);
 }
 
 TEST_F(SearchResultDlgTest, ClosingResetsTheConditionAndGivesTheBarItsSearch)
