@@ -16,6 +16,8 @@
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/searchresultdlg.h"
 #include "app/traffic/kivtapiline.h"
+#include "foundation/arcmsec.h"
+#include "foundation/dblatlong.h"
 #include "platform/text/cp932.h"
 #include "platform/win/keyboard.h"
 
@@ -248,6 +250,36 @@ TEST_F(SearchResultDlgTest, APostalHitWithoutPositionCannotBeShown)
     // All hits: the one with a position is marked.
     Click(CSearchResultDlg::IDC_SHOW_ALL);
     EXPECT_EQ(Marks(), 1);
+    // None with a position: told, and the map stays.
+    m_host.results[0].hasPosition = 0;
+    const size_t calls = m_host.place.calls.size();
+    m_boxes.clear();
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    EXPECT_EQ(Marks(), 0);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"表示できる項目が１件もありません"});
+    EXPECT_EQ(m_host.place.calls.size(), calls);
+}
+
+// Marks west of -30 degrees count 360 degrees further east, the first one
+// as well, so the box of two such marks is theirs and not the world's.
+TEST_F(SearchResultDlgTest, TheBoxOfMarksWestOf30DegreesIsTheirs)
+{
+    m_search->SetKeyword(2, "100", {});
+    m_host.set.reset(m_search->Search(m_host.results));
+    ASSERT_NE(m_host.set, nullptr);
+    std::vector<SearchResultItem> entries(2);
+    const double positions[2][2] = {{10.0, -40.0}, {11.0, -50.0}};
+    for (int i = 0; i < 2; ++i) {
+        DWORD a = 0, b = 0;
+        ASSERT_TRUE(EncodeDbLatLong(static_cast<DWORD>(DegreesToMsec(positions[i][0])),
+                                    static_cast<DWORD>(DegreesToMsec(positions[i][1])), a, b));
+        entries[static_cast<size_t>(i)] = {0, "", 1, static_cast<LONG>(a), static_cast<LONG>(b)};
+    }
+    CPostalResultList list(&m_host);
+    list.AttachMarks();
+    EXPECT_TRUE(list.Fill(m_host.set.get(), entries));
+    EXPECT_EQ(list.GetMarkCount(), 2);
+    EXPECT_EQ(m_host.place.calls.back(), "region 10.0000,-50.0000 11.0000,-40.0000");
 }
 
 TEST_F(SearchResultDlgTest, TheLinkOptionShowsEachSelectedHitAtOnce)
