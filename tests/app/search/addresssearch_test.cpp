@@ -1,6 +1,7 @@
 #include "fakesearchhost.h"
 #include "searchdbfixture.h"
 
+#include "support/dialogdriver.h"
 #include "support/testmachine.h"
 
 #include "app/search/addresssearchdlg.h"
@@ -118,10 +119,7 @@ private:
 TEST_F(AddressSearchTest, TheDialogTellsEachStatusOrShowsThePlace)
 {
     std::vector<std::string> boxes;
-    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
-        boxes.push_back(Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
+    wintest::AnswerBoxesInto(boxes);
     CSearchingFrame frame(*m_search);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, 0, 0));
     CAddressSearchDlg dialog;

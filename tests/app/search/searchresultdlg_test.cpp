@@ -55,10 +55,7 @@ protected:
     void SetUp() override
     {
         FakeMapTest::SetUp();
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
+        wintest::AnswerBoxesInto(m_boxes);
         m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n3\t電話番号\n4\t施設\n");
         m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n");
