@@ -303,6 +303,10 @@ void CMainFrame::OnClose()
     // Asking the point registration dialog, the figure list dialog and the
     // map-server wizard whether they may close joins here with those
     // dialogs.
+    // The result window goes first, with its marks, while the map and the
+    // document it reads stand.
+    if (IsSearchDialogOpen())
+        m_pSearchResultDlg->DestroyWindow();
     CFrameWnd::OnClose();
 }
 

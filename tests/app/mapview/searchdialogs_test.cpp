@@ -124,6 +124,16 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     EXPECT_EQ(m_doc->m_pSearchHost->GetResultSet(), nullptr);
 }
 
+// The program ends with the result window open: the window goes with the
+// frame, and its recordset with it, while the document still stands.
+TEST_F(SearchDialogsTest, TheProgramEndsWithTheResultWindowOpen)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    EXPECT_GT(Dialog()->GetResultCount(), 0);
+}
+
 TEST_F(SearchDialogsTest, EnterWithoutAKeywordStartsNothing)
 {
     TypeKeyword("");
