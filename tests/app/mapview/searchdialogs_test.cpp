@@ -117,11 +117,20 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     EXPECT_TRUE(bold) << "one hit shows bold";
     EXPECT_GT(BluePixels(), 10);
 
-    // Closing gives the bar its search back.
+    // Closing gives the bar its search back (kept, as the option says).
+    m_doc->m_pSearchDB->m_bKeepCondition = TRUE;
     Click(IDCANCEL);
     EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u);
     EXPECT_TRUE(m_frame->m_wndSearchBar.IsVisible());
     EXPECT_EQ(m_doc->m_pSearchHost->GetResultSet(), nullptr);
+
+    ASSERT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+    EXPECT_EQ(m_frame->m_wndSearchBar.GetKeyword(), Cp932Literal("みなとみらい").c_str());
+
+    // The same keyword again stays one entry of the history.
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
 }
 
 // The program ends with the result window open: the window goes with the
