@@ -13,6 +13,7 @@
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
+#include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
 #include "platform/win/dlgtemplate.h"
@@ -39,6 +40,8 @@ QWidget* MakeList(CWnd*, QWidget* pParent)
 }
 
 using Dlg = CSearchResultDlg;
+
+constexpr UINT kProgramIcon = 128;
 
 const CDlgItem kMapItems[] = {
     {Dlg::IDC_SHOW_ONE, CDlgItem::PushButton, "１件表示", 0, 0, 0},
@@ -120,6 +123,11 @@ BOOL CSearchResultDlg::Create(CWnd* pParent) { return CDialog::Create(IDD, pPare
 BOOL CSearchResultDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The window keeps its own copy of the program's picture.
+    if (const HICON icon = LoadIcon(kProgramIcon)) {
+        SetIcon(icon, TRUE);
+        DestroyIcon(icon);
+    }
     m_bToldError = false;
     m_nLastIndex = -1;
     m_list.SubclassDlgItem(IDC_LIST, this);
