@@ -19,7 +19,7 @@ inline int PageDownStart(int nFirst, int nRows, int nTotal) { return std::min(nF
 
 // An Osaka number ("06-123-4567") in the four-digit exchange form
 // ("06-6123-4567") when nUpdate is 1; numbers of another area, with
-// another exchange length or not of exactly three parts stay as stored.
+// another exchange length or not of exactly three groups stay as stored.
 CString OsakaDisplayNumber(const CString& number, int nUpdate);
 
 // "%d/%d" of the selected hit (from 1) and the total; empty without one.

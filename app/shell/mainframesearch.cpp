@@ -1,4 +1,4 @@
-// The main frame's part of the search: the keyword search of the search
+// What the main frame does for the search: the keyword search of the search
 // bar, the address search dialog and its requests, the places the search
 // dialogs ask the map to show, and the form of Osaka's numbers.
 

@@ -90,7 +90,7 @@ TEST_F(AddressSearchTest, AddressesFindTheirTownByStatus)
     }
 }
 
-// The main frame's part: the request answered by the search of the
+// The main frame's work: the request answered by the search of the
 // fixture, the place it finds kept.
 class CSearchingFrame : public CWnd {
 public:

@@ -18,7 +18,7 @@ TEST(ResultPage, OsakaNumbersTakeTheFourDigitExchangeOnlyWhenAsked)
         {"06-123-4567", 0, "06-123-4567"},
         {"06-6123-4567", 1, "06-6123-4567"},  // four digits already
         {"03-123-4567", 1, "03-123-4567"},    // another area
-        {"06-123", 1, "06-123"},              // two parts stay as they are
+        {"06-123", 1, "06-123"},              // two groups stay as they are
         {"06-123-45-67", 1, "06-123-45-67"},  // and so do four
         {"", 1, ""},
     };
