@@ -113,7 +113,8 @@ CKivDoc::CKivDoc()
     : m_pGpsStations(std::make_unique<CGpsStationTable>()),
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
-      m_pTollHost(std::make_unique<CDocTollHost>(*this))
+      m_pTollHost(std::make_unique<CDocTollHost>(*this)),
+      m_pAtisHost(std::make_unique<CDocAtisHost>(*this))
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
@@ -133,6 +134,7 @@ CKivDoc::CKivDoc()
 
 CKivDoc::~CKivDoc()
 {
+    CloseTrafficWindow();
     if (m_bIconsLoaded) {
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
@@ -585,8 +587,10 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
     // The area's own settings. An area without them, or without a search
     // database, still ends the handling below: a script waiting for the
     // first area must start.
-    if (frame)
+    if (frame) {
         ReadAreaSettings(lpszNewAreaCode);
+        BuildInternetInfo();
+    }
 
     OnMapEvent10(0, 0);
     // The cut-out dialog hears of the new area here once it comes.
@@ -818,11 +822,7 @@ void CKivDoc::RecordResult(double latitude, double longitude,
     m_bHistoryAtEnd = TRUE;
 }
 
-void CKivDoc::CloseTrafficWindow()
-{
-    // The traffic-information window saves its settings and closes here
-    // once it comes.
-}
+void CKivDoc::CloseTrafficWindow() { m_pAtisHost->CloseTrafficWindow(); }
 
 void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
 {

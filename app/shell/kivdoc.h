@@ -8,6 +8,7 @@
 // User-interface thread only.
 
 #include "contextmenus.h"
+#include "docatishost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -425,6 +426,14 @@ public:
     std::unique_ptr<CKivSearchDB> m_pSearchDB;
     // The highway toll dialog and its marks.
     std::unique_ptr<CDocTollHost> m_pTollHost;
+    // The traffic-information dialog. Commands 41561 (the internet
+    // information item) and 41301 (its button) open it.
+    std::unique_ptr<CDocAtisHost> m_pAtisHost;
+    BOOL OpenTrafficInfo();
+    void OnTrafficInfo();
+    // The region's internet information items in the menu and the
+    // information channel (kivdocinternetinfo.cpp).
+    void BuildInternetInfo();
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();

@@ -5,6 +5,7 @@
 
 #include "kivdoc.h"
 
+#include "internetinfo.h"
 #include "kivapp.h"
 #include "kivview.h"
 #include "mainframe.h"
@@ -48,6 +49,8 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_EDIT, OnUpdateBookmarkEdit)
+    ON_COMMAND(ID_TRAFFIC_INFO, OnTrafficInfo)
+    ON_COMMAND(ID_TRAFFIC_INFO_BUTTON, OnTrafficInfo)
     // The menu of the map's right click, whose owner is the view, reaches
     // no further than here.
     ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)

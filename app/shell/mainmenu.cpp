@@ -65,6 +65,9 @@ constexpr MenuLine kMainMenu[] = {
     {1, 0, nullptr},
     {1, 32770, "複数のｳｨﾝﾄﾞｳを開く(&W)"},
     {1, 32882, "ﾓﾃﾞﾑの設定(&O)..."},
+    // The region's internet information items take the place of 41560.
+    {0, 0, "情報(&I)"},
+    {1, 41560, "(なし)"},
     {0, 0, "ヘルプ(&H)"},
     {1, ID_APP_ABOUT, "バージョン情報(&A)..."},
 };

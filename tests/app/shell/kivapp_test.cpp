@@ -98,7 +98,7 @@ TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
 
     // The menu bar shows every menu.
     const QMenuBar* menuBar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
-    ASSERT_EQ(menuBar->actions().size(), 6);
+    ASSERT_EQ(menuBar->actions().size(), 7);
     EXPECT_EQ(menuBar->actions().at(1)->text(), QString::fromUtf8("表示(&V)"));
 
     // The name a later start finds the frame by.
