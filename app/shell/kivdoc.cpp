@@ -1,6 +1,7 @@
 #include "kivdoc.h"
 
 #include "contextmenus.h"
+#include "gpslink.h"
 #include "kivapp.h"
 #include "kivview.h"
 #include "mainframe.h"
@@ -61,12 +62,6 @@ bool IsAbsolutePath(const CString& path)
     return path.GetLength() >= 2 && path[0] == '\\' && path[1] == '\\';
 }
 
-// The environment file of the running program; empty without one.
-CString AppIniFile()
-{
-    const CKivApp* app = GetKivApp();
-    return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
-}
 
 using platform::text::Cp932Literal;
 
@@ -109,8 +104,14 @@ std::string JoinLines(const CStringArray& lines)
 
 } // namespace
 
+CString AppIniFile()
+{
+    const CKivApp* app = GetKivApp();
+    return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
+}
+
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()),
+    : m_pGpsStations(std::make_unique<CGpsStationTable>(&m_map)),
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this)),
@@ -520,12 +521,6 @@ const CString* CKivDoc::GetAreaInfo() const
     return app->m_pBookShelf->m_pAdded->GetEntryInfo(code);
 }
 
-void CKivDoc::SetGpsOnMove(BOOL bOn)
-{
-    // Moving to the current unit's position when following starts joins
-    // here with the GPS operation.
-    m_bGpsOnMove = bOn;
-}
 
 void CKivDoc::OpenPointRegistration(const char* lpszPath)
 {

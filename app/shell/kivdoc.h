@@ -29,6 +29,9 @@
 #include <memory>
 #include <vector>
 
+class CGpsLink;
+class CInputHandler;
+struct GpsRecord;
 class CKivBookCatalog;
 class CKivSearchDB;
 class CKivView;
@@ -37,6 +40,9 @@ class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
 class CToolBar;
+
+// The environment file of the running program; empty without one.
+CString AppIniFile();
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -214,8 +220,31 @@ public:
     // The INI file of the book the control shows, from the installed books
     // or else the added ones; NULL when it shows no book of the shelf.
     const CString* GetAreaInfo() const;
-    // Whether the map follows the GPS position.
+    // Whether the map follows the GPS position; turned on, the map goes to
+    // the current unit's position when there is one.
     void SetGpsOnMove(BOOL bOn);
+    // A record of the GPS link, applied to the station table; positions of
+    // the current unit (and a change of the current unit) move the map.
+    void OnGpsRecord(const GpsRecord& record);
+    // FALSE when not following or the position lies outside the map.
+    BOOL MoveToGpsPosition(const CLatLong& pos);
+    // The input handler; switching it deactivates the one before.
+    void SetInputMode(BOOL bOn, CInputHandler* pHandler);
+    CInputHandler* GetInputHandler() const { return m_pInputHandler; }
+    // The GPS operation's commands: start, stop, follow, most detailed
+    // layer, choose the driver, display settings.
+    void OnGpsStart();
+    void OnUpdateGpsStart(CCmdUI* pCmdUI);
+    void OnGpsStop();
+    void OnUpdateGpsStop(CCmdUI* pCmdUI);
+    void OnGpsOnMove();
+    void OnUpdateGpsOnMove(CCmdUI* pCmdUI);
+    void OnGpsDetail();
+    void OnUpdateGpsDetail(CCmdUI* pCmdUI);
+    void OnGpsDriver();
+    void OnUpdateGpsDriver(CCmdUI* pCmdUI);
+    void OnGpsDisplay();
+    CGpsLink* GetGpsLink() const { return m_pGpsLink.get(); }
     // Opens the point registration dialog on the point file, unless it is
     // open already.
     void OpenPointRegistration(const char* lpszPath);
@@ -231,6 +260,10 @@ public:
     CRulerGuideLine m_rulerGuides[4];
     CTargetMark m_targetMark;
     std::unique_ptr<CGpsStationTable> m_pGpsStations;
+    // Made at the first start, kept until the document ends.
+    std::unique_ptr<CGpsLink> m_pGpsLink;
+    BOOL m_bInputMode = FALSE;
+    CInputHandler* m_pInputHandler = nullptr;
     // GPS moves go to the most detailed layer ("GPSMostNarrow").
     BOOL m_bGpsDetail = TRUE;
     // The map follows the GPS position ("GPSOnMove").

@@ -237,8 +237,9 @@ void CKivView::DrawOverlays(CDC* pDC)
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(255, 0, 0), false);
-    // The GPS tracks and the latitude/longitude dialog's cross-hair follow
-    // with those.
+    pDoc->m_pGpsStations->DrawAll(pDC);
+    // The latitude/longitude dialog's cross-hair follows with the archive
+    // points.
 }
 
 BOOL CKivView::SyncSubWindow(BOOL bForce)
