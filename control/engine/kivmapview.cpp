@@ -136,7 +136,7 @@ void FillClipBoxWhite(CDC* pDC)
 } // namespace
 
 CKivMapView::CKivMapView(CKivMapSite* control, CKivMapEngine* engine)
-    : m_pControl(control), m_pEngine(engine), m_hDragCursor(LoadModuleCursor(kModule, 210))
+    : m_pControl(control), m_pEngine(engine)
 {
 }
 

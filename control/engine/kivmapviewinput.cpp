@@ -34,6 +34,7 @@ constexpr int kWheelStep = 32;
 constexpr int kMarkHalf = 16;
 
 enum : UINT {
+    IDC_DRAG = 210,
     IDC_CENTRE = 215,
     IDI_SCROLL_ORIGIN = 216,
     IDC_LEFT = 217,
@@ -218,6 +219,9 @@ void CKivMapView::OnLButtonDown(UINT, POINT point)
         m_bInputDragging = TRUE;
         m_rcInput = RECT{point.x, point.y, point.x, point.y};
     } else if (scroller) {
+        // Loaded at the first drag: a view may be made where no cursor can be.
+        if (!m_hDragCursor)
+            m_hDragCursor = LoadModuleCursor(kModule, IDC_DRAG);
         m_hPreviousCursor = SetCursor(m_hDragCursor);
         m_bTracking = TRUE;
         m_ptDragStart = point;
