@@ -39,7 +39,8 @@ public:
     BOOL GetEnabled() override { return COleControl::GetEnabled(); }
     BOOL GetScrollBar() override { return m_bScrollBar; }
     BOOL GetDetailedArea() override { return m_bDetailedArea; }
-    // Kept for nothing but what it is: automatic scrolling's origin.
+    // Where automatic scrolling began (client pixels), kept beside the
+    // view's scrolling state that IsScrolling reads; nothing else uses it.
     void SetScrollOrigin(const POINT& origin) override { m_ptScrollOrigin = origin; }
     void FireLayerChanged(LONG oldScale, LONG newScale) override;
     void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
