@@ -9,7 +9,6 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 #include "platform/win/messagebox.h"
@@ -30,9 +29,6 @@ constexpr LONG kArchiveMarker = -1;
 constexpr LONG kArchiveVersion = 1;
 constexpr size_t kFieldLimit = 255;
 constexpr size_t kMemoLimit = 4095;
-constexpr int kDotRadius = 5;
-constexpr int kDotInvalidRadius = 6;
-constexpr int kAnchorTolerance = 5;
 
 void TellFileFailure(const char* utf8Format, const CString& fileName)
 {
@@ -467,18 +463,8 @@ void CKivCustomPointFile::Draw(CDC* pDC)
             point.Draw(pDC, m_pOwner);
             continue;
         }
-        const int pointer = point.m_bPointer;
-        point.m_bPointer = 0;
-        const BOOL inside = point.HitTest(clip, kAnchorTolerance, m_pOwner);
-        point.m_bPointer = pointer;
-        if (!inside)
-            continue;
-        CPoint at;
-        point.GetWindowPoint(at, m_pOwner);
-        CBrush brush(genreColor);
-        CBrush* const pOld = pDC->SelectObject(&brush);
-        pDC->Ellipse(at.x - kDotRadius, at.y - kDotRadius, at.x + kDotRadius, at.y + kDotRadius);
-        pDC->SelectObject(pOld);
+        if (IsAnchorNearClip(point, clip))
+            DrawDot(pDC, point, genreColor);
     }
     if (m_pMarker)
         m_pMarker->Draw(pDC, m_pOwner);
@@ -493,11 +479,7 @@ void CKivCustomPointFile::ForEachPoint(CWnd* pWnd)
         if (m_nDisplayMode == kModeText) {
             point.Invalidate(pWnd, m_pOwner);
         } else if (m_nDisplayMode == kModeDots) {
-            CPoint at;
-            point.GetWindowPoint(at, m_pOwner);
-            const CRect square(at.x - kDotInvalidRadius, at.y - kDotInvalidRadius, at.x + kDotInvalidRadius,
-                               at.y + kDotInvalidRadius);
-            pWnd->InvalidateRect(&square, FALSE);
+            InvalidateDot(pWnd, point);
         }
     }
 }

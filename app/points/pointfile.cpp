@@ -4,6 +4,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/wnd.h"
 
@@ -13,6 +14,9 @@ namespace {
 
 // Lines longer than this are read in pieces, each taken as a line.
 constexpr UINT kLinePiece = 4094;
+constexpr int kDotRadius = 5;
+constexpr int kDotInvalidRadius = 6;
+constexpr int kAnchorTolerance = 5;
 
 } // namespace
 
@@ -192,4 +196,32 @@ void CKivTextPointFile::SetMarkedPoint(const CMapShape* pPoint)
         return;
     m_pMarker = std::make_unique<CMapShape>(*pPoint);
     m_pMarker->m_bBold = 1;
+}
+
+bool CKivTextPointFile::IsAnchorNearClip(CMapShape& point, const CRect& clip) const
+{
+    const int pointer = point.m_bPointer;
+    point.m_bPointer = 0;
+    const BOOL inside = point.HitTest(clip, kAnchorTolerance, m_pOwner);
+    point.m_bPointer = pointer;
+    return inside;
+}
+
+void CKivTextPointFile::DrawDot(CDC* pDC, const CMapShape& point, COLORREF color) const
+{
+    CPoint at;
+    point.GetWindowPoint(at, m_pOwner);
+    CBrush brush(color);
+    CBrush* const pOld = pDC->SelectObject(&brush);
+    pDC->Ellipse(at.x - kDotRadius, at.y - kDotRadius, at.x + kDotRadius, at.y + kDotRadius);
+    pDC->SelectObject(pOld);
+}
+
+void CKivTextPointFile::InvalidateDot(CWnd* pWnd, const CMapShape& point) const
+{
+    CPoint at;
+    point.GetWindowPoint(at, m_pOwner);
+    const CRect square(at.x - kDotInvalidRadius, at.y - kDotInvalidRadius, at.x + kDotInvalidRadius,
+                       at.y + kDotInvalidRadius);
+    pWnd->InvalidateRect(&square, FALSE);
 }

@@ -89,6 +89,14 @@ public:
     CMapShape* GetMarkedPoint() const { return m_pMarker.get(); }
 
 protected:
+    // The kinds can draw each point as a dot of one colour instead of its
+    // mark: whether the point's anchor (without its pointer) lies within 5
+    // pixels of the clip box, the dot of +-5 pixels, and its square of +-6
+    // pixels invalidated without erasing.
+    bool IsAnchorNearClip(CMapShape& point, const CRect& clip) const;
+    void DrawDot(CDC* pDC, const CMapShape& point, COLORREF color) const;
+    void InvalidateDot(CWnd* pWnd, const CMapShape& point) const;
+
     std::unique_ptr<CMapShape> m_pMarker;
 };
 

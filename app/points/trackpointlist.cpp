@@ -1,30 +1,127 @@
 #include "trackpointlist.h"
 
 #include "app/map/kivmap.h"
+#include "app/overlays/mapiconmark.h"
+#include "foundation/arcmsec.h"
 #include "platform/core/exceptions.h"
 #include "platform/files/nativepath.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobject.h"
+#include "platform/win/wnd.h"
 
-#include <cmath>
 #include <filesystem>
 
 namespace {
 
-LONG Msec(double degrees) { return std::lround(degrees * 3600000.0); }
+// Closer to the current-position mark than this, a position is noise.
+constexpr double kMarkDistance = 5.0;
+// Closer to the newest trail point than this, no point is added.
+constexpr double kTrailDistance = 100.0;
+// Posted to the map window every tenth position: the view repaints itself
+// and the map control.
+constexpr UINT kRefreshViewMessage = WM_USER + 32;
+constexpr int kRefreshEvery = 10;
+
+double Distance(const CKivMap& map, const CLatLong& from, const CLatLong& to)
+{
+    return map.GetDistance(DegreesToMsec(from.latitude), DegreesToMsec(from.longitude), DegreesToMsec(to.latitude),
+                           DegreesToMsec(to.longitude));
+}
+
+// The direction of travel from `from` to `to`, counter-clockwise from east.
+double Heading(const CKivMap& map, const CLatLong& from, const CLatLong& to)
+{
+    return 270.0 - map.GetAngle(DegreesToMsec(to.latitude), DegreesToMsec(to.longitude), DegreesToMsec(from.latitude),
+                                DegreesToMsec(from.longitude));
+}
+
+CMapSymbolMark& Symbol(const std::unique_ptr<CMapObject>& point) { return static_cast<CMapSymbolMark&>(*point); }
 
 } // namespace
 
+CTrackPointList::~CTrackPointList() { Reset(nullptr); }
+
 int CTrackPointList::AddPosition(double latitude, double longitude, CWnd* pWnd)
 {
-    m_points.emplace_front(latitude, longitude);
+    const CLatLong position(latitude, longitude);
+    double heading = 0.0;
+    if (m_pMark) {
+        const CLatLong mark = m_pMark->GetPosition();
+        if (Distance(*m_pOwner, mark, position) < kMarkDistance)
+            return 0;
+        heading = Heading(*m_pOwner, mark, position);
+    }
+    auto step = std::make_unique<CMapSymbolMarkEx>();
+    step->SetPosition(position);
+    step->SetDirection(heading);
+
+    if (m_nPositions++ % kRefreshEvery == 0) {
+        if (pWnd)
+            pWnd->PostMessage(kRefreshViewMessage, 0, 0);
+    } else if (m_pMark && pWnd) {
+        m_pMark->Invalidate(pWnd, m_pOwner);
+    }
+    const int added = Add(step.release());
+    if (!m_pMark)
+        MakeMark();
+    m_pMark->SetPosition(position);
+    m_pMark->SetDirection(heading);
+    return added;
+}
+
+void CTrackPointList::MakeMark()
+{
+    if (m_bIcon) {
+        auto icon = std::make_unique<CMapIconMark>(CLatLong(), m_strIconPath, m_nIconSize);
+        icon->m_crColor = m_crMark;
+        icon->m_strLabel = m_strLabel;
+        m_pMark = std::move(icon);
+        return;
+    }
+    auto symbol = std::make_unique<CMapSymbolMarkEx>();
+    symbol->m_crColor = m_crMark;
+    symbol->m_crSecond = m_crMarkSecond;
+    symbol->m_strText = m_strLabel;
+    m_pMark = std::move(symbol);
+}
+
+int CTrackPointList::Add(CMapObject* pPoint)
+{
+    const std::unique_ptr<CMapObject> step(pPoint);
+    const auto* symbol = dynamic_cast<const CMapSymbolMark*>(pPoint);
+    if (!symbol)
+        return 0;
+    const CMapSymbolMark& mark = *symbol;
+    if (!m_points.empty()) {
+        CMapSymbolMark& newest = Symbol(m_points.front());
+        if (Distance(*m_pOwner, newest.GetPosition(), mark.GetPosition()) < kTrailDistance)
+            return 0;
+        // The first point learns its heading only from the second.
+        if (m_points.size() == 1)
+            newest.SetDirection(Heading(*m_pOwner, newest.GetPosition(), mark.GetPosition()));
+    }
+    auto copy = std::make_unique<CMapSymbolMark>(mark);
+    copy->m_crColor = m_crTrail;
+    copy->SetKind(m_nSymbolKind);
+    copy->SetOutline(m_bOutline, &m_crOutline);
+    m_points.insert(m_points.begin(), std::move(copy));
     while (static_cast<int>(m_points.size()) > m_nLimit)
         m_points.pop_back();
-    m_bHasMark = TRUE;
-    m_mark = {latitude, longitude};
-    if (pWnd)
-        pWnd->InvalidateRect(nullptr, FALSE);
     return 1;
+}
+
+void CTrackPointList::Draw(CDC* pDC)
+{
+    if (m_bTrail)
+        CKivPointFile::Draw(pDC);
+    if (m_bShown && m_pMark)
+        m_pMark->Draw(pDC, m_pOwner);
+}
+
+void CTrackPointList::ForEachPoint(CWnd* pWnd)
+{
+    if (m_bTrail)
+        CKivPointFile::ForEachPoint(pWnd);
+    if (m_bShown && m_pMark)
+        m_pMark->Invalidate(pWnd, m_pOwner);
 }
 
 int CTrackPointList::SetLimit(int nLimit, CWnd* pWnd)
@@ -40,71 +137,88 @@ BOOL CTrackPointList::Clear(CWnd* pWnd)
 {
     if (m_points.empty())
         return FALSE;
-    m_points.clear();
+    RemoveAll();
     if (pWnd)
         pWnd->InvalidateRect(nullptr, FALSE);
     return TRUE;
 }
 
+void CTrackPointList::Reset(CWnd* pWnd)
+{
+    m_bShown = 1;
+    const bool removed = !m_points.empty() || m_pMark;
+    RemoveAll();
+    m_pMark.reset();
+    if (removed && pWnd)
+        pWnd->InvalidateRect(nullptr, FALSE);
+}
+
+void CTrackPointList::SetShowMode(int nMode)
+{
+    m_nSymbolKind = nMode;
+    for (const auto& point : m_points)
+        Symbol(point).SetKind(nMode);
+}
+
+void CTrackPointList::SetLabel(const char* lpszLabel)
+{
+    m_strLabel = lpszLabel;
+    if (auto* icon = dynamic_cast<CMapIconMark*>(m_pMark.get()))
+        icon->m_strLabel = m_strLabel;
+    else if (auto* symbol = dynamic_cast<CMapSymbolMarkEx*>(m_pMark.get()))
+        symbol->m_strText = m_strLabel;
+}
+
 int CTrackPointList::SetMarkIcon(int nKind, const char* lpszPath, int nSize)
 {
+    m_pMark.reset();
     if (nKind != 0) {
         std::error_code error;
         if (!lpszPath || !std::filesystem::is_regular_file(platform::files::NativePath(lpszPath), error))
             throw CFileException(CFileException::fileNotFound, -1, lpszPath);
-        m_strMarkPath = lpszPath;
-        m_nMarkSize = nSize;
+        m_strIconPath = lpszPath;
+        m_nIconSize = nSize;
     }
-    m_nMarkKind = nKind;
+    m_bIcon = nKind;
     return 1;
+}
+
+void CTrackPointList::SetMarkColor(COLORREF color)
+{
+    m_crMark = color;
+    if (m_pMark)
+        m_pMark->m_crColor = color;
+}
+
+void CTrackPointList::SetMarkSecondColor(COLORREF color)
+{
+    m_crMarkSecond = color;
+    if (auto* symbol = dynamic_cast<CMapSymbolMarkEx*>(m_pMark.get()))
+        symbol->m_crSecond = color;
+}
+
+void CTrackPointList::ApplyPointStyle(COLORREF color)
+{
+    m_crTrail = color;
+    for (const auto& point : m_points)
+        Symbol(point).m_crColor = color;
 }
 
 void CTrackPointList::ApplyPointFlag(BOOL bOutline, const COLORREF* pColor)
 {
     m_bOutline = bOutline;
     if (pColor)
-        m_outlineColor = *pColor;
-}
-
-void CTrackPointList::Draw(CDC* pDC) const
-{
-    if (!pDC || !m_pMap)
-        return;
-    LONG x = 0, y = 0;
-    if (m_bTrail) {
-        CBrush trail(m_trailColor);
-        CBrush* old = pDC->SelectObject(&trail);
-        for (const auto& [latitude, longitude] : m_points)
-            if (m_pMap->GetLogPoint(Msec(latitude), Msec(longitude), &x, &y)) {
-                if (m_nShowMode == 0)
-                    pDC->Rectangle(x - 3, y - 3, x + 4, y + 4);
-                else
-                    pDC->Ellipse(x - 3, y - 3, x + 4, y + 4);
-            }
-        pDC->SelectObject(old);
-    }
-    if (m_bHasMark && m_pMap->GetLogPoint(Msec(m_mark.first), Msec(m_mark.second), &x, &y)) {
-        CBrush outer(m_markColor);
-        CBrush inner(m_markSecondColor);
-        CBrush* old = pDC->SelectObject(&outer);
-        pDC->Ellipse(x - 8, y - 8, x + 9, y + 9);
-        pDC->SelectObject(&inner);
-        pDC->Ellipse(x - 3, y - 3, x + 4, y + 4);
-        pDC->SelectObject(old);
-    }
-}
-
-void CTrackPointList::ForEachPoint(CWnd* pWnd) const
-{
-    if (pWnd && (m_bHasMark || !m_points.empty()))
-        pWnd->InvalidateRect(nullptr, FALSE);
+        m_crOutline = *pColor;
+    for (const auto& point : m_points)
+        Symbol(point).SetOutline(m_bOutline, &m_crOutline);
 }
 
 BOOL CTrackPointList::GetCurrentPosition(double& latitude, double& longitude) const
 {
-    if (!m_bHasMark)
+    if (!m_pMark)
         return FALSE;
-    latitude = m_mark.first;
-    longitude = m_mark.second;
+    const CLatLong position = m_pMark->GetPosition();
+    latitude = position.latitude;
+    longitude = position.longitude;
     return TRUE;
 }

@@ -70,8 +70,9 @@ int CGpsStationTable::Update(CKivMap* pMapWnd, const GpsRecord& record)
             track->SetMarkColor(record.hasColor1 ? record.color1 : kDefaultColor1);
             track->SetMarkSecondColor(record.hasColor2 ? record.color2 : kDefaultColor2);
         } else if (record.markCommand == 2) {
-            // A mark naming an icon file that is not there keeps the mark
-            // the unit had; the record is only dropped.
+            // A mark naming an icon file that is not there drops the
+            // record; the next position brings back the mark of the flag
+            // the unit had.
             try {
                 track->SetMarkIcon(1, record.markText, record.markNumber);
             } catch (const CFileException&) {
