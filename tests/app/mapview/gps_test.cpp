@@ -42,9 +42,11 @@ struct Fix {
 };
 
 // A drive east through Tokyo: a wait at the station, then ten fixes on.
+constexpr size_t kWaitingFixes = 5;
+
 std::vector<Fix> Drive()
 {
-    std::vector<Fix> fixes(5, Fix{kTokyoStation.latitude, kTokyoStation.longitude});
+    std::vector<Fix> fixes(kWaitingFixes, Fix{kTokyoStation.latitude, kTokyoStation.longitude});
     for (int i = 1; i <= 10; ++i)
         fixes.push_back({kTokyoStation.latitude + i * 0.0004, kTokyoStation.longitude + i * 0.0012});
     return fixes;
@@ -157,8 +159,17 @@ protected:
     {
         LONG x = 0, y = 0;
         if (!Map().GetLogPoint(Msec(fix.latitude), Msec(fix.longitude), &x, &y))
-            return -1;
+            return 0;
         return CountOf(Map().GetBackingImage()->copy(x - 4, y - 4, 9, 9), kTrailRed);
+    }
+    // Around the fixes after the wait: the current-position mark covers
+    // the newest of them, and on a coarse layer more.
+    int TrailPixels() const
+    {
+        int pixels = 0;
+        for (size_t i = kWaitingFixes; i < m_fixes.size(); ++i)
+            pixels += TrailPixelsAt(m_fixes[i]);
+        return pixels;
     }
 
     // Starts the operation (and then the source), follows the drive to
@@ -166,7 +177,6 @@ protected:
     // trail along the way.
     void FollowTheDrive(LONG expectedScale, const std::function<void()>& startSource = [] {})
     {
-        const Fix& middle = m_fixes[m_fixes.size() - 3];
         Command(ID_GPS_START);
         ASSERT_TRUE(Running()) << "the title shows the operation";
         startSource();
@@ -178,7 +188,7 @@ protected:
         const POINT last = PixelOf(POINT{Msec(m_fixes.back().latitude), Msec(m_fixes.back().longitude)});
         EXPECT_LE(std::abs(last.x - client.Width() / 2), 2) << "the map follows";
         EXPECT_LE(std::abs(last.y - client.Height() / 2), 2);
-        const int trail = TrailPixelsAt(middle);
+        const int trail = TrailPixels();
         EXPECT_GT(trail, 0) << SavedAs(Map().GetBackingImage()->copy(), "gps-trail");
 
         Command(ID_GPS_STOP);
@@ -186,7 +196,7 @@ protected:
         EXPECT_EQ(m_doc->m_pGpsStations->GetUnitCount(), 0);
         Map().UpdateWindow();
         // What stays red there is the map's own.
-        EXPECT_LT(TrailPixelsAt(middle), trail) << SavedAs(Map().GetBackingImage()->copy(), "gps-cleared");
+        EXPECT_LT(TrailPixels(), trail) << SavedAs(Map().GetBackingImage()->copy(), "gps-cleared");
         // The driver started for the program ends with its conversation.
         EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
     }
