@@ -146,6 +146,23 @@ CString FormatPosition(double latitude, double longitude)
     return text + FormatLongitude(longitude);
 }
 
+CString ScaleText(long scale)
+{
+    const char* unit = "";
+    if (scale >= 10000 && scale % 10000 == 0) {
+        scale /= 10000;
+        unit = "万";
+    } else if (scale >= 1000 && scale % 1000 == 0) {
+        scale /= 1000;
+        unit = "千";
+    }
+    static constexpr const char kDigits[] = "０１２３４５６７８９";  // three UTF-8 bytes each
+    std::string text = "１／";
+    for (const char digit : std::to_string(scale))
+        text.append(kDigits + (digit - '0') * 3, 3);
+    return platform::text::Utf8ToCp932(text + unit).c_str();
+}
+
 CString MakeTitle(const CString& scaleText, const CString* pageName, const CString& defaultName)
 {
     CString scale = ScalePart(scaleText);

@@ -27,6 +27,8 @@ CString FormatPosition(double latitude, double longitude);
 // Only the longitude part, as the Gauss-Krueger origin is given.
 CString FormatLongitude(double longitude);
 
+// A layer's scale as a scale text: "１／３万", "１／２千", "１／２５００".
+CString ScaleText(long scale);
 // The title of the pieces of a layer: its scale ("２万", from the layer's
 // scale text "１／２万...") and the name of the page under the piece, or the
 // default name when no page lies there (pageName null).
