@@ -2,12 +2,20 @@
 
 #include "app/overlays/dibfile.h"
 
-#include <QtCore/QSaveFile>
+#include <QtCore/QFile>
 #include <QtCore/QString>
 #include <QtGui/QImage>
 #include <QtGui/QImageWriter>
 
 #include <cstring>
+
+namespace {
+
+// Qt's PNG quality picks zlib's level (higher is faster, less packed):
+// maps of few colours pack well even so, far below the handheld's limit.
+constexpr int kQuality = 80;
+
+} // namespace
 
 BOOL WriteDibAsPng(const void* dib, const std::string& nativePath)
 {
@@ -31,9 +39,16 @@ BOOL WriteDibAsPng(const void* dib, const std::string& nativePath)
     const BYTE* bits = DibBits(dib);
     for (int y = 0; y < height; ++y)  // the bitmap's rows run bottom-up
         std::memcpy(image.scanLine(y), bits + static_cast<size_t>(height - 1 - y) * stride, width);
-    QSaveFile file(QString::fromStdString(nativePath));
+    // A temporary file of the export's own: one that fails is removed.
+    QFile file(QString::fromStdString(nativePath));
     if (!file.open(QIODevice::WriteOnly))
         return FALSE;
     QImageWriter writer(&file, "png");
-    return writer.write(image) && file.commit();
+    writer.setQuality(kQuality);
+    if (writer.write(image) && file.flush()) {
+        file.close();
+        return file.error() == QFileDevice::NoError;
+    }
+    file.remove();
+    return FALSE;
 }
