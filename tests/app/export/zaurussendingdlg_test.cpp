@@ -188,6 +188,19 @@ TEST_F(ZaurusSendingTest, ThePiecesAlreadyOnTheHandheldAreFoundByWholeRecords)
     EXPECT_EQ(found, (std::vector<std::string>{"zmap0001", "zmap0002"}));
 }
 
+TEST_F(ZaurusSendingTest, ACutFileListGivesOnlyItsWholeRecords)
+{
+    fs::create_directories(m_device.Path() / "F0");
+    WriteFile(m_device.Path() / "F0" / "zmap0001.png", "x");
+    WriteFile(m_device.Path() / "F0" / "zmap0002.png", "x");
+    // "AFF", one whole record and half of the second.
+    platform::pclink::testing::SetHandheldFaults({.cutRepliesTo = 3 + 41 + 20});
+    Start("COM2", FALSE, FALSE);
+    ASSERT_EQ(m_owner.m_messages.size(), 1u);
+    EXPECT_EQ(m_owner.m_messages[0].lParam, 1);
+    EXPECT_EQ(m_dialog.GetFoundNames().size(), 1u);
+}
+
 TEST_F(ZaurusSendingTest, TheHandheldsRefusalsAreToldAndTheTransferBrokenOff)
 {
     const struct {
@@ -196,8 +209,9 @@ TEST_F(ZaurusSendingTest, TheHandheldsRefusalsAreToldAndTheTransferBrokenOff)
     } cases[] = {
         {{.quotaBytes = 1000}, "メモリがいっぱいです。\n再度、送信を行ってください。"},
         {{.switchedOff = true}, "ザウルスの電源が切れています。\n再度、送信を行ってください。"},
-        // "ANG" without its reason is no answer to trust.
+        // "ANG" or "ZZZ" without its reason is no answer to trust.
         {{.cutRepliesTo = 3, .quotaBytes = 1000}, "認識不能なコマンドです。\n再度、送信を行ってください。"},
+        {{.switchedOff = true, .cutRepliesTo = 3}, "認識不能なコマンドです。\n再度、送信を行ってください。"},
     };
     for (const auto& c : cases) {
         m_boxes.clear();

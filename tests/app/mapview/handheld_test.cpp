@@ -56,11 +56,11 @@ protected:
 
     CZaurusSendDlg* Dialog() const { return m_doc->m_pZaurusHost->GetDialog(); }
 
-    // A band over central Tokyo at 1:30,000, the dialog open on it.
-    void OpenOnCentralTokyo()
+    // A band over central Tokyo at the scale, the dialog open on it.
+    void OpenOnCentralTokyo(LONG scale = 30000, int halfHeight = 100)
     {
-        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmMostNarrow, 30000));
-        ASSERT_EQ(Map().GetLayerScale(), 30000);
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmNoChange, scale));
+        ASSERT_EQ(Map().GetLayerScale(), scale);
         // Room for a band wider than one piece, where the pointer can go (a
         // window placed as the last run left it may lie partly off the screen).
         m_frame->GetWidget()->move(0, 0);
@@ -68,8 +68,8 @@ protected:
         QCoreApplication::processEvents();
         Map().UpdateWindow();
         // Wider than one piece: a whole piece and a half one across.
-        const QPoint from(10, Widget()->height() / 2 - 100);
-        const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + 100);
+        const QPoint from(10, Widget()->height() / 2 - halfHeight);
+        const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + halfHeight);
         ASSERT_GT(to.x() - from.x(), 660);
         // The cursor is the process's: an earlier run may have left the
         // selection cursor, which would make the command end the mode.
@@ -160,6 +160,25 @@ TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDraw
         EXPECT_EQ(differing, 0);
     }
     // Nothing is left in the temporary folder.
+    EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+}
+
+TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIsWritten)
+{
+    // Japan's window at the bay's 1:150,000 is far more than 99 pieces.
+    OpenOnCentralTokyo(3000000, 360);
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    int bay = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (std::lround(Dialog()->GetEntries()[i].pLayer->m_dScale) == 150000)
+            bay = i;
+    ASSERT_GE(bay, 0);
+    ASSERT_GE(Dialog()->GetEntries()[bay].pieces.size(), 100u);
+    list->item(bay)->setCheckState(Qt::Checked);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_SEND);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"送信する地図データが多すぎます。\n領域を狭くするか、縮尺を減らしてから、やり直してください。"});
+    EXPECT_FALSE(Dialog()->IsSending());
+    EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
     EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
 }
 
