@@ -505,7 +505,7 @@ BOOL CZaurusSendDlg::WriteMapImage(const AreaEntry& entry, const CRect& piece, c
     if (status == 101)
         *pMissing = TRUE;
     if (status != 2 && status != 3 && status != 5 && status != 6) {
-        tool.BitmapToDib(&memDC, nullptr, rect, nullptr, 0, FALSE);
+        tool.Release(&memDC);
         return FALSE;
     }
     memDC.IntersectClipRect(&rect);
