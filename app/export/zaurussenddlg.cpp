@@ -5,7 +5,7 @@
 #include "zauruscommsettingsdlg.h"
 #include "zaurusnoticedlgs.h"
 #include "zaurussendingdlg.h"
-#include "zmappieces.h"
+#include "zmaplayout.h"
 
 #include "app/overlays/mapcaption.h"
 #include "app/overlays/memorybitmap.h"

@@ -1,4 +1,4 @@
-#include "zmappieces.h"
+#include "zmaplayout.h"
 
 #include "foundation/mbstring.h"
 #include "platform/text/cp932.h"
@@ -83,7 +83,7 @@ int FindFirst(const CString& text, const char* pattern)
     return found ? static_cast<int>(found - static_cast<const char*>(text)) : -1;
 }
 
-CString ScalePart(const CString& scaleText)
+CString ScaleOfText(const CString& scaleText)
 {
     const int ratio = FindFirst(scaleText, Cp932Literal("１／").c_str());
     if (ratio < 0)
@@ -165,7 +165,7 @@ CString ScaleText(long scale)
 
 CString MakeTitle(const CString& scaleText, const CString* pageName, const CString& defaultName)
 {
-    CString scale = ScalePart(scaleText);
+    CString scale = ScaleOfText(scaleText);
     CString name = pageName ? *pageName : defaultName;
     name.Trim();
     if (!scale.IsEmpty()) {

@@ -1,7 +1,7 @@
 // The pieces an area is cut into, the position and title texts of a piece
 // and the "[ZMAP]" index beside it, as the handheld's viewer reads them.
 
-#include "app/export/zmappieces.h"
+#include "app/export/zmaplayout.h"
 
 #include "platform/text/cp932.h"
 
@@ -20,7 +20,7 @@ struct GeometryCase {
     std::vector<CRect> pieces;
 };
 
-TEST(ZmapPiecesTest, AreasAreWidenedAndCutIntoWholeAndHalfPieces)
+TEST(ZmapLayoutTest, AreasAreWidenedAndCutIntoWholeAndHalfPieces)
 {
     const CRect extent(-100000, -100000, 100000, 100000);
     const GeometryCase cases[] = {
@@ -43,7 +43,7 @@ TEST(ZmapPiecesTest, AreasAreWidenedAndCutIntoWholeAndHalfPieces)
     }
 }
 
-TEST(ZmapPiecesTest, ABandAtTheEdgeOfTheDataMovesInsideAndASmallRemainderIsDropped)
+TEST(ZmapLayoutTest, ABandAtTheEdgeOfTheDataMovesInsideAndASmallRemainderIsDropped)
 {
     // One half piece high at the top of the data: moved down, not cut.
     std::vector<CRect> pieces = zmap::CutPieces({0, -50, 640, 150}, {-1000, 0, 1000, 1000});
@@ -56,7 +56,7 @@ TEST(ZmapPiecesTest, ABandAtTheEdgeOfTheDataMovesInsideAndASmallRemainderIsDropp
     EXPECT_TRUE(zmap::CutPieces({0, 0, 700, 700}, {5000, 5000, 6000, 6000}).empty());
 }
 
-TEST(ZmapPiecesTest, PositionsPrintWithTheirCarry)
+TEST(ZmapLayoutTest, PositionsPrintWithTheirCarry)
 {
     const struct {
         double latitude, longitude;
@@ -70,7 +70,7 @@ TEST(ZmapPiecesTest, PositionsPrintWithTheirCarry)
         EXPECT_EQ(zmap::FormatPosition(c.latitude, c.longitude).str(), c.text);
 }
 
-TEST(ZmapPiecesTest, TitlesTakeTheScaleAndTheTidiedPageName)
+TEST(ZmapLayoutTest, TitlesTakeTheScaleAndTheTidiedPageName)
 {
     const struct {
         const char* scaleText;
@@ -93,7 +93,7 @@ TEST(ZmapPiecesTest, TitlesTakeTheScaleAndTheTidiedPageName)
     }
 }
 
-TEST(ZmapPiecesTest, PieceTitlesAreCutOnCharacterBoundariesAndNumbered)
+TEST(ZmapLayoutTest, PieceTitlesAreCutOnCharacterBoundariesAndNumbered)
 {
     const CString forty("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd");
     EXPECT_EQ(zmap::PieceTitle(forty, 0).str(), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012345");
@@ -105,7 +105,7 @@ TEST(ZmapPiecesTest, PieceTitlesAreCutOnCharacterBoundariesAndNumbered)
     EXPECT_EQ(zmap::PieceTitle(kanji, 1).GetLength(), 29 + 2);
 }
 
-TEST(ZmapPiecesTest, TheIndexIsTheGoldenText)
+TEST(ZmapLayoutTest, TheIndexIsTheGoldenText)
 {
     zmap::IndexFields fields;
     fields.title = Cp932Literal("２万:東京").c_str();

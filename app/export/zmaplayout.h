@@ -1,5 +1,5 @@
 #pragma once
-// What the handheld export makes of an area, apart from any window: the
+// What the handheld export makes of an area, outside any window: the
 // 640 x 480 pieces it is cut into, the title and the position texts of
 // each piece, and the "[ZMAP]" index the handheld's map viewer reads beside
 // each piece's picture. Texts are CP932. Pure functions, any thread.
@@ -24,7 +24,7 @@ std::vector<CRect> CutPieces(const CRect& area, const CRect& extent);
 
 // "N:35.40.12.346,E:139.46.00.000" for a position in degrees.
 CString FormatPosition(double latitude, double longitude);
-// Only the longitude part, as the Gauss-Krueger origin is given.
+// Only the longitude, as the Gauss-Krueger origin is given.
 CString FormatLongitude(double longitude);
 
 // A layer's scale as a scale text: "１／３万", "１／２千", "１／２５００".
