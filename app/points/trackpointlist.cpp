@@ -8,6 +8,7 @@
 #include "platform/win/wnd.h"
 
 #include <filesystem>
+#include <limits>
 
 namespace {
 
@@ -20,16 +21,21 @@ constexpr double kTrailDistance = 100.0;
 constexpr UINT kRefreshViewMessage = WM_USER + 32;
 constexpr int kRefreshEvery = 10;
 
-double Distance(const CKivMap& map, const CLatLong& from, const CLatLong& to)
+// Without a map to measure on, every position counts and heads east.
+double Distance(const CKivMap* pMap, const CLatLong& from, const CLatLong& to)
 {
-    return map.GetDistance(DegreesToMsec(from.latitude), DegreesToMsec(from.longitude), DegreesToMsec(to.latitude),
+    if (!pMap)
+        return std::numeric_limits<double>::infinity();
+    return pMap->GetDistance(DegreesToMsec(from.latitude), DegreesToMsec(from.longitude), DegreesToMsec(to.latitude),
                            DegreesToMsec(to.longitude));
 }
 
 // The direction of travel from `from` to `to`, counter-clockwise from east.
-double Heading(const CKivMap& map, const CLatLong& from, const CLatLong& to)
+double Heading(const CKivMap* pMap, const CLatLong& from, const CLatLong& to)
 {
-    return 270.0 - map.GetAngle(DegreesToMsec(to.latitude), DegreesToMsec(to.longitude), DegreesToMsec(from.latitude),
+    if (!pMap)
+        return 0.0;
+    return 270.0 - pMap->GetAngle(DegreesToMsec(to.latitude), DegreesToMsec(to.longitude), DegreesToMsec(from.latitude),
                                 DegreesToMsec(from.longitude));
 }
 
@@ -45,9 +51,9 @@ int CTrackPointList::AddPosition(double latitude, double longitude, CWnd* pWnd)
     double heading = 0.0;
     if (m_pMark) {
         const CLatLong mark = m_pMark->GetPosition();
-        if (Distance(*m_pOwner, mark, position) < kMarkDistance)
+        if (Distance(m_pOwner, mark, position) < kMarkDistance)
             return 0;
-        heading = Heading(*m_pOwner, mark, position);
+        heading = Heading(m_pOwner, mark, position);
     }
     auto step = std::make_unique<CMapSymbolMarkEx>();
     step->SetPosition(position);
@@ -92,11 +98,11 @@ int CTrackPointList::Add(CMapObject* pPoint)
     const CMapSymbolMark& mark = *symbol;
     if (!m_points.empty()) {
         CMapSymbolMark& newest = Symbol(m_points.front());
-        if (Distance(*m_pOwner, newest.GetPosition(), mark.GetPosition()) < kTrailDistance)
+        if (Distance(m_pOwner, newest.GetPosition(), mark.GetPosition()) < kTrailDistance)
             return 0;
         // The first point learns its heading only from the second.
         if (m_points.size() == 1)
-            newest.SetDirection(Heading(*m_pOwner, newest.GetPosition(), mark.GetPosition()));
+            newest.SetDirection(Heading(m_pOwner, newest.GetPosition(), mark.GetPosition()));
     }
     auto copy = std::make_unique<CMapSymbolMark>(mark);
     copy->m_crColor = m_crTrail;
@@ -118,6 +124,8 @@ void CTrackPointList::Draw(CDC* pDC)
 
 void CTrackPointList::ForEachPoint(CWnd* pWnd)
 {
+    if (!pWnd)
+        return;
     if (m_bTrail)
         CKivPointFile::ForEachPoint(pWnd);
     if (m_bShown && m_pMark)
