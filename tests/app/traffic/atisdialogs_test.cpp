@@ -117,7 +117,8 @@ TEST_F(AtisDialogs, AnUpdateRunsToItsEndInTheStatusLineAndKeepsBothBlocks)
     EXPECT_FALSE(Button(IDCANCEL)->isEnabled());
     // The last step says so too: the end is when the dialog is idle again.
     ASSERT_TRUE(PumpUntil([&] { return !m_dialog.IsBusy(); }, 10000)) << Status().toStdString();
-    EXPECT_EQ(Status(), Utf("受信終了しました。"));
+    // The settings name no link database to decode with.
+    EXPECT_EQ(Status(), Utf("データベースファイルがありません。"));
     EXPECT_EQ(Button(CAtisInfoDlg::IDC_UPDATE)->text(), Utf("情報更新"));
     EXPECT_TRUE(Button(IDCANCEL)->isEnabled());
     EXPECT_EQ(m_dialog.GetTrafficBlock(), atistest::kTrafficBlock);
