@@ -100,7 +100,7 @@ private:
 
 WORD Word(const BYTE* bytes) { return static_cast<WORD>((bytes[0] << 8) | bytes[1]); }
 
-CString Jis(const BYTE* field, size_t length) { return CString(platform::text::JisFieldToCp932(field, length).c_str()); }
+CString Jis(const BYTE* field, size_t length) { return CString(platform::text::JisFieldToCp932(field, length)); }
 
 // A notice's text: "＼" starts a new line, full-width blanks go.
 CString NoticeText(const CString& jisText)
@@ -149,6 +149,7 @@ COLORREF ParkingColour(DWORD status)
 BOOL UnframeAtisBlock(std::string_view block, std::string& stream)
 {
     stream.clear();
+    stream.reserve(block.size());
     FrameReader reader(block);
     while (!reader.AtEnd()) {
         if (!reader.Expect(DLE, {STX}))
@@ -234,6 +235,8 @@ BOOL CAtisDecoder::DecodeBlock(std::string_view block)
 void CAtisDecoder::DecodeStream(std::string_view stream)
 {
     m_strPendingMessage.Empty();
+    // The records of one block are decoded within moments: one time for all.
+    m_time = AtisLocalTime();
     const auto* bytes = reinterpret_cast<const BYTE*>(stream.data());
     size_t pos = 0;
     while (pos + kGroupHeader <= stream.size()) {
@@ -256,7 +259,7 @@ void CAtisDecoder::DecodeStream(std::string_view stream)
 
 void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
 {
-    const CAtisTime now = AtisLocalTime();
+    const CAtisTime& now = m_time;
     const LONG markSize = m_pSession ? m_pSession->m_settings.m_nIconSize : 0;
     auto stamp = [&](CAtisItem& item) {
         item.m_nType = static_cast<DWORD>(type);

@@ -11,6 +11,8 @@
 // adding 0x20 to the type) and that many records of the type's size.
 // User-interface thread only.
 
+#include "atisrecords.h"
+
 #include "platform/core/cstring.h"
 
 #include <string>
@@ -52,4 +54,5 @@ private:
     CAtisOverlay& m_overlay;
     CAtisSession* m_pSession;
     CString m_strPendingMessage;
+    CAtisTime m_time;  // of the decoding
 };
