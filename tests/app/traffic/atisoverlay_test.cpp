@@ -256,4 +256,32 @@ TEST_F(AtisOverlayTest, AClickOpensTheRecordsPopupOnceAndNoticesIgnoreClicks)
     EXPECT_FALSE(overlay->GetJamList().OnFigureClicked(parks[0]));
 }
 
+// The sample atlas's two blocks (tools/atis_sources) over its link
+// database: every record decodes, every line finds its link.
+TEST(AtisSampleData, TheDemonstrationBlocksDrawWholeOverTheSampleLinks)
+{
+    FakeAtisDocument doc;
+    CAtisSession session;
+    CAtisDatabase database(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", SampleShapeAlphabets());
+    ASSERT_EQ(database.GetErrorCode(), 0);
+    CAtisOverlay overlay(&doc);
+    overlay.SetSettings(&session);
+    overlay.SetDatabase(&database);
+    CAtisDecoder decoder(overlay, &session);
+    for (const char* name : {"/koutuu.bin", "/jyuutai.bin"})
+        EXPECT_TRUE(decoder.DecodeBlock(FileBytes(std::string(KIV_ATIS_SAMPLE_DIR) + name))) << name;
+    EXPECT_EQ(overlay.GetJamList().GetItems().size(), 10u);
+    EXPECT_EQ(overlay.GetRegulationList().GetItems().size(), 4u);
+    EXPECT_EQ(overlay.GetParkingList().GetItems().size(), 6u);
+    ASSERT_EQ(overlay.GetNoticeList().GetItems().size(), 3u);
+    EXPECT_EQ(static_cast<const CAtisNotice&>(*overlay.GetNoticeList().GetItems()[0]).m_strText,
+              Sjis("年末年始の工事規制にご注意ください。お出かけ前に最新情報を。"));
+    EXPECT_EQ(static_cast<const CAtisNotice&>(*overlay.GetNoticeList().GetItems()[1]).m_strText,
+              Sjis("皇居周辺で交通規制を実施します。\nＭＡＲＡＴＨＯＮのため９時から１３時まで"));
+    for (auto* list : {&overlay.GetJamList(), &overlay.GetRegulationList()})
+        for (const auto& item : list->GetItems())
+            EXPECT_GE(static_cast<CAtisJam&>(*item).GetShape().size(), 2u) << static_cast<CAtisJam&>(*item).m_nLinkNo;
+    EXPECT_FALSE(session.m_settings.m_strUpdateTime.IsEmpty());
+}
+
 } // namespace
