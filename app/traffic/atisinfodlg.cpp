@@ -188,6 +188,8 @@ void CAtisInfoDlg::OnAtisError(WPARAM kind, LPARAM code)
     EnableControls(TRUE);
 }
 
+// A damaged block adds nothing, the other one is still shown; a file that
+// cannot be written leaves the marks on the map. Either is told last.
 void CAtisInfoDlg::OnAtisDone()
 {
     EndUpdate();
@@ -195,23 +197,30 @@ void CAtisInfoDlg::OnAtisDone()
         return;
     m_trafficBlock = m_pLink->GetTrafficBlock();
     m_congestionBlock = m_pLink->GetCongestionBlock();
-    if (PrepareDecoding() &&
-        DecodeBlocks(m_trafficBlock, m_congestionBlock, "交通情報解析中です。", "渋滞・駐車場情報解析中です。")) {
+    if (PrepareDecoding()) {
+        const BOOL valid =
+            DecodeBlocks(m_trafficBlock, m_congestionBlock, "交通情報解析中です。", "渋滞・駐車場情報解析中です。");
+        BOOL saved = TRUE;
         try {
             m_pOverlay->Save();
-            ShowDecoded();
         } catch (const CException&) {
-            // The marks stay on the map; only the next start misses them.
-            ShowDecoded();
-            SetStatus(Cp932Literal("データを保存できませんでした。").c_str());
+            saved = FALSE;
         }
+        ShowDecoded();
+        if (!valid)
+            SetStatus(Cp932Literal("取得したデータが不正です。").c_str());
+        else if (!saved)
+            SetStatus(Cp932Literal("データを保存できませんでした。").c_str());
     }
     EnableControls(TRUE);
 }
 
+// The old database goes before the new one opens: it holds the file
+// exclusively.
 BOOL CAtisInfoDlg::PrepareDecoding()
 {
     m_pOverlay.reset();
+    m_pDatabase.reset();
     m_pDatabase = std::make_unique<CAtisDatabase>(m_pSession->m_settings.m_strDbFile, m_pSession->m_shapeAlphabets);
     if (m_pDatabase->GetErrorCode() != 0) {
         SetStatus(CAtisDatabase::GetErrorText(m_pDatabase->GetErrorCode()));
@@ -229,12 +238,9 @@ BOOL CAtisInfoDlg::DecodeBlocks(const std::string& traffic, const std::string& c
 {
     CAtisDecoder decoder(*m_pOverlay, m_pSession.get());
     SetStatus(Cp932Literal(trafficText).c_str());
-    BOOL valid = decoder.DecodeBlock(traffic);
+    const BOOL trafficValid = decoder.DecodeBlock(traffic);
     SetStatus(Cp932Literal(congestionText).c_str());
-    valid = decoder.DecodeBlock(congestion) && valid;
-    if (!valid)
-        SetStatus(Cp932Literal("取得したデータが不正です。").c_str());
-    return valid;
+    return decoder.DecodeBlock(congestion) && trafficValid;
 }
 
 // The marks drawn, the palette of the settings, the time of the update.
@@ -256,11 +262,10 @@ void CAtisInfoDlg::OnReplay()
     std::string traffic, congestion;
     platform::files::ReadWholeFile(folder + "koutuu.bin", traffic);
     platform::files::ReadWholeFile(folder + "jyuutai.bin", congestion);
-    if (DecodeBlocks(traffic, congestion, "交通情報解析中です", "渋滞・駐車場情報解析中です")) {
-        m_pOverlay->Draw();
-        SetStatus(Cp932Literal("終了しました").c_str());
-        m_pOverlay->Redraw();
-    }
+    const BOOL valid = DecodeBlocks(traffic, congestion, "交通情報解析中です", "渋滞・駐車場情報解析中です");
+    m_pOverlay->Draw();
+    m_pOverlay->Redraw();
+    SetStatus(Cp932Literal(valid ? "終了しました" : "取得したデータが不正です。").c_str());
 }
 
 void CAtisInfoDlg::LoadStoredData()

@@ -92,7 +92,8 @@ private:
     // A new overlay and link database for a decoding; FALSE (told in the
     // status line) when the database does not open.
     BOOL PrepareDecoding();
-    // Decodes both blocks into the overlay; FALSE when one is damaged.
+    // Decodes both blocks into the overlay; FALSE when one is damaged (it
+    // adds nothing).
     BOOL DecodeBlocks(const std::string& traffic, const std::string& congestion, const char* trafficText,
                       const char* congestionText);
     void ShowDecoded();
