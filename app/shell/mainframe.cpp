@@ -1,5 +1,7 @@
 #include "mainframe.h"
 
+#include "gpslink.h"
+#include "gpsrecord.h"
 #include "internetinfo.h"
 #include "kivapp.h"
 #include "kivdoc.h"
@@ -271,6 +273,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DISPLAYCHANGE:
         return OnDisplayChange(lParam);
+    case WM_GPS_DATA:
+        if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()); doc && doc->GetGpsLink())
+            doc->GetGpsLink()->OnData();
+        return 0;
+    case WM_GPS_RECORD:
+        if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()); doc && lParam)
+            doc->OnGpsRecord(*reinterpret_cast<const GpsRecord*>(lParam));
+        return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }
