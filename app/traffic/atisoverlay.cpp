@@ -308,8 +308,10 @@ std::vector<CAtisMarkList*> CAtisOverlay::Lists() const
 
 void CAtisOverlay::Load()
 {
+    if (!m_pSession)
+        return;
     CWaitCursor wait;
-    const CString path = m_pSession ? m_pSession->m_settings.m_strCmpFile : CString();
+    const CString& path = m_pSession->m_settings.m_strCmpFile;
     std::string bytes;
     if (const int error = platform::files::ReadWholeFile(platform::files::NativePath(path.view()), bytes))
         throw CFileException(CFileException::ErrnoToCause(error), error, path);
