@@ -71,16 +71,19 @@ inline std::string ScrambledShape(const std::string& plain, const CShapeAlphabet
 // 1 of a general road runs east along y = 0 for 2000 x units (90 seconds
 // of arc) in two segments with a zero-length one between; link 2 of the
 // urban expressway is stored against its direction; link 3 of a general
-// road names a shape that is missing; link 4 has one point.
+// road names a shape that is missing; link 4 has one point; link 5 claims
+// more points than its text holds, which ends in a number without its pair.
 inline std::string BuildLinkFixture(KivDbFixture& db)
 {
     db.SetRows("atisinfo.tsv",
                "533945\t1\t1\t0\t0\t0\t10\n"
                "533945\t2\t0\t1\t0\t0\t20\n"
                "533945\t3\t1\t0\t0\t0\t30\n"
-               "533945\t4\t1\t0\t0\t0\t40\n");
+               "533945\t4\t1\t0\t0\t0\t40\n"
+               "533945\t5\t1\t0\t0\t0\t50\n");
     db.SetRows("atisdata.tsv", "10\t4\t" + ScrambledShape("0 0 1000 0 1000 0 2000 0") + "\n" +
                                    "20\t2\t" + ScrambledShape("0 0 0 1000") + "\n" +
-                                   "40\t1\t" + ScrambledShape("500 500") + "\n");
+                                   "40\t1\t" + ScrambledShape("500 500") + "\n" +
+                                   "50\t9\t" + ScrambledShape("0 0 1000 0 7") + "\n");
     return db.Build();
 }

@@ -236,6 +236,7 @@ TEST_F(AtisLinkShapes, StretchesAreCutAlongTheLinkInItsDirection)
         {"a missing shape", 0x01, 3, 0, 10, {}, 0},
         {"an unknown link", 0x01, 9, 0, 10, {}, 0},
         {"a single point", 0x01, 4, 0, 10, {}, 10},
+        {"the pairs the text holds", 0x01, 5, 0, 40, {{0, 0}, {2000, 0}}, 40},
     };
     for (const Case& c : cases) {
         CAtisJam jam = Jam(c.type, c.link, c.start, c.length);
