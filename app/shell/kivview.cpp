@@ -16,6 +16,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"
@@ -50,6 +51,11 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
     ON_COMMAND(ID_BOOKMARK_HIDE, OnBookmarkHide)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_HIDE, OnUpdateBookmarkHide)
+    ON_COMMAND(32792, OnPrintSettings)
+    ON_UPDATE_COMMAND_UI(32792, OnUpdatePrintSettings)
+    ON_COMMAND(32840, OnPrintSettingsAgain)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_COMMAND_MAP()
 
 namespace {
@@ -103,14 +109,7 @@ void ToControl(const CLatLong& pos, LONG& latitude, LONG& longitude) { LatLongTo
 CString FormatAngle(const char* format, LONG milliseconds, const char* positive, const char* negative)
 {
     CDms dms = MsecToDms(std::abs(milliseconds));
-    double seconds = dms.milliseconds * 0.001;
-    if (seconds >= 59.95) {
-        seconds = 0;
-        if (++dms.minutes == 60) {
-            dms.minutes = 0;
-            ++dms.degrees;
-        }
-    }
+    const double seconds = CarryTenthSeconds(dms);
     CString text;
     text.Format(Cp932Literal(format).c_str(), milliseconds < 0 ? negative : positive, static_cast<int>(dms.degrees),
                 static_cast<int>(dms.minutes), seconds);

@@ -12,15 +12,20 @@
 #include "kivsubwindow.h"
 #include "neighbourbars.h"
 #include "neighbourdialogs.h"
+#include "searchbars.h"
 
 #include "framerulerhost.h"
 
 #include "app/export/exifinfodlg.h"
 #include "app/overlays/measuredlg.h"
+#include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
+#include "app/search/addresssearchdlg.h"
+#include "app/search/searchresultdlg.h"
 
+#include "foundation/insertmediadlg.h"
 #include "foundation/latlong.h"
 
 #include "platform/win/framewnd.h"
@@ -57,9 +62,14 @@ inline constexpr DWORD kCopyDataOpenFile = 33;
 inline constexpr DWORD kMaxHandedPath = 4096;
 
 class CMainFrame;
+class CKivDoc;
 
 // The application's main window when it is the main frame.
 CMainFrame* GetMainFrame();
+// The frame's document; null when it has none.
+CKivDoc* ActiveKivDoc(const CFrameWnd* frame);
+// The frame's document shows an area.
+BOOL MapShown(const CFrameWnd* frame);
 
 class CMainFrame : public CFrameWnd, public IPageBookmarkHost {
     DECLARE_DYNCREATE(CMainFrame)
@@ -124,6 +134,20 @@ public:
     // message bar's mode button.
     void StartMapSelection();
 
+    // The print setup (mainframeprint.cpp): a fresh setup and the sheet
+    // shown again end with the sheet's result (the print command it chose,
+    // 1 for closed, 0 without a map), after which the chosen command is
+    // posted; print and preview make the job's bands at once: 1 when they
+    // are ready, else 0.
+    enum { kFreshSetup = 0, kPrint = 1, kPreview = 2, kSetupAgain = 3 };
+    int DoPrintSetup(int nWay);
+    // The print job with the application's print settings; the modeless
+    // message dialog of its errors; the block under the map's centre at
+    // the last fresh setup.
+    CPrintJob m_printJob;
+    CInsertMediaDlg m_dlgPrintMessage;
+    CKivPage* m_pLastCenterBlock = nullptr;
+
     // The page bookmarks (41120 + n): the named views the user registers,
     // listed in their menu and shown by the document's hierarchy items.
     CPageBookmarkList m_pageBookmarks{this};
@@ -169,6 +193,15 @@ public:
     BOOL m_bCentering = FALSE;
     // Icon, info, hierarchy, search, channel and message bar.
     BOOL m_bBarNeedsPaint[6] = {};
+    // The result window of the last search, its object made with the first
+    // search so that its options last; the address search dialog.
+    std::unique_ptr<CSearchResultDlg> m_pSearchResultDlg;
+    CAddressSearchDlg m_dlgAddressSearch;
+    // A search dialog's window is open: Enter in the keyword bar starts no
+    // search then.
+    BOOL IsSearchDialogOpen() const;
+    // Runs the address search of the dialog for the text (0x491's work).
+    AddressSearchResult* SearchAddress(const CString& address);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -217,6 +250,13 @@ private:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
+    // The search (mainframesearch.cpp).
+    void OnSearchStart();
+    void OnUpdateSearchStart(CCmdUI* pCmdUI);
+    void OnAddressSearch();
+    void OnClipboardSearch();
+    void OnPhoneNumbers();
+    LRESULT OnShowPlace(LPARAM lParam);
     void OnBookmarkJump(UINT nID);
     void OnBookmarkEdit();
     void OnPageBookmarkAdd() { m_dlgPageBookmarkAdd.Open(this); }
@@ -243,7 +283,11 @@ private:
     // The search settings stored in the profiles of the control's areas.
     void ClearAreaSearchSettings();
 
+    // The book of the area printed, opened in the catalogue once.
+    CKivBook* OpenPrintBook(const CString& areaCode);
+
     CMenu m_menu;
+    CString m_strPrintBook;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
 };
