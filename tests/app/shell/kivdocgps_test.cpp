@@ -64,7 +64,9 @@ TEST(KivDocGps, RecordsMoveTheMapToTheCurrentUnit)
         << "an unknown unit is not selected";
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{}) << "following off";
     EXPECT_FALSE(doc.m_bGpsOnMove);
-    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 35, 139)); })), Calls{});
+    // The fake measures the move, which the trail takes only from 5.0 on.
+    EXPECT_EQ(Moves(program.MainCallsOf("MoveTo=1\nGetDistance=1000", [&] { doc.OnGpsRecord(Position(2, 35, 139)); })),
+              Calls{});
     EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{at1 + " I4:4 I4:0"})
         << "following on goes to the current unit's position";
 }
