@@ -420,3 +420,8 @@ void CMapHierarchyBar::FrameButton(int nIndex)
     m_nFramed = button ? nIndex : -1;
     static_cast<CButtonFrame*>(m_pFrame.data())->Follow(button);
 }
+
+BOOL AddControlToolTip(CToolTipCtrl* pToolTip, CWnd* pControl, const char* lpszText)
+{
+    return pToolTip && pToolTip->AddTool(pControl, lpszText, TTF_IDISHWND | TTF_SUBCLASS);
+}

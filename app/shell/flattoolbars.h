@@ -12,6 +12,7 @@
 #include "platform/gdi/font.h"
 #include "platform/win/menu.h"
 #include "platform/win/toolbar.h"
+#include "platform/win/tooltipctrl.h"
 
 #include <QtCore/QPointer>
 
@@ -141,3 +142,6 @@ private:
     // A widget of the bar, which deletes it.
     QPointer<QWidget> m_pFrame;
 };
+
+// Gives a control of a bar or dialog its tip in the tip control.
+BOOL AddControlToolTip(CToolTipCtrl* pToolTip, CWnd* pControl, const char* lpszText);

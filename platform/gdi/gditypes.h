@@ -167,6 +167,8 @@ constexpr LONG FW_BOLD = 700;
 
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OUT_STRING_PRECIS = 1;
+constexpr BYTE CLIP_CHARACTER_PRECIS = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 
 constexpr BYTE OUT_TT_PRECIS = 4;
