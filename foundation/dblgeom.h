@@ -1,6 +1,8 @@
 #pragma once
 // Points and rectangles of doubles, for plane metres and for degrees alike.
 
+#include "platform/core/wintypes.h"
+
 class CArchive;
 
 class CDblPoint {
@@ -28,6 +30,10 @@ public:
     CDblRect& operator=(const CDblRect& other) = default;
 
     void SetNormalized(double x1, double y1, double x2, double y2);
+    // The overlap with the other rectangle into out; rectangles that only
+    // touch overlap in their common edge or corner. FALSE, with out made
+    // (0, 0, 0, 0), when they do not meet.
+    BOOL Intersect(CDblRect& out, const CDblRect& other) const;
 
     double left = 0.0;
     double top = 0.0;

@@ -10,6 +10,8 @@
 // One static object of the module; a control finds it with
 // GetControlModule. User-interface thread only.
 
+#include "control/engine/kivmapsite.h"
+
 #include "platform/com/olecontrolmodule.h"
 #include "platform/core/cstring.h"
 
@@ -25,7 +27,7 @@ class CKivAreaHolder;
 class CKivBookCatalog;
 class CKivBookShelf;
 
-class CKivControlModule : public COleControlModule {
+class CKivControlModule : public COleControlModule, public CKivBookSource {
 public:
     explicit CKivControlModule(COleModuleState& module = AfxGetOleModuleState());
     ~CKivControlModule() override;
@@ -42,29 +44,29 @@ public:
     // Deletes the dialog and the shelf with its books.
     void FreeSharedData();
     // Builds the shared data afresh, the area holders' areas closed meanwhile.
-    void ReloadSharedData();
+    void ReloadSharedData() override;
 
     // The edition of that name ("" or "WGZM23", compared byte for byte)
     // becomes current; another name changes nothing. The shared data
     // follows at the next ReloadSharedData.
-    void SetEdition(const char* name);
-    CString GetEditionName() const;
+    void SetEdition(const char* name) override;
+    CString GetEditionName() const override;
     LONG GetEdition() const { return m_nEdition; }
 
     // The area's book through the shelf, loaded at its first open; null for
     // an area not installed, a book that cannot be loaded, or no shelf.
-    CKivBook* OpenBook(const char* code);
+    CKivBook* OpenBook(const char* code) override;
     // One open of the area less; FALSE for an unknown area, one not open,
     // or no shelf.
-    BOOL ReleaseBook(const char* code);
+    BOOL ReleaseBook(const char* code) override;
 
     // Null until the shared data is built and after it is freed.
-    CKivBookShelf* GetBookShelf() const { return m_pBookShelf.get(); }
+    CKivBookShelf* GetBookShelf() const override { return m_pBookShelf.get(); }
     CInsertMediaDlg* GetMediaDlg() const { return m_pMediaDlg.get(); }
 
     // A live engine; the list does not own it.
-    void AddAreaHolder(CKivAreaHolder* holder);
-    void RemoveAreaHolder(CKivAreaHolder* holder);
+    void AddAreaHolder(CKivAreaHolder* holder) override;
+    void RemoveAreaHolder(CKivAreaHolder* holder) override;
 
     // The shelf of the installation below the key (with "\subKey"), whose
     // value names its environment INI file: built when there is none, else

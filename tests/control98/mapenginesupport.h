@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
 #include "platform/win/wnd.h"
+#include "support/automationarrays.h"
 #include "support/sampleatlas.h"
 #include "support/sampleatlasmachine.h"
 
@@ -181,73 +182,6 @@ public:
     int m_nOpen = 0;
     std::vector<CString> m_messages;
     int m_nCloses = 0;
-};
-
-// Automation arrays of the test's own, destroyed with it.
-class CArrays {
-public:
-    ~CArrays()
-    {
-        for (SAFEARRAY* array : m_arrays)
-            SafeArrayDestroy(array);
-    }
-    VARIANT Longs(std::vector<LONG> values, VARTYPE type = VT_I4)
-    {
-        SAFEARRAY* array = SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
-            if (type == VT_I4) {
-                SafeArrayPutElement(array, &i, &values[static_cast<size_t>(i)]);
-            } else {
-                const SHORT value = static_cast<SHORT>(values[static_cast<size_t>(i)]);
-                SafeArrayPutElement(array, &i, &value);
-            }
-        }
-        m_arrays.push_back(array);
-        VARIANT variant;
-        VariantInit(&variant);
-        variant.vt = VT_ARRAY | type;
-        variant.parray = array;
-        return variant;
-    }
-    VARIANT ByReference(const VARIANT& value)
-    {
-        m_held.push_back(value.parray);
-        VARIANT variant;
-        VariantInit(&variant);
-        variant.vt = VT_BYREF | value.vt;
-        variant.pparray = &m_held.back();
-        return variant;
-    }
-    VARIANT TwoDimensional(ULONG each)
-    {
-        const SAFEARRAYBOUND bounds[2] = {{each, 0}, {each, 0}};
-        SAFEARRAY* array = SafeArrayCreate(VT_I4, 2, bounds);
-        m_arrays.push_back(array);
-        VARIANT variant;
-        VariantInit(&variant);
-        variant.vt = VT_ARRAY | VT_I4;
-        variant.parray = array;
-        return variant;
-    }
-    static std::vector<LONG> Values(const VARIANT& variant)
-    {
-        SAFEARRAY* array = (variant.vt & VT_BYREF) ? *variant.pparray : variant.parray;
-        std::vector<LONG> values(array->rgsabound[0].cElements);
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
-            SafeArrayGetElement(array, &i, &values[static_cast<size_t>(i)]);
-        return values;
-    }
-    static bool Unlocked(const VARIANT& variant)
-    {
-        if (!(variant.vt & VT_ARRAY))
-            return true;
-        const SAFEARRAY* array = (variant.vt & VT_BYREF) ? *variant.pparray : variant.parray;
-        return !array || array->cLocks == 0;
-    }
-
-private:
-    std::vector<SAFEARRAY*> m_arrays;
-    std::deque<SAFEARRAY*> m_held;
 };
 
 inline CKivLayer* LayerOfScale(CKivBook& book, double scale)

@@ -1,0 +1,372 @@
+#include "kivmapengine.h"
+
+#include "bookmodel.h"
+#include "kivbookcatalog.h"
+#include "kivbooksettings.h"
+#include "kivbookshelf.h"
+#include "kivcatalogentry.h"
+#include "kivmapsite.h"
+#include "mapscroller.h"
+
+#include "foundation/drivekind.h"
+#include "foundation/kivbook.h"
+#include "foundation/kivpalettefile.h"
+#include "foundation/projection.h"
+
+#include "platform/com/idispatch.h"
+#include "platform/core/object.h"
+#include "platform/gdi/icon.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messages.h"
+#include "platform/win/wnd.h"
+
+#include <cstdlib>
+
+namespace vstrnct2 {
+
+namespace {
+
+// The view of no area.
+constexpr double kNoAreaScale = 10000.0;
+constexpr int kNoAreaResolution = 10;
+
+// The built-in icons: the count, each icon's group resource and the string
+// that holds its id, and the default icon.
+constexpr UINT IDS_ICON_COUNT = 300;
+constexpr UINT IDI_ICON_GROUP_FIRST = 1310;
+constexpr UINT IDS_ICON_ID_FIRST = 11310;
+constexpr UINT IDI_DEFAULT_ICON = 301;
+
+// The engines of the module share one default icon, loaded by the first
+// and destroyed by the last.
+int g_nDefaultIconUsers = 0;
+
+// The edition whose special searches and drive changes the engine enables.
+constexpr const char* kSpecialEdition = "WGZM23";
+
+const struct AreaName {
+    const char* code;
+    const char* name;  // UTF-8
+} kAreaNames[] = {
+    {"KIV10", "首都圏"},
+    {"KIV20", "東海"},
+    {"KIV30", "近畿"},
+    {"KIV1010", "日本広域"},
+};
+
+IDispatch* HandOut(const COleDispatchDriver& object)
+{
+    if (object.m_lpDispatch)
+        object.m_lpDispatch->AddRef();
+    return object.m_lpDispatch;
+}
+
+// The catalogue entry of the code, the installed catalogue first.
+const CKivCatalogEntry* EntryOf(const CKivBookShelf* shelf, const char* code)
+{
+    if (!shelf)
+        return nullptr;
+    for (const CKivBookCatalog* catalogue : {shelf->m_pInstalled.get(), shelf->m_pAdded.get()}) {
+        const CKivCatalogEntry* entry = catalogue ? catalogue->Find(code) : nullptr;
+        if (entry && !entry->m_strIniPath.IsEmpty() && entry->m_pSettings)
+            return entry;
+    }
+    return nullptr;
+}
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+} // namespace
+
+void CKivMapEngine::CAreaHolder::CloseArea()
+{
+    m_strClosed = m_engine.GetAreaCode();
+    if (m_engine.CloseArea())
+        m_engine.InitAreaView();
+}
+
+void CKivMapEngine::CAreaHolder::ReopenArea()
+{
+    if (m_strClosed.IsEmpty())
+        return;
+    m_engine.SetArea(m_strClosed);
+    m_strClosed.Empty();
+    m_engine.InitAreaView();
+}
+
+CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control, CKivEngineObjects* objects)
+    : m_pModule(module), m_pControl(control), m_pObjects(objects)
+{
+    MakeAreaCollections();
+    m_search.AttachDispatch(m_pObjects->CreateSearch(*this));
+    if (m_pControl->AmbientUserMode() && m_pControl->GetEnabled()) {
+        ChangeBitmapMagnify(1.0, TRUE);
+        MakeMenuAndPalettes();
+        InitAreaView();
+    }
+    m_bScrollValid = TRUE;
+    LoadBuiltInIcons();
+    m_scriptController.AttachDispatch(m_pObjects->CreateScriptController(*this));
+    m_pModule->AddAreaHolder(&m_holder);
+}
+
+CKivMapEngine::~CKivMapEngine()
+{
+    m_pModule->RemoveAreaHolder(&m_holder);
+    m_scriptController.ReleaseDispatch();
+    m_iconCollect.ReleaseDispatch();
+    m_pIconCache.reset();
+    if (--g_nDefaultIconUsers == 0) {
+        DestroyIcon(CIconCache::GetDefaultIcon());
+        CIconCache::SetDefaultIcon(0);
+    }
+    m_pScroller.reset();
+    m_contextMenu.ReleaseDispatch();
+    CloseArea();
+    m_search.ReleaseDispatch();
+    m_paletteCollect.ReleaseDispatch();
+    m_layerCollect.ReleaseDispatch();
+    m_userAreaCollect.ReleaseDispatch();
+    m_areaCollect.ReleaseDispatch();
+}
+
+void CKivMapEngine::MakeAreaCollections()
+{
+    m_areaCollect.ReleaseDispatch();
+    m_userAreaCollect.ReleaseDispatch();
+    if (!m_pModule->GetBookShelf())
+        return;
+    m_areaCollect.AttachDispatch(m_pObjects->CreateAreaCollection(*this));
+    m_userAreaCollect.AttachDispatch(m_pObjects->CreateUserAreaCollection(*this));
+}
+
+void CKivMapEngine::MakeMenuAndPalettes()
+{
+    m_contextMenu.ReleaseDispatch();
+    m_contextMenu.AttachDispatch(m_pObjects->CreateContextMenu(*this, kContextMenuId));
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf)
+        return;
+    m_paletteCollect.ReleaseDispatch();
+    m_paletteCollect.AttachDispatch(m_pObjects->CreatePaletteCollection(*this));
+    m_pCurrentPalette = shelf->m_palettes.empty() ? nullptr : shelf->m_palettes.front().get();
+}
+
+void CKivMapEngine::LoadBuiltInIcons()
+{
+    m_pIconCache = std::make_unique<CNamedIconCache>(m_pControl->GetWindow());
+    m_pIconCache->m_nMsgDataReady = RegisterWindowMessage("WM_ICONDATAREADY");
+    m_pIconCache->m_nMsgProgress = RegisterWindowMessage("WM_ICONPROGRESS");
+    const int count = std::atoi(LoadText(IDS_ICON_COUNT).GetString());
+    for (int i = 0; i < count; ++i) {
+        const UINT offset = static_cast<UINT>(i);
+        const CString id = LoadText(IDS_ICON_ID_FIRST + offset);
+        if (const CResourceEntry* group = AfxGetModuleState().FindResource(RT_GROUP_ICON, IDI_ICON_GROUP_FIRST + offset))
+            m_pIconCache->AddResourceIcon(static_cast<DWORD>(std::atoi(id.GetString())), group);
+    }
+    if (g_nDefaultIconUsers++ == 0)
+        CIconCache::SetDefaultIcon(LoadIcon(IDI_DEFAULT_ICON));
+    m_iconCollect.AttachDispatch(m_pObjects->CreateIconCollection(*this, *m_pIconCache));
+}
+
+IDispatch* CKivMapEngine::GetAreaCollect() const { return HandOut(m_areaCollect); }
+IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
+IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
+IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
+IDispatch* CKivMapEngine::GetContextMenu() const { return HandOut(m_contextMenu); }
+IDispatch* CKivMapEngine::GetSearch() const { return HandOut(m_search); }
+IDispatch* CKivMapEngine::GetIconCollect() const { return HandOut(m_iconCollect); }
+IDispatch* CKivMapEngine::GetScriptController() const { return HandOut(m_scriptController); }
+
+BOOL CKivMapEngine::IsValidAreaCode(CString& code) const
+{
+    if (code.IsEmpty())
+        return TRUE;
+    code.MakeUpper();
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    return shelf && shelf->GetEntryData(code) ? TRUE : FALSE;
+}
+
+BOOL CKivMapEngine::SetArea(const CString& code)
+{
+    CString upper = code;
+    upper.MakeUpper();
+    if (upper == m_strAreaCode)
+        return FALSE;
+    const BOOL closed = CloseArea();
+    m_pBook = m_pModule->OpenBook(upper);
+    if (m_pBook)
+        m_strAreaCode = upper;
+    return closed || m_pBook ? TRUE : FALSE;
+}
+
+BOOL CKivMapEngine::CloseArea()
+{
+    if (m_strAreaCode.IsEmpty())
+        return FALSE;
+    m_pModule->ReleaseBook(m_strAreaCode);
+    m_pBook = nullptr;
+    m_strAreaCode.Empty();
+    // The layer and page belong to the book just released; InitAreaView
+    // follows, but nothing may read them before.
+    m_pCurrentLayer = nullptr;
+    m_pCurrentPage = nullptr;
+    return TRUE;
+}
+
+CString CKivMapEngine::AreaCodeToName(const CString& code)
+{
+    for (const AreaName& area : kAreaNames)
+        if (code.CompareNoCase(area.code) == 0)
+            return CString(platform::text::Cp932Literal(area.name));
+    return CString();
+}
+
+BOOL CKivMapEngine::GetAreaVersion(LONG* major, LONG* minor) const
+{
+    const CKivCatalogEntry* entry = m_strAreaCode.IsEmpty() ? nullptr : EntryOf(m_pModule->GetBookShelf(), m_strAreaCode);
+    if (!entry || !major || !minor)
+        return FALSE;
+    *major = entry->m_pSettings->m_nVersionMajor;
+    *minor = entry->m_pSettings->m_nVersionMinor;
+    return TRUE;
+}
+
+CString CKivMapEngine::GetSearchFilePath() const
+{
+    const CKivCatalogEntry* entry = m_strAreaCode.IsEmpty() ? nullptr : EntryOf(m_pModule->GetBookShelf(), m_strAreaCode);
+    if (!entry)
+        return CString();
+    CString path = entry->m_pSettings->GetSearchPath();
+    // The user may have moved the book's CD-ROM to another drive.
+    if (!path.IsEmpty() && GetDriveKind(path) == KIV_DRIVE_CDROM && !entry->m_strDataRoot.IsEmpty())
+        path = entry->m_strDataRoot + path.Mid(3);
+    return path;
+}
+
+// The current layer is the book's first layer (by "defscale"), or when no
+// layer has that scale, the first layer that has a block: a book whose
+// first scale matches no layer still opens.
+void CKivMapEngine::InitAreaView()
+{
+    m_layerCollect.ReleaseDispatch();
+    if (m_pBook)
+        m_layerCollect.AttachDispatch(m_pObjects->CreateLayerCollection(*this, m_pBook));
+
+    m_pScroller.reset();
+    m_pCurrentLayer = nullptr;
+    if (m_pBook) {
+        CKivLayer* first = m_pBook->m_pDefLayer;
+        m_pCurrentLayer = first && first->m_pCurBlock && first->m_pCurBlock->m_pProjection ? first
+                                                                                           : FirstLayerWithBlock(*m_pBook);
+    }
+    const double scale = m_pCurrentLayer ? m_pCurrentLayer->m_dScale : kNoAreaScale;
+    // The pixel resolution is the book's "pixel"; a book without one would
+    // make every conversion divide by zero.
+    const int resolution = m_pBook && m_pBook->m_nPixel > 0 ? static_cast<int>(m_pBook->m_nPixel) : kNoAreaResolution;
+    m_pScroller = std::make_unique<CMapScroller>(m_pControl->GetWindow(), scale, resolution, m_dMagnify, nullptr,
+                                                 nullptr);
+    if (m_pCurrentLayer)
+        SetScrollExtent(*m_pCurrentLayer);
+    else
+        m_pScroller->SetExtent(CDblRect());
+    SetMouseScroll(TRUE);
+
+    RECT client{0, 0, 0, 0};
+    GetClientRect(client);
+    m_pScroller->OnSize(0, client.right - client.left, client.bottom - client.top);
+    CDblPoint start(0.0, 0.0);
+    if (m_pCurrentLayer)
+        LatLongToSheet(*m_pCurrentLayer, m_pBook->m_defPos, start);
+    GetMapCoord()->ExchangeCenter(nullptr, start);
+    m_pScroller->UpdateScrollBars();
+
+    m_pCurrentPage = nullptr;
+    UpdatePage();
+}
+
+// Page titles come from the page list; a page whose list gave none has an
+// empty title.
+void CKivMapEngine::UpdatePage()
+{
+    CKivPage* page = nullptr;
+    RECT client;
+    const CKivLayerBlock* block = m_pCurrentLayer ? m_pCurrentLayer->m_pCurBlock : nullptr;
+    const CMapCoord* mapper = GetMapCoord();
+    if (m_pBook && block && mapper && GetClientRect(client)) {
+        CDblPoint sheet;
+        CDblPoint plane;
+        mapper->LogToWorld(sheet, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+        mapper->PlaneToWorld(plane, sheet);
+        page = block->FindPage(plane);
+    }
+    if (page == m_pCurrentPage)
+        return;
+    const auto name = [](const CKivPage* p) { return p ? p->m_strName : CString(); };
+    const auto title = [](const CKivPage* p) { return p ? p->m_strTitle : CString(); };
+    CKivPage* const old = m_pCurrentPage;
+    m_pCurrentPage = page;
+    m_pControl->FirePageChanged(name(old), title(old), name(page), title(page));
+}
+
+void CKivMapEngine::SetSpecUse(const char* name)
+{
+    const CString wanted(name ? name : "");
+    if (wanted == m_strSpecUse)
+        return;
+    m_strSpecUse = wanted;
+    if (wanted != m_pModule->GetEditionName()) {
+        m_pModule->SetEdition(wanted);
+        m_pModule->ReloadSharedData();
+        MakeAreaCollections();
+        MakeMenuAndPalettes();
+    }
+    m_bSpecialSearch = m_bSpecialDrive = wanted == kSpecialEdition ? TRUE : FALSE;
+}
+
+void CKivMapEngine::SetVisibleText(LONG mode)
+{
+    m_nVisibleText = mode;
+    if (mode == 1 || mode == 2)
+        m_textList.SetIconOnly(mode == 2 ? TRUE : FALSE);
+}
+
+void CKivMapEngine::SetMouseScroll(BOOL on)
+{
+    if (m_pScroller)
+        m_pScroller->SetLiveTracking(on);
+}
+
+LRESULT CKivMapEngine::OnIconDataReady(WPARAM, LPARAM) { return 0; }
+LRESULT CKivMapEngine::OnIconProgress(WPARAM, LPARAM) { return 0; }
+
+CMapCoord* CKivMapEngine::GetMapCoord() const
+{
+    return m_pScroller ? m_pScroller->GetMapCoord() : nullptr;
+}
+
+const CKivProjection* CKivMapEngine::GetProjection() const
+{
+    return m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock ? m_pCurrentLayer->m_pCurBlock->m_pProjection.get()
+                                                           : nullptr;
+}
+
+bool CKivMapEngine::GetClientRect(RECT& rect) const
+{
+    rect = RECT{0, 0, 0, 0};
+    return m_pControl->GetClientRect(&rect) != FALSE;
+}
+
+void CKivMapEngine::Invalidate() const
+{
+    CWnd* window = m_pControl->GetWindow();
+    if (window && window->GetSafeHwnd())
+        window->Invalidate(FALSE);
+}
+
+} // namespace vstrnct2

@@ -1,0 +1,286 @@
+#pragma once
+// The second-edition map control's engine: the state behind one control.
+// It holds the open area (its upper-case code and the book the module
+// opened for it), the current layer and page, the scroller with its
+// coordinate mapper over the current layer's extent, the magnification,
+// the palette, the overlay lists and drawing style, the engine's named
+// icon cache with the built-in icons, and the automation objects it owns
+// (collections, context menu, search object, icon collection, script
+// controller). It moves the map by position, rectangle (also across every
+// installed area) and layer, converts between window pixels, milliseconds
+// of arc and plane metres, measures on the sphere, and fires the control's
+// LayerChanged, PageChanged and AreaChanged.
+//
+// Latitudes and longitudes cross it as 32-bit milliseconds of arc
+// (3,600,000 to the degree). Operations that need the map answer FALSE or
+// 0 and change nothing while no book, scroller or matching layer is there.
+// Layers without blocks are never chosen.
+//
+// Made by the control and owned by it; user-interface thread only.
+
+#include "drawstyle.h"
+#include "iconcache.h"
+#include "kivareaholder.h"
+#include "kivoverlaylist.h"
+
+#include "foundation/dblgeom.h"
+#include "foundation/latlong.h"
+
+#include "platform/com/dispatchdriver.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/win/winmsg.h"
+
+#include <memory>
+
+class CKivBook;
+class CKivLayer;
+class CKivPage;
+class CKivPaletteFile;
+class CKivProjection;
+struct VARIANT;
+
+namespace vstrnct2 {
+
+class CKivBookSource;
+class CKivEngineObjects;
+class CKivMapSite;
+class CMapCoord;
+class CMapScroller;
+
+class CKivMapEngine : public CObject {
+public:
+    static constexpr UINT kContextMenuId = 201;
+
+    // In the order of its members: the collections of areas; the search
+    // object; in user mode with the control enabled, magnification 1.0, the
+    // context menu and palettes and the view of no area; the icon
+    // collection with the built-in icons; the script controller.
+    CKivMapEngine(CKivBookSource* module, CKivMapSite* control, CKivEngineObjects* objects);
+    ~CKivMapEngine() override;
+    CKivMapEngine(const CKivMapEngine&) = delete;
+    CKivMapEngine& operator=(const CKivMapEngine&) = delete;
+
+    // Areas. An empty code is valid; another is upper-cased in place and
+    // must be filed in the installed or the user's catalogue.
+    BOOL IsValidAreaCode(CString& code) const;
+    // Opens the book of the (upper-cased) code in place of the open area.
+    // FALSE for the code already open; TRUE when an area was closed or a
+    // book opened. The caller runs InitAreaView next.
+    BOOL SetArea(const CString& code);
+    // Releases the open area's book; FALSE without an area.
+    BOOL CloseArea();
+    CKivBook* GetBook() const { return m_pBook; }
+    const CString& GetAreaCode() const { return m_strAreaCode; }
+    // The edition's name of an area code (any case); empty for others.
+    static CString AreaCodeToName(const CString& code);
+    // The version of the open area's book; FALSE without an area or a
+    // catalogue entry for it.
+    BOOL GetAreaVersion(LONG* major, LONG* minor) const;
+    // The open area's search file (books before version 3) or database,
+    // on the drive the user moved its CD-ROM to; empty without one.
+    CString GetSearchFilePath() const;
+
+    // After every change of area: the layer collection, a new scroller at
+    // the book's first place and layer, and the first PageChanged.
+    void InitAreaView();
+    // Fires PageChanged when the page under the window's centre is another
+    // than the one last reported.
+    void UpdatePage();
+
+    // The edition's name; a new one selects that edition in the module and
+    // reloads its shared data when the module's edition differs.
+    void SetSpecUse(const char* name);
+    const CString& GetSpecUse() const { return m_strSpecUse; }
+    // Set while the edition is "WGZM23": its special searches, and its
+    // user areas' drive changes.
+    BOOL IsSpecialSearch() const { return m_bSpecialSearch; }
+    BOOL IsSpecialDrive() const { return m_bSpecialDrive; }
+
+    // Moves (2.102 of the control's design). Each returns FALSE, moving
+    // nothing, without a scroller, for an unknown layer mode, a scale no
+    // layer has, or a place no layer holds.
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    // The corners in degrees (x latitude, y longitude). Without crossArea
+    // the engine's book alone; with it every installed area, then every
+    // user area, the area switched to the one whose layer shows the
+    // rectangle at the smallest scale. A move that fits the rectangle to
+    // the window fails without a window of some size.
+    BOOL MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode, BOOL crossArea);
+    // The place shown at the window point (client pixels), which must lie
+    // in the client rectangle.
+    BOOL MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    // The layer of the scale, the place at the middle of the view kept.
+    BOOL SetLayerScale(double scale);
+    // The layer of the smallest (Zoom) or largest (Wide) scale that holds
+    // the window's centre; FALSE when that is the current layer.
+    BOOL Zoom();
+    BOOL Wide();
+    // Makes the layer current, the place at the mapper's anchor kept, with
+    // the scroll extent of its current block; unless noUpdate, the page is
+    // updated and the window repainted. FALSE for null.
+    BOOL SwitchLayer(CKivLayer* layer, BOOL noUpdate);
+    // The first layer of exactly the scale with a block that holds the
+    // point, else the first of that scale whose blocks overlap the window
+    // rectangle centred on the point; null when none.
+    CKivLayer* FindLayerAt(const CLatLong& point, double scale, const RECT& window);
+    // 0.25 to 4.0 window pixels for one sheet pixel; FALSE outside.
+    BOOL SetBitmapMagnify(double magnification) { return ChangeBitmapMagnify(magnification, TRUE); }
+    BOOL ChangeBitmapMagnify(double magnification, BOOL update);
+    double GetBitmapMagnify() const { return m_dMagnify; }
+    double GetMagnifyLimit() const { return m_dMagnifyLimit; }
+    BOOL IsScrollValid() const { return m_bScrollValid; }
+
+    // Conversions; FALSE (or 0) without an open book.
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const;
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const;
+    // The first points elements of each input array into the output arrays;
+    // points, or 0 when points is below 1 or an array is not one of at
+    // least points integers.
+    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
+                          VARIANT* ys) const;
+    LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
+                              VARIANT* longitudes) const;
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const;
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const;
+
+    // Measurements on the sphere of radius 6,370,300 m; 0.0 without a book
+    // and for anything they cannot measure.
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+    // Degrees clockwise from north at the first position.
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+    // The length of the chain; 0.0 for the whole chain when two consecutive
+    // positions are equal.
+    double PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
+    // The area of the polygon (closed when its last position is not its
+    // first) in the sphere's equal-area plane about the current layer's
+    // projection origin; 0.0 for a polygon whose edges cross.
+    double GetArea(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
+
+    // What the view reads.
+    CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
+    CMapScroller* GetScroller() const { return m_pScroller.get(); }
+    // The scroller's mapper; null before the first InitAreaView.
+    CMapCoord* GetMapCoord() const;
+    // The projection of the current layer's current block; null without.
+    const CKivProjection* GetProjection() const;
+    void SetMouseScroll(BOOL on);
+
+    // The automation objects with a reference added; null when there is none.
+    IDispatch* GetAreaCollect() const;
+    IDispatch* GetUserAreaCollect() const;
+    IDispatch* GetLayerCollect() const;
+    IDispatch* GetPaletteCollect() const;
+    IDispatch* GetContextMenu() const;
+    IDispatch* GetSearch() const;
+    IDispatch* GetIconCollect() const;
+    IDispatch* GetScriptController() const;
+    CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
+    void SetContextMenuPoint(const POINT& point) { m_ptMenu = point; }
+    const POINT& GetContextMenuPoint() const { return m_ptMenu; }
+
+    CDrawStyle& GetStyle() { return m_style; }
+    // 1 and 2 also reach the text list, whose icon-only switch is set for 2.
+    void SetVisibleText(LONG mode);
+    LONG GetVisibleText() const { return m_nVisibleText; }
+    void SetVisibleFigure(BOOL visible) { m_bVisibleFigure = visible; }
+    BOOL GetVisibleFigure() const { return m_bVisibleFigure; }
+    void SetVisibleResult(BOOL visible) { m_bVisibleResult = visible; }
+    BOOL GetVisibleResult() const { return m_bVisibleResult; }
+    CKivOverlayList& GetTextList() { return m_textList; }
+    CKivOverlayList& GetFigureList() { return m_figureList; }
+    CKivOverlayList& GetResultList() { return m_resultList; }
+
+    // The icon cache's two registered messages, which the control forwards.
+    LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
+    LRESULT OnIconProgress(WPARAM wParam, LPARAM lParam);
+
+    CKivBookSource* GetModule() const { return m_pModule; }
+    CKivMapSite* GetControl() const { return m_pControl; }
+
+private:
+    // The module closes the engine's area while it frees books and reopens
+    // it afterwards.
+    class CAreaHolder : public CKivAreaHolder {
+    public:
+        explicit CAreaHolder(CKivMapEngine& engine) : m_engine(engine) {}
+        void CloseArea() override;
+        void ReopenArea() override;
+
+    private:
+        CKivMapEngine& m_engine;
+        CString m_strClosed;
+    };
+
+    void MakeAreaCollections();
+    void MakeMenuAndPalettes();
+    void LoadBuiltInIcons();
+
+    // Layer choice for a point by mode and scale (0: the current layer's);
+    // mode 4 keeps the current layer for scale 0 and otherwise takes the
+    // layer of the scale.
+    CKivLayer* ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale) const;
+    // The end of every move once its layer is chosen: the layer made current
+    // where its block holds the point (or by force), the point scrolled to
+    // the window's centre less the offset (sheet units), the repaint, the
+    // page, and LayerChanged when the layer is another than old.
+    void ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
+                     const CKivLayer* old);
+    BOOL MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2, LONG scale,
+                        LONG layerMode);
+    BOOL MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2);
+    // The layer of the smallest (or largest) scale that holds the window's
+    // centre.
+    CKivLayer* BestLayerAtCentre(bool smallest) const;
+    void SetScrollExtent(const CKivLayer& layer);
+    // The sheet point of a position with the layer's current block.
+    bool LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const;
+    // The width and height, in plane metres of the current layer's block,
+    // of the rectangle of the two corners; false without a layer.
+    bool PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const;
+    // The position under a window point with the current layer.
+    bool WindowToLatLong(const POINT& point, CLatLong& position) const;
+    bool GetClientRect(RECT& rect) const;
+    void Invalidate() const;
+    LONG ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
+                       bool toWindow) const;
+
+    CKivBookSource* m_pModule;
+    CKivMapSite* m_pControl;
+    CKivEngineObjects* m_pObjects;
+    CString m_strAreaCode;
+    CKivBook* m_pBook = nullptr;  // the module's, released through it
+    COleDispatchDriver m_areaCollect;
+    COleDispatchDriver m_userAreaCollect;
+    COleDispatchDriver m_layerCollect;
+    COleDispatchDriver m_paletteCollect;
+    double m_dMagnify = 1.0;
+    BOOL m_bScrollValid = FALSE;
+    CKivLayer* m_pCurrentLayer = nullptr;
+    CKivPage* m_pCurrentPage = nullptr;
+    std::unique_ptr<CMapScroller> m_pScroller;
+    COleDispatchDriver m_contextMenu;
+    POINT m_ptMenu{0, 0};
+    CKivPaletteFile* m_pCurrentPalette = nullptr;  // the shelf's
+    double m_dMagnifyLimit = 16.0;
+    COleDispatchDriver m_search;
+    CKivOverlayList m_textList;
+    CKivOverlayList m_figureList;
+    CKivOverlayList m_resultList;
+    LONG m_nVisibleText = 1;
+    BOOL m_bVisibleFigure = TRUE;
+    BOOL m_bVisibleResult = TRUE;
+    CString m_strSpecUse;
+    BOOL m_bSpecialSearch = FALSE;
+    BOOL m_bSpecialDrive = FALSE;
+    CDrawStyle m_style;
+    std::unique_ptr<CNamedIconCache> m_pIconCache;
+    COleDispatchDriver m_iconCollect;
+    COleDispatchDriver m_scriptController;
+    CAreaHolder m_holder{*this};
+};
+
+} // namespace vstrnct2

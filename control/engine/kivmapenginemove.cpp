@@ -1,0 +1,414 @@
+// The engine's moves and layer changes: by position, by rectangle (also
+// across every installed area), by position at a window point, by scale,
+// one layer finer or wider, and the magnification.
+
+#include "kivmapengine.h"
+
+#include "bookmodel.h"
+#include "kivbookcatalog.h"
+#include "kivbookshelf.h"
+#include "kivmapsite.h"
+#include "mapscroller.h"
+
+#include "foundation/arcmsec.h"
+#include "foundation/kivbook.h"
+#include "foundation/projection.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace vstrnct2 {
+
+namespace {
+
+constexpr double kRequiredScaleFactor = 10000.0;
+
+LONG ScaleOf(const CKivLayer* layer)
+{
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+// The centre of a rectangle (corners in degrees, x latitude, y longitude),
+// taken between its corners in whole milliseconds of arc.
+CLatLong RectCentre(const CDblPoint& corner1, const CDblPoint& corner2)
+{
+    const auto middle = [](double first, double second) {
+        return static_cast<LONG>((std::int64_t{DegreesToMsec(first)} + DegreesToMsec(second)) / 2);
+    };
+    return MsecToLatLong(middle(corner1.x, corner2.x), middle(corner1.y, corner2.y));
+}
+
+// The books the cross-area search opened, each released when the search
+// ends however it ends.
+class COpenedBooks {
+public:
+    explicit COpenedBooks(CKivBookSource& module) : m_module(module) {}
+    ~COpenedBooks()
+    {
+        for (const CString& code : m_codes)
+            m_module.ReleaseBook(code);
+    }
+    COpenedBooks(const COpenedBooks&) = delete;
+    COpenedBooks& operator=(const COpenedBooks&) = delete;
+
+    // Opens the book of every code of the catalogue; false when one cannot
+    // be opened.
+    bool OpenAll(const CKivBookCatalog* catalogue, std::vector<std::pair<CString, CKivBook*>>& books)
+    {
+        CStringArray codes;
+        if (catalogue)
+            catalogue->CopyNames(codes);
+        for (int i = 0; i < codes.GetSize(); ++i) {
+            CKivBook* book = m_module.OpenBook(codes[i]);
+            if (!book)
+                return false;
+            m_codes.push_back(codes[i]);
+            books.emplace_back(codes[i], book);
+        }
+        return true;
+    }
+
+private:
+    CKivBookSource& m_module;
+    std::vector<CString> m_codes;
+};
+
+struct CAreaFind {
+    CString code;
+    CKivLayer* layer = nullptr;
+};
+
+} // namespace
+
+CKivLayer* CKivMapEngine::ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale) const
+{
+    if (layerMode == lmNoChange)
+        return layerScale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, layerScale);
+    const double target = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
+    return FindLayerBlock(*m_pBook, point, layerMode, target);
+}
+
+void CKivMapEngine::ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
+                                const CKivLayer* old)
+{
+    const LONG oldScale = ScaleOf(old);
+    // Asking whether the layer holds the point makes the block that holds
+    // it current, so that a point in another block of the current layer
+    // moves the view to that block.
+    if (ContainsPoint(*layer, point) || force)
+        SwitchLayer(layer, TRUE);
+    CDblPoint sheet;
+    if (LatLongToSheet(*layer, point, sheet)) {
+        sheet.Set(sheet.x - offset.x, sheet.y - offset.y);
+        m_pScroller->ScrollMapWindow(sheet, TRUE, m_bScrollValid);
+    }
+    m_bScrollValid = TRUE;
+    Invalidate();
+    UpdatePage();
+    if (m_pCurrentLayer != old)
+        m_pControl->FireLayerChanged(oldScale, ScaleOf(m_pCurrentLayer));
+}
+
+BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
+{
+    if (!m_pScroller || !m_pBook)
+        return FALSE;
+    const CLatLong point = MsecToLatLong(latitude, longitude);
+    CKivLayer* const layer = ChooseLayer(point, layerMode, layerScale);
+    if (!layer)
+        return FALSE;
+    ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(0.0, 0.0), m_pCurrentLayer);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode,
+                                  LONG layerScale)
+{
+    RECT client;
+    if (!m_pScroller || !m_pBook || !GetClientRect(client))
+        return FALSE;
+    if (xPos < client.left || xPos >= client.right || yPos < client.top || yPos >= client.bottom)
+        return FALSE;
+    const CLatLong point = MsecToLatLong(latitude, longitude);
+    CKivLayer* const layer = ChooseLayer(point, layerMode, layerScale);
+    if (!layer)
+        return FALSE;
+    // Sheet units do not depend on the layer's scale: the offset holds
+    // whichever layer is shown.
+    CDblPoint centre;
+    CDblPoint at;
+    GetMapCoord()->LogToWorld(centre, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+    GetMapCoord()->LogToWorld(at, POINT{xPos, yPos});
+    ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(at.x - centre.x, at.y - centre.y), m_pCurrentLayer);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode,
+                               BOOL crossArea)
+{
+    const CLatLong centre = RectCentre(corner1, corner2);
+    const CLatLong first(corner1.x, corner1.y);
+    const CLatLong second(corner2.x, corner2.y);
+    if (crossArea)
+        return MoveToRectAcrossAreas(centre, first, second);
+    return MoveToRectHere(centre, first, second, scale, layerMode);
+}
+
+BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2,
+                                   LONG scale, LONG layerMode)
+{
+    if (!m_pScroller || !m_pBook)
+        return FALSE;
+    CKivLayer* layer = nullptr;
+    if (layerMode == lmNoChange) {
+        layer = scale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, scale);
+    } else {
+        // The scale that shows the rectangle's width in the window; a window
+        // of no width shows nothing.
+        RECT client;
+        CDblPoint size;
+        if (!GetClientRect(client) || client.right <= client.left || !PlaneSize(corner1, corner2, size))
+            return FALSE;
+        const double across = size.x / (client.right - client.left);
+        layer = FindLayerForRect(*m_pBook, corner1, corner2, SaturatedTrunc(across * kRequiredScaleFactor));
+    }
+    if (!layer)
+        return FALSE;
+    ShowLayerAt(layer, centre, true, CDblPoint(0.0, 0.0), m_pCurrentLayer);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2)
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf)
+        return FALSE;
+    COpenedBooks opened(*m_pModule);
+    std::vector<std::pair<CString, CKivBook*>> installed;
+    std::vector<std::pair<CString, CKivBook*>> users;
+    if (!opened.OpenAll(shelf->m_pInstalled.get(), installed) || !opened.OpenAll(shelf->m_pAdded.get(), users))
+        return FALSE;
+    if (m_strAreaCode.IsEmpty()) {
+        const CString firstCode = !installed.empty() ? installed.front().first
+                                                     : (!users.empty() ? users.front().first : CString());
+        if (firstCode.IsEmpty() || !SetArea(firstCode))
+            return FALSE;
+        InitAreaView();
+    }
+    const CKivLayer* const oldLayer = m_pCurrentLayer;
+
+    // The scale that shows the whole rectangle in the window; a window of
+    // no size shows nothing.
+    RECT client;
+    CDblPoint size;
+    const bool sized = GetClientRect(client) && client.right > client.left && client.bottom > client.top;
+    if (!m_pScroller || !sized || !PlaneSize(corner1, corner2, size))
+        return FALSE;
+    const double across = std::max(size.x / (client.right - client.left), size.y / (client.bottom - client.top));
+    const LONG required = SaturatedTrunc(across * kRequiredScaleFactor);
+
+    CAreaFind own;
+    CAreaFind best;
+    const auto search = [&](const std::vector<std::pair<CString, CKivBook*>>& books) {
+        for (const auto& [code, book] : books) {
+            CKivLayer* layer = FindLayerForRect(*book, corner1, corner2, required);
+            if (ScaleOf(layer) <= 0)
+                continue;
+            if (code == m_strAreaCode)
+                own = {code, layer};
+            if (!best.layer || ScaleOf(layer) < ScaleOf(best.layer))
+                best = {code, layer};
+        }
+    };
+    search(installed);
+    if (!best.layer)
+        search(users);
+    if (!best.layer)
+        return FALSE;
+
+    CKivLayer* layer = own.layer;
+    if (!own.layer || ScaleOf(best.layer) < ScaleOf(own.layer)) {
+        const CString oldCode = m_strAreaCode;
+        if (!SetArea(best.code))
+            return FALSE;
+        InitAreaView();
+        m_pControl->FireAreaChanged(oldCode, m_strAreaCode);
+        layer = best.layer;
+    }
+
+    // The books opened above keep the old area's layer alive until the end.
+    ShowLayerAt(layer, centre, false, CDblPoint(0.0, 0.0), oldLayer);
+    return TRUE;
+}
+
+BOOL CKivMapEngine::SetLayerScale(double scale)
+{
+    const CMapCoord* mapper = GetMapCoord();
+    const CKivProjection* projection = GetProjection();
+    if (!m_pBook || !mapper || !projection)
+        return FALSE;
+    const RECT& window = mapper->GetRect();
+    CDblPoint sheet1, sheet2, plane1, plane2;
+    mapper->PlaneToWorld(plane1, mapper->LogToWorld(sheet1, POINT{window.left, window.top}));
+    mapper->PlaneToWorld(plane2, mapper->LogToWorld(sheet2, POINT{window.right, window.bottom}));
+    const CLatLong middle = projection->PlaneToLatLong(CDblPoint((plane1.x + plane2.x) / 2, (plane1.y + plane2.y) / 2));
+    CKivLayer* const layer = FindLayerByScale(*m_pBook, scale);
+    if (!layer)
+        return FALSE;
+    const BOOL switched = SwitchLayer(layer, FALSE);
+    CDblPoint target;
+    if (LatLongToSheet(*layer, middle, target))
+        m_pScroller->ScrollMapWindow(target, TRUE, FALSE);
+    return switched;
+}
+
+CKivLayer* CKivMapEngine::BestLayerAtCentre(bool smallest) const
+{
+    RECT client;
+    GetClientRect(client);
+    CLatLong centre;
+    if (!m_pBook || !WindowToLatLong(POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2}, centre))
+        return nullptr;
+    CKivLayer* best = nullptr;
+    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
+        if (!ContainsPoint(*layer, centre))
+            continue;
+        if (!best || (smallest ? layer->m_dScale < best->m_dScale : layer->m_dScale > best->m_dScale))
+            best = layer;
+    }
+    return best;
+}
+
+BOOL CKivMapEngine::Zoom()
+{
+    CKivLayer* const layer = m_pScroller ? BestLayerAtCentre(true) : nullptr;
+    return layer && layer != m_pCurrentLayer ? SwitchLayer(layer, FALSE) : FALSE;
+}
+
+BOOL CKivMapEngine::Wide()
+{
+    CKivLayer* const layer = m_pScroller ? BestLayerAtCentre(false) : nullptr;
+    return layer && layer != m_pCurrentLayer ? SwitchLayer(layer, FALSE) : FALSE;
+}
+
+BOOL CKivMapEngine::SwitchLayer(CKivLayer* layer, BOOL noUpdate)
+{
+    if (!layer)
+        return FALSE;
+    CMapCoord* const mapper = GetMapCoord();
+    const CKivProjection* const projection = GetProjection();
+    CLatLong kept;
+    if (mapper && projection) {
+        CDblPoint plane;
+        kept = projection->PlaneToLatLong(mapper->PlaneToWorld(plane, mapper->GetCenter()));
+    }
+    m_pCurrentLayer = layer;
+    if (mapper && layer->m_pCurBlock) {
+        mapper->SetScale(layer->m_pCurBlock->m_dScale);
+        CDblPoint sheet;
+        if (projection && LatLongToSheet(*layer, kept, sheet))
+            mapper->ExchangeCenter(nullptr, sheet);
+        SetScrollExtent(*layer);
+    }
+    if (!noUpdate) {
+        UpdatePage();
+        Invalidate();
+    }
+    return TRUE;
+}
+
+// The window around a place that no page of the layer holds may still show
+// some of its pages: they are looked for by their bounds, since the
+// coverage test answers "no overlap" for any rectangle whose centre lies
+// on no page, which would never find one here.
+CKivLayer* CKivMapEngine::FindLayerAt(const CLatLong& point, double scale, const RECT& window)
+{
+    if (!m_pBook)
+        return nullptr;
+    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
+        if (layer->m_dScale == scale && ContainsPoint(*layer, point))
+            return layer;
+    }
+    const int resolution = m_pBook->m_nPixel > 0 ? static_cast<int>(m_pBook->m_nPixel) : 10;
+    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
+        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
+        const CKivLayerBlock* block = layer->m_pCurBlock;
+        if (layer->m_dScale != scale || !block || !block->m_pProjection)
+            continue;
+        const CKivProjection& projection = *block->m_pProjection;
+        CMapCoord mapper(scale, resolution, 1.0, nullptr, nullptr);
+        CDblPoint centre;
+        mapper.ExchangeCenter(nullptr, mapper.WorldToPlane(centre, projection.LatLongToPlane(point)));
+        mapper.ExchangeRect(nullptr, window);
+        CDblPoint sheet, plane1, plane2;
+        mapper.PlaneToWorld(plane1, mapper.LogToWorld(sheet, POINT{window.left, window.top}));
+        mapper.PlaneToWorld(plane2, mapper.LogToWorld(sheet, POINT{window.right, window.bottom}));
+        if (OverlapsRect(*layer, projection.PlaneToLatLong(plane1), projection.PlaneToLatLong(plane2)))
+            return layer;
+    }
+    return nullptr;
+}
+
+BOOL CKivMapEngine::ChangeBitmapMagnify(double magnification, BOOL update)
+{
+    if (!(magnification >= 0.25 && magnification <= 4.0))
+        return FALSE;
+    if (magnification != m_dMagnify)
+        m_bScrollValid = FALSE;
+    m_dMagnify = magnification;
+    if (CMapCoord* mapper = GetMapCoord()) {
+        mapper->SetFactor(magnification);
+        if (update)
+            Invalidate();
+    }
+    return TRUE;
+}
+
+void CKivMapEngine::SetScrollExtent(const CKivLayer& layer)
+{
+    const CMapCoord* mapper = GetMapCoord();
+    if (!mapper || !m_pBook)
+        return;
+    const CDblRect plane = GetScrollRange(*m_pBook, layer);
+    CDblRect sheet;
+    mapper->WorldToPlaneRect(sheet, CDblPoint(plane.left, plane.top), CDblPoint(plane.right, plane.bottom));
+    m_pScroller->SetExtent(sheet);
+}
+
+bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const
+{
+    const CMapCoord* mapper = GetMapCoord();
+    if (!mapper || !layer.m_pCurBlock || !layer.m_pCurBlock->m_pProjection)
+        return false;
+    mapper->WorldToPlane(sheet, layer.m_pCurBlock->m_pProjection->LatLongToPlane(position));
+    return true;
+}
+
+bool CKivMapEngine::PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const
+{
+    const CKivProjection* projection = GetProjection();
+    if (!projection)
+        return false;
+    const CDblPoint first = projection->LatLongToPlane(corner1);
+    const CDblPoint second = projection->LatLongToPlane(corner2);
+    size.Set(std::abs(second.x - first.x), std::abs(second.y - first.y));
+    return true;
+}
+
+bool CKivMapEngine::WindowToLatLong(const POINT& point, CLatLong& position) const
+{
+    const CMapCoord* mapper = GetMapCoord();
+    const CKivProjection* projection = GetProjection();
+    if (!m_pBook || !mapper || !projection)
+        return false;
+    CDblPoint sheet;
+    CDblPoint plane;
+    position = projection->PlaneToLatLong(mapper->PlaneToWorld(plane, mapper->LogToWorld(sheet, point)));
+    return true;
+}
+
+} // namespace vstrnct2
