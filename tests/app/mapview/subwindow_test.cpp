@@ -190,6 +190,29 @@ TEST_F(SubWindowTest, DragOfTheOutlineMovesTheMainMapAndRecordsOnePlace)
     EXPECT_TRUE(SubMap().GetMouseScroll());
 }
 
+TEST_F(SubWindowTest, DragBeyondTheMapsDataLeavesTheMainMapWhereItWas)
+{
+    Open(FALSE);
+    const POINT centre = SubPixelOf(Sub().GetOutline().GetCenter());
+    const QPoint from(centre.x, centre.y);
+    const QPoint inside = from + QPoint(20, 10);
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+    SubMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, inside);
+    QCoreApplication::processEvents();
+    const CLatLong followed = Centre(Map());
+    // Thousands of pixels away at the widest layer: far out of the atlas.
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(-20000, -20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Sub().IsDraggingOutline());
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).latitude), DegreesToMsec(followed.latitude));
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).longitude), DegreesToMsec(followed.longitude));
+    SubMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(-20000, -20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).latitude), DegreesToMsec(followed.latitude));
+    EXPECT_FALSE(Sub().IsDraggingOutline());
+}
+
 TEST_F(SubWindowTest, DragOutsideTheOutlineScrollsOnlyTheLocationMap)
 {
     Open(FALSE);
