@@ -34,6 +34,8 @@ struct AtisSettings {
     int m_nDispMaxScale = 0;
     int m_nDispMinScale = 0;
     BOOL m_bDataLoad = TRUE;
+
+    bool operator==(const AtisSettings&) const = default;
 };
 
 class CContentsSettings : public CINIFile {

@@ -87,6 +87,11 @@ void CEnvironSettings::SetDisplayHorz(const char* value)
     Store(m_strDisplayHorz, IDS_SEC_ENVIRON, IDS_KEY_DISPLAYHORZ, value);
 }
 
+void CEnvironSettings::SetGpsCommandPath(const char* path)
+{
+    Store(m_strGpsCommandPath, IDS_SEC_ENVIRON, IDS_KEY_GPSCOMMANDPATH, path);
+}
+
 void CEnvironSettings::Store(CString& member, UINT sectionId, UINT keyId, const char* value)
 {
     member = value;

@@ -26,6 +26,7 @@ public:
     void SetFriendlyName(const char* name);
     void SetHlinkMapTitle(const char* title);
     void SetDisplayHorz(const char* value);
+    void SetGpsCommandPath(const char* path);
 
     // Read afresh from the file at each call; no member keeps them.
     int GetModemId() const;

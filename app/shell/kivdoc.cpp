@@ -1,7 +1,9 @@
 #include "kivdoc.h"
 
 #include "contextmenus.h"
+#include "gpslink.h"
 #include "kivapp.h"
+#include "kivdocautomation.h"
 #include "kivview.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
@@ -10,6 +12,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/interchangemarks.h"
@@ -60,12 +63,6 @@ bool IsAbsolutePath(const CString& path)
     return path.GetLength() >= 2 && path[0] == '\\' && path[1] == '\\';
 }
 
-// The environment file of the running program; empty without one.
-CString AppIniFile()
-{
-    const CKivApp* app = GetKivApp();
-    return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
-}
 
 using platform::text::Cp932Literal;
 
@@ -108,12 +105,20 @@ std::string JoinLines(const CStringArray& lines)
 
 } // namespace
 
+CString AppIniFile()
+{
+    const CKivApp* app = GetKivApp();
+    return app && app->m_pBookShelf ? app->m_pBookShelf->m_strIniPath : CString();
+}
+
 CKivDoc::CKivDoc()
-    : m_pGpsStations(std::make_unique<CGpsStationTable>()),
+    : m_pGpsStations(std::make_unique<CGpsStationTable>(&m_map)),
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
-      m_pTollHost(std::make_unique<CDocTollHost>(*this))
+      m_pTollHost(std::make_unique<CDocTollHost>(*this)),
+      m_pAtisHost(std::make_unique<CDocAtisHost>(*this))
 {
+    m_pDispatch = new CKivDocDispatch(this);
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
     const CString iniFile = AppIniFile();
@@ -132,6 +137,9 @@ CKivDoc::CKivDoc()
 
 CKivDoc::~CKivDoc()
 {
+    CloseTrafficWindow();
+    m_pDispatch->Detach();
+    m_pDispatch->Release();
     if (m_bIconsLoaded) {
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
@@ -475,10 +483,14 @@ BOOL CKivDoc::GetMarkPosition(CLatLong* pPos) const
 
 void CKivDoc::NotifyEventWindow() const
 {
-    if (m_hwndEvent && m_nEventMsg)
-        if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
-            window->PostMessage(m_nEventMsg, 0, 0);
+    if (!m_hwndEvent || !m_nEventMsg)
+        return;
+    if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
+        window->PostMessage(m_nEventMsg, 0, 0);
+    m_pDispatch->FireEventMessage(static_cast<LONG>(m_hwndEvent), static_cast<SHORT>(m_nEventMsg));
 }
+
+IDispatch* CKivDoc::GetIDispatch(BOOL bAddRef) const { return m_pDispatch->GetIDispatch(bAddRef); }
 
 CMenu* CKivDoc::GetMapContextMenu(const CLatLong& pos)
 {
@@ -517,12 +529,6 @@ const CString* CKivDoc::GetAreaInfo() const
     return app->m_pBookShelf->m_pAdded->GetEntryInfo(code);
 }
 
-void CKivDoc::SetGpsOnMove(BOOL bOn)
-{
-    // Moving to the current unit's position when following starts joins
-    // here with the GPS operation.
-    m_bGpsOnMove = bOn;
-}
 
 void CKivDoc::OpenPointRegistration(const char* lpszPath)
 {
@@ -584,11 +590,13 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
     // The area's own settings. An area without them, or without a search
     // database, still ends the handling below: a script waiting for the
     // first area must start.
-    if (frame)
+    if (frame) {
         ReadAreaSettings(lpszNewAreaCode);
+        BuildInternetInfo();
+    }
 
     OnMapEvent10(0, 0);
-    // The cut-out dialog hears of the new area here once it comes.
+    m_pCutOutHost->OnAreaChanged();
     if (!frame)
         return;
     if (m_bRefocusFrame) {
@@ -803,11 +811,7 @@ void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double lon
     m_bHistoryAtEnd = TRUE;
 }
 
-void CKivDoc::CloseTrafficWindow()
-{
-    // The traffic-information window saves its settings and closes here
-    // once it comes.
-}
+void CKivDoc::CloseTrafficWindow() { m_pAtisHost->CloseTrafficWindow(); }
 
 void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
 {

@@ -8,6 +8,8 @@
 // User-interface thread only.
 
 #include "contextmenus.h"
+#include "docatishost.h"
+#include "doccutouthost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -27,14 +29,22 @@
 #include <memory>
 #include <vector>
 
+class CGpsLink;
+class CInputHandler;
+struct GpsRecord;
 class CKivBookCatalog;
 class CKivSearchDB;
 class CKivView;
+class CKivDocDispatch;
 class CLatLongDlg;
+class CMapShape;
 class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
 class CToolBar;
+
+// The environment file of the running program; empty without one.
+CString AppIniFile();
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -123,8 +133,12 @@ public:
     // The point mark: the place the user last marked on the map (degrees).
     void SetMarkPosition(BOOL bOn, const CLatLong* pPos);
     BOOL GetMarkPosition(CLatLong* pPos) const;
-    // Tells the automation client's event window of a click on the map.
+    // Tells the automation client's event window of a click on the map,
+    // and the clients of the automation interface that listen.
     void NotifyEventWindow() const;
+    // The document's automation interface (kivdocautomation.h), with a
+    // reference added when asked.
+    IDispatch* GetIDispatch(BOOL bAddRef) const;
     // The map's context menu as it is shown at a position (degrees).
     CMenu* GetMapContextMenu(const CLatLong& pos);
 
@@ -212,8 +226,31 @@ public:
     // The INI file of the book the control shows, from the installed books
     // or else the added ones; NULL when it shows no book of the shelf.
     const CString* GetAreaInfo() const;
-    // Whether the map follows the GPS position.
+    // Whether the map follows the GPS position; turned on, the map goes to
+    // the current unit's position when there is one.
     void SetGpsOnMove(BOOL bOn);
+    // A record of the GPS link, applied to the station table; positions of
+    // the current unit (and a change of the current unit) move the map.
+    void OnGpsRecord(const GpsRecord& record);
+    // FALSE when not following or the position lies outside the map.
+    BOOL MoveToGpsPosition(const CLatLong& pos);
+    // The input handler; switching it deactivates the one before.
+    void SetInputMode(BOOL bOn, CInputHandler* pHandler);
+    CInputHandler* GetInputHandler() const { return m_pInputHandler; }
+    // The GPS operation's commands: start, stop, follow, most detailed
+    // layer, choose the driver, display settings.
+    void OnGpsStart();
+    void OnUpdateGpsStart(CCmdUI* pCmdUI);
+    void OnGpsStop();
+    void OnUpdateGpsStop(CCmdUI* pCmdUI);
+    void OnGpsOnMove();
+    void OnUpdateGpsOnMove(CCmdUI* pCmdUI);
+    void OnGpsDetail();
+    void OnUpdateGpsDetail(CCmdUI* pCmdUI);
+    void OnGpsDriver();
+    void OnUpdateGpsDriver(CCmdUI* pCmdUI);
+    void OnGpsDisplay();
+    CGpsLink* GetGpsLink() const { return m_pGpsLink.get(); }
     // Opens the point registration dialog on the point file, unless it is
     // open already.
     void OpenPointRegistration(const char* lpszPath);
@@ -229,6 +266,10 @@ public:
     CRulerGuideLine m_rulerGuides[4];
     CTargetMark m_targetMark;
     std::unique_ptr<CGpsStationTable> m_pGpsStations;
+    // Made at the first start, kept until the document ends.
+    std::unique_ptr<CGpsLink> m_pGpsLink;
+    BOOL m_bInputMode = FALSE;
+    CInputHandler* m_pInputHandler = nullptr;
     // GPS moves go to the most detailed layer ("GPSMostNarrow").
     BOOL m_bGpsDetail = TRUE;
     // The map follows the GPS position ("GPSOnMove").
@@ -379,6 +420,12 @@ public:
     CLatLong m_autoMark;
     HWND m_hwndEvent = 0;
     UINT m_nEventMsg = 0;
+    // The one text the automation client shows on the map (DispText).
+    std::unique_ptr<CMapShape> m_pDispText;
+    // The automation interface; the document holds its first reference.
+    CKivDocDispatch* m_pDispatch = nullptr;
+    // The map cut-out's dialog and what it asks of the program.
+    std::unique_ptr<CDocCutOutHost> m_pCutOutHost = std::make_unique<CDocCutOutHost>(*this);
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;
@@ -411,6 +458,14 @@ public:
     std::unique_ptr<CKivSearchDB> m_pSearchDB;
     // The highway toll dialog and its marks.
     std::unique_ptr<CDocTollHost> m_pTollHost;
+    // The traffic-information dialog. Commands 41561 (the internet
+    // information item) and 41301 (its button) open it.
+    std::unique_ptr<CDocAtisHost> m_pAtisHost;
+    BOOL OpenTrafficInfo();
+    void OnTrafficInfo();
+    // The region's internet information items in the menu and the
+    // information channel (kivdocinternetinfo.cpp).
+    void BuildInternetInfo();
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();

@@ -5,6 +5,7 @@
 
 #include "kivdoc.h"
 
+#include "internetinfo.h"
 #include "kivapp.h"
 #include "kivview.h"
 #include "mainframe.h"
@@ -48,9 +49,22 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_UPDATE_COMMAND_UI(ID_TOLL_DEPARTURE_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_TOLL_ARRIVAL_IC, OnUpdateTollPick)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_EDIT, OnUpdateBookmarkEdit)
+    ON_COMMAND(ID_TRAFFIC_INFO, OnTrafficInfo)
+    ON_COMMAND(ID_TRAFFIC_INFO_BUTTON, OnTrafficInfo)
     // The menu of the map's right click, whose owner is the view, reaches
     // no further than here.
     ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
+    ON_COMMAND(ID_GPS_START, OnGpsStart)
+    ON_UPDATE_COMMAND_UI(ID_GPS_START, OnUpdateGpsStart)
+    ON_COMMAND(ID_GPS_STOP, OnGpsStop)
+    ON_UPDATE_COMMAND_UI(ID_GPS_STOP, OnUpdateGpsStop)
+    ON_COMMAND(ID_GPS_ON_MOVE, OnGpsOnMove)
+    ON_UPDATE_COMMAND_UI(ID_GPS_ON_MOVE, OnUpdateGpsOnMove)
+    ON_COMMAND(ID_GPS_DETAIL, OnGpsDetail)
+    ON_UPDATE_COMMAND_UI(ID_GPS_DETAIL, OnUpdateGpsDetail)
+    ON_COMMAND(ID_GPS_DRIVER, OnGpsDriver)
+    ON_UPDATE_COMMAND_UI(ID_GPS_DRIVER, OnUpdateGpsDriver)
+    ON_COMMAND(ID_GPS_DISPLAY, OnGpsDisplay)
 END_COMMAND_MAP()
 
 LONG CKivDoc::LayerButtonScale(int n) const

@@ -1,5 +1,8 @@
 #include "mainframe.h"
 
+#include "gpslink.h"
+#include "gpsrecord.h"
+#include "internetinfo.h"
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "kivview.h"
@@ -158,11 +161,7 @@ BOOL CMainFrame::CreateBars()
     m_wndHierarchyBar.SetWindowText(Cp932Literal("地図階層切替").c_str());
     m_wndSearchBar.SetWindowText(Cp932Literal("検索ｱｲｺﾝ").c_str());
     m_wndChannelBar.SetWindowText(Cp932Literal("情報ﾁｬﾝﾈﾙ").c_str());
-    // The internet information buttons come before it with their own
-    // subsystem; the highway toll button stands last.
-    constexpr UINT kHighwayTollButton[] = {41310};
-    m_wndChannelBar.SetButtons(kHighwayTollButton, 1);
-    m_wndChannelBar.SetButtonText(0, Cp932Literal("高速道路料金").c_str());
+    SetInternetInfoButtons({});
 
     m_rulerHorz.SetHost(&m_rulerHost);
     m_rulerVert.SetHost(&m_rulerHost);
@@ -214,6 +213,19 @@ void CMainFrame::RemoveHandheldExport()
     }
 }
 
+void CMainFrame::SetInternetInfoButtons(const std::vector<int>& items)
+{
+    // The highway toll button stands last.
+    std::vector<UINT> buttons;
+    for (int item : items)
+        buttons.push_back(ID_INTERNET_INFO_BUTTON_FIRST + static_cast<UINT>(item));
+    buttons.push_back(41310);
+    m_wndChannelBar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
+    for (size_t i = 0; i < items.size(); ++i)
+        m_wndChannelBar.SetButtonText(static_cast<int>(i), InternetInfoText(items[i]));
+    m_wndChannelBar.SetButtonText(static_cast<int>(items.size()), Cp932Literal("高速道路料金").c_str());
+}
+
 void CMainFrame::RecalcLayout(BOOL bNotify)
 {
     CFrameWnd::RecalcLayout(bNotify);
@@ -261,6 +273,14 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DISPLAYCHANGE:
         return OnDisplayChange(lParam);
+    case WM_GPS_DATA:
+        if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()); doc && doc->GetGpsLink())
+            doc->GetGpsLink()->OnData();
+        return 0;
+    case WM_GPS_RECORD:
+        if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()); doc && lParam)
+            doc->OnGpsRecord(*reinterpret_cast<const GpsRecord*>(lParam));
+        return 0;
     default:
         return CFrameWnd::WindowProc(message, wParam, lParam);
     }

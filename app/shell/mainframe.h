@@ -103,6 +103,9 @@ public:
     // after a separator its user areas; with bUserOnly only the user areas
     // are made again.
     void UpdateAreaMenu(BOOL bUserOnly);
+    // The information channel's buttons: the internet information items
+    // given (internetinfo.h), then the highway toll button.
+    void SetInternetInfoButtons(const std::vector<int>& items);
     // The area items "&n name" at nPos of the menu from nFirstID, at most
     // 20: with bPopup only the areas (none when fewer than two) and a
     // separator after them, otherwise the areas and after a separator the
@@ -209,6 +212,8 @@ private:
     void OnUpdateCentering(CCmdUI* pCmdUI);
     void OnLatLongDialog();
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
+    // Command 32812: the map cut-out's dialog.
+    void OnCutOut();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);

@@ -16,6 +16,8 @@ enum : UINT {
     IDS_SCALE_PANE = 700,          // the status-bar pane sized by its blank text
     IDS_ICON_COUNT = 300,          // the number of icon groups of the icon cache
     IDS_ICON_KEY_FIRST = 11310,    // the cache's key of icon group IDI_ICON_GROUP_FIRST + i
+    IDS_APP_PATHS = 601,           // the registry key of installed programs, the name follows
+    IDS_APP_PATHS_NT = 602,        // the same of the NT line
 };
 
 enum : UINT {
@@ -27,4 +29,14 @@ enum : UINT {
     IDR_MAP_HIERARCHY = 151,      // tool bar
     IDR_ICON_BAR = 171,           // tool bar
     IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar
+};
+
+// The GPS operation's commands.
+enum : UINT {
+    ID_GPS_START = 32785,
+    ID_GPS_STOP = 32786,
+    ID_GPS_DETAIL = 32797,
+    ID_GPS_ON_MOVE = 32810,
+    ID_GPS_DRIVER = 32841,
+    ID_GPS_DISPLAY = 32890,
 };

@@ -1,9 +1,8 @@
 #include "modemsettingsdlg.h"
 
-#include "platform/text/qtext.h"
-#include "platform/win/dlgtemplate.h"
+#include "modemchoice.h"
 
-#include <QtWidgets/QComboBox>
+#include "platform/win/dlgtemplate.h"
 
 namespace {
 
@@ -40,41 +39,22 @@ BOOL CModemSettingsDialog::OnInitDialog()
     CDialog::OnInitDialog();
     if (!m_pLine)
         m_pLine = std::make_unique<CKivTapiLine>(GetSafeHwnd(), m_nDeviceIndex, TRUE);
-    ShowLocation();
-    // Until the list controls of the platform come, the combo box is Qt's own.
-    auto* modems = qobject_cast<QComboBox*>(GetDlgItem(IDC_MODEM)->GetWidget());
-    CString name;
-    for (int index = 0; m_pLine->GetDeviceName(index, name); ++index)
-        if (!name.IsEmpty())
-            modems->addItem(platform::text::ToQString(name.str()), index);
+    ShowDialingLocation(GetDlgItem(IDC_LOCATION), *m_pLine);
     // A stored device no longer listed gives way to the first one, which
     // the buttons then serve as the combo box shows.
-    if (modems->findData(m_nDeviceIndex) < 0 && modems->count() > 0)
-        m_nDeviceIndex = modems->itemData(0).toInt();
-    modems->setCurrentIndex(modems->findData(m_nDeviceIndex));
+    m_nDeviceIndex = FillModemChoice(GetDlgItem(IDC_MODEM), *m_pLine, m_nDeviceIndex);
     CheckDlgButton(IDC_SPEAKERPHONE, m_bSpeakerPhone ? 1 : 0);
     return TRUE;
 }
 
-void CModemSettingsDialog::ShowLocation()
-{
-    const char* location = m_pLine->GetTranslateCaps(FALSE);
-    SetDlgItemText(IDC_LOCATION, location ? location : "");
-}
-
-void CModemSettingsDialog::OnSelChangeModem()
-{
-    const auto* modems = qobject_cast<QComboBox*>(GetDlgItem(IDC_MODEM)->GetWidget());
-    if (modems->currentIndex() >= 0)
-        m_nDeviceIndex = modems->currentData().toInt();
-}
+void CModemSettingsDialog::OnSelChangeModem() { m_nDeviceIndex = ChosenModem(GetDlgItem(IDC_MODEM), m_nDeviceIndex); }
 
 void CModemSettingsDialog::OnModemProperties() { m_pLine->ConfigDialog(m_nDeviceIndex); }
 
 void CModemSettingsDialog::OnDialingProperties()
 {
     m_pLine->TranslateDialog(m_nDeviceIndex);
-    ShowLocation();
+    ShowDialingLocation(GetDlgItem(IDC_LOCATION), *m_pLine);
 }
 
 void CModemSettingsDialog::OnSpeakerPhone()

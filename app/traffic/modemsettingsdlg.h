@@ -40,7 +40,5 @@ protected:
     DECLARE_COMMAND_MAP()
 
 private:
-    void ShowLocation();
-
     std::unique_ptr<CKivTapiLine> m_pLine;
 };

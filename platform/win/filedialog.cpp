@@ -27,6 +27,14 @@ FileDialogAnswerer& Answerer()
 
 void SetFileDialogAnswerer(FileDialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
+std::optional<int> platform::win::AnsweredFileDialog(const CFileDialogRequest& request, CString& path)
+{
+    const FileDialogAnswerer answerer = Answerer();
+    if (!answerer)
+        return std::nullopt;
+    return answerer(request, path);
+}
+
 std::string platform::win::QtFileFilter(const char* filter)
 {
     // The parts between the bars: text, patterns, text, patterns ... up to an empty one.
@@ -100,7 +108,8 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const cha
 
 int CFileDialog::DoModal()
 {
-    const CFileDialogRequest request{m_bOpenFileDialog, m_dwFlags, platform::win::QtFileFilter(m_strFilter)};
+    const CFileDialogRequest request{m_bOpenFileDialog, m_dwFlags, platform::win::QtFileFilter(m_strFilter), m_strTitle,
+                                     m_bExecutablesOnly};
     CString chosen = m_strPathName;
     const CPromptCursor arrow;
     const FileDialogAnswerer answerer = Answerer();
@@ -116,6 +125,10 @@ int CFileDialog::RunQtDialog(const CFileDialogRequest& request, CString& path) c
     QFileDialog dialog(OwnerWidget(m_pParentWnd), QString(), QString::fromStdString(initial),
                        QString::fromStdString(request.filter));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (!request.title.IsEmpty())
+        dialog.setWindowTitle(platform::text::ToQString(request.title.view()));
+    if (request.executablesOnly)
+        dialog.setFilter(QDir::AllDirs | QDir::Files | QDir::Executable | QDir::NoDotAndDotDot);
     dialog.setFileMode(m_bOpenFileDialog && (m_dwFlags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                              : QFileDialog::AnyFile);
     // Qt adds it before it looks for a file to overwrite.

@@ -16,6 +16,7 @@
 #include "platform/core/cstring.h"
 
 #include <functional>
+#include <optional>
 
 class CWnd;
 
@@ -23,10 +24,12 @@ enum : DWORD {
     OFN_READONLY = 0x00000001,
     OFN_OVERWRITEPROMPT = 0x00000002,
     OFN_HIDEREADONLY = 0x00000004,
+    OFN_NOCHANGEDIR = 0x00000008,
     OFN_EXTENSIONDIFFERENT = 0x00000400,
     OFN_PATHMUSTEXIST = 0x00000800,
     OFN_FILEMUSTEXIST = 0x00001000,
     OFN_CREATEPROMPT = 0x00002000,
+    OFN_NONETWORKBUTTON = 0x00020000,
 };
 
 struct CFileDialogRequest {
@@ -34,6 +37,10 @@ struct CFileDialogRequest {
     DWORD dwFlags;
     // The filter as Qt's file dialogs take it, UTF-8: "Pictures (*.jpg *.jpe);;All files (*)".
     std::string filter;
+    // The dialog's title (CP932); empty: the window system's own.
+    CString title;
+    // Only programs (and folders) are offered.
+    bool executablesOnly = false;
 };
 
 // Answers a file dialog with IDOK and the chosen path (CP932; it comes
@@ -52,6 +59,9 @@ public:
     int DoModal();
     // The chosen file (CP932); before DoModal, the initial name.
     CString GetPathName() const { return m_strPathName; }
+    void SetTitle(const char* lpszTitle) { m_strTitle = lpszTitle; }
+    // Offers only files the user may run, whatever their names.
+    void OfferExecutables() { m_bExecutablesOnly = true; }
 
 private:
     int RunQtDialog(const CFileDialogRequest& request, CString& path) const;
@@ -62,9 +72,15 @@ private:
     DWORD m_dwFlags;
     CString m_strFilter;
     CWnd* m_pParentWnd;
+    CString m_strTitle;
+    bool m_bExecutablesOnly = false;
 };
 
 namespace platform::win {
+
+// A test's answer to a file dialog of its own kind (a folder chooser):
+// none when no answerer is set and the real dialog is to show.
+std::optional<int> AnsweredFileDialog(const CFileDialogRequest& request, CString& path);
 
 // The framework's filter string as Qt's file dialogs take it (UTF-8).
 std::string QtFileFilter(const char* filter);

@@ -1,24 +1,19 @@
 #include "remotewindow.h"
 
+#include "localsocket.h"
 #include "messages.h"
 #include "windowrequest.h"
 #include "wnd.h"
 #include "wndinternal.h"
 
 #include <QtCore/QSocketNotifier>
-#include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <string>
-#include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 // The requests and answers are written as windowrequest.h says.
@@ -30,68 +25,13 @@ constexpr int kAnswerTimeoutMs = 5000;
 // A client that sends nothing for this long is dropped.
 constexpr int kIdleTimeoutMs = 10000;
 
-bool SocketAddress(const std::string& path, sockaddr_un& address)
-{
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.empty() || path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size());
-    return true;
-}
-
-// Waits for the descriptor to be ready within the time left; false on a
-// time-out or an error.
-bool WaitFor(int fd, short events, int timeoutMs)
-{
-    pollfd entry{fd, events, 0};
-    for (;;) {
-        const int ready = ::poll(&entry, 1, timeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        return ready > 0 && (entry.revents & events);
-    }
-}
-
-// Runs step (which sends or receives at an offset, as send and recv do)
-// until size bytes have gone; false on an error, the end of the stream or
-// a wait for the socket longer than timeoutMs.
-template <class Step>
-bool TransferAll(int fd, short events, size_t size, int timeoutMs, Step step)
-{
-    for (size_t done = 0; done < size;) {
-        const ssize_t moved = step(done, size - done);
-        if (moved > 0) {
-            done += static_cast<size_t>(moved);
-            continue;
-        }
-        if (moved < 0 && errno == EINTR)
-            continue;
-        if (moved < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitFor(fd, events, timeoutMs))
-            continue;
-        return false;
-    }
-    return true;
-}
-
-bool WriteAll(int fd, const BYTE* data, size_t size, int timeoutMs)
-{
-    return TransferAll(fd, POLLOUT, size, timeoutMs,
-                       [&](size_t at, size_t left) { return ::send(fd, data + at, left, MSG_NOSIGNAL); });
-}
-
-unsigned long long InodeOf(const std::string& path)
-{
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 ? static_cast<unsigned long long>(status.st_ino) : 0;
-}
-
 } // namespace
+
+using platform::win::WriteAll;
 
 std::string platform::win::WindowClassSocketPath(const char* lpszClassName)
 {
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + '/' + QString::fromUtf8(lpszClassName)).toStdString();
+    return LocalSocketPath(lpszClassName);
 }
 
 // ---------------------------------------------------------------------------
@@ -103,18 +43,9 @@ CRemoteWindow::~CRemoteWindow() { ::close(m_fd); }
 
 std::unique_ptr<CRemoteWindow> CRemoteWindow::Find(const char* lpszClassName)
 {
-    sockaddr_un address;
-    if (!SocketAddress(platform::win::WindowClassSocketPath(lpszClassName), address))
-        return nullptr;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int fd = platform::win::ConnectLocalSocket(platform::win::WindowClassSocketPath(lpszClassName));
     if (fd < 0)
         return nullptr;
-    // A local socket connects at once or not at all: a missing or stale
-    // socket refuses, a full queue answers EAGAIN, and none of them waits.
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
-        return nullptr;
-    }
     return std::unique_ptr<CRemoteWindow>(new CRemoteWindow(fd));
 }
 
@@ -144,8 +75,7 @@ bool CRemoteWindow::Write(const std::vector<BYTE>& request) const
 bool CRemoteWindow::ReadAnswer(LRESULT* pResult) const
 {
     std::array<BYTE, kWindowAnswerBytes> answer;
-    if (!TransferAll(m_fd, POLLIN, answer.size(), kAnswerTimeoutMs,
-                     [&](size_t at, size_t left) { return ::recv(m_fd, answer.data() + at, left, 0); }))
+    if (!platform::win::ReadAll(m_fd, answer.data(), answer.size(), kAnswerTimeoutMs))
         return false;
     if (pResult)
         *pResult = ReadWindowAnswer(answer);
@@ -169,30 +99,19 @@ CWindowClassServer::~CWindowClassServer() { Stop(); }
 BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName, CServedMessages served)
 {
     Stop();
+    if (!pWnd)
+        return FALSE;
     const std::string path = platform::win::WindowClassSocketPath(lpszClassName);
-    // The socket listens under a name of its own first and then takes the
-    // window's name, so that the name never stands for a socket that still
-    // refuses a starting program.
-    const std::string listening = path + "." + std::to_string(::getpid());
-    sockaddr_un address;
-    if (!pWnd || !SocketAddress(path, address) || !SocketAddress(listening, address))
-        return FALSE;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return FALSE;
-    ::unlink(listening.c_str());
     // Whatever holds the name now, a live window or the socket of a process
     // that died, gives way to the newest window.
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0 ||
-        ::rename(listening.c_str(), path.c_str()) != 0) {
-        ::unlink(listening.c_str());
-        ::close(fd);
+    unsigned long long inode = 0;
+    const int fd = platform::win::ListenOnLocalSocket(path, &inode);
+    if (fd < 0)
         return FALSE;
-    }
     m_listenFd = fd;
     m_served = std::move(served);
     m_path = path;
-    m_inode = InodeOf(path);
+    m_inode = inode;
     m_hWnd = pWnd->GetSafeHwnd();
     m_pAccept = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
     QObject::connect(m_pAccept.get(), &QSocketNotifier::activated, [this] { OnAccept(); });
@@ -212,9 +131,7 @@ void CWindowClassServer::Stop()
     m_pAccept->setEnabled(false);
     m_pAccept.release()->deleteLater();
     // Another window that took the name over has a socket of its own there.
-    if (InodeOf(m_path) == m_inode)
-        ::unlink(m_path.c_str());
-    ::close(m_listenFd);
+    platform::win::CloseLocalSocket(m_listenFd, m_path, m_inode);
     m_listenFd = -1;
     m_path.clear();
     m_hWnd = 0;

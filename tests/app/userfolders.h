@@ -3,25 +3,15 @@
 // test for its life, so that the program's socket, profile and settings
 // stay inside it; processes the test starts inherit them.
 
+#include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
 
-#include <cstdlib>
 #include <string>
 #include <sys/stat.h>
 
 class UserFolders {
 public:
-    UserFolders()
-    {
-        ::chmod(m_runtime.Path().c_str(), 0700);
-        Redirect("XDG_RUNTIME_DIR", m_runtime.Path().string(), m_previousRuntime);
-        Redirect("XDG_CONFIG_HOME", m_config.Path().string(), m_previousConfig);
-    }
-    ~UserFolders()
-    {
-        Restore("XDG_RUNTIME_DIR", m_previousRuntime);
-        Restore("XDG_CONFIG_HOME", m_previousConfig);
-    }
+    UserFolders() { ::chmod(m_runtime.Path().c_str(), 0700); }
     UserFolders(const UserFolders&) = delete;
     UserFolders& operator=(const UserFolders&) = delete;
 
@@ -29,22 +19,8 @@ public:
     std::string Socket(const std::string& className) const { return m_runtime.Path() / className; }
 
 private:
-    static void Redirect(const char* name, const std::string& value, std::string& previous)
-    {
-        if (const char* old = std::getenv(name))
-            previous = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    static void Restore(const char* name, const std::string& previous)
-    {
-        if (previous.empty())
-            ::unsetenv(name);
-        else
-            ::setenv(name, previous.c_str(), 1);
-    }
-
     TempFolder m_runtime;
     TempFolder m_config;
-    std::string m_previousRuntime;
-    std::string m_previousConfig;
+    ScopedEnvironment m_runtimeVariable{"XDG_RUNTIME_DIR", m_runtime.Path().string()};
+    ScopedEnvironment m_configVariable{"XDG_CONFIG_HOME", m_config.Path().string()};
 };

@@ -4,6 +4,7 @@
 #include "textfile.h"
 #include "foundation/dmstext.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -72,8 +73,26 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("searchfile=" + stored + kSearchFile)
         .Line("internetlist=" + stored + kInternetList)
         .Line("internetgenre=" + stored + kInternetGenre)
-        .Line("serialfile=" + stored + kArchiveFile);
+        .Line("serialfile=" + stored + kArchiveFile)
+        .Line("launcherlist=" + stored + kLauncherList)
+        .Line("")
+        // The traffic information, by the centre's direct number with the
+        // user's own id (the accounts live in the registry).
+        .Line("[atis]")
+        .Line("atismode=1")
+        .Line("connectcode=1")
+        .Line("areacode=13")
+        .Line("readtimeout=30000")
+        .Line("cmpfilename=" + stored + kAtisDataFile)
+        .Line("dbfilename=" + stored + kAtisDbFile)
+        .Line("accesspointlist=" + stored + kAccessPointList);
     files.push_back(std::move(ini));
+
+    std::string launcherFile = kLauncherList;
+    std::replace(launcherFile.begin(), launcherFile.end(), '\\', '/');
+    CTextFile launchers(folder + "/" + launcherFile);
+    launchers.Line("ATIS交通情報");
+    files.push_back(std::move(launchers));
 
     CTextFile groups(folder + "/" + kLayerGroupListFile);
     groups.Line("# scale, smallest and largest block scale, name");
@@ -105,6 +124,7 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
     files.push_back(std::move(maps));
 
     std::filesystem::create_directories(folder + "/" + kPageListFolder);
+    std::filesystem::create_directories(folder + "/DATA");
     for (const CTextFile& file : files)
         file.Write();
 }

@@ -35,6 +35,13 @@ inline constexpr char kHighwayTollDbFile[] = "DATA\\Toll.mdb";
 inline constexpr char kSearchFile[] = "DATA\\Search.dat";
 inline constexpr char kInternetList[] = "DATA\\Internet.Lst";
 inline constexpr char kInternetGenre[] = "DATA\\Genre.Lst";
+// The internet information services the program offers for the book, and
+// the traffic information's files: received data, link database and the
+// online service's access points.
+inline constexpr char kLauncherList[] = "DATA\\Launcher.Lst";
+inline constexpr char kAtisDataFile[] = "DATA\\Atis.cmp";
+inline constexpr char kAtisDbFile[] = "DATA\\Atis.mdb";
+inline constexpr char kAccessPointList[] = "DATA\\AccessPt.Lst";
 
 // "P14.BLR" for the page named 14.
 std::string PageImageFile(const CPagePlan& page);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the program under a fresh prefix, as a user or a package would,
 # and checks what a desktop takes from it: the desktop entry, the MIME type
-# of map-server scripts and the icons, and that the program and the map
+# of map-server scripts and the icons, the bus service that starts it
+# for automation, and that the program and the map
 # control modules find the platform library they were installed with.
 set -euo pipefail
 # grep -q would stop reading early and fail the pipeline with SIGPIPE in
@@ -19,6 +20,10 @@ grep -qxF "MimeType=application/x-zazodoraz;" "$desktop"
 update-mime-database "$prefix/share/mime" 2>/dev/null
 test -f "$prefix/share/mime/application/x-zazodoraz.xml"
 grep -qF "application/x-zazodoraz:*.mps" "$prefix/share/mime/globs2"
+
+service="$prefix/share/dbus-1/services/Vstrn.Map1.service"
+grep -qxF "Name=Vstrn.Map1" "$service"
+grep -qxF "Exec=\"$prefix/bin/vstrn98\" /Automation" "$service"
 
 for size in 16 32 48 128; do
   test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vstrn98.png"

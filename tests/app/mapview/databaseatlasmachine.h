@@ -2,7 +2,8 @@
 // Drive K: as the program sees it in these tests: the atlas's folder with
 // its own copies of the search and toll databases (which each program
 // opens exclusively, so that programs of other tests running at the same
-// time are no hindrance) and of its settings (which a test changes).
+// time are no hindrance) and of its settings (which a test changes); its
+// other files are the atlas's own.
 
 #include "app/sampleprogrammachine.h"
 
@@ -27,8 +28,13 @@ public:
             else if (name != "DATA")
                 fs::create_symlink(entry.path(), atlas / name);
         }
-        for (const char* database : {"Search.mdb", "Toll.mdb"})
-            fs::copy_file(fs::path(KIV_SAMPLE_DIR "/DATA") / database, atlas / "DATA" / database);
+        for (const auto& entry : fs::directory_iterator(KIV_SAMPLE_DIR "/DATA")) {
+            const std::string name = entry.path().filename().string();
+            if (name == "Search.mdb" || name == "Toll.mdb")
+                fs::copy_file(entry.path(), atlas / "DATA" / name);
+            else
+                fs::create_symlink(entry.path(), atlas / "DATA" / name);
+        }
         std::string error;
         EXPECT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
                                                     "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
@@ -37,6 +43,9 @@ public:
                   ERROR_SUCCESS)
             << error;
     }
+
+    // A file of drive K: ("sample/Sample.ini").
+    std::string ReadAtlasFile(const std::string& name) const { return m_drive.Read(name); }
 
     // The atlas's settings without the line of the key ("searchdbfile").
     void DropSetting(const std::string& key) const

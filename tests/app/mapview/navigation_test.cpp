@@ -17,6 +17,7 @@
 #include "platform/win/sysmetrics.h"
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
+#include "support/probecmdui.h"
 #include "support/sampleatlas.h"
 
 #include <QtWidgets/QAbstractButton>
@@ -35,20 +36,6 @@ namespace {
 using namespace programtest;
 using platform::text::Cp932Literal;
 using platform::text::Cp932ToUtf8;
-
-// What an update handler made of a command's item.
-struct ProbeCmdUI : CCmdUI {
-    void Enable(BOOL bOn) override
-    {
-        m_bEnableChanged = TRUE;
-        enabled = bOn;
-    }
-    void SetCheck(int nCheck) override { check = nCheck; }
-    void SetText(const char* lpszText) override { text = lpszText; }
-    BOOL enabled = TRUE;
-    int check = -1;
-    CString text;
-};
 
 class NavigationTest : public SampleProgramTest {
 protected:

@@ -68,7 +68,7 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
         ASSERT_NE(tools, nullptr);
         const std::vector<std::string> kept = {"距離/面積/方位の測定(&M)...", "ｺﾋﾟｰ/印刷のための領域指定開始(&S)",
                                                "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...", "-", "複数のｳｨﾝﾄﾞｳを開く(&W)",
-                                               "ﾓﾃﾞﾑの設定(&O)..."};
+                                               "ﾓﾃﾞﾑの設定(&O)...", "GPS(&G)"};
         std::vector<std::string> expect = kept;
         if (!c.removed)
             expect.insert(expect.begin() + 4, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});

@@ -101,8 +101,19 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "searchfile=K:\\SAMPLE\\DATA\\Search.dat\r\n"
                     "internetlist=K:\\SAMPLE\\DATA\\Internet.Lst\r\n"
                     "internetgenre=K:\\SAMPLE\\DATA\\Genre.Lst\r\n"
-                    "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"),
+                    "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"
+                    "launcherlist=K:\\SAMPLE\\DATA\\Launcher.Lst\r\n"
+                    "\r\n"
+                    "[atis]\r\n"
+                    "atismode=1\r\n"
+                    "connectcode=1\r\n"
+                    "areacode=13\r\n"
+                    "readtimeout=30000\r\n"
+                    "cmpfilename=K:\\SAMPLE\\DATA\\Atis.cmp\r\n"
+                    "dbfilename=K:\\SAMPLE\\DATA\\Atis.mdb\r\n"
+                    "accesspointlist=K:\\SAMPLE\\DATA\\AccessPt.Lst\r\n"),
               folder.Read("Sample.ini"));
+    EXPECT_EQ(Cp932("ATIS交通情報\r\n"), folder.Read("DATA/Launcher.Lst"));
 
     EXPECT_EQ(Cp932("# scale, smallest and largest block scale, name\r\n"
                     "600000 600000 600000 広域図\r\n"

@@ -1,0 +1,42 @@
+#include "internetinfo.h"
+
+#include "platform/core/stdiofile.h"
+#include "platform/text/cp932.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* kTexts[kInternetInfoItemCount] = {
+    "ATIS交通情報",   "ｱﾒﾀﾞｽ気象情報",   "ｳﾞｨｽﾄﾗｰﾉﾌｫｰﾗﾑ", "地価情報", "ro1000v(ﾌﾞﾗｳｻﾞ)",
+    "ro1000v(地図)", "駅前探険倶楽部", "地理情報事典",     "ﾅﾋﾞｹﾞｰｼｮﾝ情報",
+};
+
+} // namespace
+
+const char* InternetInfoText(int nItem)
+{
+    return nItem >= 0 && nItem < kInternetInfoItemCount ? platform::text::Cp932Literal(kTexts[nItem]).c_str() : "";
+}
+
+std::vector<int> ReadLauncherList(const char* path)
+{
+    std::vector<int> items;
+    CStdioFile file;
+    if (!path || !*path || !file.Open(path, CFile::modeRead | CFile::typeText))
+        return items;
+    try {
+        char buffer[256];
+        while (file.ReadString(buffer, sizeof buffer)) {
+            const std::string line = buffer;
+            for (int item = 0; item < kInternetInfoItemCount; ++item)
+                if (line == std::string(InternetInfoText(item)) + "\n") {
+                    items.push_back(item);
+                    break;
+                }
+        }
+    } catch (const CException&) {
+        items.clear();
+    }
+    return items;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Local stream sockets in the user's runtime folder ($XDG_RUNTIME_DIR), as
+// the served windows (remotewindow.h) and the DDE services (platform/dde)
+// use them: non-blocking descriptors, every wait bounded.
+
+#include <cstddef>
+#include <string>
+
+namespace platform::win {
+
+// The socket a name is served on (UTF-8): the name in the user's runtime
+// folder.
+std::string LocalSocketPath(const std::string& name);
+
+// A connection to the socket at the path; -1 when nothing listens there.
+// A local socket connects at once or not at all: a missing or stale
+// socket refuses, a full queue answers EAGAIN, and none of them waits.
+int ConnectLocalSocket(const std::string& path);
+
+// A socket listening at the path, taking the name over from whatever holds
+// it now, a live server or the socket of a process that died, so that the
+// newest server has the name. The socket listens under a name of its own
+// first and then takes the path, so that the name never stands for a
+// socket that still refuses a client. -1 when it cannot be made; *pInode
+// tells the socket's file apart from one a later server puts there.
+int ListenOnLocalSocket(const std::string& path, unsigned long long* pInode);
+// Closes a listening socket and removes its name, unless another server
+// has taken the name over since.
+void CloseLocalSocket(int fd, const std::string& path, unsigned long long inode);
+
+// Waits for the descriptor to be ready within the time; false on a
+// time-out or an error.
+bool WaitForSocket(int fd, short events, int timeoutMs);
+// Writes all the bytes, waiting at most timeoutMs for room each time the
+// socket is full; false on an error or when the other side is gone.
+bool WriteAll(int fd, const void* data, size_t size, int timeoutMs);
+// Reads all the bytes, waiting at most timeoutMs each time none are there.
+bool ReadAll(int fd, void* data, size_t size, int timeoutMs);
+
+} // namespace platform::win

@@ -1,0 +1,247 @@
+// The GPS operation of the program on the sample atlas with the real map
+// control: the driver (tools/gpsdrvr) found on PATH and started by the
+// program, reading a drive through Tokyo from a real gpsd that gpsfake
+// feeds, and once more replaying the drive from its NMEA file. The map
+// follows the positions and draws the trail until the operation stops; a
+// driver that cannot be found is given up at the user's word.
+
+#include "sampleprogramtest.h"
+
+#include "app/shell/gpslink.h"
+#include "app/shell/resourceids.h"
+#include "platform/dde/ddeclient.h"
+#include "platform/text/cp932.h"
+#include "support/imagecheck.h"
+#include "support/sampleatlas.h"
+#include "support/scopedenvironment.h"
+#include "support/tempfolder.h"
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QThread>
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr QRgb kTrailRed = 0xFFFF0000;
+
+struct Fix {
+    double latitude;
+    double longitude;
+};
+
+// A drive east through Tokyo: a wait at the station, then ten fixes on.
+std::vector<Fix> Drive()
+{
+    std::vector<Fix> fixes(5, Fix{kTokyoStation.latitude, kTokyoStation.longitude});
+    for (int i = 1; i <= 10; ++i)
+        fixes.push_back({kTokyoStation.latitude + i * 0.0004, kTokyoStation.longitude + i * 0.0012});
+    return fixes;
+}
+
+std::string NmeaCoordinate(double degrees, int degreeDigits)
+{
+    const double whole = std::floor(degrees);
+    char text[32];
+    std::snprintf(text, sizeof text, "%0*d%07.4f", degreeDigits, static_cast<int>(whole), (degrees - whole) * 60);
+    return text;
+}
+
+std::string Sentence(const std::string& body)
+{
+    int sum = 0;
+    for (const char c : body)
+        sum ^= static_cast<unsigned char>(c);
+    char check[8];
+    std::snprintf(check, sizeof check, "*%02X\r\n", sum);
+    return "$" + body + check;
+}
+
+// The drive as a receiver writes it: RMC and GGA for each fix, the fixes
+// stepCs hundredths of a second apart.
+std::string DriveNmea(const std::vector<Fix>& fixes, int stepCs)
+{
+    std::string text;
+    for (size_t i = 0; i < fixes.size(); ++i) {
+        const int cs = static_cast<int>(i) * stepCs;
+        char time[32];
+        std::snprintf(time, sizeof time, "1200%02d.%02d", cs / 100, cs % 100);
+        const std::string where = NmeaCoordinate(fixes[i].latitude, 2) + ",N," +
+                                  NmeaCoordinate(fixes[i].longitude, 3) + ",E";
+        text += Sentence(std::string("GPRMC,") + time + ",A," + where + ",20.0,70.0,121226,,");
+        text += Sentence(std::string("GPGGA,") + time + "," + where + ",1,08,1.0,10.0,M,40.0,M,,");
+    }
+    return text;
+}
+
+quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class GpsTest : public SampleProgramTest {
+protected:
+    GpsTest() : m_fixes(Drive())
+    {
+        // gpsd reports a fix at each new second of the receiver's time;
+        // the recording is replayed as fast as it was made.
+        m_nmea = (m_folder.Path() / "drive.nmea").string();
+        std::ofstream(m_nmea, std::ios::binary) << DriveNmea(m_fixes, 100);
+        m_fastNmea = (m_folder.Path() / "fastdrive.nmea").string();
+        std::ofstream(m_fastNmea, std::ios::binary) << DriveNmea(m_fixes, 20);
+        // The driver is found on PATH by its Linux name.
+        const std::string tools = std::filesystem::path(KIV_GPSDRVR).parent_path().string();
+        const char* path = std::getenv("PATH");
+        m_path = std::make_unique<ScopedEnvironment>("PATH", tools + ":" + (path ? path : "/usr/bin:/bin"));
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+        // The most detailed layer here, then a wide one to start from.
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmMostNarrow, 0));
+        m_mostDetailed = Map().GetLayerScale();
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 600000));
+        ASSERT_NE(m_mostDetailed, 600000);
+        Map().UpdateWindow();
+    }
+    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
+
+    void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
+    bool Running() const
+    {
+        return m_doc->GetTitle().Find(platform::text::Cp932Literal("[GPS実行中]").c_str()) >= 0;
+    }
+    bool AtTheLastFix() const
+    {
+        double latitude = 0, longitude = 0;
+        return m_doc->m_pGpsStations->Lookup(latitude, longitude) &&
+               std::fabs(latitude - m_fixes.back().latitude) < 1e-6 &&
+               std::fabs(longitude - m_fixes.back().longitude) < 1e-6;
+    }
+    std::string Where() const
+    {
+        double latitude = 0, longitude = 0;
+        const bool found = m_doc->m_pGpsStations->Lookup(latitude, longitude);
+        const CTrackPointList* unit = m_doc->m_pGpsStations->GetUnit(1);
+        return std::to_string(found) + " " + std::to_string(latitude) + " " + std::to_string(longitude) + " points " +
+               std::to_string(unit ? unit->GetCount() : -1);
+    }
+    int TrailPixelsAt(const Fix& fix) const
+    {
+        LONG x = 0, y = 0;
+        if (!Map().GetLogPoint(Msec(fix.latitude), Msec(fix.longitude), &x, &y))
+            return -1;
+        return CountOf(Map().GetBackingImage()->copy(x - 4, y - 4, 9, 9), kTrailRed);
+    }
+
+    // Starts the operation (and then the source), follows the drive to
+    // its end, stops it: the title, the map's place and layer and the
+    // trail along the way.
+    void FollowTheDrive(LONG expectedScale, const std::function<void()>& startSource = [] {})
+    {
+        const Fix& middle = m_fixes[m_fixes.size() - 3];
+        Command(ID_GPS_START);
+        ASSERT_TRUE(Running()) << "the title shows the operation";
+        startSource();
+        ASSERT_TRUE(PumpUntil([this] { return AtTheLastFix(); })) << "the positions came: " << Where();
+        Map().UpdateWindow();
+        EXPECT_EQ(Map().GetLayerScale(), expectedScale);
+        CRect client;
+        Map().GetClientRect(&client);
+        const POINT last = PixelOf(POINT{Msec(m_fixes.back().latitude), Msec(m_fixes.back().longitude)});
+        EXPECT_LE(std::abs(last.x - client.Width() / 2), 2) << "the map follows";
+        EXPECT_LE(std::abs(last.y - client.Height() / 2), 2);
+        const int trail = TrailPixelsAt(middle);
+        EXPECT_GT(trail, 0) << SavedAs(Map().GetBackingImage()->copy(), "gps-trail");
+
+        Command(ID_GPS_STOP);
+        EXPECT_FALSE(Running());
+        EXPECT_EQ(m_doc->m_pGpsStations->GetUnitCount(), 0);
+        Map().UpdateWindow();
+        // What stays red there is the map's own.
+        EXPECT_LT(TrailPixelsAt(middle), trail) << SavedAs(Map().GetBackingImage()->copy(), "gps-cleared");
+        // The driver started for the program ends with its conversation.
+        EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
+    }
+
+    TempFolder m_folder;
+    std::vector<Fix> m_fixes;
+    std::string m_nmea;
+    std::string m_fastNmea;
+    std::unique_ptr<ScopedEnvironment> m_path;
+    ProgramRun m_run;
+    LONG m_mostDetailed = 0;
+};
+
+TEST_F(GpsTest, TheMapFollowsADriverReadingGpsd)
+{
+    const quint16 port = FreePort();
+    const ScopedEnvironment source("GPSDRVR_GPSD", "localhost:" + std::to_string(port));
+    QProcess gpsfake;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", environment.value("PATH") + ":/usr/sbin:/sbin");
+    gpsfake.setProcessEnvironment(environment);
+    // gpsfake feeds from its start, and gpsd reads the receiver only once
+    // a client watches: the driver is waiting for gpsd before it comes,
+    // and gpsd takes the first sentences it reads to learn the receiver.
+    FollowTheDrive(m_mostDetailed, [&] {
+        gpsfake.start("gpsfake", {"-q", "-1", "-P", QString::number(port), "-c", "0.2", QString::fromStdString(m_nmea)});
+        ASSERT_TRUE(gpsfake.waitForStarted(5000));
+    });
+    gpsfake.terminate();
+    gpsfake.waitForFinished(5000);
+}
+
+TEST_F(GpsTest, TheMapFollowsARecordedDriveKeepingItsLayer)
+{
+    const ScopedEnvironment source("GPSDRVR_FILE", m_fastNmea);
+    Command(ID_GPS_DETAIL);
+    ASSERT_FALSE(m_doc->m_bGpsDetail);
+    FollowTheDrive(600000);
+}
+
+TEST_F(GpsTest, WithoutADriverTheQuestionAnsweredNoChangesNothing)
+{
+    const ScopedEnvironment path("PATH", m_folder.Path().string());
+    std::vector<std::string> asked;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        asked.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDNO;
+    });
+    const CString title = m_doc->GetTitle();
+    Command(ID_GPS_START);
+    EXPECT_EQ(asked, std::vector<std::string>{"ＧＰＳドライバが見つかりません。\n自分で探しますか？"});
+    EXPECT_EQ(m_doc->GetTitle(), title);
+    EXPECT_FALSE(m_doc->m_pGpsStations->IsRunning());
+    EXPECT_FALSE(m_doc->GetGpsLink()->IsConnected());
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+}
+
+} // namespace

@@ -1,0 +1,170 @@
+// The document following GPS positions on a recorded map control: which
+// records move the map, to which layer mode, and when nothing moves.
+
+#include "mapprogram.h"
+
+#include "gpsrecords.h"
+
+#include "app/shell/inputhandler.h"
+#include "app/shell/kivview.h"
+#include "app/shell/navigationdlgs.h"
+#include "app/shell/resourceids.h"
+#include "foundation/environsettings.h"
+#include "platform/win/filedialog.h"
+#include "support/dialogdriver.h"
+#include "support/probecmdui.h"
+
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gpstest::Position;
+using gpstest::Select;
+
+using Calls = std::vector<std::string>;
+
+// The map's MoveTo calls among the calls ("map 23 call lat long mode scale").
+Calls Moves(const Calls& calls)
+{
+    Calls moves;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(moves),
+                 [](const std::string& call) { return call.rfind("map 23 call", 0) == 0; });
+    return moves;
+}
+
+TEST(KivDocGps, RecordsMoveTheMapToTheCurrentUnit)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    const char* script = "MoveTo=1";
+    // 35 and 139 degrees in milliseconds of arc.
+    const std::string at1 = "map 23 call I4:126000000 I4:500400000";
+    const std::string at2 = "map 23 call I4:129600000 I4:504000000";
+
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.SetGpsOnMove(TRUE); })), Calls{})
+        << "following with no position moves nothing";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(1, 35, 139)); })),
+              Calls{at1 + " I4:3 I4:0"})
+        << "the current unit, to the most detailed layer";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 36, 140)); })), Calls{})
+        << "another unit moves nothing";
+    doc.m_bGpsDetail = FALSE;
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Select(2)); })), Calls{at2 + " I4:4 I4:0"})
+        << "selecting a unit goes to it, keeping the layer";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Select(7)); })), Calls{})
+        << "an unknown unit is not selected";
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{}) << "following off";
+    EXPECT_FALSE(doc.m_bGpsOnMove);
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsRecord(Position(2, 35, 139)); })), Calls{});
+    EXPECT_EQ(Moves(program.MainCallsOf(script, [&] { doc.OnGpsOnMove(); })), Calls{at1 + " I4:4 I4:0"})
+        << "following on goes to the current unit's position";
+}
+
+// The commands are offered while they can run: start with an area shown
+// and no link running, stop and the driver's choice the other way round;
+// the two options show their check marks.
+TEST(KivDocGps, TheCommandsAreOfferedWhileTheyCanRun)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    auto update = [&](UINT nID) {
+        ProbeCmdUI ui;
+        ui.m_nID = nID;
+        program.m_frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    };
+    FakeScript(doc.m_map, "AreaCode=KIV900");
+    EXPECT_TRUE(update(ID_GPS_START).enabled);
+    EXPECT_FALSE(update(ID_GPS_STOP).enabled);
+    EXPECT_TRUE(update(ID_GPS_DRIVER).enabled);
+    doc.m_pGpsStations->SetRunning(TRUE);
+    EXPECT_FALSE(update(ID_GPS_START).enabled);
+    EXPECT_TRUE(update(ID_GPS_STOP).enabled);
+    EXPECT_FALSE(update(ID_GPS_DRIVER).enabled);
+    doc.m_pGpsStations->SetRunning(FALSE);
+    FakeScript(doc.m_map, "AreaCode=");
+    EXPECT_FALSE(update(ID_GPS_START).enabled) << "no area shown";
+    EXPECT_EQ(update(ID_GPS_ON_MOVE).check, 1);
+    doc.m_bGpsDetail = FALSE;
+    EXPECT_EQ(update(ID_GPS_DETAIL).check, 0);
+}
+
+// The driver chosen in an open-file dialog of programs is kept in the
+// environment file; the display settings reach the document and the table.
+TEST(KivDocGps, TheDriverAndTheDisplaySettingsAreChosen)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    CFileDialogRequest asked{};
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
+        asked = request;
+        path = "/opt/gps/gpsdrvr";
+        return IDOK;
+    });
+    doc.OnGpsDriver();
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(asked.title, platform::text::Cp932Literal("ＧＰＳドライバの選択").c_str());
+    EXPECT_TRUE(asked.executablesOnly);
+    EXPECT_EQ(CEnvironSettings(AppIniFile()).m_strGpsCommandPath, "/opt/gps/gpsdrvr");
+
+    wintest::WhileModal({[&](QWidget* window) {
+        wintest::Find<QAbstractButton>(window, CGpsDispSettingDlg::IDC_CENTRE)->click();
+        wintest::Find<QLineEdit>(window, CGpsDispSettingDlg::IDC_TRACK_POINTS)->setText("50");
+        wintest::Click(window, IDOK);
+    }});
+    doc.OnGpsDisplay();
+    EXPECT_FALSE(doc.m_bGpsOnMove);
+    EXPECT_TRUE(doc.m_bGpsDetail);
+    EXPECT_EQ(doc.m_pGpsStations->GetLocusNum(), 50);
+}
+
+// An input handler that writes down what it is asked.
+class CRecordingHandler : public CInputHandler {
+public:
+    CRecordingHandler(const char* name, Calls& calls) : m_name(name), m_calls(calls) {}
+    void Activate(BOOL bActive) override { m_calls.push_back(m_name + (bActive ? " on" : " off")); }
+    void Attach(CKivView* pView, CKivMapEx* pMap) override
+    {
+        m_calls.push_back(m_name + " attach" + (pView && pMap ? "" : " to nothing"));
+    }
+    CLatLong GetPosition() override { return {}; }
+
+private:
+    std::string m_name;
+    Calls& m_calls;
+};
+
+TEST(KivDocGps, TheInputModeSwitchesHandlers)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    Calls calls;
+    CRecordingHandler first("first", calls);
+    CRecordingHandler second("second", calls);
+    doc.SetInputMode(TRUE, &first);
+    doc.SetInputMode(TRUE, &first);
+    doc.SetInputMode(TRUE, &second);
+    EXPECT_EQ(doc.GetInputHandler(), &second);
+    doc.SetInputMode(FALSE, nullptr);
+    doc.SetInputMode(FALSE, nullptr);
+    EXPECT_EQ(doc.GetInputHandler(), nullptr);
+    EXPECT_EQ(calls, (Calls{"first on", "first attach", "first off", "first attach", "second on", "second attach",
+                            "second off", "second attach"}));
+}
+
+} // namespace
