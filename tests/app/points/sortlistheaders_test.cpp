@@ -1,4 +1,8 @@
-#include "app/controls/sortlistctrl.h"
+// The sortable point list as the registration dialog uses it: two clicks
+// on a header sort ascending, then descending, with the marks in the
+// headers, and the shared orders start again with every new list.
+
+#include "app/points/sortlistctrl.h"
 
 #include "platform/win/controlhost.h"
 
@@ -21,15 +25,15 @@ namespace {
 class CPointRow : public CSortListRecord {
 public:
     CPointRow(const char* title, int genre) : m_title(title), m_genre(genre) {}
-    const CString& GetSortTitle() const override { return m_title; }
-    int GetSortGenre() const override { return m_genre; }
+    CString GetSortTitle() const override { return m_title; }
+    LONG GetSortGenre() const override { return m_genre; }
 
 private:
     CString m_title;
     int m_genre;
 };
 
-class SortListCtrlTest : public ::testing::Test {
+class SortListHeadersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -87,7 +91,7 @@ protected:
     CSortListCtrl m_list;
 };
 
-TEST_F(SortListCtrlTest, TitleHeaderSortsAscendingThenDescending)
+TEST_F(SortListHeadersTest, TitleHeaderSortsAscendingThenDescending)
 {
     const std::string tokyo = Cp932Literal("東京");
     ClickHeader(m_list, 0);
@@ -99,7 +103,7 @@ TEST_F(SortListCtrlTest, TitleHeaderSortsAscendingThenDescending)
     EXPECT_EQ(Header(m_list, 0), Cp932Literal("タイトル ▼"));
 }
 
-TEST_F(SortListCtrlTest, GenreHeaderSortsByNumberAndResetsTheTitleHeader)
+TEST_F(SortListHeadersTest, GenreHeaderSortsByNumberAndResetsTheTitleHeader)
 {
     ClickHeader(m_list, 0);
     ClickHeader(m_list, 2);
@@ -116,15 +120,15 @@ TEST_F(SortListCtrlTest, GenreHeaderSortsByNumberAndResetsTheTitleHeader)
     EXPECT_EQ(Header(m_list, 2), Cp932Literal("ジャンル ▼"));
 }
 
-TEST_F(SortListCtrlTest, NewListStartsAscendingWhateverAnotherWasLeft)
+TEST_F(SortListHeadersTest, NewListStartsAscendingWhateverAnotherWasLeft)
 {
     ClickHeader(m_list, 0);
     ClickHeader(m_list, 2);
-    ASSERT_TRUE(CSortListCtrl::IsTitleDescending());
-    ASSERT_TRUE(CSortListCtrl::IsGenreDescending());
+    ASSERT_TRUE(CSortListCtrl::s_bTitleFlag);
+    ASSERT_TRUE(CSortListCtrl::s_bGenreFlag);
     CSortListCtrl second;
-    EXPECT_FALSE(CSortListCtrl::IsTitleDescending());
-    EXPECT_FALSE(CSortListCtrl::IsGenreDescending());
+    EXPECT_FALSE(CSortListCtrl::s_bTitleFlag);
+    EXPECT_FALSE(CSortListCtrl::s_bGenreFlag);
     Fill(second);
     ClickHeader(second, 2);
     EXPECT_EQ(Column(second, 2), (std::vector<std::string>{"10", "20", "30", "40"}));
