@@ -12,6 +12,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
@@ -725,10 +726,11 @@ void CKivDoc::OnMapEvent10(double, double)
     CKivView* view = GetKivView();
     if (!view)
         return;
-    // The view's display settings, the cut-out dialog and the handheld
-    // export dialog follow the scroll here once they come.
+    // The view's display settings and the cut-out dialog follow the scroll
+    // here once they come.
     if (view->CancelTrackedSelection())
         UpdateAllViews(nullptr);
+    m_pZaurusHost->NotifySelection(CZaurusSendDlg::WM_SELECTION_NONE);
 }
 
 void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)

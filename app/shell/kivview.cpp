@@ -432,11 +432,12 @@ void CKivView::OnLeftButtonDown()
         if (frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
             return;
     }
-    if (m_bSelectionMode) {
-        if (m_tracker.IsEmpty())
-            BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
-        else
+    if (m_bSelectionMode && m_tracker.IsEmpty()) {
+        BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
+    } else {
+        if (m_bSelectionMode)
             DropSelection();
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
     // The objects under the mouse and the running script take the press
     // here once they come.
@@ -492,8 +493,7 @@ void CKivView::FinishSelection(LONG x, LONG y)
 
 void CKivView::DropSelection()
 {
-    // The frame's own end of the selection, and the handheld and cut-out
-    // dialogs, hear of it here once they come.
+    // The callers tell the dialogs that follow the rectangle.
     EndTracking();
     m_tracker.Reset();
     m_nSelLatitude1 = m_nSelLongitude1 = m_nSelLatitude2 = m_nSelLongitude2 = 0;
