@@ -26,12 +26,16 @@
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -389,6 +393,121 @@ TEST_F(MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
     CloseClipboard();
     EXPECT_EQ(shown, std::vector<std::string>{"クリップボードのオープンに失敗しました。"});
     SetMessageBoxAnswerer(nullptr);
+}
+
+// The rest of the table once each, with a normal, an edge or a refused
+// argument.
+TEST_F(MapMethodsTest, TheOtherMethodsAnswer)
+{
+    CArrays arrays;
+    VARIANT xs = arrays.Longs({0, 0});
+    VARIANT ys = arrays.Longs({0, 0});
+    VARIANT latitudes = arrays.Longs({0, 0});
+    VARIANT longitudes = arrays.Longs({0, 0});
+    LONG a = 0;
+    LONG b = 0;
+    double metres[2] = {0.0, 0.0};
+    const VARIANT leftOut = LeftOut();
+    const LONG degree = 3600000;
+    QImage image(64, 48, QImage::Format_RGB32);
+    CDC dc(&image);
+    const LONG hDC = static_cast<LONG>(dc.GetSafeHdc());
+    const struct {
+        const char* what;
+        std::function<LONG()> call;
+        LONG expected;
+    } kCases[] = {
+        {"101 MoveTo the centre", [&] { return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                                                          m_latitude, m_longitude, 4L, 0L); }, 1},
+        {"101 MoveTo a scale no layer has", [&] { return Call<LONG>(m_control, dispidMoveTo, VT_BOOL,
+                                                                    VTS_I4 VTS_I4 VTS_I4 VTS_I4, m_latitude,
+                                                                    m_longitude, 4L, 1234L); }, 0},
+        {"104 GetMouseLatLong", [&] { return Call<LONG>(m_control, dispidGetMouseLatLong, VT_BOOL, VTS_PI4 VTS_PI4,
+                                                        &a, &b); }, 1},
+        {"107 GetMousePoint at (0, 0), inside", [&] { return Call<LONG>(m_control, dispidGetMousePoint, VT_BOOL,
+                                                                        VTS_PI4 VTS_PI4, &a, &b); }, 1},
+        {"125 GetMouseMeter", [&] { return Call<LONG>(m_control, dispidGetMouseMeter, VT_BOOL, VTS_PR8 VTS_PR8,
+                                                      &metres[0], &metres[1]); }, 1},
+        {"110 GetLogPointArray", [&] { return Call<LONG>(m_control, dispidGetLogPointArray, VT_I4,
+                                                         VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT,
+                                                         arrays.Longs({m_latitude, m_latitude}),
+                                                         arrays.Longs({m_longitude, m_longitude}), SHORT{2}, &xs,
+                                                         &ys); }, 2},
+        {"110 GetLogPointArray, too many points", [&] { return Call<LONG>(m_control, dispidGetLogPointArray, VT_I4,
+                                                         VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT,
+                                                         arrays.Longs({m_latitude}), arrays.Longs({m_longitude}),
+                                                         SHORT{2}, &xs, &ys); }, 0},
+        {"111 GetLatLongPointArray", [&] { return Call<LONG>(m_control, dispidGetLatLongPointArray, VT_I4,
+                                                             VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT,
+                                                             arrays.Longs({320, 0}), arrays.Longs({240, 0}), SHORT{2},
+                                                             &latitudes, &longitudes); }, 2},
+        {"112 IsValidAreaCode", [&] { return Call<LONG>(m_control, dispidIsValidAreaCode, VT_BOOL, VTS_BSTR,
+                                                        "kiv900"); }, 1},
+        {"112 IsValidAreaCode, unknown", [&] { return Call<LONG>(m_control, dispidIsValidAreaCode, VT_BOOL, VTS_BSTR,
+                                                                 "KIV999"); }, 0},
+        {"122 AddTextEx displaced", [&] { return Call<LONG>(m_control, dispidAddTextEx, VT_I4,
+                                                            VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4
+                                                                VTS_VARIANT VTS_VARIANT,
+                                                            m_latitude, m_longitude, "left", SHORT{0}, 1L,
+                                                            m_latitude + degree / 100, m_longitude, leftOut,
+                                                            leftOut) != 0; }, 1},
+        {"128 GetMapImageWithLatLong", [&] { return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
+                                                               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                                                               hDC, 0L, 0L, 64L, 48L, m_latitude, m_longitude,
+                                                               150000L) != 0; }, 1},
+        {"128 GetMapImageWithLatLong, no context", [&] { return Call<LONG>(m_control, dispidGetMapImageWithLatLong,
+                                                               VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                                                               0L, 0L, 0L, 64L, 48L, m_latitude, m_longitude,
+                                                               150000L); }, 0},
+        {"130 CopyRectToClipboard, empty", [&] { return Call<LONG>(m_control, dispidCopyRectToClipboard, VT_BOOL,
+                                                                   VTS_I4 VTS_I4 VTS_I4 VTS_I4, 0L, 0L, 0L, 10L); }, 0},
+        {"144 MoveToWithPos", [&] { return Call<LONG>(m_control, dispidMoveToWithPos, VT_BOOL,
+                                                      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 100L, 100L,
+                                                      m_latitude, m_longitude, 4L, 0L); }, 1},
+        {"144 MoveToWithPos outside the window", [&] { return Call<LONG>(m_control, dispidMoveToWithPos, VT_BOOL,
+                                                      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, 1000L, 100L,
+                                                      m_latitude, m_longitude, 4L, 0L); }, 0},
+        {"145 ChangeBitmapMagnify 2", [&] { return Call<LONG>(m_control, dispidChangeBitmapMagnify, VT_BOOL,
+                                                              VTS_R8 VTS_BOOL, 2.0, 1L); }, 1},
+        {"145 ChangeBitmapMagnify 5", [&] { return Call<LONG>(m_control, dispidChangeBitmapMagnify, VT_BOOL,
+                                                              VTS_R8 VTS_BOOL, 5.0, 1L); }, 0},
+    };
+    for (const auto& test : kCases)
+        EXPECT_EQ(test.call(), test.expected) << test.what;
+    EXPECT_EQ(CArrays::Values(xs)[0], kCentre.x()) << "the place at the window's centre";
+}
+
+TEST_F(MapMethodsTest, ZoomAndWideStepTheLayerAndTellTheHost)
+{
+    LONG before = 0;
+    m_control.GetProperty(dispidLayerScale, VT_I4, &before);
+    ASSERT_EQ(Call<LONG>(m_control, dispidWide, VT_BOOL), 1);
+    LONG after = 0;
+    m_control.GetProperty(dispidLayerScale, VT_I4, &after);
+    EXPECT_GT(after, before);
+    EXPECT_EQ(m_host.Of(eventidLayerChanged),
+              std::vector<std::string>{"3 I4:" + std::to_string(before) + " I4:" + std::to_string(after)});
+    // Zoom takes the most detailed layer there, Wide the widest.
+    ASSERT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 1);
+    LONG zoomed = 0;
+    m_control.GetProperty(dispidLayerScale, VT_I4, &zoomed);
+    EXPECT_LT(zoomed, before);
+    EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 2u);
+    EXPECT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 0) << "already the most detailed";
+    EXPECT_EQ(Call<LONG>(m_control, dispidGetLayerBlockScale, VT_I4), zoomed);
+}
+
+TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
+{
+    std::string title;
+    QTimer::singleShot(0, [&title] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle().toStdString();
+            QMetaObject::invokeMethod(modal, "reject");
+        }
+    });
+    m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    EXPECT_EQ(title, "VistranoMap2 Control");
 }
 
 } // namespace
