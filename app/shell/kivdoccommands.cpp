@@ -65,7 +65,14 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_GPS_DRIVER, OnGpsDriver)
     ON_UPDATE_COMMAND_UI(ID_GPS_DRIVER, OnUpdateGpsDriver)
     ON_COMMAND(ID_GPS_DISPLAY, OnGpsDisplay)
+    ON_COMMAND(ID_RESULT_CLEAR, OnClearResults)
 END_COMMAND_MAP()
+
+void CKivDoc::OnClearResults()
+{
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchResultDlg)
+        frame->m_pSearchResultDlg->ClearResults();
+}
 
 LONG CKivDoc::LayerButtonScale(int n) const
 {
