@@ -10,6 +10,7 @@
 #include "contextmenus.h"
 #include "docatishost.h"
 #include "doccutouthost.h"
+#include "doczaurushost.h"
 #include "docphotohost.h"
 #include "docpointhost.h"
 #include "docsearchhost.h"
@@ -452,6 +453,8 @@ public:
     CKivDocDispatch* m_pDispatch = nullptr;
     // The map cut-out's dialog and what it asks of the program.
     std::unique_ptr<CDocCutOutHost> m_pCutOutHost = std::make_unique<CDocCutOutHost>(*this);
+    // The handheld export's dialog and what it asks of the program.
+    std::unique_ptr<CDocZaurusHost> m_pZaurusHost = std::make_unique<CDocZaurusHost>(*this);
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;

@@ -545,7 +545,7 @@ void CKivView::GetSelectionRect(CRect& rect) const
 
 void CKivView::OnSelectArea()
 {
-    // The handheld dialog hears of it here once it comes.
+    GetDocument()->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     EndTracking();
     if (GetCursor() != SelectionCursor() && !m_bSelectionCommand) {
         SetTrackingMode(TRUE);
@@ -645,10 +645,10 @@ void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 
 void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
 {
-    // The handheld dialog hears of the selection here once it comes.
     CKivDoc* pDoc = GetDocument();
     if (!m_bSelectionMode) {
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
         if (CDC* pDC = pDoc->m_map.GetDC()) {
             DrawOverlays(pDC);
             pDoc->m_map.ReleaseDC(pDC);
@@ -667,8 +667,10 @@ void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
     if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2) {
         DropSelection();
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     } else {
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_AREA);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_AREA);
     }
     pDoc->NotifyEventWindow();
 }

@@ -249,6 +249,8 @@ private:
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
     // Command 32812: the map cut-out's dialog.
     void OnCutOut();
+    // Command 32850: the handheld export's dialog.
+    void OnZaurusSend();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
