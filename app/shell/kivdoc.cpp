@@ -1,5 +1,6 @@
 #include "kivdoc.h"
 
+#include "browser.h"
 #include "contextmenus.h"
 #include "gpslink.h"
 #include "kivapp.h"
@@ -11,6 +12,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/overlays/maplinkmark.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/interchangemarks.h"
@@ -114,7 +116,8 @@ CKivDoc::CKivDoc()
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this)),
-      m_pAtisHost(std::make_unique<CDocAtisHost>(*this))
+      m_pAtisHost(std::make_unique<CDocAtisHost>(*this)),
+      m_pBrowser(std::make_unique<CDefaultBrowser>())
 {
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
@@ -373,7 +376,11 @@ BOOL CKivDoc::OnIdle()
         m_bScriptPending = FALSE;
         m_bScriptStarted = FALSE;
     }
-    return m_bScriptPending;
+    if (m_bStartNavigation && m_bScriptsReady) {
+        m_bStartNavigation = FALSE;
+        Navigate(m_strStartLocation);
+    }
+    return m_bScriptPending || m_bStartNavigation;
 }
 
 BOOL CKivDoc::RunScript(const CString& path)

@@ -65,6 +65,11 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_GPS_DRIVER, OnGpsDriver)
     ON_UPDATE_COMMAND_UI(ID_GPS_DRIVER, OnUpdateGpsDriver)
     ON_COMMAND(ID_GPS_DISPLAY, OnGpsDisplay)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_COMMAND(ID_PASTE_HYPERLINK, OnPasteHyperlink)
+    ON_UPDATE_COMMAND_UI(ID_PASTE_HYPERLINK, OnUpdatePasteHyperlink)
+    ON_COMMAND(ID_COPY_RESULT_HYPERLINK, OnCopyResultHyperlink)
 END_COMMAND_MAP()
 
 LONG CKivDoc::LayerButtonScale(int n) const

@@ -5,6 +5,7 @@
 #include "kivdoctemplate.h"
 #include "mainframe.h"
 
+#include "app/overlays/maplinkmark.h"
 #include "app/overlays/overlaycontainer.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblgeom.h"
@@ -235,6 +236,8 @@ void CKivView::DrawOverlays(CDC* pDC)
     for (CRulerGuideLine& guide : pDoc->m_rulerGuides)
         guide.Draw(pDC, map);
     pDoc->m_targetMark.Draw(pDC, map);
+    if (pDoc->m_pLinkTarget)
+        pDoc->m_pLinkTarget->Draw(pDC, map);
     if (COverlayContainer* overlays = GetAppOverlayContainer()) {
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());

@@ -90,6 +90,9 @@ public:
     // The user catalogue's books of the application's shelf.
     void BuildAreaList();
     void FreeAreaList();
+    // The name and position (degrees) of the search result dialog's
+    // selected result; FALSE without one.
+    BOOL GetSelectedSearchResult(CString& name, CLatLong& pos) const;
 
     void RedrawControlBars(BOOL bErase);
     void MarkBarsForRepaint();
@@ -221,6 +224,7 @@ private:
     void OnPageBookmarkEdit() { m_dlgPageBookmarkEdit.Open(this); }
     void OnAreaCommand(UINT nID);
     void OnUpdateAreaCommand(CCmdUI* pCmdUI);
+
     void OnModeButton();
     void OnUpdateModeButton(CCmdUI* pCmdUI);
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -231,9 +235,13 @@ private:
     LRESULT OnDisplayChange(LPARAM lParam);
     // Without the handheld link its menu item and button go.
     void RemoveHandheldExport();
-    // A second start hands its script file over: the record must be a path
-    // with its terminating zero and nothing after it.
+    // A second start hands its script file or a link to a place over: the
+    // record must be a path with its terminating zero and nothing after it.
     BOOL OnCopyData(const COPYDATASTRUCT* pData);
+    // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
+    // link handed over shows its place (FALSE for any other file).
+    void OnHyperlinkTexts();
+    BOOL NavigateHandedLink(const CString& argument);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();
     // The map position of the current area into its profile.

@@ -11,6 +11,7 @@
 #include "menubuilder.h"
 #include "navigationdlgs.h"
 #include "profilesection.h"
+#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
@@ -132,6 +133,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_PAGE_BOOKMARK_ADD, OnUpdateNeedsMap)
     ON_COMMAND(ID_PAGE_BOOKMARK_EDIT, OnPageBookmarkEdit)
     ON_UPDATE_COMMAND_UI(32901, OnUpdatePhoneNumbers)
+    ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------

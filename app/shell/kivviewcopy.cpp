@@ -1,0 +1,107 @@
+// The view's copy of the selected map area: the picture of the map with
+// the program's marks and the caption, as a device-independent bitmap in
+// the map's palette, and the text naming its corners and its size. On the
+// desktop the old platform's DIB and bitmap are one image, beside the text.
+
+#include "kivview.h"
+
+#include "kivapp.h"
+#include "kivdoc.h"
+
+#include "app/overlays/mapcaption.h"
+#include "app/overlays/memorybitmap.h"
+#include "foundation/kivbookshelf.h"
+#include "foundation/kivpalettefile.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/text/cp932.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/globalmemory.h"
+
+#include <QtGui/QImage>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// The shelf's palette at the map's palette number, the last one when the
+// list is shorter; none (the default palette) with an empty list.
+CPalette* ShelfPalette(SHORT nPaletteID)
+{
+    const CKivApp* app = GetKivApp();
+    if (!app || !app->m_pBookShelf || app->m_pBookShelf->m_palettes.empty())
+        return nullptr;
+    const auto& palettes = app->m_pBookShelf->m_palettes;
+    const size_t index = nPaletteID >= 0 && static_cast<size_t>(nPaletteID) < palettes.size()
+                             ? static_cast<size_t>(nPaletteID)
+                             : palettes.size() - 1;
+    return palettes[index]->m_pPalette.get();
+}
+
+} // namespace
+
+void CKivView::CopyMapToClipboard()
+{
+    CKivMapEx& map = GetDocument()->m_map;
+    CRect rect;
+    GetSelectionRect(rect);
+    rect.NormalizeRect();
+    if (map.GetAreaCode().IsEmpty() || rect.IsRectEmpty())
+        return;
+    CDC* pWindowDC = map.GetDC();
+    if (!pWindowDC)
+        return;
+    // The map and the marks are drawn at their window points on a picture
+    // of the window, and the selection is taken from it.
+    CRect client;
+    map.GetClientRect(&client);
+    QImage window(client.Width(), client.Height(), QImage::Format_RGB32);
+    window.fill(Qt::white);
+    CDC windowPicture(&window);
+    map.GetMapImage(static_cast<LONG>(windowPicture.GetSafeHdc()), rect.left, rect.top, rect.Width(), rect.Height(),
+                    rect.left, rect.top);
+    windowPicture.IntersectClipRect(&rect);
+    DrawOverlays(&windowPicture);
+
+    CMemoryBitmap memory;
+    CDC memDC;
+    const std::unique_ptr<CBitmap> bitmap(memory.Create(pWindowDC, &memDC, rect));
+    HGLOBAL dib = 0;
+    if (bitmap) {
+        memDC.BitBlt(0, 0, rect.Width(), rect.Height(), &windowPicture, rect.left, rect.top, SRCCOPY);
+        DrawMapCaption(&memDC, rect, 0, 8, 0);
+        dib = memory.BitmapToDib(&memDC, bitmap.get(), rect, ShelfPalette(map.GetPaletteID()), 0, FALSE);
+    }
+    if (OpenClipboard()) {
+        EmptyClipboard();
+        if (dib && !SetClipboardData(CF_DIB, dib))
+            GlobalFree(dib);
+        CopyAreaText();
+        CloseClipboard();
+    } else if (dib) {
+        GlobalFree(dib);
+    }
+    map.ReleaseDC(pWindowDC);
+}
+
+void CKivView::CopyAreaText()
+{
+    const CKivMapEx& map = GetDocument()->m_map;
+    CString text;
+    text.Format(platform::text::Cp932Literal("左上 %s\n右下 %s\n%s").c_str(),
+                FormatLatLongLines(m_nSelLatitude1, m_nSelLongitude1).GetString(),
+                FormatLatLongLines(m_nSelLatitude2, m_nSelLongitude2).GetString(),
+                FormatDistanceXY(map, m_nSelLatitude1, m_nSelLongitude1, m_nSelLatitude2, m_nSelLongitude2).GetString());
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<size_t>(text.GetLength()) + 16);
+    void* memory = block ? GlobalLock(block) : nullptr;
+    if (!memory) {
+        if (block)
+            GlobalFree(block);
+        return;
+    }
+    std::memcpy(memory, text.GetString(), static_cast<size_t>(text.GetLength()));
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_TEXT, block))
+        GlobalFree(block);
+}

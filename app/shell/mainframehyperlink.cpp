@@ -1,0 +1,48 @@
+// The main frame's part in hyperlinks: the texts used when the map is
+// copied as a hyperlink (32825), the place handed over by a second start
+// for a link, and the selected search result that 32879 copies.
+
+#include "mainframe.h"
+
+#include "hlinkdlgs.h"
+#include "hyperlinktarget.h"
+#include "kivdoc.h"
+
+#include "foundation/environsettings.h"
+#include "platform/win/messagebox.h"
+
+void CMainFrame::OnHyperlinkTexts()
+{
+    const CString path = AppIniFile();
+    if (path.IsEmpty())
+        return;
+    try {
+        CEnvironSettings environment(path);
+        CHlinkTextDlg dialog(this);
+        dialog.m_strPasteText = environment.m_strFriendlyName;
+        dialog.m_strMapLabel = environment.m_strHlinkMapTitle;
+        if (dialog.DoModal() != IDOK)
+            return;
+        environment.SetFriendlyName(dialog.m_strPasteText);
+        environment.SetHlinkMapTitle(dialog.m_strMapLabel);
+    } catch (const CException& error) {
+        AfxMessageBox(error.what());
+    }
+}
+
+BOOL CMainFrame::NavigateHandedLink(const CString& argument)
+{
+    CString location;
+    if (!SplitHyperlinkArgument(argument, location))
+        return FALSE;
+    if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()))
+        doc->Navigate(location);
+    return TRUE;
+}
+
+BOOL CMainFrame::GetSelectedSearchResult(CString&, CLatLong&) const
+{
+    // Stands in for the search result dialog's selected result, which comes
+    // with the search dialogs.
+    return FALSE;
+}
