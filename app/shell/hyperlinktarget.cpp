@@ -57,8 +57,10 @@ BOOL SplitHyperlinkArgument(const CString& argument, CString& location)
         location = platform::text::FromQString(url.fragment(QUrl::FullyDecoded)).c_str();
         return TRUE;
     }
+    // Another program's URL names no file of this one.
     const size_t hash = text.find('#');
-    if (!EndsWithNoCase(text.substr(0, hash), ".rdd"))
+    const std::string_view path = text.substr(0, hash);
+    if (path.find("://") != std::string_view::npos || !EndsWithNoCase(path, ".rdd"))
         return FALSE;
     location = hash == std::string_view::npos ? CString() : CString(text.substr(hash + 1));
     return TRUE;
