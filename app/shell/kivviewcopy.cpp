@@ -58,9 +58,13 @@ void CKivView::CopyMapToClipboard()
     map.GetClientRect(&client);
     QImage window(client.Width(), client.Height(), QImage::Format_RGB32);
     window.fill(Qt::white);
+    {
+        // The control leaves the context it drew on as it likes.
+        CDC mapPicture(&window);
+        map.GetMapImage(static_cast<LONG>(mapPicture.GetSafeHdc()), rect.left, rect.top, rect.Width(), rect.Height(),
+                        rect.left, rect.top);
+    }
     CDC windowPicture(&window);
-    map.GetMapImage(static_cast<LONG>(windowPicture.GetSafeHdc()), rect.left, rect.top, rect.Width(), rect.Height(),
-                    rect.left, rect.top);
     windowPicture.IntersectClipRect(&rect);
     DrawOverlays(&windowPicture);
 
