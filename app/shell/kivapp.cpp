@@ -4,6 +4,7 @@
 
 #include "hyperlinktarget.h"
 #include "kivdoc.h"
+#include "kivdocautomation.h"
 #include "kivdoctemplate.h"
 #include "kivview.h"
 #include "mainframe.h"
@@ -125,6 +126,7 @@ BOOL CKivApp::InitInstance()
     auto* docTemplate =
         new CKivDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKivDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivView));
     AddDocTemplate(docTemplate);
+    m_server.ConnectTemplate(CLSID_VstrnMapDocument, docTemplate, FALSE);
     RegisterShellFileTypes();
     RegisterZazOdorazType();
 
@@ -132,13 +134,24 @@ BOOL CKivApp::InitInstance()
         std::make_unique<CFrameSettings>(FindProfile(), LoadText(IDS_PROFILE_SETTING), LoadText(IDS_CHILD_SETTING));
     docTemplate->SetFrameSettings(m_pFrameSettings.get());
 
-    // Nothing serves other programs' automation here: a start for it ends.
-    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated)
+    // No program here embeds documents: such a start ends.
+    if (cmdInfo.m_bRunEmbedded)
         return FALSE;
+    // Started for another program: the document is served hidden until
+    // that program shows it (ShowWindow); without a bus to serve it on,
+    // the start ends.
+    if (cmdInfo.m_bRunAutomated) {
+        auto* doc = dynamic_cast<CKivDoc*>(docTemplate->OpenDocumentFile(nullptr, FALSE));
+        return doc && m_server.ServeDocument(doc->GetIDispatch(FALSE));
+    }
+    m_server.UpdateRegistry();
     m_pFrameSettings->m_bRestoreArea = TRUE;
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
     m_pFrameSettings->m_bRestoreArea = FALSE;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
+        if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
+            m_server.ServeDocument(doc->GetIDispatch(FALSE));
     SetupFromEnvironment();
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && linkStart) {
         if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument())) {
@@ -276,6 +289,7 @@ BOOL CKivApp::OnIdle(LONG lCount)
 
 int CKivApp::ExitInstance()
 {
+    m_server.StopServing();
     CSplashWnd::HideSplashScreen();
     DestroyIcon(m_hMapIcon);
     m_hMapIcon = 0;

@@ -12,6 +12,7 @@
 
 #include "foundation/kivbookshelf.h"
 #include "platform/gdi/icon.h"
+#include "platform/win/oletemplateserver.h"
 #include "platform/win/winapp.h"
 
 #include <memory>
@@ -63,6 +64,8 @@ public:
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
     // The message of a move beyond the map, modeless, shown once.
     COutOfRangeDlg m_outOfRangeDlg;
+    // Serves the document to other programs.
+    COleTemplateServer m_server;
 
 protected:
     void OnAppAbout();

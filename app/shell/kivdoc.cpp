@@ -4,6 +4,7 @@
 #include "contextmenus.h"
 #include "gpslink.h"
 #include "kivapp.h"
+#include "kivdocautomation.h"
 #include "kivview.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
@@ -13,6 +14,7 @@
 #include "resourceids.h"
 
 #include "app/overlays/maplinkmark.h"
+#include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
 #include "app/traffic/interchangemarks.h"
@@ -119,6 +121,7 @@ CKivDoc::CKivDoc()
       m_pAtisHost(std::make_unique<CDocAtisHost>(*this)),
       m_pBrowser(std::make_unique<CDefaultBrowser>())
 {
+    m_pDispatch = new CKivDocDispatch(this);
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
         LoadContextMenu(m_contextMenus[i], kContextMenuIds[i]);
     const CString iniFile = AppIniFile();
@@ -138,6 +141,8 @@ CKivDoc::CKivDoc()
 CKivDoc::~CKivDoc()
 {
     CloseTrafficWindow();
+    m_pDispatch->Detach();
+    m_pDispatch->Release();
     if (m_bIconsLoaded) {
         DestroyIcon(CIconCache::GetDefaultIcon());
         CIconCache::SetDefaultIcon(0);
@@ -485,10 +490,14 @@ BOOL CKivDoc::GetMarkPosition(CLatLong* pPos) const
 
 void CKivDoc::NotifyEventWindow() const
 {
-    if (m_hwndEvent && m_nEventMsg)
-        if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
-            window->PostMessage(m_nEventMsg, 0, 0);
+    if (!m_hwndEvent || !m_nEventMsg)
+        return;
+    if (CWnd* window = CWnd::FromHandle(m_hwndEvent))
+        window->PostMessage(m_nEventMsg, 0, 0);
+    m_pDispatch->FireEventMessage(static_cast<LONG>(m_hwndEvent), static_cast<SHORT>(m_nEventMsg));
 }
+
+IDispatch* CKivDoc::GetIDispatch(BOOL bAddRef) const { return m_pDispatch->GetIDispatch(bAddRef); }
 
 CMenu* CKivDoc::GetMapContextMenu(const CLatLong& pos)
 {
@@ -594,7 +603,7 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
     }
 
     OnMapEvent10(0, 0);
-    // The cut-out dialog hears of the new area here once it comes.
+    m_pCutOutHost->OnAreaChanged();
     if (!frame)
         return;
     if (m_bRefocusFrame) {

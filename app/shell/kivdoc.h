@@ -9,6 +9,7 @@
 
 #include "contextmenus.h"
 #include "docatishost.h"
+#include "doccutouthost.h"
 #include "docphotohost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
@@ -35,8 +36,10 @@ struct GpsRecord;
 class CKivBookCatalog;
 class CKivSearchDB;
 class CKivView;
+class CKivDocDispatch;
 class CLatLongDlg;
 class CMapLinkMark;
+class CMapShape;
 class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
@@ -132,8 +135,12 @@ public:
     // The point mark: the place the user last marked on the map (degrees).
     void SetMarkPosition(BOOL bOn, const CLatLong* pPos);
     BOOL GetMarkPosition(CLatLong* pPos) const;
-    // Tells the automation client's event window of a click on the map.
+    // Tells the automation client's event window of a click on the map,
+    // and the clients of the automation interface that listen.
     void NotifyEventWindow() const;
+    // The document's automation interface (kivdocautomation.h), with a
+    // reference added when asked.
+    IDispatch* GetIDispatch(BOOL bAddRef) const;
     // The map's context menu as it is shown at a position (degrees).
     CMenu* GetMapContextMenu(const CLatLong& pos);
 
@@ -417,6 +424,12 @@ public:
     CLatLong m_autoMark;
     HWND m_hwndEvent = 0;
     UINT m_nEventMsg = 0;
+    // The one text the automation client shows on the map (DispText).
+    std::unique_ptr<CMapShape> m_pDispText;
+    // The automation interface; the document holds its first reference.
+    CKivDocDispatch* m_pDispatch = nullptr;
+    // The map cut-out's dialog and what it asks of the program.
+    std::unique_ptr<CDocCutOutHost> m_pCutOutHost = std::make_unique<CDocCutOutHost>(*this);
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;

@@ -3,8 +3,11 @@
 #include "kivdoc.h"
 #include "kivapp.h"
 #include "kivdoctemplate.h"
+#include "doccutouthost.h"
 #include "mainframe.h"
 
+#include "app/export/cutoutdlg.h"
+#include "app/overlays/mapshape.h"
 #include "app/overlays/maplinkmark.h"
 #include "app/overlays/overlaycontainer.h"
 #include "foundation/arcmsec.h"
@@ -236,6 +239,8 @@ void CKivView::DrawOverlays(CDC* pDC)
     for (CRulerGuideLine& guide : pDoc->m_rulerGuides)
         guide.Draw(pDC, map);
     pDoc->m_targetMark.Draw(pDC, map);
+    if (pDoc->m_pDispText)
+        pDoc->m_pDispText->Draw(pDC, map);
     if (pDoc->m_pLinkTarget)
         pDoc->m_pLinkTarget->Draw(pDC, map);
     if (COverlayContainer* overlays = GetAppOverlayContainer()) {
@@ -642,10 +647,10 @@ void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 
 void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
 {
-    // The cut-out and handheld dialogs hear of the selection here once
-    // they come.
+    // The handheld dialog hears of the selection here once it comes.
     CKivDoc* pDoc = GetDocument();
     if (!m_bSelectionMode) {
+        pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
         if (CDC* pDC = pDoc->m_map.GetDC()) {
             DrawOverlays(pDC);
             pDoc->m_map.ReleaseDC(pDC);
@@ -661,8 +666,12 @@ void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
     if (pDoc->m_map.GetAreaCode().IsEmpty())
         return;
     // A band whose corners share a latitude or a longitude selects nothing.
-    if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2)
+    if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2) {
         DropSelection();
+        pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+    } else {
+        pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_AREA);
+    }
     pDoc->NotifyEventWindow();
 }
 

@@ -63,6 +63,12 @@ public:
     void CopyAreaText();
     // While the rubber band is armed: disarmed and ended, the map repainted.
     void EndSelectionTracking();
+    // The cut-out dialog's side of the selection (kivviewcutout.cpp): the
+    // corners (milliseconds of arc, all zero without an area), a new band
+    // armed, the area dropped.
+    void GetSelectedCorners(LONG corners[4]) const;
+    void StartAreaSelection();
+    void ClearSelection();
     // While a band is being dragged: ended, disarmed and its area dropped;
     // whether one was.
     BOOL CancelTrackedSelection();

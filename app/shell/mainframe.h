@@ -215,6 +215,8 @@ private:
     void OnUpdateCentering(CCmdUI* pCmdUI);
     void OnLatLongDialog();
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
+    // Command 32812: the map cut-out's dialog.
+    void OnCutOut();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);

@@ -124,7 +124,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     // Rows whose dialogs and lists come with their subsystems: each
     // command's handler joins here with its callee.
     ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
-    ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)   // cut-out
+    ON_COMMAND(32812, OnCutOut)
+    ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)
     ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
     ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
     ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
@@ -563,4 +564,10 @@ LRESULT CMainFrame::OnMoveToDegrees(LPARAM lParam)
 LRESULT CMainFrame::OnDisplayChange(LPARAM lParam)
 {
     return SetStatusIndicators(LOWORD(lParam)) ? 0 : -1;
+}
+
+void CMainFrame::OnCutOut()
+{
+    if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()))
+        doc->m_pCutOutHost->OpenDialog(this);
 }

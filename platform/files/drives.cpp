@@ -130,6 +130,18 @@ UINT GetDriveType(LPCTSTR rootPathName)
     return drive ? drive->kind : DRIVE_NO_ROOT_DIR;
 }
 
+namespace {
+
+std::optional<unsigned long long>& FreeSpaceSeam()
+{
+    static std::optional<unsigned long long> bytes;
+    return bytes;
+}
+
+} // namespace
+
+void platform::files::testing::SetFreeSpace(std::optional<unsigned long long> bytes) { FreeSpaceSeam() = bytes; }
+
 BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULONGLONG* freeBytesAvailable, ULONGLONG* totalNumberOfBytes,
                         ULONGLONG* totalNumberOfFreeBytes)
 {
@@ -138,11 +150,12 @@ BOOL GetDiskFreeSpaceEx(LPCTSTR directoryName, ULONGLONG* freeBytesAvailable, UL
     if (native.empty() || ::statvfs(native.c_str(), &info) != 0)
         return FALSE;
     const ULONGLONG unit = info.f_frsize ? info.f_frsize : info.f_bsize;
+    const std::optional<unsigned long long> seam = FreeSpaceSeam();
     if (freeBytesAvailable)
-        *freeBytesAvailable = unit * info.f_bavail;
+        *freeBytesAvailable = seam ? *seam : unit * info.f_bavail;
     if (totalNumberOfBytes)
         *totalNumberOfBytes = unit * info.f_blocks;
     if (totalNumberOfFreeBytes)
-        *totalNumberOfFreeBytes = unit * info.f_bfree;
+        *totalNumberOfFreeBytes = seam ? *seam : unit * info.f_bfree;
     return TRUE;
 }

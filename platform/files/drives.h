@@ -57,4 +57,10 @@ std::optional<MappedDrive> FindMappedDrive(char letter);
 // hive's file and line.
 CFileException UnmappedDriveException(const char* fileName);
 
+namespace testing {
+// Makes every later free-space answer this many bytes (free and available),
+// as a disk of that size would report; none turns it off.
+void SetFreeSpace(std::optional<unsigned long long> bytes);
+} // namespace testing
+
 } // namespace platform::files

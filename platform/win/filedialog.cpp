@@ -27,6 +27,14 @@ FileDialogAnswerer& Answerer()
 
 void SetFileDialogAnswerer(FileDialogAnswerer answerer) { Answerer() = std::move(answerer); }
 
+std::optional<int> platform::win::AnsweredFileDialog(const CFileDialogRequest& request, CString& path)
+{
+    const FileDialogAnswerer answerer = Answerer();
+    if (!answerer)
+        return std::nullopt;
+    return answerer(request, path);
+}
+
 std::string platform::win::QtFileFilter(const char* filter)
 {
     // The parts between the bars: text, patterns, text, patterns ... up to an empty one.

@@ -16,6 +16,7 @@
 #include "platform/core/cstring.h"
 
 #include <functional>
+#include <optional>
 
 class CWnd;
 
@@ -76,6 +77,10 @@ private:
 };
 
 namespace platform::win {
+
+// A test's answer to a file dialog of its own kind (a folder chooser):
+// none when no answerer is set and the real dialog is to show.
+std::optional<int> AnsweredFileDialog(const CFileDialogRequest& request, CString& path);
 
 // The framework's filter string as Qt's file dialogs take it (UTF-8).
 std::string QtFileFilter(const char* filter);

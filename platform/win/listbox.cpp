@@ -215,3 +215,20 @@ void CCheckListBox::SetCheck(int nIndex, int nCheck)
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(static_cast<Qt::CheckState>(QtCheckFrom(nCheck)));
 }
+
+void CCheckListBox::Enable(int nIndex, BOOL bEnabled)
+{
+    QListWidget* list = List();
+    QListWidgetItem* item = list ? list->item(nIndex) : nullptr;
+    if (!item)
+        return;
+    const QSignalBlocker quiet(list);
+    item->setFlags(bEnabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+}
+
+BOOL CCheckListBox::IsEnabled(int nIndex) const
+{
+    const QListWidget* list = List();
+    const QListWidgetItem* item = list ? list->item(nIndex) : nullptr;
+    return item && (item->flags() & Qt::ItemIsEnabled) ? TRUE : FALSE;
+}

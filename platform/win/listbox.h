@@ -68,6 +68,9 @@ public:
     // that does not exist.
     int GetCheck(int nIndex) const;
     void SetCheck(int nIndex, int nCheck);
+    // A disabled line shows greyed and cannot be ticked or chosen.
+    void Enable(int nIndex, BOOL bEnabled = TRUE);
+    BOOL IsEnabled(int nIndex) const;
 
 protected:
     void PrepareLine(int nIndex) override;

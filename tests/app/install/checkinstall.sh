@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the program under a fresh prefix, as a user or a package would,
 # and checks what a desktop takes from it: the desktop entry, the MIME type
-# of map-server scripts and of links to places, and the icons, and that
-# the program and the map control modules find the platform library they
-# were installed with.
+# of map-server scripts and of links to places, and the icons, the bus
+# service that starts it for automation, and that the program and the map
+# control modules find the platform library they were installed with.
 set -euo pipefail
 # grep -q would stop reading early and fail the pipeline with SIGPIPE in
 # ldd, so the library checks let grep read everything.
@@ -22,6 +22,10 @@ test -f "$prefix/share/mime/application/x-zazodoraz.xml"
 grep -qF "application/x-zazodoraz:*.mps" "$prefix/share/mime/globs2"
 test -f "$prefix/share/mime/application/x-kiv-document.xml"
 grep -qF "application/x-kiv-document:*.rdd" "$prefix/share/mime/globs2"
+
+service="$prefix/share/dbus-1/services/Vstrn.Map1.service"
+grep -qxF "Name=Vstrn.Map1" "$service"
+grep -qxF "Exec=\"$prefix/bin/vstrn98\" /Automation" "$service"
 
 for size in 16 32 48 128; do
   test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vstrn98.png"

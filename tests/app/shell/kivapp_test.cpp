@@ -14,6 +14,7 @@
 #include "support/controlmodule.h"
 #include "support/testbook.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
@@ -213,7 +214,8 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
     }
 }
 
-TEST(KivApp, StartForAnotherProgramShowsNothingAndEnds)
+// No program here embeds the document.
+TEST(KivApp, StartForEmbeddingShowsNothingAndEnds)
 {
     StartedProgram program("", {"/Embedding"});
     EXPECT_FALSE(program.Start());
@@ -245,13 +247,19 @@ TEST(KivApp, ScriptTypeIsRegisteredUnlessAnotherProgramHasTheExtension)
     }
 }
 
-TEST(KivApp, TheDocumentTypeOpensWithTheProgram)
+TEST(KivApp, TheDocumentTypeOpensWithTheProgramAndItsClassNamesItsServer)
 {
     StartedProgram program;
     ASSERT_TRUE(program.Start());
     EXPECT_EQ(ClassesValue(".rdd"), "Vstrn.Map.1");
     EXPECT_EQ(ClassesValue("Vstrn.Map.1"), "Vstrn Map");
     EXPECT_TRUE(ClassesValue("Vstrn.Map.1\\shell\\open\\command").ends_with(" \"%1\""));
+    const std::string clsid = ClassesValue("Vstrn.Map.1\\CLSID");
+    EXPECT_EQ(clsid, "{8DFA716B-A349-4A59-800F-8DE8A3E37DA3}");
+    EXPECT_EQ(ClassesValue("CLSID\\" + clsid + "\\ProgID"), "Vstrn.Map.1");
+    EXPECT_EQ(ClassesValue("CLSID\\" + clsid), "Vstrn Map");
+    EXPECT_EQ(ClassesValue("CLSID\\" + clsid + "\\LocalServer32"),
+              QCoreApplication::applicationFilePath().toStdString());
 }
 
 TEST(KivApp, CutOutBooksAreTheListsQuotedNamesAndFolders)

@@ -1,0 +1,36 @@
+#include "positiontext.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr double kMsecPerDegree = 3600000.0;
+constexpr long long kMsecPerMinute = 60000;
+constexpr long long kMsecPerDegreeWhole = 3600000;
+
+} // namespace
+
+BOOL ParsePositionText(const char* text, double* degrees)
+{
+    long degree = 0, minutes = 0, msec = 0;
+    if (!text || std::sscanf(text, "%ld/%ld/%ld", &degree, &minutes, &msec) != 3)
+        return FALSE;
+    const double rest = std::labs(minutes) / 60.0 + std::labs(msec) / kMsecPerDegree;
+    *degrees = degree < 0 ? degree - rest : degree + minutes / 60.0 + msec / kMsecPerDegree;
+    return TRUE;
+}
+
+CString FormatPositionText(double degrees)
+{
+    const long long total = std::llround(std::fabs(degrees) * kMsecPerDegree);
+    int degree = static_cast<int>(total / kMsecPerDegreeWhole);
+    int minutes = static_cast<int>(total % kMsecPerDegreeWhole / kMsecPerMinute);
+    int msec = static_cast<int>(total % kMsecPerMinute);
+    if (degrees < 0 && total != 0)
+        (degree != 0 ? degree : minutes != 0 ? minutes : msec) *= -1;
+    CString text;
+    text.Format("%02d/%02d/%05d", degree, minutes, msec);
+    return text;
+}

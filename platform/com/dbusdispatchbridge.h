@@ -1,0 +1,49 @@
+#pragma once
+// CDBusDispatchBridge: serves automation objects on a D-Bus connection,
+// each from its type information alone. Every method of an object's
+// dispatch interface becomes a D-Bus method and every property a D-Bus
+// property of one interface named after the object's ProgID (or, for an
+// object of no registered class, after its interface identifier); the
+// events of its event interface become signals. Parameters passed by
+// reference come back as further results after the member's own. A
+// refused call gets a D-Bus error named after its HRESULT (DBusErrorName),
+// whose text is the member's description of the refusal; a call of the
+// wrong argument types or count gets InvalidArgs and reaches no object.
+//
+// An object a member hands out is served at a path of its own ("/Objects/
+// <n>") from then on, for the clients it was handed to; it is released
+// when each of them gave it back ("Release" of kDBusObjectInterface) or
+// left the bus. The objects exported with Export stay until the bridge goes.
+//
+// The bridge holds a reference on every object it serves. It lives on the
+// user-interface thread, where the calls arrive and the objects expect them.
+
+#include "idispatch.h"
+
+#include <memory>
+#include <string>
+
+class CDBusBridgeServer;
+
+class CDBusDispatchBridge {
+public:
+    // A bridge on the session bus, or on the bus at a D-Bus address; null
+    // when that bus cannot be reached.
+    static std::unique_ptr<CDBusDispatchBridge> OnSessionBus();
+    static std::unique_ptr<CDBusDispatchBridge> OnBus(const std::string& address);
+    ~CDBusDispatchBridge();
+    CDBusDispatchBridge(const CDBusDispatchBridge&) = delete;
+    CDBusDispatchBridge& operator=(const CDBusDispatchBridge&) = delete;
+
+    // Serves object at path under the interface named after progId; false
+    // when the path is taken or the object has no type information.
+    bool Export(const char* path, IDispatch* object, const char* progId);
+    // Owns the well-known name made from progId (DBusNameFromProgID) while
+    // the bridge lives; false when another program owns it.
+    bool RequestName(const char* progId);
+
+private:
+    explicit CDBusDispatchBridge(std::unique_ptr<CDBusBridgeServer> server);
+
+    std::unique_ptr<CDBusBridgeServer> m_server;
+};

@@ -1,0 +1,369 @@
+// Other programs drive the running map over D-Bus: the document of the
+// program on the sample atlas, served on a bus of the test's own, called as
+// any client calls it; the program in another process (started by the
+// test, or by a call to its name), or in this one where the test presses
+// on its map or reads its pixels.
+
+#include "app/programrun.h"
+#include "app/sampleprogrammachine.h"
+
+#include "app/shell/kivdoc.h"
+#include "support/privatebus.h"
+#include "support/widgetinput.h"
+#include "support/winsupport.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtDBus/QDBusArgument>
+#include <QtDBus/QDBusMessage>
+#include <QtDBus/QDBusMetaType>
+#include <QtDBus/QDBusObjectPath>
+#include <QtDBus/QDBusVariant>
+#include <QtGui/QCursor>
+#include <QtGui/QImage>
+#include <QtWidgets/QWidget>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+const QString kName = QStringLiteral("Vstrn.Map1");
+const QString kDocument = QStringLiteral("/Document");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kControlInterface = QStringLiteral("VSTRNMAP.VstrnMap1");
+constexpr LONG kMsec = 3600000;
+
+// One bus for the whole program: the program in this process keeps the
+// session bus it first found.
+PrivateBus* g_bus = nullptr;
+
+class BusEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        g_bus = new PrivateBus;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", g_bus->Address().toUtf8().constData(), 1);
+        std::filesystem::copy_file(KIV_SERVICE_FILE, g_bus->ServiceFolder() / "Vstrn.Map1.service");
+    }
+    void TearDown() override
+    {
+        delete g_bus;
+        g_bus = nullptr;
+    }
+};
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new BusEnvironment);
+
+// A client of the document and of the objects it hands out. With the
+// program in this process, a call waits with this process's windows
+// served, so that the program can answer.
+class Client {
+public:
+    explicit Client(bool programHere) : m_mode(programHere ? QDBus::BlockWithGui : QDBus::Block) {}
+
+    QDBusMessage Call(const QString& path, const QString& interfaceName, const QString& member,
+                      const QVariantList& arguments = {}) const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kName, path, interfaceName, member);
+        call.setArguments(arguments);
+        return g_bus->Connection().call(call, m_mode, 120000);
+    }
+    QDBusMessage Doc(const QString& member, const QVariantList& arguments = {}) const
+    {
+        return Call(kDocument, kName, member, arguments);
+    }
+    // The first value of a reply that must succeed.
+    QVariant DocValue(const QString& member, const QVariantList& arguments = {}) const
+    {
+        return First(Doc(member, arguments));
+    }
+    QVariant Property(const QString& path, const QString& interfaceName, const QString& name) const
+    {
+        const QDBusMessage reply = Call(path, kProperties, QStringLiteral("Get"), {interfaceName, name});
+        return First(reply).value<QDBusVariant>().variant();
+    }
+    QDBusMessage SetProperty(const QString& name, const QVariant& value) const
+    {
+        return Call(kDocument, kProperties, QStringLiteral("Set"),
+                    {kName, name, QVariant::fromValue(QDBusVariant(value))});
+    }
+    static QVariant First(const QDBusMessage& reply)
+    {
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorName().toStdString() << ": "
+                                                            << reply.errorMessage().toStdString();
+        return reply.arguments().value(0);
+    }
+
+private:
+    QDBus::CallMode m_mode;
+};
+
+// The program as a process of its own, killed when the test ends.
+class ProgramProcess {
+public:
+    explicit ProgramProcess(const QStringList& arguments)
+    {
+        m_process.setProgram(QStringLiteral(KIV_PROGRAM));
+        m_process.setArguments(arguments);
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start();
+    }
+    ~ProgramProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+private:
+    QProcess m_process;
+};
+
+QVariant Short(int value) { return QVariant::fromValue(static_cast<short>(value)); }
+
+// Ends whatever program the bus started for the name.
+void KillNameOwner()
+{
+    const QDBusMessage reply = g_bus->Connection().call(QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetConnectionUnixProcessID"))
+                                                            << kName);
+    if (reply.type() == QDBusMessage::ReplyMessage)
+        ::kill(static_cast<pid_t>(reply.arguments().value(0).toUInt()), SIGKILL);
+}
+
+TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
+{
+    SampleProgramMachine machine;
+    ProgramProcess program({});
+    ASSERT_TRUE(g_bus->WaitForName(kName));
+    const Client client(false);
+
+    const QVariant layers = client.Property(kDocument, kName, QStringLiteral("NumLayer"));
+    ASSERT_EQ(layers.metaType(), QMetaType::fromType<short>());
+    const short count = layers.value<short>();
+    ASSERT_GT(count, 1);
+    EXPECT_EQ(client.DocValue(QStringLiteral("LayerName"), {Short(-1)}).toString(), QString());
+    EXPECT_EQ(client.DocValue(QStringLiteral("LayerName"), {Short(count)}).toString(), QString());
+    const QString first = client.DocValue(QStringLiteral("LayerName"), {Short(0)}).toString();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_TRUE(client.DocValue(QStringLiteral("ChangeLayer"), {first}).toBool());
+    EXPECT_FALSE(client.DocValue(QStringLiteral("ChangeLayer"), {QStringLiteral("no such layer")}).toBool());
+
+    // The map moves: the point moved to is at the centre, and after a second
+    // move the centre shows the second point.
+    EXPECT_TRUE(client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000")})
+                    .toBool());
+    const QString map = client.Property(kDocument, kName, QStringLiteral("Map")).value<QDBusObjectPath>().path();
+    ASSERT_TRUE(map.startsWith(QStringLiteral("/Objects/"))) << map.toStdString();
+    const QDBusMessage centre = client.Call(map, kControlInterface, QStringLiteral("GetLogPoint"),
+                                            {35 * kMsec + 40 * 60000, 139 * kMsec + 45 * 60000});
+    ASSERT_EQ(centre.arguments().size(), 3) << centre.errorMessage().toStdString();
+    ASSERT_TRUE(centre.arguments()[0].toBool());
+    const int x = centre.arguments()[1].toInt(), y = centre.arguments()[2].toInt();
+    EXPECT_TRUE(client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000")})
+                    .toBool());
+    const QDBusMessage ground = client.Call(map, kControlInterface, QStringLiteral("GetLatLongPoint"), {x, y});
+    ASSERT_EQ(ground.arguments().size(), 3) << ground.errorMessage().toStdString();
+    EXPECT_TRUE(ground.arguments()[0].toBool());
+    EXPECT_NEAR(ground.arguments()[1].toInt(), 35 * kMsec + 41 * 60000, 2000);
+    EXPECT_NEAR(ground.arguments()[2].toInt(), 139 * kMsec + 46 * 60000, 2000);
+    // A position that is not three numbers moves nothing.
+    EXPECT_FALSE(client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40"), QStringLiteral("139/45/00000")})
+                     .toBool());
+    const QDBusMessage still = client.Call(map, kControlInterface, QStringLiteral("GetLatLongPoint"), {x, y});
+    EXPECT_EQ(still.arguments().value(1).toInt(), ground.arguments()[1].toInt());
+
+    const QVariantList text = {QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000"), QStringLiteral("東京"),
+                               Short(1), false, QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000")};
+    const int id = client.DocValue(QStringLiteral("AddTextEx"), text).toInt();
+    EXPECT_NE(id, 0);
+    EXPECT_TRUE(client.DocValue(QStringLiteral("DeleteText"), {id}).toBool());
+    EXPECT_FALSE(client.DocValue(QStringLiteral("DeleteText"), {id}).toBool());
+
+    // A read-only property refuses a set with the framework's error.
+    const QDBusMessage refused = client.SetProperty(QStringLiteral("MarkLatitude"), QStringLiteral("35/00/00000"));
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorName(), QStringLiteral("Kiv.Automation.Error.E800A017F"));
+    // Wrong types and counts reach nothing.
+    for (const QVariantList& wrong : {QVariantList{QStringLiteral("0")}, QVariantList{Short(0), Short(1)}, QVariantList{}}) {
+        const QDBusMessage reply = client.Doc(QStringLiteral("LayerName"), wrong);
+        EXPECT_EQ(reply.errorName(), QStringLiteral("org.freedesktop.DBus.Error.InvalidArgs"));
+    }
+
+    const QDBusMessage introspection =
+        client.Call(kDocument, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QString listed = Client::First(introspection).toString();
+    for (const char* member : {"NumLayer", "EnableAddedText", "EnableMark", "MarkLatitude", "MarkLongitude",
+                               "hwndMain", "hwndMap", "Map", "ShowWindow", "LayerName", "ChangeLayer", "MoveTo",
+                               "DispText", "DispTextEx", "AddTextEx", "DeleteText", "SetEventWindow", "EventMessage"})
+        EXPECT_TRUE(listed.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member)))) << member;
+    EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"MarkLatitude\" type=\"s\" access=\"read\"/>")));
+    EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"EnableMark\" type=\"b\" access=\"readwrite\"/>")));
+}
+
+TEST(Automation, ACallToTheNameStartsAHiddenProgramThatShowWindowShows)
+{
+    SampleProgramMachine machine;
+    // The bus starts programs with its own environment: this machine's.
+    QMap<QString, QString> environment;
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : system.keys())
+        environment.insert(key, system.value(key));
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    const QDBusMessage updated = g_bus->Connection().call(
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"),
+                                       QStringLiteral("UpdateActivationEnvironment"))
+        << QVariant::fromValue(environment));
+    ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+    ASSERT_FALSE(g_bus->Connection().interface()->isServiceRegistered(kName));
+
+    // The call waits while the bus starts the program; the program in this
+    // process shows that such a start stays hidden until ShowWindow.
+    const Client client(false);
+    EXPECT_GT(client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
+    EXPECT_TRUE(g_bus->Connection().interface()->isServiceRegistered(kName));
+    EXPECT_NE(client.Property(kDocument, kName, QStringLiteral("hwndMain")).toInt(), 0);
+    EXPECT_EQ(client.Doc(QStringLiteral("ShowWindow")).type(), QDBusMessage::ReplyMessage);
+    KillNameOwner();
+}
+
+// The program in this process, on the same bus.
+class AutomationHere : public ::testing::Test {
+protected:
+    bool Start(ProgramRun& run)
+    {
+        if (!run.Start())
+            return false;
+        m_frame = run.Frame();
+        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+        return m_doc && g_bus->WaitForName(kName);
+    }
+    QWidget* Map() const { return m_doc->m_map.GetWidget(); }
+    // The pixel of a position given as the interface's texts.
+    QPoint PixelOf(const char* latitude, const char* longitude) const
+    {
+        const auto msec = [](const char* text) {
+            int d = 0, m = 0, ms = 0;
+            std::sscanf(text, "%d/%d/%d", &d, &m, &ms);
+            return static_cast<LONG>(d * kMsec + m * 60000 + ms);
+        };
+        LONG x = 0, y = 0;
+        EXPECT_TRUE(m_doc->m_map.GetLogPoint(msec(latitude), msec(longitude), &x, &y));
+        return QPoint(x, y);
+    }
+    QRgb Pixel(QPoint at) const
+    {
+        m_doc->m_map.UpdateWindow();
+        return m_doc->m_map.GetBackingImage()->pixel(at);
+    }
+    void Press(QPoint at) const
+    {
+        QCursor::setPos(Map()->mapToGlobal(at));
+        wintest::SendMouse(Map(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(Map(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    }
+
+    SampleProgramMachine m_machine;
+    CFrameWnd* m_frame = nullptr;
+    CKivDoc* m_doc = nullptr;
+    const Client m_client{true};
+};
+
+TEST_F(AutomationHere, DispTextShowsOneTextAtATime)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    // A text of blanks: the box without ink, 20 pixels right of its point.
+    const QString blanks(10, ' ');
+    const QPoint offset(20, 0);
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000")})
+                    .toBool());
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("DispText"), {QStringLiteral("35/40/00000"),
+                                                                 QStringLiteral("139/45/00000"), blanks})
+                    .toBool());
+    const QPoint shown = PixelOf("35/40/00000", "139/45/00000") + offset;
+    EXPECT_EQ(Pixel(shown), qRgb(192, 192, 192));
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("DispText"), {QStringLiteral("35/40/03000"),
+                                                                 QStringLiteral("139/45/00000"), blanks})
+                    .toBool());
+    const QPoint gone = PixelOf("35/40/00000", "139/45/00000") + offset;
+    const QPoint second = PixelOf("35/40/03000", "139/45/00000") + offset;
+    ASSERT_GT(std::abs(gone.y() - second.y()), 30) << "the two texts would overlap";
+    EXPECT_EQ(Pixel(second), qRgb(192, 192, 192));
+    EXPECT_NE(Pixel(gone), qRgb(192, 192, 192));
+    // Texts that are not positions show nothing new.
+    EXPECT_FALSE(m_client.DocValue(QStringLiteral("DispText"), {QStringLiteral("35/40"),
+                                                                  QStringLiteral("139/45/00000"), blanks})
+                     .toBool());
+    EXPECT_EQ(Pixel(second), qRgb(192, 192, 192));
+}
+
+TEST_F(AutomationHere, AStartForAutomationStaysHiddenUntilShowWindow)
+{
+    ProgramRun run({"/Automation"});
+    ASSERT_TRUE(Start(run));
+    EXPECT_FALSE(m_frame->IsWindowVisible());
+    EXPECT_EQ(m_client.Doc(QStringLiteral("ShowWindow")).type(), QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+}
+
+// A client subscribed to the document's signals: gdbus, as a user would
+// watch them.
+class SignalWatcher {
+public:
+    SignalWatcher()
+    {
+        m_monitor.setProgram(QStringLiteral("gdbus"));
+        m_monitor.setArguments({QStringLiteral("monitor"), QStringLiteral("--address"), g_bus->Address(),
+                                QStringLiteral("--dest"), kName, QStringLiteral("--object-path"), kDocument});
+        m_monitor.start();
+        // It tells whom it watches once it listens.
+        wintest::PumpUntil([this] { return Read().contains(QStringLiteral("is owned by")); }, 30000);
+    }
+    ~SignalWatcher()
+    {
+        m_monitor.kill();
+        m_monitor.waitForFinished();
+    }
+    const QString& Read()
+    {
+        m_text += QString::fromUtf8(m_monitor.readAllStandardOutput());
+        return m_text;
+    }
+    int Count(const QString& what) { return static_cast<int>(Read().count(what)); }
+
+private:
+    QProcess m_monitor;
+    QString m_text;
+};
+
+TEST_F(AutomationHere, APressOnTheMapIsSignalledUntilTheEventWindowIsCleared)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    SignalWatcher watcher;
+    const QPoint at(Map()->width() / 2, Map()->height() / 2);
+    const QString signal = QStringLiteral("EventMessage (7, int16 1124)");
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("SetEventWindow"), {7, Short(1124)}).toBool());
+    Press(at);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return watcher.Count(signal) == 1; }, 30000)) << watcher.Read().toStdString();
+    // Cleared, a press tells nothing: only the press after the next
+    // SetEventWindow comes, as the second signal.
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("SetEventWindow"), {0, Short(1124)}).toBool());
+    Press(at);
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("SetEventWindow"), {7, Short(1124)}).toBool());
+    Press(at);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return watcher.Count(signal) == 2; }, 30000)) << watcher.Read().toStdString();
+    EXPECT_EQ(watcher.Count(QStringLiteral("EventMessage")), 2);
+}
+
+} // namespace

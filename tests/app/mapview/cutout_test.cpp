@@ -1,0 +1,149 @@
+// The map cut-out in the program on the sample atlas: a band dragged over
+// Yokohama is cut out as "横浜港", which joins the area menu and the index,
+// shows the same map at the same place as the atlas, and goes again -
+// folder, menu entry and index line - when it is deleted.
+
+#include "sampleprogramtest.h"
+
+#include "app/export/cutoutdlg.h"
+#include "app/menuholding.h"
+#include "foundation/arcmsec.h"
+#include "platform/files/nativepath.h"
+#include "platform/profile/profile.h"
+#include "platform/text/cp932.h"
+#include "support/dialogdriver.h"
+#include "support/listchoice.h"
+#include "support/tempfolder.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932Literal;
+using platform::text::Cp932ToUtf8;
+
+const char* const kName = "横浜港";
+
+class CutOutProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        // Cut-outs go to the current directory; the index to the user's.
+        m_previous = std::filesystem::current_path();
+        std::filesystem::current_path(m_saveDir.Path());
+        WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini");
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return IDYES;
+        });
+        ASSERT_TRUE(Start(m_run));
+    }
+    void TearDown() override
+    {
+        m_run.Close();
+        SetMessageBoxAnswerer(nullptr);
+        std::filesystem::current_path(m_previous);
+    }
+
+    const QImage& Shown() const
+    {
+        QCoreApplication::sendPostedEvents();
+        Map().UpdateWindow();
+        return *Map().GetBackingImage();
+    }
+    std::vector<std::string> AreaMenu() const { return MenuHolding(m_frame, 40940); }
+    bool MenuHas(const std::string& text) const
+    {
+        const auto menu = AreaMenu();
+        return std::any_of(menu.begin(), menu.end(), [&](const std::string& item) {
+            return item.size() >= text.size() && item.compare(item.size() - text.size(), text.size(), text) == 0;
+        });
+    }
+    UINT MenuCommand(const std::string& text) const
+    {
+        for (const std::string& item : AreaMenu())
+            if (item.ends_with(text))
+                return static_cast<UINT>(std::stoul(item));
+        return 0;
+    }
+    CCutOutDialog* Dialog() const { return m_doc->m_pCutOutHost->GetDialog(); }
+    std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
+
+    ProgramRun m_run;
+    TempFolder m_saveDir;
+    std::filesystem::path m_previous;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    const LONG scale = Map().GetLayerScale();
+    const QImage atlas = Shown().copy();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    const POINT centreGround = GroundAt({centre.x(), centre.y()});
+
+    // The band, dragged in selection mode round the centre.
+    m_frame->SendMessage(WM_COMMAND, 32791);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+
+    m_frame->SendMessage(WM_COMMAND, 32812);
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
+    wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_TRUE(MenuHas(kName)) << ::testing::PrintToString(AreaMenu());
+    const std::filesystem::path folder = m_saveDir.Path() / kName;
+    EXPECT_TRUE(std::filesystem::exists(folder / "Kivbook.srl"));
+
+    // The cut-out shows the same map at the same place.
+    const UINT command = MenuCommand(kName);
+    ASSERT_NE(command, 0u);
+    m_frame->SendMessage(WM_COMMAND, command);
+    EXPECT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), kName);
+    ASSERT_TRUE(m_doc->MoveMapTo(MsecToLatLong(centreGround.x, centreGround.y), lmNoChange, scale));
+    EXPECT_EQ(Map().GetLayerScale(), scale);
+    // The window may have another size now (the layer bar has fewer
+    // layers): the map round the same ground is compared.
+    const QImage cut = Shown();
+    const POINT landed = PixelOf(centreGround);
+    const QPoint cutCentre(landed.x, landed.y);
+    int differing = 0;
+    for (int y = -60; y < 60; ++y)
+        for (int x = -80; x < 80; ++x)
+            differing += cut.pixel(cutCentre + QPoint(x, y)) != atlas.pixel(centre + QPoint(x, y));
+    EXPECT_EQ(differing, 0);
+
+    // Closing the dialog writes the index with the cut-out.
+    wintest::Click(dialog, IDCANCEL);
+    EXPECT_NE(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+
+    // Back on the atlas, the cut-out is deleted from the dialog.
+    m_frame->SendMessage(WM_COMMAND, 40940);
+    m_frame->SendMessage(WM_COMMAND, 32812);
+    ASSERT_NE(Dialog(), nullptr);
+    dialog = Dialog()->GetWidget();
+    wintest::ChooseLine(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST), QString::fromUtf8(kName));
+    wintest::Click(dialog, CCutOutDialog::IDC_DELETE);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(MenuHas(kName));
+    wintest::Click(dialog, IDCANCEL);
+    EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+}
+
+} // namespace
