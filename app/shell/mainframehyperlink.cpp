@@ -1,4 +1,4 @@
-// The main frame's part in hyperlinks: the texts used when the map is
+// What the main frame does for hyperlinks: the texts used when the map is
 // copied as a hyperlink (32825), the place handed over by a second start
 // for a link, and the selected search result that 32879 copies.
 

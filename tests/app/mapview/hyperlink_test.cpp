@@ -312,6 +312,23 @@ TEST_F(HyperlinkProgramTest, ASecondStartHandsItsLinkToTheRunningProgram)
     EXPECT_GT(CountOf(Shown(), kLinkMagenta), 0);
 }
 
+// Started for a link with no program running, the program shows the place
+// once its map is ready, its frame shown and active.
+TEST_F(SampleProgramTest, AStartForALinkShowsThePlaceOnceTheMapIsReady)
+{
+    const std::string document = QCoreApplication::applicationDirPath().toStdString() + "/Kiv.rdd";
+    ProgramRun run({CString((document + "#" + Cp932Literal("庭園") + "," + kGardensPlace).c_str())});
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(m_doc->GetPathName(), CString()) << "no file opened";
+    EXPECT_TRUE(m_doc->m_bFirstNavigation);
+    EXPECT_FALSE(m_doc->OnIdle());
+    EXPECT_FALSE(m_doc->m_bFirstNavigation);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+    EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("庭園").c_str()));
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+}
+
 } // namespace
 
 #include "hyperlink_test.moc"
