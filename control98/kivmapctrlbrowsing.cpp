@@ -4,9 +4,8 @@
 
 #include "kivmapctrl.h"
 
-#include "propertychoices.h"
+#include "foundation/propertychoices.h"
 
-#include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
 #include <span>
@@ -24,49 +23,26 @@ std::span<const char* const> NamesOf(DISPID dispid)
     }
 }
 
-// "<value> - <name>", as the browser lists it.
-CString ChoiceText(int value, const char* name)
-{
-    CString text;
-    text.Format("%d - %s", value, platform::text::Cp932Literal(name).c_str());
-    return text;
-}
-
 } // namespace
 
 BOOL CKivMapCtrl::OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray)
 {
-    const std::span<const char* const> names = NamesOf(dispid);
-    if (names.empty())
-        return COleControl::OnGetPredefinedStrings(dispid, pStringArray, pCookieArray);
-    for (size_t value = 0; value < names.size(); ++value) {
-        pStringArray->Add(ChoiceText(static_cast<int>(value), names[value]));
-        pCookieArray->Add(static_cast<DWORD>(value));
-    }
-    return TRUE;
+    return ListPropertyChoices(NamesOf(dispid), pStringArray, pCookieArray) ||
+           COleControl::OnGetPredefinedStrings(dispid, pStringArray, pCookieArray);
 }
 
 BOOL CKivMapCtrl::OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut)
 {
-    const std::span<const char* const> names = NamesOf(dispid);
-    if (dwCookie >= names.size())
-        return COleControl::OnGetPredefinedValue(dispid, dwCookie, lpvarOut);
-    VariantClear(lpvarOut);
-    lpvarOut->vt = VT_I2;
-    lpvarOut->iVal = static_cast<SHORT>(dwCookie);
-    return TRUE;
+    return PropertyChoiceValue(NamesOf(dispid), dwCookie, lpvarOut) ||
+           COleControl::OnGetPredefinedValue(dispid, dwCookie, lpvarOut);
 }
 
+// A value that has no name (a fill style the engine took as it came) is
+// shown as the framework shows it.
 BOOL CKivMapCtrl::OnGetDisplayString(DISPID dispid, CString& strValue)
 {
-    const std::span<const char* const> names = NamesOf(dispid);
     const int value = dispid == DISPID_APPEARANCE ? GetAppearance() : GetFillStyle();
-    // A value that has no name (a fill style the engine took as it came)
-    // is shown as the framework shows it.
-    if (value < 0 || static_cast<size_t>(value) >= names.size())
-        return COleControl::OnGetDisplayString(dispid, strValue);
-    strValue = ChoiceText(value, names[static_cast<size_t>(value)]);
-    return TRUE;
+    return PropertyChoiceText(NamesOf(dispid), value, strValue) || COleControl::OnGetDisplayString(dispid, strValue);
 }
 
 } // namespace control98

@@ -1,7 +1,7 @@
 #include "kivmappropageshape.h"
 
 #include "kivpagecontrols.h"
-#include "propertychoices.h"
+#include "foundation/propertychoices.h"
 
 #include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"

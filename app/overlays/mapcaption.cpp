@@ -1,5 +1,6 @@
 #include "mapcaption.h"
 
+#include "maptextfont.h"
 #include "overlayresourceids.h"
 
 #include "platform/gdi/dc.h"
@@ -12,41 +13,7 @@
 namespace {
 
 // The caption and scale-bar font: a character u pixels wide, 2u high.
-LOGFONT CaptionFont(int u)
-{
-    LOGFONT font{};
-    font.lfHeight = 2 * u;
-    font.lfWidth = u;
-    font.lfWeight = 600;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    font.lfOutPrecision = OUT_TT_PRECIS;
-    font.lfClipPrecision = CLIP_LH_ANGLES;
-    font.lfQuality = DEFAULT_QUALITY;
-    font.lfPitchAndFamily = FF_MODERN | VARIABLE_PITCH;
-    return font;
-}
-
-// Selects the font for as long as it lives, then puts the previous one back.
-class CSelectedFont {
-public:
-    CSelectedFont(CDC* pDC, const LOGFONT& logFont) : m_pDC(pDC)
-    {
-        m_font.CreateFontIndirect(&logFont);
-        m_pOldFont = m_pDC->SelectObject(&m_font);
-    }
-    ~CSelectedFont()
-    {
-        if (m_pOldFont)
-            m_pDC->SelectObject(m_pOldFont);
-    }
-    CSelectedFont(const CSelectedFont&) = delete;
-    CSelectedFont& operator=(const CSelectedFont&) = delete;
-
-private:
-    CDC* m_pDC;
-    CFont m_font;
-    CFont* m_pOldFont = nullptr;
-};
+LOGFONT CaptionFont(int u) { return MapTextFont(2 * u, u); }
 
 void DrawUnclipped(CDC* pDC, const CString& text, CRect box, UINT align)
 {

@@ -37,6 +37,10 @@ public:
     HGLOBAL BitmapToDib(CDC* pDC, CBitmap* pBitmap, const CRect& rect, CPalette* pPalette, int nResolution,
                         BOOL bFileHeader);
 
+    // Puts back into pMemDC what this tool's bitmap replaced there, for a
+    // context ended without BitmapToDib.
+    void Release(CDC* pMemDC) { SelectReplacedBack(pMemDC); }
+
     // The size in bytes of the colour table of the last DIB made (8, 64,
     // 1024 or 0).
     int GetColorTableSize() const { return m_nColorTableSize; }

@@ -59,6 +59,7 @@ BEGIN_COMMAND_MAP(CKivApp, CWinApp)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
 END_COMMAND_MAP()
 
 CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }

@@ -17,6 +17,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/menu.h"
 #include "platform/win/messages.h"
@@ -51,6 +52,11 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(32793, OnUpdateScaleRulers)
     ON_COMMAND(ID_BOOKMARK_HIDE, OnBookmarkHide)
     ON_UPDATE_COMMAND_UI(ID_BOOKMARK_HIDE, OnUpdateBookmarkHide)
+    ON_COMMAND(32792, OnPrintSettings)
+    ON_UPDATE_COMMAND_UI(32792, OnUpdatePrintSettings)
+    ON_COMMAND(32840, OnPrintSettingsAgain)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
 END_COMMAND_MAP()
 
 namespace {

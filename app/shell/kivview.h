@@ -9,6 +9,8 @@
 // its window. User-interface thread only.
 
 #include "app/overlays/dragtracker.h"
+#include "app/overlays/memorybitmap.h"
+#include "app/overlays/printjob.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/cstring.h"
@@ -27,7 +29,7 @@ enum : UINT {
     WM_KIV_SUBMAP_MOVE = 0x45C,
 };
 
-class CKivView : public CView {
+class CKivView : public CView, public IPrintView {
     DECLARE_DYNCREATE(CKivView)
     DECLARE_EVENTSINK_MAP()
     DECLARE_COMMAND_MAP()
@@ -39,7 +41,17 @@ public:
 
     // The program's marks over the map, on a device context of the
     // control's window.
-    void DrawOverlays(CDC* pDC);
+    void DrawOverlays(CDC* pDC) override;
+    CView* GetPrintView() override { return this; }
+
+    // Printing (kivviewprint.cpp).
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo) override;
+    // The off-screen pictures of the map: print bands, the clipboard copy.
+    CMemoryBitmap m_memoryBitmap;
     // The view and the control repainted.
     void InvalidateAll(BOOL bErase);
     // Brings the location map to the main map's centre when it shows the
@@ -140,6 +152,15 @@ private:
     // No area selected: the frame's selection ends and the corners go.
     void DropSelection();
     LRESULT OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord);
+    // The print settings (32792: a fresh setup, 32840: shown again), print
+    // and preview (kivviewprint.cpp).
+    void OnPrintSettings();
+    void OnPrintSettingsAgain();
+    void OnUpdatePrintSettings(CCmdUI* pCmdUI);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // After a print or preview that the settings started, they come back.
+    void ReopenPrintSettings();
 
     BOOL m_bInitialUpdate = FALSE;
     // The mouse point in the control's window, as the overlays take it.
@@ -162,4 +183,9 @@ private:
     // The last left click (milliseconds of arc).
     LONG m_nClickLatitude = 0;
     LONG m_nClickLongitude = 0;
+    // The print settings come back after printing, or after the preview;
+    // the scale rulers' visibility before a preview hid them.
+    BOOL m_bReopenPrintSettings = FALSE;
+    BOOL m_bReopenAfterPreview = FALSE;
+    BOOL m_bSavedScaleRulers = FALSE;
 };

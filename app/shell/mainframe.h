@@ -17,10 +17,12 @@
 
 #include "app/export/exifinfodlg.h"
 #include "app/overlays/measuredlg.h"
+#include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 
+#include "foundation/insertmediadlg.h"
 #include "foundation/latlong.h"
 
 #include "platform/win/framewnd.h"
@@ -126,6 +128,20 @@ public:
     // Ends any selection of the map and lets the user start one with the
     // message bar's mode button.
     void StartMapSelection();
+
+    // The print setup (mainframeprint.cpp): a fresh setup and the sheet
+    // shown again end with the sheet's result (the print command it chose,
+    // 1 for closed, 0 without a map), after which the chosen command is
+    // posted; print and preview make the job's bands at once: 1 when they
+    // are ready, else 0.
+    enum { kFreshSetup = 0, kPrint = 1, kPreview = 2, kSetupAgain = 3 };
+    int DoPrintSetup(int nWay);
+    // The print job with the application's print settings; the modeless
+    // message dialog of its errors; the block under the map's centre at
+    // the last fresh setup.
+    CPrintJob m_printJob;
+    CInsertMediaDlg m_dlgPrintMessage;
+    CKivPage* m_pLastCenterBlock = nullptr;
 
     // The page bookmarks (41120 + n): the named views the user registers,
     // listed in their menu and shown by the document's hierarchy items.
@@ -251,7 +267,11 @@ private:
     // The search settings stored in the profiles of the control's areas.
     void ClearAreaSearchSettings();
 
+    // The book of the area printed, opened in the catalogue once.
+    CKivBook* OpenPrintBook(const CString& areaCode);
+
     CMenu m_menu;
+    CString m_strPrintBook;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
 };

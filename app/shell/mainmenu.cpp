@@ -9,7 +9,7 @@ namespace {
 constexpr MenuLine kMainMenu[] = {
     {0, 0, "ファイル(&F)"},
     {1, ID_FILE_OPEN, "写真を開く(&O)..."},
-    {1, ID_FILE_PRINT, "印刷(&P)..."},
+    {1, 32792, "印刷(&P)..."},
     {1, ID_FILE_PRINT_SETUP, "印刷設定(&R)..."},
     {1, 0, nullptr},
     {1, ID_APP_EXIT, "終了(&X)"},

@@ -12,6 +12,7 @@
 #include "foundation/kivbook.h"
 
 #include "platform/core/stdiofile.h"
+#include "platform/win/messages.h"
 #include "platform/files/fileattributes.h"
 
 #include <algorithm>
@@ -82,6 +83,8 @@ BOOL CKivControlModule::InitInstance()
     m_nEdition = 0;
     m_pBookShelf.reset();
     m_pMediaDlg.reset();
+    m_nIconDataReady = RegisterWindowMessage("WM_ICONDATAREADY");
+    m_nIconProgress = RegisterWindowMessage("WM_ICONPROGRESS");
     return initialised;
 }
 
@@ -189,6 +192,12 @@ void CKivControlModule::RemoveAreaHolder(CKivAreaHolder* holder)
     const auto found = std::find(m_holders.begin(), m_holders.end(), holder);
     if (found != m_holders.end())
         m_holders.erase(found);
+}
+
+void CKivControlModule::CloseNotice()
+{
+    if (m_pMediaDlg && m_pMediaDlg->GetSafeHwnd() && m_pMediaDlg->IsWindowVisible())
+        m_pMediaDlg->PostMessage(WM_CLOSE);
 }
 
 BOOL CKivControlModule::BuildShelf(const char* keyPath, const char* group, const char* valueName, const char* subKey)

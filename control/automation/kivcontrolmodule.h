@@ -32,7 +32,8 @@ public:
     explicit CKivControlModule(COleModuleState& module = AfxGetOleModuleState());
     ~CKivControlModule() override;
 
-    // No shared data yet, edition 0.
+    // No shared data yet, edition 0; the icon caches' two window messages
+    // registered by name, before any control is made.
     BOOL InitInstance() override;
     // Frees the shared data first.
     int ExitInstance() override;
@@ -63,10 +64,15 @@ public:
     // Null until the shared data is built and after it is freed.
     CKivBookShelf* GetBookShelf() const override { return m_pBookShelf.get(); }
     CInsertMediaDlg* GetMediaDlg() const { return m_pMediaDlg.get(); }
+    // "WM_ICONDATAREADY" and "WM_ICONPROGRESS".
+    UINT GetIconDataReadyMessage() const { return m_nIconDataReady; }
+    UINT GetIconProgressMessage() const { return m_nIconProgress; }
 
     // A live engine; the list does not own it.
     void AddAreaHolder(CKivAreaHolder* holder) override;
     void RemoveAreaHolder(CKivAreaHolder* holder) override;
+    // The insert-media dialog is the module's modeless notice.
+    void CloseNotice() override;
 
     // The shelf of the installation below the key (with "\subKey"), whose
     // value names its environment INI file: built when there is none, else
@@ -97,6 +103,8 @@ private:
     std::unique_ptr<CInsertMediaDlg> m_pMediaDlg;
     std::vector<CKivAreaHolder*> m_holders;
     int m_nAreasClosed = 0;
+    UINT m_nIconDataReady = 0;
+    UINT m_nIconProgress = 0;
 };
 
 // The module object of the calling module, or null before it is built and

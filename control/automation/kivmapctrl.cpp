@@ -1,7 +1,22 @@
 #include "kivmapctrl.h"
 
+#include "kivcontrolmodule.h"
+
+#include "control/engine/kivmapengine.h"
+#include "control/engine/kivmapview.h"
+#include "control/engine/mapscroller.h"
+
+#include "foundation/kivlayer.h"
+#include "foundation/kivpage.h"
+#include "foundation/saturatedtrunc.h"
+
+#include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
+#include "platform/text/cp932.h"
+#include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
+
+#include <optional>
 
 namespace vstrnct2 {
 
@@ -12,6 +27,26 @@ constexpr UINT IDB_TOOLBOX = 1;
 // Activate when visible, set the client site first, inside-out, can't
 // link inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
+constexpr DWORD kVersion = MAKELONG(1, 1);
+// An area code the control cannot show (321 of the control range).
+constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
+constexpr DISPID kReadyStateChange = -609;
+constexpr LONG kReadyStateComplete = 4;
+
+// The text of a refused area code: the edition that has the area, or the
+// code itself.
+CString RefusalText(const CString& code)
+{
+    const CString edition = CKivMapEngine::AreaCodeToName(code);
+    CString text;
+    if (!edition.IsEmpty())
+        text.Format(platform::text::Cp932Literal("この地域をご覧になるためにはヴィストラーノ%s版が必要です。").c_str(),
+                    edition.GetString());
+    else
+        text.Format(platform::text::Cp932Literal("この地域 [ %s ] はこの環境では使用できません。").c_str(),
+                    code.GetString());
+    return text;
+}
 
 } // namespace
 
@@ -25,16 +60,392 @@ BOOL CKivMapCtrl::CKivMapCtrlFactory::UpdateRegistry(BOOL bRegister)
     return AfxOleUnregisterClass(m_clsid, m_strProgID);
 }
 
-const CDispatchMap* CKivMapCtrl::GetDispatchMap() const
+BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "AreaCode", dispidAreaCode, GetAreaCode, SetAreaCode, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "AreaCollect", dispidAreaCollect, GetAreaCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerCollect", dispidLayerCollect, GetLayerCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerScale", dispidLayerScale, GetLayerScale, SetLayerScale, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ScrollBar", dispidScrollBar, GetScrollBarProperty, SetScrollBar, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "MouseScroll", dispidMouseScroll, GetMouseScroll, SetMouseScroll, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ContextMenu", dispidContextMenu, GetContextMenu, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "IsScrolling", dispidIsScrolling, GetIsScrolling, SetNotSupported, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisibleText", dispidVisibleText, GetVisibleText, SetVisibleText, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisiblePolyline", dispidVisiblePolyline, GetVisibleFigure, SetVisibleFigure,
+                        VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisiblePolygon", dispidVisiblePolygon, GetVisibleFigure, SetVisibleFigure,
+                        VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LineWidth", dispidLineWidth, GetLineWidth, SetLineWidth, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "FillStyle", dispidFillStyle, GetFillStyle, SetFillStyle, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LineColor", dispidLineColor, GetLineColor, SetLineColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "FillColor", dispidFillColor, GetFillColor, SetFillColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "HatchColor", dispidHatchColor, GetHatchColor, SetHatchColor, VT_I4)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PaletteCollect", dispidPaletteCollect, GetPaletteCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PaletteID", dispidPaletteID, GetPaletteID, SetPaletteID, VT_I2)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "BitmapMagnify", dispidBitmapMagnify, GetBitmapMagnify, SetBitmapMagnify, VT_R8)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "UserAreaCollect", dispidUserAreaCollect, GetUserAreaCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "PageTitle", dispidPageTitle, GetPageTitle, SetNotSupported, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "DetailedArea", dispidDetailedArea, GetDetailedAreaProperty, SetDetailedArea,
+                        VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "IconCollect", dispidIconCollect, GetIconCollect, SetNotSupported, VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "VisibleFigure", dispidVisibleFigure, GetVisibleFigure, SetVisibleFigure, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "SearchCollect", dispidSearchCollect, GetSearchCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "MPSControler", dispidMPSControler, GetMPSControler, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "SpecUse", dispidSpecUse, GetSpecUse, SetSpecUse, VT_BSTR)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "LimitMagnify", dispidLimitMagnify, GetLimitMagnify, SetLimitMagnify, VT_R8)
+    // The name the control's own name table answers for property 25.
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "SearchObject", dispidSearchCollect, GetSearchCollect, SetNotSupported,
+                        VT_DISPATCH)
+    DISP_STOCKPROP_APPEARANCE()
+    DISP_STOCKPROP_ENABLED()
+    DISP_STOCKPROP_BORDERSTYLE()
+    DISP_STOCKPROP_HWND()
+END_DISPATCH_MAP()
+
+BEGIN_EVENT_MAP(CKivMapCtrl, DIID__DVstrnMap2Events)
+    EVENT_STOCK_MOUSEDOWN()
+    EVENT_STOCK_MOUSEUP()
+    EVENT_STOCK_MOUSEMOVE()
+    EVENT_STOCK_DBLCLICK()
+    EVENT_CUSTOM_ID("Paint", eventidPaint, VTS_NONE)
+    EVENT_CUSTOM_ID("AreaChanged", eventidAreaChanged, VTS_BSTR VTS_BSTR)
+    EVENT_CUSTOM_ID("LayerChanged", eventidLayerChanged, VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("PaletteChanged", eventidPaletteChanged, VTS_I2 VTS_I2)
+    EVENT_CUSTOM_ID("PreMouseDown", eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("PageChanged", eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR)
+    EVENT_CUSTOM_ID("PickText", eventidPickText, VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("PickPolyline", eventidPickPolyline, VTS_I4)
+    EVENT_CUSTOM_ID("PickPolygon", eventidPickPolygon, VTS_I4)
+    EVENT_CUSTOM_ID("MapScroll", eventidMapScroll, VTS_R8 VTS_R8)
+    EVENT_CUSTOM_ID("PickFigure", eventidPickFigure, VTS_I4 VTS_I4)
+    EVENT_CUSTOM_ID("MPSCommandReady", eventidMPSCommandReady, VTS_BSTR)
+    EVENT_CUSTOM_ID("MPSCommandExecuted", eventidMPSCommandExecuted, VTS_BSTR)
+    EVENT_CUSTOM_ID("MPSPickReady", eventidMPSPickReady, VTS_BSTR)
+    EVENT_CUSTOM_ID("MPSInputReady", eventidMPSInputReady, VTS_BSTR)
+    EVENT_CUSTOM_ID("ReadyStateChange", kReadyStateChange, VTS_I4)
+END_EVENT_MAP()
+
+std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 {
-    static constexpr CDispatchMap kNone{DIID__DVstrnMap2, nullptr, 0};
-    return &kNone;
+    static constexpr CLSID kPages[] = {CLSID_VstrnMap2PropPage, CLSID_VstrnMap2PropPageShape, CLSID_StockColorPage};
+    return kPages;
 }
 
-const CDispatchMap* CKivMapCtrl::GetEventMap() const
+CKivMapCtrl::CKivMapCtrl()
 {
-    static constexpr CDispatchMap kNone{DIID__DVstrnMap2Events, nullptr, 0};
-    return &kNone;
+    CKivControlModule* const module = GetControlModule();
+    module->InitSharedData();
+    m_pEngine = std::make_unique<CKivMapEngine>(module, this, &m_objects);
+}
+
+CKivMapCtrl::~CKivMapCtrl()
+{
+    m_pView.reset();
+    m_pEngine.reset();
+}
+
+// ---------------------------------------------------------------------------
+// What the engine and the view ask
+
+BOOL CKivMapCtrl::GetClientRect(RECT* rect)
+{
+    if (!m_hWnd)
+        return FALSE;
+    CWnd::GetClientRect(rect);
+    return TRUE;
+}
+
+void CKivMapCtrl::FireLayerChanged(LONG oldScale, LONG newScale)
+{
+    FireEvent(eventidLayerChanged, VTS_I4 VTS_I4, oldScale, newScale);
+}
+
+void CKivMapCtrl::FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                                  const CString& newTitle)
+{
+    FireEvent(eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR, oldPage, oldTitle, newPage, newTitle);
+}
+
+void CKivMapCtrl::FireAreaChanged(const CString& oldCode, const CString& newCode)
+{
+    FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, newCode);
+}
+
+void CKivMapCtrl::FireMapScroll(double x, double y)
+{
+    FireEvent(eventidMapScroll, VTS_R8 VTS_R8, x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+CString CKivMapCtrl::GetAreaCode() const { return m_pEngine->GetAreaCode(); }
+
+void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
+{
+    const CString oldCode = m_pEngine->GetAreaCode();
+    CString code = areaCode ? areaCode : "";
+    BOOL changed = FALSE;
+    if (code.IsEmpty()) {
+        changed = m_pEngine->CloseArea();
+    } else {
+        if (!m_pEngine->IsValidAreaCode(code))
+            ThrowError(kAreaRefused, RefusalText(code.MakeUpper()));
+        changed = m_pEngine->SetArea(code);
+    }
+    if (!changed)
+        return;
+    m_pEngine->InitAreaView();
+    ApplyScrollSettings();
+    if (m_pView)
+        m_pView->RealizePalette(TRUE);
+    Invalidate(FALSE);
+    BoundPropertyChanged(dispidAreaCode);
+    FireAreaChanged(oldCode, m_pEngine->GetAreaCode());
+    SetModifiedFlag();
+}
+
+void CKivMapCtrl::ApplyScrollSettings()
+{
+    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
+        scroller->SetBarsEnabled(m_bScrollBar);
+        scroller->UpdateScrollBars();
+    }
+    m_pEngine->SetMouseScroll(m_bMouseScroll);
+}
+
+IDispatch* CKivMapCtrl::GetAreaCollect() { return m_pEngine->GetAreaCollect(); }
+IDispatch* CKivMapCtrl::GetLayerCollect() { return m_pEngine->GetLayerCollect(); }
+IDispatch* CKivMapCtrl::GetContextMenu() { return m_pEngine->GetContextMenu(); }
+IDispatch* CKivMapCtrl::GetPaletteCollect() { return m_pEngine->GetPaletteCollect(); }
+IDispatch* CKivMapCtrl::GetUserAreaCollect() { return m_pEngine->GetUserAreaCollect(); }
+IDispatch* CKivMapCtrl::GetIconCollect() { return m_pEngine->GetIconCollect(); }
+IDispatch* CKivMapCtrl::GetSearchCollect() { return m_pEngine->GetSearch(); }
+IDispatch* CKivMapCtrl::GetMPSControler() { return m_pEngine->GetScriptController(); }
+
+LONG CKivMapCtrl::CurrentLayerScale() const
+{
+    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+LONG CKivMapCtrl::GetLayerScale() const { return CurrentLayerScale(); }
+
+void CKivMapCtrl::SetLayerScale(LONG scale)
+{
+    const LONG oldScale = CurrentLayerScale();
+    if (!m_pEngine->SetLayerScale(scale))
+        return;
+    BoundPropertyChanged(dispidLayerScale);
+    FireLayerChanged(oldScale, scale);
+    SetModifiedFlag();
+}
+
+void CKivMapCtrl::SetScrollBar(LONG scrollBar)
+{
+    const BOOL on = scrollBar ? TRUE : FALSE;
+    if (on == m_bScrollBar)
+        return;
+    m_bScrollBar = on;
+    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
+        scroller->SetBarsEnabled(on);
+        scroller->UpdateScrollBars();
+    }
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidScrollBar);
+}
+
+void CKivMapCtrl::SetMouseScroll(LONG mouseScroll)
+{
+    const BOOL on = mouseScroll ? TRUE : FALSE;
+    if (on == m_bMouseScroll)
+        return;
+    m_bMouseScroll = on;
+    m_pEngine->SetMouseScroll(on);
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidMouseScroll);
+}
+
+LONG CKivMapCtrl::GetIsScrolling() const { return m_pView ? m_pView->IsScrolling() : FALSE; }
+
+void CKivMapCtrl::SetVisibleText(SHORT mode)
+{
+    if (mode == m_nVisibleText)
+        return;
+    m_nVisibleText = mode;
+    m_pEngine->SetVisibleText(mode);
+    if (m_pView)
+        Invalidate(FALSE);
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidVisibleText);
+}
+
+// VisiblePolyline, VisiblePolygon and VisibleFigure are one flag, told to
+// the host as VisibleFigure.
+void CKivMapCtrl::SetVisibleFigure(LONG visible)
+{
+    const BOOL on = visible ? TRUE : FALSE;
+    if (on == m_bVisibleFigure)
+        return;
+    m_bVisibleFigure = on;
+    m_pEngine->SetVisibleFigure(on);
+    if (m_pView)
+        Invalidate(FALSE);
+    SetModifiedFlag();
+    BoundPropertyChanged(dispidVisibleFigure);
+}
+
+// The style of new figures: stored, and the control counts as modified.
+SHORT CKivMapCtrl::GetLineWidth() const { return m_pEngine->GetStyle().m_nLineWidth; }
+void CKivMapCtrl::SetLineWidth(SHORT width)
+{
+    m_pEngine->GetStyle().m_nLineWidth = width;
+    SetModifiedFlag();
+}
+SHORT CKivMapCtrl::GetFillStyle() const { return m_pEngine->GetStyle().m_nFillStyle; }
+void CKivMapCtrl::SetFillStyle(SHORT style)
+{
+    m_pEngine->GetStyle().m_nFillStyle = style;
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetLineColor() const { return m_pEngine->GetStyle().m_nLineColor; }
+void CKivMapCtrl::SetLineColor(LONG color)
+{
+    m_pEngine->GetStyle().m_nLineColor = color;
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetFillColor() const { return m_pEngine->GetStyle().m_nFillColor; }
+void CKivMapCtrl::SetFillColor(LONG color)
+{
+    m_pEngine->GetStyle().m_nFillColor = color;
+    SetModifiedFlag();
+}
+LONG CKivMapCtrl::GetHatchColor() const { return m_pEngine->GetStyle().m_nHatchColor; }
+void CKivMapCtrl::SetHatchColor(LONG color)
+{
+    m_pEngine->GetStyle().m_nHatchColor = color;
+    SetModifiedFlag();
+}
+
+SHORT CKivMapCtrl::GetPaletteID() const { return m_pEngine->GetPaletteID(); }
+
+void CKivMapCtrl::SetPaletteID(SHORT id)
+{
+    const SHORT oldId = m_pEngine->GetPaletteID();
+    if (!m_pEngine->SetPaletteID(id))
+        return;
+    if (m_pView)
+        m_pView->RealizePalette(TRUE);
+    BoundPropertyChanged(dispidPaletteID);
+    FireEvent(eventidPaletteChanged, VTS_I2 VTS_I2, oldId, id);
+    SetModifiedFlag();
+}
+
+double CKivMapCtrl::GetBitmapMagnify() const { return m_pEngine->GetBitmapMagnify(); }
+
+void CKivMapCtrl::SetBitmapMagnify(double magnification)
+{
+    if (m_pEngine->SetBitmapMagnify(magnification))
+        SetModifiedFlag();
+}
+
+CString CKivMapCtrl::GetPageTitle() const
+{
+    const CKivPage* page = m_pEngine->GetCurrentPage();
+    return page ? page->m_strTitle : CString();
+}
+
+void CKivMapCtrl::SetDetailedArea(LONG detailed)
+{
+    const BOOL on = detailed ? TRUE : FALSE;
+    if (on == m_bDetailedArea)
+        return;
+    m_bDetailedArea = on;
+    BoundPropertyChanged(dispidDetailedArea);
+    SetModifiedFlag();
+    if (m_pView)
+        Invalidate(FALSE);
+}
+
+CString CKivMapCtrl::GetSpecUse() const { return m_pEngine->GetSpecUse(); }
+void CKivMapCtrl::SetSpecUse(LPCTSTR name) { m_pEngine->SetSpecUse(name ? name : ""); }
+double CKivMapCtrl::GetLimitMagnify() const { return m_pEngine->GetMagnifyLimit(); }
+void CKivMapCtrl::SetLimitMagnify(double limit) { m_pEngine->SetMagnifyLimit(limit); }
+
+// ---------------------------------------------------------------------------
+// Persistence
+
+// The stock properties, then AreaCode, LayerScale, ScrollBar, MouseScroll,
+// BitmapMagnify, VisibleText, VisibleFigure, DetailedArea, LineColor,
+// LineWidth, FillColor, FillStyle and HatchColor.
+void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
+{
+    ExchangeVersion(pPX, kVersion);
+    COleControl::DoPropExchange(pPX);
+
+    CString areaCode = m_pEngine->GetAreaCode();
+    LONG layerScale = CurrentLayerScale();
+    double magnification = m_pEngine->GetBitmapMagnify();
+    CDrawStyle& style = m_pEngine->GetStyle();
+    OLE_COLOR lineColor = static_cast<OLE_COLOR>(style.m_nLineColor);
+    SHORT lineWidth = style.m_nLineWidth;
+    OLE_COLOR fillColor = static_cast<OLE_COLOR>(style.m_nFillColor);
+    SHORT fillStyle = style.m_nFillStyle;
+    OLE_COLOR hatchColor = static_cast<OLE_COLOR>(style.m_nHatchColor);
+    PX_String(pPX, "AreaCode", areaCode, "");
+    PX_Long(pPX, "LayerScale", layerScale, 0);
+    PX_Bool(pPX, "ScrollBar", m_bScrollBar, TRUE);
+    PX_Bool(pPX, "MouseScroll", m_bMouseScroll, TRUE);
+    PX_Double(pPX, "BitmapMagnify", magnification, 1.0);
+    PX_Short(pPX, "VisibleText", m_nVisibleText, 1);
+    PX_Bool(pPX, "VisibleFigure", m_bVisibleFigure, TRUE);
+    PX_Bool(pPX, "DetailedArea", m_bDetailedArea, FALSE);
+    PX_Color(pPX, "LineColor", lineColor, 0);
+    PX_Short(pPX, "LineWidth", lineWidth, 1);
+    PX_Color(pPX, "FillColor", fillColor, 0xFFFFFF);
+    PX_Short(pPX, "FillStyle", fillStyle, 0);
+    PX_Color(pPX, "HatchColor", hatchColor, 0);
+    if (!pPX->IsLoading())
+        return;
+
+    // A refused area keeps the area as it was; the other properties are
+    // taken all the same, and the refusal is raised at the end.
+    std::optional<COleDispatchException> refused;
+    try {
+        if (areaCode != m_pEngine->GetAreaCode())
+            SetAreaCode(areaCode);
+        if (layerScale != CurrentLayerScale())
+            SetLayerScale(layerScale);
+    } catch (const COleDispatchException& error) {
+        refused = error;
+    }
+    m_bScrollBar = m_bScrollBar ? TRUE : FALSE;
+    m_bMouseScroll = m_bMouseScroll ? TRUE : FALSE;
+    ApplyScrollSettings();
+    m_pEngine->SetBitmapMagnify(magnification);
+    m_pEngine->SetVisibleText(m_nVisibleText);
+    m_pEngine->SetVisibleFigure(m_bVisibleFigure);
+    style.m_nLineColor = static_cast<LONG>(lineColor);
+    style.m_nLineWidth = lineWidth;
+    style.m_nFillColor = static_cast<LONG>(fillColor);
+    style.m_nFillStyle = fillStyle;
+    style.m_nHatchColor = static_cast<LONG>(hatchColor);
+    if (IDispatch* icons = m_pEngine->GetIconCollect()) {
+        icons->Release();
+        CNamedIconCache* const cache = m_pEngine->GetIconCache();
+        if (cache && cache->GetIconID(0) != 0)
+            cache->RemoveAll();
+    }
+    if (m_nReadyState != kReadyStateComplete) {
+        m_nReadyState = kReadyStateComplete;
+        FireEvent(kReadyStateChange, VTS_I4, m_nReadyState);
+    }
+    if (refused)
+        throw *refused;
 }
 
 } // namespace vstrnct2

@@ -1,19 +1,163 @@
 #pragma once
-// The second-edition map control, "VstrnMap2.1", that hosts create by class.
-// Registered now with its final entries; it answers no property, method
-// or event yet. Reference counted; user-interface thread only.
+// The second-edition map control, "VstrnMap2.1", that hosts create by
+// class: a thin automation and window shell around its engine (the open
+// area, layer, palette, overlays and automation objects) and its view (the
+// map's painting and the window's input). It has the properties of
+// dispatch identifiers 1 to 28 and the stock ones, persists a few of them
+// (version 1.1), checks area codes, hands its window's mouse, wheel, keys
+// and timer to the view, and fires the control's events.
+//
+// The engine is made with the control and goes after the view. The
+// control builds the module's shared data when it is made. Reference
+// counted; apartment-threaded: user-interface thread only.
+
+#include "kivengineobjects.h"
+
+#include "control/engine/kivmapsite.h"
 
 #include "platform/com/objectfactory.h"
 #include "platform/com/olecontrol.h"
 
+#include <memory>
+
 namespace vstrnct2 {
 
-class CKivMapCtrl : public COleControl {
+class CKivMapEngine;
+class CKivMapView;
+
+class CKivMapCtrl : public COleControl, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
 public:
-    CKivMapCtrl() = default;
+    CKivMapCtrl();
+
+    // What the engine and the view ask of the control.
+    CWnd* GetWindow() override { return this; }
+    BOOL GetClientRect(RECT* rect) override;
+    BOOL AmbientUserMode() override { return COleControl::AmbientUserMode(); }
+    BOOL GetEnabled() override { return COleControl::GetEnabled(); }
+    BOOL GetScrollBar() override { return m_bScrollBar; }
+    BOOL GetDetailedArea() override { return m_bDetailedArea; }
+    // Where automatic scrolling began (client pixels), kept beside the
+    // view's scrolling state that IsScrolling reads; nothing else uses it.
+    void SetScrollOrigin(const POINT& origin) override { m_ptScrollOrigin = origin; }
+    void FireLayerChanged(LONG oldScale, LONG newScale) override;
+    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                         const CString& newTitle) override;
+    void FireAreaChanged(const CString& oldCode, const CString& newCode) override;
+    void FireMapScroll(double x, double y) override;
+
+protected:
+    // The view first, then the engine.
+    ~CKivMapCtrl() override;
+
+    // Version 1.1 (see the source for the order and the defaults).
+    void DoPropExchange(CPropExchange* pPX) override;
+    // In user mode the window shows only while the control is enabled.
+    void OnEnabledChanged() override;
+    // The map by the view and then the host's Paint; before the view, the
+    // picture of no area and no event.
+    void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
+    // The palette messages and the icon cache's registered messages.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
+    // The general and shape pages, then the stock colour page.
+    std::span<const CLSID> GetPropPageIDs() const override;
+    // Appearance and FillStyle offer their named values.
+    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
+    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
+    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
+
+    // The mouse: the view first, then the point recorded, then the
+    // framework's, which fires the stock events. A left press fires
+    // PreMouseDown (0, 0, 0, 0) before anything else; a double click fires
+    // PickText and PickFigure for what lies under it, then DblClick.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
+    void OnMButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // pt is on the screen; the delta reaches the view signed; handled.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+
+private:
+    // Properties.
+    CString GetAreaCode() const;
+    // An empty code closes the area; a code that cannot be shown raises
+    // 0x800A0141 naming the edition that has it, or the code, and nothing
+    // changes.
+    void SetAreaCode(LPCTSTR areaCode);
+    IDispatch* GetAreaCollect();
+    IDispatch* GetLayerCollect();
+    LONG GetLayerScale() const;
+    void SetLayerScale(LONG scale);
+    LONG GetScrollBarProperty() const { return m_bScrollBar; }
+    void SetScrollBar(LONG scrollBar);
+    LONG GetMouseScroll() const { return m_bMouseScroll; }
+    void SetMouseScroll(LONG mouseScroll);
+    IDispatch* GetContextMenu();
+    LONG GetIsScrolling() const;
+    SHORT GetVisibleText() const { return m_nVisibleText; }
+    void SetVisibleText(SHORT mode);
+    LONG GetVisibleFigure() const { return m_bVisibleFigure; }
+    void SetVisibleFigure(LONG visible);
+    SHORT GetLineWidth() const;
+    void SetLineWidth(SHORT width);
+    SHORT GetFillStyle() const;
+    void SetFillStyle(SHORT style);
+    LONG GetLineColor() const;
+    void SetLineColor(LONG color);
+    LONG GetFillColor() const;
+    void SetFillColor(LONG color);
+    LONG GetHatchColor() const;
+    void SetHatchColor(LONG color);
+    IDispatch* GetPaletteCollect();
+    SHORT GetPaletteID() const;
+    void SetPaletteID(SHORT id);
+    double GetBitmapMagnify() const;
+    void SetBitmapMagnify(double magnification);
+    IDispatch* GetUserAreaCollect();
+    CString GetPageTitle() const;
+    LONG GetDetailedAreaProperty() const { return m_bDetailedArea; }
+    void SetDetailedArea(LONG detailed);
+    IDispatch* GetIconCollect();
+    IDispatch* GetSearchCollect();
+    IDispatch* GetMPSControler();
+    CString GetSpecUse() const;
+    void SetSpecUse(LPCTSTR name);
+    double GetLimitMagnify() const;
+    void SetLimitMagnify(double limit);
+
+    LONG CurrentLayerScale() const;
+    // The scroll-bar and mouse-scroll settings handed to the scroller.
+    void ApplyScrollSettings();
+    // The point of a mouse message, or while the view holds the mouse the
+    // last screen point it saw, as the last mouse point.
+    void RecordPoint(CPoint point);
+
+    CKivEngineObjectFactory m_objects;
+    std::unique_ptr<CKivMapEngine> m_pEngine;
+    std::unique_ptr<CKivMapView> m_pView;  // with the window
+    BOOL m_bScrollBar = TRUE;
+    BOOL m_bMouseScroll = TRUE;
+    SHORT m_nVisibleText = 1;
+    BOOL m_bVisibleFigure = TRUE;
+    POINT m_ptMouse{0, 0};  // client pixels
+    BOOL m_bDetailedArea = FALSE;
+    POINT m_ptScrollOrigin{0, 0};
+    LONG m_nReadyState = 1;  // loading, until the properties are loaded
 };
 
 } // namespace vstrnct2

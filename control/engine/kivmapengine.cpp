@@ -249,6 +249,12 @@ CString CKivMapEngine::GetSearchFilePath() const
     return path;
 }
 
+CString CKivMapEngine::GetDataRoot() const
+{
+    const CKivCatalogEntry* entry = m_strAreaCode.IsEmpty() ? nullptr : EntryOf(m_pModule->GetBookShelf(), m_strAreaCode);
+    return entry ? entry->m_strDataRoot : CString();
+}
+
 // The current layer is the book's first layer (by "defscale"), or when no
 // layer has that scale, the first layer that has a block: a book whose
 // first scale matches no layer still opens.
@@ -340,6 +346,30 @@ void CKivMapEngine::SetMouseScroll(BOOL on)
 {
     if (m_pScroller)
         m_pScroller->SetLiveTracking(on);
+}
+
+SHORT CKivMapEngine::GetPaletteID() const
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf || !m_pCurrentPalette)
+        return -1;
+    for (size_t i = 0; i < shelf->m_palettes.size(); ++i)
+        if (shelf->m_palettes[i].get() == m_pCurrentPalette)
+            return static_cast<SHORT>(i);
+    return -1;
+}
+
+BOOL CKivMapEngine::SetPaletteID(SHORT id)
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf || id < 0 || static_cast<size_t>(id) >= shelf->m_palettes.size() ||
+        shelf->m_palettes[static_cast<size_t>(id)].get() == m_pCurrentPalette)
+        return FALSE;
+    m_pCurrentPalette = shelf->m_palettes[static_cast<size_t>(id)].get();
+    CWnd* window = m_pControl->GetWindow();
+    if (window && window->GetSafeHwnd())
+        window->Invalidate(TRUE);
+    return TRUE;
 }
 
 LRESULT CKivMapEngine::OnIconDataReady(WPARAM, LPARAM) { return 0; }

@@ -47,6 +47,7 @@ class CKivBookSource;
 class CKivEngineObjects;
 class CKivMapSite;
 class CMapCoord;
+class CMapObject;
 class CMapScroller;
 
 class CKivMapEngine : public CObject {
@@ -81,6 +82,9 @@ public:
     // The open area's search file (books before version 3) or database,
     // on the drive the user moved its CD-ROM to; empty without one.
     CString GetSearchFilePath() const;
+    // The root ("Q:\\") of the CD-ROM drive that holds the open area's data;
+    // empty when it lies on no CD-ROM or no area is open.
+    CString GetDataRoot() const;
 
     // After every change of area: the layer collection, a new scroller at
     // the book's first place and layer, and the first PageChanged.
@@ -129,7 +133,9 @@ public:
     BOOL SetBitmapMagnify(double magnification) { return ChangeBitmapMagnify(magnification, TRUE); }
     BOOL ChangeBitmapMagnify(double magnification, BOOL update);
     double GetBitmapMagnify() const { return m_dMagnify; }
+    // The most a layer's pages are enlarged by magnification (16.0 at first).
     double GetMagnifyLimit() const { return m_dMagnifyLimit; }
+    void SetMagnifyLimit(double limit) { m_dMagnifyLimit = limit; }
     BOOL IsScrollValid() const { return m_bScrollValid; }
 
     // Conversions; FALSE (or 0) without an open book.
@@ -166,6 +172,9 @@ public:
     CMapCoord* GetMapCoord() const;
     // The projection of the current layer's current block; null without.
     const CKivProjection* GetProjection() const;
+    // The position (degrees, longitudes as the projection gives them) under
+    // a window point with the current layer; false without one.
+    bool WindowToLatLong(const POINT& point, CLatLong& position) const;
     void SetMouseScroll(BOOL on);
 
     // The automation objects with a reference added; null when there is none.
@@ -179,6 +188,12 @@ public:
     IDispatch* GetScriptController() const;
     CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
+    // The current palette's ID, its place in the shelf's palette list; -1
+    // without one.
+    SHORT GetPaletteID() const;
+    // The palette of the ID made current and the window repainted; FALSE for
+    // an unknown ID or the current palette's.
+    BOOL SetPaletteID(SHORT id);
     void SetContextMenuPoint(const POINT& point) { m_ptMenu = point; }
     const POINT& GetContextMenuPoint() const { return m_ptMenu; }
 
@@ -193,6 +208,12 @@ public:
     CKivOverlayList& GetTextList() { return m_textList; }
     CKivOverlayList& GetFigureList() { return m_figureList; }
     CKivOverlayList& GetResultList() { return m_resultList; }
+    // The texts picked into the two selection slots and the picked figure;
+    // null for none.
+    CMapObject* GetSelectedText(int slot) const { return m_pSelectedText[slot]; }
+    void SetSelectedText(int slot, CMapObject* text) { m_pSelectedText[slot] = text; }
+    CMapObject* GetSelectedFigure() const { return m_pSelectedFigure; }
+    void SetSelectedFigure(CMapObject* figure) { m_pSelectedFigure = figure; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
@@ -241,8 +262,6 @@ private:
     // The width and height, in plane metres of the current layer's block,
     // of the rectangle of the two corners; false without a layer.
     bool PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const;
-    // The position under a window point with the current layer.
-    bool WindowToLatLong(const POINT& point, CLatLong& position) const;
     bool GetClientRect(RECT& rect) const;
     void Invalidate() const;
     LONG ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
@@ -270,6 +289,8 @@ private:
     CKivOverlayList m_textList;
     CKivOverlayList m_figureList;
     CKivOverlayList m_resultList;
+    CMapObject* m_pSelectedText[2] = {nullptr, nullptr};
+    CMapObject* m_pSelectedFigure = nullptr;
     LONG m_nVisibleText = 1;
     BOOL m_bVisibleFigure = TRUE;
     BOOL m_bVisibleResult = TRUE;

@@ -2,8 +2,9 @@
 // What the second-edition map engine asks of the objects around it, kept to
 // a few members each so that the engine runs in a test without a window,
 // the automation library or the module object:
-// - CKivMapSite, the control that owns the engine: its window and client
-//   area, its ambient state, and the events the engine fires;
+// - CKivMapSite, the control that owns the engine and the view: its window
+//   and client area, its ambient state and the properties the view reads,
+//   and the events the engine and the view fire;
 // - CKivBookSource, the control module: the shared book shelf, the counted
 //   opening and release of an area's book, the edition and the reload of
 //   the shared data, and the list of area holders;
@@ -41,11 +42,18 @@ public:
     // control is enabled.
     virtual BOOL AmbientUserMode() = 0;
     virtual BOOL GetEnabled() = 0;
+    // The ScrollBar and DetailedArea properties.
+    virtual BOOL GetScrollBar() = 0;
+    virtual BOOL GetDetailedArea() = 0;
+    // Where automatic scrolling began, in client pixels, at each of its steps.
+    virtual void SetScrollOrigin(const POINT& origin) = 0;
 
     virtual void FireLayerChanged(LONG oldScale, LONG newScale) = 0;
     virtual void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
                                  const CString& newTitle) = 0;
     virtual void FireAreaChanged(const CString& oldCode, const CString& newCode) = 0;
+    // The window centre in plane metres after the view scrolled.
+    virtual void FireMapScroll(double x, double y) = 0;
 
 protected:
     ~CKivMapSite() = default;
@@ -67,6 +75,9 @@ public:
     virtual void ReloadSharedData() = 0;
     virtual void AddAreaHolder(CKivAreaHolder* holder) = 0;
     virtual void RemoveAreaHolder(CKivAreaHolder* holder) = 0;
+    // Closes the modeless notice that asks for a book's disc, when it shows:
+    // a page was drawn, so the disc is there.
+    virtual void CloseNotice() = 0;
 
 protected:
     ~CKivBookSource() = default;

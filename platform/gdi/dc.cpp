@@ -359,7 +359,29 @@ void CDC::Prepare(QPainter& painter)
     m_drawn |= visible.boundingRect();
     painter.setClipRegion(visible);
     painter.setCompositionMode(ToCompositionMode(m_nROP2));
-    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
+    TranslateToLogical(painter);
+}
+
+void CDC::TranslateToLogical(QPainter& painter) const
+{
+    // The clip region is set first, in device pixels; the brush origin
+    // stays a device point.
+    painter.translate(-m_windowOrigin.x, -m_windowOrigin.y);
+    painter.setBrushOrigin(m_brushOrigin.x + m_windowOrigin.x, m_brushOrigin.y + m_windowOrigin.y);
+}
+
+QRect CDC::ToDevice(const QRect& rect) const { return rect.translated(-m_windowOrigin.x, -m_windowOrigin.y); }
+
+QPoint CDC::ToDevice(int x, int y) const { return QPoint(x - m_windowOrigin.x, y - m_windowOrigin.y); }
+
+CPoint CDC::SetWindowOrg(int x, int y) { return std::exchange(m_windowOrigin, CPoint(x, y)); }
+
+void CDC::DPtoLP(POINT* points, int count) const
+{
+    for (int i = 0; points && i < count; ++i) {
+        points[i].x += m_windowOrigin.x;
+        points[i].y += m_windowOrigin.y;
+    }
 }
 
 CGdiObject* CDC::SelectStockObject(int index)
@@ -389,20 +411,23 @@ int CDC::GetClipBox(RECT* rect) const
             *rect = RECT{0, 0, 0, 0};
         return RGN_ERROR;
     }
-    return RegionKind(Visible(), rect);
+    const int kind = RegionKind(Visible(), rect);
+    if (rect)
+        DPtoLP(reinterpret_cast<POINT*>(rect), 2);
+    return kind;
 }
 
 BOOL CDC::RectVisible(const RECT* rect) const
 {
     if (!rect)
         return FALSE;
-    const QRect area = ToQRect(*rect);
+    const QRect area = ToDevice(ToQRect(*rect));
     return !area.isEmpty() && Visible().intersects(area) ? TRUE : FALSE;
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom)
 {
-    m_clip = Visible().intersected(ToQRect(left, top, right, bottom));
+    m_clip = Visible().intersected(ToDevice(ToQRect(left, top, right, bottom)));
     m_bClip = true;
     return ClipKind();
 }
@@ -414,7 +439,7 @@ int CDC::IntersectClipRect(const RECT* rect)
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom)
 {
-    m_clip = Visible().subtracted(ToQRect(left, top, right, bottom));
+    m_clip = Visible().subtracted(ToDevice(ToQRect(left, top, right, bottom)));
     m_bClip = true;
     return ClipKind();
 }
@@ -438,7 +463,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom)
     QImage* surface = Surface();
     if (!surface)
         return FALSE;
-    const QRect figure = ToQRect(left, top, right, bottom);
+    const QRect figure = ToDevice(ToQRect(left, top, right, bottom));
     const QRegion visible = Visible();
     // A wide pen's outline spreads beyond the figure by half its width.
     const int spread = m_pPen->GetStyle() == PS_NULL ? 0 : m_pPen->GetWidth() / 2;
@@ -533,7 +558,7 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
         return;
     QPainter painter(surface);
     painter.setClipRegion(Visible());
-    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
+    TranslateToLogical(painter);
     painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor, m_crTextColor));
 }
 
@@ -546,7 +571,7 @@ BOOL CDC::PaintRgn(CRgn* region)
         return TRUE;
     QPainter painter(surface);
     Prepare(painter);
-    painter.setClipRegion(Visible().intersected(region->GetRegion()));
+    painter.setClipRegion(Visible().translated(m_windowOrigin.x, m_windowOrigin.y).intersected(region->GetRegion()));
     painter.fillRect(region->GetRegion().boundingRect(), ToQBrush(*m_pBrush, m_nBkMode, m_crBkColor, m_crTextColor));
     return TRUE;
 }
@@ -560,8 +585,8 @@ BOOL CDC::FrameRgn(CRgn* region, CBrush* brush, int width, int height)
         return TRUE;
     const QRegion frame = Frame(region->GetRegion(), width, height);
     QPainter painter(surface);
-    painter.setClipRegion(Visible().intersected(frame));
-    painter.setBrushOrigin(m_brushOrigin.x, m_brushOrigin.y);
+    painter.setClipRegion(Visible().intersected(frame.translated(-m_windowOrigin.x, -m_windowOrigin.y)));
+    TranslateToLogical(painter);
     painter.fillRect(frame.boundingRect(), ToQBrush(*brush, m_nBkMode, m_crBkColor, m_crTextColor));
     return TRUE;
 }
@@ -586,7 +611,7 @@ BOOL CDC::DrawIconEx(int x, int y, HICON icon, int width, int height, UINT)
     }
     QPainter painter(surface);
     painter.setClipRegion(Visible());
-    painter.drawImage(x, y, masked);
+    painter.drawImage(ToDevice(x, y), masked);
     return TRUE;
 }
 
@@ -611,6 +636,7 @@ BOOL CDC::TextOut(int x, int y, const char* text, int count)
         top = y - height;
     QPainter painter(surface);
     painter.setClipRegion(Visible());
+    TranslateToLogical(painter);
     if (m_nBkMode == OPAQUE)
         painter.fillRect(QRect(left, top, width, height), QColor::fromRgb(ToPixel(m_crBkColor)));
     painter.setFont(TextFont());
@@ -661,8 +687,9 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
     const int lines = lineHeight > 0 ? std::max(1, (drawn.height() + lineHeight / 2) / lineHeight) : 1;
     QRegion clip = Visible();
     if (!(format & DT_NOCLIP))
-        clip = clip.intersected(area);
+        clip = clip.intersected(ToDevice(area));
     painter.setClipRegion(clip);
+    TranslateToLogical(painter);
     if (m_nBkMode == OPAQUE)
         painter.fillRect(drawn, QColor::fromRgb(ToPixel(m_crBkColor)));
     painter.setPen(QColor::fromRgb(ToPixel(m_crTextColor)));
@@ -700,6 +727,12 @@ CSize CDC::GetTextExtent(const CString& text) const { return GetTextExtent(text.
 
 BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, DWORD rop)
 {
+    if (pSrcDC) {
+        xSrc -= pSrcDC->m_windowOrigin.x;
+        ySrc -= pSrcDC->m_windowOrigin.y;
+    }
+    x -= m_windowOrigin.x;
+    y -= m_windowOrigin.y;
     QImage* surface = Surface();
     QImage* source = pSrcDC ? pSrcDC->Surface() : nullptr;
     if (!surface || !source || (rop != SRCCOPY && rop != SRCAND && rop != SRCINVERT) || width < 0 || height < 0 ||
@@ -743,6 +776,12 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
 {
     if (width == srcWidth && height == srcHeight)
         return BitBlt(x, y, width, height, pSrcDC, xSrc, ySrc, rop);
+    if (pSrcDC) {
+        xSrc -= pSrcDC->m_windowOrigin.x;
+        ySrc -= pSrcDC->m_windowOrigin.y;
+    }
+    x -= m_windowOrigin.x;
+    y -= m_windowOrigin.y;
     QImage* surface = Surface();
     QImage* source = pSrcDC ? pSrcDC->Surface() : nullptr;
     if (!surface || !source || rop != SRCCOPY || width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0 ||
@@ -787,6 +826,8 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
 int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                        int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
+    xDest -= m_windowOrigin.x;
+    yDest -= m_windowOrigin.y;
     QImage* surface = Surface();
     if (!surface || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY)
         return 0;

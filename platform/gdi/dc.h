@@ -88,9 +88,16 @@ public:
     CBitmap* GetCurrentBitmap() const;
     CPalette* GetCurrentPalette() const { return m_pPalette; }
 
-    // Logical units from device units. No context has a mapping mode or an
-    // origin of its own, so both are the same pixels.
-    void DPtoLP(POINT* /*points*/, int /*count*/ = 1) const {}
+    // Logical units from device units: no context has a mapping mode, so
+    // both are pixels, apart by the window origin.
+    void DPtoLP(POINT* points, int count = 1) const;
+    // The logical point drawn at the device's top-left pixel ((0, 0) at
+    // first): a picture of part of a larger one is drawn in the larger
+    // one's coordinates. Clip regions selected with SelectClipRgn stay in
+    // device pixels; every other coordinate is logical. Returns the
+    // previous origin.
+    CPoint SetWindowOrg(int x, int y);
+    CPoint GetWindowOrg() const { return m_windowOrigin; }
 
     int SetROP2(int drawMode);
     int GetROP2() const { return m_nROP2; }
@@ -217,11 +224,16 @@ private:
     // Clips the painter to what may be drawn, sets the mix and the brush
     // origin, and counts what may be drawn as drawn.
     void Prepare(QPainter& painter);
+    // Draws what follows in logical coordinates.
+    void TranslateToLogical(QPainter& painter) const;
     const QFont& TextFont() const;
     // What may be drawn: the clip region within the system region and the
     // surface.
     QRegion Visible() const;
     int ClipKind() const;
+    // Device pixels from logical ones.
+    QRect ToDevice(const QRect& rect) const;
+    QPoint ToDevice(int x, int y) const;
 
     HDC m_hDC;
     QImage* m_pImage = nullptr;
@@ -245,5 +257,6 @@ private:
     UINT m_nTextAlign = TA_LEFT | TA_TOP;
     int m_nPolyFillMode = ALTERNATE;
     CPoint m_brushOrigin{0, 0};
+    CPoint m_windowOrigin{0, 0};
     CPoint m_currentPosition{0, 0};
 };

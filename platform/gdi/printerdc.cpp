@@ -4,7 +4,7 @@
 
 #include <QPrinter>
 
-CPrinterDC::CPrinterDC(QPrinter* printer) : CDC(&page), m_pPrinter(printer) {}
+CPrinterDC::CPrinterDC(QPrinter* printer, bool bPreview) : CDC(&page), m_pPrinter(printer), m_bPreview(bPreview) {}
 
 CPrinterDC::~CPrinterDC() { AbortDoc(); }
 
@@ -26,18 +26,23 @@ int CPrinterDC::GetDeviceCaps(int index) const
 
 int CPrinterDC::StartDoc(const char* docName)
 {
-    if (!m_pPrinter || m_painter.isActive())
+    if (!m_pPrinter || IsPrinting())
         return 0;
     m_pPrinter->setDocName(platform::text::ToQString(docName ? docName : ""));
     m_nPages = 0;
+    if (m_bPreview) {
+        m_previewPages.clear();
+        m_bPreviewDoc = true;
+        return 1;
+    }
     return m_painter.begin(m_pPrinter) ? 1 : 0;
 }
 
 int CPrinterDC::StartPage()
 {
-    if (!m_painter.isActive() || m_bPageOpen)
+    if (!IsPrinting() || m_bPageOpen)
         return 0;
-    if (m_nPages > 0 && !m_pPrinter->newPage())
+    if (m_nPages > 0 && !m_bPreview && !m_pPrinter->newPage())
         return 0;
     QImage blank(PageSize(), QImage::Format_RGB32);
     if (blank.isNull())
@@ -52,7 +57,10 @@ int CPrinterDC::EndPage()
 {
     if (!m_bPageOpen)
         return 0;
-    m_painter.drawImage(0, 0, page);
+    if (m_bPreview)
+        m_previewPages.push_back(std::move(page));
+    else
+        m_painter.drawImage(0, 0, page);
     page = QImage(1, 1, QImage::Format_RGB32);
     m_bPageOpen = false;
     ++m_nPages;
@@ -61,19 +69,27 @@ int CPrinterDC::EndPage()
 
 int CPrinterDC::EndDoc()
 {
-    if (!m_painter.isActive())
+    if (!IsPrinting())
         return 0;
     if (m_bPageOpen)
         EndPage();
+    if (m_bPreview) {
+        m_bPreviewDoc = false;
+        return 1;
+    }
     return m_painter.end() ? 1 : 0;
 }
 
 int CPrinterDC::AbortDoc()
 {
-    if (!m_painter.isActive())
+    if (!IsPrinting())
         return 0;
     m_bPageOpen = false;
     page = QImage(1, 1, QImage::Format_RGB32);
+    if (m_bPreview) {
+        m_bPreviewDoc = false;
+        return 1;
+    }
     if (m_nPages == 0)
         m_pPrinter->abort();
     m_painter.end();

@@ -4,7 +4,9 @@
 // when the page ends, so that everything a screen context draws prints the
 // same. Coordinates start at the printable area's top-left corner, as on
 // the old platform's printers. The printer is the user's default CUPS
-// printer, or a PDF file where tests choose the paper and resolution.
+// printer, or a PDF file where tests choose the paper and resolution. A
+// preview context prints nothing: it keeps its pages as images, drawn as
+// the printer would print them.
 // The owner keeps the printer alive while the context prints; the
 // user-interface thread only.
 
@@ -12,6 +14,8 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <vector>
 
 class QPrinter;
 
@@ -22,7 +26,7 @@ struct CPrinterPage {
 
 class CPrinterDC : private CPrinterPage, public CDC {
 public:
-    explicit CPrinterDC(QPrinter* printer);
+    explicit CPrinterDC(QPrinter* printer, bool bPreview = false);
     ~CPrinterDC() override;
 
     // LOGPIXELSX and LOGPIXELSY are the printer's resolution, HORZRES and
@@ -38,10 +42,18 @@ public:
     // Ends the document without its unfinished page.
     int AbortDoc();
 
+    // The pages a preview context ended, in order.
+    const std::vector<QImage>& GetPreviewPages() const { return m_previewPages; }
+
 private:
     QSize PageSize() const;
 
+    bool IsPrinting() const { return m_bPreview ? m_bPreviewDoc : m_painter.isActive(); }
+
     QPrinter* m_pPrinter;
+    const bool m_bPreview;
+    bool m_bPreviewDoc = false;
+    std::vector<QImage> m_previewPages;
     QPainter m_painter;
     bool m_bPageOpen = false;
     int m_nPages = 0;

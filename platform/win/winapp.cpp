@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
+#include <QPrinter>
 #include <QtCore/QTimer>
 #include <algorithm>
 #include <cctype>

@@ -22,7 +22,9 @@ class CDocTemplate;
 class CDocument;
 class CProfileStore;
 class CRecentFileList;
+class QPrinter;
 class QTimer;
+struct CPrinterDefaults;
 
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
@@ -72,6 +74,17 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
 
+    // The printer the program prints on, made from the default printer the
+    // first time it is asked for (printerdefaults.h) and kept with the
+    // paper and orientation the print setup chooses; NULL when there is no
+    // printer.
+    QPrinter* GetPrinter();
+    // What that printer prints with; FALSE without a printer.
+    BOOL GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults);
+    // The print setup: the printer's paper and orientation chosen by the
+    // user; nothing without a printer.
+    void OnFilePrintSetup();
+
     HCURSOR LoadStandardCursor(UINT nIDCursor) const;
     void BeginWaitCursor();
     void EndWaitCursor();
@@ -101,6 +114,8 @@ private:
     CPtrList m_templateList;
     CProfileStore* m_pProfileStore = &PrivateProfileStore();
     std::unique_ptr<QTimer> m_pIdleTimer;
+    std::unique_ptr<QPrinter> m_pPrinter;
+    bool m_bPrinterMade = false;
     LONG m_lIdleCount = 0;
     bool m_bRunning = false;
 };

@@ -8,6 +8,9 @@
 // trackers, marks over a hosted control) and shows what it drew when it
 // ends; CWnd::GetDC hands out one that CWnd::ReleaseDC ends.
 //
+// Both answer HORZRES and VERTRES with the screen's size in pixels, as a
+// display's contexts did, not with the window's.
+//
 // A client context keeps the image alive, so that one outliving its window
 // draws on an image nobody shows instead of on freed memory. On a window
 // that does not paint itself, or on no window, both draw nothing.
@@ -23,6 +26,7 @@ class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC() override;
+    int GetDeviceCaps(int index) const override;
 
     PAINTSTRUCT m_ps{};
 
@@ -34,6 +38,7 @@ class CClientDC : public CDC {
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC() override;
+    int GetDeviceCaps(int index) const override;
 
 private:
     std::shared_ptr<QImage> m_pImage;

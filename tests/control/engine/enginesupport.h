@@ -69,6 +69,9 @@ public:
     }
     BOOL AmbientUserMode() override { return m_bUserMode; }
     BOOL GetEnabled() override { return m_bEnabled; }
+    BOOL GetScrollBar() override { return m_bScrollBar; }
+    BOOL GetDetailedArea() override { return m_bDetailedArea; }
+    void SetScrollOrigin(const POINT& origin) override { m_scrollOrigins.push_back(origin); }
     void FireLayerChanged(LONG oldScale, LONG newScale) override { m_layerChanges.push_back({oldScale, newScale}); }
     void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
                          const CString& newTitle) override
@@ -79,6 +82,7 @@ public:
     {
         m_areaChanges.push_back({oldCode.str(), newCode.str()});
     }
+    void FireMapScroll(double x, double y) override { m_scrolls.push_back({x, y}); }
 
     std::optional<RECT> m_client;
     BOOL m_bUserMode = TRUE;
@@ -86,6 +90,10 @@ public:
     std::vector<std::array<LONG, 2>> m_layerChanges;
     std::vector<std::array<std::string, 4>> m_pageChanges;
     std::vector<std::array<std::string, 2>> m_areaChanges;
+    BOOL m_bScrollBar = TRUE;
+    BOOL m_bDetailedArea = FALSE;
+    std::vector<POINT> m_scrollOrigins;
+    std::vector<std::array<double, 2>> m_scrolls;
 };
 
 // The automation objects, each a counted object of a kind whose references
@@ -173,12 +181,14 @@ public:
     void ReloadSharedData() override { ++m_nReloads; }
     void AddAreaHolder(CKivAreaHolder* holder) override { m_holders.push_back(holder); }
     void RemoveAreaHolder(CKivAreaHolder* holder) override { std::erase(m_holders, holder); }
+    void CloseNotice() override { ++m_nNoticeCloses; }
 
     CKivBookShelf* m_pShelf = nullptr;
     std::map<std::string, std::unique_ptr<CKivBook>> m_books;
     std::map<std::string, int> m_opens;
     CString m_strEdition;
     int m_nReloads = 0;
+    int m_nNoticeCloses = 0;
     std::vector<CKivAreaHolder*> m_holders;
 };
 
@@ -249,6 +259,12 @@ inline BookBytes BookOf(const char* title, const Place& first, double firstScale
 // the control's registry key, and the control's shelf over them.
 class EngineAtlas {
 public:
+    EngineAtlas() = default;
+    // Over a copy of the sample atlas on a drive of the kind ("fixed").
+    explicit EngineAtlas(const std::string& copyKind) : m_machine(copyKind) {}
+
+    std::string Native(const std::string& stored) const { return m_machine.Native(stored); }
+
     // The book in "C:\<folder>" filed as installed under the subkey
     // ("KV91-Test" files it as "KIV910"), or for the user's catalogue only
     // written; returns the INI file's stored path.

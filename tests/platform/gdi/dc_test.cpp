@@ -7,6 +7,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -545,3 +546,66 @@ TEST(DC, HatchesBeginAtTheBrushOrigin)
         EXPECT_NE(images[0].pixel(3, 4), kBackground) << c.call << ": a hatch line";
     }
 }
+
+namespace {
+
+// A picture of part of a larger one is drawn in the larger one's
+// coordinates: what lands where, for each kind of drawing.
+TEST(DC, TheWindowOriginMovesEveryDrawingButNotTheSelectedClipRegion)
+{
+    constexpr QRgb kRed = 0xFFFF0000;
+    struct Case {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        QPoint inside;
+    };
+    CBrush red(RGB(255, 0, 0));
+    CPen redPen(PS_SOLID, 1, RGB(255, 0, 0));
+    const Case cases[] = {
+        {"FillRect", [&](CDC& dc) { const CRect r(110, 210, 120, 220); dc.FillRect(&r, &red); }, {15, 15}},
+        {"Rectangle",
+         [&](CDC& dc) {
+             dc.SelectObject(&red);
+             dc.Rectangle(110, 210, 120, 220);
+         },
+         {15, 15}},
+        {"LineTo",
+         [&](CDC& dc) {
+             dc.SelectObject(&redPen);
+             dc.MoveTo(105, 230);
+             dc.LineTo(125, 230);
+         },
+         {15, 30}},
+    };
+    for (const Case& c : cases) {
+        QImage image = Canvas(40, 40);
+        CDC dc(&image);
+        EXPECT_EQ(dc.SetWindowOrg(100, 200), CPoint(0, 0));
+        c.draw(dc);
+        EXPECT_EQ(image.pixel(c.inside), kRed) << c.what;
+        EXPECT_EQ(dc.GetWindowOrg(), CPoint(100, 200));
+    }
+
+    QImage image = Canvas(40, 40);
+    CDC dc(&image);
+    dc.SetWindowOrg(100, 200);
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 20, 20);
+    dc.SelectClipRgn(&clip);
+    CRect box;
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(100, 200, 120, 220)) << "the clip box comes back in logical units";
+    const CRect inside(115, 215, 118, 218);
+    const CRect outside(0, 0, 10, 10);
+    EXPECT_TRUE(dc.RectVisible(&inside));
+    EXPECT_FALSE(dc.RectVisible(&outside));
+    const CRect wide(90, 190, 140, 240);
+    dc.FillRect(&wide, &red);
+    EXPECT_EQ(image.pixel(19, 19), kRed);
+    EXPECT_EQ(image.pixel(25, 25), kBackground) << "outside the device clip region";
+    POINT point{5, 6};
+    dc.DPtoLP(&point);
+    EXPECT_EQ(CPoint(point), CPoint(105, 206));
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 #include <QPrinter>
 #include <QProcess>
 
+#include <filesystem>
+
 namespace {
 
 // The first page of a PDF file as pdftoppm renders it at the resolution.
@@ -63,4 +65,31 @@ TEST(PrinterDCTest, APageDrawnAtThePrinterResolutionPrintsWhereItWasDrawn)
     EXPECT_GT(qGray(page.pixel(origin + QPoint(95, 195))), 192) << "outside it";
     EXPECT_GT(qGray(page.pixel(origin + QPoint(305, 405))), 192) << "beyond its bottom-right corner";
     EXPECT_GT(qGray(page.pixel(20, 20)), 192) << "the margin stays blank";
+}
+
+TEST(PrinterDCTest, APreviewKeepsItsPagesAndPrintsNothing)
+{
+    TempFolder folder;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder / "never.pdf"));
+    printer.setResolution(50);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A5), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
+                                      QPageLayout::Millimeter));
+    CPrinterDC dc(&printer, true);
+    ASSERT_GT(dc.StartDoc("map"), 0);
+    for (const COLORREF color : {RGB(0, 0, 0), RGB(255, 0, 0)}) {
+        ASSERT_GT(dc.StartPage(), 0);
+        CBrush brush(color);
+        const CRect square(10, 10, 20, 20);
+        dc.FillRect(&square, &brush);
+        ASSERT_GT(dc.EndPage(), 0);
+    }
+    ASSERT_GT(dc.EndDoc(), 0);
+    ASSERT_EQ(dc.GetPreviewPages().size(), 2u);
+    EXPECT_EQ(dc.GetPreviewPages()[0].size(), QSize(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)));
+    EXPECT_EQ(dc.GetPreviewPages()[0].pixel(15, 15), 0xFF000000u);
+    EXPECT_EQ(dc.GetPreviewPages()[1].pixel(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(dc.GetPreviewPages()[1].pixel(25, 25), 0xFFFFFFFFu) << "a blank page is white";
+    EXPECT_FALSE(std::filesystem::exists(folder / "never.pdf"));
 }

@@ -4,7 +4,9 @@
 #include "platform/win/view.h"
 #include "platform/win/windowdc.h"
 
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtGui/QPaintEvent>
 #include <QtGui/QPixmap>
 
@@ -255,3 +257,13 @@ TEST(WindowDC, AWindowThatDoesNotPaintItselfGivesAContextThatDrawsNothing)
 }
 
 } // namespace
+
+TEST_F(WindowDCTest, AWindowsContextMeasuresTheScreenNotTheWindow)
+{
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    CClientDC dc(m_view);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), screen.width());
+    EXPECT_EQ(dc.GetDeviceCaps(VERTRES), screen.height());
+    EXPECT_NE(dc.GetDeviceCaps(HORZRES), m_view->GetBackingImage()->width()) << "the window is smaller";
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+}

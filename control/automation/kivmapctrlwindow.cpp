@@ -1,0 +1,222 @@
+// The map control's window: its creation with the view, the paint, the
+// palette and focus messages, the icon cache's messages, and the mouse,
+// wheel, keys and timer handed to the view and told to the host through
+// the stock and the control's own events.
+
+#include "kivmapctrl.h"
+
+#include "kivcontrolmodule.h"
+
+#include "control/engine/kivmapengine.h"
+#include "control/engine/kivmapview.h"
+
+#include "resources/vstrnct2ocx/controldispids.h"
+
+namespace vstrnct2 {
+
+void CKivMapCtrl::OnEnabledChanged()
+{
+    if (m_hWnd && AmbientUserMode())
+        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
+    COleControl::OnEnabledChanged();
+}
+
+void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
+{
+    if (!m_pView) {
+        CKivMapView::DrawMapPlaceholder(pDC, &rcBounds);
+        return;
+    }
+    m_pView->Draw(pDC, &rcBounds, &rcInvalid);
+    FireEvent(eventidPaint, VTS_NONE);
+}
+
+LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const CKivControlModule* module = GetControlModule();
+    if (message == module->GetIconDataReadyMessage())
+        return m_pEngine ? m_pEngine->OnIconDataReady(wParam, lParam) : 0;
+    if (message == module->GetIconProgressMessage())
+        return m_pEngine ? m_pEngine->OnIconProgress(wParam, lParam) : 0;
+    switch (message) {
+    case WM_QUERYNEWPALETTE:
+        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
+    case WM_PALETTECHANGED: {
+        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
+        if (m_pView)
+            m_pView->RealizePalette(FALSE);
+        return result;
+    }
+    default:
+        return COleControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (COleControl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    m_pView = std::make_unique<CKivMapView>(this, m_pEngine.get());
+    if (!GetEnabled())
+        ModifyStyle(WS_VISIBLE, 0);
+    return 0;
+}
+
+void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
+{
+    COleControl::OnSize(nType, cx, cy);
+    if (m_pView)
+        m_pView->OnSize(nType, cx, cy);
+}
+
+void CKivMapCtrl::OnMove(int x, int y)
+{
+    COleControl::OnMove(x, y);
+    if (m_pView)
+        m_pView->OnMove(x, y);
+}
+
+void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (m_pView)
+        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (m_pView)
+        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
+{
+    COleControl::OnSetFocus(pOldWnd);
+    if (m_pView)
+        m_pView->RealizePalette(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// The mouse, the wheel, the keys and the timer
+
+void CKivMapCtrl::RecordPoint(CPoint point)
+{
+    if (m_pView && m_pView->HasCapture()) {
+        POINT last = m_pView->GetLastScreenPoint();
+        ScreenToClient(&last);
+        m_ptMouse = last;
+        return;
+    }
+    m_ptMouse = point;
+}
+
+void CKivMapCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    FireEvent(eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, SHORT{0}, SHORT{0}, LONG{0}, LONG{0});
+    if (m_pView)
+        m_pView->OnLButtonDown(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnLButtonDown(nFlags, point);
+}
+
+void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnLButtonUp(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnLButtonUp(nFlags, point);
+}
+
+// Text, then figure, then the framework's DblClick. The script controller's
+// part of the chain comes with the script controller.
+void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (m_pView) {
+        if (CMapObject* text = m_pView->PickText(point, 0)) {
+            const CKivOverlayList& texts = m_pEngine->GetTextList();
+            FireEvent(eventidPickText, VTS_I4 VTS_I4, texts.GetHandle(text), texts.GetData(text));
+        }
+        if (CMapObject* figure = m_pView->PickFigure(point)) {
+            const CKivOverlayList& figures = m_pEngine->GetFigureList();
+            FireEvent(eventidPickFigure, VTS_I4 VTS_I4, figures.GetHandle(figure), figures.GetData(figure));
+        }
+    }
+    COleControl::OnLButtonDblClk(nFlags, point);
+}
+
+void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnMButtonDown(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnMButtonDown(nFlags, point);
+}
+
+void CKivMapCtrl::OnMButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnMButtonUp(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnMButtonUp(nFlags, point);
+}
+
+void CKivMapCtrl::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnRButtonDown(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnRButtonDown(nFlags, point);
+}
+
+void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnRButtonUp(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnRButtonUp(nFlags, point);
+}
+
+void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (m_pView)
+        m_pView->OnMouseMove(nFlags, point);
+    RecordPoint(point);
+    COleControl::OnMouseMove(nFlags, point);
+}
+
+// The delta arrives signed, 120 a notch either way, so that the wheel
+// turned back moves the map back.
+BOOL CKivMapCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    CPoint point = pt;
+    if (m_hWnd)
+        ScreenToClient(&point);
+    if (m_pView)
+        m_pView->OnMouseWheel(nFlags, zDelta, point);
+    m_ptMouse = point;
+    return TRUE;
+}
+
+void CKivMapCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_pView)
+        m_pView->OnKeyDown(nChar, nRepCnt, nFlags);
+    COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CKivMapCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_pView)
+        m_pView->OnKeyUp(nChar, nRepCnt, nFlags);
+    COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CKivMapCtrl::OnTimer(UINT_PTR nIDEvent)
+{
+    if (m_pView)
+        m_pView->OnTimer(static_cast<UINT>(nIDEvent));
+    COleControl::OnTimer(nIDEvent);
+}
+
+} // namespace vstrnct2

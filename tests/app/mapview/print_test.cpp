@@ -1,0 +1,321 @@
+// Printing the sample atlas's map with the real control on a PDF printer:
+// the settings sheet and its miniature, the printed page read back with
+// pdftoppm against the control's own map image, the preview against the
+// PDF, a machine without a printer, and a map window wider than the screen.
+
+#include "sampleprogramtest.h"
+
+#include "support/dialogdriver.h"
+#include "support/imagecheck.h"
+#include "support/sampleatlas.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
+
+#include "app/shell/mainframe.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/printerdefaults.h"
+#include "platform/text/cp932.h"
+#include "platform/win/printpreview.h"
+#include "platform/win/winapp.h"
+
+#include <QtCore/QProcess>
+#include <QtGui/QPageLayout>
+#include <QtPrintSupport/QPrinter>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTabWidget>
+#include <QtGui/QScreen>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kDpi = 300;
+constexpr short kA4 = 9;
+
+// The first page of a PDF file as pdftoppm renders it.
+QImage RenderedPage(const std::string& pdf, const std::string& stem)
+{
+    QProcess render;
+    render.start("pdftoppm", {"-r", QString::number(kDpi), "-png", "-f", "1", "-l", "1", "-singlefile",
+                              QString::fromStdString(pdf), QString::fromStdString(stem)});
+    if (!render.waitForFinished(60000) || render.exitCode() != 0)
+        return {};
+    return QImage(QString::fromStdString(stem + ".png")).convertToFormat(QImage::Format_RGB32);
+}
+
+bool Near(QRgb a, QRgb b, int tolerance)
+{
+    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
+           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+// Whether the 3 x 3 pixels round (x, y) share one colour, so that a
+// stretched copy shows that colour whatever its rounding.
+bool Uniform(const QImage& image, int x, int y)
+{
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (image.pixel(x + dx, y + dy) != image.pixel(x, y))
+                return false;
+    return true;
+}
+
+int DarkPixels(const QImage& image, const QRect& area)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            count += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
+    return count;
+}
+
+class PrintTest : public SampleProgramTest {
+protected:
+    ~PrintTest() override { UseSystemDefaultPrinter(); }
+
+    void StartOnTokyo()
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+        ASSERT_NE(m_view, nullptr);
+    }
+    // The control's own picture of a rectangle of its window.
+    QImage MapImage(const CRect& source) const
+    {
+        QImage image(source.Width(), source.Height(), QImage::Format_RGB32);
+        CDC dc(&image);
+        Map().GetMapImage(static_cast<LONG>(dc.GetSafeHdc()), 0, 0, source.Width(), source.Height(), source.left,
+                          source.top);
+        return image;
+    }
+    static QImage Miniature(QWidget* sheet)
+    {
+        QWidget* preview = sheet->findChild<QWidget*>("1100");
+        return preview ? preview->grab().toImage() : QImage();
+    }
+    static void Edit(QWidget* sheet, int nID, const char* text)
+    {
+        auto* edit = wintest::Find<QLineEdit>(sheet, nID);
+        ASSERT_NE(edit, nullptr) << nID;
+        edit->setText(text);
+    }
+    // The settings sheet opened from the File menu's print item, the steps
+    // run inside it.
+    void WithSheet(std::vector<std::function<void(QWidget*)>> steps)
+    {
+        wintest::WhileModal(std::move(steps));
+        m_view->SendMessage(WM_COMMAND, 32792);
+        QCoreApplication::sendPostedEvents();
+    }
+
+    TempFolder m_folder;
+    ProgramRun m_run;
+    CKivView* m_view = nullptr;
+};
+
+TEST_F(PrintTest, TheSheetPrintsTheMapAtItsScaleAndMarginsWithTitleCaptionAndScaleBar)
+{
+    const std::string pdf = m_folder / "map.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+
+    WithSheet({[&](QWidget* sheet) {
+        EXPECT_EQ(sheet->windowTitle(), "印刷設定");
+        const QImage first = Miniature(sheet);
+        ASSERT_FALSE(first.isNull());
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(0);
+        Edit(sheet, 272, "50");
+        const QImage smaller = Miniature(sheet);
+        EXPECT_NE(first, smaller) << "a change of scale shows in the miniature";
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        Edit(sheet, 267, "30");
+        EXPECT_NE(smaller, Miniature(sheet)) << "so does a change of margin";
+        wintest::Click(sheet, 57607);
+    }});
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+    EXPECT_TRUE(m_frame->IsWindowEnabled()) << "the main window is enabled again after printing";
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nScale, 50);
+    EXPECT_EQ(job.m_rcMargins.left, 30);
+    EXPECT_EQ(job.GetBandCount(), 0) << "the bands are released";
+
+    const QImage page = RenderedPage(pdf, m_folder / "page");
+    ASSERT_FALSE(page.isNull());
+    const CRect source = job.GetSource();
+    const CRect area = job.GetMapArea();
+    // 30 mm and 10 mm in; a screen pixel at 50 % is 0.5 x 25.4 / R mm.
+    EXPECT_NEAR(area.left, 30 * kDpi / 25.4, 1);
+    EXPECT_NEAR(area.top, 10 * kDpi / 25.4, 1);
+    const double scale = 0.5 * kDpi / (10.0 * 10.0);
+    EXPECT_NEAR(area.Width(), source.Width() * scale, 2);
+    EXPECT_NEAR(area.Height(), source.Height() * scale, 2);
+
+    const QImage map = MapImage(source);
+    int samples = 0, matches = 0;
+    for (int y = 2; y < map.height() - 40; y += 5)
+        for (int x = 2; x < map.width() - 2; x += 5) {
+            if (!Uniform(map, x, y))
+                continue;
+            const QPoint at(area.left + static_cast<int>((x + 0.5) * area.Width() / source.Width()),
+                            area.top + static_cast<int>((y + 0.5) * area.Height() / source.Height()));
+            ++samples;
+            matches += Near(page.pixel(at), map.pixel(x, y), 24) ? 1 : 0;
+        }
+    ASSERT_GT(samples, 500);
+    EXPECT_GT(matches, samples * 95 / 100) << SavedAs(page, "print-page");
+    EXPECT_GT(qGray(page.pixel(area.left - 5, area.CenterPoint().y)), 240) << "white margin";
+
+    EXPECT_GT(DarkPixels(page, QRect(area.left, area.top - 100, area.Width() / 2, 100)), 100) << "the title";
+    EXPECT_GT(DarkPixels(page, QRect(area.right - area.Width() / 3, area.bottom, area.Width() / 3, 100)), 100)
+        << "the scale bar";
+    EXPECT_EQ(DarkPixels(page, QRect(area.left, area.bottom + 2, area.Width() / 2, 100)), 0)
+        << "nothing below the map's left half";
+}
+
+TEST_F(PrintTest, ThePreviewShowsThePageThePrinterPrints)
+{
+    const std::string pdf = m_folder / "map.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    WithSheet({[&](QWidget* sheet) { wintest::Click(sheet, 57609); }});
+    CPrintPreviewDlg* preview = m_view->GetPrintPreview();
+    ASSERT_NE(preview, nullptr) << "the preview shows";
+    ASSERT_EQ(preview->GetPages().size(), 1u);
+    const QImage shown = preview->GetPages().front();
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    EXPECT_EQ(m_view->GetPrintPreview(), nullptr);
+    bool reopened = false;
+    wintest::WhileModal({[&](QWidget* sheet) {
+        reopened = sheet->windowTitle() == "印刷設定";
+        sheet->close();
+    }});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(reopened) << "the settings the preview came from come back";
+
+    m_view->SendMessage(WM_COMMAND, 57607);
+    const QImage page = RenderedPage(pdf, m_folder / "page");
+    ASSERT_FALSE(page.isNull());
+    // pdftoppm rounds the page's size in pixels its own way.
+    EXPECT_LE(std::abs(page.width() - shown.width()), 1);
+    EXPECT_LE(std::abs(page.height() - shown.height()), 1);
+    const QRect common = page.rect().intersected(shown.rect());
+    int differing = 0, dark = 0;
+    for (int y = 0; y < common.height(); y += 3)
+        for (int x = 0; x < common.width(); x += 3) {
+            differing += Near(page.pixel(x, y), shown.pixel(x, y), 24) ? 0 : 1;
+            dark += qGray(shown.pixel(x, y)) < 128 ? 1 : 0;
+        }
+    EXPECT_GT(dark, 1000) << "the preview shows the map";
+    EXPECT_LT(differing, common.width() * common.height() / 9 / 100) << SavedAs(shown, "preview-page");
+}
+
+TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
+{
+    UseNoPrinter();
+    StartOnTokyo();
+    std::string message;
+    WithSheet({[&](QWidget* sheet) {
+        ASSERT_NE(m_frame->m_dlgPrintMessage.GetSafeHwnd(), HWND(0));
+        message = platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view());
+        wintest::Click(sheet, 57607);
+    }});
+    EXPECT_EQ(message, "通常使うプリンタが指定されていません。\nコントロールパネルで指定してください。");
+    EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "nothing left allocated";
+    m_view->SendMessage(WM_COMMAND, 57609);
+    EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "no preview either";
+}
+
+TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    WithSheet({[&](QWidget* sheet) {
+        auto* atlasSize = wintest::Find<QRadioButton>(sheet, 274);
+        ASSERT_TRUE(atlasSize->isEnabled()) << "the block under the centre is an atlas page";
+        atlasSize->click();
+        Edit(sheet, 272, "150");
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        Edit(sheet, 269, "12");
+        sheet->close();
+    }});
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nSizeMode, 0);
+    EXPECT_EQ(job.m_nScale, 100) << "150 % of an atlas page goes back to 100 %";
+    EXPECT_EQ(job.m_rcMargins.bottom, 12);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf")) << "closing prints nothing";
+}
+
+TEST_F(PrintTest, AScaleThatStretchesTooFarIsRefusedUntilTheSheetCloses)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    std::string message;
+    WithSheet({[&](QWidget* sheet) {
+        Edit(sheet, 272, "300");
+        wintest::Click(sheet, 57607);
+        ASSERT_TRUE(sheet->isVisible()) << "the sheet stays";
+        message = platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view());
+        m_frame->m_dlgPrintMessage.DestroyWindow();
+        sheet->close();
+    }});
+    EXPECT_EQ(message, "この倍率では正しく印刷されません。\n倍率を小さくしてください。");
+    EXPECT_EQ(m_frame->m_printJob.m_nScale, 100) << "closing forces the scale back";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf"));
+}
+
+TEST_F(PrintTest, ThePrinterSetupOfTheSheetReadsThePaperAgain)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    QImage portrait, landscape;
+    WithSheet({[&](QWidget* sheet) {
+        portrait = Miniature(sheet);
+        // The user turns the paper in the printer setup.
+        wintest::WhileModal({[](QWidget* setup) {
+            AfxGetApp()->GetPrinter()->setPageOrientation(QPageLayout::Landscape);
+            setup->close();
+        }});
+        wintest::Click(sheet, 57606);
+        ASSERT_TRUE(sheet->isVisible());
+        landscape = Miniature(sheet);
+        sheet->close();
+    }});
+    EXPECT_EQ(m_frame->m_printJob.m_nOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_frame->m_printJob.m_nPaperWidth, 297);
+    EXPECT_EQ(m_frame->m_printJob.m_nPaperHeight, 210);
+    EXPECT_NE(portrait, landscape) << "the miniature shows the turned paper";
+}
+
+TEST_F(PrintTest, AMapWindowWiderThanTheScreenPrintsInMoreThanFourBands)
+{
+    const std::string pdf = m_folder / "wide.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_LANDSCAPE, 100);
+    StartOnTokyo();
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    m_frame->MoveWindow(0, 0, screen.width() * 2, screen.height());
+    QCoreApplication::sendPostedEvents();
+    Map().UpdateWindow();
+    CRect client;
+    Map().GetClientRect(&client);
+    ASSERT_GT(client.Width(), screen.width());
+
+    m_view->SendMessage(WM_COMMAND, 57607);
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_GT(job.GetColumns(), 4);
+    EXPECT_GT(job.GetColumns() * job.GetRows(), 16);
+    EXPECT_EQ(job.GetSource(), client);
+    EXPECT_GT(job.m_dGroundWidth, 0) << "measured for a print without the sheet";
+    EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+} // namespace

@@ -1,0 +1,684 @@
+// The second-edition map control as a host that has only vstrnct2.ocx's
+// registration sees it: made by class identifier as child window 1012 of a
+// host window, over the sample atlas installed as its registry file
+// installs it (area KIV900 on drive K:, the checkout's data folder, only
+// read). Its properties read and written by dispatch identifier, the area
+// codes it refuses, its properties saved and loaded through a property
+// bag, and the events a scripted run of input fires, as the host's sink
+// receives them. When a test ends everything it made is let go of, and
+// then the module must unload.
+
+#include "control98module/eventhost.h"
+#include "platform/com/comfakes.h"
+#include "vstrnct2module.h"
+
+#include "platform/com/cocreate.h"
+#include "platform/com/iconnectionpoint.h"
+#include "platform/com/ipersist.h"
+#include "platform/com/propertybag.h"
+#include "resources/vstrnct2ocx/controldispids.h"
+#include "resources/vstrnct2ocx/controlguids.h"
+#include "support/controlmodule.h"
+#include "support/dispatchcalls.h"
+#include "support/sampleatlasmachine.h"
+#include "support/widgetinput.h"
+#include "support/winsupport.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dispatchtest::RefusalOf;
+using platform::text::Cp932ToUtf8;
+using platform::text::Utf8ToCp932;
+using namespace vstrnct2;
+
+constexpr const char* kSampleArea = "KIV900";
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
+
+// A property's value as text: numbers as numbers (TRUE as 1), strings in
+// UTF-8, objects as "object" or "null".
+std::string GetText(const CWnd& map, DISPID dispid, VARTYPE vt)
+{
+    char text[64];
+    switch (vt) {
+    case VT_BSTR: {
+        CString value;
+        map.GetProperty(dispid, vt, &value);
+        return Cp932ToUtf8(value.str());
+    }
+    case VT_I2: {
+        SHORT value = 0;
+        map.GetProperty(dispid, vt, &value);
+        return std::to_string(value);
+    }
+    case VT_R8: {
+        double value = 0;
+        map.GetProperty(dispid, vt, &value);
+        std::snprintf(text, sizeof text, "%g", value);
+        return text;
+    }
+    case VT_DISPATCH: {
+        IDispatch* value = nullptr;
+        map.GetProperty(dispid, vt, &value);
+        if (!value)
+            return "null";
+        value->Release();
+        return "object";
+    }
+    default: {
+        LONG value = 0;
+        map.GetProperty(dispid, vt, &value);
+        return std::to_string(value);
+    }
+    }
+}
+
+void PutText(const CWnd& map, DISPID dispid, VARTYPE vt, const std::string& text)
+{
+    switch (vt) {
+    case VT_BSTR: map.SetProperty(dispid, vt, Utf8ToCp932(text).c_str()); break;
+    case VT_I2: map.SetProperty(dispid, vt, static_cast<SHORT>(std::stoi(text))); break;
+    case VT_R8: map.SetProperty(dispid, vt, std::stod(text)); break;
+    case VT_DISPATCH: map.SetProperty(dispid, vt, static_cast<IDispatch*>(nullptr)); break;
+    default: map.SetProperty(dispid, vt, static_cast<LONG>(std::stol(text))); break;
+    }
+}
+
+// The properties a host reads and writes, with what a fresh control has.
+// The automation objects are not made yet: each property answers null.
+struct Property {
+    const char* name;
+    DISPID dispid;
+    VARTYPE vt;
+    const char* initial;  // null: not compared (the window handle)
+    bool writable;
+};
+const Property kProperties[] = {
+    {"AreaCode", 1, VT_BSTR, "", true},
+    {"AreaCollect", 2, VT_DISPATCH, "null", false},
+    {"LayerCollect", 3, VT_DISPATCH, "null", false},
+    {"LayerScale", 4, VT_I4, "0", true},
+    {"ScrollBar", 5, VT_BOOL, "1", true},
+    {"MouseScroll", 6, VT_BOOL, "1", true},
+    {"ContextMenu", 7, VT_DISPATCH, "null", false},
+    {"IsScrolling", 8, VT_BOOL, "0", false},
+    {"VisibleText", 9, VT_I2, "1", true},
+    {"VisiblePolyline", 10, VT_BOOL, "1", true},
+    {"VisiblePolygon", 11, VT_BOOL, "1", true},
+    {"LineWidth", 12, VT_I2, "1", true},
+    {"FillStyle", 13, VT_I2, "0", true},
+    {"LineColor", 14, VT_I4, "0", true},
+    {"FillColor", 15, VT_I4, "16777215", true},
+    {"HatchColor", 16, VT_I4, "0", true},
+    {"PaletteCollect", 17, VT_DISPATCH, "null", false},
+    {"PaletteID", 18, VT_I2, "0", true},
+    {"BitmapMagnify", 19, VT_R8, "1", true},
+    {"UserAreaCollect", 20, VT_DISPATCH, "null", false},
+    {"PageTitle", 21, VT_BSTR, "", false},
+    {"DetailedArea", 22, VT_BOOL, "0", true},
+    {"IconCollect", 23, VT_DISPATCH, "null", false},
+    {"VisibleFigure", 24, VT_BOOL, "1", true},
+    {"SearchCollect", 25, VT_DISPATCH, "null", false},
+    {"MPSControler", 26, VT_DISPATCH, "null", false},
+    {"SpecUse", 27, VT_BSTR, "", true},
+    {"LimitMagnify", 28, VT_R8, "16", true},
+    {"Appearance", -520, VT_I2, "1", true},
+    {"Enabled", -514, VT_BOOL, "1", true},
+    {"BorderStyle", -504, VT_I2, "0", true},
+    {"hWnd", -515, VT_I4, nullptr, false},
+};
+
+IPersistPropertyBag* Persistence(const CWnd& map)
+{
+    void* persist = nullptr;
+    EXPECT_EQ(map.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
+    return static_cast<IPersistPropertyBag*>(persist);
+}
+
+class MapControlTest : public ::testing::Test {
+protected:
+    MapControlTest()
+    {
+        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
+        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
+    }
+    ~MapControlTest() override
+    {
+        m_maps.clear();
+        m_host.DestroyWindow();
+        wintest::FlushDeletes();
+        CoFreeUnusedLibraries();
+        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
+    }
+
+    CWnd& NewMap()
+    {
+        m_maps.push_back(std::make_unique<CWnd>());
+        EXPECT_TRUE(m_maps.back()->CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE,
+                                                 CRect(0, 0, kWidth, kHeight), &m_host, 1012));
+        return *m_maps.back();
+    }
+
+    SampleAtlasMachine m_machine;
+    CEventHostWnd m_host;
+    std::vector<std::unique_ptr<CWnd>> m_maps;
+};
+
+TEST_F(MapControlTest, MadeByItsClassAsChild1012)
+{
+    CWnd& map = NewMap();
+    ASSERT_NE(map.GetSafeHwnd(), 0u);
+    EXPECT_EQ(map.GetDlgCtrlID(), 1012);
+    EXPECT_EQ(map.GetParent(), &m_host);
+    EXPECT_EQ(GetText(map, -515, VT_I4), std::to_string(map.GetSafeHwnd()));
+
+    // Property 25 answers to both of its names.
+    IDispatch* dispatch = nullptr;
+    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+    for (const char16_t* name : {u"SearchCollect", u"SearchObject", u"searchobject"}) {
+        LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+        DISPID dispid = 0;
+        EXPECT_EQ(dispatch->GetIDsOfNames(IID_NULL, names, 1, 0, &dispid), S_OK);
+        EXPECT_EQ(dispid, 25);
+    }
+    dispatch->Release();
+}
+
+// Every property as a fresh control has it, and as a host writes it and
+// reads it back; the read-only ones refuse a write.
+TEST_F(MapControlTest, EveryPropertyReadAndWritten)
+{
+    CWnd& map = NewMap();
+    for (const Property& property : kProperties) {
+        if (property.initial) {
+            EXPECT_EQ(GetText(map, property.dispid, property.vt), property.initial) << property.name;
+        }
+        if (!property.writable) {
+            EXPECT_EQ(RefusalOf([&] { PutText(map, property.dispid, property.vt, "0"); }).code,
+                      CTL_E_SETNOTSUPPORTED)
+                << property.name;
+        }
+    }
+
+    const struct {
+        const char* name;
+        DISPID dispid;
+        VARTYPE vt;
+        const char* put;
+        const char* get;
+    } writes[] = {
+        {"AreaCode", 1, VT_BSTR, "kiv900", "KIV900"},  // codes are upper case
+        {"LayerScale", 4, VT_I4, "600000", "600000"},
+        {"LayerScale", 4, VT_I4, "1234", "600000"},  // no layer of that scale
+        {"ScrollBar", 5, VT_BOOL, "0", "0"},
+        {"MouseScroll", 6, VT_BOOL, "0", "0"},
+        {"VisibleText", 9, VT_I2, "2", "2"},
+        {"VisiblePolyline", 10, VT_BOOL, "0", "0"},
+        {"VisibleFigure", 24, VT_BOOL, "0", "0"},  // one flag with the two before
+        {"VisiblePolygon", 11, VT_BOOL, "0", "0"},
+        {"VisibleFigure", 24, VT_BOOL, "1", "1"},
+        {"VisiblePolygon", 11, VT_BOOL, "1", "1"},
+        {"LineWidth", 12, VT_I2, "3", "3"},
+        {"FillStyle", 13, VT_I2, "6", "6"},
+        {"LineColor", 14, VT_I4, "255", "255"},
+        {"FillColor", 15, VT_I4, "65280", "65280"},
+        {"HatchColor", 16, VT_I4, "16711680", "16711680"},
+        {"PaletteID", 18, VT_I2, "1", "1"},
+        {"PaletteID", 18, VT_I2, "7", "1"},  // no such palette
+        {"BitmapMagnify", 19, VT_R8, "2", "2"},
+        {"BitmapMagnify", 19, VT_R8, "8", "2"},  // beyond 4
+        {"DetailedArea", 22, VT_BOOL, "1", "1"},
+        {"LimitMagnify", 28, VT_R8, "4", "4"},
+        {"Appearance", -520, VT_I2, "0", "0"},
+        {"BorderStyle", -504, VT_I2, "1", "1"},
+        {"Enabled", -514, VT_BOOL, "0", "0"},
+        {"Enabled", -514, VT_BOOL, "1", "1"},
+        {"ScrollBar", 5, VT_BOOL, "1", "1"},
+        {"AreaCode", 1, VT_BSTR, "", ""},
+        {"LayerScale", 4, VT_I4, "600000", "0"},  // no area, no layer
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(std::string(write.name) + " = " + write.put);
+        PutText(map, write.dispid, write.vt, write.put);
+        EXPECT_EQ(GetText(map, write.dispid, write.vt), write.get);
+    }
+
+    // In user mode the window shows only while the control is enabled.
+    PutText(map, -514, VT_BOOL, "0");
+    EXPECT_FALSE(map.IsWindowVisible());
+    PutText(map, -514, VT_BOOL, "1");
+    EXPECT_TRUE(map.IsWindowVisible());
+}
+
+TEST_F(MapControlTest, AreaCodesItCannotShowAreRefused)
+{
+    CWnd& map = NewMap();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    m_host.Clear();
+    const struct {
+        const char* code;
+        const char* text;
+    } cases[] = {
+        {"KIV10", "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
+        {"kiv20", "この地域をご覧になるためにはヴィストラーノ東海版が必要です。"},
+        {"kiv77", "この地域 [ KIV77 ] はこの環境では使用できません。"},
+        {"KIV9000", "この地域 [ KIV9000 ] はこの環境では使用できません。"},
+    };
+    for (const auto& c : cases) {
+        const dispatchtest::Refusal refusal = RefusalOf([&] { PutText(map, 1, VT_BSTR, c.code); });
+        EXPECT_EQ(refusal.code, kAreaRefused) << c.code;
+        EXPECT_EQ(Cp932ToUtf8(refusal.text.str()), c.text) << c.code;
+        EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea) << "the area stays";
+    }
+    EXPECT_TRUE(m_host.m_events.empty());
+
+    PutText(map, 1, VT_BSTR, "kiv900");
+    EXPECT_TRUE(m_host.m_events.empty()) << "the area already open, in any case";
+    PutText(map, 1, VT_BSTR, "");
+    EXPECT_EQ(m_host.m_events, std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+}
+
+TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
+{
+    CWnd& map = NewMap();
+    map.UpdateWindow();
+    EXPECT_EQ(m_host.Of(eventidPaint), std::vector<std::string>{"1"}) << "the view paints without an area too";
+    m_host.Clear();
+
+    PutText(map, 1, VT_BSTR, "kiv900");
+    ASSERT_EQ(m_host.m_events.size(), 2u);
+    const std::string title = GetText(map, 21, VT_BSTR);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(m_host.m_events[0], "6 BSTR: BSTR: BSTR:" + m_host.m_events[0].substr(19));
+    EXPECT_EQ(m_host.m_events[0].substr(m_host.m_events[0].size() - title.size()), title);
+    EXPECT_EQ(m_host.m_events[1], "2 BSTR: BSTR:KIV900");
+
+    m_host.Clear();
+    PutText(map, 4, VT_I4, "600000");
+    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
+    PutText(map, 4, VT_I4, "1234");
+    EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 1u) << "a scale no layer has fires nothing";
+    PutText(map, 18, VT_I2, "1");
+    EXPECT_EQ(m_host.Of(eventidPaletteChanged), std::vector<std::string>{"4 I2:0 I2:1"});
+    PutText(map, 18, VT_I2, "1");
+    EXPECT_EQ(m_host.Of(eventidPaletteChanged).size(), 1u);
+
+    m_host.Clear();
+    map.Invalidate(FALSE);
+    map.UpdateWindow();
+    EXPECT_EQ(m_host.Of(eventidPaint), std::vector<std::string>{"1"});
+}
+
+TEST_F(MapControlTest, PropertiesSavedAndLoaded)
+{
+    CWnd& first = NewMap();
+    const std::vector<std::pair<DISPID, std::string>> changes{
+        {1, "KIV900"}, {4, "600000"}, {5, "0"}, {6, "0"},         {19, "2"},     {9, "2"},  {24, "0"},
+        {22, "1"},     {14, "255"},   {12, "3"}, {15, "65280"},  {13, "6"},      {16, "16711680"},
+        {-520, "0"},   {-504, "1"},
+    };
+    std::map<DISPID, VARTYPE> types;
+    for (const Property& property : kProperties)
+        types[property.dispid] = property.vt;
+    for (const auto& [dispid, value] : changes)
+        PutText(first, dispid, types[dispid], value);
+
+    CPropertyBag bag;
+    IPersistPropertyBag* persist = Persistence(first);
+    ASSERT_EQ(persist->Save(&bag, TRUE, TRUE), S_OK);
+    persist->Release();
+    const struct {
+        const char* key;
+        VARTYPE vt;
+        const char* value;
+    } saved[] = {
+        {"_Version", VT_I4, "65537"},   {"AreaCode", VT_BSTR, "KIV900"}, {"LayerScale", VT_I4, "600000"},
+        {"ScrollBar", VT_BOOL, "0"},    {"MouseScroll", VT_BOOL, "0"},   {"BitmapMagnify", VT_R8, "2"},
+        {"VisibleText", VT_I2, "2"},    {"VisibleFigure", VT_BOOL, "0"}, {"DetailedArea", VT_BOOL, "-1"},
+        {"LineColor", VT_I4, "255"},    {"LineWidth", VT_I2, "3"},       {"FillColor", VT_I4, "65280"},
+        {"FillStyle", VT_I2, "6"},      {"HatchColor", VT_I4, "16711680"},
+    };
+    for (const auto& s : saved) {
+        const VARIANT* value = bag.Find(s.key);
+        ASSERT_NE(value, nullptr) << s.key;
+        EXPECT_EQ(value->vt, s.vt) << s.key;
+        char text[64] = {};
+        switch (value->vt) {
+        case VT_BSTR: std::snprintf(text, sizeof text, "%s", platform::com::CStringFromBstr(value->bstrVal).GetString()); break;
+        case VT_I2: std::snprintf(text, sizeof text, "%d", value->iVal); break;
+        case VT_BOOL: std::snprintf(text, sizeof text, "%d", value->boolVal); break;
+        case VT_R8: std::snprintf(text, sizeof text, "%g", value->dblVal); break;
+        default: std::snprintf(text, sizeof text, "%d", value->lVal); break;
+        }
+        EXPECT_STREQ(text, s.value) << s.key;
+    }
+    EXPECT_EQ(bag.Find("PaletteID"), nullptr);
+    EXPECT_EQ(bag.Find("VisiblePolyline"), nullptr);
+
+    // Another control loads them all.
+    CWnd& second = NewMap();
+    m_host.Clear();
+    persist = Persistence(second);
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    for (const auto& [dispid, value] : changes)
+        EXPECT_EQ(GetText(second, dispid, types[dispid]), value) << dispid;
+    EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR: BSTR:KIV900"});
+    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
+    m_host.Clear();
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    EXPECT_TRUE(m_host.m_events.empty()) << "the area already shown, and ready already";
+
+    // A ScrollBar stored as -1 comes back as 1; a refused area keeps the
+    // area, takes the rest, and is raised.
+    CPropertyBag odd;
+    VARIANT value{};
+    value.vt = VT_I4;
+    value.lVal = -1;
+    ASSERT_EQ(odd.Write(u"ScrollBar", &value), S_OK);
+    value.vt = VT_BSTR;
+    value.bstrVal = platform::com::BstrFromCString("KIV20");
+    ASSERT_EQ(odd.Write(u"AreaCode", &value), S_OK);
+    VariantClear(&value);
+    value.vt = VT_I2;
+    value.iVal = 5;
+    ASSERT_EQ(odd.Write(u"LineWidth", &value), S_OK);
+    EXPECT_EQ(persist->Load(&odd), kAreaRefused);
+    EXPECT_EQ(GetText(second, 5, VT_BOOL), "1");
+    EXPECT_EQ(GetText(second, 1, VT_BSTR), kSampleArea);
+    EXPECT_EQ(GetText(second, 12, VT_I2), "5");
+    persist->Release();
+}
+
+// A host's sink of the control's events, noting each event's identifier
+// and first argument.
+class CEventSink : public CCountedObject {
+public:
+    HRESULT QueryInterface(REFIID iid, void** object) override
+    {
+        if (iid == DIID__DVstrnMap2Events) {
+            *object = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return CCountedObject::QueryInterface(iid, object);
+    }
+    HRESULT Invoke(DISPID dispid, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        m_events.push_back({dispid, params && params->cArgs == 1 && params->rgvarg[0].vt == VT_I4
+                                        ? params->rgvarg[0].lVal
+                                        : 0});
+        return S_OK;
+    }
+    std::vector<std::pair<DISPID, LONG>> m_events;
+};
+
+// Made without a window and loaded from a bag, the control tells its sink
+// once that it is ready (4, complete).
+TEST_F(MapControlTest, LoadedPropertiesMakeItReady)
+{
+    IUnknown* control = nullptr;
+    ASSERT_EQ(CoCreateInstance(CLSID_VstrnMap2, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                               reinterpret_cast<void**>(&control)),
+              S_OK);
+    IConnectionPointContainer* container = nullptr;
+    ASSERT_EQ(control->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container)), S_OK);
+    IConnectionPoint* point = nullptr;
+    ASSERT_EQ(container->FindConnectionPoint(DIID__DVstrnMap2Events, &point), S_OK);
+    CEventSink sink;
+    DWORD cookie = 0;
+    ASSERT_EQ(point->Advise(&sink, &cookie), S_OK);
+    IPersistPropertyBag* persist = nullptr;
+    ASSERT_EQ(control->QueryInterface(IID_IPersistPropertyBag, reinterpret_cast<void**>(&persist)), S_OK);
+
+    CPropertyBag bag;
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    EXPECT_EQ(sink.m_events, (std::vector<std::pair<DISPID, LONG>>{{-609, 4}}));
+
+    point->Unadvise(cookie);
+    point->Release();
+    container->Release();
+    persist->Release();
+    control->Release();
+    EXPECT_EQ(sink.m_nRefs, 0u);
+}
+
+// A user at the control: the drag, middle-button automatic scrolling, the
+// wheel both ways, the keys with and without ScrollBar, and layer steps,
+// with the events the host receives for each.
+class MapInputTest : public MapControlTest {
+protected:
+    MapInputTest() : m_map(NewMap())
+    {
+        PutText(m_map, dispidAreaCode, VT_BSTR, kSampleArea);
+        m_map.UpdateWindow();
+        m_map.GetClientRect(&m_client);
+        m_centre = QPoint(m_client.Width() / 2, m_client.Height() / 2);
+        m_host.Clear();
+    }
+
+    QWidget* Widget() const { return CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget(); }
+    void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at)
+    {
+        wintest::SendMouse(Widget(), type, button, held, at);
+    }
+    void Click(Qt::MouseButton button, QPoint at)
+    {
+        Mouse(QEvent::MouseButtonPress, button, button, at);
+        Mouse(QEvent::MouseButtonRelease, button, Qt::NoButton, at);
+    }
+    void Wheel(int delta, Qt::KeyboardModifiers keys = Qt::NoModifier)
+    {
+        const QPointF at(m_centre);
+        QWheelEvent event(at, Widget()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, keys,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(Widget(), &event);
+    }
+    void Key(int key) { wintest::SendKey(Widget(), key); }
+    // The window centres MapScroll told, plane metres.
+    std::vector<std::array<double, 2>> Scrolls() const
+    {
+        std::vector<std::array<double, 2>> centres;
+        for (const std::string& line : m_host.Of(eventidMapScroll)) {
+            std::array<double, 2> centre{};
+            EXPECT_EQ(std::sscanf(line.c_str(), "10 R8:%lf R8:%lf", &centre[0], &centre[1]), 2) << line;
+            centres.push_back(centre);
+        }
+        return centres;
+    }
+    // The move MapScroll told last, in window pixels (y downward).
+    std::array<double, 2> LastMovePixels(const std::array<double, 2>& from) const
+    {
+        const std::array<double, 2> to = Scrolls().back();
+        return {(to[0] - from[0]) / m_dMetresPerPixel, -(to[1] - from[1]) / m_dMetresPerPixel};
+    }
+    bool Scrolling() const { return std::stol(GetText(m_map, dispidIsScrolling, VT_BOOL)) != 0; }
+
+    CWnd& m_map;
+    CRect m_client;
+    QPoint m_centre;
+    // At the layer of 1:150,000 of a book of 10 pixels to the millimetre.
+    double m_dMetresPerPixel = 15.0;
+};
+
+std::string MouseEvent(DISPID event, int button, QPoint at)
+{
+    return std::to_string(event) + " I2:" + std::to_string(button) + " I2:0 I4:" + std::to_string(at.x()) +
+           " I4:" + std::to_string(at.y());
+}
+
+TEST_F(MapInputTest, TheDragMovesThePictureWithTheMouse)
+{
+    const QImage before = m_map.GetBackingImage()->copy();
+    const QPoint pressed(200, 150);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pressed);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(201, 151));
+    EXPECT_TRUE(Scrolling()) << "while dragged";
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(240, 180));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(260, 190));
+    EXPECT_FALSE(Scrolling());
+    m_map.UpdateWindow();
+    const QImage after = m_map.GetBackingImage()->copy();
+    EXPECT_EQ(after.copy(160, 140, 200, 150), before.copy(100, 100, 200, 150)) << "moved by (60, 40)";
+    EXPECT_EQ(m_host.Of(eventidPreMouseDown), std::vector<std::string>{"5 I2:0 I2:0 I4:0 I4:0"});
+    EXPECT_EQ(m_host.m_events.front(), "5 I2:0 I2:0 I4:0 I4:0") << "before everything else";
+    EXPECT_EQ(m_host.Of(DISPID_MOUSEDOWN), std::vector<std::string>{MouseEvent(DISPID_MOUSEDOWN, 1, pressed)});
+    EXPECT_EQ(m_host.Of(DISPID_MOUSEUP), std::vector<std::string>{MouseEvent(DISPID_MOUSEUP, 1, QPoint(260, 190))});
+    EXPECT_TRUE(m_host.Of(eventidMapScroll).empty());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    // A drag of one pixel each way moves nothing.
+    const QImage still = m_map.GetBackingImage()->copy();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, pressed);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pressed + QPoint(1, -1));
+    m_map.UpdateWindow();
+    EXPECT_EQ(m_map.GetBackingImage()->copy(), still);
+}
+
+// A notch moves the window centre 32 pixels: forward up, back down, with
+// Shift left and right; with Ctrl it steps to the coarser or finer layer.
+TEST_F(MapInputTest, TheWheelBothWays)
+{
+    const struct {
+        int delta;
+        Qt::KeyboardModifiers keys;
+        std::array<double, 2> move;
+    } notches[] = {
+        {120, Qt::NoModifier, {0, -32}},
+        {-120, Qt::NoModifier, {0, 32}},
+        {-240, Qt::NoModifier, {0, 32}},  // one step, whatever the delta
+        {120, Qt::ShiftModifier, {-32, 0}},
+        {-120, Qt::ShiftModifier, {32, 0}},
+    };
+    Key(Qt::Key_Right);  // a first MapScroll to measure from
+    for (const auto& notch : notches) {
+        SCOPED_TRACE(notch.delta);
+        const std::array<double, 2> from = Scrolls().back();
+        Wheel(notch.delta, notch.keys);
+        const std::array<double, 2> moved = LastMovePixels(from);
+        EXPECT_NEAR(moved[0], notch.move[0], 1.0);
+        EXPECT_NEAR(moved[1], notch.move[1], 1.0);
+    }
+    m_host.Clear();
+    Wheel(120, Qt::ControlModifier);
+    Wheel(-120, Qt::ControlModifier);
+    EXPECT_EQ(m_host.Of(eventidLayerChanged),
+              (std::vector<std::string>{"3 I4:150000 I4:600000", "3 I4:600000 I4:150000"}));
+    EXPECT_TRUE(m_host.Of(eventidMapScroll).empty());
+}
+
+// The arrows move the centre by 6 % of the window while ScrollBar is on;
+// Page Up and Page Down step the layer; with ScrollBar off keys move
+// nothing, but still end automatic scrolling.
+TEST_F(MapInputTest, KeysWithAndWithoutScrollBar)
+{
+    Key(Qt::Key_Left);
+    std::array<double, 2> from = Scrolls().back();
+    const struct {
+        int key;
+        std::array<double, 2> move;
+    } arrows[] = {
+        {Qt::Key_Right, {m_client.Width() * 6 / 100, 0}},
+        {Qt::Key_Down, {0, m_client.Height() * 6 / 100}},
+        {Qt::Key_Left, {-(m_client.Width() * 6 / 100), 0}},
+        {Qt::Key_Up, {0, -(m_client.Height() * 6 / 100)}},
+    };
+    for (const auto& arrow : arrows) {
+        Key(arrow.key);
+        const std::array<double, 2> moved = LastMovePixels(from);
+        EXPECT_NEAR(moved[0], arrow.move[0], 1.0) << arrow.key;
+        EXPECT_NEAR(moved[1], arrow.move[1], 1.0) << arrow.key;
+        from = Scrolls().back();
+    }
+
+    m_host.Clear();
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);
+    Key(Qt::Key_PageUp);  // the coarsest layer already
+    Key(Qt::Key_PageDown);
+    EXPECT_EQ(m_host.Of(eventidLayerChanged),
+              (std::vector<std::string>{"3 I4:150000 I4:600000", "3 I4:600000 I4:3000000", "3 I4:3000000 I4:600000"}));
+    EXPECT_EQ(m_host.Of(eventidMapScroll).size(), 4u) << "after every key";
+
+    PutText(m_map, dispidScrollBar, VT_BOOL, "0");
+    m_host.Clear();
+    Click(Qt::MiddleButton, m_centre);
+    EXPECT_TRUE(Scrolling());
+    Key(Qt::Key_Right);
+    Key(Qt::Key_PageUp);
+    EXPECT_FALSE(Scrolling()) << "a key ends automatic scrolling";
+    EXPECT_TRUE(m_host.Of(eventidMapScroll).empty());
+    EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
+}
+
+// The middle button starts automatic scrolling: with the mouse 23 pixels
+// right of where it was pressed, every tick of the 150 ms timer moves the
+// window centre 4 pixels right. The next press of the middle button ends it.
+TEST_F(MapInputTest, MiddleButtonAutomaticScrolling)
+{
+    Click(Qt::MiddleButton, m_centre);
+    EXPECT_TRUE(Scrolling());
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, m_centre + QPoint(23, 0));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_host.Of(eventidMapScroll).size() >= 3; }));
+    const std::vector<std::array<double, 2>> steps = Scrolls();
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_NEAR((steps[i][0] - steps[i - 1][0]) / m_dMetresPerPixel, 4.0, 0.5);
+        EXPECT_NEAR(steps[i][1], steps[i - 1][1], 1.0);
+    }
+    // The origin's mark is in the picture, centred where the button went down.
+    m_map.UpdateWindow();
+    const QImage icon = QImage(KIV_RESOURCE_DIR "/icons/216.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    const QImage shown = m_map.GetBackingImage()->copy();
+    int opaque = 0;
+    int matching = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (qAlpha(icon.pixel(x, y)) == 255) {
+                ++opaque;
+                matching += (shown.pixel(m_centre.x() - 16 + x, m_centre.y() - 16 + y) & 0xFFFFFF) ==
+                            (icon.pixel(x, y) & 0xFFFFFF);
+            }
+    EXPECT_GT(opaque, 50);
+    EXPECT_EQ(matching, opaque);
+
+    Click(Qt::MiddleButton, m_centre + QPoint(23, 0));
+    EXPECT_FALSE(Scrolling());
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+    const size_t told = m_host.Of(eventidMapScroll).size();
+    wintest::PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(m_host.Of(eventidMapScroll).size(), told) << "the timer is gone";
+}
+
+// What a host shows: the sample atlas at its first place in the control's
+// window with its scroll bars. The picture goes next to the test program.
+TEST_F(MapInputTest, ShowsTheSampleAtlas)
+{
+    const QImage shown = m_map.GetBackingImage()->copy();
+    ASSERT_EQ(shown.size(), QSize(m_client.Width(), m_client.Height()));
+    EXPECT_TRUE(shown.save(KIV_SCREENSHOT_DIR "/vstrnct2_sampleatlas.png"));
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++colours[shown.pixel(x, y)];
+    int large = 0;
+    for (const auto& [colour, count] : colours)
+        large += count > shown.width() * shown.height() / 20;
+    EXPECT_GE(large, 2) << "sea and land";
+}
+
+} // namespace
