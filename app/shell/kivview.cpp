@@ -57,6 +57,9 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_COMMAND(32840, OnPrintSettingsAgain)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    // The framework's own print runs the same loop: here the job is laid
+    // out for the page without the settings sheet either way.
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
 END_COMMAND_MAP()
 
 namespace {

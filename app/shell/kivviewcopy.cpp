@@ -7,11 +7,11 @@
 
 #include "kivapp.h"
 #include "kivdoc.h"
+#include "mainframe.h"
 
 #include "app/overlays/mapcaption.h"
 #include "app/overlays/memorybitmap.h"
 #include "foundation/kivbookshelf.h"
-#include "foundation/kivpalettefile.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
@@ -22,24 +22,6 @@
 
 #include <cstring>
 #include <memory>
-
-namespace {
-
-// The shelf's palette at the map's palette number, the last one when the
-// list is shorter; none (the default palette) with an empty list.
-CPalette* ShelfPalette(SHORT nPaletteID)
-{
-    const CKivApp* app = GetKivApp();
-    if (!app || !app->m_pBookShelf || app->m_pBookShelf->m_palettes.empty())
-        return nullptr;
-    const auto& palettes = app->m_pBookShelf->m_palettes;
-    const size_t index = nPaletteID >= 0 && static_cast<size_t>(nPaletteID) < palettes.size()
-                             ? static_cast<size_t>(nPaletteID)
-                             : palettes.size() - 1;
-    return palettes[index]->m_pPalette.get();
-}
-
-} // namespace
 
 void CKivView::CopyMapToClipboard()
 {
@@ -68,14 +50,15 @@ void CKivView::CopyMapToClipboard()
     windowPicture.IntersectClipRect(&rect);
     DrawOverlays(&windowPicture);
 
-    CMemoryBitmap memory;
     CDC memDC;
-    const std::unique_ptr<CBitmap> bitmap(memory.Create(pWindowDC, &memDC, rect));
+    const std::unique_ptr<CBitmap> bitmap(m_memoryBitmap.Create(pWindowDC, &memDC, rect));
     HGLOBAL dib = 0;
     if (bitmap) {
         memDC.BitBlt(0, 0, rect.Width(), rect.Height(), &windowPicture, rect.left, rect.top, SRCCOPY);
         DrawMapCaption(&memDC, rect, 0, 8, 0);
-        dib = memory.BitmapToDib(&memDC, bitmap.get(), rect, ShelfPalette(map.GetPaletteID()), 0, FALSE);
+        const CKivApp* app = GetKivApp();
+        CPalette* palette = app && app->m_pBookShelf ? MapPalette(*app->m_pBookShelf, map.GetPaletteID()) : nullptr;
+        dib = m_memoryBitmap.BitmapToDib(&memDC, bitmap.get(), rect, palette, 0, FALSE);
     }
     if (OpenClipboard()) {
         EmptyClipboard();

@@ -58,10 +58,17 @@ inline constexpr UINT_PTR kFrameTimerID = 1;
 inline constexpr DWORD kCopyDataOpenFile = 33;
 inline constexpr DWORD kMaxHandedPath = 4096;
 
+class CKivBookShelf;
 class CMainFrame;
+class CPalette;
 
 // The application's main window when it is the main frame.
 CMainFrame* GetMainFrame();
+
+// The map's palette for its pictures: the shelf's palette at the map's
+// palette number, the last one when the list is shorter; none (the
+// default palette) with an empty list (mainframeprint.cpp).
+CPalette* MapPalette(const CKivBookShelf& shelf, SHORT nPaletteID);
 
 class CMainFrame : public CFrameWnd, public IPageBookmarkHost {
     DECLARE_DYNCREATE(CMainFrame)
