@@ -15,6 +15,19 @@ CDms MsecToDms(LONG milliseconds)
     return dms;
 }
 
+double CarryTenthSeconds(CDms& dms)
+{
+    const double seconds = dms.milliseconds * 0.001;
+    if (seconds < 59.95)
+        return seconds;
+    dms.milliseconds = 0;
+    if (++dms.minutes == 60) {
+        dms.minutes = 0;
+        ++dms.degrees;
+    }
+    return 0.0;
+}
+
 CDms DegToDms(double degrees)
 {
     double whole = 0.0;

@@ -28,6 +28,11 @@ CDms MsecToDms(LONG milliseconds);
 // a number gives all zeros.
 CDms DegToDms(double degrees);
 
+// The seconds of a non-negative angle as they show to a tenth: seconds
+// that would show as "60.0" are carried into the minutes, and 60 minutes
+// into the degrees.
+double CarryTenthSeconds(CDms& dms);
+
 // "degrees/minutes/milliseconds" as whole numbers; fields that do not scan
 // count as 0.
 double ParseDmsText(const char* text);

@@ -81,16 +81,35 @@ BOOL CPlaceHistory::PushScript(IPlaceHost* pDoc, const CString& script)
 BOOL CPlaceHistory::PushResultSet(IPlaceHost* pDoc, const CObList& results, const CLatLong* pPosition,
                                   LONG nLayerScale, const CString& areaCode)
 {
+    std::vector<IOverlayText*> marks;
+    for (POSITION at = results.GetHeadPosition(); at && marks.size() < static_cast<size_t>(kMaxResults);)
+        if (auto* text = OverlayQuery<IOverlayText>(dynamic_cast<IOverlayUnknown*>(results.GetNext(at))))
+            marks.push_back(text);
+    return PushResultMarks(pDoc, marks, pPosition, nLayerScale, areaCode);
+}
+
+BOOL CPlaceHistory::PushResultLayer(IPlaceHost* pDoc, IOverlayLayer* pLayer, const CLatLong* pPosition,
+                                    LONG nLayerScale, const CString& areaCode)
+{
+    std::vector<IOverlayText*> marks;
+    if (pLayer) {
+        pLayer->MoveFirst();
+        while (IOverlayObject* object = pLayer->GetNext())
+            if (auto* text = OverlayQuery<IOverlayText>(object); text && marks.size() < static_cast<size_t>(kMaxResults))
+                marks.push_back(text);
+    }
+    return PushResultMarks(pDoc, marks, pPosition, nLayerScale, areaCode);
+}
+
+BOOL CPlaceHistory::PushResultMarks(IPlaceHost* pDoc, const std::vector<IOverlayText*>& marks,
+                                    const CLatLong* pPosition, LONG nLayerScale, const CString& areaCode)
+{
     if (!m_pLayerHolder)
         m_pLayerHolder = std::make_unique<CPlaceHistoryItem>(pDoc);
     const CLatLong position = pPosition ? *pPosition : CLatLong();
     auto set = std::make_unique<CPlaceResultSet>(pDoc, m_pLayerHolder->m_pLayer, position.latitude,
                                                  position.longitude, nLayerScale, areaCode);
-    int taken = 0;
-    for (POSITION at = results.GetHeadPosition(); at && taken < kMaxResults; ++taken) {
-        auto* text = OverlayQuery<IOverlayText>(dynamic_cast<IOverlayUnknown*>(results.GetNext(at)));
-        if (!text)
-            continue;
+    for (IOverlayText* text : marks) {
         const CLatLong point = text->GetPosition();
         set->AddPoint(point.latitude, point.longitude, text->GetLabel());
     }

@@ -12,6 +12,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 class CObList;
 
@@ -50,6 +51,9 @@ public:
     {
         return PushResultSet(pDoc, results, pPosition, nLayerScale, areaCode);
     }
+    // The labels and positions of the first 50 text marks of a layer.
+    BOOL PushResultLayer(IPlaceHost* pDoc, IOverlayLayer* pLayer, const CLatLong* pPosition, LONG nLayerScale,
+                         const CString& areaCode);
     // Drops the entries after the current one. TRUE.
     BOOL TruncateForward();
     // TRUE when the history then stands at its first (last) entry.
@@ -64,6 +68,8 @@ public:
 private:
     using Entries = std::list<std::unique_ptr<CPlaceItem>>;
     void Append(std::unique_ptr<CPlaceItem> item, bool leaveScript);
+    BOOL PushResultMarks(IPlaceHost* pDoc, const std::vector<IOverlayText*>& marks, const CLatLong* pPosition,
+                         LONG nLayerScale, const CString& areaCode);
     static void Transition(CPlaceItem& from, CPlaceItem& to);
 
     Entries m_entries;

@@ -1,10 +1,10 @@
 #include "kivsearchdb.h"
+#include "storedposition.h"
 
 #include "platform/dao/daofields.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/contentssettings.h"
-#include "foundation/dblatlong.h"
 #include "foundation/environsettings.h"
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daorecordset.h"
@@ -28,16 +28,11 @@ void TellNoResult() { AfxMessageBox(Sql("検索結果が０件です")); }
 // the row has none or its bytes do not decode.
 bool RowPosition(const CDaoRecordset& set, LONG& latitude, LONG& longitude)
 {
-    const COleVariant a = set.GetFieldValue(Sql("緯度")), b = set.GetFieldValue(Sql("経度"));
-    ULONGLONG decoded = 0;
-    if (a.vt == VT_NULL || b.vt == VT_NULL ||
-        !DecodeDbLatLong(static_cast<DWORD>(FieldLong(a)), static_cast<DWORD>(FieldLong(b)), decoded))
+    CLatLong position;
+    if (!DecodeStoredPosition(set.GetFieldValue(Sql("緯度")), set.GetFieldValue(Sql("経度")), position))
         return false;
-    double lat = MsecToDegrees(static_cast<LONG>(decoded & 0xFFFFFFFF));
-    double lng = MsecToDegrees(static_cast<LONG>(decoded >> 32));
-    NormalizeLongitude(lat, lng);
-    latitude = DegreesToMsec(lat);
-    longitude = DegreesToMsec(lng);
+    latitude = DegreesToMsec(position.latitude);
+    longitude = DegreesToMsec(position.longitude);
     return true;
 }
 

@@ -46,6 +46,12 @@ public:
     // the user stopped the search or the statement could not be opened.
     CDaoRecordset* Search(std::vector<SearchResultItem>& results);
 
+    // The prefecture, city and town an address text names, matched on
+    // normalised names at character boundaries; needs the open database.
+    void SearchAddress(const char* lpszAddress, AddressSearchResult& result);
+    // in without any "町".
+    static void StripTownChar(CString& out, const char* in);
+
     // The statement of the condition's kind with the setting of that index.
     static CString BuildWhere(const CKivSearchCondition& condition, size_t settingIndex, CSearchMap* map);
 
@@ -53,6 +59,10 @@ public:
     // Set by whoever wants the saved settings read at the next Initialize.
     BOOL m_bRestoreProfile = FALSE;
     BOOL m_bSearchNotice = FALSE;
+    // The result window minimises and shows all hits at once; the range and
+    // genres stay when it closes. Kept while the program runs.
+    BOOL m_bMinimizeResult = FALSE;
+    BOOL m_bKeepCondition = FALSE;
 
 private:
     long LoadList(std::vector<SearchCodeItem>& list, const char* lpszSql, bool flagged);

@@ -42,6 +42,39 @@ struct InternetGenreInfo {
     LONG minLayer = 0;
 };
 
+// What an address search found (status), and where.
+enum : LONG {
+    kAddressWhole = 0,          // the town by its whole name
+    kAddressShortened = 1,      // the town by a shortened name
+    kAddressAmbiguousCity = 2,  // the city name stands for cities of several prefectures
+    kAddressNoCity = 3,         // no city (also when a list cannot be read)
+    kAddressNoTown = 4,         // prefecture and city, but no town
+};
+
+struct AddressSearchResult {
+    LONG status = kAddressNoCity;
+    // Prefecture, city and town names as the database spells them, as far
+    // as they were found.
+    CString name;
+    // Degrees, longitude in -180..180; set for kAddressWhole and kAddressShortened.
+    double latitude = 0.0;
+    double longitude = 0.0;
+};
+
+// A place a search dialog asks the main frame to show (message 0x41E, which
+// owns the record it carries).
+struct SearchPlace {
+    LONG id = 0;
+    CString name;
+    double latitude = 0.0;
+    double longitude = 0.0;  // -180..180
+};
+
+// To the main frame: 0x491 (wParam a const CString* address) answers a new
+// AddressSearchResult* the caller deletes; 0x41E (lParam a new SearchPlace*
+// the frame deletes) shows the place.
+enum : UINT { UM_ADDRESS_SEARCH = 0x0491, UM_SHOW_PLACE = 0x041E };
+
 enum : LONG { kRangeByLists = 0, kRangeByCircle = 1 };
 
 struct SearchSettingInfo {

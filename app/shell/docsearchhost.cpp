@@ -1,13 +1,19 @@
 #include "docsearchhost.h"
 
 #include "kivdoc.h"
+#include "mainframe.h"
 #include "profilesection.h"
 #include "searchwaitdlg.h"
 
+#include "app/search/kivsearchdb.h"
+#include "platform/dao/daorecordset.h"
 #include "platform/win/winapp.h"
+
+CDocSearchHost::CDocSearchHost(CKivDoc& doc) : m_doc(doc) {}
 
 CDocSearchHost::~CDocSearchHost()
 {
+    m_pResultSet.reset();
     if (m_pPreparation)
         m_pPreparation->DestroyWindow();
 }
@@ -42,11 +48,15 @@ void CDocSearchHost::LoadSearchSettings(const CString& areaIniFile, std::vector<
     }
 }
 
-void CDocSearchHost::SearchListsLoaded(const CKivSearchCondition&, int genreNumber, int internetFileMode,
+void CDocSearchHost::SearchListsLoaded(const CKivSearchCondition& condition, int genreNumber, int internetFileMode,
                                        const std::vector<InternetGenreInfo>& genres)
 {
-    // The keyword and internet genre bars and the genre menu take the lists
-    // here once they are built.
+    // The internet genre bar and the genre menu take their lists here once
+    // the internet layer is built.
+    if (CMainFrame* frame = GetMainFrame()) {
+        frame->m_wndSearchBar.SetSearchKinds(condition.m_categories);
+        frame->m_wndSearchBar.SetState(condition.m_nKind, condition.m_keywordHistory, condition.m_strKeyword);
+    }
     m_internetGenres.genreNumber = genreNumber;
     m_internetGenres.internetFileMode = internetFileMode;
     const CString* area = m_doc.GetAreaInfo();
@@ -96,3 +106,59 @@ BOOL CDocSearchHost::MeterToLatLong(double x, double y, LONG* latitude, LONG* lo
 {
     return m_doc.m_map.MeterToLatLong(x, y, latitude, longitude);
 }
+
+IPlaceHost* CDocSearchHost::GetPlaceHost() { return &m_doc; }
+
+CBookmarkList* CDocSearchHost::GetBookmarks() { return m_doc.GetBookmarks(); }
+
+void CDocSearchHost::RecordResultPlace(IOverlayLayer* layer, double latitude, double longitude)
+{
+    m_doc.RecordResultLayer(layer, latitude, longitude);
+}
+
+void CDocSearchHost::SetTargetPlace(const CString& name, double latitude, double longitude)
+{
+    m_doc.m_bTargetPlace = TRUE;
+    m_strTargetName = name;
+    m_targetPlace = CLatLong(latitude, longitude);
+}
+
+bool CDocSearchHost::GetMapCentre(CLatLong& centre)
+{
+    CRect client;
+    if (!m_doc.GetCenterLatLong(client))
+        return false;
+    centre = m_doc.m_lastPos;
+    return true;
+}
+
+CKivSearchDB* CDocSearchHost::GetSearchDB() { return m_doc.m_pSearchDB.get(); }
+
+CDaoRecordset* CDocSearchHost::TakeResultSet()
+{
+    m_results.clear();
+    return m_pResultSet.release();
+}
+
+void CDocSearchHost::SetResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results)
+{
+    m_pResultSet.reset(pSet);
+    m_results = std::move(results);
+}
+
+void CDocSearchHost::RestoreKeywordBar()
+{
+    CMainFrame* frame = GetMainFrame();
+    CKivSearchDB* db = GetSearchDB();
+    if (!frame || !db)
+        return;
+    const CKivSearchCondition& condition = db->m_condition;
+    frame->m_wndSearchBar.SetState(condition.m_nKind, condition.m_keywordHistory, condition.m_strKeyword);
+    frame->ShowControlBar(&frame->m_wndSearchBar, TRUE, FALSE);
+}
+
+int CDocSearchHost::GetModemId() { return m_doc.m_nModemId; }
+
+int CDocSearchHost::GetPhoneNumberUpdate() { return m_doc.m_nPhoneChanged; }
+
+int CDocSearchHost::RunDialer() { return m_doc.RunDialer(); }

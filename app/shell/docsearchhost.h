@@ -2,17 +2,21 @@
 // CDocSearchHost: the document's side of the search database, which the
 // document owns beside its CKivSearchDB: the search-available flag, the
 // internet genre holder, the searching flag of the wait window, the
-// preparation window, and the hosted map control's distances and metres.
+// preparation window, the hosted map control's distances and metres, the
+// last search's recordset and hits, and the place a search found.
 // User-interface thread only; the searching flag may be cleared from any.
 
 #include "app/search/searchhost.h"
+#include "app/search/searchresulthost.h"
+
+#include <memory>
 
 class CKivDoc;
 class CSearchWaitDlg;
 
-class CDocSearchHost : public CSearchDocument, public CSearchMap {
+class CDocSearchHost : public CSearchDocument, public CSearchMap, public CSearchResultHost {
 public:
-    explicit CDocSearchHost(CKivDoc& doc) : m_doc(doc) {}
+    explicit CDocSearchHost(CKivDoc& doc);
     ~CDocSearchHost() override;
 
     void SetSearchAvailable(BOOL available) override { m_bSearchAvailable = available; }
@@ -30,6 +34,25 @@ public:
     BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const override;
     BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const override;
 
+    IPlaceHost* GetPlaceHost() override;
+    CBookmarkList* GetBookmarks() override;
+    void RecordResultPlace(IOverlayLayer* layer, double latitude, double longitude) override;
+    void SetTargetPlace(const CString& name, double latitude, double longitude) override;
+    bool GetMapCentre(CLatLong& centre) override;
+    CKivSearchDB* GetSearchDB() override;
+    CDaoRecordset* GetResultSet() override { return m_pResultSet.get(); }
+    const std::vector<SearchResultItem>& GetResults() override { return m_results; }
+    CDaoRecordset* TakeResultSet() override;
+    void RestoreKeywordBar() override;
+    int GetModemId() override;
+    bool ShowsCallingDialog() override { return m_bShowCallingDialog; }
+    int GetPhoneNumberUpdate() override;
+    int RunDialer() override;
+
+    // A new search's recordset (owned from here on) and hits; the previous
+    // recordset, if any, is deleted.
+    void SetResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results);
+
     // The last Connect of the search database succeeded.
     BOOL m_bSearchAvailable = FALSE;
 
@@ -41,8 +64,16 @@ public:
         std::vector<InternetGenreInfo> genres;
     } m_internetGenres;
 
+    // The calling dialog shows while a search's call is up.
+    bool m_bShowCallingDialog = true;
+    // The place a search found, the target of the copy command (degrees).
+    CString m_strTargetName;
+    CLatLong m_targetPlace;
+
 private:
     CKivDoc& m_doc;
+    std::unique_ptr<CDaoRecordset> m_pResultSet;
+    std::vector<SearchResultItem> m_results;
     // Deletes itself when its window goes.
     CSearchWaitDlg* m_pPreparation = nullptr;
     std::atomic<bool> m_bSearching{false};

@@ -17,6 +17,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
+#include "app/search/phonenumberupdatedlg.h"
 #include "app/traffic/interchangemarks.h"
 #include "app/traffic/kivtapiline.h"
 #include "app/traffic/modemsettingsdlg.h"
@@ -804,12 +805,26 @@ void CKivDoc::RecordScriptPlace(const CString& script)
 
 void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double longitude)
 {
-    if (list.GetCount() > kMaxRecordedResults)
-        return;
+    if (list.GetCount() <= kMaxRecordedResults)
+        RecordResult(latitude, longitude, [&](const CLatLong& position, LONG scale, const CString& area) {
+            m_pHistory->PushResultList(this, list, &position, scale, area);
+        });
+}
+
+void CKivDoc::RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude)
+{
+    if (layer && layer->GetCount() <= kMaxRecordedResults)
+        RecordResult(latitude, longitude, [&](const CLatLong& position, LONG scale, const CString& area) {
+            m_pHistory->PushResultLayer(this, layer, &position, scale, area);
+        });
+}
+
+void CKivDoc::RecordResult(double latitude, double longitude,
+                          const std::function<void(const CLatLong&, LONG, const CString&)>& push)
+{
     if (m_bWentBack || m_bWentForward)
         m_pHistory->TruncateForward();
-    const CLatLong position(latitude, longitude);
-    m_pHistory->PushResultList(this, list, &position, m_map.GetLayerScale(), m_map.GetAreaCode());
+    push(CLatLong(latitude, longitude), m_map.GetLayerScale(), m_map.GetAreaCode());
     m_bWentBack = m_bWentForward = FALSE;
     m_nLastLatitude = DegreesToMsec(latitude);
     m_nLastLongitude = DegreesToMsec(longitude);
@@ -831,11 +846,20 @@ void CKivDoc::SetPhoneChangeDate(const char* lpszDate)
 
 void CKivDoc::ShowPhoneChangeNotice()
 {
-    // The telephone-number update dialog (356) is shown here with
-    // m_nPhoneChanged and m_nPhoneChangeOk, and takes both back on OK, once
-    // it comes with the search.
     if (!m_nPhoneChangeArea || !m_bPhoneChangeDue || !m_nPhoneChangeOk)
         return;
+    AskPhoneNumberForm(0);
+}
+
+void CKivDoc::AskPhoneNumberForm(int nMode)
+{
+    CPhoneNumberUpdateDlg dialog(AfxGetMainWnd(), nMode);
+    dialog.m_nChoice = m_nPhoneChanged;
+    dialog.m_nShowAgain = m_nPhoneChangeOk;
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_nPhoneChanged = dialog.m_nChoice;
+    m_nPhoneChangeOk = dialog.m_nShowAgain;
 }
 
 BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const

@@ -26,6 +26,7 @@
 #include "platform/win/document.h"
 #include "platform/win/menu.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -321,12 +322,22 @@ public:
     void RefreshMapPosition();
     void RecordScriptPlace(const CString& script);
     void RecordResultPlace(const CObList& list, double latitude, double longitude);
+    // The same for the marks of a layer.
+    void RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude);
+    // Pushes the results' place (after cutting the places ahead) and takes
+    // it as the last one recorded.
+    void RecordResult(double latitude, double longitude,
+                      const std::function<void(const CLatLong&, LONG, const CString&)>& push);
     // Saves and closes the traffic-information window.
     void CloseTrafficWindow();
     // The telephone numbers' change date of the area, and whether it passed.
     void SetPhoneChangeDate(const char* lpszDate);
     // The notice of the changed telephone numbers of the area, when due.
     void ShowPhoneChangeNotice();
+    // The telephone-number update dialog (356) over m_nPhoneChanged (the
+    // choice) and m_nPhoneChangeOk (show the notice again), which take its
+    // answers on OK; mode 0 is the notice, any other the menu's command.
+    void AskPhoneNumberForm(int nMode);
 
     // Longer result lists are not recorded.
     static constexpr int kMaxRecordedResults = 50;
@@ -447,6 +458,9 @@ public:
     void OnDepartureIC();
     void OnArrivalIC();
     void OnUpdateTollPick(CCmdUI* pCmdUI);
+    // Command 32881 of the search marks' menu: the marks of the result
+    // window's list go.
+    void OnClearResults();
     // The area whose saved place the map was last put at.
     CString m_strPlacedAreaCode;
     // The area and layer scale last seen, and the position last recorded

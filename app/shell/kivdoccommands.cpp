@@ -65,12 +65,19 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_GPS_DRIVER, OnGpsDriver)
     ON_UPDATE_COMMAND_UI(ID_GPS_DRIVER, OnUpdateGpsDriver)
     ON_COMMAND(ID_GPS_DISPLAY, OnGpsDisplay)
+    ON_COMMAND(ID_RESULT_CLEAR, OnClearResults)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
     ON_COMMAND(ID_PASTE_HYPERLINK, OnPasteHyperlink)
     ON_UPDATE_COMMAND_UI(ID_PASTE_HYPERLINK, OnUpdatePasteHyperlink)
     ON_COMMAND(ID_COPY_RESULT_HYPERLINK, OnCopyResultHyperlink)
 END_COMMAND_MAP()
+
+void CKivDoc::OnClearResults()
+{
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchResultDlg)
+        frame->m_pSearchResultDlg->ClearResults();
+}
 
 LONG CKivDoc::LayerButtonScale(int n) const
 {

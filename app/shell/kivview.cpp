@@ -113,14 +113,7 @@ void ToControl(const CLatLong& pos, LONG& latitude, LONG& longitude) { LatLongTo
 CString FormatAngle(const char* format, LONG milliseconds, const char* positive, const char* negative)
 {
     CDms dms = MsecToDms(std::abs(milliseconds));
-    double seconds = dms.milliseconds * 0.001;
-    if (seconds >= 59.95) {
-        seconds = 0;
-        if (++dms.minutes == 60) {
-            dms.minutes = 0;
-            ++dms.degrees;
-        }
-    }
+    const double seconds = CarryTenthSeconds(dms);
     CString text;
     text.Format(Cp932Literal(format).c_str(), milliseconds < 0 ? negative : positive, static_cast<int>(dms.degrees),
                 static_cast<int>(dms.minutes), seconds);

@@ -266,8 +266,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KIV_MOVETODEGREES:
         return OnMoveToDegrees(lParam);
     case WM_KIV_SHOWPLACE:
-        // The place a search dialog found is shown here once the search
-        // dialogs come.
+        return OnShowPlace(lParam);
+    case UM_ADDRESS_SEARCH:
+        return reinterpret_cast<LRESULT>(wParam ? SearchAddress(*reinterpret_cast<const CString*>(wParam)) : nullptr);
     case WM_KIV_ENDPOINTINPUT:
         // The document's input mode ends here once the GPS operation comes.
         return 0;
@@ -324,6 +325,10 @@ void CMainFrame::OnClose()
     // Asking the point registration dialog, the figure list dialog and the
     // map-server wizard whether they may close joins here with those
     // dialogs.
+    // The result window goes first, with its marks, while the map and the
+    // document it reads stand.
+    if (IsSearchDialogOpen())
+        m_pSearchResultDlg->DestroyWindow();
     CFrameWnd::OnClose();
 }
 

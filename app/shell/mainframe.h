@@ -12,6 +12,7 @@
 #include "kivsubwindow.h"
 #include "neighbourbars.h"
 #include "neighbourdialogs.h"
+#include "searchbars.h"
 
 #include "framerulerhost.h"
 
@@ -21,6 +22,8 @@
 #include "app/overlays/rulerbar.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
+#include "app/search/addresssearchdlg.h"
+#include "app/search/searchresultdlg.h"
 
 #include "foundation/insertmediadlg.h"
 #include "foundation/latlong.h"
@@ -59,11 +62,16 @@ inline constexpr DWORD kCopyDataOpenFile = 33;
 inline constexpr DWORD kMaxHandedPath = 4096;
 
 class CKivBookShelf;
+class CKivDoc;
 class CMainFrame;
 class CPalette;
 
 // The application's main window when it is the main frame.
 CMainFrame* GetMainFrame();
+// The frame's document; null when it has none.
+CKivDoc* ActiveKivDoc(const CFrameWnd* frame);
+// The frame's document shows an area.
+BOOL MapShown(const CFrameWnd* frame);
 
 // The map's palette for its pictures: the shelf's palette at the map's
 // palette number, the last one when the list is shorter; none (the
@@ -195,6 +203,15 @@ public:
     BOOL m_bCentering = FALSE;
     // Icon, info, hierarchy, search, channel and message bar.
     BOOL m_bBarNeedsPaint[6] = {};
+    // The result window of the last search, its object made with the first
+    // search so that its options last; the address search dialog.
+    std::unique_ptr<CSearchResultDlg> m_pSearchResultDlg;
+    CAddressSearchDlg m_dlgAddressSearch;
+    // A search dialog's window is open: Enter in the keyword bar starts no
+    // search then.
+    BOOL IsSearchDialogOpen() const;
+    // Runs the address search of the dialog for the text (0x491's work).
+    AddressSearchResult* SearchAddress(const CString& address);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -243,6 +260,13 @@ private:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);
+    // The search (mainframesearch.cpp).
+    void OnSearchStart();
+    void OnUpdateSearchStart(CCmdUI* pCmdUI);
+    void OnAddressSearch();
+    void OnClipboardSearch();
+    void OnPhoneNumbers();
+    LRESULT OnShowPlace(LPARAM lParam);
     void OnBookmarkJump(UINT nID);
     void OnBookmarkEdit();
     void OnPageBookmarkAdd() { m_dlgPageBookmarkAdd.Open(this); }

@@ -38,17 +38,6 @@ constexpr UINT kBookmarkJumpFirst = 42200;
 constexpr UINT kBookmarkJumpLast = 42456;
 constexpr UINT kBookmarkFolderLast = 42712;
 
-CKivDoc* ActiveKivDoc(const CFrameWnd* frame)
-{
-    return dynamic_cast<CKivDoc*>(const_cast<CFrameWnd*>(frame)->GetActiveDocument());
-}
-
-BOOL MapShown(const CFrameWnd* frame)
-{
-    const CKivDoc* doc = ActiveKivDoc(frame);
-    return doc && !doc->m_map.GetAreaCode().IsEmpty();
-}
-
 // The areas' and the user areas' names, in the control's order.
 void AreaNames(const CKivMapEx& map, CStringArray& areas, CStringArray& userAreas)
 {
@@ -89,6 +78,17 @@ void InsertAreaItem(CMenu* pMenu, int nPos, UINT nID, int nNumber, const CString
 }
 
 } // namespace
+
+CKivDoc* ActiveKivDoc(const CFrameWnd* frame)
+{
+    return dynamic_cast<CKivDoc*>(const_cast<CFrameWnd*>(frame)->GetActiveDocument());
+}
+
+BOOL MapShown(const CFrameWnd* frame)
+{
+    const CKivDoc* doc = ActiveKivDoc(frame);
+    return doc && !doc->m_map.GetAreaCode().IsEmpty();
+}
 
 BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(32778, OnViewMessageBar)
@@ -134,6 +134,12 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_PAGE_BOOKMARK_ADD, OnUpdateNeedsMap)
     ON_COMMAND(ID_PAGE_BOOKMARK_EDIT, OnPageBookmarkEdit)
     ON_UPDATE_COMMAND_UI(32901, OnUpdatePhoneNumbers)
+    ON_COMMAND(ID_SEARCH_START, OnSearchStart)
+    ON_UPDATE_COMMAND_UI(ID_SEARCH_START, OnUpdateSearchStart)
+    ON_COMMAND(41116, OnAddressSearch)
+    ON_UPDATE_COMMAND_UI(41116, OnUpdateNeedsMap)
+    ON_COMMAND(41117, OnClipboardSearch)
+    ON_COMMAND(32901, OnPhoneNumbers)
     ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
 END_COMMAND_MAP()
 

@@ -8,6 +8,9 @@
 #include "hyperlinktarget.h"
 #include "kivdoc.h"
 
+#include "app/overlays/overlayinterfaces.h"
+#include "app/search/searchresultdlg.h"
+#include "app/search/searchresultlist.h"
 #include "foundation/environsettings.h"
 #include "platform/win/messagebox.h"
 
@@ -40,9 +43,14 @@ BOOL CMainFrame::NavigateHandedLink(const CString& argument)
     return TRUE;
 }
 
-BOOL CMainFrame::GetSelectedSearchResult(CString&, CLatLong&) const
+BOOL CMainFrame::GetSelectedSearchResult(CString& name, CLatLong& pos) const
 {
-    // Stands in for the search result dialog's selected result, which comes
-    // with the search dialogs.
-    return FALSE;
+    const CSearchResultList* list =
+        m_pSearchResultDlg && m_pSearchResultDlg->GetResultCount() > 0 ? m_pSearchResultDlg->GetResultList() : nullptr;
+    auto* mark = list ? OverlayQuery<IOverlayText>(list->GetMenuMark()) : nullptr;
+    if (!mark)
+        return FALSE;
+    name = mark->GetLabel();
+    pos = mark->GetPosition();
+    return TRUE;
 }

@@ -373,3 +373,22 @@ void CGpsDispSettingDlg::EnableTrackPoints()
 COutOfRangeDlg::COutOfRangeDlg() : CDialog(kOutOfRangeTemplate, nullptr) {}
 
 BOOL COutOfRangeDlg::Create(CWnd* pParent) { return CDialog::Create(IDD, pParent); }
+
+BOOL COutOfRangeDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void COutOfRangeDlg::Close(int nResult)
+{
+    // The map under the message shows again in full.
+    if (CWnd* parent = GetParent())
+        parent->Invalidate(TRUE);
+    // A modeless message goes, so that the next refused move shows it anew.
+    if (IsModal())
+        EndDialog(nResult);
+    else
+        DestroyWindow();
+}

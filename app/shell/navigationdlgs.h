@@ -142,7 +142,8 @@ private:
     void EnableTrackPoints();
 };
 
-// "地図の範囲外です。", modeless, shown while a move is refused.
+// "地図の範囲外です。", modeless, shown while a move is refused; centred.
+// OK and cancel redraw the parent and close it.
 class COutOfRangeDlg : public CDialog {
 public:
     enum { IDD = 340 };
@@ -150,4 +151,12 @@ public:
 
     using CDialog::Create;
     BOOL Create(CWnd* pParent);
+    BOOL OnInitDialog() override;
+
+protected:
+    void OnOK() override { Close(IDOK); }
+    void OnCancel() override { Close(IDCANCEL); }
+
+private:
+    void Close(int nResult);
 };

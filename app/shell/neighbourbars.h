@@ -2,8 +2,7 @@
 // Bars of the main frame that belong to subsystems not built yet, standing
 // in with their identifiers, titles and the members the frame calls, until
 // those subsystems bring their own: the map-server control bar of the
-// script runner, and the search and information-icon bars of the search.
-// Each is a member of the main frame.
+// script runner. A member of the main frame.
 // User-interface thread only.
 
 #include "flattoolbars.h"
@@ -25,9 +24,3 @@ public:
 protected:
     BOOL BuildTemplate(UINT nIDTemplate, QWidget* pContent) override;
 };
-
-// The search bar: its keyword boxes and buttons come with the search.
-class CSearchKeywordBar : public CKoruFlatToolBar {};
-
-// The information-icon bar: its genre box and buttons come with the search.
-class CInternetGenreBar : public CKoruFlatToolBar {};

@@ -269,6 +269,13 @@ COleVariant CDaoRecordset::GetFieldValue(LPCTSTR lpszName) const
     return m_rows->Value(m_rows->position, m_rows->FindField(lpszName));
 }
 
+int CDaoRecordset::GetFieldIndex(LPCTSTR lpszName) const
+{
+    if (!m_rows)
+        ThrowNoRecord();
+    return static_cast<int>(m_rows->FindField(lpszName));
+}
+
 COleVariant CDaoRecordset::GetFieldValue(int nIndex) const
 {
     CheckCurrent();

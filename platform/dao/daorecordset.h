@@ -55,6 +55,9 @@ public:
     // fields as VT_BOOL. 3265 for an unknown name or index, 3021 at EOF.
     COleVariant GetFieldValue(LPCTSTR lpszName) const;
     COleVariant GetFieldValue(int nIndex) const;
+    // The place of the field of that name, for reading many rows by place;
+    // 3265 for an unknown name.
+    int GetFieldIndex(LPCTSTR lpszName) const;
 
     // Table recordsets only: 3800 for an unknown index, 3251 otherwise.
     void SetCurrentIndex(LPCTSTR lpszIndex);

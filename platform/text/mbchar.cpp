@@ -43,6 +43,17 @@ int MbsCompare(std::string_view a, std::string_view b) { return Compare(a, b, fa
 
 int MbsCompareNoCase(std::string_view a, std::string_view b) { return Compare(a, b, true); }
 
+size_t MbsFind(std::string_view text, std::string_view pattern, size_t from)
+{
+    size_t i = 0;
+    while (i < from && i < text.size())
+        i += CharBytesAt(text, i);
+    for (; i + pattern.size() <= text.size(); i += CharBytesAt(text, i))
+        if (text.compare(i, pattern.size(), pattern) == 0)
+            return i;
+    return std::string_view::npos;
+}
+
 void MbsCopyToBuffer(std::string_view text, char* buffer, size_t size)
 {
     if (!buffer || size == 0)

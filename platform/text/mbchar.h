@@ -67,6 +67,12 @@ void MbsMakeLower(std::string& text);
 int MbsCompare(std::string_view a, std::string_view b);
 int MbsCompareNoCase(std::string_view a, std::string_view b);
 
+// The byte position of the first occurrence of pattern in text at or after
+// from that starts on a character boundary, or npos: a match that would
+// begin on the trail byte of a double-byte character is not one. The empty
+// pattern is found at from.
+size_t MbsFind(std::string_view text, std::string_view pattern, size_t from = 0);
+
 // Copies the text into a caller's buffer of size bytes with a terminating
 // zero, cut where a character ends when it does not fit. Nothing is written
 // for a NULL buffer or a size of 0.

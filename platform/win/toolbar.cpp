@@ -145,6 +145,21 @@ CString CToolBar::GetButtonText(int nIndex) const
     return m_buttons[static_cast<size_t>(nIndex)].text;
 }
 
+BOOL CToolBar::SetButtonControl(int nIndex, CWnd* pControl)
+{
+    QToolBar* tool = GetToolBarWidget();
+    if (!tool || !pControl || !pControl->GetWidget() || nIndex < 0 || nIndex >= GetCount())
+        return FALSE;
+    Button& button = m_buttons[static_cast<size_t>(nIndex)];
+    if (!(button.nStyle & TBBS_SEPARATOR) || !button.action)
+        return FALSE;
+    QAction* separator = button.action;
+    button.action = tool->insertWidget(separator, pControl->GetWidget());
+    tool->removeAction(separator);
+    delete separator;
+    return TRUE;
+}
+
 BOOL CToolBar::DeleteButton(int nIndex)
 {
     if (nIndex < 0 || nIndex >= GetCount())

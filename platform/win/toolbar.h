@@ -54,6 +54,10 @@ public:
     BOOL DeleteButton(int nIndex);
     // The button's command and style (the image is the bar's one picture).
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
+    // The separator at nIndex makes room for a control of the bar (a combo
+    // box made as the bar's child): the control stands in its place, the
+    // index counting it as before. FALSE when nIndex is no separator.
+    BOOL SetButtonControl(int nIndex, CWnd* pControl);
     // A value of the caller's own kept with the button (0 for none).
     BOOL SetButtonData(int nIndex, DWORD_PTR dwData);
     DWORD_PTR GetButtonData(int nIndex) const;

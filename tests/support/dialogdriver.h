@@ -52,17 +52,21 @@ inline void Type(QWidget* window, int key, const QString& text = QString())
     QCoreApplication::sendEvent(target, &up);
 }
 
+// Message boxes answered OK from now on, their texts noted in boxes
+// (UTF-8), which must outlive the answering.
+inline void AnswerBoxesInto(std::vector<std::string>& boxes)
+{
+    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
+        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDOK;
+    });
+}
+
 // A test whose message boxes are answered OK and noted (as UTF-8), and
 // whose windows' widgets are all deleted when it ends.
 class BoxAnsweringTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
+    void SetUp() override { AnswerBoxesInto(m_boxes); }
     void TearDown() override
     {
         SetMessageBoxAnswerer(nullptr);

@@ -189,6 +189,10 @@ TEST_F(DaoTest, AFieldTwoTablesShareAnswersOnlyToItsQualifiedName)
     EXPECT_EQ(Text(set.GetFieldValue(Cp932Literal("町.町名").c_str())), Cp932Literal("本町").c_str());
     EXPECT_EQ(set.GetFieldValue(Cp932Literal("町ＩＤ").c_str()).lVal, 1);  // widths folded
     EXPECT_EQ(ErrorCode([&] { set.GetFieldValue(Cp932Literal("町名").c_str()); }), kDaoItemNotFound);
+    // Places found once by name, for reading many rows.
+    EXPECT_EQ(set.GetFieldIndex(Cp932Literal("町.町名").c_str()), 1);
+    EXPECT_EQ(set.GetFieldIndex(Cp932Literal("町ＩＤ").c_str()), 2);
+    EXPECT_EQ(ErrorCode([&] { set.GetFieldIndex(Cp932Literal("町名").c_str()); }), kDaoItemNotFound);
 }
 
 TEST_F(DaoTest, AnEmptySnapshotIsAtBothEnds)

@@ -1,4 +1,5 @@
 #include "platform/text/mbchar.h"
+#include "platform/text/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,25 @@ TEST(MbChar, CutsKeepWholeCharacters)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CharBoundaryLength(c.text, c.maxBytes), c.length) << c.text << " " << c.maxBytes;
+}
+
+TEST(MbChar, FindsOnlyAtCharacterBoundaries)
+{
+    const std::string tokyo = Cp932Literal("東京東京");  // 93 8C 8B 9E ...
+    struct Case {
+        std::string pattern;
+        size_t from;
+        size_t expect;
+    };
+    const Case cases[] = {
+        {Cp932Literal("京"), 0, 2},
+        {Cp932Literal("京"), 3, 6},                  // from inside a character: the next boundary on
+        {Cp932Literal("結"), 0, std::string::npos},  // 8C 8B: trail byte of 東 and lead byte of 京
+        {"", 1, 2},
+        {Cp932Literal("東京東京東"), 0, std::string::npos},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MbsFind(tokyo, c.pattern, c.from), c.expect) << Cp932ToUtf8(c.pattern) << " from " << c.from;
 }
 
 } // namespace

@@ -1,0 +1,315 @@
+#include "searchresultlist.h"
+
+#include "searchresulthost.h"
+#include "storedposition.h"
+
+#include "app/overlays/overlaystyles.h"
+#include "app/points/bookmarklist.h"
+#include "app/points/placehost.h"
+#include "foundation/arcmsec.h"
+#include "platform/dao/daofields.h"
+#include "platform/dao/daorecordset.h"
+#include "platform/gdi/dc.h"
+#include "platform/text/cp932.h"
+#include "platform/win/cursor.h"
+#include "platform/win/messagebox.h"
+
+#include <algorithm>
+
+using platform::text::Cp932Literal;
+
+namespace {
+
+const char* Text(const char* utf8) { return Cp932Literal(utf8).c_str(); }
+
+// Menu 312 (with the delete command) or 311, each one pop-up.
+void BuildMarkMenu(CMenu& menu, bool withClear)
+{
+    menu.CreateMenu();
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, ID_RESULT_COPY, Text("ｺﾋﾟｰ(&C)"));
+    if (withClear) {
+        popup.AppendMenu(MF_SEPARATOR);
+        popup.AppendMenu(MF_STRING, ID_RESULT_CLEAR, Text("検索文字削除(&D)"));
+    }
+    menu.AppendMenu(MF_POPUP, popup.Detach(), Text(withClear ? "検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ" : "全件検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ"));
+}
+
+// A fill ends its batch and shows its layer on every way out, an error of
+// the recordset included, so the map never keeps a hidden layer.
+class CBatchUpdate {
+public:
+    explicit CBatchUpdate(IOverlayLayer* layer) : m_pLayer(layer)
+    {
+        m_pLayer->BeginUpdate();
+        m_pLayer->SetVisible(false);
+    }
+    ~CBatchUpdate() { End(); }
+    void End()
+    {
+        if (!m_bEnded) {
+            m_bEnded = true;
+            m_pLayer->EndUpdate();
+            m_pLayer->SetVisible(true);
+        }
+    }
+
+private:
+    IOverlayLayer* m_pLayer;
+    bool m_bEnded = false;
+};
+
+// The box of the marks in milliseconds of arc, longitudes west of -30
+// degrees counted 360 degrees further east, the first mark's as well.
+struct CMarkBox {
+    bool empty = true;
+    LONG south = 0, north = 0, west = 0, east = 0;
+
+    void Include(const CLatLong& position)
+    {
+        LONG latitude = 0, longitude = 0;
+        LatLongToMsec(position, &latitude, &longitude);
+        if (empty) {
+            south = north = latitude;
+            west = east = longitude;
+            empty = false;
+            return;
+        }
+        south = std::min(south, latitude);
+        north = std::max(north, latitude);
+        west = std::min(west, longitude);
+        east = std::max(east, longitude);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// CSearchResultList
+
+CSearchResultList::~CSearchResultList()
+{
+    m_pMenuMark = nullptr;
+    if (!m_pLayer)
+        return;
+    RemoveAllMarks();
+    if (IOverlayContainer* container = m_pOwner->GetPlaceHost()->GetOverlayContainer())
+        container->RemoveLayer(m_pLayer);
+    m_pLayer = nullptr;
+}
+
+void CSearchResultList::Attach(int nOrder)
+{
+    IOverlayContainer* container = m_pOwner->GetPlaceHost()->GetOverlayContainer();
+    if (!container)
+        return;
+    m_pLayer = container->CreateLayer(this, true);
+    container->SetOrder(m_pLayer, nOrder);
+    m_pLayer->SetTipsEnabled(false);
+    SetupStyle();
+}
+
+void CSearchResultList::RemoveAllMarks()
+{
+    if (!m_pLayer)
+        return;
+    m_pLayer->MoveFirst();
+    while (IOverlayObject* mark = m_pLayer->GetNext())
+        m_pLayer->Remove(mark);
+}
+
+int CSearchResultList::GetMarkCount() const { return m_pLayer ? m_pLayer->GetCount() : 0; }
+
+BOOL CSearchResultList::OnMarkSelect(IOverlayObject* mark)
+{
+    auto* text = OverlayQuery<IOverlayText>(mark);
+    auto* anchored = OverlayQuery<IOverlayAnchored>(mark);
+    if (!text || !anchored)
+        return FALSE;
+    const CLatLong position = anchored->GetPosition();
+    m_pOwner->SetTargetPlace(text->GetLabel(), position.latitude, position.longitude);
+    return TRUE;
+}
+
+void CSearchResultList::SetShowMode(int mode)
+{
+    if (!m_pLayer)
+        return;
+    // Without their texts on the map the marks show them as tips.
+    m_pLayer->SetDrawMode(mode == 1 ? kDrawAll : kDrawDots);
+    m_pLayer->SetTipsEnabled(mode == 0);
+}
+
+// ---------------------------------------------------------------------------
+// The database kinds
+
+CDatabaseResultList::CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn,
+                                         int nTextField)
+    : CSearchResultList(pOwner), m_crFrame(crFrame), m_strTextColumn(Text(lpszTextColumn)), m_nTextField(nTextField)
+{
+    BuildMarkMenu(m_itemMenu, true);
+    BuildMarkMenu(m_listMenu, false);
+}
+
+void CDatabaseResultList::AttachMarks()
+{
+    Attach(10);
+    if (m_pLayer)
+        m_pLayer->SetSelectable(true, true);
+}
+
+void CDatabaseResultList::StyleText(CTextStyle& style, bool bold) const
+{
+    style.BeginBatch();
+    style.SetFont(10, bold, false, false);
+    style.SetTextColor(0);
+    style.SetFrame(1, true, m_crFrame, true, 0);
+    style.SetMarker(true, 0xFF);
+    style.NotifyListener();
+}
+
+void CDatabaseResultList::SetupStyle()
+{
+    if (m_pLayer)
+        StyleText(*m_pLayer->GetStyleSet()->GetTextStyle(), false);
+}
+
+void CDatabaseResultList::FindFields(const CDaoRecordset& set)
+{
+    m_nLatitudeField = set.GetFieldIndex(Text("緯度"));
+    m_nLongitudeField = set.GetFieldIndex(Text("経度"));
+}
+
+bool CDatabaseResultList::EntryPosition(const CDaoRecordset& set, const SearchResultItem&, CLatLong& position)
+{
+    return DecodeStoredPosition(set.GetFieldValue(m_nLatitudeField), set.GetFieldValue(m_nLongitudeField), position);
+}
+
+BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResultItem>& entries)
+{
+    IPlaceHost* place = m_pOwner->GetPlaceHost();
+    CWnd* window = place->GetMapWindow();
+    if (!m_pLayer || !pSet || !window)
+        return FALSE;
+    CWaitCursor wait;
+    RemoveAllMarks();
+    CMarkBox box;
+    {
+        CBatchUpdate batch(m_pLayer);
+        FindFields(*pSet);
+        const int textField = m_nTextField >= 0 ? m_nTextField : pSet->GetFieldIndex(m_strTextColumn);
+        CDC display;
+        CDrawContext context(&display, window);
+        for (const SearchResultItem& entry : entries) {
+            pSet->MoveFirst();
+            pSet->Move(entry.position);
+            const CString label = FieldText(pSet->GetFieldValue(textField));
+            CLatLong position;
+            if (!EntryPosition(*pSet, entry, position))
+                continue;
+            IOverlayText* mark = m_pLayer->GetFactory()->CreateText(position, 0, label, &context, nullptr);
+            mark->SetPlacement(kPlaceRight);
+            mark->SetPointer(false, CLatLong());
+            mark->SetLabel(label);
+            m_pLayer->Add(mark);
+            box.Include(position);
+        }
+    }
+    if (box.empty) {
+        NothingToShow();
+        return FALSE;
+    }
+    place->SetRecordHistory(FALSE);
+    place->ShowPointInRegion(MsecToLatLong(box.south, box.west), MsecToLatLong(box.north, box.east), 1, TRUE);
+    m_pLayer->SetVisible(true);
+    if (CLatLong centre; m_pOwner->GetMapCentre(centre))
+        m_pOwner->RecordResultPlace(m_pLayer, centre.latitude, centre.longitude);
+    m_bSingleMark = 0;
+    return TRUE;
+}
+
+BOOL CDatabaseResultList::ShowOne(const CString& name, const CLatLong& position)
+{
+    IPlaceHost* place = m_pOwner->GetPlaceHost();
+    CWnd* window = place->GetMapWindow();
+    if (!m_pLayer || !window)
+        return FALSE;
+    RemoveAllMarks();
+    CDC display;
+    CDrawContext context(&display, window);
+    CTextStyle* style = m_pLayer->GetStyleSet()->GetTextStyle()->Clone();
+    StyleText(*style, true);
+    place->SetRecordHistory(FALSE);
+    place->MoveMapTo(position, 3, 0);
+    IOverlayText* mark = m_pLayer->GetFactory()->CreateText(position, 0, name, &context, style);
+    mark->SetPlacement(kPlaceRight);
+    mark->SetPointer(false, CLatLong());
+    mark->SetLabel(name);
+    m_pLayer->Add(mark);
+    m_pLayer->SetVisible(true);
+    m_bSingleMark = 1;
+    m_pOwner->RecordResultPlace(m_pLayer, position.latitude, position.longitude);
+    return TRUE;
+}
+
+CMenu* CDatabaseResultList::GetMarkMenu(IOverlayObject* mark)
+{
+    CBookmarkList* bookmarks = m_pOwner->GetBookmarks();
+    if (bookmarks) {
+        if (auto* text = OverlayQuery<IOverlayText>(mark))
+            bookmarks->SetCandidateTitle(text->GetLabel());
+        if (auto* anchored = OverlayQuery<IOverlayAnchored>(mark)) {
+            const CLatLong position = anchored->GetPosition();
+            bookmarks->SetCandidatePosition(position.latitude, position.longitude);
+        }
+        bookmarks->SetCandidateKind(2);
+    }
+    CMenu* popup = (m_bSingleMark ? m_itemMenu : m_listMenu).GetSubMenu(0);
+    if (bookmarks && popup)
+        bookmarks->RefreshMenu(popup);
+    m_pMenuMark = mark;
+    return popup;
+}
+
+CTownResultList::CTownResultList(CSearchResultHost* pOwner) : CDatabaseResultList(pOwner, 0xFF0000, "町大字名") {}
+
+CPostalResultList::CPostalResultList(CSearchResultHost* pOwner) : CDatabaseResultList(pOwner, 0x00FFFF, "町大字名")
+{
+}
+
+bool CPostalResultList::EntryPosition(const CDaoRecordset&, const SearchResultItem& entry, CLatLong& position)
+{
+    return entry.hasPosition &&
+           DecodeStoredPosition(static_cast<DWORD>(entry.latitude), static_cast<DWORD>(entry.longitude), position);
+}
+
+void CPostalResultList::NothingToShow() { AfxMessageBox(Text("表示できる項目が１件もありません")); }
+
+// The facility statements select the genre's title first and the
+// facility's second, two fields of one name: the title is read by place.
+CPhoneFacilityResultList::CPhoneFacilityResultList(CSearchResultHost* pOwner)
+    : CDatabaseResultList(pOwner, 0xFFFF00, "施設データテーブル.タイトル", 1)
+{
+}
+
+CFacilityResultList::CFacilityResultList(CSearchResultHost* pOwner)
+    : CDatabaseResultList(pOwner, 0x00FF00, "施設データテーブル.タイトル", 1)
+{
+}
+
+std::unique_ptr<CSearchResultList> CreateSearchResultList(LONG nKind, CSearchResultHost* pOwner)
+{
+    switch (nKind) {
+    case kSearchTown:
+        return std::make_unique<CTownResultList>(pOwner);
+    case kSearchPostal:
+        return std::make_unique<CPostalResultList>(pOwner);
+    case kSearchPhoneFacility:
+        return std::make_unique<CPhoneFacilityResultList>(pOwner);
+    case kSearchFacility:
+        return std::make_unique<CFacilityResultList>(pOwner);
+    default:
+        return nullptr;
+    }
+}

@@ -1,0 +1,178 @@
+#include "searchbars.h"
+
+#include "mainframe.h"
+
+#include "platform/text/cp932.h"
+#include "platform/text/qtext.h"
+
+#include <QtCore/QEvent>
+#include <QtCore/QTimer>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+
+using platform::text::Cp932Literal;
+
+namespace {
+
+// Enter in the keyword box is the bar's, not the box's; the box selects
+// its whole text when it takes the focus.
+class CEnterFilter : public QObject {
+public:
+    explicit CEnterFilter(CSearchKeywordBar* bar) : m_pBar(bar) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && event->type() == QEvent::FocusIn)
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        m_pBar->OnEnter();
+        return true;
+    }
+
+private:
+    CSearchKeywordBar* m_pBar;
+};
+
+// A combo box nChars average characters wide as the bar's child, standing
+// in its place nIndex.
+BOOL PlaceCombo(CToolBar& bar, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
+                const char* lpszTip)
+{
+    if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | dwStyle, CRect(0, 0, 100, 200), &bar, nID) ||
+        !bar.SetButtonControl(nIndex, &combo))
+        return FALSE;
+    combo.GetWidget()->setMinimumWidth(combo.GetWidget()->fontMetrics().averageCharWidth() * nChars);
+    combo.GetWidget()->setToolTip(QString::fromUtf8(lpszTip));
+    return TRUE;
+}
+
+} // namespace
+
+CSearchKeywordBar::CSearchKeywordBar() = default;
+
+CSearchKeywordBar::~CSearchKeywordBar() = default;
+
+BOOL CSearchKeywordBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle)
+{
+    if (!CKoruFlatToolBar::Create(pParent, dwCtrlStyle, dwStyle, nID, lpszTitle))
+        return FALSE;
+    constexpr UINT kPlaces[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+    if (!SetButtons(kPlaces, 3))
+        return FALSE;
+    if (!PlaceCombo(*this, m_itemCombo, 0, CBS_DROPDOWNLIST, IDC_ITEM, 30, "検索項目") ||
+        !PlaceCombo(*this, m_keywordCombo, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL, IDC_KEYWORD, 30, "検索ｷｰﾜｰﾄﾞ"))
+        return FALSE;
+    m_pEnterFilter = std::make_unique<CEnterFilter>(this);
+    m_keywordCombo.GetWidget()->installEventFilter(m_pEnterFilter.get());
+    if (auto* combo = qobject_cast<QComboBox*>(m_keywordCombo.GetWidget()); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(m_pEnterFilter.get());
+    return TRUE;
+}
+
+void CSearchKeywordBar::SetSearchKinds(const std::vector<SearchCodeItem>& kinds)
+{
+    m_itemCombo.ResetContent();
+    for (const SearchCodeItem& kind : kinds) {
+        const int at = m_itemCombo.AddString(kind.name);
+        m_itemCombo.SetItemData(at, static_cast<DWORD_PTR>(kind.code));
+    }
+    m_itemCombo.SetCurSel(0);
+}
+
+void CSearchKeywordBar::SetState(LONG nKind, const std::vector<CString>& history, const CString& keyword)
+{
+    int select = 0;
+    for (int i = 0; i < m_itemCombo.GetCount(); ++i)
+        if (static_cast<LONG>(m_itemCombo.GetItemData(i)) == nKind)
+            select = i;
+    m_itemCombo.SetCurSel(select);
+    m_keywordCombo.ResetContent();
+    for (const CString& entry : history)
+        m_keywordCombo.AddString(entry);
+    m_keywordCombo.SetWindowText(keyword);
+}
+
+LONG CSearchKeywordBar::GetSearchKind() const
+{
+    const int selected = m_itemCombo.GetCurSel();
+    return selected == CB_ERR ? 0 : static_cast<LONG>(m_itemCombo.GetItemData(selected));
+}
+
+CString CSearchKeywordBar::GetKeyword() const
+{
+    CString keyword;
+    if (m_keywordCombo.GetSafeHwnd())
+        m_keywordCombo.GetWindowText(keyword);
+    return keyword;
+}
+
+std::vector<CString> CSearchKeywordBar::GetHistory() const
+{
+    std::vector<CString> history;
+    for (int i = 0; i < m_keywordCombo.GetCount(); ++i) {
+        CString entry;
+        m_keywordCombo.GetLBText(i, entry);
+        history.push_back(entry);
+    }
+    return history;
+}
+
+void CSearchKeywordBar::AddKeywordToHistory()
+{
+    const CString keyword = GetKeyword();
+    if (!keyword.IsEmpty() && m_keywordCombo.FindStringExact(-1, keyword) == CB_ERR) {
+        m_keywordCombo.AddString(keyword);
+        m_keywordCombo.SetWindowText(keyword);
+    }
+}
+
+void CSearchKeywordBar::OnEnter()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || frame->IsSearchDialogOpen() || GetKeyword().IsEmpty())
+        return;
+    frame->SendMessage(WM_COMMAND, ID_SEARCH_START, 0);
+}
+
+BEGIN_COMMAND_MAP(CInternetGenreBar, CKoruFlatToolBar)
+    ON_CBN_SELCHANGE(IDC_GENRE, OnGenreChosen)
+END_COMMAND_MAP()
+
+void CInternetGenreBar::OnGenreChosen() { ChooseGenre(m_genreCombo.GetCurSel()); }
+
+BOOL CInternetGenreBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle)
+{
+    if (!CKoruFlatToolBar::Create(pParent, dwCtrlStyle, dwStyle, nID, lpszTitle))
+        return FALSE;
+    constexpr UINT kPlaces[] = {ID_SEPARATOR};
+    return SetButtons(kPlaces, 1) &&
+           PlaceCombo(*this, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24, "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択");
+}
+
+void CInternetGenreBar::SetGenres(const std::vector<SearchCodeItem>& genres, int nSelect, int nMode)
+{
+    m_genreCombo.ResetContent();
+    m_genreCombo.SetItemData(m_genreCombo.AddString(Cp932Literal("＜全ジャンル＞").c_str()), 0);
+    for (const SearchCodeItem& genre : genres)
+        m_genreCombo.SetItemData(m_genreCombo.AddString(genre.name), static_cast<DWORD_PTR>(genre.code));
+    m_genreCombo.SetCurSel(nSelect);
+    m_nCurrent = nSelect;
+    m_nMode = nMode;
+}
+
+int CInternetGenreBar::ChooseGenre(int nIndex)
+{
+    if (nIndex == m_nCurrent || nIndex < 0)
+        return m_nCurrent;
+    if (m_nMode == 1 && nIndex == 0) {
+        m_genreCombo.SetCurSel(m_nCurrent);
+        return m_nCurrent;
+    }
+    m_nCurrent = nIndex;
+    return m_nCurrent;
+}

@@ -1,0 +1,76 @@
+#pragma once
+// The search's tool bars of the main frame: CSearchKeywordBar, a search
+// kind and a keyword whose Enter starts the search (command 41115), and
+// CInternetGenreBar, the internet genre whose marks the map shows. Members
+// of the main frame; user-interface thread only.
+
+#include "flattoolbars.h"
+
+#include "app/search/searchtypes.h"
+#include "platform/win/combobox.h"
+
+#include <memory>
+#include <vector>
+
+class QObject;
+
+enum : UINT { ID_SEARCH_START = 41115 };
+
+class CSearchKeywordBar : public CKoruFlatToolBar {
+public:
+    enum { IDC_ITEM = 45001, IDC_KEYWORD = 45002 };
+
+    CSearchKeywordBar();
+    ~CSearchKeywordBar() override;
+
+    // The combo boxes in the bar's first and third places.
+    BOOL Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle = nullptr) override;
+
+    // The kinds by name, each with its number; the first selected.
+    void SetSearchKinds(const std::vector<SearchCodeItem>& kinds);
+    // Selects the kind (else the first), lists the history and puts the
+    // keyword into the edit.
+    void SetState(LONG nKind, const std::vector<CString>& history, const CString& keyword);
+    // The selected kind's number; 0 without one.
+    LONG GetSearchKind() const;
+    CString GetKeyword() const;
+    std::vector<CString> GetHistory() const;
+    // The keyword joins the list unless it is there already; an empty one
+    // does not.
+    void AddKeywordToHistory();
+
+    // Enter in the keyword box: the search starts (command 41115 to the
+    // frame) when the keyword is not empty and no search dialog is open.
+    void OnEnter();
+
+    CComboBox m_itemCombo;
+    CComboBox m_keywordCombo;
+
+private:
+    std::unique_ptr<QObject> m_pEnterFilter;
+};
+
+// The internet genre bar: "＜全ジャンル＞" (0) and the area's genres. In
+// mode 1 the whole list may not be chosen and the box goes back to the
+// current genre.
+class CInternetGenreBar : public CKoruFlatToolBar {
+    DECLARE_COMMAND_MAP()
+public:
+    enum { IDC_GENRE = 45000 };
+
+    BOOL Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle = nullptr) override;
+    // Genres by name, each with its number; nSelect chosen.
+    void SetGenres(const std::vector<SearchCodeItem>& genres, int nSelect, int nMode);
+    // A choice of the user's: refused (the current genre shown again) for
+    // the whole list in mode 1, else the current genre. The current genre.
+    int ChooseGenre(int nIndex);
+    int GetCurrentGenre() const { return m_nCurrent; }
+
+    CComboBox m_genreCombo;
+
+private:
+    void OnGenreChosen();
+
+    int m_nMode = 0;
+    int m_nCurrent = 0;
+};

@@ -1,0 +1,229 @@
+// The search as its user meets it in the program on the sample atlas with
+// the real map control: a keyword typed into the search bar and Enter open
+// the result window on the atlas's hits, "全件表示" and "１件表示" frame them
+// on the map and move it there, an address moves the map into its town,
+// and a place outside the map is told with the out-of-range window.
+
+#include "databaseatlasmachine.h"
+
+#include "app/programrun.h"
+
+#include "app/overlays/overlaystyles.h"
+#include "app/search/kivsearchdb.h"
+#include "app/shell/kivapp.h"
+#include "app/shell/kivdoc.h"
+#include "app/shell/mainframe.h"
+#include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+#include "platform/win/hyperlinkclipboard.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+// 横浜市西区's position, which its towns take in the atlas's sources.
+const CLatLong kNishiWard(35.452234, 139.621917);
+constexpr QRgb kBlue = 0xFF0000FF;  // the town marks' frame, COLORREF 0xFF0000
+
+class SearchDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_run.Start());
+        m_frame = m_run.Frame();
+        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+        ASSERT_NE(m_doc, nullptr);
+        ASSERT_TRUE(m_doc->m_pSearchHost->m_bSearchAvailable);
+    }
+
+    // The user picks the kind, types the keyword and presses Enter.
+    void TypeKeyword(const char* keyword)
+    {
+        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+        bar.m_itemCombo.SetCurSel(0);
+        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->setText(QString::fromUtf8(keyword));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo->lineEdit(), &enter);
+        QApplication::processEvents();
+    }
+    CSearchResultDlg* Dialog() const { return m_frame->m_pSearchResultDlg.get(); }
+    void Click(int nID) const
+    {
+        Dialog()->GetWidget()->findChild<QPushButton*>(QString::number(nID))->click();
+        m_doc->m_map.UpdateWindow();
+    }
+    CLatLong Centre() const
+    {
+        LONG latitude = 0, longitude = 0;
+        EXPECT_TRUE(m_doc->GetCenterMsec(&latitude, &longitude));
+        return MsecToLatLong(latitude, longitude);
+    }
+    int BluePixels() const
+    {
+        const QImage& image = *m_doc->m_map.GetBackingImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == kBlue;
+        return count;
+    }
+
+    DatabaseAtlasMachine m_machine;
+    ProgramRun m_run;
+    CMainFrame* m_frame = nullptr;
+    CKivDoc* m_doc = nullptr;
+};
+
+TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
+{
+    EXPECT_EQ(BluePixels(), 0);
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u) << "Enter opens the result window";
+    auto* list = Dialog()->GetWidget()->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf8("みなとみらい"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8("神奈川県横浜市西区"));
+    const int hits = static_cast<int>(m_doc->m_pSearchHost->GetResults().size());
+    EXPECT_FALSE(m_frame->m_wndSearchBar.IsVisible()) << "the bar gives way to the window";
+
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    EXPECT_EQ(Dialog()->GetResultCount(), hits);
+    EXPECT_NEAR(Centre().latitude, kNishiWard.latitude, 0.05);
+    EXPECT_NEAR(Centre().longitude, kNishiWard.longitude, 0.05);
+    EXPECT_GT(BluePixels(), 40) << "blue frames round the marks";
+
+    Click(CSearchResultDlg::IDC_SHOW_ONE);
+    ASSERT_EQ(Dialog()->GetResultCount(), 1);
+    IOverlayLayer* layer = Dialog()->GetResultList()->GetLayer();
+    layer->MoveFirst();
+    auto* mark = OverlayQuery<IOverlayText>(layer->GetNext());
+    ASSERT_NE(mark, nullptr);
+    auto* style = dynamic_cast<CTextStyle*>(mark->GetAttribute());
+    ASSERT_NE(style, nullptr);
+    int size = 0;
+    bool bold = false, italic = false, underline = false;
+    style->GetFont(&size, &bold, &italic, &underline);
+    EXPECT_TRUE(bold) << "one hit shows bold";
+    EXPECT_GT(BluePixels(), 10);
+
+    // Closing gives the bar its search back (kept, as the option says).
+    m_doc->m_pSearchDB->m_bKeepCondition = TRUE;
+    Click(IDCANCEL);
+    EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_TRUE(m_frame->m_wndSearchBar.IsVisible());
+    EXPECT_EQ(m_doc->m_pSearchHost->GetResultSet(), nullptr);
+
+    ASSERT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+    EXPECT_EQ(m_frame->m_wndSearchBar.GetKeyword(), Cp932Literal("みなとみらい").c_str());
+
+    // The same keyword again stays one entry of the history.
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+}
+
+// The copy command of a result's menu puts the place of the result it was
+// opened on on the clipboard as a hyperlink named after it.
+TEST_F(SearchDialogsTest, AResultsCopyIsItsPlaceAsAHyperlink)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    Click(CSearchResultDlg::IDC_SHOW_ONE);
+    IOverlayLayer* layer = Dialog()->GetResultList()->GetLayer();
+    layer->MoveFirst();
+    IOverlayObject* mark = layer->GetNext();
+    ASSERT_NE(mark, nullptr);
+    QGuiApplication::clipboard()->clear();
+    m_frame->SendMessage(WM_COMMAND, 32879);
+    EXPECT_FALSE(IsHyperlinkOnClipboard()) << "no result's menu opened yet";
+    ASSERT_NE(Dialog()->GetResultList()->GetMarkMenu(mark), nullptr);
+    m_frame->SendMessage(WM_COMMAND, 32879);
+    CHyperlinkData link;
+    ASSERT_TRUE(GetHyperlinkClipboard(link));
+    const CString name = Cp932Literal("みなとみらい").c_str();
+    EXPECT_EQ(link.m_strFriendlyName, name);
+    EXPECT_EQ(link.m_strLocation.Left(name.GetLength() + 1), name + ",");
+}
+
+// The program ends with the result window open: the window goes with the
+// frame, and its recordset with it, while the document still stands.
+TEST_F(SearchDialogsTest, TheProgramEndsWithTheResultWindowOpen)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    EXPECT_GT(Dialog()->GetResultCount(), 0);
+}
+
+TEST_F(SearchDialogsTest, EnterWithoutAKeywordStartsNothing)
+{
+    TypeKeyword("");
+    EXPECT_TRUE(Dialog() == nullptr || Dialog()->GetSafeHwnd() == 0u);
+    EXPECT_TRUE(m_frame->m_wndSearchBar.IsVisible());
+}
+
+// The internet genre bar in mode 1 refuses the whole list and shows the
+// current genre again; in mode 0 the whole list may be chosen.
+TEST_F(SearchDialogsTest, TheGenreBarKeepsItsGenreWhereTheWholeListIsRefused)
+{
+    CInternetGenreBar& bar = m_frame->m_wndInfoBar;
+    const std::vector<SearchCodeItem> genres = {{51, 0, Cp932Literal("観光").c_str()},
+                                                {52, 0, Cp932Literal("市区町村").c_str()}};
+    struct Case {
+        int mode;
+        int chosen;
+        int current;
+    };
+    for (const Case& c : {Case{1, 0, 2}, Case{1, 1, 1}, Case{0, 0, 0}}) {
+        bar.SetGenres(genres, 2, c.mode);
+        bar.m_genreCombo.SetCurSel(c.chosen);
+        EXPECT_EQ(bar.ChooseGenre(c.chosen), c.current) << c.mode << " " << c.chosen;
+        EXPECT_EQ(bar.m_genreCombo.GetCurSel(), c.current);
+    }
+    CString all;
+    bar.m_genreCombo.GetLBText(0, all);
+    EXPECT_EQ(all, Cp932Literal("＜全ジャンル＞").c_str());
+}
+
+TEST_F(SearchDialogsTest, AnAddressMovesTheMapIntoItsTown)
+{
+    m_frame->SendMessage(WM_COMMAND, 41116, 0);
+    CAddressSearchDlg& dialog = m_frame->m_dlgAddressSearch;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    m_doc->MoveMapTo(CLatLong(35.681, 139.767), lmNoChange, 0);
+    dialog.SetAddressText(Cp932Literal("神奈川県横浜市西区みなとみらい").c_str());
+    dialog.Search();
+    QApplication::processEvents();
+    EXPECT_NEAR(Centre().latitude, kNishiWard.latitude, 0.01);
+    EXPECT_NEAR(Centre().longitude, kNishiWard.longitude, 0.01);
+}
+
+TEST_F(SearchDialogsTest, APlaceOutsideTheMapShowsTheOutOfRangeWindow)
+{
+    CKivApp* app = GetKivApp();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
+    for (int time = 0; time < 2; ++time) {
+        m_frame->SendMessage(UM_SHOW_PLACE, 0, reinterpret_cast<LPARAM>(new SearchPlace{0, "far", -40.0, 100.0}));
+        ASSERT_NE(app->m_outOfRangeDlg.GetSafeHwnd(), 0u) << time;
+        // OK closes it: the next refused move shows it again.
+        app->m_outOfRangeDlg.GetWidget()->findChild<QPushButton*>(QString::number(IDOK))->click();
+        EXPECT_EQ(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
+    }
+}
+
+} // namespace

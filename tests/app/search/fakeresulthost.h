@@ -1,0 +1,64 @@
+#pragma once
+// The document as the result lists and the result dialog see it, for their
+// tests: the map moves and places go to a recording place host, the found
+// place, the history and the keyword bar are noted, and the recordset and
+// hits are the test's.
+
+#include "fakeplacehost.h"
+
+#include "app/overlays/overlayinterfaces.h"
+#include "app/search/kivsearchdb.h"
+#include "app/search/searchresulthost.h"
+#include "platform/dao/daorecordset.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakeResultHost : public CSearchResultHost {
+public:
+    IPlaceHost* GetPlaceHost() override { return &place; }
+    CBookmarkList* GetBookmarks() override { return nullptr; }
+    void RecordResultPlace(IOverlayLayer* layer, double, double) override { recorded.push_back(layer->GetCount()); }
+    void SetTargetPlace(const CString& name, double latitude, double longitude) override
+    {
+        target = name.str();
+        targetPosition = CLatLong(latitude, longitude);
+    }
+    bool GetMapCentre(CLatLong& centre) override
+    {
+        centre = CLatLong(35.5, 139.5);
+        return true;
+    }
+    CKivSearchDB* GetSearchDB() override { return db; }
+    CDaoRecordset* GetResultSet() override { return set.get(); }
+    const std::vector<SearchResultItem>& GetResults() override { return results; }
+    CDaoRecordset* TakeResultSet() override
+    {
+        ++takes;
+        return set.release();
+    }
+    void RestoreKeywordBar() override { ++barRestores; }
+    int GetModemId() override { return 0; }
+    bool ShowsCallingDialog() override { return showCalling; }
+    int GetPhoneNumberUpdate() override { return phoneUpdate; }
+    int RunDialer() override
+    {
+        ++dialerRuns;
+        return lines;
+    }
+
+    FakePlaceHost place;
+    CKivSearchDB* db = nullptr;
+    std::unique_ptr<CDaoRecordset> set;
+    std::vector<SearchResultItem> results;
+    std::vector<int> recorded;
+    std::string target;
+    CLatLong targetPosition;
+    int takes = 0;
+    int barRestores = 0;
+    bool showCalling = true;
+    int phoneUpdate = 0;
+    int lines = 1;
+    int dialerRuns = 0;
+};
