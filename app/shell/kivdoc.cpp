@@ -13,7 +13,6 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
-#include "app/overlays/maplinkmark.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
@@ -537,15 +536,6 @@ const CString* CKivDoc::GetAreaInfo() const
     return app->m_pBookShelf->m_pAdded->GetEntryInfo(code);
 }
 
-
-void CKivDoc::OpenPointRegistration(const char* lpszPath)
-{
-    // The document's user point list, made on first use, joins here with
-    // the points.
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (frame && !frame->m_pPointRegisterDlg->GetSafeHwnd())
-        frame->m_pPointRegisterDlg->CreateForFile(lpszPath, frame);
-}
 
 void CKivDoc::OpenFigureFile(const char* lpszPath)
 {

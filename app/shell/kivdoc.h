@@ -11,6 +11,7 @@
 #include "docatishost.h"
 #include "doccutouthost.h"
 #include "docphotohost.h"
+#include "docpointhost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
 #include "gpsstationtable.h"
@@ -19,6 +20,7 @@
 #include "app/map/kivmap.h"
 #include "app/overlays/measurefigures.h"
 #include "app/points/bookmarklist.h"
+#include "app/points/custompointfile.h"
 #include "app/points/placehistory.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
@@ -257,6 +259,16 @@ public:
     // Opens the point registration dialog on the point file, unless it is
     // open already.
     void OpenPointRegistration(const char* lpszPath);
+    // Commands 32830 and 32798: the point registration dialog on a new file
+    // or on one the user chooses, enabled while it is closed.
+    void ShowPointRegistration(BOOL bOpenFile);
+    void OnNewPoints() { ShowPointRegistration(FALSE); }
+    void OnOpenPoints() { ShowPointRegistration(TRUE); }
+    void OnUpdatePoints(CCmdUI* pCmdUI);
+    // The user's point list, made on first use.
+    CKivCustomPointFile* GetUserPoints();
+    std::unique_ptr<CKivCustomPointFile> m_pUserPoints;
+    CDocPointHost m_pointHost{*this};
     // Opens the figure list dialog on the figure file.
     void OpenFigureFile(const char* lpszPath);
 

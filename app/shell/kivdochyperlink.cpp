@@ -12,9 +12,10 @@
 #include "inputhandler.h"
 #include "kivview.h"
 #include "mainframe.h"
-#include "neighbourdialogs.h"
 
-#include "app/overlays/maplinkmark.h"
+#include "app/overlays/mapshape.h"
+#include "app/points/custompointfile.h"
+#include "app/points/pointregisterdlg.h"
 #include "foundation/environsettings.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
@@ -212,21 +213,25 @@ void CKivDoc::OnPasteHyperlink()
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return;
+    // The point stands at the marked place, not at the link's own.
+    auto point = std::make_unique<CPointRecord>(m_pointMark, link.m_strFriendlyName, kLinkKind, TRUE, link.m_strTarget,
+                                                link.m_strLocation, link.m_strFriendlyName);
+    point->m_crFrame = RGB(0, 0, 255);
+    point->m_crPointer = RGB(0, 255, 0);
     CPointRegisterDialog& dialog = *frame->m_pPointRegisterDlg;
     if (!dialog.GetSafeHwnd()) {
         if (AfxMessageBox(Cp932Literal("このポイントを保存するポイント登録ファイルを指定してください").c_str(),
                           MB_OKCANCEL) != IDOK)
             return;
-        if (!dialog.Create(CPointRegisterDialog::IDD, frame))
+        if (!dialog.Create(TRUE, GetUserPoints(), &m_pointHost, frame))
             return;
     } else {
         if (dialog.IsIconic())
             dialog.ShowWindow(SW_RESTORE);
         dialog.SetFocus();
     }
-    // The registered point (its link, kind 1, colours RGB(0, 0, 255) and
-    // RGB(0, 255, 0), shown) is made at m_pointMark and added to the
-    // document's user point list here once the points come.
+    // The list takes the point into the dialog's point file.
+    dialog.AddListItem(point.release());
 }
 
 void CKivDoc::OnUpdatePasteHyperlink(CCmdUI* pCmdUI) { pCmdUI->Enable(IsHyperlinkOnClipboard()); }

@@ -8,7 +8,6 @@
 
 #include "app/export/cutoutdlg.h"
 #include "app/overlays/mapshape.h"
-#include "app/overlays/maplinkmark.h"
 #include "app/overlays/overlaycontainer.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblgeom.h"
@@ -249,6 +248,8 @@ void CKivView::DrawOverlays(CDC* pDC)
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());
     }
+    if (pDoc->m_pUserPoints)
+        pDoc->m_pUserPoints->Draw(pDC);
     // The archive points draw here once they come.
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
@@ -685,10 +686,17 @@ void CKivView::OnMapDblClick()
     if (COverlayContainer* overlays = GetAppOverlayContainer();
         overlays && HasMousePoint() && overlays->SelectAt(m_mousePoint, overlays->GetAdapter()))
         return;
-    // The point registration dialog, the running script, the wizard and
-    // the user's points take the double click first once they come.
     CLatLong pos;
     if (!GetMouseDegrees(pos))
+        return;
+    CMainFrame* pointFrame = GetMainFrame();
+    CPointRegisterDialog* points =
+        pointFrame && pointFrame->m_pPointRegisterDlg->GetSafeHwnd() ? pointFrame->m_pPointRegisterDlg.get() : nullptr;
+    if (points)
+        points->OnMapDoubleClick(static_cast<UINT>(m_nLastShift), pos);
+    // The running script and the wizard take the double click here once
+    // they come.
+    if (OpenUserPointAt(points))
         return;
     // While a photo is shown, the place double-clicked is its new position.
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
@@ -702,6 +710,22 @@ void CKivView::OnMapDblClick()
     InvalidatePosition(pos);
     if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bCentering)
         CenterOn(pos);
+}
+
+BOOL CKivView::OpenUserPointAt(CPointRegisterDialog* pDialog)
+{
+    CKivDoc* pDoc = GetDocument();
+    if (!pDoc->m_pUserPoints || !HasMousePoint())
+        return FALSE;
+    auto* point = dynamic_cast<CPointRecord*>(pDoc->m_pUserPoints->HitTest(m_mousePoint, &pDoc->m_map));
+    if (!point)
+        return FALSE;
+    if (pDialog)
+        pDialog->SelectPoint(point);
+    else
+        pDoc->OpenHyperlink(ResolveLinkTarget(point->GetLinkTarget(), pDoc->m_pUserPoints->GetFileName()),
+                            point->GetLinkLocation());
+    return TRUE;
 }
 
 void CKivView::OnMapPaint()

@@ -14,6 +14,8 @@
 #include "neighbourdialogs.h"
 #include "searchbars.h"
 
+#include "app/points/pointregisterdlg.h"
+
 #include "framerulerhost.h"
 
 #include "app/export/exifinfodlg.h"

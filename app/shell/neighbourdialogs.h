@@ -1,27 +1,12 @@
 #pragma once
 // Modeless dialogs of the main frame that belong to subsystems not built
 // yet, standing in with the members the frame, the document and the frame
-// settings call, until those subsystems bring their own: the point
-// registration dialog of the points and the figure list dialog of the
-// overlays. Each keeps the file it shows; its window exists while it is
+// settings call, until those subsystems bring their own: the figure list
+// dialog of the overlays. Each keeps the file it shows; its window exists while it is
 // open. Members of the main frame; user-interface thread only.
 
 #include "platform/core/cstring.h"
 #include "platform/win/dialog.h"
-
-// The point registration dialog (dialog 220); its point list comes with
-// the points.
-class CPointRegisterDialog : public CDialog {
-public:
-    enum { IDD = 220 };
-
-    // Opens the dialog on the point file.
-    BOOL CreateForFile(const char* lpszFilePath, CWnd* pParentWnd);
-    const CString& GetFilePath() const { return m_strFilePath; }
-
-private:
-    CString m_strFilePath;
-};
 
 // The list of registered figures; its sheet comes with the overlays.
 class CKivFigListDlg : public CDialog {

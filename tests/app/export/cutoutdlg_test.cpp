@@ -221,6 +221,35 @@ TEST_F(CutOutDialogTest, AFailedCutOutIsToldAndLeavesNothing)
     EXPECT_EQ(wintest::Find<QListWidget>(m_widget, CCutOutDialog::IDC_LIST)->count(), 0);
 }
 
+// A delete that fails half-way (a file of the cut-out that cannot go) says
+// so and keeps the list line and the area, so that it can be tried again.
+TEST_F(CutOutDialogTest, AHalfFailedDeleteIsToldAndKeepsTheArea)
+{
+    m_machine.Write("C:\\CUT\\.x", "");
+    SelectSheet();
+    Open();
+    m_dialog.m_state.m_strSaveDir = "C:\\CUT";
+    Name("Harbour");
+    Click(CCutOutDialog::IDC_CUT);
+    ASSERT_EQ(m_host.areas.size(), 1u);
+    m_machine.Remove("C:\\CUT\\Harbour\\LayerGrp.Lst");
+    m_machine.Write("C:\\CUT\\Harbour\\LayerGrp.Lst\\stuck", "");
+
+    auto* list = wintest::Find<QListWidget>(m_widget, CCutOutDialog::IDC_LIST);
+    wintest::ChooseLine(list, QStringLiteral("Harbour"));
+    Click(CCutOutDialog::IDC_DELETE);
+    EXPECT_EQ(LastShown(), "切り出しエラー: 切り出しエリア「 Harbour 」の削除に失敗しました。");
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(m_host.areas.size(), 1u);
+
+    m_machine.Remove("C:\\CUT\\Harbour\\LayerGrp.Lst");
+    wintest::ChooseLine(list, QStringLiteral("Harbour"));
+    Click(CCutOutDialog::IDC_DELETE);
+    EXPECT_FALSE(m_machine.Exists("C:\\CUT\\Harbour"));
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(m_host.areas.empty());
+}
+
 // The folder chooser: a folder that already holds a cut-out of the name is
 // refused with its message; another becomes the save directory.
 TEST_F(CutOutDialogTest, TheSaveDirectoryIsChosenUnlessItHoldsTheCutOutAlready)
