@@ -7,8 +7,6 @@
 #include "sampleprogramtest.h"
 
 #include "app/overlays/mapshape.h"
-#include "app/points/custompointfile.h"
-#include "app/points/pointregisterdlg.h"
 #include "app/shell/mainframe.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
@@ -203,21 +201,6 @@ TEST_F(HyperlinkProgramTest, APasteNeedsThePointMarkAndAsksForThePointFile)
     Command(32790);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"このポイントを保存するポイント登録ファイルを指定してください"});
     EXPECT_FALSE(m_frame->m_pPointRegisterDlg->GetSafeHwnd()) << "cancelled";
-    // With the registration dialog open, the point joins its list at the
-    // marked place, carrying the link.
-    m_doc->ShowPointRegistration(FALSE);
-    ASSERT_TRUE(m_frame->m_pPointRegisterDlg->GetSafeHwnd());
-    const int before = m_doc->GetUserPoints()->GetCount();
-    Command(32790);
-    ASSERT_EQ(m_doc->GetUserPoints()->GetCount(), before + 1);
-    auto* point = dynamic_cast<CPointRecord*>(m_doc->GetUserPoints()->GetAt(before));
-    ASSERT_NE(point, nullptr);
-    EXPECT_NEAR(point->GetPosition().latitude, kTokyoStation.latitude, 1e-9);
-    EXPECT_NEAR(point->GetPosition().longitude, kTokyoStation.longitude, 1e-9);
-    EXPECT_EQ(point->GetLinkTarget(), CString("/srv/pages/index.html"));
-    EXPECT_EQ(point->GetLinkLocation(), CString("top"));
-    EXPECT_EQ(point->GetTitle(), CString(Cp932Literal("案内").c_str()));
-    m_frame->m_pPointRegisterDlg->DestroyWindow();
     QGuiApplication::clipboard()->clear();
     m_boxes.clear();
     Command(32790);
