@@ -1,5 +1,6 @@
 #include "kivdoc.h"
 
+#include "browser.h"
 #include "contextmenus.h"
 #include "gpslink.h"
 #include "kivapp.h"
@@ -118,7 +119,8 @@ CKivDoc::CKivDoc()
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this)),
-      m_pAtisHost(std::make_unique<CDocAtisHost>(*this))
+      m_pAtisHost(std::make_unique<CDocAtisHost>(*this)),
+      m_pBrowser(std::make_unique<CDefaultBrowser>())
 {
     m_pDispatch = new CKivDocDispatch(this);
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
@@ -380,7 +382,11 @@ BOOL CKivDoc::OnIdle()
         m_bScriptPending = FALSE;
         m_bScriptStarted = FALSE;
     }
-    return m_bScriptPending;
+    if (m_bStartNavigation && m_bScriptsReady) {
+        m_bStartNavigation = FALSE;
+        Navigate(m_strStartLocation);
+    }
+    return m_bScriptPending || m_bStartNavigation;
 }
 
 BOOL CKivDoc::RunScript(const CString& path)

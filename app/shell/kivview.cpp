@@ -56,6 +56,9 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_COMMAND(32840, OnPrintSettingsAgain)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    // The framework's own print runs the same loop: here the job is laid
+    // out for the page without the settings sheet either way.
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
 END_COMMAND_MAP()
 
 namespace {
@@ -239,6 +242,8 @@ void CKivView::DrawOverlays(CDC* pDC)
     pDoc->m_targetMark.Draw(pDC, map);
     if (pDoc->m_pDispText)
         pDoc->m_pDispText->Draw(pDC, map);
+    if (pDoc->m_pLinkTarget)
+        pDoc->m_pLinkTarget->Draw(pDC, map);
     if (COverlayContainer* overlays = GetAppOverlayContainer()) {
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());

@@ -11,6 +11,7 @@
 #include "menubuilder.h"
 #include "navigationdlgs.h"
 #include "profilesection.h"
+#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
@@ -141,6 +142,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(41116, OnUpdateNeedsMap)
     ON_COMMAND(41117, OnClipboardSearch)
     ON_COMMAND(32901, OnPhoneNumbers)
+    ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
