@@ -1,73 +1,225 @@
 #include "mapshape.h"
 
-#include "app/map/kivmap.h"
-#include "foundation/arcmsec.h"
+#include "mapiconmark.h"
+
+#include "foundation/dmstext.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
-#include "platform/gdi/rgn.h"
+#include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
+#include "platform/win/wnd.h"
+
+#include <cstdlib>
 
 namespace {
 
-constexpr int kMarginX = 5;
-constexpr int kMarginY = 3;
-constexpr COLORREF kFrameColor = 0xFF0000;
-constexpr COLORREF kBoxColor = 0xC0C0C0;
+constexpr int kPointerSize = 12;
+constexpr int kShadowOffset = 4;
 
 } // namespace
 
-CMapShape::CMapShape(const CLatLong& position, const CString& text, int bPointer)
-    : m_position(position), m_strText(text), m_bPointer(bPointer), m_labelPosition(position)
+CMapShape::CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon,
+                     const SIZE* pIconSize)
+    : CMapMark(position, text, pIcon, pIconSize), m_bPointer(bPointer)
 {
 }
 
-void CMapShape::SetLabelPosition(int bApart, const CLatLong& position)
+CMapShape::CMapShape(const CNamedPosition& named, std::unique_ptr<CMapIconMark> pIcon, int bPointer)
+    : CMapMark(named, std::move(pIcon)), m_bPointer(bPointer)
 {
-    m_bLabelApart = bApart;
-    m_labelPosition = bApart ? position : m_position;
 }
 
-void CMapShape::GetWindowPoint(CPoint& point, CKivMap* pMap) const
+CPoint CMapShape::GetLabelAnchor(CKivMap* pMap)
 {
-    LONG latitude = 0, longitude = 0, x = 0, y = 0;
-    LatLongToMsec(m_bLabelApart ? m_labelPosition : m_position, &latitude, &longitude);
-    if (pMap && pMap->GetLogPoint(latitude, longitude, &x, &y))
-        point = CPoint(x, y);
+    CPoint anchor = CMapMark::GetLabelAnchor(pMap);
+    if (PointerShown()) {
+        if (m_nPlacement == kLeft)
+            anchor.x -= kPointerSize;
+        else if (m_nPlacement == kRight)
+            anchor.x += kPointerSize;
+    }
+    return anchor;
 }
 
-void CMapShape::GetBoundsAt(CRect& rect, CDC* pDC, CPoint anchor, int nMarginX, int nMarginY)
+CRect CMapShape::ShadowRect(const CRect& box) const
 {
-    rect.SetRectEmpty();
-    if (m_strText.IsEmpty())
+    CRect shadow = box;
+    const int sideways = m_nPlacement == kLeft ? -kShadowOffset : m_nPlacement == kRight ? kShadowOffset : 0;
+    shadow.OffsetRect(sideways, kShadowOffset);
+    return shadow;
+}
+
+void CMapShape::Draw(CDC* pDC, CKivMap* pMap)
+{
+    if (m_pIcon)
+        m_pIcon->Draw(pDC, pMap);
+    if (m_named.m_strText.IsEmpty())
         return;
-    const CSize extent = pDC->GetTextExtent(m_strText);
-    const int width = extent.cx + 2 * nMarginX;
-    const int half = (extent.cy + 2 * nMarginY) / 2;
-    const int left = m_nPlacement == 0 ? anchor.x - width : m_nPlacement == 1 ? anchor.x : anchor.x - width / 2;
-    rect.SetRect(left, anchor.y - half, left + width, anchor.y + half);
-}
-
-void CMapShape::GetRegionAt(CDC* pDC, CPoint anchor, CRgn& region)
-{
-    CRect rect;
-    GetBoundsAt(rect, pDC, anchor, kMarginX, kMarginY);
-    if (!rect.IsRectEmpty())
-        region.CreateRectRgnIndirect(&rect);
-}
-
-void CMapShape::DrawAt(CDC* pDC, CPoint anchor)
-{
+    CPoint point;
+    GetWindowPoint(point, pMap);
+    const CPoint anchor = GetLabelAnchor(pMap);
     CRect box;
-    GetBoundsAt(box, pDC, anchor, kMarginX, kMarginY);
-    if (box.IsRectEmpty())
-        return;
-    CPen frame(PS_SOLID, 2, kFrameColor);
-    CBrush fill(kBoxColor);
-    CPen* oldPen = pDC->SelectObject(&frame);
-    CBrush* oldBrush = pDC->SelectObject(&fill);
-    pDC->Rectangle(&box);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+    GetBoundsAt(box, pDC, anchor, 5, 3);
+
+    if (m_bLabelApart) {
+        CPoint end = anchor;
+        if (m_nFrameStyle == kUnderline)
+            end = m_nPlacement != kLeft ? CPoint(box.left, box.bottom) : CPoint(box.right, box.bottom);
+        DrawLeader(pDC, point, end);
+    } else if (!m_pIcon && m_bPointer && m_nPlacement != kCentred) {
+        const int side = m_nPlacement == kLeft ? -kPointerSize : kPointerSize;
+        const POINT triangle[4] = {{point.x, point.y},
+                                   {point.x + side, point.y + kPointerSize},
+                                   {point.x + side, point.y - kPointerSize},
+                                   {point.x, point.y}};
+        CBrush fill(m_crPointer);
+        CGdiObject* const pOldPen = pDC->SelectStockObject(NULL_PEN);
+        CBrush* const pOldBrush = pDC->SelectObject(&fill);
+        pDC->Polygon(triangle, 4);
+        pDC->SelectObject(pOldBrush);
+        pDC->SelectObject(pOldPen);
+    }
+
+    CGdiObject* const pOldPen = pDC->SelectStockObject(NULL_PEN);
+    CGdiObject* const pOldBrush = pDC->SelectStockObject(IsHighlighted() ? DKGRAY_BRUSH : LTGRAY_BRUSH);
+    if (m_nFrameStyle == kBox) {
+        CPen frame(PS_SOLID, 2, m_crFrame);
+        if (m_bFilledBox == 1) {
+            pDC->SelectStockObject(BLACK_BRUSH);
+            const CRect shadow = ShadowRect(box);
+            pDC->Rectangle(&shadow);
+            pDC->SelectStockObject(IsHighlighted() ? DKGRAY_BRUSH : LTGRAY_BRUSH);
+        } else {
+            pDC->SelectStockObject(NULL_BRUSH);
+        }
+        pDC->SelectObject(&frame);
+        pDC->Rectangle(&box);
+        pDC->SelectObject(pOldPen);
+    } else if (m_nFrameStyle == kUnderline) {
+        if (m_bFilledBox == 1)
+            pDC->Rectangle(&box);
+        CPen line(PS_SOLID, 3, m_crFrame);
+        pDC->SelectObject(&line);
+        pDC->MoveTo(box.left, box.bottom);
+        pDC->LineTo(box.right, box.bottom);
+        pDC->SelectObject(pOldPen);
+    }
+    pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+
     const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    pDC->DrawText(m_strText, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawAt(pDC, anchor);
     pDC->SetBkMode(oldMode);
+}
+
+void CMapShape::DrawAt(CDC* pDC, CPoint anchor) { DrawLabelText(pDC, anchor); }
+
+void CMapShape::Invalidate(CWnd* pWnd, CKivMap* pMap)
+{
+    if (!m_named.m_strText.IsEmpty()) {
+        CPoint point;
+        GetWindowPoint(point, pMap);
+        const CPoint anchor = GetLabelAnchor(pMap);
+        CDC* pDC = pWnd->GetDC();
+        CRect box;
+        GetBoundsAt(box, pDC, anchor, 8, 5);
+        pWnd->ReleaseDC(pDC);
+        CRect area = box;
+        if (!m_bLabelApart && m_bPointer) {
+            CRect moved = box;
+            moved.OffsetRect(point.x - anchor.x, point.y - anchor.y);
+            area.UnionRect(area, moved);
+        }
+        area.UnionRect(area, ShadowRect(box));
+        area.InflateRect(1, 1);
+        pWnd->InvalidateRect(&area, FALSE);
+        if (m_bLabelApart) {
+            CRect leader = Between(anchor, point);
+            leader.InflateRect(2, 2);
+            pWnd->InvalidateRect(&leader, FALSE);
+        }
+    }
+    if (m_pIcon)
+        m_pIcon->Invalidate(pWnd, pMap);
+}
+
+BOOL CMapShape::HitTest(CPoint point, CDC* pDC, CKivMap* pMap) { return CMapMark::HitTest(point, pDC, pMap); }
+
+BOOL CMapShape::HitTestRect(const CRect& rect, CDC* pDC, CKivMap* pMap)
+{
+    if (m_pIcon)
+        return CMapMark::HitTestRect(rect, pDC, pMap);
+    const CPoint anchor = GetLabelAnchor(pMap);
+    CRect bounds;
+    GetBoundsAt(bounds, pDC, anchor, 5, 3);
+    if (m_bLabelApart)
+        bounds.UnionRect(bounds, Between(m_leaderStart, anchor));
+    CRect common;
+    return common.IntersectRect(bounds, rect);
+}
+
+BOOL CMapShape::HitTest(const CRect& rect, int nTolerance, CKivMap* pMap)
+{
+    const CPoint anchor = GetLabelAnchor(pMap);
+    const CRect square(anchor.x - nTolerance, anchor.y - nTolerance, anchor.x + nTolerance, anchor.y + nTolerance);
+    CRect common;
+    return common.IntersectRect(square, rect);
+}
+
+CMapLinkMark::CMapLinkMark(const CString& linkText)
+{
+    m_bPointer = 1;
+    const std::string& text = linkText.str();
+    std::string fields[4];
+    size_t start = 0;
+    for (std::string& field : fields) {
+        const size_t comma = text.find(',', start);
+        field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        start = comma == std::string::npos ? text.size() : comma + 1;
+    }
+    std::string longitude = text.substr(start);
+    if (const size_t comma = longitude.find(','); comma != std::string::npos)
+        longitude = longitude.substr(comma + 1);
+
+    std::string code = fields[1];
+    platform::text::MbsMakeUpper(code);
+    const bool digits = code.find_first_not_of("0123456789") == std::string::npos;
+    if (code.size() < 4 && digits)
+        code = "KIV" + code;
+    m_strLinkCode = code.c_str();
+    m_nLinkNumber = std::atol(fields[2].c_str());
+    double latitude = 0.0, lng = 0.0;
+    ParseDmsTextMsec(fields[3].c_str(), latitude);
+    ParseDmsTextMsec(longitude.c_str(), lng);
+    SetPosition(CLatLong(latitude, lng));
+    m_named.m_strText = fields[0].c_str();
+    m_strTitle = linkText.IsEmpty() ? CString(platform::text::Cp932Literal("地図").c_str()) : linkText;
+}
+
+const CString& CMapLinkMark::GetTitle()
+{
+    if (m_strTitle.IsEmpty()) {
+        CString code = m_strLinkCode;
+        code.MakeUpper();
+        CString number;
+        number.Format("%ld", static_cast<long>(m_nLinkNumber));
+        m_strTitle = m_named.m_strText + "," + code + "," + number + "," +
+                     FormatDmsText(m_named.m_position.latitude) + "," + FormatDmsText(m_named.m_position.longitude);
+    }
+    return m_strTitle;
+}
+
+CMapLinkMarkEx::CMapLinkMarkEx(const CLatLong& position, const CString& text, int bPointer, int nKind,
+                               const CString& first, const CString& second, const CString& third)
+    : CMapShape(position, text, bPointer)
+{
+    SetInfo(nKind, first, second, third);
+}
+
+void CMapLinkMarkEx::SetInfo(int nKind, const CString& first, const CString& second, const CString& third)
+{
+    m_nKind = nKind;
+    m_strInfo[0] = first;
+    m_strInfo[1] = second;
+    m_strInfo[2] = third;
 }

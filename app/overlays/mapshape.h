@@ -1,36 +1,75 @@
 #pragma once
-// Stands in for the text shape of the marks family (CMapShape) until it lands: a text on a grey box beside a position.
-// CMapShape: a text label at a position on the map, drawn on a framed
-// light-grey box beside its point (placement 0 left, 1 right, 2 centred),
-// or at its own label position when the label stands apart.
-// User-interface thread only.
+// The balloon labels: CMapShape draws a mark's text in a framed or
+// underlined box with a pointer triangle at the position, or apart at its
+// own label position joined by a leader line; CMapLinkMark and
+// CMapLinkMarkEx carry a link besides. Texts are CP932; window points are
+// pixels of the map control's window. The lists and layers that hold them
+// own them. User-interface thread only.
 
-#include "mapobject.h"
+#include "mapmark.h"
 
-#include "platform/core/cstring.h"
-
-class CMapShape : public CMapGraphic {
+// The balloon label.
+class CMapShape : public CMapMark {
 public:
-    CMapShape(const CLatLong& position, const CString& text, int bPointer = 1);
+    enum FrameStyle : int { kNoFrame = 0, kBox = 1, kUnderline = 2 };
 
-    CLatLong GetPosition() const override { return m_position; }
-    void SetPosition(const CLatLong& position) override { m_position = position; }
-    void GetWindowPoint(CPoint& point, CKivMap* pMap) const override;
-    void GetBoundsAt(CRect& rect, CDC* pDC, CPoint anchor, int nMarginX, int nMarginY) override;
-    void GetRegionAt(CDC* pDC, CPoint anchor, CRgn& region) override;
+    CMapShape() = default;
+    CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon = nullptr,
+              const SIZE* pIconSize = nullptr);
+    CMapShape(const CNamedPosition& named, std::unique_ptr<CMapIconMark> pIcon, int bPointer);
+
+    void Draw(CDC* pDC, CKivMap* pMap) override;
+    void Invalidate(CWnd* pWnd, CKivMap* pMap) override;
+    using CMapMark::HitTest;
+    BOOL HitTest(CPoint point, CDC* pDC, CKivMap* pMap) override;
+    BOOL HitTestRect(const CRect& rect, CDC* pDC, CKivMap* pMap) override;
+    // Whether the square of half-side nTolerance round the label's anchor
+    // meets the rectangle (window points).
+    BOOL HitTest(const CRect& rect, int nTolerance, CKivMap* pMap);
     void DrawAt(CDC* pDC, CPoint anchor) override;
+    CPoint GetLabelAnchor(CKivMap* pMap) override;
 
-    // With a non-zero flag the label stands at position, else at the
-    // shape's own position.
-    void SetLabelPosition(int bApart, const CLatLong& position);
+    int m_nFrameStyle = kBox;
+    COLORREF m_crFrame = 0xFF0000;
+    int m_bFilledBox = 1;
+    COLORREF m_crPointer = 0x0000FF;
+    // The pointer triangle at the position (a registered point's shape kind).
+    int m_bPointer = 1;
 
-    const CString& GetText() const { return m_strText; }
-    int m_nPlacement = 1;
+protected:
+    CSize TextMargins() const override { return CSize(5, 3); }
+    COLORREF HighlightTextColor() const override { return 0xBFBFBF; }
 
 private:
-    CLatLong m_position;
-    CString m_strText;
-    int m_bPointer;
-    int m_bLabelApart = 0;
-    CLatLong m_labelPosition;
+    // The black shadow of a filled box.
+    CRect ShadowRect(const CRect& box) const;
+    bool PointerShown() const { return !m_bLabelApart && m_bPointer && !m_pIcon; }
+};
+
+// A label with a link: "title,code,number,latitude,longitude".
+class CMapLinkMark : public CMapShape {
+public:
+    // An empty link text gives an empty label and the title "地図".
+    explicit CMapLinkMark(const CString& linkText);
+
+    // Built from the fields when empty.
+    const CString& GetTitle();
+
+    CString m_strTitle;
+    CString m_strLinkCode;
+    LONG m_nLinkNumber = 0;
+};
+
+// A label with a kind word and three strings that its owner gives meaning.
+class CMapLinkMarkEx : public CMapShape {
+public:
+    CMapLinkMarkEx() = default;
+    CMapLinkMarkEx(const CLatLong& position, const CString& text, int bPointer, int nKind, const CString& first,
+                   const CString& second, const CString& third);
+
+    void SetInfo(int nKind, const CString& first, const CString& second, const CString& third);
+
+    CString m_strTitle;
+    int m_nKind = 0;
+    CString m_strInfo[3];
 };

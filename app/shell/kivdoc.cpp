@@ -531,15 +531,6 @@ const CString* CKivDoc::GetAreaInfo() const
 }
 
 
-void CKivDoc::OpenPointRegistration(const char* lpszPath)
-{
-    // The document's user point list, made on first use, joins here with
-    // the points.
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (frame && !frame->m_pPointRegisterDlg->GetSafeHwnd())
-        frame->m_pPointRegisterDlg->CreateForFile(lpszPath, frame);
-}
-
 void CKivDoc::OpenFigureFile(const char* lpszPath)
 {
     // The current area's book and the map host that the list is handed

@@ -10,7 +10,9 @@
 #include "contextmenus.h"
 #include "docatishost.h"
 #include "doccutouthost.h"
+#include "doczaurushost.h"
 #include "docphotohost.h"
+#include "docpointhost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
 #include "gpsstationtable.h"
@@ -19,6 +21,7 @@
 #include "app/map/kivmap.h"
 #include "app/overlays/measurefigures.h"
 #include "app/points/bookmarklist.h"
+#include "app/points/custompointfile.h"
 #include "app/points/placehistory.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
@@ -255,6 +258,19 @@ public:
     // Opens the point registration dialog on the point file, unless it is
     // open already.
     void OpenPointRegistration(const char* lpszPath);
+    // Commands 32830 and 32798: the point registration dialog on a new file
+    // or on one the user chooses, enabled while it is closed.
+    void ShowPointRegistration(BOOL bOpenFile);
+    void OnNewPoints() { ShowPointRegistration(FALSE); }
+    void OnOpenPoints() { ShowPointRegistration(TRUE); }
+    void OnUpdatePoints(CCmdUI* pCmdUI);
+    // The user's point list, made on first use.
+    CKivCustomPointFile* GetUserPoints();
+    // Stands in for opening a point's hyperlink until the document's
+    // hyperlinks come: nothing is opened.
+    void OpenHyperlink(const CString& target, const CString& location);
+    std::unique_ptr<CKivCustomPointFile> m_pUserPoints;
+    CDocPointHost m_pointHost{*this};
     // Opens the figure list dialog on the figure file.
     void OpenFigureFile(const char* lpszPath);
 
@@ -437,6 +453,8 @@ public:
     CKivDocDispatch* m_pDispatch = nullptr;
     // The map cut-out's dialog and what it asks of the program.
     std::unique_ptr<CDocCutOutHost> m_pCutOutHost = std::make_unique<CDocCutOutHost>(*this);
+    // The handheld export's dialog and what it asks of the program.
+    std::unique_ptr<CDocZaurusHost> m_pZaurusHost = std::make_unique<CDocZaurusHost>(*this);
     // The dial-up settings, written back when they changed.
     int m_nModemId = 0;
     int m_bHandsFree = 0;

@@ -54,6 +54,10 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     // The menu of the map's right click, whose owner is the view, reaches
     // no further than here.
     ON_COMMAND_RANGE(ID_BOOKMARK_FIRST_FOLDER + 1, ID_BOOKMARK_FIRST_FOLDER + 256, OnBookmarkItem)
+    ON_COMMAND(ID_POINTS_NEW, OnNewPoints)
+    ON_COMMAND(ID_POINTS_OPEN, OnOpenPoints)
+    ON_UPDATE_COMMAND_UI(ID_POINTS_NEW, OnUpdatePoints)
+    ON_UPDATE_COMMAND_UI(ID_POINTS_OPEN, OnUpdatePoints)
     ON_COMMAND(ID_GPS_START, OnGpsStart)
     ON_UPDATE_COMMAND_UI(ID_GPS_START, OnUpdateGpsStart)
     ON_COMMAND(ID_GPS_STOP, OnGpsStop)

@@ -243,6 +243,8 @@ void CKivView::DrawOverlays(CDC* pDC)
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());
     }
+    if (pDoc->m_pUserPoints)
+        pDoc->m_pUserPoints->Draw(pDC);
     // The archive points draw here once they come.
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
@@ -543,7 +545,7 @@ void CKivView::GetSelectionRect(CRect& rect) const
 
 void CKivView::OnSelectArea()
 {
-    // The handheld dialog hears of it here once it comes.
+    GetDocument()->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     EndTracking();
     if (GetCursor() != SelectionCursor() && !m_bSelectionCommand) {
         SetTrackingMode(TRUE);
@@ -643,10 +645,10 @@ void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 
 void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
 {
-    // The handheld dialog hears of the selection here once it comes.
     CKivDoc* pDoc = GetDocument();
     if (!m_bSelectionMode) {
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
         if (CDC* pDC = pDoc->m_map.GetDC()) {
             DrawOverlays(pDC);
             pDoc->m_map.ReleaseDC(pDC);
@@ -665,8 +667,10 @@ void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
     if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2) {
         DropSelection();
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     } else {
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_AREA);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_AREA);
     }
     pDoc->NotifyEventWindow();
 }
@@ -679,10 +683,17 @@ void CKivView::OnMapDblClick()
     if (COverlayContainer* overlays = GetAppOverlayContainer();
         overlays && HasMousePoint() && overlays->SelectAt(m_mousePoint, overlays->GetAdapter()))
         return;
-    // The point registration dialog, the running script, the wizard and
-    // the user's points take the double click first once they come.
     CLatLong pos;
     if (!GetMouseDegrees(pos))
+        return;
+    CMainFrame* pointFrame = GetMainFrame();
+    CPointRegisterDialog* points =
+        pointFrame && pointFrame->m_pPointRegisterDlg->GetSafeHwnd() ? pointFrame->m_pPointRegisterDlg.get() : nullptr;
+    if (points)
+        points->OnMapDoubleClick(static_cast<UINT>(m_nLastShift), pos);
+    // The running script and the wizard take the double click here once
+    // they come.
+    if (OpenUserPointAt(points))
         return;
     // While a photo is shown, the place double-clicked is its new position.
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
@@ -696,6 +707,22 @@ void CKivView::OnMapDblClick()
     InvalidatePosition(pos);
     if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bCentering)
         CenterOn(pos);
+}
+
+BOOL CKivView::OpenUserPointAt(CPointRegisterDialog* pDialog)
+{
+    CKivDoc* pDoc = GetDocument();
+    if (!pDoc->m_pUserPoints || !HasMousePoint())
+        return FALSE;
+    auto* point = dynamic_cast<CPointRecord*>(pDoc->m_pUserPoints->HitTest(m_mousePoint, &pDoc->m_map));
+    if (!point)
+        return FALSE;
+    if (pDialog)
+        pDialog->SelectPoint(point);
+    else
+        pDoc->OpenHyperlink(ResolveLinkTarget(point->GetLinkTarget(), pDoc->m_pUserPoints->GetFileName()),
+                            point->GetLinkLocation());
+    return TRUE;
 }
 
 void CKivView::OnMapPaint()

@@ -61,6 +61,10 @@ public:
     void CenterOn(const CLatLong& pos);
     // The 10 x 10 pixel box round a position (degrees) repainted.
     void InvalidatePosition(const CLatLong& pos);
+    // The user's point under the mouse: selected in the registration
+    // dialog while it is open, else its hyperlink opened; FALSE when there
+    // is none.
+    BOOL OpenUserPointAt(class CPointRegisterDialog* pDialog);
 
     // The rubber band: armed (the map does not scroll by the mouse while
     // it is) or not; ended, its rectangle repainted away; and the pixel

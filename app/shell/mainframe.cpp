@@ -318,15 +318,16 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
+        return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
-    // Asking the point registration dialog, the figure list dialog and the
-    // map-server wizard whether they may close joins here with those
-    // dialogs.
     // The result window goes first, with its marks, while the map and the
     // document it reads stand.
     if (IsSearchDialogOpen())
         m_pSearchResultDlg->DestroyWindow();
+    // Asking the figure list dialog and the map-server wizard whether they
+    // may close joins here with those dialogs.
     CFrameWnd::OnClose();
 }
 

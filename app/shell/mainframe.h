@@ -14,6 +14,8 @@
 #include "neighbourdialogs.h"
 #include "searchbars.h"
 
+#include "app/points/pointregisterdlg.h"
+
 #include "framerulerhost.h"
 
 #include "app/export/exifinfodlg.h"
@@ -247,6 +249,8 @@ private:
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
     // Command 32812: the map cut-out's dialog.
     void OnCutOut();
+    // Command 32850: the handheld export's dialog.
+    void OnZaurusSend();
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     void OnUpdateClipboardSearch(CCmdUI* pCmdUI);
     void OnUpdatePhoneNumbers(CCmdUI* pCmdUI);

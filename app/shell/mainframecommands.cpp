@@ -124,6 +124,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     // command's handler joins here with its callee.
     ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
     ON_COMMAND(32812, OnCutOut)
+    ON_COMMAND(32850, OnZaurusSend)
+    ON_UPDATE_COMMAND_UI(32850, OnUpdateNeedsMap)
     ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)
     ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
     ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
@@ -574,4 +576,10 @@ void CMainFrame::OnCutOut()
 {
     if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()))
         doc->m_pCutOutHost->OpenDialog(this);
+}
+
+void CMainFrame::OnZaurusSend()
+{
+    if (auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument()))
+        doc->m_pZaurusHost->OpenDialog(this);
 }

@@ -1,6 +1,7 @@
 #include "mainmenu.h"
 
 #include "menubuilder.h"
+#include "resourceids.h"
 
 #include "platform/win/commandids.h"
 
@@ -58,6 +59,8 @@ constexpr MenuLine kMainMenu[] = {
     {1, 42198, "表示中のﾌﾞｯｸﾏｰｸを隠す(&C)"},
     {0, 0, "ツール(&T)"},
     {1, 41113, "距離/面積/方位の測定(&M)..."},
+    {1, ID_POINTS_NEW, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(新規)"},
+    {1, ID_POINTS_OPEN, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(ﾌｧｲﾙを開く)"},
     {1, 32791, "ｺﾋﾟｰ/印刷のための領域指定開始(&S)"},
     {1, 32812, "指定した領域の図面ﾃﾞｰﾀを切出す(&X)..."},
     {1, 0, nullptr},

@@ -1,26 +1,25 @@
 #pragma once
 // Modeless dialogs of the main frame that belong to subsystems not built
 // yet, standing in with the members the frame, the document and the frame
-// settings call, until those subsystems bring their own: the point
-// registration dialog of the points and the figure list dialog of the
+// settings call, until those subsystems bring their own: the hyperlink
+// container dialog of the shell and the figure list dialog of the
 // overlays. Each keeps the file it shows; its window exists while it is
 // open. Members of the main frame; user-interface thread only.
 
 #include "platform/core/cstring.h"
 #include "platform/win/dialog.h"
 
-// The point registration dialog (dialog 220); its point list comes with
-// the points.
-class CPointRegisterDialog : public CDialog {
+// Stands in for the hyperlink container dialog (dialog 189) until it comes:
+// the link's target and location in and out; it answers Cancel.
+class CHlinkContainerDlg : public CDialog {
 public:
-    enum { IDD = 220 };
+    enum { IDD = 189 };
 
-    // Opens the dialog on the point file.
-    BOOL CreateForFile(const char* lpszFilePath, CWnd* pParentWnd);
-    const CString& GetFilePath() const { return m_strFilePath; }
+    explicit CHlinkContainerDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+    int DoModal() override { return IDCANCEL; }
 
-private:
-    CString m_strFilePath;
+    CString m_strTarget;
+    CString m_strLocation;
 };
 
 // The list of registered figures; its sheet comes with the overlays.

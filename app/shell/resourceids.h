@@ -31,6 +31,9 @@ enum : UINT {
     IDD_MESSAGE_BAR = 130,        // dialog template of the map-server control bar
 };
 
+// The commands that open the point registration dialog.
+enum : UINT { ID_POINTS_NEW = 32830, ID_POINTS_OPEN = 32798 };
+
 // The GPS operation's commands.
 enum : UINT {
     ID_GPS_START = 32785,

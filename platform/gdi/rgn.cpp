@@ -30,6 +30,20 @@ BOOL CRgn::CreatePolygonRgn(const POINT* points, int count, int fillMode)
     return TRUE;
 }
 
+BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    if (m_bCreated)
+        return FALSE;
+    m_bCreated = true;
+    m_region = QRegion(ToQRect(left, top, right, bottom), QRegion::Ellipse);
+    return TRUE;
+}
+
+BOOL CRgn::CreateEllipticRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
 BOOL CRgn::DeleteObject()
 {
     const bool created = m_bCreated;

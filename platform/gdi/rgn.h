@@ -18,6 +18,9 @@ public:
     // The pixels inside the closed outline (ALTERNATE or WINDING); FALSE for
     // fewer than 3 points.
     BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
+    // The ellipse that fills the rectangle.
+    BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
+    BOOL CreateEllipticRgnIndirect(const RECT* rect);
     BOOL DeleteObject() override;
     // This region, which must have been made, becomes the two regions
     // joined by the mode (RGN_AND ... RGN_COPY; RGN_COPY takes the first

@@ -3,6 +3,8 @@
 #include "controlnotify.h"
 #include "dataexchange.h"
 #include "dlgtemplate.h"
+#include "menu.h"
+#include "menuwidgets.h"
 #include "errorbarrier.h"
 #include "winapp.h"
 #include "wndwidget.h"
@@ -10,6 +12,7 @@
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -173,6 +176,43 @@ void CDialog::SetDefID(UINT nID)
 }
 
 DWORD CDialog::GetDefID() const { return MAKELONG(static_cast<WORD>(m_nDefID), DC_HASDEFID); }
+
+BOOL CDialog::SetMenu(CMenu* pMenu)
+{
+    QWidget* const dialog = GetWidget();
+    QLayout* const layout = dialog ? dialog->layout() : nullptr;
+    if (!layout)
+        return FALSE;
+    auto* bar = qobject_cast<QMenuBar*>(layout->menuBar());
+    if (!pMenu) {
+        layout->setMenuBar(nullptr);
+        delete bar;
+        return TRUE;
+    }
+    if (!bar) {
+        bar = new QMenuBar(dialog);
+        layout->setMenuBar(bar);
+    }
+    FillMenuBar(bar, pMenu->GetSafeHmenu(), GetSafeHwnd());
+    return TRUE;
+}
+
+void CDialog::SetSizeGrip(BOOL bShow)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(GetWidget()))
+        dialog->setSizeGripEnabled(bShow != FALSE);
+}
+
+void CDialog::SetMinTrackSize(CSize size)
+{
+    QWidget* const dialog = GetWidget();
+    if (!dialog)
+        return;
+    // The window's frame is not the widget's: the least size is the
+    // client's share of the window size asked for.
+    const QSize frame = dialog->frameGeometry().size() - dialog->size();
+    dialog->setMinimumSize(QSize(size.cx, size.cy) - frame);
+}
 
 void CDialog::PressDialogKey(bool enter)
 {

@@ -16,6 +16,7 @@
 #include "wnd.h"
 
 class CDataExchange;
+class CMenu;
 struct CDlgTemplate;
 
 class CDialog : public CWnd {
@@ -45,6 +46,13 @@ public:
     // MAKELONG(identifier, DC_HASDEFID).
     void SetDefID(UINT nID);
     DWORD GetDefID() const;
+    // A menu bar above the controls, whose commands come to the dialog as
+    // WM_COMMAND; the menu stays the caller's. NULL takes the bar away.
+    BOOL SetMenu(CMenu* pMenu);
+    // The grip in the lower right corner by which the user sizes the window.
+    void SetSizeGrip(BOOL bShow);
+    // The least size (of the whole window) the user may give it.
+    void SetMinTrackSize(CSize size);
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

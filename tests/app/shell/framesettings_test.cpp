@@ -27,6 +27,9 @@ namespace {
 using Calls = std::vector<std::string>;
 
 constexpr const char* kFrameProfile = "C:\\KIV\\Kiv.prf";
+// A point file without genres or points: the marker -1, version 1, no
+// genre, no point.
+const std::string kEmptyPointFile("\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\0\0\0\0", 16);
 constexpr const char* kSection = "Profile Setting";
 
 CKivDoc* DocOf(CMainFrame* frame) { return dynamic_cast<CKivDoc*>(frame->GetActiveDocument()); }
@@ -105,7 +108,7 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
                                std::string(200, 'r');
     const std::string points = folder + "\\my,points.rdc";
     const std::string figures = "C:\\KIV\\fig,1.rds";
-    machine.Write(points, "");
+    machine.Write(points, kEmptyPointFile);
     machine.Write(figures, "");
     {
         ProgramRun first;
@@ -128,7 +131,7 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
         {"DispMapFrame", "0"},              {"RulerOnNewMap", "0"}, {"SubWindowState", "0"},
         {"UsersDlgInfo", ",1," + points},   {"FigDlgInfo", ",1," + figures}, {"AreaChange", "0"},
         {"Centering", "1"},                 {"GPSOnMove", "0"},     {"GPSMostNarrow", "0"},
-        {"GPSDispLocus", "0"},              {"GPSLocusNum", "250"}, {"UserDlgSize", "<none>"},
+        {"GPSDispLocus", "0"},              {"GPSLocusNum", "250"},
     };
     for (const Saved& s : saved)
         EXPECT_EQ(Key(kFrameProfile, s.key), s.value) << s.key;
@@ -149,6 +152,13 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
     EXPECT_EQ(OptionsOf(frame), kOtherOptions);
     ASSERT_NE(frame->m_pPointRegisterDlg->GetSafeHwnd(), 0u);
     EXPECT_EQ(frame->m_pPointRegisterDlg->GetFilePath(), CString(points));
+    // The point dialog comes back where it was closed ("UserDlgSize": left,
+    // top, width, height).
+    CRect dialog;
+    frame->m_pPointRegisterDlg->GetWindowRect(&dialog);
+    EXPECT_EQ(Key(kFrameProfile, "UserDlgSize"), "," + std::to_string(dialog.left) + "," + std::to_string(dialog.top) +
+                                                     "," + std::to_string(dialog.Width()) + "," +
+                                                     std::to_string(dialog.Height()));
     ASSERT_NE(frame->m_pFigListDlg->GetSafeHwnd(), 0u);
     EXPECT_EQ(frame->m_pFigListDlg->GetFileName(), CString(figures));
 }
@@ -192,7 +202,7 @@ TEST(FrameSettings, LoadingGivesDefaultsAndReopensDialogsOnFilesThatStillExist)
 {
     StartedProgram program;
     const ProgramMachine& machine = program.m_machine;
-    machine.Write("C:\\KIV\\a,b.rdc", "");
+    machine.Write("C:\\KIV\\a,b.rdc", kEmptyPointFile);
     machine.Write("C:\\KIV\\dir.rdc\\inside", "");
     ASSERT_TRUE(program.Start());
     CMainFrame* frame = program.Frame();

@@ -73,12 +73,18 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
         CMainFrame* frame = program.Frame();
         CMenu* tools = Popup(frame, "ツール");
         ASSERT_NE(tools, nullptr);
-        const std::vector<std::string> kept = {"距離/面積/方位の測定(&M)...", "ｺﾋﾟｰ/印刷のための領域指定開始(&S)",
-                                               "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...", "-", "複数のｳｨﾝﾄﾞｳを開く(&W)",
-                                               "ﾓﾃﾞﾑの設定(&O)...", "GPS(&G)"};
+        const std::vector<std::string> kept = {"距離/面積/方位の測定(&M)...",
+                                               "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(新規)",
+                                               "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(ﾌｧｲﾙを開く)",
+                                               "ｺﾋﾟｰ/印刷のための領域指定開始(&S)",
+                                               "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...",
+                                               "-",
+                                               "複数のｳｨﾝﾄﾞｳを開く(&W)",
+                                               "ﾓﾃﾞﾑの設定(&O)...",
+                                               "GPS(&G)"};
         std::vector<std::string> expect = kept;
         if (!c.removed)
-            expect.insert(expect.begin() + 4, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
+            expect.insert(expect.begin() + 6, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
         EXPECT_EQ(Items(tools), expect) << c.environ;
         const auto* icons = dynamic_cast<CToolBar*>(frame->GetControlBar(171));
         const int button = icons->CommandToIndex(32850);

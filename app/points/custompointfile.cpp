@@ -1,0 +1,508 @@
+#include "custompointfile.h"
+
+#include "app/map/kivmap.h"
+#include "foundation/arcmsec.h"
+#include "foundation/dmstext.h"
+#include "foundation/filekind.h"
+#include "platform/core/archive.h"
+#include "platform/core/file.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/nativepath.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/wnd.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+using platform::text::CharBytesAt;
+using platform::text::Cp932Literal;
+
+namespace {
+
+constexpr COLORREF kGenreGreen = RGB(0, 255, 0);
+constexpr COLORREF kLinkBlue = RGB(0, 0, 255);
+constexpr LONG kArchiveMarker = -1;
+constexpr LONG kArchiveVersion = 1;
+constexpr size_t kFieldLimit = 255;
+constexpr size_t kMemoLimit = 4095;
+constexpr int kDotRadius = 5;
+constexpr int kDotInvalidRadius = 6;
+constexpr int kAnchorTolerance = 5;
+
+void TellFileFailure(const char* utf8Format, const CString& fileName)
+{
+    CString message;
+    message.Format(Cp932Literal(utf8Format).c_str(), fileName.GetString());
+    AfxMessageBox(message, MB_OK);
+}
+
+// Archive counts of 1/3,600,000 degree.
+CLatLong FromArchive(LONG latitude, LONG longitude) { return MsecToLatLong(latitude, longitude); }
+
+CString DmsField(double degrees)
+{
+    const CDms dms = DegToDms(degrees);
+    CString text;
+    text.Format("\"%d/%d/%d\"", static_cast<int>(dms.degrees), std::abs(static_cast<int>(dms.minutes)),
+                std::abs(static_cast<int>(dms.milliseconds)));
+    return text;
+}
+
+// Splits a CSV line as the files were always read: every double quote is
+// dropped (so a quote never protects a comma), a field ends at a comma, a
+// line feed or the end, and a field longer than its limit is cut at a
+// character boundary.
+std::vector<std::string> SplitCsvLine(std::string_view line)
+{
+    static constexpr size_t kLimits[8] = {kFieldLimit, kFieldLimit, kFieldLimit, kFieldLimit,
+                                          kFieldLimit, kFieldLimit, kFieldLimit, kMemoLimit};
+    std::vector<std::string> fields(8);
+    size_t i = 0;
+    for (size_t f = 0; f < fields.size(); ++f) {
+        std::string& field = fields[f];
+        bool full = false;
+        while (i < line.size() && line[i] != ',' && line[i] != '\n') {
+            const size_t bytes = CharBytesAt(line, i);
+            if (line[i] != '"' && !full) {
+                if (field.size() + bytes <= kLimits[f])
+                    field.append(line.substr(i, bytes));
+                else
+                    full = true;
+            }
+            i += bytes;
+        }
+        if (i < line.size() && line[i] == ',')
+            ++i;
+    }
+    return fields;
+}
+
+// Replaces each single-byte ch (never the second byte of a double-byte
+// character) by the text.
+std::string ReplaceChar(std::string_view text, char ch, std::string_view by)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = CharBytesAt(text, i);
+        if (bytes == 1 && text[i] == ch)
+            out.append(by);
+        else
+            out.append(text.substr(i, bytes));
+        i += bytes;
+    }
+    return out;
+}
+
+std::string LineBreaksToCarets(std::string_view memo)
+{
+    std::string out;
+    for (size_t i = 0; i < memo.size();) {
+        if (memo.substr(i, 2) == "\r\n") {
+            out += '^';
+            i += 2;
+            continue;
+        }
+        const size_t bytes = CharBytesAt(memo, i);
+        out.append(memo.substr(i, bytes));
+        i += bytes;
+    }
+    return out;
+}
+
+LONG DecimalField(const std::string& field)
+{
+    const long value = std::strtol(field.c_str(), nullptr, 10);
+    return static_cast<LONG>(value < INT_MIN ? INT_MIN : value > INT_MAX ? INT_MAX : value);
+}
+
+double DmsFieldValue(const std::string& field) { return ParseDmsText(field.c_str()); }
+
+} // namespace
+
+CPointRecord::CPointRecord(const CLatLong& position, const CString& title, int nShapeKind, int bLink,
+                           const CString& target, const CString& location, const CString& linkTitle)
+    : CMapLinkMarkEx(position, title, nShapeKind, bLink, target, location, linkTitle)
+{
+    m_labelPosition = m_named.m_position;
+}
+
+void CPointRecord::ShowLinkStyle()
+{
+    m_crText = GetLinkFlag() ? kLinkBlue : 0;
+    m_bUnderline = GetLinkFlag() ? 1 : 0;
+}
+
+CString FormatLatLongDms(const CLatLong& position)
+{
+    LONG latitude = DegreesToMsec(position.latitude);
+    LONG longitude = DegreesToMsec(position.longitude);
+    if (longitude > 648000000)
+        longitude -= 1296000000;
+    auto part = [](LONG count, const char* positive, const char* negative, const char* format) {
+        const char* const prefix = count >= 0 ? positive : negative;
+        const CDms dms = MsecToDms(count < 0 ? -count : count);
+        LONG degrees = dms.degrees;
+        LONG minutes = dms.minutes;
+        double seconds = dms.milliseconds * 0.001;
+        if (seconds >= 59.95) {
+            seconds = 0.0;
+            if (++minutes == 60) {
+                minutes = 0;
+                ++degrees;
+            }
+        }
+        CString text;
+        text.Format(Cp932Literal(format).c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
+                    static_cast<int>(minutes), static_cast<int>(seconds));
+        return text;
+    };
+    return part(latitude, "北緯", "南緯", "%s%2d度%02d分%02d秒 ") +
+           part(longitude, "東経", "西経", "%s%2d度%02d分%02d秒");
+}
+
+CPointRecord* CKivCustomPointFile::PointAt(int nIndex) const { return static_cast<CPointRecord*>(GetAt(nIndex)); }
+
+void CKivCustomPointFile::AppendDefaultGenre()
+{
+    m_genres.push_back(PointGenre{0, CString(), kGenreGreen, 1});
+}
+
+void CKivCustomPointFile::StartNew()
+{
+    RemoveAll();
+    ResetGenres();
+    AppendDefaultGenre();
+    m_nNextGenre = 1;
+    m_strFileName = "default.rdc";
+    m_bBound = 0;
+}
+
+void CKivCustomPointFile::ResetGenres()
+{
+    m_genres.clear();
+    m_nGenreFilter = 0;
+}
+
+PointGenre* CKivCustomPointFile::FindGenre(LONG code)
+{
+    for (PointGenre& genre : m_genres)
+        if (genre.code == code)
+            return &genre;
+    return nullptr;
+}
+
+const PointGenre* CKivCustomPointFile::GenreOf(const CPointRecord& point) const
+{
+    for (const PointGenre& genre : m_genres)
+        if (genre.code == point.m_nGenre)
+            return &genre;
+    return m_genres.empty() ? nullptr : &m_genres.front();
+}
+
+void CKivCustomPointFile::AssignIdAndAdd(CPointRecord* pPoint)
+{
+    pPoint->m_nID = m_nNextID++;
+    if (const PointGenre* genre = GenreOf(*pPoint))
+        pPoint->m_crFrame = genre->color;
+    Add(pPoint);
+}
+
+CString CKivCustomPointFile::DialogFilter(const CString&) const
+{
+    return Cp932Literal("ｳﾞｨｽﾄﾗｰﾉ ｶｽﾀﾑﾌｧｲﾙ(*.rdc)|*.rdc|CSVﾌｧｲﾙ(*.csv)|*.csv||").c_str();
+}
+
+int CKivCustomPointFile::Load()
+{
+    switch (GetFileKind(m_strFileName)) {
+    case FILEKIND_POINTS:
+        return LoadArchive();
+    case FILEKIND_POINTLIST:
+        return CKivPointFile::Load();
+    default:
+        return 0;
+    }
+}
+
+int CKivCustomPointFile::Save()
+{
+    switch (GetFileKind(m_strFileName)) {
+    case FILEKIND_POINTS:
+        return SaveArchive();
+    case FILEKIND_POINTLIST:
+        if (CKivPointFile::Save())
+            return 1;
+        TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CKivCustomPointFile::ImportDialog(const CString& path)
+{
+    // The list is started anew for the file, but kept whole until the file
+    // has been read: a damaged file loses nothing.
+    std::vector<std::unique_ptr<CMapObject>> points = std::move(m_points);
+    std::vector<PointGenre> genres = std::move(m_genres);
+    const CString fileName = m_strFileName;
+    const int bound = m_bBound;
+    const LONG nextID = m_nNextID;
+    const LONG nextGenre = m_nNextGenre;
+    m_points.clear();
+    m_genres.clear();
+    m_nNextID = 0;
+    m_nNextGenre = 0;
+    if (CKivTextPointFile::ImportDialog(path)) {
+        if (m_genres.empty()) {
+            AppendDefaultGenre();
+            ++m_nNextGenre;
+        }
+        m_nGenreFilter = m_genres.front().code;
+        return 1;
+    }
+    m_points = std::move(points);
+    m_genres = std::move(genres);
+    m_strFileName = fileName;
+    m_bBound = bound;
+    m_nNextID = nextID;
+    m_nNextGenre = nextGenre;
+    return 0;
+}
+
+void CKivCustomPointFile::ReadArchive(CArchive& ar)
+{
+    std::vector<PointGenre> genres;
+    std::vector<std::unique_ptr<CPointRecord>> points;
+    LONG nextGenre = m_nNextGenre;
+    LONG nextID = m_nNextID;
+
+    LONG first = 0;
+    ar >> first;
+    LONG genreCount = first;
+    bool visibleField = false;
+    bool hasGenres = true;
+    if (first == kArchiveMarker) {
+        LONG version = 0;
+        ar >> version;
+        hasGenres = version == kArchiveVersion;
+        visibleField = hasGenres;
+        genreCount = 0;
+        if (hasGenres)
+            ar >> genreCount;
+    }
+    for (LONG i = 0; i < genreCount; ++i) {
+        PointGenre genre;
+        DWORD color = 0;
+        ar >> genre.code >> genre.name >> color;
+        genre.color = color;
+        if (visibleField)
+            ar >> genre.visible;
+        if (nextGenre <= genre.code)
+            nextGenre = genre.code == INT_MAX ? INT_MAX : genre.code + 1;
+        genres.push_back(genre);
+    }
+    LONG count = 0;
+    ar >> count;
+    for (LONG i = 0; i < count; ++i) {
+        LONG id = 0, genre = 0, latitude = 0, longitude = 0, shapeKind = 0, placement = 0, labelMode = 0;
+        LONG labelLatitude = 0, labelLongitude = 0, link = 0;
+        CString title, memo, target, location, linkTitle;
+        ar >> id >> genre >> latitude >> longitude >> title >> shapeKind >> placement >> labelMode >> labelLatitude >>
+            labelLongitude >> memo >> link >> target >> location >> linkTitle;
+        auto point = std::make_unique<CPointRecord>(FromArchive(latitude, longitude), title, shapeKind, link, target,
+                                                    location, linkTitle);
+        point->m_nID = id;
+        point->m_nGenre = genre;
+        point->m_nPlacement = placement;
+        point->SetLabelPosition(labelMode, FromArchive(labelLatitude, labelLongitude));
+        point->SetMemo(memo);
+        if (nextID <= id)
+            nextID = id == INT_MAX ? INT_MAX : id + 1;
+        points.push_back(std::move(point));
+    }
+
+    m_genres.insert(m_genres.end(), genres.begin(), genres.end());
+    for (auto& point : points) {
+        if (const PointGenre* entry = GenreOf(*point))
+            point->m_crFrame = entry->color;
+        Add(point.release());
+    }
+    m_nNextGenre = nextGenre;
+    m_nNextID = nextID;
+}
+
+int CKivCustomPointFile::LoadArchive()
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(m_strFileName, status)) {
+        AppendDefaultGenre();
+        ++m_nNextGenre;
+        return 1;
+    }
+    try {
+        CFile file;
+        CFileException error;
+        if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeBinary, &error))
+            throw CFileException(error);
+        CArchive ar(&file, CArchive::load, 4096);
+        ReadArchive(ar);
+        ar.Close();
+        file.Close();
+        return 1;
+    } catch (const CException&) {
+        TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", m_strFileName);
+        return 0;
+    }
+}
+
+void CKivCustomPointFile::WriteArchive(CArchive& ar) const
+{
+    ar << kArchiveMarker << kArchiveVersion << static_cast<LONG>(m_genres.size());
+    for (const PointGenre& genre : m_genres)
+        ar << genre.code << genre.name << static_cast<DWORD>(genre.color) << genre.visible;
+    ar << static_cast<LONG>(m_points.size());
+    for (int i = 0; i < GetCount(); ++i) {
+        const CPointRecord& point = *PointAt(i);
+        const CLatLong position = point.GetPosition();
+        CLatLong label;
+        const LONG labelMode = point.GetLabelPosition(&label);
+        ar << point.m_nID << point.m_nGenre << DegreesToMsec(position.latitude) << DegreesToMsec(position.longitude)
+           << point.GetTitle() << static_cast<LONG>(point.m_bPointer) << static_cast<LONG>(point.m_nPlacement)
+           << labelMode << DegreesToMsec(label.latitude) << DegreesToMsec(label.longitude) << point.GetMemo()
+           << static_cast<LONG>(point.GetLinkFlag()) << point.GetLinkTarget() << point.GetLinkLocation()
+           << point.GetLinkTitle();
+    }
+}
+
+int CKivCustomPointFile::SaveArchive()
+{
+    try {
+        CMemFile memory;
+        CArchive ar(&memory, CArchive::store, 4096);
+        WriteArchive(ar);
+        ar.Close();
+        const std::vector<BYTE> bytes = memory.GetBytes();
+        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        if (platform::files::WriteFileAtomically(platform::files::NativePath(m_strFileName.str()), view) == 0)
+            return 1;
+    } catch (const CException&) {
+    }
+    TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
+    return 0;
+}
+
+CMapObject* CKivCustomPointFile::ParseLine(const CString& line)
+{
+    const std::vector<std::string> fields = SplitCsvLine(line.str());
+    auto* point = new CPointRecord(CLatLong(DmsFieldValue(fields[1]), DmsFieldValue(fields[2])), fields[0].c_str(), 1,
+                                   0, CString(), CString(), CString());
+    point->m_nPlacement = DecimalField(fields[3]);
+    if (const LONG labelMode = DecimalField(fields[4]))
+        point->SetLabelPosition(labelMode, CLatLong(DmsFieldValue(fields[5]), DmsFieldValue(fields[6])));
+    if (!fields[7].empty())
+        point->SetMemo(ReplaceChar(fields[7], '^', "\r\n").c_str());
+    // Every point read takes the next ID, so that IDs stay unique when more
+    // are added later.
+    point->m_nID = m_nNextID++;
+    point->m_nGenre = 0;
+    point->m_crFrame = kGenreGreen;
+    return point;
+}
+
+int CKivCustomPointFile::FormatLine(CString& line, CMapObject* pPoint)
+{
+    const auto* point = static_cast<const CPointRecord*>(pPoint);
+    const CLatLong position = point->GetPosition();
+    CLatLong label;
+    const int labelMode = point->GetLabelPosition(&label);
+    if (!labelMode)
+        label = position;
+    CString placement;
+    placement.Format("%u", static_cast<unsigned>(point->m_nPlacement));
+    line = "\"" + point->GetTitle() + "\"," + DmsField(position.latitude) + "," + DmsField(position.longitude) + "," +
+           placement + "," + (labelMode ? "1" : "0") + "," + DmsField(label.latitude) + "," +
+           DmsField(label.longitude) + ",\"" + CString(LineBreaksToCarets(point->GetMemo().str()).c_str()) + "\"\n";
+    return 1;
+}
+
+bool CKivCustomPointFile::IsHidden(const CPointRecord& point) const
+{
+    if (point.m_nGenre == 0)
+        return false;
+    const PointGenre* genre = GenreOf(point);
+    return genre && !genre->visible;
+}
+
+bool CKivCustomPointFile::PassesFilter(const CPointRecord& point) const
+{
+    return m_nGenreFilter <= 0 || point.m_nGenre == m_nGenreFilter;
+}
+
+void CKivCustomPointFile::Draw(CDC* pDC)
+{
+    if (!m_bShown || (m_nDisplayMode != kModeText && m_nDisplayMode != kModeDots))
+        return;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    for (int i = 0; i < GetCount(); ++i) {
+        CPointRecord& point = *PointAt(i);
+        if (IsHidden(point))
+            continue;
+        const PointGenre* genre = GenreOf(point);
+        const COLORREF genreColor = genre ? genre->color : kGenreGreen;
+        if (m_nDisplayMode == kModeText) {
+            if (!point.HitTestRect(clip, pDC, m_pOwner))
+                continue;
+            point.m_crFrame = genreColor;
+            if (point.GetLinkFlag()) {
+                point.m_crText = kLinkBlue;
+                point.m_bUnderline = 1;
+            }
+            point.Draw(pDC, m_pOwner);
+            continue;
+        }
+        const int pointer = point.m_bPointer;
+        point.m_bPointer = 0;
+        const BOOL inside = point.HitTest(clip, kAnchorTolerance, m_pOwner);
+        point.m_bPointer = pointer;
+        if (!inside)
+            continue;
+        CPoint at;
+        point.GetWindowPoint(at, m_pOwner);
+        CBrush brush(genreColor);
+        CBrush* const pOld = pDC->SelectObject(&brush);
+        pDC->Ellipse(at.x - kDotRadius, at.y - kDotRadius, at.x + kDotRadius, at.y + kDotRadius);
+        pDC->SelectObject(pOld);
+    }
+    if (m_pMarker)
+        m_pMarker->Draw(pDC, m_pOwner);
+}
+
+void CKivCustomPointFile::ForEachPoint(CWnd* pWnd)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CPointRecord& point = *PointAt(i);
+        if (!PassesFilter(point))
+            continue;
+        if (m_nDisplayMode == kModeText) {
+            point.Invalidate(pWnd, m_pOwner);
+        } else if (m_nDisplayMode == kModeDots) {
+            CPoint at;
+            point.GetWindowPoint(at, m_pOwner);
+            const CRect square(at.x - kDotInvalidRadius, at.y - kDotInvalidRadius, at.x + kDotInvalidRadius,
+                               at.y + kDotInvalidRadius);
+            pWnd->InvalidateRect(&square, FALSE);
+        }
+    }
+}
+
+bool CKivCustomPointFile::IsFindable(const CMapObject& point) const
+{
+    return m_bHitTest && PassesFilter(static_cast<const CPointRecord&>(point));
+}

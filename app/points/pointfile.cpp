@@ -1,0 +1,195 @@
+#include "pointfile.h"
+
+#include "platform/core/stdiofile.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/nativepath.h"
+#include "platform/gdi/dc.h"
+#include "platform/win/filedialog.h"
+#include "platform/win/wnd.h"
+
+#include <algorithm>
+
+namespace {
+
+// Lines longer than this are read in pieces, each taken as a line.
+constexpr UINT kLinePiece = 4094;
+
+} // namespace
+
+CString PathExtension(const CString& path)
+{
+    const int dot = path.ReverseFind('.');
+    return dot < 0 ? CString() : path.Mid(dot + 1);
+}
+
+CKivPointFile::~CKivPointFile() = default;
+
+int CKivPointFile::Load()
+{
+    CStdioFile file;
+    if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeText))
+        return 0;
+    char piece[kLinePiece + 1];
+    while (file.ReadString(piece, sizeof piece))
+        if (CMapObject* pPoint = ParseLine(CString(piece)))
+            Add(pPoint);
+    file.Close();
+    return 1;
+}
+
+std::string CKivPointFile::FormattedLines()
+{
+    std::string bytes;
+    for (const auto& point : m_points) {
+        CString line;
+        if (!FormatLine(line, point.get()))
+            continue;
+        for (const char ch : line.str()) {
+            if (ch == '\n')
+                bytes += '\r';
+            bytes += ch;
+        }
+    }
+    return bytes;
+}
+
+int CKivPointFile::Save()
+{
+    return platform::files::WriteFileAtomically(platform::files::NativePath(m_strFileName.str()), FormattedLines()) ==
+                   0
+               ? 1
+               : 0;
+}
+
+int CKivPointFile::Add(CMapObject* pPoint)
+{
+    m_points.emplace_back(pPoint);
+    return 1;
+}
+
+int CKivPointFile::IndexOf(const CMapObject* pPoint) const
+{
+    const auto found =
+        std::find_if(m_points.begin(), m_points.end(), [pPoint](const auto& held) { return held.get() == pPoint; });
+    return found == m_points.end() ? -1 : static_cast<int>(found - m_points.begin());
+}
+
+int CKivPointFile::Remove(CMapObject* pPoint)
+{
+    const int index = IndexOf(pPoint);
+    if (index < 0)
+        return 0;
+    m_points.erase(m_points.begin() + index);
+    return 1;
+}
+
+int CKivPointFile::RemoveAll()
+{
+    m_points.clear();
+    return 1;
+}
+
+CString CKivPointFile::DialogFilter(const CString& path) const
+{
+    const CString pattern = "*." + PathExtension(path);
+    return pattern + "|" + pattern + "||";
+}
+
+int CKivPointFile::ImportDialog(const CString& path)
+{
+    if (path.Find('*') >= 0) {
+        CFileDialog dialog(TRUE, PathExtension(path), path, 0, DialogFilter(path));
+        if (dialog.DoModal() != IDOK)
+            return 0;
+        m_strFileName = dialog.GetPathName();
+    } else {
+        m_strFileName = path;
+    }
+    if (Load()) {
+        m_bBound = 1;
+        return 1;
+    }
+    m_bBound = 0;
+    m_strFileName.Empty();
+    return 0;
+}
+
+int CKivPointFile::ExportDialog(int bSaveAs, const CString& path)
+{
+    if (!bSaveAs && m_bBound)
+        return Save();
+    CFileDialog dialog(FALSE, PathExtension(path), path, 0, DialogFilter(path));
+    if (dialog.DoModal() != IDOK)
+        return 0;
+    const CString previous = m_strFileName;
+    const int bound = m_bBound;
+    m_strFileName = dialog.GetPathName();
+    m_bBound = 1;
+    if (Save())
+        return 1;
+    // A name that could not be written is not the list's file.
+    m_strFileName = previous;
+    m_bBound = bound;
+    return 0;
+}
+
+void CKivPointFile::Draw(CDC* pDC)
+{
+    if (!m_bShown)
+        return;
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    for (const auto& point : m_points)
+        if (point->HitTestRect(clip, pDC, m_pOwner))
+            point->Draw(pDC, m_pOwner);
+}
+
+void CKivPointFile::ForEachPoint(CWnd* pWnd)
+{
+    for (const auto& point : m_points)
+        point->Invalidate(pWnd, m_pOwner);
+}
+
+CMapObject* CKivPointFile::FindNextAt(CPoint point, CWnd* pWnd, int& nPosition, int bFromTail)
+{
+    if (bFromTail)
+        nPosition = GetCount() - 1;
+    for (; nPosition >= 0 && nPosition < GetCount(); --nPosition) {
+        CMapObject* const pPoint = GetAt(nPosition);
+        if (IsFindable(*pPoint) && pPoint->HitTestInWindow(point, pWnd, m_pOwner)) {
+            --nPosition;
+            return pPoint;
+        }
+    }
+    nPosition = -1;
+    return nullptr;
+}
+
+CMapObject* CKivPointFile::HitTest(CPoint point, CWnd* pWnd)
+{
+    int position = -1;
+    return FindNextAt(point, pWnd, position, TRUE);
+}
+
+int CKivPointFile::SetState(int bShown)
+{
+    const int previous = m_bShown;
+    m_bShown = bShown;
+    return previous;
+}
+
+void CKivTextPointFile::Draw(CDC* pDC)
+{
+    CKivPointFile::Draw(pDC);
+    if (m_pMarker)
+        m_pMarker->Draw(pDC, m_pOwner);
+}
+
+void CKivTextPointFile::SetMarkedPoint(const CMapShape* pPoint)
+{
+    m_pMarker.reset();
+    if (!pPoint)
+        return;
+    m_pMarker = std::make_unique<CMapShape>(*pPoint);
+    m_pMarker->m_bBold = 1;
+}

@@ -1,0 +1,205 @@
+// The handheld export in the program on the sample atlas: a band over
+// central Tokyo sent at 1:30,000 reaches the folder that stands for the
+// handheld as small indexed PNG pieces, each the control's own picture of
+// its place, with their indexes; closing the dialog mid-send ends it.
+
+#include "sampleprogramtest.h"
+
+#include "app/export/zaurussenddlg.h"
+#include "foundation/arcmsec.h"
+#include "foundation/kivlayer.h"
+#include "foundation/kivlayerblock.h"
+#include "foundation/projection.h"
+#include "platform/gdi/dc.h"
+#include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
+#include "platform/win/cursor.h"
+#include "platform/win/messagebox.h"
+#include "support/dialogdriver.h"
+#include "support/tempfolder.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
+#include <QtWidgets/QListWidget>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace programtest;
+using platform::text::Cp932ToUtf8;
+
+class HandheldProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n\"Folder\"=\"" +
+                                m_device.Path().string() + "\"\r\n";
+        ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+        ASSERT_TRUE(Start(m_run));
+    }
+    void TearDown() override
+    {
+        m_run.Close();
+        SetMessageBoxAnswerer(nullptr);
+    }
+
+    CZaurusSendDlg* Dialog() const { return m_doc->m_pZaurusHost->GetDialog(); }
+
+    // A band over central Tokyo at the scale, the dialog open on it.
+    void OpenOnCentralTokyo(LONG scale = 30000, int halfHeight = 100)
+    {
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmNoChange, scale));
+        ASSERT_EQ(Map().GetLayerScale(), scale);
+        // Room for a band wider than one piece, where the pointer can go (a
+        // window placed as the last run left it may lie partly off the screen).
+        m_frame->GetWidget()->move(0, 0);
+        m_frame->GetWidget()->resize(1400, 900);
+        QCoreApplication::processEvents();
+        Map().UpdateWindow();
+        // Wider than one piece: a whole piece and a half one across.
+        const QPoint from(10, Widget()->height() / 2 - halfHeight);
+        const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + halfHeight);
+        ASSERT_GT(to.x() - from.x(), 660);
+        // The cursor is the process's: an earlier run may have left the
+        // selection cursor, which would make the command end the mode.
+        SetCursor(0);
+        m_frame->SendMessage(WM_COMMAND, 32791);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        m_frame->SendMessage(WM_COMMAND, 32850);
+        ASSERT_NE(Dialog(), nullptr);
+
+
+    }
+    // Index of the 1:30,000 entry, the only one ticked.
+    int TickedEntry() const
+    {
+        const auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+        int ticked = -1;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked) {
+                EXPECT_EQ(ticked, -1) << "one entry ticked";
+                ticked = i;
+            }
+        return ticked;
+    }
+    void Send()
+    {
+        wintest::WhileModal({[](QWidget* confirm) { wintest::Click(confirm, IDOK); }});
+        wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_SEND);
+    }
+    void PumpUntilSent()
+    {
+        for (int i = 0; i < 20000 && Dialog() && Dialog()->IsSending(); ++i)
+            QCoreApplication::processEvents();
+        for (int i = 0; i < 100; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    ProgramRun m_run;
+    TempFolder m_device;
+    std::vector<std::string> m_boxes;
+};
+
+TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDrawsThem)
+{
+    OpenOnCentralTokyo();
+    const int entry = TickedEntry();
+    ASSERT_GE(entry, 0);
+    const CZaurusSendDlg::AreaEntry& area = Dialog()->GetEntries()[entry];
+    ASSERT_EQ(std::lround(area.pLayer->m_dScale), 30000);
+    ASSERT_GE(area.pieces.size(), 2u);
+    Send();
+    PumpUntilSent();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+
+    const fs::path drive = m_device.Path() / "F0";
+    for (size_t n = 0; n < area.pieces.size(); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zmap%04zu", n);
+        SCOPED_TRACE(name);
+        const fs::path png = drive / (std::string(name) + ".PNG");
+        ASSERT_TRUE(fs::exists(png));
+        EXPECT_TRUE(fs::exists(drive / (std::string(name) + ".TXT")));
+        EXPECT_LT(fs::file_size(png), 204800u);
+        QImage sent(QString::fromStdString(png.string()));
+        EXPECT_EQ(sent.format(), QImage::Format_Indexed8);
+        const CRect& piece = area.pieces[n];
+        ASSERT_EQ(sent.size(), QSize(piece.Width(), piece.Height()));
+
+        // The control's own picture of the piece's place.
+        const double x = (piece.left + piece.right) / 2.0 / area.dPixelsPerMetre;
+        const double y = -(piece.top + piece.bottom) / 2.0 / area.dPixelsPerMetre;
+        LONG latitude = 0;
+        LONG longitude = 0;
+        LatLongToMsec(area.pBlock->m_pProjection->PlaneToLatLong(CDblPoint(x, y)), &latitude, &longitude);
+        QImage own(piece.Width(), piece.Height(), QImage::Format_RGB32);
+        {
+            CDC dc(&own);
+            Map().GetMapImageWithLatLong(static_cast<LONG>(dc.GetSafeHdc()), 0, 0, piece.Width(), piece.Height(),
+                                         latitude, longitude, 30000);
+        }
+        const QImage sentColours = sent.convertToFormat(QImage::Format_RGB32);
+        // The caption stands in the bottom right corner of the sent piece.
+        int differing = 0;
+        for (int row = 0; row < piece.Height() - 40; ++row)
+            for (int column = 0; column < piece.Width(); ++column)
+                differing += sentColours.pixel(column, row) != own.pixel(column, row);
+        EXPECT_EQ(differing, 0);
+    }
+    // Nothing is left in the temporary folder.
+    EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+}
+
+TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIsWritten)
+{
+    // Japan's window at the bay's 1:150,000 is far more than 99 pieces.
+    OpenOnCentralTokyo(3000000, 360);
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    int bay = -1;
+    for (int i = 0; i < list->count(); ++i)
+        if (std::lround(Dialog()->GetEntries()[i].pLayer->m_dScale) == 150000)
+            bay = i;
+    ASSERT_GE(bay, 0);
+    ASSERT_GE(Dialog()->GetEntries()[bay].pieces.size(), 100u);
+    list->item(bay)->setCheckState(Qt::Checked);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_SEND);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"送信する地図データが多すぎます。\n領域を狭くするか、縮尺を減らしてから、やり直してください。"});
+    EXPECT_FALSE(Dialog()->IsSending());
+    EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
+    EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+}
+
+TEST_F(HandheldProgramTest, ClosingTheDialogDuringASendEndsIt)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    Send();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    ASSERT_TRUE(Dialog()->IsSending());
+    for (int i = 0; i < 30; ++i)
+        QCoreApplication::processEvents();
+    ASSERT_NE(Dialog(), nullptr);
+    wintest::Click(Dialog()->GetWidget(), IDCANCEL);
+    for (int i = 0; i < 200; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(Dialog(), nullptr);
+    // No half file on the handheld, no piece left behind.
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::directory_iterator(m_device.Path() / "F0", error))
+        EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
+}
+
+} // namespace

@@ -1,0 +1,257 @@
+// The user's points in the program on the sample atlas with the real map
+// control: the registration dialog from the main menu, a point added where
+// the map was double-clicked and drawn on the map's pixels, the detail
+// dialog's live changes, the genre dialog, and saving and opening files.
+
+#include "sampleprogramtest.h"
+
+#include "support/dialogdriver.h"
+#include "support/sampleatlas.h"
+#include "support/tempfolder.h"
+#include "support/widgetinput.h"
+#include "support/winsupport.h"
+
+#include "app/points/genredlgs.h"
+#include "app/points/pointdetaildlg.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
+#include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+#include "platform/win/filedialog.h"
+
+#include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932ToUtf8;
+
+constexpr QRgb kPointerRed = 0xFFFF0000;
+
+class PointsProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        // The frame's close asks about the changes: answered here.
+        m_run.Close();
+        SetFileDialogAnswerer(nullptr);
+        SetMessageBoxAnswerer(nullptr);
+    }
+    void StartOnTokyo()
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        CRect client;
+        Map().GetClientRect(&client);
+        m_clicked = POINT{client.Width() / 2 - 60, client.Height() / 2};
+    }
+    CPointRegisterDialog& Dialog() const { return *m_frame->m_pPointRegisterDlg; }
+    CKivCustomPointFile& Points() const { return *m_doc->m_pUserPoints; }
+    QImage Drawn() const
+    {
+        QCoreApplication::sendPostedEvents();
+        Map().Invalidate(FALSE);
+        Map().UpdateWindow();
+        return Map().GetBackingImage()->copy();
+    }
+    void DoubleClick(POINT at) const
+    {
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
+    }
+    // Opens the dialog on a new file and adds a point where the map was
+    // double-clicked, its title left as proposed.
+    void AddPoint()
+    {
+        m_frame->SendMessage(WM_COMMAND, ID_POINTS_NEW);
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        DoubleClick(m_clicked);
+        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
+        if (CEdit* edit = Dialog().GetList().GetEditControl())
+            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+        ASSERT_EQ(Points().GetCount(), 1);
+    }
+    std::string Row(int row, int column) const
+    {
+        return Cp932ToUtf8(Dialog().GetList().GetItemText(row, column).view());
+    }
+
+    ProgramRun m_run;
+    POINT m_clicked{0, 0};
+    std::vector<std::string> m_boxes;
+    TempFolder m_folder;
+};
+
+TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
+{
+    StartOnTokyo();
+    EXPECT_NE(Drawn().pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
+    // Without a place on the map there is nothing to add at.
+    m_frame->SendMessage(WM_COMMAND, ID_POINTS_NEW);
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "先に地図上での場所を指定してください");
+    EXPECT_EQ(Points().GetCount(), 0);
+    Dialog().SendMessage(WM_COMMAND, IDCANCEL);
+    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+
+    AddPoint();
+    EXPECT_EQ(Row(0, 0), "新しいテキスト");
+    EXPECT_EQ(Cp932ToUtf8(Points().PointAt(0)->GetTitle().view()), "新しいテキスト");
+    const POINT at = PixelOf(POINT{DegreesToMsec(Points().PointAt(0)->GetPosition().latitude),
+                                   DegreesToMsec(Points().PointAt(0)->GetPosition().longitude)});
+    EXPECT_NEAR(at.x, m_clicked.x, 1);
+    EXPECT_NEAR(at.y, m_clicked.y, 1);
+    const QImage drawn = Drawn();
+    EXPECT_EQ(drawn.pixel(at.x + 4, at.y), kPointerRed) << "the pointer beside the point";
+    EXPECT_TRUE(Dialog().IsModified());
+}
+
+TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)
+{
+    StartOnTokyo();
+    AddPoint();
+    CPointRecord* point = Points().PointAt(0);
+    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    EXPECT_FALSE(Dialog().IsWindowEnabled());
+
+    wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
+    EXPECT_EQ(point->m_nPlacement, CMapMark::kLeft);
+    QImage drawn = Drawn();
+    EXPECT_EQ(drawn.pixel(m_clicked.x - 4, m_clicked.y), kPointerRed) << "the pointer turned left";
+    EXPECT_NE(drawn.pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
+
+    wintest::Click(detail->GetWidget(), IDCANCEL);
+    EXPECT_EQ(detail->GetSafeHwnd(), 0u);
+    EXPECT_EQ(point->m_nPlacement, CMapMark::kRight);
+    EXPECT_TRUE(Dialog().IsWindowEnabled());
+    drawn = Drawn();
+    EXPECT_EQ(drawn.pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
+    EXPECT_NE(drawn.pixel(m_clicked.x - 4, m_clicked.y), kPointerRed);
+}
+
+TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
+{
+    StartOnTokyo();
+    AddPoint();
+    wintest::WhileModal({[](QWidget* genres) {
+        wintest::WhileModal({[](QWidget* name) {
+            EXPECT_EQ(wintest::Find<QLineEdit>(name, CGenreNameDialog::IDC_NAME)->text(),
+                      QString::fromUtf8("新しいジャンル"));
+            wintest::Click(name, IDOK);
+        }});
+        wintest::Click(genres, CGenreEditDialog::IDC_ADD);
+        wintest::Click(genres, IDOK);
+    }});
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    ASSERT_EQ(Points().m_genres.size(), 2u);
+    EXPECT_EQ(Cp932ToUtf8(Points().m_genres[1].name.view()), "新しいジャンル");
+    EXPECT_EQ(Points().m_genres[1].code, 1);
+
+    // The point takes the new genre from the genre box.
+    CComboBox* box = static_cast<CComboBox*>(Dialog().GetDlgItem(CPointRegisterDialog::IDC_GENRE));
+    ASSERT_EQ(box->GetCount(), 2);
+    box->SetCurSel(1);
+    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_CHANGE);
+    EXPECT_EQ(Points().PointAt(0)->m_nGenre, 1);
+    EXPECT_EQ(Row(0, 2), "新しいジャンル");
+
+    // From the detail dialog that genre may be neither hidden nor deleted.
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    m_boxes.clear();
+    wintest::WhileModal({[](QWidget* genres) {
+        auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
+        ASSERT_EQ(list->count(), 1);
+        list->setCurrentItem(list->item(0));
+        wintest::SendKey(list, Qt::Key_Space);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "the tick came back";
+        list->item(0)->setSelected(true);
+        wintest::Click(genres, CGenreEditDialog::IDC_DELETE);
+        EXPECT_EQ(list->count(), 1);
+        wintest::Click(genres, IDCANCEL);
+    }});
+    wintest::Click(detail->GetWidget(), CPointDetailDialog::IDC_GENRE_EDIT);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "選択中のジャンルを変更することは出来ません。");
+    EXPECT_EQ(m_boxes[1], "選択中のジャンルが含まれています。\nこのジャンルを削除することは出来ません。");
+    EXPECT_EQ(Points().m_genres.size(), 2u);
+    EXPECT_EQ(Points().m_genres[1].visible, 1);
+    wintest::Click(detail->GetWidget(), IDCANCEL);
+}
+
+TEST_F(PointsProgramTest, SavedAsAFileThatOpensAgainWithTheSameRows)
+{
+    StartOnTokyo();
+    AddPoint();
+    const std::string path = m_folder / "mine.rdc";
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    EXPECT_FALSE(Dialog().IsModified());
+    EXPECT_EQ(Cp932ToUtf8(Dialog().GetFilePath().view()), path);
+    const std::string rows[2] = {Row(0, 0), Row(0, 1)};
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    EXPECT_EQ(Points().GetCount(), 0);
+
+    m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(Dialog().GetList().GetItemCount(), 1);
+    EXPECT_EQ(Row(0, 0), rows[0]);
+    EXPECT_EQ(Row(0, 1), rows[1]);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+TEST_F(PointsProgramTest, ASaveThatCannotBeWrittenKeepsThePreviousFileAndTheChanges)
+{
+    StartOnTokyo();
+    AddPoint();
+    const std::string good = m_folder / "good.rdc";
+    std::string chosen = good;
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+        path = chosen.c_str();
+        return IDOK;
+    });
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    const std::string saved = m_folder.Read("good.rdc");
+    ASSERT_FALSE(saved.empty());
+
+    // A new file with a point, saved into a "folder" that is a plain file.
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_NEW);
+    m_folder.Write("blocker", "plain");
+    chosen = m_folder / "blocker/x.rdc";
+    AddPoint();
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "ﾌｧｲﾙ: " + chosen + " の保存に失敗しました。");
+    EXPECT_TRUE(Dialog().IsModified());
+    EXPECT_EQ(Cp932ToUtf8(Dialog().GetFilePath().view()), "default.rdc");
+    EXPECT_EQ(m_folder.Read("good.rdc"), saved);
+    EXPECT_EQ(m_folder.Read("blocker"), "plain");
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// The point registration, detail and genre dialogs over the fake map: the
+// genre names proposed, the genre dialog's questions and its copy, the
+// detail dialog's double clicks, its hyperlink check and Cancel, the save
+// question, and links resolved from the point file's folder.
+
+#include "fakemapfixture.h"
+
+#include "support/dialogdriver.h"
+#include "support/widgetinput.h"
+
+#include "app/points/genredlgs.h"
+#include "app/points/pointdetaildlg.h"
+#include "app/points/pointhost.h"
+#include "app/points/pointregisterdlg.h"
+#include "platform/text/cp932.h"
+#include "platform/win/filedialog.h"
+
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+
+namespace {
+
+using platform::text::Cp932Literal;
+using platform::text::Cp932ToUtf8;
+
+CString Sjis(const char* utf8) { return Cp932Literal(utf8).c_str(); }
+
+class FakePointHost : public IPointHost {
+public:
+    explicit FakePointHost(CKivMap* pMap) : m_pMap(pMap) {}
+
+    CKivMap* GetPointMap() override { return m_pMap; }
+    BOOL GetMarkPosition(CLatLong* pPosition) override
+    {
+        if (m_bMark && pPosition)
+            *pPosition = m_mark;
+        return m_bMark;
+    }
+    void EraseMark() override { m_bMark = FALSE; }
+    void EndInputMode(CMapObject*) override {}
+    void SetPointUnderEdit(CPointRecord* pPoint) override { m_pUnderEdit = pPoint; }
+    void ShowPosition(const CLatLong&) override {}
+    void OpenHyperlink(const CString& target, const CString&) override { m_opened.push_back(target.GetString()); }
+    BOOL EditHyperlink(CString&, CString&) override { return FALSE; }
+    CRect ReadDialogRect() override { return CRect(); }
+    void WriteDialogRect(const CRect&) override {}
+
+    CKivMap* m_pMap;
+    BOOL m_bMark = FALSE;
+    CLatLong m_mark;
+    CPointRecord* m_pUnderEdit = nullptr;
+    std::vector<std::string> m_opened;
+};
+
+class PointDialogsTest : public FakeMapTest {
+protected:
+    void SetUp() override
+    {
+        FakeMapTest::SetUp();
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
+            return m_answer;
+        });
+    }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        SetMessageBoxAnswerer(nullptr);
+        SetFileDialogAnswerer(nullptr);
+        FakeMapTest::TearDown();
+    }
+    // The registration dialog on a new file with one point at (100, 100).
+    CPointRecord* OpenWithPoint()
+    {
+        m_dialog = std::make_unique<CPointRegisterDialog>();
+        EXPECT_TRUE(m_dialog->Create(FALSE, &m_file, &m_host, &m_parent));
+        auto* point = new CPointRecord(At(100, 100), "P", 1, 0, "", "", "");
+        m_dialog->AddListItem(point);
+        if (CEdit* edit = m_dialog->GetList().GetEditControl())
+            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+        return point;
+    }
+    CPointDetailDialog* OpenDetail()
+    {
+        m_dialog->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        wintest::Click(m_dialog->GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+        return m_dialog->GetDetailDialog();
+    }
+
+    CKivCustomPointFile m_file{&m_map};
+    FakePointHost m_host{&m_map};
+    std::unique_ptr<CPointRegisterDialog> m_dialog;
+    std::vector<std::string> m_boxes;
+    int m_answer = IDOK;
+};
+
+TEST(GenreNameTest, TheFirstNameNoGenreBearsIsProposed)
+{
+    const CString plain = Sjis("新しいジャンル");
+    const CString one = Sjis("新しいジャンル(1)");
+    struct Case {
+        std::vector<CString> names;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {{""}, "新しいジャンル"},
+        {{"", one}, "新しいジャンル"},
+        {{"", plain}, "新しいジャンル(1)"},
+        {{"", one, plain}, "新しいジャンル(2)"},
+        {{plain}, "新しいジャンル(1)"},  // the no-genre entry counts too
+    };
+    for (const Case& c : cases) {
+        std::vector<PointGenre> genres;
+        for (const CString& name : c.names)
+            genres.push_back(PointGenre{0, name, 0, 1});
+        EXPECT_EQ(Cp932ToUtf8(CGenreEditDialog::ProposedName(genres).view()), c.proposed);
+    }
+}
+
+TEST_F(PointDialogsTest, ACancelledGenreDialogKeepsTheGenresButNotTheNextCode)
+{
+    m_file.StartNew();
+    wintest::WhileModal({[](QWidget* genres) {
+        EXPECT_FALSE(wintest::Find<QPushButton>(genres, CGenreEditDialog::IDC_COLOR)->isEnabled());
+        EXPECT_FALSE(wintest::Find<QPushButton>(genres, CGenreEditDialog::IDC_RENAME)->isEnabled());
+        wintest::WhileModal({[](QWidget* name) { wintest::Click(name, IDOK); }});
+        wintest::Click(genres, CGenreEditDialog::IDC_ADD);
+        wintest::Click(genres, IDCANCEL);
+    }});
+    CGenreEditDialog dialog(&m_file);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_file.m_genres.size(), 1u);
+    EXPECT_EQ(m_file.m_nNextGenre, 2);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "ジャンル情報が変更されています。\nこのまま破棄してもいいですか？");
+}
+
+TEST_F(PointDialogsTest, DeletingAsksForOneOrForMany)
+{
+    m_file.StartNew();
+    m_file.m_genres.push_back(PointGenre{3, "a", 0, 1});
+    m_file.m_genres.push_back(PointGenre{4, "b", 0, 1});
+    m_file.m_genres.push_back(PointGenre{5, "c", 0, 0});
+    wintest::WhileModal({[](QWidget* genres) {
+        auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
+        ASSERT_EQ(list->count(), 3);
+        EXPECT_EQ(list->item(2)->checkState(), Qt::Unchecked) << "a hidden genre";
+        list->clearSelection();
+        list->item(0)->setSelected(true);
+        wintest::Click(genres, CGenreEditDialog::IDC_DELETE);
+        list->item(0)->setSelected(true);
+        list->item(1)->setSelected(true);
+        wintest::Click(genres, CGenreEditDialog::IDC_DELETE);
+        wintest::Click(genres, IDOK);
+    }});
+    CGenreEditDialog dialog(&m_file);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_EQ(m_boxes[0], "このジャンルのデータはジャンル指定無しに変更されます。よろしいですか？");
+    EXPECT_EQ(m_boxes[1], "これらのジャンルのデータはジャンル指定無しに変更されます。よろしいですか？");
+    ASSERT_EQ(m_file.m_genres.size(), 1u);
+    EXPECT_EQ(m_file.m_genres[0].code, 0);
+}
+
+TEST_F(PointDialogsTest, DoubleClicksMoveTheLabelOrThePointAndCancelRestoresBoth)
+{
+    CPointRecord* point = OpenWithPoint();
+    const CLatLong start = point->GetPosition();
+    CPointDetailDialog* detail = OpenDetail();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    EXPECT_EQ(m_host.m_pUnderEdit, point);
+
+    // Shift: the label goes there with its leader line, checked in the dialog.
+    m_dialog->OnMapDoubleClick(1, At(200, 50));
+    CLatLong label;
+    EXPECT_EQ(point->GetLabelPosition(&label), 1);
+    EXPECT_NEAR(label.latitude, At(200, 50).latitude, 1e-9);
+    EXPECT_TRUE(wintest::Find<QCheckBox>(detail->GetWidget(), CPointDetailDialog::IDC_LEADER)->isChecked());
+    // A plain double click moves the point and leaves the label.
+    m_dialog->OnMapDoubleClick(0, At(150, 150));
+    EXPECT_NEAR(point->GetPosition().longitude, At(150, 150).longitude, 1e-9);
+    point->GetLabelPosition(&label);
+    EXPECT_NEAR(label.longitude, At(200, 50).longitude, 1e-9);
+
+    wintest::Click(detail->GetWidget(), IDCANCEL);
+    EXPECT_EQ(point->GetLabelPosition(nullptr), 0);
+    EXPECT_NEAR(point->GetPosition().longitude, start.longitude, 1e-9);
+    EXPECT_EQ(m_host.m_pUnderEdit, nullptr);
+}
+
+TEST_F(PointDialogsTest, OkWithAnEmptyLinkIsRefusedAndALinkOffClearsItsTitle)
+{
+    CPointRecord* point = OpenWithPoint();
+    point->SetLink(1, "  ", "loc", "P");
+    CPointDetailDialog* detail = OpenDetail();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    wintest::Click(detail->GetWidget(), IDOK);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "ﾊｲﾊﾟｰﾘﾝｸが有効になっていますが、ﾘﾝｸ先のﾌｧｲﾙ/URLが設定されていません。\r\n"
+                          "ﾊｲﾊﾟｰﾘﾝｸの設定を無効にするか、ﾘﾝｸ先のﾌｧｲﾙ/URLを指定してください。");
+    EXPECT_NE(detail->GetSafeHwnd(), 0u) << "stays open";
+
+    wintest::Find<QCheckBox>(detail->GetWidget(), CPointDetailDialog::IDC_LINK)->click();
+    wintest::Click(detail->GetWidget(), IDOK);
+    EXPECT_EQ(detail->GetSafeHwnd(), 0u);
+    EXPECT_EQ(point->GetLinkFlag(), 0);
+    EXPECT_TRUE(point->GetLinkTitle().IsEmpty());
+    EXPECT_EQ(point->GetLinkTarget(), CString("  "));
+    EXPECT_EQ(point->GetLinkLocation(), CString("loc"));
+}
+
+TEST_F(PointDialogsTest, ACancelledSaveKeepsTheDialogOpenAndTheChanges)
+{
+    OpenWithPoint();
+    ASSERT_TRUE(m_dialog->IsModified());
+    m_answer = IDYES;
+    SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDCANCEL; });
+    m_dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_NE(m_dialog->GetSafeHwnd(), 0u);
+    EXPECT_TRUE(m_dialog->IsModified());
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0], "ﾌｧｲﾙ:default.rdcには変更があります保存しますか");
+    // Cancel at the question of "開く" stops there.
+    m_answer = IDCANCEL;
+    m_dialog->SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_OPEN);
+    EXPECT_EQ(m_file.GetCount(), 1);
+    EXPECT_TRUE(m_dialog->IsModified());
+}
+
+TEST_F(PointDialogsTest, InPointDisplayNoPointIsFoundUnderTheMouse)
+{
+    OpenWithPoint();
+    CPoint at;
+    m_file.PointAt(0)->GetWindowPoint(at, &m_map);
+    at.x += 20;
+    EXPECT_NE(m_file.HitTest(at, &m_map), nullptr);
+    wintest::Find<QRadioButton>(m_dialog->GetWidget(), CPointRegisterDialog::IDC_DOT_MODE)->click();
+    EXPECT_EQ(m_file.m_nDisplayMode, CKivCustomPointFile::kModeDots);
+    EXPECT_EQ(m_file.HitTest(at, &m_map), nullptr);
+}
+
+TEST(ResolveLinkTargetTest, RelativeTargetsStartAtThePointFilesFolder)
+{
+    struct Case {
+        const char* target;
+        const char* file;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        {"a.htm", "C:\\KIV\\points.rdc", "C:\\KIV\\a.htm"},
+        {"sub/a.htm", "/home/u/points.rdc", "/home/u/sub/a.htm"},
+        {"http://example.com/", "/home/u/points.rdc", "http://example.com/"},
+        {"D:\\x.htm", "C:\\KIV\\points.rdc", "D:\\x.htm"},
+        {"/abs/x.htm", "/home/u/points.rdc", "/abs/x.htm"},
+        {"a.htm", "points.rdc", "a.htm"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveLinkTarget(c.target, c.file), CString(c.resolved)) << c.target;
+}
+
+} // namespace
