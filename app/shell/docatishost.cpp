@@ -4,6 +4,7 @@
 #include "mapdrivers.h"
 
 #include "foundation/contentssettings.h"
+#include "platform/win/winapp.h"
 
 CDocAtisHost::~CDocAtisHost() { CloseTrafficWindow(); }
 
@@ -46,6 +47,48 @@ void CDocAtisHost::CloseTrafficWindow()
         // Settings that cannot be read are not written either.
     }
     m_pDialog.reset();
+}
+
+void CDocAtisHost::RefreshTrafficMarks()
+{
+    if (m_pDialog && m_pDialog->GetOverlay())
+        m_pDialog->GetOverlay()->Refresh();
+}
+
+IOverlayContainer* CDocAtisHost::GetOverlayContainer() { return m_doc.GetOverlayContainer(); }
+
+BOOL CDocAtisHost::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y)
+{
+    return m_doc.m_map.GetSafeHwnd() && m_doc.m_map.LatLongToMeter(latitude, longitude, x, y);
+}
+
+BOOL CDocAtisHost::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude)
+{
+    return m_doc.m_map.GetSafeHwnd() && m_doc.m_map.MeterToLatLong(x, y, latitude, longitude);
+}
+
+LONG CDocAtisHost::GetLayerScale() { return m_doc.m_map.GetSafeHwnd() ? m_doc.m_map.GetLayerScale() : 0; }
+
+int CDocAtisHost::GetPaletteID() { return m_doc.m_map.GetSafeHwnd() ? m_doc.m_map.GetPaletteID() : -1; }
+
+void CDocAtisHost::SendMainCommand(UINT nID)
+{
+    if (CWnd* frame = AfxGetMainWnd())
+        frame->SendMessage(WM_COMMAND, nID, 0);
+}
+
+void CDocAtisHost::RedrawMap()
+{
+    if (m_doc.m_map.GetSafeHwnd())
+        m_doc.m_map.Invalidate(TRUE);
+}
+
+CWnd* CDocAtisHost::GetPopupParent() { return AfxGetMainWnd(); }
+
+void CDocAtisHost::SetAtisStatusText(const char* text)
+{
+    if (m_pDialog && m_pDialog->GetSafeHwnd())
+        m_pDialog->SendMessage(UM_ATIS_STATUSTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 int CDocAtisHost::RunDialer() { return m_doc.RunDialer(); }

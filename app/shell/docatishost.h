@@ -22,8 +22,20 @@ public:
     void CloseTrafficWindow();
     CAtisInfoDlg* GetDialog() const { return m_pDialog.get(); }
 
+    // After the map's layer changed.
+    void RefreshTrafficMarks();
+
     int RunDialer() override;
     BOOL GetPaletteTitles(std::vector<CString>& titles) override;
+    IOverlayContainer* GetOverlayContainer() override;
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) override;
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) override;
+    LONG GetLayerScale() override;
+    int GetPaletteID() override;
+    void SendMainCommand(UINT nID) override;
+    void RedrawMap() override;
+    CWnd* GetPopupParent() override;
+    void SetAtisStatusText(const char* text) override;
 
 private:
     CKivDoc& m_doc;

@@ -705,8 +705,8 @@ void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
         m_strAreaCode = m_map.GetAreaCode();
         m_nLastLayerScale = m_map.GetLayerScale();
     }
-    // The traffic marks are drawn again for the new scale here once they
-    // come.
+    if (m_pAtisHost)
+        m_pAtisHost->RefreshTrafficMarks();
     if (nOldScale == nNewScale)
         return;
     int index = 0;

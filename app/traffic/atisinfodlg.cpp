@@ -1,13 +1,22 @@
 #include "atisinfodlg.h"
 
+#include "atisdecoder.h"
 #include "atisdocument.h"
 #include "atisinfosheet.h"
 #include "atispopupdlgs.h"
 
+#include "atisnoticedlg.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/files/nativepath.h"
+#include "platform/files/wholefile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dlgtemplate.h"
 
+#include <QDir>
+
 #include <ctime>
+#include <sys/stat.h>
 
 using platform::text::Cp932Literal;
 
@@ -29,6 +38,7 @@ const CDlgTemplate kTemplate{CAtisInfoDlg::IDD, "ＡＴＩＳ交通情報", kIte
 BEGIN_COMMAND_MAP(CAtisInfoDlg, CDialog)
     ON_BN_CLICKED(IDC_NOTICE, OnNotice)
     ON_BN_CLICKED(IDC_SETTINGS, OnSettings)
+    ON_COMMAND(ID_ATIS_REPLAY, OnReplay)
 END_COMMAND_MAP()
 
 CAtisInfoDlg::CAtisInfoDlg(CAtisDocument* pDoc, CWnd* pParent) : CDialog(kTemplate, pParent), m_pDoc(pDoc) {}
@@ -54,7 +64,10 @@ void CAtisInfoDlg::SetSettings(const AtisSettings& settings)
 
 void CAtisInfoDlg::StartUp()
 {
-    if (m_pDoc && m_pDoc->RunDialer() > 0)
+    const bool modem = m_pDoc && m_pDoc->RunDialer() > 0;
+    if (m_pSession && m_pSession->m_settings.m_bDataLoad)
+        LoadStoredData();
+    if (modem)
         return;
     for (int nID : {int{IDC_UPDATE}, int{IDC_SETTINGS}, int{IDC_NOTICE}})
         if (CWnd* button = GetDlgItem(nID))
@@ -91,6 +104,9 @@ LRESULT CAtisInfoDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case UM_ATIS_PROGRESS:
         OnAtisProgress(wParam, lParam);
+        return 0;
+    case UM_ATIS_STATUSTEXT:
+        SetStatus(lParam ? reinterpret_cast<const char*>(lParam) : "");
         return 0;
     default:
         return CDialog::WindowProc(message, wParam, lParam);
@@ -172,22 +188,131 @@ void CAtisInfoDlg::OnAtisError(WPARAM kind, LPARAM code)
     EnableControls(TRUE);
 }
 
+// A damaged block adds nothing, the other one is still shown; a file that
+// cannot be written leaves the marks on the map. Either is told last.
 void CAtisInfoDlg::OnAtisDone()
 {
     EndUpdate();
     if (!m_pLink)
         return;
-    // The blocks are decoded and drawn elsewhere; here they are kept.
     m_trafficBlock = m_pLink->GetTrafficBlock();
     m_congestionBlock = m_pLink->GetCongestionBlock();
-    SetStatus(Cp932Literal("受信終了しました。").c_str());
+    if (PrepareDecoding()) {
+        const BOOL valid =
+            DecodeBlocks(m_trafficBlock, m_congestionBlock, "交通情報解析中です。", "渋滞・駐車場情報解析中です。");
+        BOOL saved = TRUE;
+        try {
+            m_pOverlay->Save();
+        } catch (const CException&) {
+            saved = FALSE;
+        }
+        ShowDecoded();
+        if (!valid)
+            SetStatus(Cp932Literal("取得したデータが不正です。").c_str());
+        else if (!saved)
+            SetStatus(Cp932Literal("データを保存できませんでした。").c_str());
+    }
     EnableControls(TRUE);
+}
+
+// The old database goes before the new one opens: it holds the file
+// exclusively.
+BOOL CAtisInfoDlg::PrepareDecoding()
+{
+    m_pOverlay.reset();
+    m_pDatabase.reset();
+    m_pDatabase = std::make_unique<CAtisDatabase>(m_pSession->m_settings.m_strDbFile, m_pSession->m_shapeAlphabets);
+    if (m_pDatabase->GetErrorCode() != 0) {
+        SetStatus(CAtisDatabase::GetErrorText(m_pDatabase->GetErrorCode()));
+        m_pDatabase.reset();
+        return FALSE;
+    }
+    m_pOverlay = std::make_unique<CAtisOverlay>(m_pDoc);
+    m_pOverlay->SetSettings(m_pSession.get());
+    m_pOverlay->SetDatabase(m_pDatabase.get());
+    return TRUE;
+}
+
+BOOL CAtisInfoDlg::DecodeBlocks(const std::string& traffic, const std::string& congestion, const char* trafficText,
+                                const char* congestionText)
+{
+    CAtisDecoder decoder(*m_pOverlay, m_pSession.get());
+    SetStatus(Cp932Literal(trafficText).c_str());
+    const BOOL trafficValid = decoder.DecodeBlock(traffic);
+    SetStatus(Cp932Literal(congestionText).c_str());
+    return decoder.DecodeBlock(congestion) && trafficValid;
+}
+
+// The marks drawn, the palette of the settings, the time of the update.
+void CAtisInfoDlg::ShowDecoded()
+{
+    m_pOverlay->Draw();
+    SetStatus(Cp932Literal("終了しました").c_str());
+    m_pOverlay->ApplyPaletteSetting();
+    SetDlgItemText(IDC_UPDATE_TIME, m_pSession->m_settings.m_strUpdateTime);
+    m_pOverlay->Redraw();
+}
+
+// Both files whole, each only when present and not empty.
+void CAtisInfoDlg::OnReplay()
+{
+    if (!m_pSession || m_bBusy || !PrepareDecoding())
+        return;
+    const std::string folder = QDir::tempPath().toStdString() + "/";
+    std::string traffic, congestion;
+    platform::files::ReadWholeFile(folder + "koutuu.bin", traffic);
+    platform::files::ReadWholeFile(folder + "jyuutai.bin", congestion);
+    const BOOL valid = DecodeBlocks(traffic, congestion, "交通情報解析中です", "渋滞・駐車場情報解析中です");
+    m_pOverlay->Draw();
+    m_pOverlay->Redraw();
+    SetStatus(Cp932Literal(valid ? "終了しました" : "取得したデータが不正です。").c_str());
+}
+
+void CAtisInfoDlg::LoadStoredData()
+{
+    if (!m_pSession)
+        return;
+    struct stat info{};
+    const std::string path = platform::files::NativePath(m_pSession->m_settings.m_strCmpFile.view());
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
+        return;
+    m_pOverlay.reset();
+    if (!m_pDatabase) {
+        m_pDatabase =
+            std::make_unique<CAtisDatabase>(m_pSession->m_settings.m_strDbFile, m_pSession->m_shapeAlphabets);
+        if (m_pDatabase->GetErrorCode() != 0) {
+            SetStatus(CAtisDatabase::GetErrorText(m_pDatabase->GetErrorCode()));
+            m_pDatabase.reset();
+            return;
+        }
+    }
+    m_pOverlay = std::make_unique<CAtisOverlay>(m_pDoc);
+    m_pOverlay->SetSettings(m_pSession.get());
+    m_pOverlay->SetDatabase(m_pDatabase.get());
+    SetStatus(Cp932Literal("データ読み込み中").c_str());
+    EnableWindow(FALSE);
+    try {
+        m_pOverlay->Load();
+        SetDlgItemText(IDC_UPDATE_TIME, m_pSession->m_settings.m_strUpdateTime);
+        SetStatus("");
+    } catch (const CException&) {
+        m_pOverlay.reset();
+        SetStatus(Cp932Literal("保存データを読み込めませんでした。").c_str());
+    }
+    EnableWindow(TRUE);
 }
 
 void CAtisInfoDlg::OnNotice()
 {
-    // The notices come with the decoded data.
-    SetStatus(Cp932Literal("データがありません。").c_str());
+    if (!m_pOverlay) {
+        SetStatus(Cp932Literal("データがありません。").c_str());
+        return;
+    }
+    CAtisNoticeDlg dialog(this);
+    dialog.m_strUpdateTime = m_pSession->m_settings.m_strUpdateTime;
+    for (const auto& item : m_pOverlay->GetNoticeList().GetItems())
+        dialog.m_notices.push_back(static_cast<const CAtisNotice*>(item.get()));
+    dialog.DoModal();
 }
 
 void CAtisInfoDlg::OnSettings()
@@ -204,7 +329,11 @@ void CAtisInfoDlg::OnSettings()
     if (sheet.DoModal() != IDOK)
         return;
     sheet.SaveToSettings();
+    const AtisSettings before = m_pSession->m_settings;
     m_pSession->m_settings = settings;
+    if (settings.m_bDataLoad || (before.m_bDataLoad && (before.m_nIconSize != settings.m_nIconSize ||
+                                                        before.m_nLineWidth != settings.m_nLineWidth)))
+        LoadStoredData();
 }
 
 void CAtisInfoDlg::OnCancel()

@@ -4,12 +4,16 @@
 // settings with the service's accounts and numbers), starts an update over
 // a link window (atislinkwnd.h) and cancels it with the same button, shows
 // each step, the errors and the end in its status line, and opens the
-// settings sheet and the notices. The link lives from the start of an
+// settings sheet and the notices. The received blocks are decoded into a
+// new overlay on the map (drawn, and kept in the stored-data file, which the
+// next start shows again when "dataload" is on). The link lives from the start of an
 // update until the next one, or until the dialog's window goes: closing the
 // window during an update hangs up.
 // Owned by the document; user-interface thread only.
 
+#include "atisdatabase.h"
 #include "atislinkwnd.h"
+#include "atisoverlay.h"
 #include "atissession.h"
 
 #include "platform/win/dialog.h"
@@ -18,6 +22,13 @@
 #include <string>
 
 class CAtisDocument;
+
+// The overlay's text for the status line (lParam: the CP932 text, which the
+// sender keeps until the message returns).
+enum : UINT { UM_ATIS_STATUSTEXT = 0x4a3 };
+// Decodes "koutuu.bin" and "jyuutai.bin" of the temporary folder as received
+// blocks (no control carries it).
+enum : UINT { ID_ATIS_REPLAY = 1013 };
 
 class CAtisInfoDlg : public CDialog {
 public:
@@ -42,8 +53,13 @@ public:
     // the document saves them there when it closes the dialog.
     void SetContentsFile(const CString& path) { m_strContentsFile = path; }
     const CString& GetContentsFile() const { return m_strContentsFile; }
-    // Without a modem only the close button stays enabled.
+    // Shows the stored data when "dataload" is on; without a modem only the
+    // close button stays enabled.
     void StartUp();
+    // Shows the stored-data file, when there is one: a file that cannot be
+    // read is told in the status line and shows nothing.
+    void LoadStoredData();
+    CAtisOverlay* GetOverlay() const { return m_pOverlay.get(); }
 
     CAtisSession* GetSession() const { return m_pSession.get(); }
     BOOL IsBusy() const { return m_bBusy; }
@@ -60,6 +76,7 @@ protected:
     void OnDestroy() override;
     void OnNotice();
     void OnSettings();
+    void OnReplay();
     DECLARE_COMMAND_MAP()
 
 private:
@@ -72,6 +89,14 @@ private:
     void EnableControls(BOOL bEnable);
     void EndUpdate();
     void SetStatus(const char* text);
+    // A new overlay and link database for a decoding; FALSE (told in the
+    // status line) when the database does not open.
+    BOOL PrepareDecoding();
+    // Decodes both blocks into the overlay; FALSE when one is damaged (it
+    // adds nothing).
+    BOOL DecodeBlocks(const std::string& traffic, const std::string& congestion, const char* trafficText,
+                      const char* congestionText);
+    void ShowDecoded();
 
     CAtisDocument* m_pDoc;
     std::unique_ptr<CAtisLinkWnd> m_pLink;
@@ -79,6 +104,8 @@ private:
     std::string m_trafficBlock;
     std::string m_congestionBlock;
     std::unique_ptr<CAtisSession> m_pSession;
+    std::unique_ptr<CAtisDatabase> m_pDatabase;  // before the overlay, which uses it
+    std::unique_ptr<CAtisOverlay> m_pOverlay;
     BOOL m_bModal = TRUE;
     CString m_strContentsFile;
 };

@@ -41,14 +41,12 @@ BOOL CAtisNoticeDlg::OnInitDialog()
                         m_list.GetStringWidth(Cp932Literal("交通情報サービス株式会社  ").c_str()));
     m_list.InsertColumn(1, Cp932Literal("内容").c_str(), LVCFMT_LEFT,
                         m_list.GetStringWidth(Cp932Literal("交通情報サービス株式会社自治体   ").c_str()));
-    if (!m_pNotices)
-        return TRUE;
-    for (const CAtisNotice& notice : *m_pNotices) {
-        std::string_view content = notice.m_strContent.view();
+    for (const CAtisNotice* notice : m_notices) {
+        std::string_view content = notice->m_strText.view();
         bool first = true;
         for (;;) {
             const size_t end = content.find('\n');
-            const int row = m_list.InsertItem(m_list.GetItemCount(), first ? notice.m_strSource.GetString() : kBlank);
+            const int row = m_list.InsertItem(m_list.GetItemCount(), first ? notice->m_strIssuer.GetString() : kBlank);
             m_list.SetItemText(row, 1, std::string(content.substr(0, end)).c_str());
             first = false;
             if (end == std::string_view::npos)

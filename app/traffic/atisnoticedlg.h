@@ -4,17 +4,12 @@
 // in a list of two columns under the time of the update.
 // User-interface thread only.
 
+#include "atisrecords.h"
+
 #include "platform/win/dialog.h"
 #include "platform/win/listctrl.h"
 
 #include <vector>
-
-// One notice: who issued it and what it says (lines separated by line
-// feeds). CP932.
-struct CAtisNotice {
-    CString m_strSource;
-    CString m_strContent;
-};
 
 class CAtisNoticeDlg : public CDialog {
 public:
@@ -23,7 +18,7 @@ public:
     explicit CAtisNoticeDlg(CWnd* pParent = nullptr);
 
     CString m_strUpdateTime;
-    const std::vector<CAtisNotice>* m_pNotices = nullptr;  // the caller's
+    std::vector<const CAtisNotice*> m_notices;  // the caller's
 
 protected:
     BOOL OnInitDialog() override;

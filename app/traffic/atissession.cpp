@@ -16,6 +16,7 @@ constexpr CAccount kGatewayAccount = {"RMP20417", "71C30582"};
 // A silent host fails a step after this long when the settings name no time.
 constexpr int kDefaultReadTimeout = 30000;
 
+// A value of the traffic key; empty when not set.
 CString ReadNumber(const char* name)
 {
     CString key;
@@ -33,8 +34,12 @@ CString ReadNumber(const char* name)
 } // namespace
 
 CAtisSession::CAtisSession()
-    : m_strDialQ2Number(ReadNumber("DialQ2Number")), m_strDirectNumber(ReadNumber("DirectNumber"))
+    : m_strDialQ2Number(ReadNumber("DialQ2Number")), m_strDirectNumber(ReadNumber("DirectNumber")),
+      m_shapeAlphabets(SampleShapeAlphabets())
 {
+    const CString scrambled = ReadNumber("ShapeScrambled"), plain = ReadNumber("ShapePlain");
+    if (!scrambled.IsEmpty() && !plain.IsEmpty())
+        m_shapeAlphabets = {scrambled.GetString(), plain.GetString()};
 }
 
 CString CAtisSession::GetLoginId() const

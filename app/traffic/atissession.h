@@ -8,6 +8,8 @@
 // uses follows from the connection type.
 // Owned by the traffic-information dialog; user-interface thread only.
 
+#include "atisdatabase.h"
+
 #include "foundation/contentssettings.h"
 
 class CAtisSession {
@@ -29,4 +31,7 @@ public:
     AtisSettings m_settings;
     CString m_strDialQ2Number;
     CString m_strDirectNumber;
+    // The alphabets of the link database's shape texts: "ShapeScrambled"
+    // and "ShapePlain" beside the numbers, else those of the sample atlas.
+    CShapeAlphabets m_shapeAlphabets;
 };

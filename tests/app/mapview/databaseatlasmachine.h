@@ -1,6 +1,6 @@
 #pragma once
 // Drive K: as the program sees it in these tests: the atlas's folder with
-// its own copies of the search and toll databases (which each program
+// its own copies of the search, toll and traffic link databases (which each program
 // opens exclusively, so that programs of other tests running at the same
 // time are no hindrance) and of its settings (which a test changes); its
 // other files are the atlas's own.
@@ -30,7 +30,7 @@ public:
         }
         for (const auto& entry : fs::directory_iterator(KIV_SAMPLE_DIR "/DATA")) {
             const std::string name = entry.path().filename().string();
-            if (name == "Search.mdb" || name == "Toll.mdb")
+            if (name == "Search.mdb" || name == "Toll.mdb" || name == "Atis.mdb")
                 fs::copy_file(entry.path(), atlas / "DATA" / name);
             else
                 fs::create_symlink(entry.path(), atlas / "DATA" / name);
@@ -46,6 +46,7 @@ public:
 
     // A file of drive K: ("sample/Sample.ini").
     std::string ReadAtlasFile(const std::string& name) const { return m_drive.Read(name); }
+    void WriteAtlasFile(const std::string& name, const std::string& bytes) const { m_drive.Write(name, bytes); }
 
     // The atlas's settings without the line of the key ("searchdbfile").
     void DropSetting(const std::string& key) const

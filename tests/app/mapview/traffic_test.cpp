@@ -1,15 +1,21 @@
 // The traffic information on the sample atlas in the started program: the
 // region's launcher list puts "ATIS交通情報" in the menu and on the
 // information channel, which open the dialog once per document; an update
-// runs against the scripted centre, and closing the program hangs up.
+// runs against the scripted centre, and closing the program hangs up. With
+// the sample's blocks the update draws congestion along the sample's roads,
+// a press on a line opens its pop-up, and the next start shows the stored
+// data again; a damaged stored file is told and changes nothing else.
 
 #include "databaseatlasmachine.h"
 
 #include "app/programrun.h"
+#include "app/traffic/atiscentre.h"
 
 #include "app/shell/internetinfo.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
+#include "app/overlays/overlaycontainer.h"
+#include "foundation/arcmsec.h"
 #include "app/shell/menubuilder.h"
 #include "app/traffic/atisinfodlg.h"
 #include "platform/registry/registry.h"
@@ -24,6 +30,8 @@
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -115,6 +123,119 @@ TEST_F(TrafficProgramTest, TheDialogsSettingsAreSavedWhenTheyChanged)
         else
             EXPECT_NE(after.find("linewidth=4\r\n"), std::string::npos) << after;
     }
+}
+
+std::string SampleBlock(const char* name)
+{
+    std::ifstream in(std::string(KIV_ATIS_SAMPLE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The pixels of the map in the colour of congestion on general roads.
+int CongestionPixels(CKivDoc* doc)
+{
+    CKivMapEx& map = doc->m_map;
+    map.Invalidate();
+    map.UpdateWindow();
+    const QImage shown = map.GetBackingImage()->copy();
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            count += shown.pixel(x, y) == qRgb(202, 3, 252);
+    return count;
+}
+
+// Central Tokyo at 1:30,000, within the traffic marks' scales.
+void ShowCentralTokyo(CKivDoc* doc)
+{
+    ASSERT_TRUE(doc->SetLayerScale(30000) || doc->m_map.GetLayerScale() == 30000);
+    ASSERT_TRUE(doc->MoveMapTo(CLatLong(35.678, 139.765), lmNoChange, 0));
+}
+
+QWidget* VisibleWindow(const QString& title)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == title)
+            return window;
+    return nullptr;
+}
+
+TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAgain)
+{
+    ModemPeer peer(atistest::ConnectSteps() +
+                       atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")),
+                   15000);
+    Install(peer);
+    int drawn = 0;
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+        ShowCentralTokyo(doc);
+        const int before = CongestionPixels(doc);
+        ASSERT_TRUE(doc->OpenTrafficInfo());
+        CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
+        QWidget* window = dialog->GetWidget();
+        Find<QPushButton>(window, CAtisInfoDlg::IDC_UPDATE)->click();
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); }, 15000));
+        EXPECT_EQ(Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text(), QString::fromUtf8("終了しました"));
+        drawn = CongestionPixels(doc);
+        EXPECT_GT(drawn, before + 50) << "congestion along the sample's roads";
+
+        // A press on the congestion of link 102 (no regulation lies on it)
+        // opens its pop-up.
+        CAtisJam* jam = nullptr;
+        for (const auto& item : dialog->GetOverlay()->GetJamList().GetItems())
+            if (static_cast<CAtisJam&>(*item).m_nLinkNo == 102)
+                jam = static_cast<CAtisJam*>(item.get());
+        ASSERT_NE(jam, nullptr);
+        const std::vector<CLatLong> shape = jam->GetShape();
+        ASSERT_GE(shape.size(), 2u);
+        const CLatLong middle((shape[0].latitude + shape[1].latitude) / 2, (shape[0].longitude + shape[1].longitude) / 2);
+        LONG x = 0, y = 0;
+        ASSERT_TRUE(doc->m_map.GetLogPoint(DegreesToMsec(middle.latitude), DegreesToMsec(middle.longitude), &x, &y));
+        COverlayContainer* overlays = GetAppOverlayContainer();
+        EXPECT_EQ(overlays->PressAt(CPoint(x, y), overlays->GetAdapter()), 1);
+        QWidget* popup = VisibleWindow(QString::fromUtf8("渋滞情報 "));
+        ASSERT_NE(popup, nullptr);
+        QStringList texts;
+        for (QLineEdit* edit : popup->findChildren<QLineEdit*>())
+            texts << edit->text();
+        EXPECT_TRUE(texts.contains(QString::fromUtf8("混雑"))) << texts.join("|").toStdString();
+        run.Close();
+    }
+    EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
+
+    // The next start, with "dataload" on as the sample's settings leave it.
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+    ShowCentralTokyo(doc);
+    ASSERT_TRUE(doc->OpenTrafficInfo());
+    // The same lines (labels and marks may fall a few pixels otherwise).
+    EXPECT_NEAR(CongestionPixels(doc), drawn, drawn / 10);
+    EXPECT_EQ(Find<QLineEdit>(doc->m_pAtisHost->GetDialog()->GetWidget(), CAtisInfoDlg::IDC_STATUS)->text(), "");
+    run.Close();
+}
+
+TEST_F(TrafficProgramTest, ADamagedStoredFileIsToldAndNothingElseChanges)
+{
+    ModemPeer peer("", 1000);  // never dialled
+    Install(peer);
+    m_machine.WriteAtlasFile("sample/DATA/Atis.cmp", std::string("\x05short", 6));
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+    ShowCentralTokyo(doc);
+    const int layers = GetAppOverlayContainer()->GetCount();
+    const int pixels = CongestionPixels(doc);
+    ASSERT_TRUE(doc->OpenTrafficInfo());
+    EXPECT_EQ(Find<QLineEdit>(doc->m_pAtisHost->GetDialog()->GetWidget(), CAtisInfoDlg::IDC_STATUS)->text(),
+              QString::fromUtf8("保存データを読み込めませんでした。"));
+    EXPECT_EQ(GetAppOverlayContainer()->GetCount(), layers);
+    EXPECT_EQ(CongestionPixels(doc), pixels);
+    EXPECT_EQ(m_machine.ReadAtlasFile("sample/DATA/Atis.cmp"), std::string("\x05short", 6));
+    run.Close();
 }
 
 } // namespace

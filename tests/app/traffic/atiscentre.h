@@ -60,12 +60,14 @@ inline std::string HangUpSteps(const std::string& before = "")
 
 // The centre from "\CONNECT ATIS" on: the login, both blocks, the end of
 // the session and the hang-up.
-inline std::string CentreSteps(const std::string& login, const std::string& areaCode)
+inline std::string CentreSteps(const std::string& login, const std::string& areaCode,
+                               const std::string& trafficBlock = kTrafficBlock,
+                               const std::string& congestionBlock = kCongestionBlock)
 {
     // The host's bare "\r" after a block is no line: a pause gives it time.
     return "expect \\CONNECT ATIS\nsend USER-ID:\\r\nexpect " + login + "\nsend COMMAND:\\r\n" +
-           "expect RI -K6202718D\n" + BlockSteps(kTrafficBlock) + "pause 200\nsend COMMAND:\\r\n" +
-           "expect TI -K5127093C -A" + areaCode + "\n" + BlockSteps(kCongestionBlock) +
+           "expect RI -K6202718D\n" + BlockSteps(trafficBlock) + "pause 200\nsend COMMAND:\\r\n" +
+           "expect TI -K5127093C -A" + areaCode + "\n" + BlockSteps(congestionBlock) +
            "pause 200\nsend COMMAND:\\r\n" + HangUpSteps("\x04");
 }
 

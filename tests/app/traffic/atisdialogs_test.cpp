@@ -44,6 +44,15 @@ public:
         titles = m_palettes;
         return m_bMap;
     }
+    IOverlayContainer* GetOverlayContainer() override { return nullptr; }
+    BOOL LatLongToMeter(LONG, LONG, double*, double*) override { return FALSE; }
+    BOOL MeterToLatLong(double, double, LONG*, LONG*) override { return FALSE; }
+    LONG GetLayerScale() override { return 0; }
+    int GetPaletteID() override { return -1; }
+    void SendMainCommand(UINT) override {}
+    void RedrawMap() override {}
+    CWnd* GetPopupParent() override { return nullptr; }
+    void SetAtisStatusText(const char*) override {}
 
     int m_nLines = 1;
     BOOL m_bMap = FALSE;
@@ -108,7 +117,8 @@ TEST_F(AtisDialogs, AnUpdateRunsToItsEndInTheStatusLineAndKeepsBothBlocks)
     EXPECT_FALSE(Button(IDCANCEL)->isEnabled());
     // The last step says so too: the end is when the dialog is idle again.
     ASSERT_TRUE(PumpUntil([&] { return !m_dialog.IsBusy(); }, 10000)) << Status().toStdString();
-    EXPECT_EQ(Status(), Utf("受信終了しました。"));
+    // The settings name no link database to decode with.
+    EXPECT_EQ(Status(), Utf("データベースファイルがありません。"));
     EXPECT_EQ(Button(CAtisInfoDlg::IDC_UPDATE)->text(), Utf("情報更新"));
     EXPECT_TRUE(Button(IDCANCEL)->isEnabled());
     EXPECT_EQ(m_dialog.GetTrafficBlock(), atistest::kTrafficBlock);
@@ -369,13 +379,14 @@ TEST(AccessPointList, NumbersArePaddedToSixteenAndAlwaysReadBackWhole)
 
 TEST(AtisNotices, EachContentLineIsARowAndASpacerFollowsEachNotice)
 {
-    const std::vector<CAtisNotice> notices = {
-        {CString(Sjis("自治体")), CString(Sjis("工事のお知らせ\n３日まで"))},
-        {CString(Sjis("日本道路公団")), CString(Sjis("通行止め"))},
-    };
+    CAtisNotice notices[2];
+    notices[0].m_strIssuer = Sjis("自治体").c_str();
+    notices[0].m_strText = Sjis("工事のお知らせ\n３日まで").c_str();
+    notices[1].m_strIssuer = Sjis("日本道路公団").c_str();
+    notices[1].m_strText = Sjis("通行止め").c_str();
     CAtisNoticeDlg dialog;
     dialog.m_strUpdateTime = CString(Sjis("2026年12月12日 18時30分 更新"));
-    dialog.m_pNotices = &notices;
+    dialog.m_notices = {&notices[0], &notices[1]};
     WhileModal({[](QWidget* window) {
         EXPECT_EQ(window->windowTitle(), Utf("お知らせ"));
         EXPECT_EQ(Find<QLineEdit>(window, CAtisNoticeDlg::IDC_UPDATE_TIME)->text(),

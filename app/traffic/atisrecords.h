@@ -1,0 +1,153 @@
+#pragma once
+// The records of the decoded traffic information, one per congestion,
+// regulation, car park or notice: where each lies on the map (a stretch of
+// a link's shape from the link database, or a point inside a secondary
+// mesh), its colour and mark size, the time of the update, its stored form
+// in the stored-data file (the list writes the class, the record its
+// fields), and the texts of its pop-up. Positions are degrees.
+// User-interface thread only.
+
+#include "foundation/latlong.h"
+#include "platform/core/object.h"
+#include "platform/core/cstring.h"
+
+#include <string>
+#include <vector>
+
+class CAtisDatabase;
+class CAtisDocument;
+class CAtisJamDlg;
+class CAtisParkingDlg;
+class CAtisRegulationDlg;
+class CAtisRegulation2Dlg;
+class CArchive;
+
+// The time of the update as the record was decoded (a SYSTEMTIME).
+struct CAtisTime {
+    WORD wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0;
+    WORD wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+};
+
+// The local time now.
+CAtisTime AtisLocalTime();
+
+class CAtisItem : public CObject {
+public:
+    // Stores colour before mark size, and the time without the day of the
+    // week and the milliseconds.
+    void Serialize(CArchive& ar) override;
+    // Fills and shows the record's pop-up; notices have none.
+    virtual void ShowPopup() = 0;
+    // Drops the computed polyline (made again when needed).
+    virtual void FreeShape() = 0;
+
+    DWORD m_dwWord1 = 0;
+    DWORD m_nType = 0;
+    LONG m_nMeshCode = 0;
+    LONG m_nMarkSize = 0;
+    COLORREF m_color = 0;
+    CAtisTime m_time;
+};
+
+// Congestion (types 0x01-0x03 and, with an extended length, 0x21-0x23).
+class CAtisJam : public CAtisItem {
+public:
+    void Serialize(CArchive& ar) override;
+    void ShowPopup() override;
+    void FreeShape() override;
+
+    // 0 general road, 1 urban expressway, 2 intercity expressway.
+    int GetRoadClass() const;
+    // The stretch of the link the record covers: none when the link has no
+    // shape or the stretch lies off it; one point for a length of 0.
+    const std::vector<CLatLong>& GetShape();
+    // The length in 50-metre units that the drawing used, the measured link
+    // for a length of 255 (the stored length stays 255); 0 before drawing.
+    DWORD GetComputedLength() const { return m_nComputedLength; }
+
+    static CString GetLevelText(DWORD level);
+    // "終端まで", "区間 未計測", "約 %d m" or "約 %.1f Km" for a length in
+    // 50-metre units.
+    static CString GetLengthText(DWORD length);
+
+    DWORD m_nLinkNo = 0;
+    DWORD m_nJamType = 0;
+    DWORD m_nLevel = 0;
+    DWORD m_nStart = 0;   // 50-metre units from the start of the link
+    DWORD m_nLength = 0;  // 50-metre units; 255 to the end of the link
+    DWORD m_nExtendedLength = 0;
+    int m_nLineWidth = 2;
+    CAtisDatabase* m_pDatabase = nullptr;
+    CAtisDocument* m_pDoc = nullptr;
+    CAtisJamDlg* m_pJamDlg = nullptr;  // the list's
+
+private:
+    void MakeShape();
+
+    std::vector<CLatLong> m_shape;
+    bool m_bShapeMade = false;
+    DWORD m_nComputedLength = 0;
+};
+
+// Regulations (types 0x04-0x06, and 0x13-0x15 with a description and place
+// names).
+class CAtisRegulation : public CAtisJam {
+public:
+    void Serialize(CArchive& ar) override;
+    void ShowPopup() override;
+
+    static CString GetRegulationText(DWORD code);
+    static CString GetCauseText(DWORD code);
+    // The smaller of the regulation's and the cause's icon codes.
+    static DWORD GetIconCode(DWORD regulation, DWORD cause);
+    static CString GetEndTimeText(DWORD hour, DWORD minute);
+    bool HasPlaceNames() const { return m_nType >= 0x13 && m_nType <= 0x15; }
+
+    DWORD m_nRegulation = 0;
+    DWORD m_nCause = 0;
+    DWORD m_nEndHour = 255;
+    DWORD m_nEndMinute = 0;
+    DWORD m_nIconCode = 0;
+    CString m_strDescription;  // 12 characters
+    CString m_strPlace;        // 3 characters
+    CString m_strUpstream;     // 6 characters
+    CString m_strDownstream;   // 6 characters
+    CAtisRegulationDlg* m_pRegulationDlg = nullptr;    // the list's
+    CAtisRegulation2Dlg* m_pRegulation2Dlg = nullptr;  // the list's
+};
+
+// Car parks (type 0x12).
+class CAtisParking : public CAtisItem {
+public:
+    void Serialize(CArchive& ar) override;
+    void ShowPopup() override;
+    void FreeShape() override {}
+
+    CLatLong GetPosition() const;
+    static CString GetStatusText(DWORD status);
+    static DWORD GetStatusIcon(DWORD status);
+    // The caption of the pop-up, with the free spaces or the occupancy.
+    CString GetTitle() const;
+
+    DWORD m_nX = 0, m_nY = 0;  // within the mesh
+    DWORD m_nIconId = 0;
+    DWORD m_nStatus = 0;
+    DWORD m_nRateFlag = 0;   // 1: the number is an occupancy in percent
+    DWORD m_nNumber = 127;   // 127: no count given
+    CString m_strName;
+    CAtisDocument* m_pDoc = nullptr;
+    CAtisParkingDlg* m_pParkingDlg = nullptr;  // the list's
+};
+
+// A whole administrator message or notice.
+class CAtisNotice : public CAtisItem {
+public:
+    void Serialize(CArchive& ar) override;
+    void ShowPopup() override {}
+    void FreeShape() override {}
+
+    CString m_strIssuer;
+    CString m_strText;  // lines separated by line feeds
+    DWORD m_nKind = 0;
+    DWORD m_nCategory = 0;
+};

@@ -1,0 +1,70 @@
+// Decoding a block of the traffic centre of 10,000 records (congestion,
+// regulations and car parks in groups of 100, sent in frames of about 1 KB
+// with some DLE bytes doubled) into the overlay's lists, against one pass
+// over the same block that only takes its frames apart. The figure is the
+// ratio of the two times of one run.
+
+#include "app/traffic/atisdecoder.h"
+#include "app/traffic/atisoverlay.h"
+#include "app/traffic/atissession.h"
+
+#include "support/atisblocks.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace atisblocks;
+
+std::string TenThousandRecords()
+{
+    std::string groups;
+    for (int group = 0; group < 100; ++group) {
+        const int kind = group % 3;
+        groups += Group533945(kind == 0 ? 0x01 : kind == 1 ? 0x04 : 0x12, 100);
+        for (int i = 0; i < 100; ++i) {
+            if (kind == 0)
+                groups += Bytes({0x10, i, 0x10, 20});
+            else if (kind == 1)
+                groups += Bytes({0x00, i, 0, 10, 10, 96, 9, 5});
+            else
+                groups += Bytes({1, 0x80 | 60, 0x01, i, 0x10, 0x04}) + JisField(kParkingName, 30);
+        }
+    }
+    std::string block;
+    for (size_t at = 0; at < groups.size(); at += 1000)
+        block += Frame(groups.substr(at, 1000));
+    return block;
+}
+
+const std::string& Block()
+{
+    static const std::string block = TenThousandRecords();
+    return block;
+}
+
+void BM_UnframeOnly(benchmark::State& state)
+{
+    std::string stream;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(UnframeAtisBlock(Block(), stream));
+        benchmark::DoNotOptimize(stream.data());
+    }
+}
+BENCHMARK(BM_UnframeOnly);
+
+void BM_DecodeTenThousandRecords(benchmark::State& state)
+{
+    CAtisSession session;
+    for (auto _ : state) {
+        auto overlay = std::make_unique<CAtisOverlay>(nullptr);
+        benchmark::DoNotOptimize(CAtisDecoder(*overlay, &session).DecodeBlock(Block()));
+        // What the records cost to free is not decoding.
+        state.PauseTiming();
+        overlay.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DecodeTenThousandRecords);
+
+} // namespace

@@ -1,0 +1,206 @@
+// The traffic dialog with its decoding: an update against the scripted
+// centre sending the sample atlas's blocks ends with the marks on the
+// overlay container, the stored-data file and the notices; the next start
+// shows the stored data, a damaged one is told; the replay command decodes
+// the blocks of the temporary folder.
+
+#include "app/traffic/atisinfodlg.h"
+#include "app/traffic/atisnoticedlg.h"
+
+#include "atiscentre.h"
+#include "atisfakedocument.h"
+
+#include "support/bytewriter.h"
+#include "support/dialogdriver.h"
+#include "support/modempeer.h"
+#include "support/tempfolder.h"
+
+#include <QtCore/QAbstractItemModel>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using wintest::Find;
+using wintest::PumpUntil;
+using wintest::WhileModal;
+
+QString Utf(const char* utf8) { return QString::fromUtf8(utf8); }
+
+std::string SampleBlock(const char* name)
+{
+    std::ifstream in(std::string(KIV_ATIS_SAMPLE_DIR) + "/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+int Figures(IOverlayLayer* layer) { return layer ? layer->GetCount() : 0; }
+
+class AtisUpdate : public wintest::BoxAnsweringTest {
+protected:
+    AtisUpdate()
+    {
+        m_settings.m_strId1 = "myid";
+        m_settings.m_strPassword1 = "mypass";
+        m_settings.m_strAreaCode = "13";
+        m_settings.m_nConnectCode = CAtisSession::kDirect;
+        m_settings.m_nReadTimeout = 2000;
+        m_settings.m_strDbFile = KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb";
+        m_settings.m_strCmpFile = (m_folder / "Atis.cmp").c_str();
+        m_settings.m_bDataLoad = TRUE;
+    }
+    // The document's dialog, made on first use as the document does.
+    void Open()
+    {
+        if (!m_pDialog)
+            m_pDialog = std::make_unique<CAtisInfoDlg>(&m_document);
+        m_pDialog->SetSettings(m_settings);
+        ASSERT_TRUE(m_pDialog->Create(nullptr));
+        m_pDialog->StartUp();
+        m_window = m_pDialog->GetWidget();
+    }
+    void UseModem(const ModemPeer& peer) const
+    {
+        m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
+                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14) +
+                                      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\Atis]\r\n"
+                                      "\"DirectNumber\"=\"0355556666\"\r\n\r\n");
+    }
+    QString Status() const { return Find<QLineEdit>(m_window, CAtisInfoDlg::IDC_STATUS)->text(); }
+    QString UpdateTime() const { return Find<QLineEdit>(m_window, CAtisInfoDlg::IDC_UPDATE_TIME)->text(); }
+    QPushButton* Button(int nID) const { return Find<QPushButton>(m_window, nID); }
+    // An update against the centre sending the sample's blocks.
+    void Update()
+    {
+        m_pPeer = std::make_unique<ModemPeer>(
+            atistest::ConnectSteps() +
+            atistest::CentreSteps("myid/mypass", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")));
+        UseModem(*m_pPeer);
+        Open();
+        Button(CAtisInfoDlg::IDC_UPDATE)->click();
+        ASSERT_TRUE(PumpUntil([&] { return !m_pDialog->IsBusy(); }, 10000)) << Status().toStdString();
+    }
+    // The link goes with the window, and the centre sees the call end.
+    void Close()
+    {
+        m_pDialog->DestroyWindow();
+        EXPECT_EQ(m_pPeer->Finish(), 0) << m_pPeer->Errors();
+    }
+
+    TempFolder m_folder;
+    ScopedRegistryFolder m_registry;
+    std::unique_ptr<ModemPeer> m_pPeer;
+    AtisSettings m_settings;
+    FakeAtisDocument m_document;
+    std::unique_ptr<CAtisInfoDlg> m_pDialog;
+    QWidget* m_window = nullptr;
+};
+
+TEST_F(AtisUpdate, TheReceivedBlocksAreDrawnStoredAndTheirNoticesListed)
+{
+    Update();
+    EXPECT_EQ(Status(), Utf("終了しました"));
+    CAtisOverlay* overlay = m_pDialog->GetOverlay();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(Figures(overlay->GetJamList().GetLayer()), 10);
+    EXPECT_EQ(Figures(overlay->GetParkingList().GetLayer()), 6);
+    EXPECT_EQ(Figures(overlay->GetRegulationList().GetLayer()), 8);  // a line and an icon each
+    EXPECT_TRUE(UpdateTime().endsWith(Utf("分 更新"))) << UpdateTime().toStdString();
+    EXPECT_GT(std::filesystem::file_size(m_folder / "Atis.cmp"), 100u);
+    EXPECT_TRUE(Button(IDCANCEL)->isEnabled());
+
+    int rows = 0;
+    WhileModal({[&](QWidget* window) {
+        rows = window->findChild<QTreeView*>()->model()->rowCount();
+        wintest::Click(window, IDCANCEL);
+    }});
+    Button(CAtisInfoDlg::IDC_NOTICE)->click();
+    // Three notices, one of two lines, each with a spacer row.
+    EXPECT_EQ(rows, 7);
+    Close();
+}
+
+TEST_F(AtisUpdate, AFailedSaveKeepsTheMarksAndSaysSo)
+{
+    m_settings.m_strCmpFile = (m_folder / "missing/Atis.cmp").c_str();
+    Update();
+    EXPECT_EQ(Status(), Utf("データを保存できませんでした。"));
+    ASSERT_NE(m_pDialog->GetOverlay(), nullptr);
+    EXPECT_EQ(Figures(m_pDialog->GetOverlay()->GetJamList().GetLayer()), 10);
+    Close();
+}
+
+// A stored-data file of one congestion record on the sample's link 101,
+// written from the layout: the update time, then per list its count and
+// records (car parks, congestion, regulations, notices).
+std::string StoredFile(const std::string& updateTime)
+{
+    ByteWriter w;
+    w.u8(static_cast<std::uint8_t>(updateTime.size())).text(updateTime);
+    w.u32(0);  // car parks
+    w.u32(1).u32(0).u32(0x01).i32(533946).u32(0x00FC03CA).i32(0);
+    for (std::uint16_t value : {2026, 12, 12, 18, 30, 0})
+        w.u16(value);
+    w.u32(101).u32(0x01).u32(0).u32(0).u32(255).u32(0);
+    w.u32(0).u32(0);  // regulations, notices
+    return {w.bytes().begin(), w.bytes().end()};
+}
+
+TEST_F(AtisUpdate, TheNextStartShowsTheStoredDataAndADamagedFileIsTold)
+{
+    const std::string time = platform::text::Utf8ToCp932("2026年12月12日 18時30分 更新");
+    struct Case { const char* why; std::string bytes; BOOL dataLoad; int lines; const char* status; };
+    const std::string good = StoredFile(time);
+    const Case cases[] = {
+        {"stored", good, TRUE, 1, ""},
+        {"not asked for", good, FALSE, 0, "ＡＴＩＳ交通情報を表示します。"},
+        {"cut short", good.substr(0, good.size() - 9), TRUE, 0, "保存データを読み込めませんでした。"},
+        {"empty", "", TRUE, 0, "ＡＴＩＳ交通情報を表示します。"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(m_folder / "Atis.cmp", std::ios::binary | std::ios::trunc) << c.bytes;
+        m_settings.m_bDataLoad = c.dataLoad;
+        const int layers = m_document.m_overlays.GetCount();
+        Open();
+        EXPECT_EQ(Status(), Utf(c.status)) << c.why;
+        CAtisOverlay* overlay = m_pDialog->GetOverlay();
+        EXPECT_EQ(overlay ? Figures(overlay->GetJamList().GetLayer()) : 0, c.lines) << c.why;
+        if (c.lines)
+            EXPECT_EQ(UpdateTime(), Utf("2026年12月12日 18時30分 更新"));
+        else
+            EXPECT_EQ(m_document.m_overlays.GetCount(), layers) << c.why << ": nothing else changes";
+        EXPECT_TRUE(m_window->isEnabled()) << c.why;
+        m_pDialog.reset();
+    }
+}
+
+TEST_F(AtisUpdate, TheReplayCommandDecodesTheBlocksOfTheTemporaryFolder)
+{
+    const char* previous = std::getenv("TMPDIR");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TMPDIR", m_folder.Path().c_str(), 1);
+    std::ofstream(m_folder / "koutuu.bin", std::ios::binary) << SampleBlock("koutuu.bin");
+    std::ofstream(m_folder / "jyuutai.bin", std::ios::binary) << SampleBlock("jyuutai.bin");
+    Open();
+    m_pDialog->SendMessage(WM_COMMAND, ID_ATIS_REPLAY, 0);
+    EXPECT_EQ(Status(), Utf("終了しました"));
+    ASSERT_NE(m_pDialog->GetOverlay(), nullptr);
+    EXPECT_EQ(Figures(m_pDialog->GetOverlay()->GetJamList().GetLayer()), 10);
+    // A damaged block adds nothing and says so.
+    std::ofstream(m_folder / "jyuutai.bin", std::ios::binary) << SampleBlock("jyuutai.bin").substr(0, 50);
+    m_pDialog->SendMessage(WM_COMMAND, ID_ATIS_REPLAY, 0);
+    EXPECT_EQ(Status(), Utf("取得したデータが不正です。"));
+    if (previous)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    m_pDialog->DestroyWindow();
+}
+
+} // namespace
