@@ -5,9 +5,16 @@
 #include "startedprogram.h"
 
 #include "app/shell/kivdoc.h"
+#include "app/shell/searchbars.h"
+#include "platform/win/view.h"
 #include "platform/win/menu.h"
 #include "platform/win/statusbar.h"
 #include "platform/win/toolbar.h"
+
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QAbstractItemView>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +190,40 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     // As the frame settings send it before they save the bars: no text.
     frame->SendMessage(WM_USER + 1003, TRUE, 0);
     EXPECT_TRUE(bar->IsVisible());
+}
+
+TEST(MainFrame, SearchBarsWriteInTheirGothicAndGiveTheKeysBackToTheMap)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    // "ＭＳ Ｐゴシック" of 10 points: 13 pixels on a screen of 96 pixels an inch.
+    const QString family = platform::gdi::SubstituteFaceName(Cp932Literal("ＭＳ Ｐゴシック").c_str());
+    for (CComboBox* combo : {&frame->m_wndSearchBar.m_itemCombo, &frame->m_wndSearchBar.m_keywordCombo,
+                             &frame->m_wndInfoBar.m_genreCombo}) {
+        const QFont font = combo->GetWidget()->font();
+        EXPECT_EQ(font.family(), family);
+        EXPECT_EQ(font.pixelSize(), 13);
+        EXPECT_FALSE(font.bold());
+    }
+
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    QWidget* window = frame->GetWidget()->window();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    auto* item = qobject_cast<QComboBox*>(frame->m_wndSearchBar.m_itemCombo.GetWidget());
+    frame->m_wndSearchBar.m_itemCombo.AddString("kind");
+    frame->m_wndSearchBar.m_itemCombo.SetFocus();
+    EXPECT_EQ(CWnd::GetFocus(), &frame->m_wndSearchBar.m_itemCombo);
+    item->showPopup();
+    EXPECT_TRUE(item->view()->isVisible());
+    item->hidePopup();
+    QCoreApplication::processEvents();
+    // The frame may have lost the activation to the list: the widget it gives the keys to.
+    QWidget* focus = window->focusWidget();
+    EXPECT_TRUE(focus && (focus == view->GetWidget() || view->GetWidget()->isAncestorOf(focus)))
+        << "the closed list gives the keys back to the map " << (focus ? focus->metaObject()->className() : "none");
 }
 
 } // namespace
