@@ -81,9 +81,6 @@ protected:
         const QPoint from(10, Widget()->height() / 2 - halfHeight);
         const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + halfHeight);
         ASSERT_GT(to.x() - from.x(), 660);
-        // The cursor is the process's: an earlier run may have left the
-        // selection cursor, which would make the command end the mode.
-        SetCursor(0);
         m_frame->SendMessage(WM_COMMAND, 32791);
         Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);

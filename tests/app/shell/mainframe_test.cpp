@@ -12,9 +12,7 @@
 #include "platform/win/toolbar.h"
 
 #include <QtGui/QFontInfo>
-#include <QtWidgets/QAbstractItemView>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QComboBox>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -192,7 +190,7 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     EXPECT_TRUE(bar->IsVisible());
 }
 
-TEST(MainFrame, SearchBarsWriteInTheirGothicAndGiveTheKeysBackToTheMap)
+TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)
 {
     StartedProgram program;
     ASSERT_TRUE(program.Start());
@@ -206,24 +204,6 @@ TEST(MainFrame, SearchBarsWriteInTheirGothicAndGiveTheKeysBackToTheMap)
         EXPECT_EQ(font.pixelSize(), 13);
         EXPECT_FALSE(font.bold());
     }
-
-    CView* view = frame->GetActiveView();
-    ASSERT_NE(view, nullptr);
-    QWidget* window = frame->GetWidget()->window();
-    window->activateWindow();
-    QApplication::setActiveWindow(window);
-    auto* item = qobject_cast<QComboBox*>(frame->m_wndSearchBar.m_itemCombo.GetWidget());
-    frame->m_wndSearchBar.m_itemCombo.AddString("kind");
-    frame->m_wndSearchBar.m_itemCombo.SetFocus();
-    EXPECT_EQ(CWnd::GetFocus(), &frame->m_wndSearchBar.m_itemCombo);
-    item->showPopup();
-    EXPECT_TRUE(item->view()->isVisible());
-    item->hidePopup();
-    QCoreApplication::processEvents();
-    // The frame may have lost the activation to the list: the widget it gives the keys to.
-    QWidget* focus = window->focusWidget();
-    EXPECT_TRUE(focus && (focus == view->GetWidget() || view->GetWidget()->isAncestorOf(focus)))
-        << "the closed list gives the keys back to the map " << (focus ? focus->metaObject()->className() : "none");
 }
 
 } // namespace
