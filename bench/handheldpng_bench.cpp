@@ -1,10 +1,17 @@
 // One 640 x 480 piece of the handheld export on the sample atlas at
 // 1:30,000 around Tokyo Station: writing its 8-bit bitmap as the PNG file
 // the handheld receives (BM_WritePiecePng), against the map control
-// rendering the same piece in the same run (BM_RenderPiece), so that
-// writing never costs more than drawing.
+// rendering pieces in the same run, so that writing never costs more than
+// drawing. Two baselines:
+// - BM_RenderSendPieces: the pieces of a band of 4 x 3 pieces around the
+//   station rendered one after the other into the export's 8-bit bitmap,
+//   each once, as a send renders them: what lies off the window the
+//   program showed at its start must first be read and decoded.
+// - BM_RenderPiece: one piece drawn again and again, its tiles all held by
+//   the control's cache: the cheapest a rendering gets.
 //
-// Ratio to read off: BM_WritePiecePng / BM_RenderPiece (goal: at most 1).
+// Ratios to read off: BM_WritePiecePng / BM_RenderSendPieces and
+// BM_WritePiecePng / BM_RenderPiece (goal: at most 1).
 
 #include "app/export/pngfile.h"
 #include "app/overlays/memorybitmap.h"
@@ -25,9 +32,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -36,13 +46,68 @@ constexpr int kHeight = 480;
 const LONG kLatitude = DegreesToMsec(35.681);
 const LONG kLongitude = DegreesToMsec(139.767);
 
+constexpr int kBandColumns = 4;
+constexpr int kBandRows = 3;
+
 CKivDoc* g_doc = nullptr;
 HGLOBAL g_dib = 0;
+// The centres of the band's pieces (milliseconds of arc), row by row.
+std::vector<std::pair<LONG, LONG>> g_band;
 
-LONG Render(CDC& dc)
+LONG Render(CDC& dc, LONG latitude = kLatitude, LONG longitude = kLongitude)
 {
-    return g_doc->m_map.GetMapImageWithLatLong(static_cast<LONG>(dc.GetSafeHdc()), 0, 0, kWidth, kHeight, kLatitude,
-                                               kLongitude, 30000);
+    return g_doc->m_map.GetMapImageWithLatLong(static_cast<LONG>(dc.GetSafeHdc()), 0, 0, kWidth, kHeight, latitude,
+                                               longitude, 30000);
+}
+
+bool Drawn(LONG status) { return status == 2 || status == 3 || status == 5 || status == 6; }
+
+CPalette* MapPalette()
+{
+    CKivApp* app = GetKivApp();
+    if (!app || !app->m_pBookShelf || app->m_pBookShelf->m_palettes.empty())
+        return nullptr;
+    return app->m_pBookShelf->m_palettes.front()->m_pPalette.get();
+}
+
+// Side by side in the plane of the layer shown, around the station.
+bool MakeBand()
+{
+    CKivMapEx& map = g_doc->m_map;
+    double x = 0;
+    double y = 0;
+    LONG x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!map.LatLongToMeter(kLatitude, kLongitude, &x, &y) || !map.MeterToLog(0.0, 0.0, &x0, &y0) ||
+        !map.MeterToLog(1000.0, 0.0, &x1, &y1) || x1 == x0)
+        return false;
+    const double metresPerPixel = 1000.0 / std::abs(x1 - x0);
+    for (int row = 0; row < kBandRows; ++row)
+        for (int column = 0; column < kBandColumns; ++column) {
+            LONG latitude = 0;
+            LONG longitude = 0;
+            if (!map.MeterToLatLong(x + (column - (kBandColumns - 1) / 2.0) * kWidth * metresPerPixel,
+                                    y - (row - (kBandRows - 1) / 2.0) * kHeight * metresPerPixel, &latitude,
+                                    &longitude))
+                return false;
+            g_band.emplace_back(latitude, longitude);
+        }
+    return true;
+}
+
+void BM_RenderSendPieces(benchmark::State& state)
+{
+    CPalette* palette = MapPalette();
+    const CRect rect(0, 0, kWidth, kHeight);
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto [latitude, longitude] = g_band[next++ % g_band.size()];
+        CDC memDC;
+        CMemoryBitmap tool;
+        std::unique_ptr<CBitmap> bitmap(tool.CreateDIB(nullptr, &memDC, rect, palette));
+        if (!bitmap || !Drawn(Render(memDC, latitude, longitude)))
+            state.SkipWithError("the piece was not drawn");
+        tool.Release(&memDC);
+    }
 }
 
 void BM_RenderPiece(benchmark::State& state)
@@ -50,7 +115,7 @@ void BM_RenderPiece(benchmark::State& state)
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     CDC dc(&image);
     for (auto _ : state)
-        if (const LONG status = Render(dc); status != 2 && status != 3 && status != 5 && status != 6)
+        if (!Drawn(Render(dc)))
             state.SkipWithError("the piece was not drawn");
 }
 
@@ -65,22 +130,24 @@ void BM_WritePiecePng(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
+// First, so that nothing but the program's start has drawn the band; one
+// pass, as a send makes it.
+BENCHMARK(BM_RenderSendPieces)->Iterations(kBandColumns * kBandRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePiecePng)->Unit(benchmark::kMillisecond);
 
 // The piece as the export writes it: an 8-bit bitmap in the map's palette.
 HGLOBAL MakePieceDib()
 {
-    CKivApp* app = GetKivApp();
-    if (!app || !app->m_pBookShelf || app->m_pBookShelf->m_palettes.empty())
-        return 0;
-    CPalette* palette = app->m_pBookShelf->m_palettes.front()->m_pPalette.get();
+    CPalette* palette = MapPalette();
     const CRect rect(0, 0, kWidth, kHeight);
     CDC memDC;
     CMemoryBitmap tool;
     std::unique_ptr<CBitmap> bitmap(tool.CreateDIB(nullptr, &memDC, rect, palette));
-    if (!bitmap || Render(memDC) == 0)
+    if (!bitmap || !Drawn(Render(memDC))) {
+        tool.Release(&memDC);
         return 0;
+    }
     return tool.BitmapToDib(&memDC, bitmap.get(), rect, palette, 0, FALSE);
 }
 
@@ -97,7 +164,7 @@ int main(int argc, char** argv)
         ProgramRun run;
         if (run.Start() && run.Frame()) {
             g_doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
-            if (g_doc && g_doc->MoveMapTo(CLatLong(35.681, 139.767), lmMostNarrow, 30000) &&
+            if (g_doc && g_doc->MoveMapTo(CLatLong(35.681, 139.767), lmMostNarrow, 30000) && MakeBand() &&
                 (g_dib = MakePieceDib()) != 0) {
                 benchmark::RunSpecifiedBenchmarks();
                 ran = true;

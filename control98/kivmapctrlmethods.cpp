@@ -6,12 +6,12 @@
 
 #include "kivmapctrl.h"
 
-#include "kivaboutdlg.h"
 #include "kivmapengine.h"
 #include "kivmapview.h"
 #include "mapcoord.h"
 
 #include "foundation/arcmsec.h"
+#include "foundation/kivaboutdlg.h"
 #include "foundation/kivlayer.h"
 #include "foundation/projection.h"
 #include "foundation/saturatedtrunc.h"

@@ -3,20 +3,15 @@
 #include "mapcoord.h"
 #include "mapobject.h"
 
-#include "platform/core/handletable.h"
-#include "platform/core/stdiofile.h"
-#include "platform/files/atomicfile.h"
-#include "platform/files/nativepath.h"
+#include "foundation/marktextline.h"
 
-#include <cstring>
-#include <string>
+#include "platform/core/handletable.h"
+
+#include <vector>
 
 namespace control98 {
 
 namespace {
-
-// What the reader takes of a line at once: 4095 bytes and the end.
-constexpr UINT kLineBuffer = 4096;
 
 // One table for every list, so that an identity names one object of one
 // list: a polygon's identity given for a polyline finds nothing.
@@ -132,47 +127,24 @@ CMapObject* CKivOverlayList::Pick(POINT point, CWnd* pWnd, const CKivProjection*
 
 BOOL CKivOverlayList::Load()
 {
-    CStdioFile file;
-    if (m_strPath.IsEmpty() || !file.Open(m_strPath, CFile::modeRead | CFile::typeText))
-        return FALSE;
-    char buffer[kLineBuffer];
-    bool skipping = false;  // inside a line too long for the buffer
-    while (const char* piece = file.ReadString(buffer, kLineBuffer)) {
-        const size_t length = std::strlen(piece);
-        const bool ended = length > 0 && piece[length - 1] == '\n';
-        if (skipping || (!ended && length + 1 == kLineBuffer)) {
-            // A line longer than the reader's buffer is damage: none of its
-            // pieces is taken for a line of its own.
-            skipping = !ended;
-            continue;
-        }
-        CString line(piece, static_cast<int>(ended ? length - 1 : length));
-        if (!line.IsEmpty() && line[line.GetLength() - 1] == '\r')
-            line = line.Left(line.GetLength() - 1);
-        if (CMapObject* object = ParseLine(line))
-            Add(object);
-    }
-    file.Close();
-    return TRUE;
+    return ReadMarkTextFile(
+        m_strPath,
+        [this](const CString& line) {
+            CMapObject* const object = ParseLine(line);
+            return object && Add(object);
+        },
+        nullptr);
 }
 
 BOOL CKivOverlayList::Save()
 {
-    if (m_strPath.IsEmpty())
-        return FALSE;
-    std::string bytes;
+    std::vector<CString> lines;
     for (POSITION pos = m_objects.GetHeadPosition(); pos;) {
         CString line;
-        if (!FormatLine(GetNext(pos), line))
-            continue;
-        // The file is text: each line ends in CR LF.
-        for (const char ch : line.view()) {
-            if (ch == '\n')
-                bytes += '\r';
-            bytes += ch;
-        }
+        if (FormatLine(GetNext(pos), line))
+            lines.push_back(line);
     }
-    return platform::files::WriteFileAtomically(platform::files::NativePath(m_strPath.view()), bytes) == 0 ? TRUE : FALSE;
+    return WriteMarkTextFile(m_strPath, lines);
 }
 
 } // namespace control98

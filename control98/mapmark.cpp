@@ -1,7 +1,7 @@
 #include "mapmark.h"
 
+#include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
-#include "platform/gdi/font.h"
 #include "platform/gdi/rgn.h"
 #include "platform/win/wnd.h"
 
@@ -13,37 +13,6 @@ constexpr int kDefaultHalfWidth = 16;
 constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
 constexpr int kLeaderDotRadius = 3;
 constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-
-// The context's font made bold for one measurement or drawing, when asked.
-class CBoldFontScope {
-public:
-    CBoldFontScope(CDC* pDC, bool bold)
-    {
-        if (!pDC || !bold)
-            return;
-        LOGFONT logFont{};
-        if (!pDC->GetCurrentFont()->GetLogFont(&logFont))
-            return;
-        logFont.lfWeight = FW_BOLD;
-        if (!m_font.CreateFontIndirect(&logFont))
-            return;
-        m_pOldFont = pDC->SelectObject(&m_font);
-        m_pDC = pDC;
-    }
-    ~CBoldFontScope()
-    {
-        if (m_pDC)
-            m_pDC->SelectObject(m_pOldFont);
-        m_font.DeleteObject();
-    }
-    CBoldFontScope(const CBoldFontScope&) = delete;
-    CBoldFontScope& operator=(const CBoldFontScope&) = delete;
-
-private:
-    CDC* m_pDC = nullptr;
-    CFont m_font;
-    CFont* m_pOldFont = nullptr;
-};
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "zavivurizuzevo.h"
 
-#include "kivaboutdlg.h"
+#include "foundation/kivaboutdlg.h"
 
 #include "platform/com/registration.h"
 #include "platform/gdi/dc.h"

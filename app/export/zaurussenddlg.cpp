@@ -519,7 +519,7 @@ BOOL CZaurusSendDlg::WriteMapImage(const AreaEntry& entry, const CRect& piece, c
     GlobalFree(dib);
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    return bWritten && !error && size <= kMaxPngBytes;
+    return bWritten && !error && size <= m_nMaxPngBytes;
 }
 
 BOOL CZaurusSendDlg::WriteZmapIndex(const AreaEntry& entry, const CRect& piece, const CString& baseName,

@@ -73,6 +73,8 @@ public:
 
     // Where the pieces are written (a stored path ending in "/").
     CString m_strTempDir;
+    // The largest PNG sent; a test may lower it to see a piece left out.
+    ULONGLONG m_nMaxPngBytes = kMaxPngBytes;
 
 protected:
     BOOL OnInitDialog() override;

@@ -10,7 +10,7 @@
 // and the range figure. Recordset errors are told once a window and leave
 // it usable. User-interface thread only.
 
-#include "ownerdrawlistctrl.h"
+#include "app/controls/ownerdrawlistctrl.h"
 #include "repeatbutton.h"
 #include "searchresultlist.h"
 

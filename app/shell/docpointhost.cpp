@@ -4,6 +4,7 @@
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "kivview.h"
+#include "hlinkdlgs.h"
 #include "neighbourdialogs.h"
 
 CKivMap* CDocPointHost::GetPointMap() { return &m_doc.m_map; }

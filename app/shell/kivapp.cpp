@@ -2,6 +2,7 @@
 
 #include "aboutdlg.h"
 
+#include "hyperlinktarget.h"
 #include "kivdoc.h"
 #include "kivdocautomation.h"
 #include "kivdoctemplate.h"
@@ -91,8 +92,17 @@ BOOL CKivApp::InitInstance()
 {
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
-    if (GetFileKind(cmdInfo.m_strFileName) == FILEKIND_SCRIPT && HandOverToRunningInstance(cmdInfo.m_strFileName))
+    // A link to a place is shown by the running program, else by this one
+    // once its map is ready; it is no file to open.
+    CString linkLocation;
+    const BOOL linkStart = SplitHyperlinkArgument(cmdInfo.m_strFileName, linkLocation);
+    if ((linkStart || GetFileKind(cmdInfo.m_strFileName) == FILEKIND_SCRIPT) &&
+        HandOverToRunningInstance(cmdInfo.m_strFileName))
         return FALSE;
+    if (linkStart) {
+        cmdInfo.m_strFileName.Empty();
+        cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
+    }
 
     const CWaitCursor wait;
     CString docStrings = LoadText(IDR_MAINFRAME);
@@ -144,6 +154,13 @@ BOOL CKivApp::InitInstance()
         if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
             m_server.ServeDocument(doc->GetIDispatch(FALSE));
     SetupFromEnvironment();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && linkStart) {
+        if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument())) {
+            doc->m_bFirstNavigation = TRUE;
+            doc->m_strStartLocation = linkLocation;
+            doc->m_bStartNavigation = TRUE;
+        }
+    }
     QTimer::singleShot(kSplashAfterStartMs, [] { CSplashWnd::HideSplashScreen(); });
     return TRUE;
 }

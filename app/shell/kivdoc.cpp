@@ -1,5 +1,6 @@
 #include "kivdoc.h"
 
+#include "browser.h"
 #include "contextmenus.h"
 #include "gpslink.h"
 #include "kivapp.h"
@@ -12,6 +13,7 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/search/kivsearchdb.h"
@@ -117,7 +119,8 @@ CKivDoc::CKivDoc()
       m_pHistory(std::make_unique<CPlaceHistory>()),
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this)),
-      m_pAtisHost(std::make_unique<CDocAtisHost>(*this))
+      m_pAtisHost(std::make_unique<CDocAtisHost>(*this)),
+      m_pBrowser(std::make_unique<CDefaultBrowser>())
 {
     m_pDispatch = new CKivDocDispatch(this);
     for (size_t i = 0; i < std::size(kContextMenuIds); ++i)
@@ -379,7 +382,11 @@ BOOL CKivDoc::OnIdle()
         m_bScriptPending = FALSE;
         m_bScriptStarted = FALSE;
     }
-    return m_bScriptPending;
+    if (m_bStartNavigation && m_bScriptsReady) {
+        m_bStartNavigation = FALSE;
+        Navigate(m_strStartLocation);
+    }
+    return m_bScriptPending || m_bStartNavigation;
 }
 
 BOOL CKivDoc::RunScript(const CString& path)
@@ -725,10 +732,11 @@ void CKivDoc::OnMapEvent10(double, double)
     CKivView* view = GetKivView();
     if (!view)
         return;
-    // The view's display settings, the cut-out dialog and the handheld
-    // export dialog follow the scroll here once they come.
+    // The view's display settings and the cut-out dialog follow the scroll
+    // here once they come.
     if (view->CancelTrackedSelection())
         UpdateAllViews(nullptr);
+    m_pZaurusHost->NotifySelection(CZaurusSendDlg::WM_SELECTION_NONE);
 }
 
 void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)

@@ -33,6 +33,7 @@
 #include <memory>
 #include <vector>
 
+class CBrowser;
 class CGpsLink;
 class CInputHandler;
 struct GpsRecord;
@@ -41,6 +42,7 @@ class CKivSearchDB;
 class CKivView;
 class CKivDocDispatch;
 class CLatLongDlg;
+class CMapLinkMark;
 class CMapShape;
 class CNamedIconCache;
 class CObList;
@@ -266,9 +268,6 @@ public:
     void OnUpdatePoints(CCmdUI* pCmdUI);
     // The user's point list, made on first use.
     CKivCustomPointFile* GetUserPoints();
-    // Stands in for opening a point's hyperlink until the document's
-    // hyperlinks come: nothing is opened.
-    void OpenHyperlink(const CString& target, const CString& location);
     std::unique_ptr<CKivCustomPointFile> m_pUserPoints;
     CDocPointHost m_pointHost{*this};
     // Opens the figure list dialog on the figure file.
@@ -438,6 +437,8 @@ public:
     CMenu m_contextMenus[8];
     // A place a search found, the target of the copy command.
     BOOL m_bTargetPlace = FALSE;
+    CString m_strTargetName;
+    CLatLong m_targetPos;
     // The point mark.
     BOOL m_bPointMark = FALSE;
     CLatLong m_pointMark;
@@ -501,4 +502,42 @@ public:
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();
+
+    // Hyperlinks and the clipboard (kivdochyperlink.cpp). Copy (57634):
+    // the selected map image, else the input handler's or the point
+    // mark's place, else the found place, as a hyperlink; 32879 copies the
+    // selected search result's place.
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void CopyPointHyperlink();
+    void CopyPlaceHyperlink(const CString& name, const CLatLong& pos);
+    void OnCopyResultHyperlink();
+    // Another program followed a link to a place (Kiv.rdd#location): the
+    // first time the frame is shown and its area and colour menus made
+    // again, later the main window comes forward; then the place is shown.
+    void Navigate(const CString& location);
+    // The location's area, layer and position, marked in RGB(255, 0, 255);
+    // FALSE (nothing moved or marked) for a location that names no place
+    // or an area the program does not have.
+    BOOL NavigateToLocation(const char* lpszLocation);
+    // 32790: the hyperlink on the clipboard as a point at the point mark.
+    void OnPasteHyperlink();
+    void OnUpdatePasteHyperlink(CCmdUI* pCmdUI);
+    // Web pages through the browser, "Kiv.rdd" in the program itself, other
+    // files through the desktop.
+    void OpenHyperlink(const CString& target, const CString& location);
+    // The mark of the place reached through a hyperlink.
+    std::unique_ptr<CMapLinkMark> m_pLinkTarget;
+    std::unique_ptr<CBrowser> m_pBrowser;
+    CString m_strBrowser;
+    // The program was started for a hyperlink and its first navigation is
+    // still to come.
+    BOOL m_bFirstNavigation = FALSE;
+    // The location of the start's hyperlink, shown once the map is ready.
+    CString m_strStartLocation;
+    BOOL m_bStartNavigation = FALSE;
+
+private:
+    void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
+    void OpenWebPage(const CString& url);
 };

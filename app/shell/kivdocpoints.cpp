@@ -40,8 +40,3 @@ void CKivDoc::OpenPointRegistration(const char* lpszPath)
     if (frame && !frame->m_pPointRegisterDlg->GetSafeHwnd())
         frame->m_pPointRegisterDlg->CreateForFile(lpszPath, GetUserPoints(), &m_pointHost, frame);
 }
-
-void CKivDoc::OpenHyperlink(const CString&, const CString&)
-{
-    // The document's hyperlink navigation joins here when it comes.
-}

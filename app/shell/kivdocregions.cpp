@@ -5,6 +5,7 @@
 
 #include "kivapp.h"
 #include "kivview.h"
+#include "layermenu.h"
 #include "mainframe.h"
 #include "mapdrivers.h"
 #include "maptexts.h"
@@ -380,23 +381,7 @@ void CKivDoc::RefreshMapUi()
 
 int CKivDoc::FillLayerMenu(CMenu* pPopup, int nPos, UINT nFirstID)
 {
-    for (UINT id = nFirstID; nPos < pPopup->GetMenuItemCount() && pPopup->GetMenuItemID(nPos) == id; ++id)
-        pPopup->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
-    int count = 0;
-    try {
-        const CLayerCollect layers(m_map.GetLayerCollect());
-        count = layers.m_lpDispatch ? layers.GetCount() : 0;
-        for (int i = 0; i < count; ++i) {
-            CString text;
-            text.Format("&%d %s", i + 1, CDispLayer(layers.GetItem(i)).GetTitle().GetString());
-            pPopup->InsertMenu(static_cast<UINT>(nPos + i), MF_BYPOSITION | MF_STRING, nFirstID + i, text);
-        }
-    } catch (const COleDispatchException&) {
-    }
-    if (count == 0)
-        pPopup->InsertMenu(static_cast<UINT>(nPos), MF_BYPOSITION | MF_STRING, nFirstID,
-                           Cp932Literal("地図階層").c_str());
-    return count;
+    return ::FillLayerMenu(m_map, pPopup, nPos, nFirstID);
 }
 
 void CKivDoc::RefreshLayerMenu()

@@ -56,6 +56,9 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_COMMAND(32840, OnPrintSettingsAgain)
     ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    // The framework's own print runs the same loop: here the job is laid
+    // out for the page without the settings sheet either way.
+    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrint)
 END_COMMAND_MAP()
 
 namespace {
@@ -239,6 +242,8 @@ void CKivView::DrawOverlays(CDC* pDC)
     pDoc->m_targetMark.Draw(pDC, map);
     if (pDoc->m_pDispText)
         pDoc->m_pDispText->Draw(pDC, map);
+    if (pDoc->m_pLinkTarget)
+        pDoc->m_pLinkTarget->Draw(pDC, map);
     if (COverlayContainer* overlays = GetAppOverlayContainer()) {
         CDrawContext context(pDC, map);
         overlays->ApplyToLayers(&context, overlays->GetAdapter());
@@ -432,11 +437,12 @@ void CKivView::OnLeftButtonDown()
         if (frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
             return;
     }
-    if (m_bSelectionMode) {
-        if (m_tracker.IsEmpty())
-            BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
-        else
+    if (m_bSelectionMode && m_tracker.IsEmpty()) {
+        BeginSelection(m_ptClickDot.x, m_ptClickDot.y);
+    } else {
+        if (m_bSelectionMode)
             DropSelection();
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
     // The objects under the mouse and the running script take the press
     // here once they come.
@@ -492,8 +498,7 @@ void CKivView::FinishSelection(LONG x, LONG y)
 
 void CKivView::DropSelection()
 {
-    // The frame's own end of the selection, and the handheld and cut-out
-    // dialogs, hear of it here once they come.
+    // The callers tell the dialogs that follow the rectangle.
     EndTracking();
     m_tracker.Reset();
     m_nSelLatitude1 = m_nSelLongitude1 = m_nSelLatitude2 = m_nSelLongitude2 = 0;

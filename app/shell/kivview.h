@@ -72,6 +72,11 @@ public:
     void SetTrackingMode(BOOL bOn);
     void EndTracking();
     void GetSelectionRect(CRect& rect) const;
+    // The selected area on the clipboard: its picture with the marks and
+    // the caption (kivviewcopy.cpp), and the text of its corners and size
+    // on the open clipboard. Nothing without an area or a selection.
+    void CopyMapToClipboard();
+    void CopyAreaText();
     // While the rubber band is armed: disarmed and ended, the map repainted.
     void EndSelectionTracking();
     // The cut-out dialog's side of the selection (kivviewcutout.cpp): the

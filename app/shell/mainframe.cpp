@@ -297,6 +297,8 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     if (record.find('\0') != record.size() - 1)
         return FALSE;
     const CString path(record.substr(0, record.size() - 1));
+    if (NavigateHandedLink(path))
+        return TRUE;
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     SetForegroundWindow();

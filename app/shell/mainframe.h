@@ -63,8 +63,10 @@ inline constexpr UINT_PTR kFrameTimerID = 1;
 inline constexpr DWORD kCopyDataOpenFile = 33;
 inline constexpr DWORD kMaxHandedPath = 4096;
 
-class CMainFrame;
+class CKivBookShelf;
 class CKivDoc;
+class CMainFrame;
+class CPalette;
 
 // The application's main window when it is the main frame.
 CMainFrame* GetMainFrame();
@@ -72,6 +74,11 @@ CMainFrame* GetMainFrame();
 CKivDoc* ActiveKivDoc(const CFrameWnd* frame);
 // The frame's document shows an area.
 BOOL MapShown(const CFrameWnd* frame);
+
+// The map's palette for its pictures: the shelf's palette at the map's
+// palette number, the last one when the list is shorter; none (the
+// default palette) with an empty list (mainframeprint.cpp).
+CPalette* MapPalette(const CKivBookShelf& shelf, SHORT nPaletteID);
 
 class CMainFrame : public CFrameWnd, public IPageBookmarkHost {
     DECLARE_DYNCREATE(CMainFrame)
@@ -102,6 +109,9 @@ public:
     // The user catalogue's books of the application's shelf.
     void BuildAreaList();
     void FreeAreaList();
+    // The name and position (degrees) of the search result dialog's
+    // selected result; FALSE without one.
+    BOOL GetSelectedSearchResult(CString& name, CLatLong& pos) const;
 
     void RedrawControlBars(BOOL bErase);
     void MarkBarsForRepaint();
@@ -267,6 +277,7 @@ private:
     void OnPageBookmarkEdit() { m_dlgPageBookmarkEdit.Open(this); }
     void OnAreaCommand(UINT nID);
     void OnUpdateAreaCommand(CCmdUI* pCmdUI);
+
     void OnModeButton();
     void OnUpdateModeButton(CCmdUI* pCmdUI);
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -277,9 +288,13 @@ private:
     LRESULT OnDisplayChange(LPARAM lParam);
     // Without the handheld link its menu item and button go.
     void RemoveHandheldExport();
-    // A second start hands its script file over: the record must be a path
-    // with its terminating zero and nothing after it.
+    // A second start hands its script file or a link to a place over: the
+    // record must be a path with its terminating zero and nothing after it.
     BOOL OnCopyData(const COPYDATASTRUCT* pData);
+    // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
+    // link handed over shows its place (FALSE for any other file).
+    void OnHyperlinkTexts();
+    BOOL NavigateHandedLink(const CString& argument);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();
     // The map position of the current area into its profile.

@@ -11,6 +11,7 @@
 #include "menubuilder.h"
 #include "navigationdlgs.h"
 #include "profilesection.h"
+#include "resourceids.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
@@ -141,6 +142,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(41116, OnUpdateNeedsMap)
     ON_COMMAND(41117, OnClipboardSearch)
     ON_COMMAND(32901, OnPhoneNumbers)
+    ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
@@ -201,7 +203,10 @@ BOOL CMainFrame::CreateSubWindow()
     if (CView* view = GetActiveView()) {
         CRect client;
         view->GetClientRect(&client);
-        const int side = client.Height() / 2;
+        // A view not laid out yet (the window is made while the program
+        // starts) still gives a window the map can be seen in.
+        constexpr int kLeastSide = 200;
+        const int side = std::max(client.Height() / 2, kLeastSide);
         rect = CRect(client.left, client.top, client.left + side, client.top + side);
         view->ClientToScreen(&rect);
     }
@@ -220,11 +225,18 @@ void CMainFrame::OnSubWindow()
     CKivDoc* doc = ActiveKivDoc(this);
     if (!doc || !MapShown(this) || (!m_wndSubWindow.GetSafeHwnd() && !CreateSubWindow()))
         return;
-    m_wndSubWindow.m_bLinked = m_bSubWindowLinked;
+    m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_LINKED, static_cast<WPARAM>(m_bSubWindowLinked));
+    m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_SHOWOUTLINE, static_cast<WPARAM>(m_bSubWindowFrame));
+    // In linked mode the location map comes to the main map, which must not
+    // be sent back to where the location map stood.
+    m_wndSubWindow.m_bPublish = !m_bSubWindowLinked;
+    LONG latitude = 0, longitude = 0;
+    const BOOL centred = doc->GetCenterMsec(&latitude, &longitude);
+    if (centred)
+        m_wndSubWindow.m_savedCentre = MsecToLatLong(latitude, longitude);
     const CString areaCode = doc->m_map.GetAreaCode();
     m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(areaCode.GetString()));
-    LONG latitude = 0, longitude = 0;
-    if (doc->GetCenterMsec(&latitude, &longitude)) {
+    if (centred) {
         try {
             m_wndSubWindow.m_map.MoveTo(latitude, longitude, lmNoChange, 0);
         } catch (const COleDispatchException&) {
@@ -232,6 +244,8 @@ void CMainFrame::OnSubWindow()
     }
     m_wndSubWindow.ShowWindow(SW_SHOWNORMAL);
     m_bSubWindow = 1;
+    if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
+        view->SyncSubWindow(TRUE);
 }
 
 void CMainFrame::OnUpdateSubWindow(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindow > 0); }
@@ -240,7 +254,7 @@ void CMainFrame::OnSubWindowFrame()
 {
     m_bSubWindowFrame = !m_bSubWindowFrame;
     if (m_wndSubWindow.GetSafeHwnd())
-        m_wndSubWindow.SendMessage(WM_USER + 94, static_cast<WPARAM>(m_bSubWindowFrame));  // 0x45E
+        m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_SHOWOUTLINE, static_cast<WPARAM>(m_bSubWindowFrame));
 }
 
 void CMainFrame::OnUpdateSubWindowFrame(CCmdUI* pCmdUI) { pCmdUI->SetCheck(m_bSubWindowFrame); }
@@ -249,7 +263,7 @@ void CMainFrame::OnSubWindowLinked()
 {
     m_bSubWindowLinked = !m_bSubWindowLinked;
     if (m_wndSubWindow.GetSafeHwnd())
-        m_wndSubWindow.SendMessage(WM_USER + 95, static_cast<WPARAM>(m_bSubWindowLinked));  // 0x45F
+        m_wndSubWindow.SendMessage(WM_KIV_SUBWINDOW_LINKED, static_cast<WPARAM>(m_bSubWindowLinked));
     if (CKivDoc* doc = ActiveKivDoc(this)) {
         doc->UpdateTitle();
         doc->UpdateAllViews(nullptr);

@@ -15,10 +15,6 @@
 #include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
 
-namespace {
-
-// The map's palette: the shelf's palette at the map's palette number, the
-// last one when the list is shorter.
 CPalette* MapPalette(const CKivBookShelf& shelf, SHORT nPaletteID)
 {
     if (shelf.m_palettes.empty())
@@ -26,8 +22,6 @@ CPalette* MapPalette(const CKivBookShelf& shelf, SHORT nPaletteID)
     const size_t index = nPaletteID >= 0 ? static_cast<size_t>(nPaletteID) : 0;
     return shelf.m_palettes[std::min(index, shelf.m_palettes.size() - 1)]->m_pPalette.get();
 }
-
-} // namespace
 
 CKivBook* CMainFrame::OpenPrintBook(const CString& areaCode)
 {

@@ -1,26 +1,12 @@
 #pragma once
 // Modeless dialogs of the main frame that belong to subsystems not built
 // yet, standing in with the members the frame, the document and the frame
-// settings call, until those subsystems bring their own: the hyperlink
-// container dialog of the shell and the figure list dialog of the
-// overlays. Each keeps the file it shows; its window exists while it is
+// settings call, until those subsystems bring their own: the figure list
+// dialog of the overlays. Each keeps the file it shows; its window exists while it is
 // open. Members of the main frame; user-interface thread only.
 
 #include "platform/core/cstring.h"
 #include "platform/win/dialog.h"
-
-// Stands in for the hyperlink container dialog (dialog 189) until it comes:
-// the link's target and location in and out; it answers Cancel.
-class CHlinkContainerDlg : public CDialog {
-public:
-    enum { IDD = 189 };
-
-    explicit CHlinkContainerDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
-    int DoModal() override { return IDCANCEL; }
-
-    CString m_strTarget;
-    CString m_strLocation;
-};
 
 // The list of registered figures; its sheet comes with the overlays.
 class CKivFigListDlg : public CDialog {

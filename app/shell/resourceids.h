@@ -43,3 +43,11 @@ enum : UINT {
     ID_GPS_DRIVER = 32841,
     ID_GPS_DISPLAY = 32890,
 };
+
+// The hyperlink commands: paste a hyperlink as a point, copy the selected
+// search result as one, and the hyperlink texts of the environment file.
+enum : UINT {
+    ID_PASTE_HYPERLINK = 32790,
+    ID_HYPERLINK_TEXTS = 32825,
+    ID_COPY_RESULT_HYPERLINK = 32879,
+};

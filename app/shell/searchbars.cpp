@@ -2,14 +2,22 @@
 
 #include "mainframe.h"
 
+#include "platform/core/muldiv.h"
+#include "platform/gdi/dc.h"
+#include "platform/win/view.h"
+
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
 #include <QtCore/QEvent>
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+
+#include <algorithm>
+#include <cstring>
 
 using platform::text::Cp932Literal;
 
@@ -38,14 +46,49 @@ private:
     CSearchKeywordBar* m_pBar;
 };
 
-// A combo box nChars average characters wide as the bar's child, standing
-// in its place nIndex.
-BOOL PlaceCombo(CToolBar& bar, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
+// When a combo box's list closes, the map has the keys again: once the
+// closing is done, since the closed list gives the focus back to its box.
+class CCloseFilter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            QTimer::singleShot(0, this, [] {
+                if (CMainFrame* frame = GetMainFrame())
+                    if (CView* view = frame->GetActiveView())
+                        view->SetFocus();
+            });
+        return false;
+    }
+};
+
+void WatchListClosing(CComboBox& combo, QObject* filter)
+{
+    if (auto* box = qobject_cast<QComboBox*>(combo.GetWidget()))
+        box->view()->parentWidget()->installEventFilter(filter);
+}
+
+// The search bars' font: "ＭＳ Ｐゴシック" of 10 points, normal weight.
+void CreateBarFont(CFont& font)
+{
+    CDC display;
+    LOGFONT logFont{};
+    logFont.lfHeight = -MulDiv(10, display.GetDeviceCaps(LOGPIXELSY), 72);
+    logFont.lfWeight = FW_NORMAL;
+    const std::string face = Cp932Literal("ＭＳ Ｐゴシック");
+    std::memcpy(logFont.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    font.CreateFontIndirect(&logFont);
+}
+
+// A combo box in the bar's font, nChars average characters wide, as the
+// bar's child standing in its place nIndex.
+BOOL PlaceCombo(CToolBar& bar, const CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
                 const char* lpszTip)
 {
     if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | dwStyle, CRect(0, 0, 100, 200), &bar, nID) ||
         !bar.SetButtonControl(nIndex, &combo))
         return FALSE;
+    combo.GetWidget()->setFont(font.GetQFont());
     combo.GetWidget()->setMinimumWidth(combo.GetWidget()->fontMetrics().averageCharWidth() * nChars);
     combo.GetWidget()->setToolTip(QString::fromUtf8(lpszTip));
     return TRUE;
@@ -64,9 +107,14 @@ BOOL CSearchKeywordBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, 
     constexpr UINT kPlaces[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
     if (!SetButtons(kPlaces, 3))
         return FALSE;
-    if (!PlaceCombo(*this, m_itemCombo, 0, CBS_DROPDOWNLIST, IDC_ITEM, 30, "検索項目") ||
-        !PlaceCombo(*this, m_keywordCombo, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL, IDC_KEYWORD, 30, "検索ｷｰﾜｰﾄﾞ"))
+    CreateBarFont(m_font);
+    if (!PlaceCombo(*this, m_font, m_itemCombo, 0, CBS_DROPDOWNLIST, IDC_ITEM, 30, "検索項目") ||
+        !PlaceCombo(*this, m_font, m_keywordCombo, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL, IDC_KEYWORD, 30,
+                    "検索ｷｰﾜｰﾄﾞ"))
         return FALSE;
+    m_pCloseFilter = std::make_unique<CCloseFilter>();
+    WatchListClosing(m_itemCombo, m_pCloseFilter.get());
+    WatchListClosing(m_keywordCombo, m_pCloseFilter.get());
     m_pEnterFilter = std::make_unique<CEnterFilter>(this);
     m_keywordCombo.GetWidget()->installEventFilter(m_pEnterFilter.get());
     if (auto* combo = qobject_cast<QComboBox*>(m_keywordCombo.GetWidget()); combo && combo->lineEdit())
@@ -143,6 +191,10 @@ BEGIN_COMMAND_MAP(CInternetGenreBar, CKoruFlatToolBar)
     ON_CBN_SELCHANGE(IDC_GENRE, OnGenreChosen)
 END_COMMAND_MAP()
 
+CInternetGenreBar::CInternetGenreBar() = default;
+
+CInternetGenreBar::~CInternetGenreBar() = default;
+
 void CInternetGenreBar::OnGenreChosen() { ChooseGenre(m_genreCombo.GetCurSel()); }
 
 BOOL CInternetGenreBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle)
@@ -150,8 +202,13 @@ BOOL CInternetGenreBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, 
     if (!CKoruFlatToolBar::Create(pParent, dwCtrlStyle, dwStyle, nID, lpszTitle))
         return FALSE;
     constexpr UINT kPlaces[] = {ID_SEPARATOR};
-    return SetButtons(kPlaces, 1) &&
-           PlaceCombo(*this, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24, "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択");
+    CreateBarFont(m_font);
+    if (!SetButtons(kPlaces, 1) ||
+        !PlaceCombo(*this, m_font, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24, "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択"))
+        return FALSE;
+    m_pCloseFilter = std::make_unique<CCloseFilter>();
+    WatchListClosing(m_genreCombo, m_pCloseFilter.get());
+    return TRUE;
 }
 
 void CInternetGenreBar::SetGenres(const std::vector<SearchCodeItem>& genres, int nSelect, int nMode)

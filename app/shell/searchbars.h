@@ -7,6 +7,7 @@
 #include "flattoolbars.h"
 
 #include "app/search/searchtypes.h"
+#include "platform/gdi/font.h"
 #include "platform/win/combobox.h"
 
 #include <memory>
@@ -47,7 +48,9 @@ public:
     CComboBox m_keywordCombo;
 
 private:
+    CFont m_font;
     std::unique_ptr<QObject> m_pEnterFilter;
+    std::unique_ptr<QObject> m_pCloseFilter;
 };
 
 // The internet genre bar: "＜全ジャンル＞" (0) and the area's genres. In
@@ -57,6 +60,9 @@ class CInternetGenreBar : public CKoruFlatToolBar {
     DECLARE_COMMAND_MAP()
 public:
     enum { IDC_GENRE = 45000 };
+
+    CInternetGenreBar();
+    ~CInternetGenreBar() override;
 
     BOOL Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, UINT nID, const char* lpszTitle = nullptr) override;
     // Genres by name, each with its number; nSelect chosen.
@@ -71,6 +77,8 @@ public:
 private:
     void OnGenreChosen();
 
+    CFont m_font;
+    std::unique_ptr<QObject> m_pCloseFilter;
     int m_nMode = 0;
     int m_nCurrent = 0;
 };

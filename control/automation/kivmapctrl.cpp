@@ -100,6 +100,75 @@ BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap2)
     // The name the control's own name table answers for property 25.
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "SearchObject", dispidSearchCollect, GetSearchCollect, SetNotSupported,
                         VT_DISPATCH)
+    DISP_FUNCTION_ID(CKivMapCtrl, "MoveTo", dispidMoveTo, MoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddText", dispidAddText, AddText, VT_I4,
+                     VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "DeleteText", dispidDeleteText, DeleteText, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetMouseLatLong", dispidGetMouseLatLong, GetMouseLatLong, VT_BOOL,
+                     VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "Zoom", dispidZoom, Zoom, VT_BOOL, VTS_NONE)
+    DISP_FUNCTION_ID(CKivMapCtrl, "Wide", dispidWide, Wide, VT_BOOL, VTS_NONE)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetMousePoint", dispidGetMousePoint, GetMousePoint, VT_BOOL, VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetLogPoint", dispidGetLogPoint, GetLogPoint, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetLatLongPoint", dispidGetLatLongPoint, GetLatLongPoint, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetLogPointArray", dispidGetLogPointArray, GetLogPointArray, VT_I4,
+                     VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetLatLongPointArray", dispidGetLatLongPointArray, GetLatLongPointArray, VT_I4,
+                     VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "IsValidAreaCode", dispidIsValidAreaCode, IsValidAreaCode, VT_BOOL, VTS_BSTR)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddPolyline", dispidAddPolyline, AddPolyline, VT_I4,
+                     VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddPolygon", dispidAddPolygon, AddPolygon, VT_I4,
+                     VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "DeletePolyline", dispidDeletePolyline, DeleteFigure, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "DeletePolygon", dispidDeletePolygon, DeleteFigure, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "LatLongToMeter", dispidLatLongToMeter, LatLongToMeter, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CKivMapCtrl, "MeterToLatLong", dispidMeterToLatLong, MeterToLatLong, VT_BOOL,
+                     VTS_R8 VTS_R8 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetDistance", dispidGetDistance, GetDistance, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetAngle", dispidGetAngle, GetAngle, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetMapImage", dispidGetMapImage, GetMapImage, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddTextEx", dispidAddTextEx, AddTextEx, VT_I4,
+                     VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4 VTS_VARIANT VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "MeterToLog", dispidMeterToLog, MeterToLog, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "LogToMeter", dispidLogToMeter, LogToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetMouseMeter", dispidGetMouseMeter, GetMouseMeter, VT_BOOL, VTS_PR8 VTS_PR8)
+    DISP_FUNCTION_ID(CKivMapCtrl, "IncludeMeterPoint", dispidIncludeMeterPoint, IncludeMeterPoint, VT_BOOL,
+                     VTS_R8 VTS_R8)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetLayerBlockScale", dispidGetLayerBlockScale, GetLayerBlockScale, VT_I4,
+                     VTS_NONE)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetMapImageWithLatLong", dispidGetMapImageWithLatLong, GetMapImageWithLatLong,
+                     VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "CopyToClipboard", dispidCopyToClipboard, CopyToClipboard, VT_BOOL, VTS_NONE)
+    DISP_FUNCTION_ID(CKivMapCtrl, "CopyRectToClipboard", dispidCopyRectToClipboard, CopyRectToClipboard, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddCircle", dispidAddCircle, AddCircle, VT_I4,
+                     VTS_I4 VTS_I4 VTS_R8 VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AddRect", dispidAddRect, AddRect, VT_I4,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "DeleteFigure", dispidDeleteFigure, DeleteFigure, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "SetTextData", dispidSetTextData, SetTextData, VT_BOOL, VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetTextData", dispidGetTextData, GetTextData, VT_I4, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "SetFigureData", dispidSetFigureData, SetFigureData, VT_BOOL, VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetFigureData", dispidGetFigureData, GetFigureData, VT_I4, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "SetTextEnable", dispidSetTextEnable, SetTextEnable, VT_BOOL, VTS_I4 VTS_BOOL)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetTextEnable", dispidGetTextEnable, GetTextEnable, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "SetFigureEnable", dispidSetFigureEnable, SetFigureEnable, VT_BOOL,
+                     VTS_I4 VTS_BOOL)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetFigureEnable", dispidGetFigureEnable, GetFigureEnable, VT_BOOL, VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetArea", dispidGetArea, GetArea, VT_R8, VTS_VARIANT VTS_VARIANT VTS_I2)
+    DISP_FUNCTION_ID(CKivMapCtrl, "PointsDistance", dispidPointsDistance, PointsDistance, VT_R8,
+                     VTS_VARIANT VTS_VARIANT VTS_I2)
+    DISP_FUNCTION_ID(CKivMapCtrl, "MoveToWithPos", dispidMoveToWithPos, MoveToWithPos, VT_BOOL,
+                     VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4)
+    DISP_FUNCTION_ID(CKivMapCtrl, "ChangeBitmapMagnify", dispidChangeBitmapMagnify, ChangeBitmapMagnify, VT_BOOL,
+                     VTS_R8 VTS_BOOL)
+    DISP_FUNCTION_ID(CKivMapCtrl, "GetCDInfo", dispidGetCDInfo, GetCDInfo, VT_BOOL, VTS_BSTR VTS_PVARIANT VTS_PVARIANT)
+    DISP_FUNCTION_ID(CKivMapCtrl, "AboutBox", DISPID_ABOUTBOX, AboutBox, VT_EMPTY, VTS_NONE)
     DISP_STOCKPROP_APPEARANCE()
     DISP_STOCKPROP_ENABLED()
     DISP_STOCKPROP_BORDERSTYLE()

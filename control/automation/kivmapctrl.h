@@ -140,6 +140,69 @@ private:
     double GetLimitMagnify() const;
     void SetLimitMagnify(double limit);
 
+    // Methods (101 to 146 and AboutBox), most handed to the engine or the
+    // view. Positions are milliseconds of arc, metres plane metres of the
+    // current block, x and y client pixels.
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, const VARIANT& iconId, const VARIANT& iconType);
+    BOOL DeleteText(LONG textId);
+    BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
+    BOOL Zoom();
+    BOOL Wide();
+    BOOL GetMousePoint(LONG* x, LONG* y);
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
+    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
+                          VARIANT* ys);
+    LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
+                              VARIANT* longitudes);
+    BOOL IsValidAreaCode(LPCTSTR areaCode);
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    // All three deletions of figures are one.
+    BOOL DeleteFigure(LONG figureId);
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    // The host's context is found by its handle, so a handle that names no
+    // context draws nothing and answers FALSE.
+    BOOL GetMapImage(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap);
+    LONG AddTextEx(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, BOOL pullout, LONG textLatitude,
+                   LONG textLongitude, const VARIANT& iconId, const VARIANT& iconType);
+    BOOL MeterToLog(double x, double y, LONG* xLog, LONG* yLog);
+    BOOL LogToMeter(LONG xLog, LONG yLog, double* x, double* y);
+    BOOL GetMouseMeter(double* x, double* y);
+    BOOL IncludeMeterPoint(double x, double y);
+    LONG GetLayerBlockScale();
+    BOOL GetMapImageWithLatLong(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
+                                LONG longitude, LONG layerScale);
+    BOOL CopyToClipboard();
+    BOOL CopyRectToClipboard(LONG left, LONG top, LONG width, LONG height);
+    LONG AddCircle(LONG latitude, LONG longitude, double radius, const VARIANT& keepAttrib);
+    LONG AddRect(LONG topLatitude, LONG leftLongitude, LONG bottomLatitude, LONG rightLongitude,
+                 const VARIANT& keepAttrib);
+    BOOL SetTextData(LONG textId, LONG data);
+    LONG GetTextData(LONG textId);
+    BOOL SetFigureData(LONG figureId, LONG data);
+    LONG GetFigureData(LONG figureId);
+    BOOL SetTextEnable(LONG textId, BOOL enable);
+    BOOL GetTextEnable(LONG textId);
+    BOOL SetFigureEnable(LONG figureId, BOOL enable);
+    BOOL GetFigureEnable(LONG figureId);
+    double GetArea(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points);
+    double PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points);
+    BOOL MoveToWithPos(LONG x, LONG y, LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    BOOL ChangeBitmapMagnify(double magnification, BOOL update);
+    // The version and area code that a CD-ROM's volume label names; FALSE,
+    // both empty, for a drive that is no CD-ROM.
+    BOOL GetCDInfo(LPCTSTR drive, VARIANT* version, VARIANT* areaCode);
+    void AboutBox();
+
+    // After a layer step: the bound LayerScale, LayerChanged and modified.
+    BOOL LayerStepped(BOOL stepped, LONG oldScale);
+    // The window point in plane metres; FALSE without a mapper.
+    BOOL PointToMeter(POINT point, double* x, double* y) const;
     LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();

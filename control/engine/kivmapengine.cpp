@@ -339,7 +339,7 @@ void CKivMapEngine::SetVisibleText(LONG mode)
 {
     m_nVisibleText = mode;
     if (mode == 1 || mode == 2)
-        m_textList.SetIconOnly(mode == 2 ? TRUE : FALSE);
+        m_textList.SetHidden(mode == 2 ? TRUE : FALSE);
 }
 
 void CKivMapEngine::SetMouseScroll(BOOL on)

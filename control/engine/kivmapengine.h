@@ -49,6 +49,8 @@ class CKivMapSite;
 class CMapCoord;
 class CMapObject;
 class CMapScroller;
+class CKivMapView;
+class CUserFigure;
 
 class CKivMapEngine : public CObject {
 public:
@@ -203,17 +205,58 @@ public:
     LONG GetVisibleText() const { return m_nVisibleText; }
     void SetVisibleFigure(BOOL visible) { m_bVisibleFigure = visible; }
     BOOL GetVisibleFigure() const { return m_bVisibleFigure; }
-    void SetVisibleResult(BOOL visible) { m_bVisibleResult = visible; }
+    // A change repaints the window.
+    void SetVisibleResult(BOOL visible);
     BOOL GetVisibleResult() const { return m_bVisibleResult; }
     CKivOverlayList& GetTextList() { return m_textList; }
     CKivOverlayList& GetFigureList() { return m_figureList; }
-    CKivOverlayList& GetResultList() { return m_resultList; }
+    CKivResultList& GetResultList() { return m_resultList; }
     // The texts picked into the two selection slots and the picked figure;
-    // null for none.
+    // null for none. The objects show themselves selected while they are.
     CMapObject* GetSelectedText(int slot) const { return m_pSelectedText[slot]; }
-    void SetSelectedText(int slot, CMapObject* text) { m_pSelectedText[slot] = text; }
+    void SetSelectedText(int slot, CMapObject* text);
     CMapObject* GetSelectedFigure() const { return m_pSelectedFigure; }
-    void SetSelectedFigure(CMapObject* figure) { m_pSelectedFigure = figure; }
+    void SetSelectedFigure(CMapObject* figure);
+
+    // Overlays (2.103 of the control's design). Texts and figures are known
+    // to hosts by the handles of their lists; an unknown or deleted handle
+    // gives FALSE or 0. Positions are milliseconds of arc.
+    //
+    // A framed label (with an icon of the cache, 16 pixels for icon type 1
+    // and 32 otherwise, when iconId is not 0), displaced to the text
+    // position when pullout; 0 without a scroller or book, or where no
+    // layer of the book has a block holding the point.
+    LONG AddText(LONG latitude, LONG longitude, const CString& title, SHORT position, BOOL pullout,
+                 LONG textLatitude, LONG textLongitude, LONG iconId, LONG iconType);
+    // Figures of the first points of the arrays (a polygon closing its
+    // ring), a circle of radius metres, a rectangle of two corners; with
+    // keep style the figure takes a copy of the current style. 0 without a
+    // book, for arrays that are not points integers, or for a keep-style
+    // argument of another type.
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepStyle);
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepStyle);
+    LONG AddCircle(LONG latitude, LONG longitude, double radius, const VARIANT& keepStyle);
+    LONG AddRect(LONG topLatitude, LONG leftLongitude, LONG bottomLatitude, LONG rightLongitude,
+                 const VARIANT& keepStyle);
+    // The selections that hold it are cleared and its area repainted.
+    BOOL DeleteText(LONG textId);
+    BOOL DeleteFigure(LONG figureId);
+    BOOL SetTextData(LONG textId, LONG data);
+    LONG GetTextData(LONG textId) const;
+    BOOL SetFigureData(LONG figureId, LONG data);
+    LONG GetFigureData(LONG figureId) const;
+    // The area is repainted around the change.
+    BOOL SetTextEnable(LONG textId, BOOL enable);
+    BOOL GetTextEnable(LONG textId) const;
+    BOOL SetFigureEnable(LONG figureId, BOOL enable);
+    BOOL GetFigureEnable(LONG figureId) const;
+    // Search results (degrees); ClearResults repaints only while they show.
+    CMapObject* AddResultText(double latitude, double longitude, const CString& text);
+    void ClearResults();
+    // The map of the client rectangle as a device-independent bitmap on the
+    // clipboard; each failing step shows its message and answers FALSE.
+    BOOL CopyToClipboard(const RECT& rect);
+    void SetView(CKivMapView* view) { m_pView = view; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
@@ -264,6 +307,11 @@ private:
     bool PlaneSize(const CLatLong& corner1, const CLatLong& corner2, CDblPoint& size) const;
     bool GetClientRect(RECT& rect) const;
     void Invalidate() const;
+    LONG AddPointFigure(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepStyle,
+                        bool polygon);
+    // The figure listed with the style taken when asked, its area drawn.
+    LONG ListFigure(CUserFigure* figure, BOOL keepStyle);
+    void RedrawEntry(CMapObject* entry, BOOL erase);
     LONG ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT points, VARIANT* out1, VARIANT* out2,
                        bool toWindow) const;
 
@@ -288,7 +336,8 @@ private:
     COleDispatchDriver m_search;
     CKivOverlayList m_textList;
     CKivOverlayList m_figureList;
-    CKivOverlayList m_resultList;
+    CKivResultList m_resultList;
+    CKivMapView* m_pView = nullptr;  // the control's, while its window lives
     CMapObject* m_pSelectedText[2] = {nullptr, nullptr};
     CMapObject* m_pSelectedFigure = nullptr;
     LONG m_nVisibleText = 1;

@@ -138,6 +138,7 @@ void FillClipBoxWhite(CDC* pDC)
 CKivMapView::CKivMapView(CKivMapSite* control, CKivMapEngine* engine)
     : m_pControl(control), m_pEngine(engine)
 {
+    m_pEngine->SetView(this);
 }
 
 void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
@@ -294,13 +295,13 @@ void CKivMapView::DrawMapPlaceholder(CDC* pDC, const RECT* rect)
     DrawModuleBitmap(pDC, kModule, IDB_NO_AREA, cx - kNoAreaPicture.cx / 2, cy - kNoAreaPicture.cy / 2);
 }
 
-// The overlay lists hold no objects yet; their order is the drawing order.
+// The figures first, then the texts and the results over them.
 void CKivMapView::DrawOverlays(CDC* pDC)
 {
     const CKivProjection* projection = m_pEngine->GetProjection();
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
     if (m_pEngine->GetVisibleFigure())
-        m_pEngine->GetFigureList().Draw(pDC, projection, mapper);
+        m_pEngine->GetFigureList().DrawStyled(pDC, projection, mapper, &m_pEngine->GetStyle());
     if (m_pEngine->GetVisibleText() && !m_pEngine->GetTextList().IsEmpty())
         m_pEngine->GetTextList().Draw(pDC, projection, mapper);
     if (m_pEngine->GetVisibleResult() && !m_pEngine->GetResultList().IsEmpty())

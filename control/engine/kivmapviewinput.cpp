@@ -67,6 +67,7 @@ UINT DirectionCursor(int dx, int dy)
 
 CKivMapView::~CKivMapView()
 {
+    m_pEngine->SetView(nullptr);
     CWnd* const window = m_pControl->GetWindow();
     if (m_nTimerId && window && window->GetSafeHwnd())
         window->KillTimer(m_nTimerId);
@@ -487,7 +488,8 @@ CMapObject* CKivMapView::PickText(POINT point, int slot)
     if (!m_pEngine->GetBook() || !m_pEngine->GetVisibleText())
         return nullptr;
     CMapObject* const text =
-        m_pEngine->GetTextList().HitTest(point, nullptr, m_pEngine->GetProjection(), m_pEngine->GetMapCoord());
+        m_pEngine->GetTextList().HitTest(point, nullptr, m_pControl->GetWindow(), m_pEngine->GetProjection(),
+                                         m_pEngine->GetMapCoord());
     InvalidateGraphic(m_pEngine->GetSelectedText(slot));
     m_pEngine->SetSelectedText(slot, text);
     InvalidateGraphic(text);
@@ -502,8 +504,9 @@ CMapObject* CKivMapView::PickFigure(POINT point)
     const CKivProjection* projection = m_pEngine->GetProjection();
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
     CMapObject* candidate = nullptr;
-    while ((candidate = figures.HitTest(point, candidate, projection, mapper)) != nullptr) {
-        const int code = figures.HitCode(candidate, point, projection, mapper);
+    CWnd* const window = m_pControl->GetWindow();
+    while ((candidate = figures.HitTest(point, candidate, window, projection, mapper)) != nullptr) {
+        const int code = figures.HitCode(candidate, point, window, projection, mapper);
         if (code >= 0 && code < 10)
             break;
     }
@@ -542,13 +545,11 @@ void CKivMapView::EndInput()
         window->Invalidate(FALSE);
 }
 
-// Until the overlay objects can say where they are drawn, the whole window
-// is repainted for one.
 void CKivMapView::InvalidateGraphic(CMapObject* object)
 {
     CWnd* const window = m_pControl->GetWindow();
     if (object && window && window->GetSafeHwnd() && m_pEngine->GetBook())
-        window->Invalidate(FALSE);
+        object->Invalidate(window, m_pEngine->GetProjection(), m_pEngine->GetMapCoord());
 }
 
 } // namespace vstrnct2

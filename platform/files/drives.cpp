@@ -5,6 +5,7 @@
 #include "platform/core/cstring.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
 
 #include <cerrno>
 #include <map>
@@ -128,6 +129,25 @@ UINT GetDriveType(LPCTSTR rootPathName)
         return DRIVE_NO_ROOT_DIR;
     std::optional<platform::files::MappedDrive> drive = platform::files::FindMappedDrive(rootPathName[0]);
     return drive ? drive->kind : DRIVE_NO_ROOT_DIR;
+}
+
+BOOL GetVolumeInformation(LPCTSTR rootPathName, LPTSTR volumeNameBuffer, DWORD volumeNameSize)
+{
+    if (!rootPathName || rootPathName[0] == '\0' || rootPathName[1] != ':' || !volumeNameBuffer ||
+        volumeNameSize == 0 || !platform::files::FindMappedDrive(rootPathName[0]))
+        return FALSE;
+    const char valueName[] = {static_cast<char>(rootPathName[0] & ~0x20), ':', 'l', 'a', 'b', 'e', 'l', '\0'};
+    const std::string label = platform::files::ReadDriveValue(valueName).value_or(std::string());
+    size_t length = 0;
+    while (length < label.size()) {
+        const size_t step = platform::text::IsLeadByte(static_cast<unsigned char>(label[length])) ? 2 : 1;
+        if (length + step > label.size() || length + step > volumeNameSize - 1)
+            break;
+        length += step;
+    }
+    label.copy(volumeNameBuffer, length);
+    volumeNameBuffer[length] = '\0';
+    return TRUE;
 }
 
 namespace {

@@ -9,7 +9,8 @@
 // "fixed", "remote" or "cdrom" (in any case), or just "folder" for a fixed
 // drive; for example "Q:"="cdrom|/media/cdrom". A folder that itself holds a
 // '|' must be written with its kind. The folder is CP932 text like every
-// string of the registry.
+// string of the registry. A drive's volume label, when it has one, is the
+// string value named by the letter, a colon and "label" ("Q:label").
 
 #include "platform/core/exceptions.h"
 #include "platform/core/wintypes.h"
@@ -28,6 +29,11 @@ constexpr UINT DRIVE_RAMDISK = 6;
 // The kind of the drive whose root ("Q:\") the path begins with; a native
 // absolute path is on a fixed drive.
 UINT GetDriveType(LPCTSTR rootPathName);
+
+// The volume label (CP932, at most size - 1 bytes, cut at a character's
+// edge) of the mapped drive whose root the path begins with; "" for a drive
+// without one. FALSE for a drive the table does not map.
+BOOL GetVolumeInformation(LPCTSTR rootPathName, LPTSTR volumeNameBuffer, DWORD volumeNameSize);
 
 // The free and total bytes of the file system that holds the directory (a
 // stored path); each output may be null. FALSE when the directory cannot be

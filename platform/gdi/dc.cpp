@@ -562,6 +562,33 @@ void CDC::FillRect(const RECT* rect, CBrush* brush)
     painter.fillRect(ToQRect(*rect), ToQBrush(*brush, m_nBkMode, m_crBkColor, m_crTextColor));
 }
 
+void CDC::DrawFocusRect(const RECT* rect)
+{
+    QImage* surface = Surface();
+    if (!surface || !rect)
+        return;
+    const QRect area = ToQRect(*rect).intersected(surface->rect());
+    const QRegion visible = Visible();
+    const auto invert = [&](int x, int y) {
+        if (area.contains(x, y) && visible.contains(QPoint(x, y)))
+            surface->setPixel(x, y, surface->pixel(x, y) ^ 0x00FFFFFFu);
+    };
+    const QRect frame = ToQRect(*rect);
+    if (frame.isEmpty())
+        return;
+    // One dot in two, counted around the frame.
+    for (int x = frame.left(); x <= frame.right(); x += 2) {
+        invert(x, frame.top());
+        if (frame.bottom() != frame.top())
+            invert(x, frame.bottom());
+    }
+    for (int y = frame.top() + 2; y < frame.bottom(); y += 2) {
+        invert(frame.left(), y);
+        if (frame.right() != frame.left())
+            invert(frame.right(), y);
+    }
+}
+
 BOOL CDC::PaintRgn(CRgn* region)
 {
     QImage* surface = Surface();
@@ -677,7 +704,9 @@ int CDC::DrawText(const char* text, int count, RECT* rect, UINT format)
     // The clip region below does the clipping.
     flags |= Qt::TextDontClip;
     const QRect area = ToQRect(*rect);
-    const QString string = ToQString(text, count);
+    QString string = ToQString(text, count);
+    if ((format & (DT_SINGLELINE | DT_END_ELLIPSIS)) == (DT_SINGLELINE | DT_END_ELLIPSIS))
+        string = QFontMetrics(TextFont()).elidedText(string, Qt::ElideRight, std::max(area.width(), 0));
     QPainter painter(surface);
     painter.setFont(TextFont());
     const QRect drawn = painter.boundingRect(area, flags, string);

@@ -159,6 +159,10 @@ public:
 
     // Fills with the given brush, whatever the raster operation.
     void FillRect(const RECT* rect, CBrush* brush);
+    // The dotted frame of a focused item along the inside of the rectangle,
+    // each dot inverting the pixel under it, so that drawing it twice
+    // takes it away.
+    void DrawFocusRect(const RECT* rect);
     // Fills the region with the brush in use, mixed by the raster operation.
     BOOL PaintRgn(CRgn* region);
     // Paints a frame width pixels wide and height pixels high along the
@@ -179,7 +183,9 @@ public:
     // DT_SINGLELINE keeps it on one line, placed vertically by DT_VCENTER
     // or DT_BOTTOM; DT_WORDBREAK breaks lines between words to fit the
     // width; an '&' underlines the next character ("&&" writes one) unless
-    // DT_NOPREFIX; the text is clipped to the rectangle unless DT_NOCLIP.
+    // DT_NOPREFIX; a single line too wide for the rectangle ends in "..."
+    // with DT_END_ELLIPSIS; the text is clipped to the rectangle unless
+    // DT_NOCLIP.
     // Returns the height of the text, 0 when nothing can be written.
     int DrawText(const char* text, int count, RECT* rect, UINT format);
     int DrawText(const CString& text, RECT* rect, UINT format);

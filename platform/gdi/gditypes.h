@@ -167,6 +167,8 @@ constexpr LONG FW_BOLD = 700;
 
 constexpr BYTE ANSI_CHARSET = 0;
 constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE OUT_STRING_PRECIS = 1;
+constexpr BYTE CLIP_CHARACTER_PRECIS = 1;
 constexpr BYTE SHIFTJIS_CHARSET = 128;
 
 constexpr BYTE OUT_TT_PRECIS = 4;
@@ -194,6 +196,7 @@ constexpr UINT DT_WORDBREAK = 0x0010;
 constexpr UINT DT_SINGLELINE = 0x0020;
 constexpr UINT DT_NOCLIP = 0x0100;
 constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_END_ELLIPSIS = 0x8000;
 
 // What GetCurrentObject is asked for.
 constexpr UINT OBJ_PEN = 1;

@@ -26,23 +26,25 @@ CImageList* CItemViewWidget::SetImageList(CImageList* pImageList)
     return previous;
 }
 
+QPixmap CItemViewWidget::Picture(CImageList* pImageList, int nImage)
+{
+    if (!pImageList)
+        return {};
+    const HICON icon = pImageList->ExtractIcon(nImage);
+    const QImage* image = platform::gdi::GetIconImage(icon);
+    QPixmap result = image ? QPixmap::fromImage(*image) : QPixmap();
+    DestroyIcon(icon);
+    return result;
+}
+
 QIcon CItemViewWidget::Icon(int nImage, int nSelectedImage) const
 {
-    if (!m_pImageList)
-        return {};
-    auto pixmap = [this](int index) {
-        const HICON icon = m_pImageList->ExtractIcon(index);
-        const QImage* image = platform::gdi::GetIconImage(icon);
-        QPixmap result = image ? QPixmap::fromImage(*image) : QPixmap();
-        DestroyIcon(icon);
-        return result;
-    };
     QIcon icon;
-    const QPixmap normal = pixmap(nImage);
+    const QPixmap normal = Picture(m_pImageList, nImage);
     if (normal.isNull())
         return icon;
     icon.addPixmap(normal, QIcon::Normal);
-    const QPixmap selected = nSelectedImage >= 0 ? pixmap(nSelectedImage) : QPixmap();
+    const QPixmap selected = nSelectedImage >= 0 ? Picture(m_pImageList, nSelectedImage) : QPixmap();
     icon.addPixmap(selected.isNull() ? normal : selected, QIcon::Selected);
     return icon;
 }

@@ -40,6 +40,8 @@ public:
     // The icon of an image, with another while selected (-1: the same);
     // a null icon without an image list or image.
     QIcon Icon(int nImage, int nSelectedImage = -1) const;
+    // An image of a list; null for no list or no such image.
+    static QPixmap Picture(CImageList* pImageList, int nImage);
 
     // The label editor's edit while a label is being edited (also while
     // the end of the edit is being told), else NULL.

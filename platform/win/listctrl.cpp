@@ -4,6 +4,8 @@
 
 #include "platform/text/qtext.h"
 
+#include <utility>
+
 IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 BOOL CListCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -207,12 +209,16 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
+    if (nImageListType == LVSIL_STATE)
+        return std::exchange(m_pStateImageList, pImageList);
     CListCtrlWidget* list = List();
     return list && nImageListType == LVSIL_SMALL ? list->SetImageList(pImageList) : nullptr;
 }
 
 CImageList* CListCtrl::GetImageList(int nImageListType) const
 {
+    if (nImageListType == LVSIL_STATE)
+        return m_pStateImageList;
     const CListCtrlWidget* list = List();
     return list && nImageListType == LVSIL_SMALL ? list->GetImageList() : nullptr;
 }

@@ -24,23 +24,31 @@ class CImageList;
 
 enum : DWORD {
     LVS_REPORT = 0x0001,
+    LVS_SMALLICON = 0x0002,
     LVS_SINGLESEL = 0x0004,
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_SORTASCENDING = 0x0010,
     LVS_SORTDESCENDING = 0x0020,
     LVS_EDITLABELS = 0x0200,
+    LVS_OWNERDRAWFIXED = 0x0400,
     LVS_NOCOLUMNHEADER = 0x4000,
     LVS_NOSORTHEADER = 0x8000,
 };
 
 enum : UINT { LVIF_TEXT = 0x0001, LVIF_IMAGE = 0x0002, LVIF_PARAM = 0x0004, LVIF_STATE = 0x0008 };
-enum : UINT { LVIS_FOCUSED = 0x0001, LVIS_SELECTED = 0x0002 };
+enum : UINT {
+    LVIS_FOCUSED = 0x0001,
+    LVIS_SELECTED = 0x0002,
+    LVIS_DROPHILITED = 0x0008,
+    LVIS_OVERLAYMASK = 0x0F00,
+    LVIS_STATEIMAGEMASK = 0xF000,
+};
 enum : int { LVNI_ALL = 0x0000, LVNI_FOCUSED = 0x0001, LVNI_SELECTED = 0x0002 };
 enum : UINT { LVIR_BOUNDS = 0, LVIR_ICON = 1, LVIR_LABEL = 2 };
-enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2 };
+enum : int { LVCFMT_LEFT = 0, LVCFMT_RIGHT = 1, LVCFMT_CENTER = 2, LVCFMT_JUSTIFYMASK = 3 };
 enum : UINT { LVCF_FMT = 0x0001, LVCF_WIDTH = 0x0002, LVCF_TEXT = 0x0004, LVCF_SUBITEM = 0x0008 };
 enum : UINT { LVFI_PARAM = 0x0001, LVFI_STRING = 0x0002, LVFI_PARTIAL = 0x0008, LVFI_WRAP = 0x0020 };
-enum : int { LVSIL_NORMAL = 0, LVSIL_SMALL = 1 };
+enum : int { LVSIL_NORMAL = 0, LVSIL_SMALL = 1, LVSIL_STATE = 2 };
 
 enum : UINT {
     LVN_FIRST = 0u - 100u,
@@ -175,7 +183,9 @@ public:
     // Reorders the rows by the comparison of their item data.
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
 
-    // The row images (LVSIL_SMALL); the list stays the caller's.
+    // The row images (LVSIL_SMALL), shown in the rows, and the state images
+    // (LVSIL_STATE), which only an owner-drawn list draws; the list stays
+    // the caller's.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
     CImageList* GetImageList(int nImageListType) const;
 
@@ -189,4 +199,6 @@ protected:
 
 private:
     class CListCtrlWidget* List() const;
+
+    CImageList* m_pStateImageList = nullptr;
 };

@@ -119,6 +119,12 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
     return tree ? tree->GetItemState(hItem) & nStateMask : 0;
 }
 
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    const TVITEM item{TVIF_STATE, hItem, nState, nStateMask, nullptr, 0, 0, 0, 0, 0};
+    return SetItem(&item);
+}
+
 BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) != nullptr; }
 
 UINT CTreeCtrl::GetCount() const
@@ -206,13 +212,21 @@ CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
     CTreeCtrlWidget* tree = Tree();
-    return tree && nImageListType == TVSIL_NORMAL ? tree->SetImageList(pImageList) : nullptr;
+    if (!tree)
+        return nullptr;
+    if (nImageListType == TVSIL_STATE)
+        return tree->SetStateImageList(pImageList);
+    return nImageListType == TVSIL_NORMAL ? tree->SetImageList(pImageList) : nullptr;
 }
 
 CImageList* CTreeCtrl::GetImageList(int nImageListType) const
 {
     const CTreeCtrlWidget* tree = Tree();
-    return tree && nImageListType == TVSIL_NORMAL ? tree->GetImageList() : nullptr;
+    if (!tree)
+        return nullptr;
+    if (nImageListType == TVSIL_STATE)
+        return tree->GetStateImageList();
+    return nImageListType == TVSIL_NORMAL ? tree->GetImageList() : nullptr;
 }
 
 CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)

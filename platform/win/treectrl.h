@@ -3,7 +3,10 @@
 // control's shapes: items by handle, inserted under a parent after a
 // sibling, with text, item data, an image and an image while selected,
 // one selected item, a drop-target highlight, in-place label editing and
-// dragging.
+// dragging. With a state image list (TVSIL_STATE) an item's state image
+// (TVIS_STATEIMAGEMASK) stands left of its image; a left press on it
+// leaves the selection where it is and is only told to the window
+// (WM_LBUTTONDOWN), whose handler gives it a meaning.
 //
 // It tells its parent what happens with WM_NOTIFY: TVN_SELCHANGING before
 // the selection moves (TRUE in *pResult refuses it, whether the user or
@@ -52,7 +55,15 @@ enum : UINT {
     TVIF_HANDLE = 0x0010,
     TVIF_SELECTEDIMAGE = 0x0020,
 };
-enum : UINT { TVIS_SELECTED = 0x0002, TVIS_DROPHILITED = 0x0008, TVIS_EXPANDED = 0x0020 };
+enum : UINT {
+    TVIS_SELECTED = 0x0002,
+    TVIS_DROPHILITED = 0x0008,
+    TVIS_EXPANDED = 0x0020,
+    TVIS_STATEIMAGEMASK = 0xF000,  // the state image's index, 1 to 15 (0: none)
+};
+// The state bits of a state image index: index i shows image i - 1 of the
+// state image list.
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT nIndex) { return nIndex << 12; }
 enum : UINT { TVE_COLLAPSE = 0x0001, TVE_EXPAND = 0x0002, TVE_TOGGLE = 0x0003 };
 enum : UINT {
     TVGN_ROOT = 0x0000,
@@ -68,15 +79,16 @@ enum : UINT {
     TVHT_NOWHERE = 0x0001,
     TVHT_ONITEMICON = 0x0002,
     TVHT_ONITEMLABEL = 0x0004,
-    TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL,
     TVHT_ONITEMINDENT = 0x0008,
     TVHT_ONITEMRIGHT = 0x0020,
+    TVHT_ONITEMSTATEICON = 0x0040,
+    TVHT_ONITEM = TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON,
     TVHT_ABOVE = 0x0100,
     TVHT_BELOW = 0x0200,
     TVHT_TORIGHT = 0x0400,
     TVHT_TOLEFT = 0x0800,
 };
-enum : int { TVSIL_NORMAL = 0 };
+enum : int { TVSIL_NORMAL = 0, TVSIL_STATE = 2 };
 
 enum : UINT {
     TVN_FIRST = 0u - 400u,
@@ -161,6 +173,8 @@ public:
     BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    // Only the state image (TVIS_STATEIMAGEMASK) is set this way.
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const;
 

@@ -69,15 +69,67 @@ TVITEM CTreeCtrlWidget::Described(HTREEITEM hItem) const
     return item;
 }
 
+int CTreeCtrlWidget::StateImageWidth() const { return m_pStateImages ? m_pStateImages->GetIconSize().cx : 0; }
+
 void CTreeCtrlWidget::ShowImage(QTreeWidgetItem* item) const
 {
-    item->setIcon(0, Icon(item->data(0, kImageRole).toInt(), item->data(0, kSelectedImageRole).toInt()));
+    const QIcon image = Icon(item->data(0, kImageRole).toInt(), item->data(0, kSelectedImageRole).toInt());
+    const int stateWidth = StateImageWidth();
+    if (stateWidth == 0) {
+        item->setIcon(0, image);
+        return;
+    }
+    // Qt shows one icon per item: the state image and the image side by
+    // side in it, the state image's room kept even when an item has none.
+    const UINT stateIndex = (item->data(0, kStateRole).toUInt() & TVIS_STATEIMAGEMASK) >> 12;
+    const QPixmap state = stateIndex ? Picture(m_pStateImages, static_cast<int>(stateIndex) - 1) : QPixmap();
+    const QSize box = iconSize();
+    const QSize imageSize(box.width() - stateWidth, box.height());
+    const auto compose = [&](QIcon::Mode mode) {
+        QPixmap both(box);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        if (!state.isNull())
+            painter.drawPixmap(0, (box.height() - state.height()) / 2, state);
+        if (!image.isNull() && !imageSize.isEmpty())
+            painter.drawPixmap(stateWidth, 0, image.pixmap(imageSize, mode));
+        return both;
+    };
+    QIcon icon;
+    icon.addPixmap(compose(QIcon::Normal), QIcon::Normal);
+    icon.addPixmap(compose(QIcon::Selected), QIcon::Selected);
+    item->setIcon(0, icon);
 }
 
 void CTreeCtrlWidget::RefreshIcons()
 {
+    if (m_pStateImages) {
+        const CImageList* images = GetImageList();
+        const CSize image = images ? images->GetIconSize() : CSize(0, 0);
+        const CSize state = m_pStateImages->GetIconSize();
+        setIconSize(QSize(state.cx + image.cx, std::max(state.cy, image.cy)));
+    } else if (const CImageList* images = GetImageList()) {
+        const CSize image = images->GetIconSize();
+        setIconSize(QSize(image.cx, image.cy));
+    }
     for (const auto& [handle, item] : m_items)
         ShowImage(item);
+}
+
+CImageList* CTreeCtrlWidget::SetStateImageList(CImageList* pImageList)
+{
+    CImageList* previous = std::exchange(m_pStateImages, pImageList);
+    RefreshIcons();
+    return previous;
+}
+
+bool CTreeCtrlWidget::OnStateImage(const QPoint& viewportPoint) const
+{
+    QTreeWidgetItem* item = itemAt(viewportPoint);
+    if (!item || !(item->data(0, kStateRole).toUInt() & TVIS_STATEIMAGEMASK))
+        return false;
+    const int left = visualItemRect(item).left();
+    return viewportPoint.x() >= left && viewportPoint.x() < left + StateImageWidth();
 }
 
 QRect CTreeCtrlWidget::LabelRect(QTreeWidgetItem* item) const
@@ -124,6 +176,7 @@ HTREEITEM CTreeCtrlWidget::InsertItem(const TVINSERTSTRUCT& insert)
     item->setData(0, kDataRole, static_cast<qulonglong>(from.mask & TVIF_PARAM ? from.lParam : 0));
     item->setData(0, kImageRole, from.mask & TVIF_IMAGE ? from.iImage : 0);
     item->setData(0, kSelectedImageRole, from.mask & TVIF_SELECTEDIMAGE ? from.iSelectedImage : 0);
+    item->setData(0, kStateRole, from.mask & TVIF_STATE ? from.state & from.stateMask & TVIS_STATEIMAGEMASK : 0u);
     const quintptr handle = ++m_nLastHandle;
     item->setData(0, kHandleRole, static_cast<qulonglong>(handle));
     m_items.emplace(handle, item);
@@ -237,6 +290,10 @@ BOOL CTreeCtrlWidget::SetItem(const TVITEM& item)
         ShowImage(found);
     if (item.mask & TVIF_PARAM)
         found->setData(0, kDataRole, static_cast<qulonglong>(item.lParam));
+    if ((item.mask & TVIF_STATE) && (item.stateMask & TVIS_STATEIMAGEMASK)) {
+        found->setData(0, kStateRole, item.state & TVIS_STATEIMAGEMASK);
+        ShowImage(found);
+    }
     return TRUE;
 }
 
@@ -245,7 +302,9 @@ UINT CTreeCtrlWidget::GetItemState(HTREEITEM hItem) const
     const QTreeWidgetItem* item = Item(hItem);
     if (!item)
         return 0;
-    UINT state = item->isExpanded() ? TVIS_EXPANDED : 0u;
+    UINT state = item->data(0, kStateRole).toUInt() & TVIS_STATEIMAGEMASK;
+    if (item->isExpanded())
+        state |= TVIS_EXPANDED;
     if (hItem == m_hSelected)
         state |= TVIS_SELECTED;
     if (hItem == m_hDropTarget)
@@ -432,7 +491,7 @@ HTREEITEM CTreeCtrlWidget::HitTest(POINT client, UINT& flags) const
     if (at.x() < cell.left())
         flags = TVHT_ONITEMINDENT;
     else if (at.x() < label.left())
-        flags = TVHT_ONITEMICON;
+        flags = OnStateImage(at) ? TVHT_ONITEMSTATEICON : TVHT_ONITEMICON;
     else if (at.x() <= label.right())
         flags = TVHT_ONITEMLABEL;
     else
@@ -488,6 +547,10 @@ void CTreeCtrlWidget::mousePressEvent(QMouseEvent* event)
 {
     m_bDragging = false;
     m_hPressed = nullptr;
+    // The window heard of it; the selection stays, and no drag begins.
+    m_bStatePress = event->button() == Qt::LeftButton && OnStateImage(event->position().toPoint());
+    if (m_bStatePress)
+        return;
     if (event->button() == Qt::LeftButton) {
         m_hPressed = HandleOf(itemAt(event->position().toPoint()));
         m_pressPoint = event->position().toPoint();
@@ -523,12 +586,26 @@ void CTreeCtrlWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     const bool dragged = std::exchange(m_bDragging, false);
     m_hPressed = nullptr;
+    if (std::exchange(m_bStatePress, false) && event->button() == Qt::LeftButton) {
+        NotifyClick(NM_CLICK, event->position().toPoint());
+        return;
+    }
     m_nInputAction = TVC_BYMOUSE;
     // A drag ends without a click.
     if (dragged)
         QTreeWidget::mouseReleaseEvent(event);
     else
         CItemViewWidget::mouseReleaseEvent(event);
+}
+
+void CTreeCtrlWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Not a double click on the item: Qt would open or close it.
+    m_bStatePress = event->button() == Qt::LeftButton && OnStateImage(event->position().toPoint());
+    if (m_bStatePress)
+        NotifyClick(NM_DBLCLK, event->position().toPoint());
+    else
+        CItemViewWidget::mouseDoubleClickEvent(event);
 }
 
 void CTreeCtrlWidget::keyPressEvent(QKeyEvent* event)
@@ -538,6 +615,10 @@ void CTreeCtrlWidget::keyPressEvent(QKeyEvent* event)
         info.wVKey = static_cast<WORD>(key);
         NotifyParent(this, TVN_KEYDOWN, info.hdr);
     }
+    // The space key moves nothing in the old control (a tree with check
+    // boxes gives it to them); Qt's would search the items for a blank.
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier)
+        return;
     m_nInputAction = TVC_BYKEYBOARD;
     CItemViewWidget::keyPressEvent(event);
 }

@@ -34,6 +34,9 @@ public:
     BOOL GetItemRect(HTREEITEM hItem, RECT& rect, bool textOnly) const;
     CImageList* CreateDragImage(HTREEITEM hItem) const;
     CEdit* EditLabel(HTREEITEM hItem);
+    CImageList* GetStateImageList() const { return m_pStateImages; }
+    // The state images from now on (the list stays the caller's); the one before.
+    CImageList* SetStateImageList(CImageList* pImageList);
 
 protected:
     void InputDone() override;
@@ -44,6 +47,7 @@ protected:
     void NotifyEndLabelEdit(const CString* text) override;
 
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +57,9 @@ private:
     // The item's handle, its state and its data, as notifications give them.
     TVITEM Described(HTREEITEM hItem) const;
     void ShowImage(QTreeWidgetItem* item) const;
+    // The width the state images take left of the item's image (0 without them).
+    int StateImageWidth() const;
+    bool OnStateImage(const QPoint& viewportPoint) const;
     // The text's rectangle in the viewport.
     QRect LabelRect(QTreeWidgetItem* item) const;
     // Where a new item goes among the parent's children.
@@ -66,10 +73,12 @@ private:
     quintptr m_nLastHandle = 0;
     HTREEITEM m_hSelected = nullptr;
     HTREEITEM m_hDropTarget = nullptr;
+    CImageList* m_pStateImages = nullptr;
     HTREEITEM m_hEditItem = nullptr;
     bool m_bPending = false;         // the user moved Qt's selection during the event
     UINT m_nInputAction = TVC_UNKNOWN;
     HTREEITEM m_hPressed = nullptr;  // the item the left button went down on
     QPoint m_pressPoint;
     bool m_bDragging = false;        // TVN_BEGINDRAG was sent for this press
+    bool m_bStatePress = false;      // the left button went down on a state image
 };

@@ -205,8 +205,11 @@ BOOL CWnd::SubclassWindow(HWND hWnd)
     m_dwStyle = WS_CHILD | widget->property(kStyleProperty).toUInt();
     WindowTable().Replace(hWnd, this);
     FollowWidgetLifetime();
+    PreSubclassWindow();
     return TRUE;
 }
+
+void CWnd::PreSubclassWindow() {}
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {

@@ -211,6 +211,8 @@ public:
     // handle, or the parent's child nID; FALSE when the window already has
     // an object of its own (one made it or took it over before).
     BOOL SubclassWindow(HWND hWnd);
+    // The object has just taken over a control's window (SubclassWindow).
+    virtual void PreSubclassWindow();
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     // Creation and destruction. The window-class name is not kept: windows are

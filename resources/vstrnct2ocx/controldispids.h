@@ -1,7 +1,8 @@
 #pragma once
 // The dispatch identifiers of the second-edition map control, fixed as
 // hosts call them: the properties of its dispatch interface _DVstrnMap
-// (1 to 28) and the events of _DVstrnMapEvents (1 to 15). Shared by the
+// (1 to 28), its methods (101 to 146, and the stock AboutBox) and the
+// events of _DVstrnMapEvents (1 to 15). Shared by the
 // control module and its hosts, so that a host includes nothing of the
 // control.
 
@@ -38,6 +39,55 @@ enum : DISPID {
     dispidMPSControler = 26,
     dispidSpecUse = 27,
     dispidLimitMagnify = 28,
+};
+
+enum : DISPID {
+    dispidMoveTo = 101,
+    dispidAddText = 102,
+    dispidDeleteText = 103,
+    dispidGetMouseLatLong = 104,
+    dispidZoom = 105,
+    dispidWide = 106,
+    dispidGetMousePoint = 107,
+    dispidGetLogPoint = 108,
+    dispidGetLatLongPoint = 109,
+    dispidGetLogPointArray = 110,
+    dispidGetLatLongPointArray = 111,
+    dispidIsValidAreaCode = 112,
+    dispidAddPolyline = 113,
+    dispidAddPolygon = 114,
+    dispidDeletePolyline = 115,
+    dispidDeletePolygon = 116,
+    dispidLatLongToMeter = 117,
+    dispidMeterToLatLong = 118,
+    dispidGetDistance = 119,
+    dispidGetAngle = 120,
+    dispidGetMapImage = 121,
+    dispidAddTextEx = 122,
+    dispidMeterToLog = 123,
+    dispidLogToMeter = 124,
+    dispidGetMouseMeter = 125,
+    dispidIncludeMeterPoint = 126,
+    dispidGetLayerBlockScale = 127,
+    dispidGetMapImageWithLatLong = 128,
+    dispidCopyToClipboard = 129,
+    dispidCopyRectToClipboard = 130,
+    dispidAddCircle = 131,
+    dispidAddRect = 132,
+    dispidDeleteFigure = 133,
+    dispidSetTextData = 134,
+    dispidGetTextData = 135,
+    dispidSetFigureData = 136,
+    dispidGetFigureData = 137,
+    dispidSetTextEnable = 138,
+    dispidGetTextEnable = 139,
+    dispidSetFigureEnable = 140,
+    dispidGetFigureEnable = 141,
+    dispidGetArea = 142,
+    dispidPointsDistance = 143,
+    dispidMoveToWithPos = 144,
+    dispidChangeBitmapMagnify = 145,
+    dispidGetCDInfo = 146,
 };
 
 enum : DISPID {

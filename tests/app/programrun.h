@@ -6,6 +6,7 @@
 #include "app/shell/kivapp.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/splashwnd.h"
+#include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 
 #include <QtCore/QCoreApplication>
@@ -24,10 +25,13 @@ public:
     // The pointer starts away from the windows, and what an earlier run
     // left queued for the window system goes first: the pointer over a
     // map, or a move to it delivered late, would have this run's map write
-    // the ground under it into the status bar.
+    // the ground under it into the status bar. The cursor is the process's
+    // too: one an earlier run left (the selection cross) would turn the
+    // selection command off instead of on, as no fresh start would.
     BOOL Start()
     {
         QCursor::setPos(-1000, -1000);
+        SetCursor(0);
         QCoreApplication::processEvents();
         return m_app.InitInstance();
     }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the program under a fresh prefix, as a user or a package would,
 # and checks what a desktop takes from it: the desktop entry, the MIME type
-# of map-server scripts and the icons, the bus service that starts it
-# for automation, and that the program and the map
+# of map-server scripts and of links to places, and the icons, the bus
+# service that starts it for automation, and that the program and the map
 # control modules find the platform library they were installed with.
 set -euo pipefail
 # grep -q would stop reading early and fail the pipeline with SIGPIPE in
@@ -14,12 +14,14 @@ cmake --install "$build" --prefix "$prefix" --component program >/dev/null
 
 desktop="$prefix/share/applications/vstrn98.desktop"
 desktop-file-validate "$desktop"
-grep -qxF "Exec=\"$prefix/bin/vstrn98\" %f" "$desktop"
-grep -qxF "MimeType=application/x-zazodoraz;" "$desktop"
+grep -qxF "Exec=\"$prefix/bin/vstrn98\" %u" "$desktop"
+grep -qxF "MimeType=application/x-zazodoraz;application/x-kiv-document;" "$desktop"
 
 update-mime-database "$prefix/share/mime" 2>/dev/null
 test -f "$prefix/share/mime/application/x-zazodoraz.xml"
 grep -qF "application/x-zazodoraz:*.mps" "$prefix/share/mime/globs2"
+test -f "$prefix/share/mime/application/x-kiv-document.xml"
+grep -qF "application/x-kiv-document:*.rdd" "$prefix/share/mime/globs2"
 
 service="$prefix/share/dbus-1/services/Vstrn.Map1.service"
 grep -qxF "Name=Vstrn.Map1" "$service"

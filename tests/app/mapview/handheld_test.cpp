@@ -10,6 +10,7 @@
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
 #include "foundation/projection.h"
+#include "platform/files/drives.h"
 #include "platform/gdi/dc.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +39,12 @@ using platform::text::Cp932ToUtf8;
 
 class HandheldProgramTest : public SampleProgramTest {
 protected:
+    HandheldProgramTest() = default;
+    explicit HandheldProgramTest(std::unique_ptr<SampleProgramMachine> machine)
+        : SampleProgramTest(std::move(machine))
+    {
+    }
+
     void SetUp() override
     {
         std::string error;
@@ -52,6 +61,7 @@ protected:
     {
         m_run.Close();
         SetMessageBoxAnswerer(nullptr);
+        platform::files::testing::SetFreeSpace(std::nullopt);
     }
 
     CZaurusSendDlg* Dialog() const { return m_doc->m_pZaurusHost->GetDialog(); }
@@ -71,17 +81,12 @@ protected:
         const QPoint from(10, Widget()->height() / 2 - halfHeight);
         const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + halfHeight);
         ASSERT_GT(to.x() - from.x(), 660);
-        // The cursor is the process's: an earlier run may have left the
-        // selection cursor, which would make the command end the mode.
-        SetCursor(0);
         m_frame->SendMessage(WM_COMMAND, 32791);
         Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
         Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
         Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
         m_frame->SendMessage(WM_COMMAND, 32850);
         ASSERT_NE(Dialog(), nullptr);
-
-
     }
     // Index of the 1:30,000 entry, the only one ticked.
     int TickedEntry() const
@@ -108,6 +113,21 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // Whether the handheld holds any piece.
+    bool DeviceHoldsPieces() const
+    {
+        std::error_code error;
+        for (const fs::directory_entry& file : fs::directory_iterator(m_device.Path() / "F0", error))
+            if (file.path().filename().string().starts_with("zmap"))
+                return true;
+        return false;
+    }
+    bool TempHoldsPieces() const
+    {
+        const std::string temp = Cp932ToUtf8(Dialog()->m_strTempDir.view());
+        return fs::exists(temp + "zmap0000.png") || fs::exists(temp + "zmap0000.txt");
+    }
+
     ProgramRun m_run;
     TempFolder m_device;
     std::vector<std::string> m_boxes;
@@ -118,7 +138,8 @@ TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDraw
     OpenOnCentralTokyo();
     const int entry = TickedEntry();
     ASSERT_GE(entry, 0);
-    const CZaurusSendDlg::AreaEntry& area = Dialog()->GetEntries()[entry];
+    // A copy: the list is made anew when the map moved during the send.
+    const CZaurusSendDlg::AreaEntry area = Dialog()->GetEntries()[entry];
     ASSERT_EQ(std::lround(area.pLayer->m_dScale), 30000);
     ASSERT_GE(area.pieces.size(), 2u);
     Send();
@@ -201,5 +222,73 @@ TEST_F(HandheldProgramTest, ClosingTheDialogDuringASendEndsIt)
     for (const fs::directory_entry& file : fs::directory_iterator(m_device.Path() / "F0", error))
         EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
 }
+
+TEST_F(HandheldProgramTest, TooLittleDiskSpaceStopsTheSendWithItsNotice)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    // The bound itself is too little: more than 512,000 bytes must be free.
+    platform::files::testing::SetFreeSpace(512000);
+    QString title;
+    wintest::WhileModal({[&title](QWidget* notice) {
+        title = notice->windowTitle();
+        wintest::Click(notice, IDOK);
+    }});
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_SEND);
+    EXPECT_EQ(title.toStdString(), "送信の中止");
+    EXPECT_FALSE(Dialog()->IsSending());
+    EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
+    EXPECT_FALSE(TempHoldsPieces());
+}
+
+TEST_F(HandheldProgramTest, APieceOverTheHandheldsLimitIsLeftOut)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    // Every piece is over this limit, so none is left to send.
+    Dialog()->m_nMaxPngBytes = 1;
+    Send();
+    PumpUntilSent();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"正しく送信できるデータがありませんでした。\n"
+                                                "ザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+    EXPECT_FALSE(DeviceHoldsPieces());
+    EXPECT_FALSE(TempHoldsPieces());
+}
+
+// The map data's folder gone by the time the user sends: what the user is
+// told depends on the drive it was on.
+struct MissingDataCase {
+    const char* driveKind;
+    const char* message;
+};
+
+class HandheldMissingDataTest : public HandheldProgramTest, public ::testing::WithParamInterface<MissingDataCase> {
+protected:
+    HandheldMissingDataTest() : HandheldProgramTest(std::make_unique<SampleProgramMachine>(GetParam().driveKind)) {}
+};
+
+TEST_P(HandheldMissingDataTest, IsToldAndNothingIsSent)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    const fs::path data = m_machine->CopyOf("BLR");
+    const fs::path moved = data.string() + ".away";
+    fs::rename(data, moved);
+    Send();
+    fs::rename(moved, data);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{GetParam().message});
+    EXPECT_FALSE(Dialog()->IsSending());
+    EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
+    EXPECT_FALSE(TempHoldsPieces());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drives, HandheldMissingDataTest,
+    ::testing::Values(
+        MissingDataCase{"fixed", "地図データがありません。終了します。\n"
+                                 "ザウルス側のＰＣリンクが実行中の場合は中断してください。"},
+        MissingDataCase{"cdrom", "ＣＤ－ＲＯＭが装着されていません。終了します。\n"
+                                 "ザウルス側のＰＣリンクが実行中の場合は中断してください。"}),
+    [](const ::testing::TestParamInfo<MissingDataCase>& info) { return std::string(info.param.driveKind); });
 
 } // namespace

@@ -98,6 +98,24 @@ protected:
                           source.top);
         return image;
     }
+    // The control's picture of the source, caption aside, in the page's
+    // map area: sampled where the picture is of one colour round a pixel.
+    void ExpectMapPrinted(const QImage& page, const CRect& source, const CRect& area) const
+    {
+        const QImage map = MapImage(source);
+        int samples = 0, matches = 0;
+        for (int y = 2; y < map.height() - 40; y += 5)
+            for (int x = 2; x < map.width() - 2; x += 5) {
+                if (!Uniform(map, x, y))
+                    continue;
+                const QPoint at(area.left + static_cast<int>((x + 0.5) * area.Width() / source.Width()),
+                                area.top + static_cast<int>((y + 0.5) * area.Height() / source.Height()));
+                ++samples;
+                matches += Near(page.pixel(at), map.pixel(x, y), 24) ? 1 : 0;
+            }
+        ASSERT_GT(samples, 500);
+        EXPECT_GT(matches, samples * 95 / 100) << SavedAs(page, "print-page");
+    }
     static QImage Miniature(QWidget* sheet)
     {
         QWidget* preview = sheet->findChild<QWidget*>("1100");
@@ -160,19 +178,7 @@ TEST_F(PrintTest, TheSheetPrintsTheMapAtItsScaleAndMarginsWithTitleCaptionAndSca
     EXPECT_NEAR(area.Width(), source.Width() * scale, 2);
     EXPECT_NEAR(area.Height(), source.Height() * scale, 2);
 
-    const QImage map = MapImage(source);
-    int samples = 0, matches = 0;
-    for (int y = 2; y < map.height() - 40; y += 5)
-        for (int x = 2; x < map.width() - 2; x += 5) {
-            if (!Uniform(map, x, y))
-                continue;
-            const QPoint at(area.left + static_cast<int>((x + 0.5) * area.Width() / source.Width()),
-                            area.top + static_cast<int>((y + 0.5) * area.Height() / source.Height()));
-            ++samples;
-            matches += Near(page.pixel(at), map.pixel(x, y), 24) ? 1 : 0;
-        }
-    ASSERT_GT(samples, 500);
-    EXPECT_GT(matches, samples * 95 / 100) << SavedAs(page, "print-page");
+    ExpectMapPrinted(page, source, area);
     EXPECT_GT(qGray(page.pixel(area.left - 5, area.CenterPoint().y)), 240) << "white margin";
 
     EXPECT_GT(DarkPixels(page, QRect(area.left, area.top - 100, area.Width() / 2, 100)), 100) << "the title";
@@ -316,6 +322,20 @@ TEST_F(PrintTest, AMapWindowWiderThanTheScreenPrintsInMoreThanFourBands)
     EXPECT_EQ(job.GetSource(), client);
     EXPECT_GT(job.m_dGroundWidth, 0) << "measured for a print without the sheet";
     EXPECT_TRUE(std::filesystem::exists(pdf));
+}
+
+// The framework's own print command prints the map through the same loop,
+// without the settings sheet.
+TEST_F(PrintTest, TheDirectPrintCommandPrintsTheMap)
+{
+    const std::string pdf = m_folder / "direct.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    m_view->SendMessage(WM_COMMAND, 57608);
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+    const QImage page = RenderedPage(pdf, m_folder / "direct");
+    ASSERT_FALSE(page.isNull());
+    ExpectMapPrinted(page, m_frame->m_printJob.GetSource(), m_frame->m_printJob.GetMapArea());
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "app/shell/mainframe.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
+#include "platform/win/hyperlinkclipboard.h"
 
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -131,6 +134,29 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     TypeKeyword("みなとみらい");
     ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
     EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+}
+
+// The copy command of a result's menu puts the place of the result it was
+// opened on on the clipboard as a hyperlink named after it.
+TEST_F(SearchDialogsTest, AResultsCopyIsItsPlaceAsAHyperlink)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    Click(CSearchResultDlg::IDC_SHOW_ONE);
+    IOverlayLayer* layer = Dialog()->GetResultList()->GetLayer();
+    layer->MoveFirst();
+    IOverlayObject* mark = layer->GetNext();
+    ASSERT_NE(mark, nullptr);
+    QGuiApplication::clipboard()->clear();
+    m_frame->SendMessage(WM_COMMAND, 32879);
+    EXPECT_FALSE(IsHyperlinkOnClipboard()) << "no result's menu opened yet";
+    ASSERT_NE(Dialog()->GetResultList()->GetMarkMenu(mark), nullptr);
+    m_frame->SendMessage(WM_COMMAND, 32879);
+    CHyperlinkData link;
+    ASSERT_TRUE(GetHyperlinkClipboard(link));
+    const CString name = Cp932Literal("みなとみらい").c_str();
+    EXPECT_EQ(link.m_strFriendlyName, name);
+    EXPECT_EQ(link.m_strLocation.Left(name.GetLength() + 1), name + ",");
 }
 
 // The program ends with the result window open: the window goes with the

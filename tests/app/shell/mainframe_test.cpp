@@ -5,9 +5,14 @@
 #include "startedprogram.h"
 
 #include "app/shell/kivdoc.h"
+#include "app/shell/searchbars.h"
+#include "platform/win/view.h"
 #include "platform/win/menu.h"
 #include "platform/win/statusbar.h"
 #include "platform/win/toolbar.h"
+
+#include <QtGui/QFontInfo>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +188,22 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     // As the frame settings send it before they save the bars: no text.
     frame->SendMessage(WM_USER + 1003, TRUE, 0);
     EXPECT_TRUE(bar->IsVisible());
+}
+
+TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    // "ＭＳ Ｐゴシック" of 10 points: 13 pixels on a screen of 96 pixels an inch.
+    const QString family = platform::gdi::SubstituteFaceName(Cp932Literal("ＭＳ Ｐゴシック").c_str());
+    for (CComboBox* combo : {&frame->m_wndSearchBar.m_itemCombo, &frame->m_wndSearchBar.m_keywordCombo,
+                             &frame->m_wndInfoBar.m_genreCombo}) {
+        const QFont font = combo->GetWidget()->font();
+        EXPECT_EQ(font.family(), family);
+        EXPECT_EQ(font.pixelSize(), 13);
+        EXPECT_FALSE(font.bold());
+    }
 }
 
 } // namespace

@@ -142,7 +142,11 @@ TEST(ProfileSection, RestoringMakesTheLocationMapAndPutsItBack)
         int shown;
         Calls expect;
     };
-    const Calls made = {"map 5 put BOOL:-1", "map 6 put BOOL:-1", "map 1 put BSTR:KIV900"};
+    // The control made and shown the area: its colours, the widest layer
+    // (the fake has none), its centre, the layer menu and title.
+    const Calls made = {"map 5 put BOOL:-1", "map 6 put BOOL:-1", "map 1 put BSTR:KIV900", "map 18 put I2:0",
+                        "map 3 get", "layers 1 get", "map 4 get", "map 31 call centre",
+                        "map 3 get", "layers 1 get", "map 3 get", "layers 1 get"};
     const auto with = [&](Calls more) {
         Calls calls = made;
         calls.insert(calls.end(), more.begin(), more.end());
@@ -174,12 +178,18 @@ TEST(ProfileSection, RestoringMakesTheLocationMapAndPutsItBack)
 
         CKivSubWindow& sub = frame->m_wndSubWindow;
         ASSERT_NE(sub.GetSafeHwnd(), 0u) << c.what;
-        EXPECT_EQ(FakeCalls(sub.m_map), c.expect) << c.what;
+        // The centre asked for is the middle of the control, whose size
+        // follows the window's menu bar as Qt lays it out.
+        Calls calls = FakeCalls(sub.m_map);
+        for (std::string& call : calls)
+            if (call.starts_with("map 31 call I4:") && call.ends_with(" I4& I4&"))
+                call = "map 31 call centre";
+        EXPECT_EQ(calls, c.expect) << c.what;
         EXPECT_EQ(sub.m_bLinked, c.linked) << c.what;
         EXPECT_EQ(sub.IsWindowVisible(), c.shown != 0) << c.what;
         CString title;
         sub.GetWindowText(title);
-        EXPECT_EQ(title, CString(platform::text::Cp932Literal("位置図")));
+        EXPECT_EQ(title, CString(platform::text::Cp932Literal(c.linked ? "位置図 [連動ﾓｰﾄﾞ] <>" : "位置図<>")));
         // At the top-left corner of the view, a square of half its height.
         CRect client;
         frame->GetActiveView()->GetClientRect(&client);

@@ -1,9 +1,11 @@
 #pragma once
 // A machine for the path tests: a registry whose drive table maps
-// C: (fixed) to a folder "disk", Q: to "cd" (CD-ROM), N: to "net" (remote,
-// kind written in mixed case), F: to "f" (kind given as fixed) and X: to a
-// kind that does not exist; the hive file is spelled out in its text form.
+// C: (fixed) to a folder "disk", Q: to "cd" (CD-ROM, labelled "VS20_30_X"),
+// N: to "net" (remote, kind written in mixed case, labelled in CP932), F: to
+// "f" (kind given as fixed) and X: to a kind that does not exist; the hive
+// file is spelled out in its text form.
 
+#include "platform/text/cp932.h"
 #include "support/tempfolder.h"
 
 class DriveTableTest : public ::testing::Test {
@@ -17,6 +19,8 @@ protected:
                                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
                                   "\"C:\"=\"" + root + "/disk\"\r\n"
                                   "\"Q:\"=\"cdrom|" + root + "/cd/\"\r\n"
+                                  "\"Q:label\"=\"VS20_30_X\"\r\n"
+                                  "\"N:label\"=\"" + platform::text::Utf8ToCp932("地図ab") + "\"\r\n"
                                   "\"N:\"=\"Remote|" + root + "/net\"\r\n"
                                   "\"F:\"=\"fixed|" + root + "/f\"\r\n"
                                   "\"X:\"=\"floppy|" + root + "/x\"\r\n");

@@ -164,6 +164,32 @@ TEST_F(NativePathTest, DriveKindsComeFromTheTable)
         EXPECT_EQ(GetDriveType(c.root), c.kind) << (c.root ? c.root : "(null)");
 }
 
+TEST_F(NativePathTest, VolumeLabelsComeFromTheTable)
+{
+    const std::string map = platform::text::Utf8ToCp932("地図ab");
+    const std::string half = platform::text::Utf8ToCp932("地");
+    struct Case {
+        const char* root;
+        DWORD size;
+        BOOL result;
+        std::string label;
+    };
+    const Case cases[] = {
+        {"Q:\\", 129, TRUE, "VS20_30_X"},
+        {"q:", 4, TRUE, "VS2"},
+        {"N:\\", 129, TRUE, map},
+        {"N:\\", 4, TRUE, half},  // a character is never cut in two
+        {"C:\\", 129, TRUE, ""},  // mapped, without a label
+        {"Z:\\", 129, FALSE, ""},
+    };
+    for (const Case& c : cases) {
+        char label[129] = "untouched";
+        EXPECT_EQ(GetVolumeInformation(c.root, label, c.size), c.result) << c.root;
+        if (c.result)
+            EXPECT_EQ(std::string(label), c.label) << c.root << " " << c.size;
+    }
+}
+
 TEST_F(NativePathTest, AttributesAndFreeSpace)
 {
     m_machine.Write("disk/readonly.txt", "r");

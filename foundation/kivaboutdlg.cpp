@@ -6,8 +6,6 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-namespace control98 {
-
 CKivAboutDlg::CKivAboutDlg(UINT nIDTemplate, UINT nIDName, CWnd* pParent)
     : CDialog(nIDTemplate, pParent), m_nIDName(nIDName)
 {
@@ -27,5 +25,3 @@ BOOL CKivAboutDlg::BuildTemplate(UINT, QWidget* pDialog)
     layout->addWidget(ok, 0, Qt::AlignRight);
     return TRUE;
 }
-
-} // namespace control98

@@ -1,11 +1,10 @@
 #pragma once
-// The about box of the module's controls (their AboutBox method): the
-// control's name from the module's string table, its version, and OK.
+// The about box of the map controls of both editions (their AboutBox
+// method): the control's name from the module's string table, its version,
+// and OK.
 // Run modally by the control on the user-interface thread.
 
 #include "platform/win/dialog.h"
-
-namespace control98 {
 
 class CKivAboutDlg : public CDialog {
 public:
@@ -18,5 +17,3 @@ protected:
 private:
     UINT m_nIDName;
 };
-
-} // namespace control98

@@ -1,0 +1,94 @@
+// The view's copy of the selected map area: the picture of the map with
+// the program's marks and the caption, as a device-independent bitmap in
+// the map's palette, and the text naming its corners and its size. On the
+// desktop the old platform's DIB and bitmap are one image, beside the text.
+
+#include "kivview.h"
+
+#include "kivapp.h"
+#include "kivdoc.h"
+#include "mainframe.h"
+
+#include "app/overlays/mapcaption.h"
+#include "app/overlays/memorybitmap.h"
+#include "foundation/kivbookshelf.h"
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/dc.h"
+#include "platform/text/cp932.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/globalmemory.h"
+
+#include <QtGui/QImage>
+
+#include <cstring>
+#include <memory>
+
+void CKivView::CopyMapToClipboard()
+{
+    CKivMapEx& map = GetDocument()->m_map;
+    CRect rect;
+    GetSelectionRect(rect);
+    rect.NormalizeRect();
+    if (map.GetAreaCode().IsEmpty() || rect.IsRectEmpty())
+        return;
+    CDC* pWindowDC = map.GetDC();
+    if (!pWindowDC)
+        return;
+    // The map and the marks are drawn at their window points on a picture
+    // of the window, and the selection is taken from it.
+    CRect client;
+    map.GetClientRect(&client);
+    QImage window(client.Width(), client.Height(), QImage::Format_RGB32);
+    window.fill(Qt::white);
+    {
+        // The control leaves the context it drew on as it likes.
+        CDC mapPicture(&window);
+        map.GetMapImage(static_cast<LONG>(mapPicture.GetSafeHdc()), rect.left, rect.top, rect.Width(), rect.Height(),
+                        rect.left, rect.top);
+    }
+    CDC windowPicture(&window);
+    windowPicture.IntersectClipRect(&rect);
+    DrawOverlays(&windowPicture);
+
+    CDC memDC;
+    const std::unique_ptr<CBitmap> bitmap(m_memoryBitmap.Create(pWindowDC, &memDC, rect));
+    HGLOBAL dib = 0;
+    if (bitmap) {
+        memDC.BitBlt(0, 0, rect.Width(), rect.Height(), &windowPicture, rect.left, rect.top, SRCCOPY);
+        DrawMapCaption(&memDC, rect, 0, 8, 0);
+        const CKivApp* app = GetKivApp();
+        CPalette* palette = app && app->m_pBookShelf ? MapPalette(*app->m_pBookShelf, map.GetPaletteID()) : nullptr;
+        dib = m_memoryBitmap.BitmapToDib(&memDC, bitmap.get(), rect, palette, 0, FALSE);
+    }
+    if (OpenClipboard()) {
+        EmptyClipboard();
+        if (dib && !SetClipboardData(CF_DIB, dib))
+            GlobalFree(dib);
+        CopyAreaText();
+        CloseClipboard();
+    } else if (dib) {
+        GlobalFree(dib);
+    }
+    map.ReleaseDC(pWindowDC);
+}
+
+void CKivView::CopyAreaText()
+{
+    const CKivMapEx& map = GetDocument()->m_map;
+    CString text;
+    text.Format(platform::text::Cp932Literal("左上 %s\n右下 %s\n%s").c_str(),
+                FormatLatLongLines(m_nSelLatitude1, m_nSelLongitude1).GetString(),
+                FormatLatLongLines(m_nSelLatitude2, m_nSelLongitude2).GetString(),
+                FormatDistanceXY(map, m_nSelLatitude1, m_nSelLongitude1, m_nSelLatitude2, m_nSelLongitude2).GetString());
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<size_t>(text.GetLength()) + 16);
+    void* memory = block ? GlobalLock(block) : nullptr;
+    if (!memory) {
+        if (block)
+            GlobalFree(block);
+        return;
+    }
+    std::memcpy(memory, text.GetString(), static_cast<size_t>(text.GetLength()));
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_TEXT, block))
+        GlobalFree(block);
+}

@@ -1,0 +1,182 @@
+#include "mapmark.h"
+
+#include "platform/gdi/boldfontscope.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/rgn.h"
+#include "platform/win/wnd.h"
+
+namespace vstrnct2 {
+
+namespace {
+constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
+constexpr int kLeaderDotRadius = 3;
+constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+} // namespace
+
+CMapMark::CMapMark(const CLatLong& position, const CString& text, const CIconRecord* icon)
+    : m_point(position, text), m_labelPosition(m_point.m_position)
+{
+    if (icon)
+        m_pIcon = std::make_unique<CMapIconMark>(position, icon);
+}
+
+void CMapMark::SetSelected(BOOL selected)
+{
+    CMapGraphic::SetSelected(selected);
+    if (m_pIcon)
+        m_pIcon->SetSelected(selected);
+}
+
+void CMapMark::SetLabelPosition(BOOL displaced, const CLatLong& position)
+{
+    m_bDisplaced = displaced;
+    m_labelPosition = Folded(displaced ? position : m_point.m_position);
+}
+
+BOOL CMapMark::GetLabelPosition(CLatLong* out) const
+{
+    if (out)
+        *out = m_labelPosition;
+    return m_bDisplaced;
+}
+
+void CMapMark::SetIconMark(const CIconRecord* icon)
+{
+    if (!icon)
+        m_pIcon.reset();
+    else if (m_pIcon)
+        m_pIcon->SetIcon(icon);
+    else
+        m_pIcon = std::make_unique<CMapIconMark>(m_point.m_position, icon);
+}
+
+POINT CMapMark::GetIconAnchor(POINT anchor) const
+{
+    const int halfWidth = m_pIcon ? m_pIcon->GetHalfWidth() : 16;
+    return POINT{m_nAlignment == 0 ? anchor.x - halfWidth : anchor.x + halfWidth, anchor.y};
+}
+
+POINT CMapMark::GetLabelPoint(const CKivProjection* projection, const CMapCoord* mapper) const
+{
+    if (m_bDisplaced)
+        return LatLongToWindow(m_labelPosition, projection, mapper);
+    const POINT point = GetWindowPoint(projection, mapper);
+    return m_pIcon ? GetIconAnchor(point) : point;
+}
+
+CRect CMapMark::GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY)
+{
+    if (!ShowsText() || !pDC)
+        return CRect(0, 0, 0, 0);
+    CSize text;
+    {
+        const CBoldFontScope bold(pDC, m_bBold || IsSelected());
+        text = pDC->GetTextExtent(m_point.m_strText);
+    }
+    const LONG width = text.cx + 2 * marginX;
+    const LONG halfHeight = (text.cy + 2 * marginY) / 2;
+    if (m_nAlignment == 0)
+        return CRect(anchor.x - width, anchor.y - halfHeight, anchor.x, anchor.y + halfHeight);
+    return CRect(anchor.x, anchor.y - halfHeight, anchor.x + width, anchor.y + halfHeight);
+}
+
+void CMapMark::GetRegion(CDC* pDC, POINT anchor, CRgn* region)
+{
+    const CRect bounds = GetBounds(pDC, anchor, 0, 0);
+    if (region && !bounds.IsRectEmpty())
+        region->CreateRectRgnIndirect(&bounds);
+}
+
+COLORREF CMapMark::GetDrawnTextColor() const { return IsSelected() ? GetSelectionColor() : GetTextColor(); }
+
+void CMapMark::DrawAt(CDC* pDC, POINT anchor)
+{
+    if (!pDC || !ShowsText())
+        return;
+    const CSize margin = GetTextMargin();
+    CRect rect = GetBounds(pDC, anchor, margin.cx, margin.cy);
+    const CBoldFontScope bold(pDC, m_bBold || IsSelected());
+    const COLORREF oldColor = pDC->SetTextColor(GetDrawnTextColor());
+    pDC->DrawText(m_point.m_strText, &rect, kTextFormat);
+    pDC->SetTextColor(oldColor);
+}
+
+void CMapMark::DrawLeader(CDC* pDC, POINT from, POINT to)
+{
+    CPen line(PS_SOLID, 2, kLeaderColor);
+    CPen* const oldPen = pDC->SelectObject(&line);
+    pDC->MoveTo(from.x, from.y);
+    pDC->LineTo(to.x, to.y);
+    CPen outline(PS_SOLID, 1, kLeaderColor);
+    CBrush fill(kLeaderColor);
+    pDC->SelectObject(&outline);
+    CBrush* const oldBrush = pDC->SelectObject(&fill);
+    for (const POINT end : {from, to})
+        pDC->Ellipse(end.x - kLeaderDotRadius, end.y - kLeaderDotRadius, end.x + kLeaderDotRadius,
+                     end.y + kLeaderDotRadius);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
+}
+
+CRect CMapMark::LeaderRect(POINT from, POINT to)
+{
+    CRect rect(from, to);
+    rect.NormalizeRect();
+    // Grown to hold the dots and the line's width, so that nothing of a
+    // leader stays behind when it goes.
+    rect.InflateRect(kLeaderDotRadius + 1, kLeaderDotRadius + 1);
+    return rect;
+}
+
+void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    if (!pDC)
+        return;
+    const POINT label = GetLabelPoint(projection, mapper);
+    if (m_bDisplaced && ShowsText())
+        DrawLeader(pDC, GetWindowPoint(projection, mapper), label);
+    if (m_pIcon)
+        m_pIcon->Draw(pDC, projection, mapper);
+    DrawAt(pDC, label);
+}
+
+void CMapMark::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    if (!pWnd)
+        return;
+    if (ShowsText()) {
+        const POINT label = GetLabelPoint(projection, mapper);
+        CDC* const pDC = pWnd->GetDC();
+        const CRect text = GetBounds(pDC, label, 2, 2);
+        pWnd->ReleaseDC(pDC);
+        pWnd->InvalidateRect(&text, FALSE);
+        if (m_bDisplaced) {
+            const CRect leader = LeaderRect(GetWindowPoint(projection, mapper), label);
+            pWnd->InvalidateRect(&leader, FALSE);
+        }
+    }
+    if (m_pIcon)
+        m_pIcon->Invalidate(pWnd, projection, mapper);
+}
+
+BOOL CMapMark::HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    const CSize margin = GetTextMargin();
+    if (GetBounds(pDC, GetLabelPoint(projection, mapper), margin.cx, margin.cy).PtInRect(point))
+        return TRUE;
+    return m_pIcon ? m_pIcon->HitTestPointDC(point, pDC, projection, mapper) : FALSE;
+}
+
+BOOL CMapMark::HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+{
+    if (!rect)
+        return FALSE;
+    const CSize margin = GetTextMargin();
+    CRect common;
+    if (common.IntersectRect(GetBounds(pDC, GetLabelPoint(projection, mapper), margin.cx, margin.cy), *rect))
+        return TRUE;
+    return m_pIcon ? m_pIcon->HitTestRectDC(rect, pDC, projection, mapper) : FALSE;
+}
+
+} // namespace vstrnct2

@@ -1,0 +1,102 @@
+#pragma once
+// A text label at a position (CMapPoint holds the position, the text and
+// the host's data string), with an optional icon at the same position and
+// an optional displaced label position joined to the point by a red leader
+// line. Texts are CP932 and drawn in the context's font; a selected or bold
+// label is drawn bold.
+// Owned by its list; user-interface thread only.
+
+#include "mapiconmark.h"
+#include "mapobject.h"
+
+#include "platform/core/cstring.h"
+
+#include <memory>
+
+namespace vstrnct2 {
+
+// The position value of a label; the longitude is folded when set.
+class CMapPoint {
+public:
+    CMapPoint(const CLatLong& position, const CString& text) : m_position(Folded(position)), m_strText(text) {}
+
+    CLatLong m_position;
+    CString m_strText;
+    CString m_strData;
+};
+
+class CMapMark : public CMapGraphic {
+public:
+    // With an icon handle pointer the label gets an icon at its position.
+    CMapMark(const CLatLong& position, const CString& text, const CIconRecord* icon);
+
+    // Passed on to the icon.
+    void SetSelected(BOOL selected) override;
+    // The leader when displaced, the icon, then the text at the label point.
+    void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    // The text (margins 2) and the leader's rectangle, then the icon's.
+    void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
+    // The text at the label point first, then the icon.
+    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
+                       const CMapCoord* mapper) override;
+    void SetHidden(BOOL hidden) override { m_bHidden = hidden; }
+
+    const CLatLong& GetPosition() const override { return m_point.m_position; }
+    void SetPosition(const CLatLong& position) override { m_point.m_position = Folded(position); }
+    // The text's rectangle beside the anchor (left of it for alignment 0,
+    // right of it otherwise), its height centred on the anchor; empty for a
+    // hidden or empty text.
+    CRect GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY) override;
+    void GetRegion(CDC* pDC, POINT anchor, CRgn* region) override;
+    // The text centred in its rectangle.
+    void DrawAt(CDC* pDC, POINT anchor) override;
+
+    // The anchor moved sideways by the icon's half width.
+    POINT GetIconAnchor(POINT anchor) const;
+    // Where the text stands: the displaced label position, or the window
+    // point (beside the icon when there is one).
+    virtual POINT GetLabelPoint(const CKivProjection* projection, const CMapCoord* mapper) const;
+
+    // Displaced: the label stands at the position given; else the label
+    // position follows the point.
+    void SetLabelPosition(BOOL displaced, const CLatLong& position);
+    // The displaced flag; copies the label position when asked.
+    BOOL GetLabelPosition(CLatLong* out) const;
+    // A null icon removes it.
+    void SetIconMark(const CIconRecord* icon);
+    CMapIconMark* GetIconMark() const { return m_pIcon.get(); }
+
+    const CString& GetText() const { return m_point.m_strText; }
+    void SetText(const CString& text) { m_point.m_strText = text; }
+    const CString& GetData() const { return m_point.m_strData; }
+    void SetData(const CString& data) { m_point.m_strData = data; }
+    // 0 puts the text left of its anchor, 1 right of it.
+    UINT GetAlignment() const { return m_nAlignment; }
+    void SetAlignment(UINT alignment) { m_nAlignment = alignment; }
+    BOOL IsBold() const { return m_bBold; }
+    void SetBold(BOOL bold) { m_bBold = bold; }
+    BOOL IsHidden() const { return m_bHidden; }
+
+protected:
+    bool ShowsText() const { return !m_bHidden && !m_point.m_strText.IsEmpty(); }
+    bool IsDisplaced() const { return m_bDisplaced != FALSE; }
+    // The margins of the text rectangle for hit tests and drawing.
+    virtual CSize GetTextMargin() const { return CSize(0, 0); }
+    virtual COLORREF GetDrawnTextColor() const;
+    // The red line from the point to the label point with a dot at each end,
+    // and the rectangle between them.
+    static void DrawLeader(CDC* pDC, POINT from, POINT to);
+    static CRect LeaderRect(POINT from, POINT to);
+
+private:
+    std::unique_ptr<CMapIconMark> m_pIcon;
+    CMapPoint m_point;
+    UINT m_nAlignment = 1;
+    BOOL m_bDisplaced = FALSE;
+    BOOL m_bBold = FALSE;
+    CLatLong m_labelPosition;
+    BOOL m_bHidden = FALSE;
+};
+
+} // namespace vstrnct2

@@ -1,0 +1,122 @@
+#pragma once
+// The root of everything the second-edition control draws over the map:
+// labels, icons (CMapGraphic and its family), the host's figures
+// (CUserFigure and its family) and the list entries that wrap them
+// (CKivOverlayRef). Every object keeps latitudes and longitudes only and
+// recomputes its window point on each call from the current layer's
+// projection and the view's mapper, so scrolling and zooming never touch
+// an object.
+// Owned by the list that holds it; user-interface thread only.
+
+#include "foundation/latlong.h"
+
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+
+class CDC;
+class CKivProjection;
+class CRgn;
+class CWnd;
+
+namespace vstrnct2 {
+
+class CDrawStyle;
+class CMapCoord;
+
+class CMapObject : public CObject {
+public:
+    CMapObject(const CMapObject&) = delete;
+    CMapObject& operator=(const CMapObject&) = delete;
+
+    // A disabled object is neither drawn nor hit by the lists.
+    virtual BOOL IsEnabled() const { return m_bEnabled; }
+    virtual void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
+    virtual BOOL IsSelected() const { return m_bSelected; }
+    virtual void SetSelected(BOOL selected) { m_bSelected = selected; }
+
+    virtual void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) = 0;
+    // Invalidates, without erasing, what Draw covers.
+    virtual void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) = 0;
+    // The DC tests through a context of the window (texts are measured in
+    // the window's font).
+    BOOL HitTestPoint(POINT point, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
+    BOOL HitTestRect(const RECT* rect, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
+    virtual BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection,
+                                const CMapCoord* mapper) = 0;
+    virtual BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
+                               const CMapCoord* mapper) = 0;
+    // Whether the point lies within the tolerance (pixels) of what is drawn.
+    virtual BOOL HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
+                         int tolerance);
+
+    // What the lists pass on: a text list's hidden state (labels hide their
+    // text, keeping their icons) and the figure list's style for figures
+    // without one of their own. Objects without text or style ignore them.
+    virtual void SetHidden(BOOL) {}
+    virtual void LendStyle(const CDrawStyle*) {}
+
+    COLORREF GetSelectionColor() const { return m_crSelection; }
+    void SetSelectionColor(COLORREF color) { m_crSelection = color; }
+
+protected:
+    CMapObject() = default;
+
+private:
+    BOOL m_bEnabled = TRUE;
+    BOOL m_bSelected = FALSE;
+    COLORREF m_crSelection = RGB(255, 0, 0);
+};
+
+// Longitudes are kept within -180..180.
+double FoldLongitude(double longitude);
+CLatLong Folded(const CLatLong& position);
+// A position in window pixels: through the projection to plane metres, the
+// mapper to the sheet and then to whole pixels. (0, 0) without a
+// projection or mapper.
+POINT LatLongToWindow(const CLatLong& position, const CKivProjection* projection, const CMapCoord* mapper);
+// The way back, longitude folded.
+CLatLong WindowToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper);
+// A window coordinate as the drawing functions take it: -32768..32767.
+POINT ClampToDrawable(POINT point);
+
+// An object at one position whose screen form is given around an anchor
+// point in window pixels.
+class CMapGraphic : public CMapObject {
+public:
+    // DrawAt at the window point.
+    void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    // The region of GetRegion at the window point.
+    void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
+    // The bounds (margins 0) at the window point.
+    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
+                       const CMapCoord* mapper) override;
+    // The point test; the tolerance is not used.
+    BOOL HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
+                 int tolerance) override;
+
+    virtual const CLatLong& GetPosition() const = 0;
+    // Stores the position with its longitude folded.
+    virtual void SetPosition(const CLatLong& position) = 0;
+    // Degrees, 0 east, counted anticlockwise.
+    virtual double GetDirection() const { return m_dDirection; }
+    virtual void SetDirection(double direction) { m_dDirection = direction; }
+    virtual POINT GetWindowPoint(const CKivProjection* projection, const CMapCoord* mapper) const;
+    virtual CRect GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY) = 0;
+    // The bounds at the anchor as a region; the region is left unmade when
+    // the bounds are empty.
+    virtual void GetRegion(CDC* pDC, POINT anchor, CRgn* region) = 0;
+    virtual void DrawAt(CDC* pDC, POINT anchor) = 0;
+
+    COLORREF GetTextColor() const { return m_crText; }
+    void SetTextColor(COLORREF color) { m_crText = color; }
+
+protected:
+    CMapGraphic() = default;
+
+private:
+    double m_dDirection = 0.0;
+    COLORREF m_crText = RGB(0, 0, 0);
+};
+
+} // namespace vstrnct2

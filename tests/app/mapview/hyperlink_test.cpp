@@ -1,0 +1,334 @@
+// Copying the map and places, and hyperlinks to places, in the program on
+// the sample atlas with the real map control: the copied selection against
+// the map's own pixels, a place's hyperlink against bytes written out here,
+// navigation to a linked place (from this process and handed over by a
+// second start), the paste of a link, and the opening of links.
+
+#include "sampleprogramtest.h"
+
+#include "app/overlays/mapshape.h"
+#include "app/shell/mainframe.h"
+#include "foundation/environsettings.h"
+#include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
+#include "platform/win/hyperlinkclipboard.h"
+#include "platform/win/messagebox.h"
+#include "support/imagecheck.h"
+#include "support/sampleatlas.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QMimeData>
+#include <QtCore/QProcess>
+#include <QtGui/QClipboard>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932Literal;
+
+constexpr QRgb kLinkMagenta = qRgb(255, 0, 255);
+// The Imperial Palace's East Gardens as a location names it, at 1:600,000.
+constexpr char kGardensPlace[] = "KIV900,600000, 35/41/18.60,139/45/23.40";
+
+QString Utf8(const CString& cp932) { return QString::fromStdString(platform::text::Cp932ToUtf8(cp932.view())); }
+
+std::string Counted(const std::string& utf8)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>((utf8.size() >> (8 * i)) & 0xFF));
+    return bytes + utf8;
+}
+
+class HyperlinkProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        CEnvironSettings environment(AppIniFile());
+        environment.SetFriendlyName(Cp932Literal("東京駅").c_str());
+        environment.SetHlinkMapTitle(Cp932Literal("リンク").c_str());
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return m_answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        SetFileDialogAnswerer(nullptr);
+    }
+
+    CKivView* View() const { return dynamic_cast<CKivView*>(m_frame->GetActiveView()); }
+    void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
+    // The map and its marks as the window shows them.
+    QImage Shown() const
+    {
+        View()->InvalidateAll(FALSE);
+        Map().UpdateWindow();
+        return Map().GetBackingImage()->copy();
+    }
+    // The point mark at Tokyo Station, then the copy command.
+    void SetMarkAndCopy() const
+    {
+        const CLatLong place(kTokyoStation.latitude, kTokyoStation.longitude);
+        m_doc->SetMarkPosition(TRUE, &place);
+        Command(ID_EDIT_COPY);
+    }
+    // The centre of the map, in milliseconds of arc (x the latitude).
+    POINT Centre() const
+    {
+        CRect client;
+        Map().GetClientRect(&client);
+        return GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+    }
+
+    ProgramRun m_run;
+    std::vector<std::string> m_boxes;
+    int m_answer = IDOK;
+};
+
+// A band dragged from south-east to north-west and copied: the image is the
+// map's pixels of the rectangle with the view's marks (the caption aside,
+// at the bottom), and the text names the north-west corner first.
+TEST_F(HyperlinkProgramTest, ACopiedSelectionIsTheMapsPixelsWithTheMarksAndItsCorners)
+{
+    CKivView* view = View();
+    const POINT marked = GroundAt(POINT{180, 120});
+    view->m_bViewMark = TRUE;
+    view->m_nMarkLatitude = marked.x;
+    view->m_nMarkLongitude = marked.y;
+    // The picture without the band, which is no mark of the map.
+    const QImage shown = Shown();
+    view->SendMessage(WM_COMMAND, 32791);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(300, 240));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(200, 160));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(100, 80));
+    CRect selected;
+    view->GetSelectionRect(selected);
+    ASSERT_FALSE(selected.IsRectEmpty());
+
+    QGuiApplication::clipboard()->clear();
+    SetMarkAndCopy();
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), QSize(selected.Width(), selected.Height()));
+    const QImage expected = shown.copy(selected.left, selected.top, selected.Width(), selected.Height() / 2);
+    EXPECT_TRUE(copied.copy(0, 0, selected.Width(), selected.Height() / 2) == expected)
+        << SavedAs(copied, "copied-selection") << " " << SavedAs(expected, "shown-selection");
+    EXPECT_GT(CountOf(expected, qRgb(0, 0, 255)), 0) << "the view's mark lies in the copied part";
+
+    const POINT northWest = GroundAt(POINT{selected.left, selected.top});
+    const POINT southEast = GroundAt(POINT{selected.right, selected.bottom});
+    CString text;
+    text.Format(Cp932Literal("左上 %s\n右下 %s\n%s").c_str(),
+                CKivView::FormatLatLongLines(northWest.x, northWest.y).GetString(),
+                CKivView::FormatLatLongLines(southEast.x, southEast.y).GetString(),
+                CKivView::FormatDistanceXY(Map(), northWest.x, northWest.y, southEast.x, southEast.y).GetString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), Utf8(text));
+    EXPECT_FALSE(IsHyperlinkOnClipboard()) << "the selection goes before the marked point";
+}
+
+// With the point mark set and no selection, the copy is the marked place as
+// a hyperlink: the program's document beside the program, the location of
+// the place (no title for the point mark) and the friendly name.
+TEST_F(HyperlinkProgramTest, WithAPointMarkTheCopyIsItsPlaceAsAHyperlink)
+{
+    QGuiApplication::clipboard()->clear();
+    SetMarkAndCopy();
+    const std::string target = QCoreApplication::applicationDirPath().toStdString() + "/Kiv.rdd";
+    const std::string expected = Counted(target) + Counted(",KIV900,150000, 35/40/52.45,139/46/ 1.65") +
+                                 Counted("\xE6\x9D\xB1\xE4\xBA\xAC\xE9\xA7\x85");
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data("application/x-kiv-hyperlink").toStdString(), expected);
+    EXPECT_EQ(data->data("text/uri-list").toStdString(),
+              "file://" + target + "#%2CKIV900%2C150000%2C%2035%2F40%2F52.45%2C139%2F46%2F%201.65\r\n");
+}
+
+// Another program's link shows its area, layer and place with the magenta
+// mark, titled "hlinkmaptitle" when the location has no title; a location
+// that names no place changes nothing.
+TEST_F(HyperlinkProgramTest, NavigationShowsTheLinkedPlaceAndItsMark)
+{
+    ASSERT_EQ(CountOf(Shown(), kLinkMagenta), 0);
+    const POINT before = Centre();
+    for (const char* damaged : {"", ",KIV900,abc, 35/41/18.60,139/45/23.40", ",NOAREA,600000, 35/41/18.60,139/45/23.40",
+                                ",KIV900,600000,north,139/45/23.40"}) {
+        EXPECT_FALSE(m_doc->NavigateToLocation(damaged)) << damaged;
+        EXPECT_EQ(Map().GetLayerScale(), 150000);
+        EXPECT_EQ(Centre().y, before.y);
+        EXPECT_EQ(m_doc->m_pLinkTarget, nullptr);
+    }
+    EXPECT_EQ(CountOf(Shown(), kLinkMagenta), 0);
+
+    m_doc->Navigate(CString(",") + kGardensPlace);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    const POINT gardens{Msec(35 + 41 / 60.0 + 18.6 / 3600), Msec(139 + 45 / 60.0 + 23.4 / 3600)};
+    const POINT centre = Centre();
+    EXPECT_LE(std::abs(PixelOf(gardens).x - PixelOf(centre).x), 1);
+    EXPECT_LE(std::abs(PixelOf(gardens).y - PixelOf(centre).y), 1);
+    ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+    EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("リンク").c_str()));
+    const QRect mark = BoundsOf(Shown(), kLinkMagenta);
+    EXPECT_FALSE(mark.isEmpty());
+    EXPECT_LE(std::abs(mark.left() - (PixelOf(gardens).x + 12)), 2) << "beside the place";
+}
+
+TEST_F(HyperlinkProgramTest, APasteNeedsThePointMarkAndAsksForThePointFile)
+{
+    SetHyperlinkClipboard({"/srv/pages/index.html", "top", Cp932Literal("案内").c_str()});
+    Command(32790);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"先に地図上での場所を指定してください"});
+    m_boxes.clear();
+    const CLatLong place(kTokyoStation.latitude, kTokyoStation.longitude);
+    m_doc->SetMarkPosition(TRUE, &place);
+    m_answer = IDCANCEL;
+    Command(32790);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"このポイントを保存するポイント登録ファイルを指定してください"});
+    EXPECT_FALSE(m_frame->m_pPointRegisterDlg->GetSafeHwnd()) << "cancelled";
+    QGuiApplication::clipboard()->clear();
+    m_boxes.clear();
+    Command(32790);
+    EXPECT_TRUE(m_boxes.empty()) << "nothing to paste";
+}
+
+// Takes the URLs the desktop hands it.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls;
+public slots:
+    void open(const QUrl& url) { m_urls << url; }
+};
+
+// A web page goes to the desktop's handler; without one the user chooses
+// the browser ("ブラウザ選択"), which is started on the URL, or chooses
+// none and nothing opens; "Kiv.rdd" is a place in the program itself.
+TEST_F(HyperlinkProgramTest, OpeningLinks)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("http", &catcher, "open");
+    m_doc->OpenHyperlink("http://example.org/page.html", "");
+    QDesktopServices::unsetUrlHandler("http");
+    ASSERT_EQ(catcher.m_urls.size(), 1);
+    EXPECT_EQ(catcher.m_urls[0].toString(), "http://example.org/page.html");
+
+    std::vector<CString> titles;
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString&) {
+        titles.push_back(request.title);
+        return IDCANCEL;
+    });
+    m_doc->OpenHyperlink("http://example.org/none.html", "");
+    EXPECT_EQ(titles, std::vector<CString>{Cp932Literal("ブラウザ選択").c_str()});
+    EXPECT_EQ(m_doc->m_strBrowser, CString());
+
+    const TempFolder folder;
+    const std::filesystem::path browser = folder.Path() / "browser";
+    const std::filesystem::path opened = folder.Path() / "opened";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '"
+                           << opened.string() << ".part' '" << opened.string() << "'\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+        path = browser.c_str();
+        return IDOK;
+    });
+    m_doc->OpenHyperlink("http://example.org/chosen.html", "");
+    ASSERT_TRUE(wintest::PumpUntil([&] { return std::filesystem::exists(opened); }));
+    std::ifstream file(opened);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "http://example.org/chosen.html");
+    EXPECT_EQ(m_doc->m_strBrowser, CString(browser.c_str()));
+
+    m_doc->OpenHyperlink("/elsewhere/KIV.RDD", CString(Cp932Literal("庭園").c_str()) + "," + kGardensPlace);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+    EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("庭園").c_str()));
+}
+
+// The program as a process of its own, ended if the test leaves it running.
+class SecondStart {
+public:
+    explicit SecondStart(const QString& argument)
+    {
+        m_process.setProgram(QStringLiteral(KIV_PROGRAM));
+        m_process.setArguments({argument});
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start();
+    }
+    ~SecondStart()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // Serving this process's windows meanwhile; starting under the memory
+    // checks takes long, the bound only keeps a broken test from hanging.
+    bool Ended() { return wintest::PumpUntil([this] { return m_process.state() == QProcess::NotRunning; }, 60000); }
+    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+
+private:
+    QProcess m_process;
+};
+
+// A second start for a link hands it to the running program and ends; the
+// first shows the place of another layer with the mark titled
+// "hlinkmaptitle". A location that names no place changes nothing.
+TEST_F(HyperlinkProgramTest, ASecondStartHandsItsLinkToTheRunningProgram)
+{
+    const QString document = QCoreApplication::applicationDirPath() + "/Kiv.rdd";
+    const POINT before = Centre();
+    {
+        SecondStart damaged(document + "#,KIV900,600000,north,139/45/23.40");
+        ASSERT_TRUE(damaged.Ended());
+        EXPECT_EQ(damaged.ExitCode(), 0);
+    }
+    EXPECT_EQ(Map().GetLayerScale(), 150000);
+    EXPECT_EQ(Centre().y, before.y);
+    EXPECT_EQ(m_doc->m_pLinkTarget, nullptr);
+
+    SecondStart second(document + "#," + kGardensPlace);
+    ASSERT_TRUE(second.Ended());
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    const POINT gardens{Msec(35 + 41 / 60.0 + 18.6 / 3600), Msec(139 + 45 / 60.0 + 23.4 / 3600)};
+    EXPECT_LE(std::abs(PixelOf(gardens).x - PixelOf(Centre()).x), 1);
+    ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+    EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("リンク").c_str()));
+    EXPECT_GT(CountOf(Shown(), kLinkMagenta), 0);
+}
+
+// Started for a link with no program running, the program shows the place
+// once its map is ready, its frame shown and active.
+TEST_F(SampleProgramTest, AStartForALinkShowsThePlaceOnceTheMapIsReady)
+{
+    const std::string document = QCoreApplication::applicationDirPath().toStdString() + "/Kiv.rdd";
+    ProgramRun run({CString((document + "#" + Cp932Literal("庭園") + "," + kGardensPlace).c_str())});
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(m_doc->GetPathName(), CString()) << "no file opened";
+    EXPECT_TRUE(m_doc->m_bFirstNavigation);
+    EXPECT_FALSE(m_doc->OnIdle());
+    EXPECT_FALSE(m_doc->m_bFirstNavigation);
+    EXPECT_EQ(Map().GetLayerScale(), 600000);
+    ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+    EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("庭園").c_str()));
+    EXPECT_TRUE(m_frame->IsWindowVisible());
+}
+
+} // namespace
+
+#include "hyperlink_test.moc"

@@ -1,0 +1,317 @@
+// The location map ("位置図") of the program on the sample atlas: its own
+// map control at a wider layer with the main map's outline drawn on it,
+// the drag of that outline, linked mode both ways, and what the next start
+// brings back.
+
+#include "sampleprogramtest.h"
+
+#include "app/points/placehistory.h"
+#include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+#include "platform/win/cmdtarget.h"
+#include "support/imagecheck.h"
+
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace programtest;
+using platform::text::Cp932Literal;
+
+constexpr UINT kShowSubWindow = 32799;
+constexpr UINT kLinked = 32784;
+constexpr QRgb kOutlineRed = 0xFFFF0000;
+
+struct CheckProbe : CCmdUI {
+    void Enable(BOOL) override {}
+    void SetCheck(int nCheck) override { check = nCheck; }
+    int check = -1;
+};
+
+class SubWindowTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    }
+
+    CKivSubWindow& Sub() const { return m_frame->m_wndSubWindow; }
+    CKivMapEx& SubMap() const { return Sub().m_map; }
+    QWidget* SubWidget() const { return SubMap().GetWidget(); }
+    void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
+    int Checked(UINT nID) const
+    {
+        CheckProbe probe;
+        probe.m_nID = nID;
+        m_frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+        return probe.check;
+    }
+
+    // Shown anew by its command, in linked mode or not.
+    void Open(BOOL bLinked)
+    {
+        if (m_frame->m_bSubWindowLinked != bLinked)
+            Command(kLinked);
+        if (Sub().GetSafeHwnd() && Sub().IsWindowVisible())
+            Command(kShowSubWindow);
+        Command(kShowSubWindow);
+        ASSERT_TRUE(Sub().IsWindowVisible());
+        SubMap().Invalidate(FALSE);
+        SubMap().UpdateWindow();
+        Map().UpdateWindow();
+    }
+
+    QImage SubDrawn() const { return SubWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    CLatLong Centre(const CKivMap& map) const
+    {
+        CRect client;
+        map.GetClientRect(&client);
+        LONG latitude = 0, longitude = 0;
+        EXPECT_TRUE(map.GetLatLongPoint(client.CenterPoint().x, client.CenterPoint().y, &latitude, &longitude));
+        return MsecToLatLong(latitude, longitude);
+    }
+    POINT SubPixelOf(const CLatLong& position) const
+    {
+        POINT pixel{0, 0};
+        EXPECT_TRUE(SubMap().GetLogPoint(DegreesToMsec(position.latitude), DegreesToMsec(position.longitude),
+                                         &pixel.x, &pixel.y));
+        return pixel;
+    }
+    void SubMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
+    {
+        QCursor::setPos(SubWidget()->mapToGlobal(at));
+        wintest::SendMouse(SubWidget(), type, button, held, at);
+    }
+    // A left-button drag on the location map in steps.
+    void SubDrag(QPoint from, QPoint to) const
+    {
+        SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+        SubMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        for (int step = 1; step <= 4; ++step) {
+            SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * step / 4);
+            // The map paints as it follows the mouse.
+            QCoreApplication::processEvents();
+        }
+        SubMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        QCoreApplication::processEvents();
+    }
+
+    ProgramRun m_run;
+};
+
+// Whether the outline's frame is drawn round its centre: red on the left
+// and right edges, half its size from the centre.
+bool OutlineDrawnAt(const QImage& image, POINT centre, CSize size)
+{
+    const auto redNear = [&](int x, int y) {
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.valid(x + dx, y + dy) && image.pixel(x + dx, y + dy) == kOutlineRed)
+                    return true;
+        return false;
+    };
+    const int left = centre.x - size.cx / 2;
+    const int right = left + size.cx;
+    const int top = centre.y - size.cy / 2;
+    const int bottom = top + size.cy;
+    return redNear(left, centre.y) && redNear(right - 1, centre.y) && redNear(centre.x, top) &&
+           redNear(centre.x, bottom - 1) && !redNear(centre.x, centre.y);
+}
+
+TEST_F(SubWindowTest, OpensWithItsOwnMapAtAWiderLayerAndTheOutline)
+{
+    Open(FALSE);
+    CWnd* control = Sub().GetDlgItem(kMapControlID);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->GetSafeHwnd(), SubMap().GetSafeHwnd());
+    EXPECT_NE(SubMap().GetSafeHwnd(), Map().GetSafeHwnd());
+    EXPECT_EQ(Checked(kShowSubWindow), 1);
+
+    // The widest layer of the sample atlas, whose title is in the window's.
+    EXPECT_EQ(SubMap().GetLayerScale(), 3000000);
+    EXPECT_GT(SubMap().GetLayerScale(), Map().GetLayerScale());
+    ASSERT_FALSE(Sub().GetLayerTitle().IsEmpty());
+    CString title;
+    Sub().GetWindowText(title);
+    EXPECT_EQ(title, CString(Cp932Literal("位置図<").c_str()) + Sub().GetLayerTitle() + ">");
+
+    // The outline stands round the main map's centre, as large as the main
+    // map's window is on the location map.
+    const CLocatorFrame& outline = Sub().GetOutline();
+    const CLatLong main = Centre(Map());
+    EXPECT_NEAR(outline.GetCenter().latitude, main.latitude, 0.01);
+    EXPECT_NEAR(outline.GetCenter().longitude, main.longitude, 0.01);
+    ASSERT_GT(outline.GetSize().cx, 4);
+    ASSERT_GT(outline.GetSize().cy, 4);
+    const QImage drawn = SubDrawn();
+    EXPECT_TRUE(OutlineDrawnAt(drawn, SubPixelOf(outline.GetCenter()), outline.GetSize()))
+        << SavedAs(drawn, "subwindow-outline");
+    EXPECT_TRUE(Widget()->window()->grab().save(KIV_SCREENSHOT_DIR "/subwindow_main.png"));
+    EXPECT_TRUE(Sub().GetWidget()->grab().save(KIV_SCREENSHOT_DIR "/subwindow_location.png"));
+
+    // Linked mode shows in the title; the outline goes with its command.
+    Command(kLinked);
+    Sub().GetWindowText(title);
+    EXPECT_EQ(title, CString(Cp932Literal("位置図 [連動ﾓｰﾄﾞ] <").c_str()) + Sub().GetLayerTitle() + ">");
+    Command(32782);
+    EXPECT_FALSE(OutlineDrawnAt(SubDrawn(), SubPixelOf(outline.GetCenter()), outline.GetSize()));
+    Command(32782);
+}
+
+TEST_F(SubWindowTest, DragOfTheOutlineMovesTheMainMapAndRecordsOnePlace)
+{
+    Open(FALSE);
+    const CLatLong before = Centre(Map());
+    const int places = m_doc->m_pHistory->GetCount();
+    const POINT centre = SubPixelOf(Sub().GetOutline().GetCenter());
+    const QPoint from(centre.x, centre.y);
+    const QPoint to = from + QPoint(30, 20);
+    SubDrag(from, to);
+    Map().UpdateWindow();
+
+    // The main map stands where the outline was let go.
+    LONG latitude = 0, longitude = 0;
+    ASSERT_TRUE(SubMap().GetLatLongPoint(to.x(), to.y(), &latitude, &longitude));
+    const CLatLong after = Centre(Map());
+    EXPECT_NEAR(after.latitude, MsecToDegrees(latitude), 0.02);
+    EXPECT_NEAR(after.longitude, MsecToDegrees(longitude), 0.02);
+    EXPECT_GT(std::abs(after.longitude - before.longitude), 0.05);
+    EXPECT_EQ(m_doc->m_pHistory->GetCount(), places + 1);
+    // The location map itself did not scroll under the drag, and scrolls
+    // by the mouse again.
+    EXPECT_FALSE(Sub().IsDraggingOutline());
+    EXPECT_TRUE(SubMap().GetMouseScroll());
+}
+
+TEST_F(SubWindowTest, DragBeyondTheMapsDataLeavesTheMainMapWhereItWas)
+{
+    Open(FALSE);
+    const POINT centre = SubPixelOf(Sub().GetOutline().GetCenter());
+    const QPoint from(centre.x, centre.y);
+    const QPoint inside = from + QPoint(20, 10);
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+    SubMouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, inside);
+    QCoreApplication::processEvents();
+    const CLatLong followed = Centre(Map());
+    // Thousands of pixels away at the widest layer: far out of the atlas.
+    SubMouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(-20000, -20000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Sub().IsDraggingOutline());
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).latitude), DegreesToMsec(followed.latitude));
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).longitude), DegreesToMsec(followed.longitude));
+    SubMouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(-20000, -20000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).latitude), DegreesToMsec(followed.latitude));
+    EXPECT_FALSE(Sub().IsDraggingOutline());
+}
+
+TEST_F(SubWindowTest, DragOutsideTheOutlineScrollsOnlyTheLocationMap)
+{
+    Open(FALSE);
+    const CLatLong main = Centre(Map());
+    const CLatLong sub = Centre(SubMap());
+    SubDrag(QPoint(20, 20), QPoint(60, 50));
+    EXPECT_NE(DegreesToMsec(Centre(SubMap()).longitude), DegreesToMsec(sub.longitude));
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).latitude), DegreesToMsec(main.latitude));
+    EXPECT_EQ(DegreesToMsec(Centre(Map()).longitude), DegreesToMsec(main.longitude));
+}
+
+TEST_F(SubWindowTest, LinkedLocationMapMovesTheMainMapButNotAfterAGpsMove)
+{
+    Open(TRUE);
+    QApplication::setActiveWindow(Sub().GetWidget());
+    ASSERT_EQ(CWnd::GetActiveWindow(), &Sub());
+
+    // A scroll of the location map by the mouse: no drag of the outline in
+    // linked mode, the main map follows.
+    const CLatLong start = Centre(SubMap());
+    SubDrag(QPoint(60, 50), QPoint(20, 20));
+    SubMap().UpdateWindow();
+    const CLatLong sub = Centre(SubMap());
+    ASSERT_GT(std::abs(sub.longitude - start.longitude), 0.05);
+    CLatLong main = Centre(Map());
+    EXPECT_NEAR(main.latitude, sub.latitude, 0.001);
+    EXPECT_NEAR(main.longitude, sub.longitude, 0.001);
+
+    // The main view moves the location map as GPS tracking does (no
+    // window): the main map is not sent back.
+    const CLatLong target(main.latitude + 0.3, main.longitude + 0.3);
+    Sub().SendMessage(WM_KIV_SUBMAP_MOVE, reinterpret_cast<WPARAM>(&target), 0);
+    SubMap().UpdateWindow();
+    EXPECT_NEAR(Centre(SubMap()).latitude, target.latitude, 0.05);
+    const CLatLong still = Centre(Map());
+    EXPECT_EQ(DegreesToMsec(still.latitude), DegreesToMsec(main.latitude));
+    EXPECT_EQ(DegreesToMsec(still.longitude), DegreesToMsec(main.longitude));
+}
+
+TEST_F(SubWindowTest, TheSameAreaTwiceChangesNothing)
+{
+    Open(FALSE);
+    // The location map at a place and layer of the user's own.
+    Sub().SendMessage(WM_COMMAND, kSubWindowLayerFirst + 1);
+    SubDrag(QPoint(20, 20), QPoint(60, 50));
+    const LONG scale = SubMap().GetLayerScale();
+    const CLatLong centre = Centre(SubMap());
+    ASSERT_EQ(scale, 600000);
+    Sub().SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>("KIV900"));
+    EXPECT_EQ(SubMap().GetLayerScale(), scale);
+    EXPECT_EQ(DegreesToMsec(Centre(SubMap()).latitude), DegreesToMsec(centre.latitude));
+    EXPECT_EQ(DegreesToMsec(Centre(SubMap()).longitude), DegreesToMsec(centre.longitude));
+    // An empty code is no area.
+    Sub().SendMessage(WM_KIV_SUBWINDOW_AREA, reinterpret_cast<WPARAM>(""));
+    EXPECT_EQ(SubMap().GetAreaCode(), "KIV900");
+}
+
+TEST_F(SubWindowTest, ClosingTheWindowUnchecksItsCommand)
+{
+    Open(FALSE);
+    Sub().SendMessage(WM_CLOSE);
+    EXPECT_EQ(Sub().GetSafeHwnd(), 0u);
+    EXPECT_EQ(Checked(kShowSubWindow), 0);
+    EXPECT_EQ(m_frame->m_bSubWindow, 0);
+    // And opens again.
+    Command(kShowSubWindow);
+    EXPECT_TRUE(Sub().IsWindowVisible());
+    EXPECT_EQ(Checked(kShowSubWindow), 1);
+}
+
+TEST_F(SubWindowTest, StateAndPlaceComeBackAtTheNextStart)
+{
+    Open(FALSE);
+    Sub().SendMessage(WM_COMMAND, kSubWindowLayerFirst + 1);
+    SubDrag(QPoint(20, 20), QPoint(70, 60));
+    SubMap().UpdateWindow();
+    const LONG scale = SubMap().GetLayerScale();
+    const CLatLong centre = Centre(SubMap());
+    m_run.Close();
+
+    ProgramRun second;
+    ASSERT_TRUE(Start(second));
+    ASSERT_NE(Sub().GetSafeHwnd(), 0u);
+    EXPECT_TRUE(Sub().IsWindowVisible());
+    EXPECT_EQ(SubMap().GetLayerScale(), scale);
+    const CLatLong back = Centre(SubMap());
+    EXPECT_NEAR(back.latitude, centre.latitude, 0.001);
+    EXPECT_NEAR(back.longitude, centre.longitude, 0.001);
+    second.Close();
+
+    // Hidden when it was closed.
+    ProgramRun third;
+    ASSERT_TRUE(Start(third));
+    Command(kShowSubWindow);
+    ASSERT_FALSE(Sub().IsWindowVisible());
+    third.Close();
+    ProgramRun fourth;
+    ASSERT_TRUE(Start(fourth));
+    EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible());
+}
+
+} // namespace
