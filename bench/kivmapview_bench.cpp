@@ -24,7 +24,6 @@
 #include "control98/mapcoord.h"
 #include "control98/mapscroller.h"
 
-#include "foundation/blrtilecache.h"
 #include "foundation/datumshift.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivpalettefile.h"
@@ -196,37 +195,12 @@ void BM_PaintLowerBound(benchmark::State& state) { PaintLowerBound(state, Prepar
 
 void BM_BlitExpandedTiles(benchmark::State& state)
 {
-    const Prepared prepared = Prepare(static_cast<LONG>(state.range(0)));
-    QImage window(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state)
-        BlitExpandedTiles(prepared, window);
+    BlitPreparedTiles(state, Prepare(static_cast<LONG>(state.range(0))));
 }
 
-void BM_FirstPaint(benchmark::State& state)
-{
-    CSampleView& view = CSampleView::Get();
-    view.Centre(static_cast<LONG>(state.range(0)));
-    QImage window(kWidth, kHeight, QImage::Format_RGB32);
-    for (auto _ : state) {
-        state.PauseTiming();
-        CBlrTileCache::Get().Clear();
-        state.ResumeTiming();
-        view.Paint(window);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_FirstPaint(benchmark::State& state) { FirstPaint<CSampleView>(state); }
 
-void BM_RepaintStill(benchmark::State& state)
-{
-    CSampleView& view = CSampleView::Get();
-    view.Centre(static_cast<LONG>(state.range(0)));
-    QImage window(kWidth, kHeight, QImage::Format_RGB32);
-    view.Paint(window);
-    for (auto _ : state) {
-        view.Paint(window);
-        benchmark::ClobberMemory();
-    }
-}
+void BM_RepaintStill(benchmark::State& state) { RepaintStill<CSampleView>(state); }
 
 void BM_RepaintScrolled(benchmark::State& state)
 {

@@ -8,6 +8,7 @@
 
 #include "foundation/blrdecode.h"
 #include "foundation/blrfile.h"
+#include "foundation/blrtilecache.h"
 #include "platform/core/file.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/palette.h"
@@ -234,6 +235,46 @@ inline void BlitExpandedTiles(const Prepared& prepared, QImage& window)
         });
     }
     benchmark::ClobberMemory();
+}
+
+// The benchmarks both map views share. View is the benchmark's own sample
+// view: Get() the one instance, Centre(scale) on the atlas's first place,
+// Paint(window) as the control would.
+inline void BlitPreparedTiles(benchmark::State& state, const Prepared& prepared)
+{
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state)
+        BlitExpandedTiles(prepared, window);
+}
+
+// A paint with every tile read again: the tile cache is emptied between
+// rounds.
+template <class View>
+void FirstPaint(benchmark::State& state)
+{
+    View& view = View::Get();
+    view.Centre(static_cast<LONG>(state.range(0)));
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CBlrTileCache::Get().Clear();
+        state.ResumeTiming();
+        view.Paint(window);
+        benchmark::ClobberMemory();
+    }
+}
+
+template <class View>
+void RepaintStill(benchmark::State& state)
+{
+    View& view = View::Get();
+    view.Centre(static_cast<LONG>(state.range(0)));
+    QImage window(kWidth, kHeight, QImage::Format_RGB32);
+    view.Paint(window);
+    for (auto _ : state) {
+        view.Paint(window);
+        benchmark::ClobberMemory();
+    }
 }
 
 } // namespace paintbench
