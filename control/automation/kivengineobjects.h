@@ -1,25 +1,38 @@
 #pragma once
-// The maker of the automation objects a map control's engine owns. Stands
-// in for the collections, the context menu, the search object, the icon
-// collection and the script controller until they are built: it makes
-// none, so the engine answers a null object for each and nothing it holds
-// can call a control back after that control is gone.
-// One per control; user-interface thread only.
+// The maker of the automation objects a map control's engine owns. Makes
+// the search object; stands in for the collections, the context menu, the
+// icon collection and the script controller until they are built: it makes
+// none of them, so the engine answers a null object for each and nothing
+// it holds can call a control back after that control is gone.
+// One per control, which it outlives the engine of; user-interface thread
+// only.
 
 #include "control/engine/kivmapsite.h"
 
 namespace vstrnct2 {
 
+class CKivSearch;
+
 class CKivEngineObjectFactory : public CKivEngineObjects {
 public:
+    CKivEngineObjectFactory() = default;
+    CKivEngineObjectFactory(const CKivEngineObjectFactory&) = delete;
+    CKivEngineObjectFactory& operator=(const CKivEngineObjectFactory&) = delete;
+    // The engine has gone: a search object a host still holds answers as
+    // one without an area.
+    ~CKivEngineObjectFactory();
+
     IDispatch* CreateAreaCollection(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateUserAreaCollection(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateLayerCollection(CKivMapEngine&, CKivBook*) override { return nullptr; }
     IDispatch* CreatePaletteCollection(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
-    IDispatch* CreateSearch(CKivMapEngine&) override { return nullptr; }
+    IDispatch* CreateSearch(CKivMapEngine& engine) override;
     IDispatch* CreateIconCollection(CKivMapEngine&, CNamedIconCache&) override { return nullptr; }
     IDispatch* CreateScriptController(CKivMapEngine&) override { return nullptr; }
+
+private:
+    CKivSearch* m_pSearch = nullptr;  // one reference held
 };
 
 } // namespace vstrnct2

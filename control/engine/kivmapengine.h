@@ -257,6 +257,7 @@ public:
     // clipboard; each failing step shows its message and answers FALSE.
     BOOL CopyToClipboard(const RECT& rect);
     void SetView(CKivMapView* view) { m_pView = view; }
+    CKivMapView* GetView() const { return m_pView; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
