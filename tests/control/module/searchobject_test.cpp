@@ -148,6 +148,19 @@ protected:
         point = {x, y};
         return true;
     }
+    // Each address searched: its code and the titles of its hits.
+    struct AddressCase {
+        const char* address;
+        SHORT code;
+        std::vector<std::string> titles;
+    };
+    void ExpectAnswers(const std::vector<AddressCase>& cases)
+    {
+        for (const AddressCase& c : cases) {
+            EXPECT_EQ(Search(c.address), c.code) << c.address;
+            EXPECT_EQ(Titles(), c.titles) << c.address;
+        }
+    }
     QImage Picture()
     {
         m_map.UpdateWindow();
@@ -173,12 +186,7 @@ protected:
 TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
 {
     ShowMap();
-    struct Case {
-        const char* address;
-        SHORT code;
-        std::vector<std::string> titles;
-    };
-    const Case cases[] = {
+    ExpectAnswers({
         {"東京都千代田区丸の内", srSuccess, {"東京都千代田区丸の内"}},
         // Written other ways: the same working text, the same hit.
         {"東京都千代田区丸ノ内１－２", srSuccess, {"東京都千代田区丸の内"}},
@@ -187,11 +195,7 @@ TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
         {"東京都千代田区ＱＱ", srAnalyzeChoNone, {}},
         {"大阪府大阪市", srAnalyzeCityNone, {}},
         {"", srAnalyzeCityNone, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Search(c.address), c.code) << c.address;
-        EXPECT_EQ(Titles(), c.titles) << c.address;
-    }
+    });
     // A town only partly there: the towns that share its longest start.
     EXPECT_EQ(Search("東京都千代田区丸の外"), srAnalyzeChoPart);
     EXPECT_GE(Count(), 1);
@@ -363,23 +367,14 @@ TEST_F(SearchDatabaseTest, SearchesTheDatabase)
 {
     UseDatabase();
     ShowMap();
-    struct Case {
-        const char* address;
-        SHORT code;
-        std::vector<std::string> titles;
-    };
-    const Case cases[] = {
+    ExpectAnswers({
         {"東京都府中市本町", srSuccess, {"東京都府中本町"}},
         {"神奈川県横浜市本町一丁目", srSuccess, {"神奈川県横浜市本町"}},
         {"府中市宮町", srAnalyzeCityAmbigous, {}},
         {"東京都府中本", srAnalyzeChoPart, {"東京都府中本町", "東京都府中本郷"}},
         {"東京都府中市京橋", srAnalyzeChoNone, {}},
         {"大阪府大阪市", srAnalyzeCityNone, {}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(Search(c.address), c.code) << c.address;
-        EXPECT_EQ(Titles(), c.titles) << c.address;
-    }
+    });
     ASSERT_EQ(Search("神奈川県横浜市本町"), srSuccess);
     LONG latitude = 0, longitude = 0;
     ASSERT_TRUE(Call<LONG>(m_search, dispidSearchResultPosition, VT_BOOL, VTS_I4 VTS_PI4 VTS_PI4, 0L, &latitude,
