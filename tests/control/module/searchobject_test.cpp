@@ -259,6 +259,26 @@ TEST_F(SearchObjectTest, HitsAreDrawnRetitledAndMovedTo)
     static_cast<IDispatch*>(further)->Release();
 }
 
+// A host may keep the search object after the control is gone: it then
+// answers as one without an area, its hits' map texts gone with the map.
+TEST_F(SearchObjectTest, OutlivesItsControl)
+{
+    ShowMap();
+    ASSERT_EQ(Search("東京都千代田区丸の内"), srSuccess);
+    m_map.DestroyWindow();
+    wintest::FlushDeletes();
+    EXPECT_EQ(Search("東京都千代田区丸の内"), srFailedGetSearchFilePath);
+    EXPECT_EQ(Titles(), std::vector<std::string>{"東京都千代田区丸の内"});
+    EXPECT_FALSE(MoveTo(0));
+    m_search.SetProperty(dispidSearchVisibleResult, VT_BOOL, 1L);
+    EXPECT_EQ(Call<LONG>(m_search, dispidSearchVisibleResult, VT_BOOL), 0);
+    m_search.InvokeHelper(dispidSearchResultTitle, DISPATCH_PROPERTYPUT, VT_EMPTY, nullptr, VTS_I4 VTS_BSTR, 0L,
+                          "x");
+    EXPECT_EQ(Title(0), "x");
+    Call<LONG>(m_search, dispidSearchClear, VT_EMPTY);
+    EXPECT_EQ(Count(), 0);
+}
+
 class SearchFileCopyTest : public SearchObjectTest {
 protected:
     SearchFileCopyTest() : SearchObjectTest("fixed") {}
