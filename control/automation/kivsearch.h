@@ -6,7 +6,9 @@
 // compound file of list streams and one scrambled town stream per city) or
 // search database (version 3) gives the prefectures, cities and towns;
 // each hit is also shown on the map as a text of the engine's result list.
-// Made by the engine with the control and held by it; a reference-counted
+// Made by the engine's object factory with the control; the engine holds
+// it, and the factory detaches it once the engine has gone, so a host that
+// keeps it never reaches a control that is gone. A reference-counted
 // automation object of the user-interface thread.
 
 #include "kivaddresssource.h"
