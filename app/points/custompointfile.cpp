@@ -1,17 +1,16 @@
 #include "custompointfile.h"
 
+#include "archivefileio.h"
+
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
 #include "foundation/filekind.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
-#include "platform/files/atomicfile.h"
-#include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
-#include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
 #include <climits>
@@ -29,13 +28,6 @@ constexpr LONG kArchiveMarker = -1;
 constexpr LONG kArchiveVersion = 1;
 constexpr size_t kFieldLimit = 255;
 constexpr size_t kMemoLimit = 4095;
-
-void TellFileFailure(const char* utf8Format, const CString& fileName)
-{
-    CString message;
-    message.Format(Cp932Literal(utf8Format).c_str(), fileName.GetString());
-    AfxMessageBox(message, MB_OK);
-}
 
 // Archive counts of 1/3,600,000 degree.
 CLatLong FromArchive(LONG latitude, LONG longitude) { return MsecToLatLong(latitude, longitude); }
@@ -341,20 +333,7 @@ int CKivCustomPointFile::LoadArchive()
         ++m_nNextGenre;
         return 1;
     }
-    try {
-        CFile file;
-        CFileException error;
-        if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeBinary, &error))
-            throw CFileException(error);
-        CArchive ar(&file, CArchive::load, 4096);
-        ReadArchive(ar);
-        ar.Close();
-        file.Close();
-        return 1;
-    } catch (const CException&) {
-        TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", m_strFileName);
-        return 0;
-    }
+    return LoadArchiveFile(m_strFileName, [this](CArchive& ar) { ReadArchive(ar); });
 }
 
 void CKivCustomPointFile::WriteArchive(CArchive& ar) const
@@ -378,19 +357,7 @@ void CKivCustomPointFile::WriteArchive(CArchive& ar) const
 
 int CKivCustomPointFile::SaveArchive()
 {
-    try {
-        CMemFile memory;
-        CArchive ar(&memory, CArchive::store, 4096);
-        WriteArchive(ar);
-        ar.Close();
-        const std::vector<BYTE> bytes = memory.GetBytes();
-        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (platform::files::WriteFileAtomically(platform::files::NativePath(m_strFileName.str()), view) == 0)
-            return 1;
-    } catch (const CException&) {
-    }
-    TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
-    return 0;
+    return SaveArchiveFile(m_strFileName, [this](CArchive& ar) { WriteArchive(ar); });
 }
 
 CMapObject* CKivCustomPointFile::ParseLine(const CString& line)
