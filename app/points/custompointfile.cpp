@@ -125,32 +125,45 @@ void CPointRecord::ShowLinkStyle()
     m_bUnderline = GetLinkFlag() ? 1 : 0;
 }
 
-CString FormatLatLongDms(const CLatLong& position)
+namespace {
+
+// A count of milliseconds of arc as "%s%2d度%02d分%02d秒" with its
+// hemisphere word; seconds of 59.95 and more show as the next minute.
+CString FormatDmsPart(LONG count, const char* positive, const char* negative)
 {
-    LONG latitude = DegreesToMsec(position.latitude);
-    LONG longitude = DegreesToMsec(position.longitude);
+    const char* const prefix = count >= 0 ? positive : negative;
+    const CDms dms = MsecToDms(count < 0 ? -count : count);
+    LONG degrees = dms.degrees;
+    LONG minutes = dms.minutes;
+    double seconds = dms.milliseconds * 0.001;
+    if (seconds >= 59.95) {
+        seconds = 0.0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    CString text;
+    text.Format(Cp932Literal("%s%2d度%02d分%02d秒").c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
+                static_cast<int>(minutes), static_cast<int>(seconds));
+    return text;
+}
+
+} // namespace
+
+CString FormatLatitudeDms(LONG latitude) { return FormatDmsPart(latitude, "北緯", "南緯"); }
+
+CString FormatLongitudeDms(LONG longitude)
+{
     if (longitude > 648000000)
         longitude -= 1296000000;
-    auto part = [](LONG count, const char* positive, const char* negative, const char* format) {
-        const char* const prefix = count >= 0 ? positive : negative;
-        const CDms dms = MsecToDms(count < 0 ? -count : count);
-        LONG degrees = dms.degrees;
-        LONG minutes = dms.minutes;
-        double seconds = dms.milliseconds * 0.001;
-        if (seconds >= 59.95) {
-            seconds = 0.0;
-            if (++minutes == 60) {
-                minutes = 0;
-                ++degrees;
-            }
-        }
-        CString text;
-        text.Format(Cp932Literal(format).c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
-                    static_cast<int>(minutes), static_cast<int>(seconds));
-        return text;
-    };
-    return part(latitude, "北緯", "南緯", "%s%2d度%02d分%02d秒 ") +
-           part(longitude, "東経", "西経", "%s%2d度%02d分%02d秒");
+    return FormatDmsPart(longitude, "東経", "西経");
+}
+
+CString FormatLatLongDms(const CLatLong& position)
+{
+    return FormatLatitudeDms(DegreesToMsec(position.latitude)) + " " +
+           FormatLongitudeDms(DegreesToMsec(position.longitude));
 }
 
 CPointRecord* CKivCustomPointFile::PointAt(int nIndex) const { return static_cast<CPointRecord*>(GetAt(nIndex)); }
