@@ -82,6 +82,7 @@ BOOL CKivFigListDlg::OnInitDialog()
         // its name.
         ReadWriteFile(TRUE, m_strFileName);
         UpdateTitle(m_strFileName);
+        RepaintMapView();
     } else {
         m_strFileName = "default.rds";
         UpdateTitle(Cp932Literal("新規").c_str());
