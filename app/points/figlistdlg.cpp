@@ -190,7 +190,7 @@ void CKivFigListDlg::RemoveAllFigures()
     RepaintMapView();
 }
 
-int CKivFigListDlg::AddFigurePoint(const CLatLong& position)
+int CKivFigListDlg::OnMapClick(const CLatLong& position)
 {
     if (!m_pSheet || !m_pSheet->GetSafeHwnd())
         return 0;
@@ -198,7 +198,7 @@ int CKivFigListDlg::AddFigurePoint(const CLatLong& position)
     return 1;
 }
 
-int CKivFigListDlg::SetLabelPosition(LONG nLatitude, LONG nLongitude)
+int CKivFigListDlg::OnMapPosition(LONG nLatitude, LONG nLongitude)
 {
     if (!m_pSheet || !m_pSheet->GetSafeHwnd())
         return 0;

@@ -52,10 +52,10 @@ public:
     // asked for did not happen. Else the figures are gone from the store.
     BOOL QueryClose(BOOL bWithCancel);
     // A clicked position: a point of the figure under edit; 1 when taken.
-    int AddFigurePoint(const CLatLong& position);
+    int OnMapClick(const CLatLong& position);
     // A clicked position (milliseconds of arc) where the figure's name may
     // stand; 1 when taken.
-    int SetLabelPosition(LONG nLatitude, LONG nLongitude);
+    int OnMapPosition(LONG nLatitude, LONG nLongitude);
     // The sheet closed: the list shows the edited or new figure.
     void AfterEdit();
     // The sheet a figure is edited in; its window shows while one is.

@@ -433,7 +433,7 @@ void CKivView::OnLeftButtonDown()
     // A plain click places the name of the figure under edit, and shows
     // where with the mark.
     if (frame && m_nLastShift == 0 && frame->m_pFigListDlg->GetSafeHwnd()) {
-        frame->m_pFigListDlg->SetLabelPosition(latitude, longitude);
+        frame->m_pFigListDlg->OnMapPosition(latitude, longitude);
         const CLatLong click = MsecToLatLong(latitude, longitude);
         pDoc->SetMarkPosition(TRUE, &click);
     }
@@ -445,7 +445,7 @@ void CKivView::OnLeftButtonDown()
         if (m_nLastShift == 1) {
             if (frame->m_measureDlg.GetSafeHwnd() && frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
                 return;
-        } else if (frame->m_pFigListDlg->GetSafeHwnd() && frame->m_pFigListDlg->AddFigurePoint(click)) {
+        } else if (frame->m_pFigListDlg->GetSafeHwnd() && frame->m_pFigListDlg->OnMapClick(click)) {
             return;
         }
     }

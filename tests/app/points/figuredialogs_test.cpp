@@ -78,8 +78,8 @@ protected:
     {
         wintest::Click(Window(), CKivFigListDlg::IDC_ADD);
         ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
-        EXPECT_EQ(m_dialog.AddFigurePoint(CLatLong(35.0, 139.0)), 1);
-        EXPECT_EQ(m_dialog.AddFigurePoint(CLatLong(35.1, 139.1)), 1);
+        EXPECT_EQ(m_dialog.OnMapClick(CLatLong(35.0, 139.0)), 1);
+        EXPECT_EQ(m_dialog.OnMapClick(CLatLong(35.1, 139.1)), 1);
         wintest::Click(Sheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
         ASSERT_EQ(Sheet()->GetSafeHwnd(), HWND(0));
     }
@@ -252,8 +252,8 @@ TEST_F(FigureDialogsTest, ClosingTheSheetUnregisteredRestoresTheFigure)
     ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
     EXPECT_FALSE(List()->isEnabled());
 
-    m_dialog.AddFigurePoint(CLatLong(36.0, 140.0));
-    m_dialog.SetLabelPosition(129600000, 504000000);
+    m_dialog.OnMapClick(CLatLong(36.0, 140.0));
+    m_dialog.OnMapPosition(129600000, 504000000);
     Sheet()->SetActivePage(0);
     QWidget* page = Sheet()->GetActivePage()->GetWidget();
     wintest::Find<QLineEdit>(page, CKivFigString::IDC_NAME)->setText(QStringLiteral("道"));
@@ -277,7 +277,7 @@ TEST_F(FigureDialogsTest, RegisteringNeedsANameBesidesBlanks)
 {
     OpenNew();
     wintest::Click(Window(), CKivFigListDlg::IDC_ADD);
-    m_dialog.AddFigurePoint(CLatLong(35.0, 139.0));
+    m_dialog.OnMapClick(CLatLong(35.0, 139.0));
     QWidget* page = Sheet()->GetActivePage()->GetWidget();
     auto* name = wintest::Find<QLineEdit>(page, CKivFigString::IDC_NAME);
     name->setText(QStringLiteral("   "));
