@@ -292,6 +292,10 @@ TEST_F(FigureDialogsTest, RegisteringNeedsANameBesidesBlanks)
     EXPECT_EQ(Sheet()->GetSafeHwnd(), HWND(0));
     ASSERT_EQ(List()->count(), 1);
     EXPECT_EQ(List()->item(0)->text(), QStringLiteral(" 川"));
+
+    // The sheet opens again for the next figure.
+    DrawNewFigure();
+    EXPECT_EQ(List()->count(), 2);
 }
 
 // A pen wider than 1 pixel draws solid: choosing one sets the style back
