@@ -15,6 +15,9 @@ namespace vstrnct2 {
 
 class CKivScriptControl {
 public:
+    // The control window's timer that drives the hover tips.
+    static constexpr UINT kHoverTimerId = 2;
+
     // The script's objects, drawn first of the overlays.
     virtual void DrawObjects(CDC* pDC) = 0;
     virtual void ClearSelection() = 0;
@@ -31,6 +34,7 @@ public:
     virtual void StartHover(CWnd* pWnd) = 0;
     virtual void StopHover() = 0;
     virtual void OnMouseMove() = 0;
+    virtual void OnHoverTimer() = 0;
     // The engine is going: the script is closed and the engine forgotten.
     virtual void EngineDestroyed() = 0;
 
