@@ -2,6 +2,7 @@
 
 #include "mpsscript.h"
 
+#include "control/engine/kivbookshelf.h"
 #include "control/engine/kivmapengine.h"
 #include "control/engine/kivmapsite.h"
 #include "control/engine/kivmapview.h"
@@ -10,8 +11,10 @@
 #include "control/engine/userfigure.h"
 
 #include "foundation/arcmsec.h"
+#include "foundation/environsettings.h"
 #include "foundation/genretable.h"
 
+#include "platform/core/exceptions.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/windowdc.h"
 #include "platform/win/wnd.h"
@@ -55,6 +58,20 @@ CString FormatLatLong(LONG msec)
     CString text;
     text.Format("%.7f", MsecToDegrees(msec));
     return text;
+}
+
+// The style stock file the control's environment names; none when the
+// environment cannot be read (the stock styles are then left out).
+CString StockFilePath(const CKivMapEngine& engine)
+{
+    const CKivBookShelf* shelf = engine.GetModule()->GetBookShelf();
+    if (!shelf)
+        return CString();
+    try {
+        return CEnvironSettings(shelf->m_strIniPath).m_strMpsStockFile;
+    } catch (const CException&) {
+        return CString();
+    }
 }
 
 // Through the desktop, web addresses only.
@@ -180,7 +197,7 @@ BOOL CMPSControler::Open()
         return FALSE;
     if (m_bOpen)
         CloseScript();
-    m_pGenres = std::make_unique<CGenreTable>();
+    m_pGenres = std::make_unique<CGenreTable>(StockFilePath(*m_pEngine), StockAreaStyle::ignored);
     m_pList = std::make_unique<CMPSObjectList>(m_pEngine, m_pGenres.get());
     m_pScript = std::make_unique<CMPSScript>(m_strFilePath, m_pList.get(), m_pEngine);
     InvalidateWindow();
@@ -332,11 +349,10 @@ const CMPSObject* CMPSControler::HitTest(POINT point) const
         CUserFigure* shape = object.GetShape();
         if (!shape)
             continue;
-        const CGenreStyle* style = m_pList->GetGenreTable()->Lookup(object.m_nGenre);
-        int tolerance = style ? (object.m_nKind == mpsLine ? style->m_lineStyle.m_nLineWidth
-                                                           : style->m_areaStyle.m_nLineWidth)
-                              : 0;
-        tolerance = std::max(tolerance, kMinimumTolerance);
+        const CGenreTable& genres = *m_pList->GetGenreTable();
+        const int width = object.m_nKind == mpsLine ? genres.GetLineWidth(object.m_nGenre)
+                                                    : genres.GetBorderWidth(object.m_nGenre);
+        const int tolerance = std::max(width, kMinimumTolerance);
         CRect bounds;
         if (!m_pEngine->GetLogPoint(DegreesToMsec(object.m_position1.latitude),
                                     DegreesToMsec(object.m_position1.longitude), &bounds.left, &bounds.top) ||

@@ -240,7 +240,7 @@ CString CMPSScript::GetNextCommand() const
 void CMPSScript::Rewind()
 {
     if (CGenreTable* genres = m_pList->GetGenreTable())
-        genres->Reset();
+        genres->ResetToDefault();
     m_pList->RemoveAll();
     m_strMessage.Empty();
     m_strTheme.Empty();

@@ -35,17 +35,9 @@ constexpr std::array<const char*, 9> kLabelPositions = {"center",   "top",      
                                                         "topright", "bottomright", "bottomleft", "topleft"};
 constexpr std::array<const char*, 3> kTextStyles = {"plain", "frame#1", "frame#2"};
 constexpr std::array<const char*, 5> kPenStyles = {"line#0", "line#1", "line#2", "line#3", "line#4"};
-struct FillName {
-    const char* name;
-    int style;  // FillStyleConstants
-};
-constexpr std::array<FillName, 7> kFillStyles = {{{"fill", 0},
-                                                  {"hatch#0", 8},
-                                                  {"hatch#1", 9},
-                                                  {"hatch#3", 10},
-                                                  {"hatch#2", 11},
-                                                  {"hatch#4", 12},
-                                                  {"hatch#5", 13}}};
+// The genre's area styles: hatch n is n, the solid fill kGenreAreaFill.
+constexpr std::array<const char*, 7> kAreaStyles = {"hatch#0", "hatch#1", "hatch#2", "hatch#3",
+                                                    "hatch#4", "hatch#5", "fill"};
 
 enum LabelPosition { lpCenter, lpTop, lpRight, lpBottom, lpLeft, lpTopRight, lpBottomRight, lpBottomLeft, lpTopLeft };
 
@@ -297,18 +289,20 @@ void CMPSScript::DoGroup(const MPSParameters& parameters)
     CGenreTable* genres = m_pList->GetGenreTable();
     const CString gid = MPSValue(parameters, "gid");
     const LONGLONG code = ParseGenreCode(gid);
+    // A genre of its own is changed where it stands; a new one starts as a
+    // copy of its nearest ancestor's style.
     std::unique_ptr<CGenreStyle> made;
     CGenreStyle* record = nullptr;
-    if (genres->Exists(code)) {
-        record = genres->Lookup(code);
+    if (genres->Contains(code)) {
+        record = &genres->Lookup(code);
     } else {
-        made = std::make_unique<CGenreStyle>(*genres->Lookup(genres->FindParent(code)));
+        made = std::make_unique<CGenreStyle>(genres->Lookup(genres->GetParentCode(code)));
         record = made.get();
     }
     CString name = MPSValue(parameters, "gname");
     if (name.IsEmpty())
         name.Format("Group %s", gid.GetString());
-    record->SetName(name);
+    record->m_strName = name;
 
     const auto given = [&](const char* key, auto apply) {
         const CString value = MPSValue(parameters, key);
@@ -316,21 +310,17 @@ void CMPSScript::DoGroup(const MPSParameters& parameters)
             apply(value);
     };
     given("textrgb", [&](const CString& v) { record->m_crText = ParseRGB(v); });
-    given("areargb", [&](const CString& v) { record->m_areaStyle.m_crFill = record->m_areaStyle.m_crHatch = ParseRGB(v); });
-    given("linergb", [&](const CString& v) { record->m_lineStyle.m_crLine = ParseRGB(v); });
-    given("bodrrgb", [&](const CString& v) { record->m_areaStyle.m_crLine = ParseRGB(v); });
+    given("areargb", [&](const CString& v) { record->m_crArea = ParseRGB(v); });
+    given("linergb", [&](const CString& v) { record->m_crLine = ParseRGB(v); });
+    given("bodrrgb", [&](const CString& v) { record->m_crBorder = ParseRGB(v); });
     given("textstyle", [&](const CString& v) { SetStyleByName(v, kTextStyles, record->m_nTextStyle); });
-    given("linestyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_lineStyle.m_nPenStyle); });
-    given("bodrstyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_areaStyle.m_nPenStyle); });
-    given("areastyle", [&](const CString& v) {
-        for (const FillName& fill : kFillStyles)
-            if (v.str() == fill.name)
-                record->m_areaStyle.m_nFillStyle = fill.style;
-    });
+    given("linestyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nLineStyle); });
+    given("areastyle", [&](const CString& v) { SetStyleByName(v, kAreaStyles, record->m_nAreaStyle); });
+    given("bodrstyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nBorderStyle); });
     given("pointstyle", [&](const CString& v) {
         CString number = v;
-        record->m_nIcon = StringReplaceAll(number, "mark#", "") > 0 ? Integer(number) : 0;
-        record->SetIconName(v);
+        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? Integer(number) : 0;
+        record->m_strMarkName = v;
     });
     const int iconSize = Integer(MPSValue(parameters, "iconsize"));
     record->m_nIconSize = iconSize == 16 || iconSize == 32 ? iconSize : 32;
@@ -339,8 +329,8 @@ void CMPSScript::DoGroup(const MPSParameters& parameters)
         if (value >= 1 && value <= 15)
             target = value;
     };
-    width("linewidth", record->m_lineStyle.m_nLineWidth);
-    width("bodrwidth", record->m_areaStyle.m_nLineWidth);
+    width("linewidth", record->m_nLineWidth);
+    width("bodrwidth", record->m_nBorderWidth);
     m_pList->SetGroupStyle(std::move(made), code);
 }
 

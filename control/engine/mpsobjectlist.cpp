@@ -18,15 +18,33 @@ namespace {
 constexpr DWORD kDefaultPointIcon = 13000;  // 16 x 16
 constexpr DWORD kMissingIcon = 10010;       // 32 x 32
 
-CDrawStyle ToDrawStyle(const CGenreDrawStyle& genre)
+// The genre's hatch styles 0 to 5 and its solid fill, as fill styles of
+// the control's drawing style (hatch n over what lies below).
+SHORT FillStyleOf(int areaStyle)
+{
+    constexpr SHORT kHatches[] = {8, 9, 11, 10, 12, 13};
+    if (areaStyle == kGenreAreaFill)
+        return 0;
+    return areaStyle >= 0 && areaStyle < 6 ? kHatches[areaStyle] : SHORT{10};
+}
+
+CDrawStyle LineStyleOf(const CGenreStyle& genre)
 {
     CDrawStyle style;
     style.m_nLineColor = static_cast<LONG>(genre.m_crLine);
     style.m_nLineWidth = static_cast<SHORT>(genre.m_nLineWidth);
-    style.m_nPenStyle = genre.m_nPenStyle;
-    style.m_nFillColor = static_cast<LONG>(genre.m_crFill);
-    style.m_nFillStyle = static_cast<SHORT>(genre.m_nFillStyle);
-    style.m_nHatchColor = static_cast<LONG>(genre.m_crHatch);
+    style.m_nPenStyle = genre.m_nLineStyle;
+    return style;
+}
+
+CDrawStyle AreaStyleOf(const CGenreStyle& genre)
+{
+    CDrawStyle style;
+    style.m_nLineColor = static_cast<LONG>(genre.m_crBorder);
+    style.m_nLineWidth = static_cast<SHORT>(genre.m_nBorderWidth);
+    style.m_nPenStyle = genre.m_nBorderStyle;
+    style.m_nFillColor = style.m_nHatchColor = static_cast<LONG>(genre.m_crArea);
+    style.m_nFillStyle = FillStyleOf(genre.m_nAreaStyle);
     return style;
 }
 
@@ -84,17 +102,18 @@ void CMPSObjectList::AddHead(std::unique_ptr<CMPSObject> object)
 
 void CMPSObjectList::ApplyStyle(CMPSObject& object)
 {
-    const CGenreStyle* style = m_pGenres ? m_pGenres->Lookup(object.m_nGenre) : nullptr;
-    if (!style)
+    if (!m_pGenres)
         return;
+    const CGenreStyle* style = &m_pGenres->Lookup(object.m_nGenre);
     if (CMapShape* mark = object.GetMark()) {
         CNamedIconCache* icons = m_pEngine ? m_pEngine->GetIconCache() : nullptr;
         if (object.m_nKind == mpsPoint && icons) {
             const CIconRecord* icon = nullptr;
-            if (style->m_nIcon == 0)
+            if (style->m_nMarkNumber == 0)
                 icon = icons->GetIcon(kDefaultPointIcon, 16, 16);
-            else if (style->m_nIcon > 0)
-                icon = icons->GetIcon(static_cast<DWORD>(style->m_nIcon), style->m_nIconSize, style->m_nIconSize);
+            else if (style->m_nMarkNumber > 0)
+                icon = icons->GetIcon(static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize,
+                                      style->m_nIconSize);
             else
                 icon = icons->GetIcon(kMissingIcon, 32, 32);
             if (icon)
@@ -107,7 +126,7 @@ void CMPSObjectList::ApplyStyle(CMPSObject& object)
         mark->SetFilled(style->m_nTextStyle != 0 && style->m_nTextStyle != 1);
     }
     if (CUserFigure* shape = object.GetShape())
-        shape->SetStyle(TRUE, ToDrawStyle(object.m_nKind == mpsLine ? style->m_lineStyle : style->m_areaStyle));
+        shape->SetStyle(TRUE, object.m_nKind == mpsLine ? LineStyleOf(*style) : AreaStyleOf(*style));
 }
 
 // Figures are drawn first, the one filed last on top (figures are filed
@@ -145,7 +164,7 @@ void CMPSObjectList::Rebuild()
 void CMPSObjectList::SetGroupStyle(std::unique_ptr<CGenreStyle> record, LONGLONG code)
 {
     if (record)
-        m_pGenres->SetAt(std::move(record), code);
+        m_pGenres->SetAt(record.release(), code);
     for (const auto& object : m_objects) {
         if (object->m_nGenre == code)
             ApplyStyle(*object);

@@ -19,7 +19,7 @@
 #include <vector>
 
 class CDC;
-class CGenreStyle;
+struct CGenreStyle;
 class CGenreTable;
 class CKivProjection;
 

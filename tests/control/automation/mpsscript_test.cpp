@@ -57,7 +57,7 @@ protected:
     }
 
     TempFolder m_folder;
-    CGenreTable m_genres;
+    CGenreTable m_genres{CString()};
     CMPSObjectList m_list{nullptr, &m_genres};
     std::unique_ptr<CMPSScript> m_script;
     std::vector<std::string> m_messages;
@@ -271,13 +271,13 @@ TEST_F(ScriptTest, ObjectsFiledAndStyled)
     EXPECT_EQ(objects[1]->GetMark()->GetTextColor(), RGB(0, 255, 0)) << "restyled with its group";
     EXPECT_EQ(objects[2]->GetMark()->GetTextColor(), RGB(0, 0, 255)) << "2.5 took code 2's style when filed";
     EXPECT_EQ(objects[3]->GetMark()->GetTextColor(), RGB(255, 0, 0)) << "the default";
-    EXPECT_EQ(m_genres.Lookup(2)->m_strName, "Roads");
-    EXPECT_EQ(m_genres.Lookup(0x0107)->m_strName, "Group 7.1");
-    EXPECT_EQ(m_genres.Lookup(0x0507)->m_strName, "Default");
+    EXPECT_EQ(m_genres.GetName(2), "Roads");
+    EXPECT_EQ(m_genres.GetName(0x0107), "Group 7.1");
+    EXPECT_EQ(m_genres.GetName(0x0507), "Default");
 
     script.Rewind();
     EXPECT_EQ(m_list.GetCount(), 0);
-    EXPECT_FALSE(m_genres.Exists(2)) << "the styles start over";
+    EXPECT_FALSE(m_genres.Contains(2)) << "the styles start over";
     while (script.StepLine() >= 0) {
     }
     EXPECT_EQ(m_list.GetObjects()[1]->m_nId, 43) << "ids carry on after a rewind";
