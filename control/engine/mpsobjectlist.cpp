@@ -54,6 +54,9 @@ double ThroughMsec(double degrees) { return MsecToDegrees(DegreesToMsec(degrees)
 
 } // namespace
 
+CMPSObject::CMPSObject() = default;
+CMPSObject::~CMPSObject() = default;
+
 void CMPSObject::Attach(int kind, std::unique_ptr<CUserFigure> shape, std::unique_ptr<CMapShape> mark)
 {
     m_nKind = kind;

@@ -35,7 +35,8 @@ enum MPSObjectKind : int { mpsPoint = 0, mpsLine = 1, mpsArea = 2, mpsCircle = 3
 
 class CMPSObject {
 public:
-    CMPSObject() = default;
+    CMPSObject();
+    ~CMPSObject();
     CMPSObject(const CMPSObject&) = delete;
     CMPSObject& operator=(const CMPSObject&) = delete;
 
