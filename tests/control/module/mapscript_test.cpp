@@ -277,6 +277,27 @@ TEST_F(MapScriptTest, EachCommandDrawsItsObject)
     }
 }
 
+// The sample atlas's style file gives genre 1 ("駅") its colour, which a
+// finer genre of it borrows; genre 7 is not in the file.
+TEST_F(MapScriptTest, StylesOfTheStockFile)
+{
+    const auto colourAround = [&](QPoint at, QRgb colour) {
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        int found = 0;
+        for (int y = at.y() - 16; y <= at.y() + 16; ++y)
+            for (int x = at.x() - 4; x <= at.x() + 60; ++x)
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
+        return found;
+    };
+    Write("point gid=\"1.3\" pos=\"" + At(0, 0) + "\" str=\"Station\";\n"
+          "point gid=\"7\" pos=\"" + At(-6, 0) + "\" str=\"Other\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    EXPECT_GT(colourAround(WindowPoint(0, 0), 0xC80064), 0) << "RGB(200, 0, 100) of the stock file";
+    EXPECT_EQ(colourAround(WindowPoint(-6, 0), 0xC80064), 0);
+}
+
 TEST_F(MapScriptTest, LinksAndQueries)
 {
     // Icon 10010 stands on each point, where the double clicks go.
