@@ -283,4 +283,34 @@ TEST_F(ScriptTest, ObjectsFiledAndStyled)
     EXPECT_EQ(m_list.GetObjects()[1]->m_nId, 43) << "ids carry on after a rewind";
 }
 
+// Labels of figures: a line of one point labels that point; an area whose
+// ring the script left open is labelled inside it; a rectangle's corners
+// in either order make the same ring.
+TEST_F(ScriptTest, LabelsOfFigures)
+{
+    CMPSScript& script = Load(
+        "line pos=\"35,139\" str=\"One\";\n"
+        "area pos=\"35,139,36,139,36,140\" str=\"Open\";\n"
+        "rect pos=\"36,140&35,139\" strpos=\"topleft\" str=\"R\";\n"
+        "rect pos=\"35,139&36,140\";\n");
+    while (script.StepLine() >= 0) {
+    }
+    const auto& objects = m_list.GetObjects();
+    ASSERT_EQ(objects.size(), 4u);
+    const CLatLong one = objects[3]->GetMark()->GetPosition();
+    EXPECT_DOUBLE_EQ(one.latitude, 35.0);
+    EXPECT_DOUBLE_EQ(one.longitude, 139.0);
+    const CLatLong inside = objects[2]->GetMark()->GetPosition();
+    EXPECT_GT(inside.latitude, 35.0);
+    EXPECT_LT(inside.latitude, 36.0);
+    EXPECT_GT(inside.longitude, 139.0);
+    EXPECT_LT(inside.longitude - 139.0, inside.latitude - 35.0) << "inside the triangle";
+    const CLatLong corner = objects[1]->GetMark()->GetPosition();
+    EXPECT_DOUBLE_EQ(corner.latitude, 36.0) << "topleft: the largest latitude";
+    EXPECT_DOUBLE_EQ(corner.longitude, 139.0) << "and the smallest longitude";
+    EXPECT_EQ(objects[0]->GetMark(), nullptr) << "no str, no label";
+    EXPECT_DOUBLE_EQ(objects[0]->m_position1.latitude, objects[1]->m_position1.latitude);
+    EXPECT_DOUBLE_EQ(objects[0]->m_position2.longitude, objects[1]->m_position2.longitude);
+}
+
 } // namespace

@@ -8,6 +8,7 @@
 // handlers.
 
 #include "control98module/eventhost.h"
+#include "moduleprobe_ids.h"
 #include "vstrnct2module.h"
 
 #include "platform/com/cocreate.h"
@@ -296,6 +297,41 @@ TEST_F(MapScriptTest, StylesOfTheStockFile)
     ASSERT_EQ(Number(mpsRun), 1);
     EXPECT_GT(colourAround(WindowPoint(0, 0), 0xC80064), 0) << "RGB(200, 0, 100) of the stock file";
     EXPECT_EQ(colourAround(WindowPoint(-6, 0), 0xC80064), 0);
+}
+
+// A control that shows no map takes on the first installed area at the
+// script's first figure, and holds that area's book once, however many
+// figures follow.
+TEST_F(MapScriptTest, ScriptAreaHeldOnce)
+{
+    IClassFactory* factory = nullptr;
+    IDispatch* probeDispatch = nullptr;
+    LoadModuleProbe(CLSID_VstrnMap2, CLSID_KivModuleProbe2, &factory, &probeDispatch);
+    COleDispatchDriver probe(probeDispatch);
+    const auto openings = [&] {
+        LONG count = 0;
+        probe.InvokeHelper(dispidBookOpenings, DISPATCH_METHOD, VT_I4, &count, VTS_BSTR, "KIV900");
+        return count;
+    };
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    ASSERT_EQ(openings(), 0);
+
+    Write("line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\n"
+          "area pos=\"" + At(-5, -5) + "," + At(5, -5) + "," + At(0, 5) + "\";\n"
+          "circle pos=\"" + At(0, 0) + "\" r=\"1km\";\n"
+          "rect pos=\"" + At(0, 0) + "\" width=\"500\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    CString area;
+    m_map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+    EXPECT_EQ(area, "KIV900");
+    EXPECT_EQ(openings(), 1) << "the map's own opening only";
+
+    m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    EXPECT_EQ(openings(), 0);
+    probe.ReleaseDispatch();
+    factory->Release();
 }
 
 TEST_F(MapScriptTest, LinksAndQueries)
