@@ -7,20 +7,11 @@
 // queries, and the links that reach the desktop are recorded by its URL
 // handlers.
 
-#include "control98module/eventhost.h"
 #include "moduleprobe_ids.h"
-#include "vstrnct2module.h"
+#include "samplemaptest.h"
 
-#include "platform/com/cocreate.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
-#include "resources/vstrnct2ocx/controldispids.h"
-#include "resources/vstrnct2ocx/controlguids.h"
-#include "support/controlmodule.h"
-#include "support/dispatchcalls.h"
-#include "support/sampleatlasmachine.h"
-#include "support/widgetinput.h"
-#include "support/winsupport.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -48,8 +39,6 @@ using dispatchtest::Call;
 using platform::text::Cp932ToUtf8;
 using namespace vstrnct2;
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 constexpr QRgb kMagenta = 0xFF00FF;
 
 enum MPSDispid : DISPID {
@@ -73,30 +62,17 @@ enum MPSDispid : DISPID {
     mpsExecuteInput,
 };
 
-class MapScriptTest : public ::testing::Test {
+class MapScriptTest : public SampleMapTest {
 protected:
     MapScriptTest()
     {
-        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-        EXPECT_TRUE(m_map.CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                                        &m_host, 1012));
-        void* dispatch = nullptr;
-        EXPECT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
-        m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
-        m_map.SetProperty(dispidScrollBar, VT_BOOL, 0L);
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-        m_map.UpdateWindow();
         m_script.AttachDispatch(Call<IDispatch*>(m_control, dispidMPSControler, VT_DISPATCH));
-        EXPECT_TRUE(Call<LONG>(m_control, dispidGetLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, kWidth / 2,
-                               kHeight / 2, &m_latitude, &m_longitude));
         SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
             m_boxes.push_back(Cp932ToUtf8(request.text.str()));
             return 1;
         });
         for (const char* scheme : {"http", "https", "file"})
             QDesktopServices::setUrlHandler(scheme, &m_shell, "open");
-        m_host.Clear();
     }
     ~MapScriptTest() override
     {
@@ -104,12 +80,6 @@ protected:
             QDesktopServices::unsetUrlHandler(scheme);
         SetMessageBoxAnswerer(nullptr);
         m_script.ReleaseDispatch();
-        m_control.ReleaseDispatch();
-        m_map.DestroyWindow();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
     }
 
     // The script's text as a file and FilePath set to it.
@@ -149,17 +119,9 @@ protected:
                std::to_string(Number(mpsCurrentNum, VT_I2)) + " [" + Text(mpsCurrentLine) + "] " +
                std::to_string(Number(mpsNumOfLines, VT_I2));
     }
-    QWidget* Widget() const { return CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget(); }
     void Mouse(QEvent::Type type, Qt::MouseButtons held, QPoint at)
     {
-        wintest::SendMouse(Widget(), type, Qt::LeftButton, held, at);
-    }
-    void DoubleClick(QPoint at)
-    {
-        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, at);
-        Mouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
-        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, at);
-        Mouse(QEvent::MouseButtonRelease, Qt::NoButton, at);
+        wintest::SendMouse(MapWidget(), type, Qt::LeftButton, held, at);
     }
     // Decimal degrees of a window point as the queries write them.
     std::string Degrees(QPoint at)
@@ -183,13 +145,7 @@ protected:
         return found;
     }
 
-    SampleAtlasMachine m_machine;
-    CEventHostWnd m_host;
-    CWnd m_map;
-    COleDispatchDriver m_control;
     COleDispatchDriver m_script;
-    LONG m_latitude = 0;
-    LONG m_longitude = 0;
     std::vector<std::string> m_boxes;
     ShellOpenRecorder m_shell;
 };
