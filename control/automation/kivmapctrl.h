@@ -97,7 +97,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
 
 private:
-    // The script controller's part of a double click: its object query in
+    // What a double click asks of the script controller: its object query in
     // pick mode, a point query in point input, else the object's link.
     void ScriptDoubleClick(CKivScriptControl& script, CPoint point);
 

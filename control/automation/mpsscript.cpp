@@ -56,27 +56,27 @@ void ForEachChar(const std::string& text, Visit visit)
 }
 
 // The text cut at every single-byte separator outside double quotes (each
-// quote toggles "inside"); empty pieces dropped.
+// quote toggles "inside"); empty segments dropped.
 std::vector<std::string> SplitOutsideQuotes(const std::string& text, char separator)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
+    std::vector<std::string> segments;
+    std::string segment;
     bool inside = false;
     ForEachChar(text, [&](size_t index, size_t length) {
         const char ch = text[index];
         if (length == 1 && ch == '"')
             inside = !inside;
         if (length == 1 && ch == separator && !inside) {
-            if (!piece.empty())
-                pieces.push_back(std::move(piece));
-            piece.clear();
+            if (!segment.empty())
+                segments.push_back(std::move(segment));
+            segment.clear();
             return;
         }
-        piece.append(text, index, length);
+        segment.append(text, index, length);
     });
-    if (!piece.empty())
-        pieces.push_back(std::move(piece));
-    return pieces;
+    if (!segment.empty())
+        segments.push_back(std::move(segment));
+    return segments;
 }
 
 // Every single-byte sequence "what" (two bytes, the first a character of
@@ -208,8 +208,8 @@ std::vector<CString> CMPSScript::PrepareStatements(const CStringArray& lines)
             kept.Add(CString(text.c_str()));
     }
     std::vector<CString> statements;
-    for (std::string& piece : SplitOutsideQuotes(JoinStrings(kept, " ").str(), ';'))
-        statements.emplace_back(piece.c_str());
+    for (std::string& segment : SplitOutsideQuotes(JoinStrings(kept, " ").str(), ';'))
+        statements.emplace_back(segment.c_str());
     return statements;
 }
 
@@ -263,8 +263,8 @@ int CMPSScript::CommandNumber(const CString& word)
 MPSParameters CMPSScript::ParseParameters(const CString& text)
 {
     std::vector<std::string> words;
-    for (const std::string& piece : SplitOutsideQuotes(text.str(), '='))
-        for (std::string& word : SplitOutsideQuotes(piece, ' '))
+    for (const std::string& segment : SplitOutsideQuotes(text.str(), '='))
+        for (std::string& word : SplitOutsideQuotes(segment, ' '))
             words.push_back(std::move(word));
 
     std::vector<std::pair<std::string, std::string>> pairs;

@@ -126,11 +126,11 @@ LONGLONG CMPSScript::ParseGenreCode(const CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    CStringArray parts;
-    StringSplit(".", text, parts, 7);
+    CStringArray fields;
+    StringSplit(".", text, fields, 7);
     ULONGLONG code = 0;
-    for (int i = 0; i < parts.GetSize(); ++i)
-        code += static_cast<ULONGLONG>(static_cast<LONGLONG>(Integer(parts[i]))) << (8 * i);
+    for (int i = 0; i < fields.GetSize(); ++i)
+        code += static_cast<ULONGLONG>(static_cast<LONGLONG>(Integer(fields[i]))) << (8 * i);
     return static_cast<LONGLONG>(code);
 }
 
@@ -138,20 +138,20 @@ COLORREF CMPSScript::ParseRGB(const CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    CStringArray parts;
-    StringSplit(",", text, parts, 3);
-    if (parts.GetSize() != 3)
+    CStringArray fields;
+    StringSplit(",", text, fields, 3);
+    if (fields.GetSize() != 3)
         return 0;
     int values[3];
     for (int i = 0; i < 3; ++i) {
-        values[i] = Integer(parts[i]);
+        values[i] = Integer(fields[i]);
         if (values[i] < 0 || values[i] > 255)
             return 0;
     }
     return RGB(static_cast<BYTE>(values[0]), static_cast<BYTE>(values[1]), static_cast<BYTE>(values[2]));
 }
 
-// A degree part of 0 counts as negative, so "0/30/0" is -30 minutes.
+// A degree value of 0 counts as negative, so "0/30/0" is -30 minutes.
 LONG CMPSScript::ParseAngle(const CString& text)
 {
     if (std::strchr(text, '/') == nullptr)

@@ -87,7 +87,7 @@ TEST(ScriptStatements, CutOutsideQuotesAndJoinedAcrossLines)
          {"message str=\"a;b\"", " theme str=\"x\" ", " disp"}},
         {"comment lines go, '//' in quotes stays",
          {"// a comment", "point pos=\"N35,E139\" url=\"a//b\"; // cut"},
-         {"point pos=\"N35,E139\" url=\"a//b\"", " "}},  // a blank piece is a statement
+         {"point pos=\"N35,E139\" url=\"a//b\"", " "}},  // what follows the last ";" counts, blank or not
         {"an unbalanced quote keeps a later '//'", {"message str=\"a // b"}, {"message str=\"a // b"}},
         {"a statement over lines, tabs become blanks", {"point\tpos=\"N35,E139\"", "str=\"x\""},
          {"point pos=\"N35,E139\" str=\"x\""}},
@@ -150,7 +150,7 @@ TEST(ScriptValues, GenreCodesAndColours)
     EXPECT_EQ(CMPSScript::ParseGenreCode(""), 0);
     EXPECT_EQ(CMPSScript::ParseGenreCode("1.2.3"), 0x030201);
     EXPECT_EQ(CMPSScript::ParseGenreCode("2.5"), 0x0502);
-    EXPECT_EQ(CMPSScript::ParseGenreCode("1.1.1.1.1.1.1.9"), 0x01010101010101LL) << "seven parts at most";
+    EXPECT_EQ(CMPSScript::ParseGenreCode("1.1.1.1.1.1.1.9"), 0x01010101010101LL) << "seven fields at most";
 
     const std::pair<const char*, COLORREF> colours[] = {
         {"255,0,0", 0x0000FF}, {"0,128,255", 0xFF8000}, {"256,0,0", 0}, {"1,2", 0}, {"", 0}, {"-1,0,0", 0},
@@ -170,7 +170,7 @@ TEST(ScriptValues, PositionsAndCoordinateLists)
     const Position positions[] = {
         {"N35/40/30,E139/45/00", TRUE, 128430000, 503100000},
         {"S0/30/0,W1.5", TRUE, -1800000, -5399999},  // + 0.5 truncated toward zero
-        {"0/30/0,139", TRUE, -1800000, 500400000},  // a degree part of 0 reads as negative
+        {"0/30/0,139", TRUE, -1800000, 500400000},  // a degree value of 0 reads as negative
         {"n35,e139", TRUE, 126000000, 500400000},
         {"35.5,", FALSE, 0, 0},
         {"35.5", FALSE, 0, 0},
