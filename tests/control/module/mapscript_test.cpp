@@ -16,7 +16,9 @@
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -288,6 +290,32 @@ TEST_F(MapScriptTest, ScriptAreaHeldOnce)
     EXPECT_EQ(openings(), 0);
     probe.ReleaseDispatch();
     factory->Release();
+}
+
+// The tip of the real control: the mouse rests on an object of a script
+// in the active window, the tip shows its information and link, and the
+// control goes while it shows.
+TEST_F(MapScriptTest, HoverTipOverTheControl)
+{
+    Write("point pos=\"" + At(0, 0) + "\" str=\"Shop\" info=\"Open till nine\" url=\"http://example.org/shop\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_map.UpdateWindow();
+    m_host.SetForegroundWindow();
+    ASSERT_TRUE(wintest::PumpUntil([] { return QApplication::activeWindow() != nullptr; }, 1000));
+    QCursor::setPos(MapWidget()->mapToGlobal(WindowPoint(0, 0) + QPoint(24, 0)));
+    const auto tip = []() -> QWidget* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && !widget->isEnabled())  // the tip never takes input
+                return widget;
+        return nullptr;
+    };
+    EXPECT_EQ(tip(), nullptr);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return tip() != nullptr; }, 3000)) << "after about half a second";
+    m_script.ReleaseDispatch();
+    m_map.DestroyWindow();
+    wintest::FlushDeletes();
+    EXPECT_EQ(tip(), nullptr);
 }
 
 TEST_F(MapScriptTest, LinksAndQueries)
