@@ -1,13 +1,14 @@
 #pragma once
-// The maker of the automation objects a map control's engine owns. Makes
-// the search object; stands in for the collections, the context menu, the
-// icon collection and the script controller until they are built: it makes
+// The maker of the automation objects a map control's engine owns: the
+// search object and the script controller. Stands in for the collections,
+// the context menu and the icon collection until they are built: it makes
 // none of them, so the engine answers a null object for each and nothing
 // it holds can call a control back after that control is gone.
 // One per control, which it outlives the engine of; user-interface thread
 // only.
 
 #include "control/engine/kivmapsite.h"
+#include "mpscontroler.h"
 
 namespace vstrnct2 {
 
@@ -29,7 +30,10 @@ public:
     IDispatch* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
     IDispatch* CreateSearch(CKivMapEngine& engine) override;
     IDispatch* CreateIconCollection(CKivMapEngine&, CNamedIconCache&) override { return nullptr; }
-    IDispatch* CreateScriptController(CKivMapEngine&) override { return nullptr; }
+    IDispatch* CreateScriptController(CKivMapEngine& engine) override
+    {
+        return (new CMPSControler(&engine))->GetIDispatch(FALSE);
+    }
 
 private:
     CKivSearch* m_pSearch = nullptr;  // one reference held
