@@ -3,6 +3,7 @@
 #include "foundation/arcmsec.h"
 #include "bookmodel.h"
 #include "kivmapengine.h"
+#include "kivmapsite.h"
 #include "layerintersect.h"
 
 #include "foundation/kivlayer.h"
@@ -28,7 +29,7 @@ CKivDispLayer::CKivDispLayer(CKivObjectLinkPtr link, CKivLayer* layer)
 
 CKivLayer* CKivDispLayer::Layer() const
 {
-    return Link() && Link()->GetEngine() ? m_pLayer : nullptr;
+    return GetLink() && GetLink()->GetEngine() ? m_pLayer : nullptr;
 }
 
 CString CKivDispLayer::GetTitle() const
@@ -45,13 +46,13 @@ LONG CKivDispLayer::GetLayerScale() const
 
 LONG CKivDispLayer::GetEnabled() const
 {
-    const CWnd* window = Layer() ? Link()->GetWindow() : nullptr;
+    const CWnd* window = Layer() ? GetLink()->GetWindow() : nullptr;
     if (!window)
         return FALSE;
     CRect client;
     window->GetClientRect(&client);
     CLatLong centre;
-    if (!Link()->GetEngine()->PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2),
+    if (!GetLink()->GetEngine()->PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2),
                                              centre))
         return FALSE;
     // The centre as it would cross to a host, in whole thousandths of a
@@ -65,7 +66,7 @@ LONG CKivDispLayer::GetEnabled() const
 LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
 {
     CKivLayer* const layer = Layer();
-    if (!layer || !Link()->GetWindow())
+    if (!layer || !GetLink()->GetWindow())
         return FALSE;
     return ContainsPoint(*layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
 }

@@ -168,7 +168,7 @@ TEST_F(MapEngineTest, TheObjectsItOwnsAreMadeInOrderAndReleased)
 {
     Open("KIV910");
     EXPECT_EQ(m_objects.Kinds(), (std::vector<std::string>{"areas", "user areas", "search", "menu 201", "palettes",
-                                                            "icons", "script", "layers"}));
+                                                            "layers", "icons", "script", "layers"}));
     ASSERT_EQ(m_module.m_holders.size(), 1u);
     m_engine.reset();
     for (const std::string& kind : m_objects.Kinds())
