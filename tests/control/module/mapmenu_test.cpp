@@ -8,13 +8,10 @@
 
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "support/dispatchcalls.h"
+#include "support/menuchooser.h"
 #include "support/sampleatlas.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QContextMenuEvent>
-#include <QtGui/QKeyEvent>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QMenu>
 
 #include <cmath>
 #include <string>
@@ -23,43 +20,11 @@
 namespace {
 
 using dispatchtest::Call;
+using wintest::ChooseWhenShown;
+using wintest::MenuItem;
 using namespace vstrnct2;
 
 constexpr LONG kMsec = 3600000;
-
-// An item of the menu as it showed: command, text, enabled, checked.
-struct MenuItem {
-    UINT id;
-    std::string text;
-    bool enabled;
-    bool checked;
-    bool operator==(const MenuItem&) const = default;
-};
-
-// Notes the items of the menu once it shows, then chooses the one of the
-// command (or closes the menu when none has it).
-void ChooseWhenShown(UINT id, std::vector<MenuItem>& shown)
-{
-    QTimer::singleShot(0, [id, &shown] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            shown.push_back({action->data().toUInt(), action->text().toStdString(), action->isEnabled(),
-                             action->isChecked()});
-            if (action->data().toUInt() == id)
-                chosen = action;
-        }
-        if (!chosen) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &enter);
-    });
-}
 
 class MapMenuTest : public ControlHostTest {
 protected:
