@@ -3,10 +3,6 @@
 #include "control/engine/bookmodel.h"
 #include "control/engine/kivmapengine.h"
 
-#include "foundation/arcmsec.h"
-#include "foundation/kivlayer.h"
-
-#include "platform/win/wnd.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 
 namespace vstrnct2 {
@@ -19,64 +15,21 @@ BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DDispLayer)
     DISP_FUNCTION_ID(CKivDispLayer, "Intersect", 102, Intersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
 END_DISPATCH_MAP()
 
-CKivDispLayer::CKivDispLayer(CKivObjectLinkPtr link, CKivLayer* layer)
-    : CKivCollectionItem(std::move(link)), m_pLayer(layer)
+bool CKivLayerTests::Contains(CKivLayer& layer, const CLatLong& position)
 {
+    const CKeptBlocks kept(layer);
+    return ContainsPoint(layer, position) != FALSE;
 }
 
-CKivLayer* CKivDispLayer::Layer() const
+int CKivLayerTests::Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
 {
-    return GetLink() && GetLink()->GetEngine() ? m_pLayer : nullptr;
+    const CKeptBlocks kept(layer);
+    return IntersectRect(layer, corner1, corner2);
 }
 
-CString CKivDispLayer::GetTitle() const
+bool CKivLayerTests::WindowToLatLong(const CKivMapEngine& engine, const POINT& point, CLatLong& position)
 {
-    const CKivLayer* layer = Layer();
-    return layer ? layer->m_strName : CString();
-}
-
-LONG CKivDispLayer::GetLayerScale() const
-{
-    const CKivLayer* layer = Layer();
-    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
-}
-
-LONG CKivDispLayer::GetEnabled() const
-{
-    const CWnd* window = Layer() ? GetLink()->GetWindow() : nullptr;
-    if (!window)
-        return FALSE;
-    CRect client;
-    window->GetClientRect(&client);
-    CLatLong centre;
-    if (!GetLink()->GetEngine()->WindowToLatLong(
-            POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2}, centre))
-        return FALSE;
-    // The centre as it would cross to a host, in whole thousandths of a
-    // second.
-    LONG latitude = 0;
-    LONG longitude = 0;
-    LatLongToMsec(centre, &latitude, &longitude);
-    return Include(latitude, longitude);
-}
-
-LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
-{
-    CKivLayer* const layer = Layer();
-    if (!layer || !GetLink()->GetWindow())
-        return FALSE;
-    const CKeptBlocks kept(*layer);
-    return ContainsPoint(*layer, MsecToLatLong(latitude, longitude));
-}
-
-LONG CKivDispLayer::Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
-                              const VARIANT&)
-{
-    CKivLayer* const layer = Layer();
-    if (!layer)
-        return irNolap;
-    const CKeptBlocks kept(*layer);
-    return IntersectRect(*layer, MsecToLatLong(minLatitude, minLongitude), MsecToLatLong(maxLatitude, maxLongitude));
+    return engine.WindowToLatLong(point, position);
 }
 
 } // namespace vstrnct2
