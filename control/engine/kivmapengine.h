@@ -34,6 +34,7 @@
 #include "platform/win/winmsg.h"
 
 #include <memory>
+#include <set>
 
 class CKivBook;
 class CKivLayer;
@@ -191,6 +192,10 @@ public:
     IDispatch* GetIconCollect() const;
     IDispatch* GetScriptController() const;
     CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    // The icons hosts and scripts registered (ids 1 to 9999) taken out of
+    // the cache, except those labels were made with; the built-in icons
+    // stay.
+    void ForgetRegisteredIcons();
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
     // The current palette's ID, its place in the shelf's palette list; -1
     // without one.
@@ -364,6 +369,7 @@ private:
     BOOL m_bSpecialDrive = FALSE;
     CDrawStyle m_style;
     std::unique_ptr<CNamedIconCache> m_pIconCache;
+    std::set<DWORD> m_labelIcons;  // the ids of the icons labels were made with
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
     CAreaHolder m_holder{*this};

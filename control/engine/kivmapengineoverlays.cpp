@@ -84,6 +84,8 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     if (iconId != 0) {
         const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
         icon = m_pIconCache->GetIcon(static_cast<DWORD>(iconId), side, side);
+        if (icon)
+            m_labelIcons.insert(static_cast<DWORD>(iconId));
     }
     auto shape = std::make_unique<CMapShape>(point, title, TRUE, icon);
     shape->SetAlignment(static_cast<UINT>(position));
@@ -95,6 +97,16 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     m_textList.Add(entry);
     RedrawEntry(entry, TRUE);
     return m_textList.GetHandle(entry);
+}
+
+// Labels point into the cache's records, so an icon a label took stays
+// until the engine ends, whether or not the label still lives.
+void CKivMapEngine::ForgetRegisteredIcons()
+{
+    const std::vector<DWORD> ids = m_pIconCache->m_aIconIds;
+    for (const DWORD id : ids)
+        if (id >= CNamedIconCache::kFirstId && id <= CNamedIconCache::kLastId && !m_labelIcons.contains(id))
+            m_pIconCache->RemoveIcon(id);
 }
 
 LONG CKivMapEngine::ListFigure(CUserFigure* figure, BOOL keepStyle)

@@ -7,7 +7,9 @@
 
 #include "controlhost.h"
 
+#include "platform/com/ipersist.h"
 #include "platform/com/olevariant.h"
+#include "platform/com/propertybag.h"
 #include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrnct2ocx/controldispids.h"
@@ -286,6 +288,52 @@ TEST_F(MapObjectsTest, IconsRegisteredByPathAndUrl)
     width = height = -5;
     EXPECT_EQ(getIcon(9999, 1, width, height), 0) << "an unknown id";
     EXPECT_EQ(width, -5) << "the sizes untouched";
+}
+
+// The built-in icons are there for hosts from the start; loading the
+// properties takes the icons hosts registered away, but neither the
+// built-in ones nor one a label was made with, which the map still draws.
+TEST_F(MapObjectsTest, APropertyLoadKeepsTheIconsInUse)
+{
+    const icontest::Bytes file = icontest::ThreeImageFile();
+    m_machine.Write("C:\\ICONS\\three.ico", std::string(file.begin(), file.end()));
+    Open(kSampleArea);
+    const Held icons = Object(m_map, dispidIconCollect);
+    EXPECT_EQ(Count(*icons), 75);
+    EXPECT_EQ(Call<LONG>(*icons, 103, VT_I4, VTS_I4, 0L), 10010) << "the first built-in icon";
+    const LONG used = Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, "C:\\ICONS\\three.ico");
+    const LONG unused = Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, "C:\\ICONS\\three.ico");
+    ASSERT_NE(used, 0);
+    ASSERT_NE(unused, 0);
+
+    void* dispatch = nullptr;
+    ASSERT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
+    const COleDispatchDriver control(static_cast<IDispatch*>(dispatch));
+    const auto addText = [&](LONG icon) {
+        return Call<LONG>(control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT,
+                          Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), "label", COleVariant(icon),
+                          COleVariant(SHORT{1}));
+    };
+    ASSERT_NE(addText(used), 0);
+    ASSERT_NE(addText(10010), 0);
+
+    void* persist = nullptr;
+    ASSERT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
+    CPropertyBag bag;
+    EXPECT_EQ(static_cast<IPersistPropertyBag*>(persist)->Load(&bag), S_OK);
+    static_cast<IPersistPropertyBag*>(persist)->Release();
+
+    LONG width = 0;
+    LONG height = 0;
+    const auto getIcon = [&](LONG id) {
+        return Call<LONG>(*icons, 102, VT_I4, VTS_I4 VTS_I2 VTS_PI4 VTS_PI4, id, SHORT{1}, &width, &height);
+    };
+    EXPECT_EQ(getIcon(unused), 0) << "a registered icon no label uses";
+    EXPECT_NE(getIcon(used), 0);
+    EXPECT_NE(getIcon(10010), 0);
+    EXPECT_EQ(Count(*icons), 76);
+    m_map.Invalidate(FALSE);
+    m_map.UpdateWindow();
 }
 
 } // namespace
