@@ -2,8 +2,8 @@
 // filed under the control's registry key: areas opened and released
 // through the module, the objects it owns, the view of an area, pages,
 // moves in every layer mode, Zoom and Wide, moves to rectangles in the
-// open area and across every installed and user area, magnification,
-// the edition, and the built-in icons.
+// open area and across every installed and user area, the layer items of
+// the context menu, magnification, the edition, and the built-in icons.
 
 #include "enginesupport.h"
 
