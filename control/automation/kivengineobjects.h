@@ -1,16 +1,17 @@
 #pragma once
 // The maker of the automation objects a map control's engine owns: the
-// area, user-area, layer and palette collections, the context menu and the
-// icon collection (the search object and the script controller are not
-// made yet: the engine answers null for them). It keeps the links those
-// objects hold to the control: one for the control's life, and one per
-// set-up of an area for the layer items, cut when the next area is set up
-// because the layers go with their book. Cutting them leaves every object
-// a host still holds answering as empty.
+// area, user-area, layer and palette collections, the context menu, the
+// icon collection and the script controller (the search object is not made
+// yet: the engine answers null for it). It keeps the links the collections
+// hold to the control: one for the control's life, and one per set-up of an
+// area for the layer items, cut when the next area is set up because the
+// layers go with their book. Cutting them leaves every object a host still
+// holds answering as empty.
 // A member of the control, which outlives its engine; it cuts the links as
 // it ends. User-interface thread only.
 
 #include "kivcollection.h"
+#include "mpscontroler.h"
 
 namespace vstrnct2 {
 
@@ -28,7 +29,10 @@ public:
     CKivMenuObject* CreateContextMenu(CKivMapEngine& engine, UINT menuId) override;
     IDispatch* CreateSearch(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateIconCollection(CKivMapEngine& engine, CNamedIconCache& cache) override;
-    IDispatch* CreateScriptController(CKivMapEngine&) override { return nullptr; }
+    IDispatch* CreateScriptController(CKivMapEngine& engine) override
+    {
+        return (new CMPSControler(&engine))->GetIDispatch(FALSE);
+    }
 
 private:
     // The control's link, made with the first object.

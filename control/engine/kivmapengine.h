@@ -53,6 +53,7 @@ class CMapCoord;
 class CMapObject;
 class CMapScroller;
 class CKivMapView;
+class CKivScriptControl;
 class CUserFigure;
 
 class CKivMapEngine : public CObject {
@@ -277,6 +278,10 @@ public:
     // clipboard; each failing step shows its message and answers FALSE.
     BOOL CopyToClipboard(const RECT& rect);
     void SetView(CKivMapView* view) { m_pView = view; }
+    CKivMapView* GetView() const { return m_pView; }
+    // The script controller, once it has registered itself; null before.
+    void SetScriptControl(CKivScriptControl* control) { m_pScriptControl = control; }
+    CKivScriptControl* GetScriptControl() const { return m_pScriptControl; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
@@ -372,6 +377,7 @@ private:
     std::set<DWORD> m_labelIcons;  // the ids of the icons labels were made with
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
+    CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's
     CAreaHolder m_holder{*this};
 };
 
