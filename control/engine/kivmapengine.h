@@ -193,9 +193,12 @@ public:
     IDispatch* GetIconCollect() const;
     IDispatch* GetScriptController() const;
     CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    // The cache's icon of the id nearest to cx by cy, noted as in use: the
+    // texts and marks that show it point into the cache. Null for an
+    // unknown id.
+    const CIconRecord* UseIcon(DWORD id, int cx, int cy);
     // The icons hosts and scripts registered (ids 1 to 9999) taken out of
-    // the cache, except those labels were made with; the built-in icons
-    // stay.
+    // the cache, except those ever in use; the built-in icons stay.
     void ForgetRegisteredIcons();
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
     // The current palette's ID, its place in the shelf's palette list; -1
@@ -374,7 +377,7 @@ private:
     BOOL m_bSpecialDrive = FALSE;
     CDrawStyle m_style;
     std::unique_ptr<CNamedIconCache> m_pIconCache;
-    std::set<DWORD> m_labelIcons;  // the ids of the icons labels were made with
+    std::set<DWORD> m_usedIcons;  // the ids UseIcon gave out
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
     CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's

@@ -83,9 +83,7 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     const CIconRecord* icon = nullptr;
     if (iconId != 0) {
         const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
-        icon = m_pIconCache->GetIcon(static_cast<DWORD>(iconId), side, side);
-        if (icon)
-            m_labelIcons.insert(static_cast<DWORD>(iconId));
+        icon = UseIcon(static_cast<DWORD>(iconId), side, side);
     }
     auto shape = std::make_unique<CMapShape>(point, title, TRUE, icon);
     shape->SetAlignment(static_cast<UINT>(position));
@@ -99,13 +97,21 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     return m_textList.GetHandle(entry);
 }
 
-// Labels point into the cache's records, so an icon a label took stays
-// until the engine ends, whether or not the label still lives.
+const CIconRecord* CKivMapEngine::UseIcon(DWORD id, int cx, int cy)
+{
+    const CIconRecord* icon = m_pIconCache->GetIcon(id, cx, cy);
+    if (icon)
+        m_usedIcons.insert(id);
+    return icon;
+}
+
+// Texts and marks point into the cache's records, so an icon once given
+// out stays until the engine ends, whether or not what showed it lives.
 void CKivMapEngine::ForgetRegisteredIcons()
 {
     const std::vector<DWORD> ids = m_pIconCache->m_aIconIds;
     for (const DWORD id : ids)
-        if (id >= CNamedIconCache::kFirstId && id <= CNamedIconCache::kLastId && !m_labelIcons.contains(id))
+        if (id >= CNamedIconCache::kFirstId && id <= CNamedIconCache::kLastId && !m_usedIcons.contains(id))
             m_pIconCache->RemoveIcon(id);
 }
 
