@@ -11,6 +11,7 @@
 #include "platform/com/olevariant.h"
 #include "platform/com/propertybag.h"
 #include "platform/gdi/icon.h"
+#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "support/dispatchcalls.h"
@@ -104,7 +105,8 @@ TEST_F(MapObjectsTest, CollectionsCountAndIndexTheirItems)
 }
 
 // Where an area's map and a layer's map lie, by position, layer mode and
-// rectangle, with the refused modes and places.
+// rectangle, with the refused modes and places; and the drive of the
+// area's CD-ROM.
 TEST_F(MapObjectsTest, WhereTheMapsOfAnAreaAndItsLayersLie)
 {
     Open(kSampleArea);
@@ -135,8 +137,6 @@ TEST_F(MapObjectsTest, WhereTheMapsOfAnAreaAndItsLayersLie)
     EXPECT_EQ(IntersectLayer(*area, kTokyoStation, 0.01, 0), 30000);
     EXPECT_EQ(IntersectLayer(*area, kTokyoStation, 0.01, 200000), 600000) << "the narrowest of at least the scale";
     EXPECT_EQ(IntersectLayer(*area, nowhere, 0.01, 0), 0);
-    EXPECT_EQ(Call<CString>(*area, 104, VT_BSTR), "") << "GetDrive: the data lies on no CD-ROM";
-    EXPECT_FALSE(Call<LONG>(*area, 105, VT_BOOL, VTS_BSTR, "Q")) << "ChangeDrive to a drive that is none";
 
     // The layer of the streets holds Tokyo Station, not the bay; the
     // current layer holds the window's centre.
@@ -155,6 +155,25 @@ TEST_F(MapObjectsTest, WhereTheMapsOfAnAreaAndItsLayersLie)
     LONG scale = 0;
     m_map.GetProperty(dispidLayerScale, VT_I4, &scale);
     EXPECT_EQ(scale, 150000);
+
+    // The drive of the area's CD-ROM: none on the fixed drive K:, then the
+    // CD-ROM drive the user moved it to; a drive that is no CD-ROM is
+    // refused.
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n"
+                                                "\"Q:\"=\"cdrom|/nowhere\"\r\n",
+                                                error),
+              ERROR_SUCCESS)
+        << error;
+    const auto getDrive = [&] { return Call<CString>(*area, 104, VT_BSTR); };
+    const auto changeDrive = [&](const char* drive) { return Call<LONG>(*area, 105, VT_BOOL, VTS_BSTR, drive); };
+    EXPECT_EQ(getDrive(), "");
+    EXPECT_FALSE(changeDrive("K"));
+    EXPECT_FALSE(changeDrive("P:"));
+    EXPECT_EQ(getDrive(), "");
+    EXPECT_TRUE(changeDrive("Q"));
+    EXPECT_EQ(getDrive(), "Q:");
 }
 
 // A user area appended from a folder the test made, listed, shown and
