@@ -1,7 +1,5 @@
 #include "kivsearch.h"
 
-#include "kivengineobjects.h"
-
 #include "control/engine/kivmapengine.h"
 #include "control/engine/kivmapview.h"
 #include "control/engine/mapmark.h"
@@ -183,21 +181,6 @@ BOOL CKivSearch::ResultPosition(LONG index, LONG* latitude, LONG* longitude)
     *latitude = DegreesToMsec(position.x);
     *longitude = DegreesToMsec(position.y);
     return TRUE;
-}
-
-// The engine's search object, made with the control.
-IDispatch* CKivEngineObjectFactory::CreateSearch(CKivMapEngine& engine)
-{
-    m_pSearch = new CKivSearch(engine);
-    return m_pSearch->GetIDispatch(TRUE);
-}
-
-CKivEngineObjectFactory::~CKivEngineObjectFactory()
-{
-    if (m_pSearch) {
-        m_pSearch->Detach();
-        m_pSearch->GetIDispatch(FALSE)->Release();
-    }
 }
 
 } // namespace vstrnct2
