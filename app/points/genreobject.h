@@ -10,6 +10,8 @@
 #include "foundation/latlong.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/gdi/icon.h"
 
 #include <memory>
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -204,7 +205,7 @@ void CGenreObjectList::ComputeExtent()
 {
     if (m_objects.empty())
         return;
-    LONG south = LONG_MAX, west = LONG_MAX, north = LONG_MIN, east = LONG_MIN;
+    LONG south = INT32_MAX, west = INT32_MAX, north = INT32_MIN, east = INT32_MIN;
     for (const auto& object : m_objects) {
         south = std::min(south, DegreesToMsec(object->m_corner1.latitude));
         west = std::min(west, DegreesToMsec(object->m_corner1.longitude));
