@@ -136,14 +136,57 @@ void CGenreObjectList::AddTail(CGenreObject* pObject)
 {
     Adopt(pObject);
     m_objects.emplace_back(pObject);
-    RefreshVisible(nullptr);
+    ShowAdded(*pObject, false);
 }
 
 void CGenreObjectList::AddHead(CGenreObject* pObject)
 {
     Adopt(pObject);
     m_objects.emplace_front(pObject);
-    RefreshVisible(nullptr);
+    ShowAdded(*pObject, true);
+}
+
+// A rebuild puts the figures of the shapes first, in reverse list order,
+// and then the marks (and the figures of points) in list order; an object
+// chosen to be on top was moved to the tail, so that order holds after any
+// rebuild.
+void CGenreObjectList::ShowAdded(CGenreObject& object, bool bAtHead)
+{
+    ResolveNamedIcon(object);
+    const bool leading = object.m_pFigure && object.m_nKind != CGenreObject::kPoint;
+    if (bAtHead) {
+        auto at = m_visible.begin() + static_cast<std::ptrdiff_t>(m_nLeadingFigures);
+        if (leading)
+            at = m_visible.insert(at, object.m_pFigure) + 1;
+        if (object.m_pMark)
+            at = m_visible.insert(at, object.m_pMark) + 1;
+        if (object.m_pFigure && !leading)
+            m_visible.insert(at, object.m_pFigure);
+    } else {
+        if (object.m_pMark)
+            m_visible.push_back(object.m_pMark);
+        if (leading)
+            m_visible.push_front(object.m_pFigure);
+        else if (object.m_pFigure)
+            m_visible.push_back(object.m_pFigure);
+    }
+    m_nLeadingFigures += leading;
+    if (m_objects.size() == 1) {
+        ComputeExtent();
+    } else {
+        WidenExtent(object);
+    }
+}
+
+void CGenreObjectList::ResolveNamedIcon(CGenreObject& object)
+{
+    CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr;
+    if (!object.m_pMark || object.m_nKind != CGenreObject::kPoint || !pIcons)
+        return;
+    const CGenreStyle& style = m_pTable->Lookup(object.m_llGenre);
+    if (style.m_nMarkNumber < 0)
+        SetMarkIcon(object, pIcons->GetIcon(style.m_strMarkName, style.m_nIconSize, style.m_nIconSize),
+                    style.m_nIconSize, style.m_nIconSize);
 }
 
 BOOL CGenreObjectList::Remove(int nKind, int nSerial)
@@ -170,28 +213,26 @@ void CGenreObjectList::SetGroupStyle(CGenreStyle* pStyle, LONGLONG code)
 void CGenreObjectList::RefreshVisible(CGenreObject* pTop)
 {
     m_visible.clear();
-    CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr;
+    m_nLeadingFigures = 0;
     auto top = m_objects.end();
     for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
         CGenreObject& object = **it;
         if (object.m_pMark) {
-            const CGenreStyle& style = m_pTable->Lookup(object.m_llGenre);
             // Icons by name are looked up at every rebuild: an "icon"
             // statement may have brought the name since.
-            if (object.m_nKind == CGenreObject::kPoint && style.m_nMarkNumber < 0 && pIcons) {
-                const int size = style.m_nIconSize;
-                SetMarkIcon(object, pIcons->GetIcon(style.m_strMarkName, size, size), size, size);
-            }
+            ResolveNamedIcon(object);
             if (&object == pTop)
                 top = it;
             else
                 m_visible.push_back(object.m_pMark);
         }
         if (object.m_pFigure) {
-            if (object.m_nKind == CGenreObject::kPoint)
+            if (object.m_nKind == CGenreObject::kPoint) {
                 m_visible.push_back(object.m_pFigure);
-            else
+            } else {
                 m_visible.push_front(object.m_pFigure);
+                ++m_nLeadingFigures;
+            }
         }
     }
     if (top != m_objects.end()) {
@@ -205,15 +246,20 @@ void CGenreObjectList::ComputeExtent()
 {
     if (m_objects.empty())
         return;
-    LONG south = INT32_MAX, west = INT32_MAX, north = INT32_MIN, east = INT32_MIN;
-    for (const auto& object : m_objects) {
-        south = std::min(south, DegreesToMsec(object->m_corner1.latitude));
-        west = std::min(west, DegreesToMsec(object->m_corner1.longitude));
-        north = std::max(north, DegreesToMsec(object->m_corner2.latitude));
-        east = std::max(east, DegreesToMsec(object->m_corner2.longitude));
-    }
-    m_southWest = MsecToLatLong(south, west);
-    m_northEast = MsecToLatLong(north, east);
+    m_nSouth = m_nWest = INT32_MAX;
+    m_nNorth = m_nEast = INT32_MIN;
+    for (const auto& object : m_objects)
+        WidenExtent(*object);
+}
+
+void CGenreObjectList::WidenExtent(const CGenreObject& object)
+{
+    m_nSouth = std::min(m_nSouth, DegreesToMsec(object.m_corner1.latitude));
+    m_nWest = std::min(m_nWest, DegreesToMsec(object.m_corner1.longitude));
+    m_nNorth = std::max(m_nNorth, DegreesToMsec(object.m_corner2.latitude));
+    m_nEast = std::max(m_nEast, DegreesToMsec(object.m_corner2.longitude));
+    m_southWest = MsecToLatLong(m_nSouth, m_nWest);
+    m_northEast = MsecToLatLong(m_nNorth, m_nEast);
 }
 
 void CGenreObjectList::DrawAll(CDC* pDC, CKivMap* pMap)
@@ -225,6 +271,7 @@ void CGenreObjectList::DrawAll(CDC* pDC, CKivMap* pMap)
 void CGenreObjectList::RemoveAll()
 {
     m_visible.clear();
+    m_nLeadingFigures = 0;
     m_objects.clear();
     m_strTheme.Empty();
     m_strMessage.Empty();

@@ -68,14 +68,25 @@ public:
 
 private:
     void Adopt(CGenreObject* pObject);
+    // Fetches the icon a point's mark shows by name.
+    void ResolveNamedIcon(CGenreObject& object);
+    // Puts a new object's graphics where a rebuild would put them, without
+    // walking the others: a script of many objects adds them one by one.
+    void ShowAdded(CGenreObject& object, bool bAtHead);
     void ComputeExtent();
+    void WidenExtent(const CGenreObject& object);
 
     CGenreTable* const m_pTable;
     IGenreHost* const m_pHost;
     std::list<std::unique_ptr<CGenreObject>> m_objects;
     std::deque<CMapObject*> m_visible;
+    // The figures of lines, areas, circles and rectangles lead the visible
+    // list.
+    size_t m_nLeadingFigures = 0;
     std::map<int, int> m_nextSerials;
     CLatLong m_southWest;
     CLatLong m_northEast;
+    // The extent in whole milliseconds of arc, while there are objects.
+    LONG m_nSouth = 0, m_nWest = 0, m_nNorth = 0, m_nEast = 0;
     LONGLONG m_llNextId = 1;
 };

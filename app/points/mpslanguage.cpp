@@ -5,7 +5,9 @@
 #include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -296,8 +298,9 @@ BOOL ParseMpsDateTime(const CString& text, int parts[6], time_t& time)
         parts[3 + i] = MpsInteger(clock[i]);
     }
     std::tm local{};
-    local.tm_year = parts[0] - 1900;
-    local.tm_mon = parts[1] - 1;
+    // Held inside int: the numbers come from the script.
+    local.tm_year = static_cast<int>(std::max<long long>(LONGLONG{parts[0]} - 1900, INT_MIN));
+    local.tm_mon = static_cast<int>(std::max<long long>(LONGLONG{parts[1]} - 1, INT_MIN));
     local.tm_mday = parts[2];
     local.tm_hour = parts[3];
     local.tm_min = parts[4];

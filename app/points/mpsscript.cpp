@@ -305,7 +305,10 @@ void CMPSScript::ExecuteIcon(const CMPSParameters& parameters)
         pIcons->AddIcon(parameters.Get("file"), parameters.Get("name"), FALSE, nullptr);
     } catch (const CFileException&) {
         // A statement that fails does nothing.
+        return;
     }
+    // Points already placed may show the icon by its name now.
+    m_pList->RefreshVisible(nullptr);
 }
 
 CKivMap* CMPSScript::Map() const { return m_pHost ? m_pHost->GetGenreMap() : nullptr; }

@@ -19,13 +19,18 @@ CGenreObject* Point(double latitude, double longitude, const char* text)
     return pObject;
 }
 
-CGenreObject* Line(double latitude, double longitude)
+CUserFigure* Figure(double latitude, double longitude)
 {
     auto* pFigure = new CUserFigure;
     pFigure->AddPoint(CLatLong(latitude, longitude));
     pFigure->AddPoint(CLatLong(latitude + 1, longitude + 1));
+    return pFigure;
+}
+
+CGenreObject* Line(double latitude, double longitude)
+{
     auto* pObject = new CGenreObject;
-    pObject->Init(CGenreObject::kLine, pFigure, nullptr);
+    pObject->Init(CGenreObject::kLine, Figure(latitude, longitude), nullptr);
     return pObject;
 }
 
@@ -92,6 +97,36 @@ TEST_F(GenreObjectListTest, FiguresLieUnderMarksAndTheChosenMarkOnTop)
     EXPECT_TRUE(m_list.GetVisible().empty());
     // The extent of an empty list stays the last one.
     EXPECT_DOUBLE_EQ(m_list.GetSouthWest().latitude, 34.0);
+}
+
+TEST_F(GenreObjectListTest, AddingKeepsTheOrderARebuildGives)
+{
+    // Points (P), lines (L) and a point with a figure (F), at the head (^)
+    // or the tail, and a mark chosen to be on top (*) in between.
+    for (const char* sequence : {"P L P L", "^P ^L P ^P L", "L ^L * ^F F P", "^F ^P L * ^L P"}) {
+        SCOPED_TRACE(sequence);
+        CGenreObjectList list(&m_table, &m_host);
+        for (const char* step = sequence; *step; ++step) {
+            const bool head = *step == '^';
+            step += head;
+            if (*step == '*') {
+                list.RefreshVisible(list.GetObjects().front().get());
+                continue;
+            }
+            CGenreObject* pObject = *step == 'L' ? Line(35, 139) : Point(35, 139, "p");
+            if (*step == 'F')
+                pObject->Init(CGenreObject::kPoint, Figure(35, 139), pObject->m_pMark);
+            if (head)
+                list.AddHead(pObject);
+            else
+                list.AddTail(pObject);
+            if (step[1] == ' ')
+                ++step;
+        }
+        const std::vector<CMapObject*> added(list.GetVisible().begin(), list.GetVisible().end());
+        list.RefreshVisible(nullptr);
+        EXPECT_EQ(added, std::vector<CMapObject*>(list.GetVisible().begin(), list.GetVisible().end()));
+    }
 }
 
 TEST_F(GenreObjectListTest, ACopySharesTheGraphicsUntilDetached)
