@@ -104,6 +104,15 @@ CMapShape* LabelMark(const CString& text, const Msec& position)
     return text.IsEmpty() ? nullptr : new CMapShape(Degrees(position), text, 0);
 }
 
+// The label of a command with the key "strformat", aligned by it.
+CMapShape* AlignedLabelMark(const CMPSParameters& parameters, const Msec& position)
+{
+    CMapShape* pMark = LabelMark(parameters.Get("str"), position);
+    if (pMark)
+        pMark->m_nPlacement = MpsLabelAlignment(parameters.Get("strformat"));
+    return pMark;
+}
+
 } // namespace
 
 void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
@@ -207,7 +216,7 @@ CGenreObject* CMPSScript::MakeCircle(const CMPSParameters& parameters)
         FromPlane(Map(), point, label);
     }
     auto* pObject = new CGenreObject;
-    pObject->Init(CGenreObject::kCircle, pFigure, LabelMark(parameters.Get("str"), label));
+    pObject->Init(CGenreObject::kCircle, pFigure, AlignedLabelMark(parameters, label));
     pObject->m_nLayout = std::max(MpsLabelPositionIndex(parameters.Get("strpos")), 0);
     return pObject;
 }
@@ -252,7 +261,7 @@ CGenreObject* CMPSScript::MakeRect(const CMPSParameters& parameters)
         {south, east},                     {south, west},            {north, west},
     };
     auto* pObject = new CGenreObject;
-    pObject->Init(CGenreObject::kArea, pFigure, LabelMark(parameters.Get("str"), labels[layout]));
+    pObject->Init(CGenreObject::kArea, pFigure, AlignedLabelMark(parameters, labels[layout]));
     pObject->m_nLayout = layout;
     return pObject;
 }

@@ -13,7 +13,7 @@
 #include "platform/core/object.h"
 
 #include <ctime>
-#include <vector>
+#include <string_view>
 
 class CGenreObject;
 class CGenreObjectList;

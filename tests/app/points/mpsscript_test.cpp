@@ -60,7 +60,7 @@ const char kEveryObject[] =
     "point pos=\"35.5,139.5\" str=\"Station\" oid=\"5\" gid=\"1\" url=\"http://a/\" info=\"x\\ny\";\n"
     "line pos=\"35.0,139.0,35.4,139.0,35.2,139.0>\" str=\"River\" gid=\"1.1\";\n"
     "area pos=\"35,139,35,139.1,35.1,139.1,35.1,139\" str=\"Park\" gid=\"1\";\n"
-    "circle pos=\"35.3,139.3\" r=\"1km\" str=\"Ring\" strpos=\"top\" gid=\"1\";\n"
+    "circle pos=\"35.3,139.3\" r=\"1km\" str=\"Ring\" strpos=\"top\" strformat=\"center\" gid=\"1\";\n"
     "rect pos=\"35.6,139.6\" width=\"2km\" str=\"Block\" strpos=\"bottomleft\" gid=\"1\";\n"
     "point pos=\"35.7,139.7\" gid=\"9\";\n"
     "theme str=\"a;b\\nc\"; message str=\"m\"";
@@ -147,6 +147,8 @@ TEST_F(MpsScriptTest, EveryObjectCommandMakesItsObjectInItsGenresStyle)
     EXPECT_NEAR(circle.m_nLabelLatitude - Ms(35.3), 1000 / kMetresPerMsec, 2);
     EXPECT_NEAR(circle.m_nLabelLongitude, Ms(139.3), 1);
     EXPECT_EQ(circle.m_nLayout, 1);
+    EXPECT_EQ(circle.m_pMark->m_nPlacement, CMapMark::kCentred);
+    EXPECT_EQ(rect.m_pMark->m_nPlacement, CMapMark::kRight);
     EXPECT_EQ(rect.m_nLayout, 7);
     EXPECT_EQ(rect.m_nLabelLatitude, DegreesToMsec(rect.m_corner1.latitude));
     EXPECT_EQ(rect.m_nLabelLongitude, DegreesToMsec(rect.m_corner1.longitude));
