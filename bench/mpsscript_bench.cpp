@@ -1,12 +1,16 @@
-// Loading and running a map-server script of 10,000 points into a genre
-// object list (no map, no icons), against reading the same file and
-// splitting its statements only. The figure is the ratio of the two times
-// of one run.
+// Loading a map-server script in the second-edition control: the file read
+// and cut into statements (comments, quotes, joins), against reading the
+// same file line by line, measured in the same run. A script of 10,000
+// statements in the shapes scripts have: comments, statements over two
+// lines, several on one line, quoted values holding ";" and "//".
 
-#include "app/points/genreobjectlist.h"
-#include "app/points/mpslanguage.h"
-#include "app/points/mpsscript.h"
+#include "control/automation/mpsscript.h"
+
+#include "control/engine/mpsobjectlist.h"
+
+#include "foundation/genretable.h"
 #include "platform/core/file.h"
+#include "platform/core/stdiofile.h"
 
 #include <QtWidgets/QApplication>
 
@@ -16,66 +20,66 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
 
-const std::string& ScriptPath()
+std::string WriteScript(int statements)
 {
-    static const std::string path = [] {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("mpsscript-bench-" + std::to_string(::getpid()) + ".mps");
-        std::ofstream out(file, std::ios::binary);
-        out << "zazodoraz script;\r\ngroup gid=\"1\" gname=\"Stations\" textrgb=\"0,0,255\";\r\n";
-        for (int i = 0; i < 10000; ++i) {
-            char line[160];
-            std::snprintf(line, sizeof line, "point pos=\"%.5f,%.5f\" str=\"P%d\" gid=\"1\" info=\"no. %d\";\r\n",
-                          35.0 + (i % 100) * 0.01, 139.0 + (i / 100) * 0.01, i, i);
-            out << line;
+    const std::string path = (std::filesystem::temp_directory_path() / "kiv-bench-script.mps").string();
+    std::ofstream out(path, std::ios::binary);
+    out << "zazodoraz script ver=\"1.0\";\r\n";
+    for (int i = 1; i < statements; ++i) {
+        switch (i % 4) {
+        case 0: out << "// shop " << i << "\r\npoint pos=\"35." << i % 1000 << ",139.5\" oid=\"" << i
+                    << "\" str=\"Shop; open\" url=\"http://example.org/s?id=" << i << "\";\r\n"; break;
+        case 1: out << "line pos=\"35.1,139.1&35.2,139.2>\"\r\n  gid=\"2.1\" info=\"a//b\";\r\n"; break;
+        case 2: out << "group gid=\"" << i % 50 << "\" textrgb=\"255,0,0\"; message str=\"step " << i
+                    << "\";\r\n"; break;
+        default: out << "\tarea pos=\"35.1,139.1,35.2,139.1,35.2,139.2\" str=\"Area " << i << "\"; // a note\r\n";
         }
-        return file.string();
-    }();
+    }
     return path;
 }
 
-void BM_ReadAndSplitOnly(benchmark::State& state)
+void BM_LoadAndPrepareScript(benchmark::State& state)
 {
+    const std::string path = WriteScript(static_cast<int>(state.range(0)));
+    CGenreTable genres{CString()};
+    vstrnct2::CMPSObjectList list(nullptr, &genres);
     for (auto _ : state) {
-        CFile file(ScriptPath().c_str(), CFile::modeRead);
-        std::string text(static_cast<size_t>(file.GetLength()), '\0');
-        text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
-        CStringArray statements;
-        SplitMpsStatements(text, statements);
-        benchmark::DoNotOptimize(statements.GetSize());
+        vstrnct2::CMPSScript script(path.c_str(), &list, nullptr);
+        benchmark::DoNotOptimize(script.m_statements.size());
     }
+    std::filesystem::remove(path);
 }
-BENCHMARK(BM_ReadAndSplitOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndPrepareScript)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAndRunTenThousandPoints(benchmark::State& state)
+// Baseline: the same file read line by line.
+void BM_ReadScriptLines(benchmark::State& state)
 {
+    const std::string path = WriteScript(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto table = std::make_unique<CGenreTable>("");
-        auto list = std::make_unique<CGenreObjectList>(table.get(), nullptr);
-        CMPSScript script(ScriptPath().c_str(), list.get(), nullptr, FALSE);
-        benchmark::DoNotOptimize(script.RunAll());
-        // What the objects cost to free is not running.
-        state.PauseTiming();
-        list.reset();
-        state.ResumeTiming();
+        CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
+        CString line;
+        size_t lines = 0;
+        while (file.ReadString(line))
+            ++lines;
+        benchmark::DoNotOptimize(lines);
     }
+    std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadAndRunTenThousandPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScriptLines)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The wait cursor the reader shows needs the application.
 int main(int argc, char** argv)
 {
-    // The run's wait cursor needs the application, without a display.
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove(ScriptPath());
-    return 0;
+    benchmark::Shutdown();
+    return EXIT_SUCCESS;
 }

@@ -78,9 +78,12 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
     ASSERT_NE(m_doc->m_pScript, nullptr);
     ASSERT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), 5u);
-    // The sample atlas names a style file it does not have: told once.
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("Genre.stk"), std::string::npos) << boxes[0];
+    // The sample atlas's style file gives six genres; the script's groups
+    // change the first five.
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_doc->m_pGenreTable->Contains(6));
+    EXPECT_EQ(m_doc->m_pGenreTable->GetName(6), m_doc->m_pGenreTable2->GetName(6));
+    EXPECT_EQ(m_doc->m_pGenreTable->GetName(1), "Group 1");
 
     const QImage& shown = Shown();
     // The label's frame in the text colour, right of the point.
