@@ -13,6 +13,7 @@
 
 #include "app/overlays/overlayinterfaces.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -94,7 +95,11 @@ public:
         Attach(record);
         return record;
     }
-    void Reserve(size_t count) override { m_records.reserve(m_records.size() + count); }
+    void Reserve(size_t count) override
+    {
+        if (m_records.size() + count > m_records.capacity())
+            m_records.reserve(std::max(m_records.size() + count, 2 * m_records.capacity()));
+    }
     size_t GetCount() const override { return m_records.size(); }
     Record& GetItem(size_t index) override { return m_records.at(index); }
 
