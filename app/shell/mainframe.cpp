@@ -324,10 +324,6 @@ void CMainFrame::OnClose()
         return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
-    // The result window goes first, with its marks, while the map and the
-    // document it reads stand.
-    if (IsSearchDialogOpen())
-        m_pSearchResultDlg->DestroyWindow();
     // Asking the figure list dialog and the map-server wizard whether they
     // may close joins here with those dialogs.
     CFrameWnd::OnClose();
