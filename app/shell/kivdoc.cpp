@@ -12,6 +12,7 @@
 #include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
+#include "waitwindow.h"
 
 #include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
@@ -265,6 +266,8 @@ void CKivDoc::InitAfterView()
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    m_pWaitThread = std::make_unique<CUIThread>(&m_bWaiting);
+    m_pWaitThread->InitInstance();
 }
 
 void CKivDoc::LoadIconCache()

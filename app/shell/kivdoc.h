@@ -29,6 +29,7 @@
 #include "platform/win/document.h"
 #include "platform/win/menu.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,6 +49,7 @@ class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
 class CToolBar;
+class CUIThread;
 
 // The environment file of the running program; empty without one.
 CString AppIniFile();
@@ -536,6 +538,15 @@ public:
     // The location of the start's hyperlink, shown once the map is ready.
     CString m_strStartLocation;
     BOOL m_bStartNavigation = FALSE;
+
+    // The wait window around long searches (kivdocwait.cpp): show sets the
+    // waiting flag, which the stop button clears, and returns it; the pump
+    // lets the window work between a search's rows.
+    std::atomic<bool>* ShowWaitWindow();
+    void HideWaitWindow();
+    void PumpWaitWindow();
+    std::atomic<bool> m_bWaiting{true};
+    std::unique_ptr<CUIThread> m_pWaitThread;
 
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
