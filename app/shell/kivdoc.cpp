@@ -266,6 +266,7 @@ void CKivDoc::InitAfterView()
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    LoadAddOnScripts("", "");
     m_pWaitThread = std::make_unique<CUIThread>(&m_bWaiting);
     m_pWaitThread->InitInstance();
 }

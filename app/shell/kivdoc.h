@@ -31,7 +31,9 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBrowser;
@@ -548,7 +550,17 @@ public:
     std::atomic<bool> m_bWaiting{true};
     std::unique_ptr<CUIThread> m_pWaitThread;
 
+    // The add-on scripts (kivdocaddons.cpp): the list read again, a script
+    // added when a file is given (titled by its name when no title is),
+    // the scripts that do not exist dropped, the list written back and the
+    // menu made anew. Running one closes the script that runs.
+    void LoadAddOnScripts(const CString& file, const CString& title);
+    BOOL RunAddOnScript(UINT nID);
+    void OnAddOnScript(UINT nID);
+    std::map<UINT, CString> m_addOnScripts;
+
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
+    void BuildAddOnMenu(const std::map<std::string, std::string>& list);
 };

@@ -51,3 +51,12 @@ enum : UINT {
     ID_HYPERLINK_TEXTS = 32825,
     ID_COPY_RESULT_HYPERLINK = 32879,
 };
+
+// The add-on script menu: its editing item (42712 grayed while there are
+// no scripts) and the scripts, 42713 upward, sixteen at most.
+enum : UINT {
+    ID_ADDON_NONE = 42712,
+    ID_ADDON_FIRST = 42713,
+    ID_ADDON_LAST = 42728,
+    ID_ADDON_EDIT = 42729,
+};
