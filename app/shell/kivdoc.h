@@ -559,6 +559,19 @@ public:
     void OnAddOnScript(UINT nID);
     std::map<UINT, CString> m_addOnScripts;
 
+    // The map-server script menu (kivdocscripts.cpp).
+    void OnOpenScript();
+    void OnCloseScript();
+    // Closes the script when one is loaded and forgets its path.
+    void CloseScriptFile();
+    void OnUpdateScriptLoaded(CCmdUI* pCmdUI);
+    void OnSaveScriptAs();
+    void OnReloadScript();
+    void OnUpdateReloadScript(CCmdUI* pCmdUI);
+    void OnDebugMode();
+    void OnUpdateDebugMode(CCmdUI* pCmdUI);
+    void OnUpdateSaveAs(CCmdUI* pCmdUI);
+
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);

@@ -60,3 +60,12 @@ enum : UINT {
     ID_ADDON_LAST = 42728,
     ID_ADDON_EDIT = 42729,
 };
+
+// The map-server script menu.
+enum : UINT {
+    ID_SCRIPT_OPEN = 32771,
+    ID_SCRIPT_DEBUG = 32772,
+    ID_SCRIPT_RELOAD = 32773,
+    ID_SCRIPT_SAVE_AS = 32774,
+    ID_SCRIPT_CLOSE = 32775,
+};
