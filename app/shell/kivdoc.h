@@ -559,6 +559,11 @@ public:
     void OnAddOnScript(UINT nID);
     std::map<UINT, CString> m_addOnScripts;
 
+    // The internet information items 1 to 8 and their buttons
+    // (kivdocinfoitems.cpp); item 0 is the traffic information.
+    void OnInternetInfo(UINT nID);
+    void OnInternetInfoButton(UINT nID);
+
     // The map-server script menu (kivdocscripts.cpp).
     void OnOpenScript();
     void OnCloseScript();

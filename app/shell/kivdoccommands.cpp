@@ -87,6 +87,9 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_SCRIPT_DEBUG, OnDebugMode)
     ON_UPDATE_COMMAND_UI(ID_SCRIPT_DEBUG, OnUpdateDebugMode)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateSaveAs)
+    ON_COMMAND_RANGE(ID_TRAFFIC_INFO + 1, ID_INTERNET_INFO_FIRST + kInternetInfoItemCount - 1, OnInternetInfo)
+    ON_COMMAND_RANGE(ID_TRAFFIC_INFO_BUTTON + 1, ID_INTERNET_INFO_BUTTON_FIRST + kInternetInfoItemCount - 1,
+                     OnInternetInfoButton)
 END_COMMAND_MAP()
 
 void CKivDoc::OnClearResults()

@@ -69,3 +69,12 @@ enum : UINT {
     ID_SCRIPT_SAVE_AS = 32774,
     ID_SCRIPT_CLOSE = 32775,
 };
+
+// The addresses of the information server and of the station-area server
+// that the internet information items open pages on (strings), and the
+// geographic dictionary's command, which item 7 runs.
+enum : UINT {
+    IDS_INFO_SERVER = 504,
+    IDS_STATION_SERVER = 507,
+    ID_GEO_DICTIONARY = 32845,
+};
