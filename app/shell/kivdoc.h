@@ -564,6 +564,15 @@ public:
     void OnInternetInfo(UINT nID);
     void OnInternetInfoButton(UINT nID);
 
+    // What a search shows on the map (kivdocsearchtext.cpp): the text
+    // shape replaced by a copy (NULL: removed), 41100 removes it and ends
+    // the input mode, 41112 clears the marked point, 32795 copies the
+    // target once a selection being dragged has ended.
+    void SetDispShape(const CMapShape* pShape);
+    void OnDeleteSearchText();
+    void OnClearMarkedPoint();
+    void OnCopyTarget();
+
     // The map-server script menu (kivdocscripts.cpp).
     void OnOpenScript();
     void OnCloseScript();

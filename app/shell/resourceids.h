@@ -78,3 +78,12 @@ enum : UINT {
     IDS_STATION_SERVER = 507,
     ID_GEO_DICTIONARY = 32845,
 };
+
+// What a search leaves on the map: its text removed, the marked point
+// cleared, the target copied; the frame's map selection command.
+enum : UINT {
+    ID_DELETE_SEARCH_TEXT = 41100,
+    ID_CLEAR_MARKED_POINT = 41112,
+    ID_COPY_TARGET = 32795,
+    ID_MAP_SELECTION = 32791,
+};
