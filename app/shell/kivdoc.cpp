@@ -267,8 +267,7 @@ void CKivDoc::ShowFirstArea()
 void CKivDoc::InitAfterView()
 {
     LoadIconCache();
-    // The add-on scripts, the internet genres and the wait window join here
-    // with their subsystems.
+    // The internet genre list joins here with the search's links.
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();

@@ -119,7 +119,7 @@ TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
     ASSERT_TRUE(program.Ready());
     EXPECT_TRUE(machine.Exists(kList)) << "made empty with its folder";
     machine.Write("C:\\ADDON\\new.mps", "script");
-    machine.Write("C:\\ADDON\\route.mps", "script");
+    machine.Write("C:\\ADDON\\route.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
     program.m_doc->LoadAddOnScripts("new.mps", "");
     program.m_doc->LoadAddOnScripts("route.mps", Sjis("経路").c_str());
     EXPECT_EQ(machine.Read(kList), "new.mps,new.mps\n" + Sjis("経路") + ",route.mps\n");

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -18,9 +19,14 @@ class ScriptCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Every byte value, 5,000 of them: a copy in pieces would show a seam.
-        for (int i = 0; i < 5000; ++i)
-            m_script.push_back(static_cast<char>((i * 7 + i / 256) & 0xFF));
+        // 100 statements of 50 bytes, each its own: a copy in pieces of
+        // 2,046 characters would show a seam.
+        for (int i = 0; i < 100; ++i) {
+            char line[64];
+            std::snprintf(line, sizeof line, "point pos=\"35.5,139.5\" str=\"Station%012d\"\r\n", i);
+            m_script += line;
+        }
+        ASSERT_EQ(m_script.size(), 5000u);
         m_machine.Write("C:\\MPS\\route.mps", m_script);
         ASSERT_TRUE(m_program.Ready());
     }
