@@ -4,6 +4,7 @@
 #include "resultpage.h"
 #include "searchresulthost.h"
 #include "storedposition.h"
+#include "urlresultlists.h"
 
 #include "app/overlays/overlaystyles.h"
 #include "app/points/placehost.h"
@@ -383,6 +384,11 @@ void CSearchResultDlg::ShowHit(int nHit)
     const SearchResultItem& hit = m_pHost->GetResults()[static_cast<size_t>(nHit)];
     try {
         set->SetAbsolutePosition(hit.position);
+        if (auto* links = dynamic_cast<CUrlResultList*>(m_pResultList.get())) {
+            links->ShowMasterUrl(FieldLong(set->GetFieldValue(Text("マスタURLID"))),
+                                 FieldLong(set->GetFieldValue(Text("ジャンルＩＤ"))));
+            return;
+        }
         const bool town = m_nKind == kSearchTown || m_nKind == kSearchPostal;
         const CString name =
             FieldText(town ? set->GetFieldValue(Text("町大字名")) : set->GetFieldValue(kFacilityTitle));
@@ -430,6 +436,8 @@ void CSearchResultDlg::OnAsPoints()
 void CSearchResultDlg::OnConnect()
 {
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0 && m_nKind == kSearchUrl)
+        m_pHost->ConnectLink(m_list.GetItemText(row, 0), m_list.GetItemText(row, 2));
     if (row < 0 || m_nKind != kSearchPhoneFacility)
         return;
     const CString number = m_list.GetItemText(row, 2);

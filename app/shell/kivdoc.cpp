@@ -260,11 +260,12 @@ void CKivDoc::ShowFirstArea()
 void CKivDoc::InitAfterView()
 {
     LoadIconCache();
-    // The add-on scripts, the internet genres and the wait window join here
+    // The add-on scripts and the wait window join here
     // with their subsystems.
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    m_pSearchHost->CreateInternetGenreList();
 }
 
 void CKivDoc::LoadIconCache()
