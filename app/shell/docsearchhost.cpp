@@ -33,7 +33,6 @@ CDocSearchHost::CDocSearchHost(CKivDoc& doc) : m_doc(doc)
 
 CDocSearchHost::~CDocSearchHost()
 {
-    m_pGenreList.reset();
     m_pResultSet.reset();
     if (m_pPreparation)
         m_pPreparation->DestroyWindow();
@@ -109,6 +108,8 @@ void CDocSearchHost::CreateInternetGenreList()
     m_pGenreList->m_bGenreTable = m_internetGenres.internetFileMode == 1;
     m_pGenreList->m_genreTable = m_internetGenres.genres;
 }
+
+void CDocSearchHost::DeleteInternetGenreList() { m_pGenreList.reset(); }
 
 void CDocSearchHost::SetSearchStrings(const std::vector<SlaveUrl>& links)
 {

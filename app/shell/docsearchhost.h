@@ -62,6 +62,8 @@ public:
 
     // The standing internet genre layer, made once the map exists.
     void CreateInternetGenreList();
+    // Its layer leaves the overlay container, which must still be there.
+    void DeleteInternetGenreList();
     // Link n of the link table; FALSE for none or a refusal.
     BOOL ConnectLinkPair(int n);
 

@@ -153,6 +153,7 @@ CKivDoc::~CKivDoc()
     m_pBookmarks.reset();
     m_pHistory.reset();
     m_pTollHost->CloseDatabase();
+    m_pSearchHost->DeleteInternetGenreList();
     if (CKivApp* app = GetKivApp())
         app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();

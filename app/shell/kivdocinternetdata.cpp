@@ -8,6 +8,7 @@
 #include "app/search/urlresultlists.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/winapp.h"
 
 void CKivDoc::OnInternetData()
 {
@@ -71,5 +72,7 @@ BOOL CKivDoc::ConfirmConnect(const CString& name, const CString& url)
         return TRUE;
     const CString text = name + "\n" + platform::text::Cp932Literal("＜").c_str() + url +
                          platform::text::Cp932Literal("＞").c_str();
-    return AfxMessageBox(text, MB_OKCANCEL) == IDOK;
+    CWnd* main = AfxGetMainWnd();
+    return MessageBox(main ? main->GetSafeHwnd() : 0, text, platform::text::Cp932Literal("確認").c_str(),
+                      MB_OKCANCEL) == IDOK;
 }

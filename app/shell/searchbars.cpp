@@ -236,8 +236,6 @@ CInternetGenreList* CInternetGenreBar::GenreList() const
 int CInternetGenreBar::ChooseGenre(int nIndex)
 {
     CInternetGenreList* list = GenreList();
-    if (list)
-        m_nCurrent = list->m_nGenre;
     if (nIndex == m_nCurrent || nIndex < 0)
         return m_nCurrent;
     if (m_nMode == 1 && nIndex == 0) {
