@@ -1,6 +1,7 @@
 #include "searchresultdlg.h"
 
 #include "kivsearchdb.h"
+#include "rangefigure.h"
 #include "resultpage.h"
 #include "searchresulthost.h"
 #include "storedposition.h"
@@ -64,7 +65,7 @@ const CDlgItem kItems[] = {
     {Dlg::IDC_POSITION, CDlgItem::Static, "", SS_RIGHT, 2, 4, 1, 2},
     {IDC_STATIC, CDlgItem::GroupBox, "地図表示", 0, 3, 0, 1, 6, CDlgItem::Fill, kMapItems},
     {Dlg::IDC_LINK, CDlgItem::CheckBox, "検索結果の選択と地図面への表示を連動させる", 0, 4, 0, 1, 6},
-    {Dlg::IDC_CONDITION, CDlgItem::PushButton, "検索条件設定(&S)...", WS_DISABLED, 5, 0, 1, 2},
+    {Dlg::IDC_CONDITION, CDlgItem::PushButton, "検索条件設定(&S)...", 0, 5, 0, 1, 2},
     {Dlg::IDC_CONNECT, CDlgItem::PushButton, "接続", 0, 5, 3},
     {IDCANCEL, CDlgItem::PushButton, "閉じる(&X)", 0, 5, 5},
 };
@@ -106,6 +107,7 @@ BEGIN_COMMAND_MAP(CSearchResultDlg, CDialog)
     ON_BN_CLICKED(IDC_AS_TEXT, OnAsText)
     ON_BN_CLICKED(IDC_AS_POINTS, OnAsPoints)
     ON_BN_CLICKED(IDC_CONNECT, OnConnect)
+    ON_BN_CLICKED(IDC_CONDITION, OnConditions)
     ON_BN_CLICKED(IDC_LINK, OnLinkClicked)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemChanged)
     ON_NOTIFY(NM_DBLCLK, IDC_LIST, OnDblClk)
@@ -433,6 +435,14 @@ void CSearchResultDlg::OnAsPoints()
         m_pResultList->SetShowMode(0);
 }
 
+void CSearchResultDlg::OnConditions()
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    m_pHost->OpenConditions(m_bKeywordBarLinked, rect.TopLeft());
+    DestroyWindow();
+}
+
 void CSearchResultDlg::OnConnect()
 {
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
@@ -484,15 +494,7 @@ void CSearchResultDlg::MakeRangeFigure()
     IOverlayContainer* container = m_pHost->GetPlaceHost()->GetOverlayContainer();
     if (!setting || setting->rangeMode != kRangeByCircle || !setting->showRange || !container)
         return;
-    m_pRangeLayer = container->CreateLayer(nullptr, false);
-    container->SetOrder(m_pRangeLayer, 10);
-    auto* style = new CLineStyle;
-    style->SetLineColor(RGB(255, 0, 0));
-    style->SetWidth(2);
-    IOverlayCircle* circle =
-        m_pRangeLayer->GetFactory()->CreateCircle(false, setting->centre, setting->radius, style);
-    m_pRangeLayer->Add(circle);
-    m_pRangeLayer->SetVisible(true);
+    m_pRangeLayer = CreateRangeFigure(container, setting->centre, setting->radius, true);
 }
 
 void CSearchResultDlg::RemoveRangeFigure()

@@ -79,6 +79,8 @@ private:
     void OnAsText();
     void OnAsPoints();
     void OnConnect();
+    // The condition dialog takes this window's place.
+    void OnConditions();
     void OnLinkClicked();
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);

@@ -8,6 +8,8 @@
 #include "masterurl.h"
 #include "searchtypes.h"
 
+#include "platform/core/rect.h"
+
 #include <vector>
 
 class CBookmarkList;
@@ -50,6 +52,16 @@ public:
     virtual bool ShowsCallingDialog() = 0;
     virtual int GetPhoneNumberUpdate() = 0;
     virtual int RunDialer() = 0;
+
+    // A search's hits from the condition dialog: the document keeps them
+    // and the result window opens on them at topLeft (screen), after any
+    // open one has gone with its recordset.
+    virtual void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                             const CPoint& topLeft) = 0;
+    // The condition dialog opens at topLeft (screen).
+    virtual void OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft) = 0;
+    // The document's target mark goes (the circle's page shows).
+    virtual void ClearTargetMark() = 0;
 
     // The internet links of the marks. The first link becomes the current
     // one, which ConnectCurrentLink (command 32796 to the main window)

@@ -109,6 +109,29 @@ void CDocSearchHost::CreateInternetGenreList()
     m_pGenreList->m_genreTable = m_internetGenres.genres;
 }
 
+void CDocSearchHost::ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                                 const CPoint& topLeft)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) {
+        delete pSet;
+        return;
+    }
+    // An open result window goes first, with the recordset it reads.
+    if (frame->m_pSearchResultDlg && frame->m_pSearchResultDlg->GetSafeHwnd())
+        frame->m_pSearchResultDlg->DestroyWindow();
+    SetResults(pSet, std::move(results));
+    frame->OpenSearchResults(bKeywordBarLinked, &topLeft);
+}
+
+void CDocSearchHost::OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OpenSearchConditions(bKeywordBarLinked, &topLeft);
+}
+
+void CDocSearchHost::ClearTargetMark() { m_doc.SetMarkPosition(FALSE, nullptr); }
+
 void CDocSearchHost::DeleteInternetGenreList() { m_pGenreList.reset(); }
 
 void CDocSearchHost::SetSearchStrings(const std::vector<SlaveUrl>& links)

@@ -52,6 +52,10 @@ public:
     int GetPhoneNumberUpdate() override;
     int RunDialer() override;
 
+    void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                     const CPoint& topLeft) override;
+    void OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft) override;
+    void ClearTargetMark() override;
     void SetSearchStrings(const std::vector<SlaveUrl>& links) override;
     void ConnectCurrentLink() override;
     void ShowUrlList(const std::vector<SlaveUrl>& links) override;

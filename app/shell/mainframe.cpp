@@ -326,8 +326,10 @@ void CMainFrame::OnClose()
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
     // document it reads stand.
-    if (IsSearchDialogOpen())
+    if (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd())
         m_pSearchResultDlg->DestroyWindow();
+    if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
+        m_pSearchConditionDlg->DestroyWindow();
     // Asking the figure list dialog and the map-server wizard whether they
     // may close joins here with those dialogs.
     CFrameWnd::OnClose();

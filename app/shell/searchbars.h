@@ -16,7 +16,7 @@
 class CInternetGenreList;
 class QObject;
 
-enum : UINT { ID_SEARCH_START = 41115 };
+enum : UINT { ID_SEARCH_START = 41115, ID_SEARCH_CONDITIONS = 32855 };
 
 class CSearchKeywordBar : public CKoruFlatToolBar {
 public:

@@ -49,6 +49,14 @@ public:
         return lines;
     }
 
+    void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> hits, BOOL linked, const CPoint& at) override
+    {
+        set.reset(pSet);
+        results = std::move(hits);
+        shownResults.push_back({linked, at});
+    }
+    void ClearTargetMark() override { ++targetClears; }
+    void OpenConditions(BOOL linked, const CPoint& at) override { openedConditions.push_back({linked, at}); }
     void SetSearchStrings(const std::vector<SlaveUrl>& links) override { current = links; }
     void ConnectCurrentLink() override { ++currentConnects; }
     void ShowUrlList(const std::vector<SlaveUrl>& links) override { urlList = links; }
@@ -83,6 +91,9 @@ public:
     int phoneUpdate = 0;
     int lines = 1;
     int dialerRuns = 0;
+    std::vector<std::pair<BOOL, CPoint>> shownResults;
+    int targetClears = 0;
+    std::vector<std::pair<BOOL, CPoint>> openedConditions;
     // The links' side.
     std::vector<SlaveUrl> current;
     std::vector<SlaveUrl> urlList;
