@@ -1,12 +1,13 @@
 #pragma once
-// The maker of the automation objects a map control's engine owns. Stands
-// in for the collections, the context menu, the search object, the icon
-// collection and the script controller until they are built: it makes
-// none, so the engine answers a null object for each and nothing it holds
+// The maker of the automation objects a map control's engine owns: the
+// script controller. Stands in for the collections, the context menu, the
+// search object and the icon collection until they are built: it makes
+// none of them, so the engine answers a null object for each and nothing it holds
 // can call a control back after that control is gone.
 // One per control; user-interface thread only.
 
 #include "control/engine/kivmapsite.h"
+#include "mpscontroler.h"
 
 namespace vstrnct2 {
 
@@ -19,7 +20,10 @@ public:
     IDispatch* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
     IDispatch* CreateSearch(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateIconCollection(CKivMapEngine&, CNamedIconCache&) override { return nullptr; }
-    IDispatch* CreateScriptController(CKivMapEngine&) override { return nullptr; }
+    IDispatch* CreateScriptController(CKivMapEngine& engine) override
+    {
+        return (new CMPSControler(&engine))->GetIDispatch(FALSE);
+    }
 };
 
 } // namespace vstrnct2

@@ -244,6 +244,11 @@ void CKivMapCtrl::FireAreaChanged(const CString& oldCode, const CString& newCode
     FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, newCode);
 }
 
+void CKivMapCtrl::FireScriptEvent(LONG eventId, const CString& text)
+{
+    FireEvent(static_cast<DISPID>(eventId), VTS_BSTR, text);
+}
+
 void CKivMapCtrl::FireMapScroll(double x, double y)
 {
     FireEvent(eventidMapScroll, VTS_R8 VTS_R8, x, y);

@@ -24,6 +24,7 @@ namespace vstrnct2 {
 
 class CKivMapEngine;
 class CKivMapView;
+class CKivScriptControl;
 
 class CKivMapCtrl : public COleControl, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
@@ -47,6 +48,7 @@ public:
                          const CString& newTitle) override;
     void FireAreaChanged(const CString& oldCode, const CString& newCode) override;
     void FireMapScroll(double x, double y) override;
+    void FireScriptEvent(LONG eventId, const CString& text) override;
 
 protected:
     // The view first, then the engine.
@@ -62,6 +64,8 @@ protected:
     // The palette messages and the icon cache's registered messages.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The script controller's hover tips end with the window.
+    void OnDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnMove(int x, int y) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
@@ -93,6 +97,10 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
 
 private:
+    // What a double click asks of the script controller: its object query in
+    // pick mode, a point query in point input, else the object's link.
+    void ScriptDoubleClick(CKivScriptControl& script, CPoint point);
+
     // Properties.
     CString GetAreaCode() const;
     // An empty code closes the area; a code that cannot be shown raises

@@ -9,6 +9,7 @@
 
 #include "control/engine/kivmapengine.h"
 #include "control/engine/kivmapview.h"
+#include "control/engine/kivscriptcontrol.h"
 
 #include "resources/vstrnct2ocx/controldispids.h"
 
@@ -59,7 +60,16 @@ int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pView = std::make_unique<CKivMapView>(this, m_pEngine.get());
     if (!GetEnabled())
         ModifyStyle(WS_VISIBLE, 0);
+    if (CKivScriptControl* script = m_pEngine->GetScriptControl())
+        script->StartHover(this);
     return 0;
+}
+
+void CKivMapCtrl::OnDestroy()
+{
+    if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
+        script->StopHover();
+    COleControl::OnDestroy();
 }
 
 void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
@@ -128,8 +138,8 @@ void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     COleControl::OnLButtonUp(nFlags, point);
 }
 
-// Text, then figure, then the framework's DblClick. The script controller's
-// part of the chain comes with the script controller.
+// Text, then figure, then the script controller, then the framework's
+// DblClick.
 void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     if (m_pView) {
@@ -141,8 +151,28 @@ void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
             const CKivOverlayList& figures = m_pEngine->GetFigureList();
             FireEvent(eventidPickFigure, VTS_I4 VTS_I4, figures.GetHandle(figure), figures.GetData(figure));
         }
+        if (CKivScriptControl* script = m_pEngine->GetScriptControl())
+            ScriptDoubleClick(*script, point);
     }
     COleControl::OnLButtonDblClk(nFlags, point);
+}
+
+void CKivMapCtrl::ScriptDoubleClick(CKivScriptControl& script, CPoint point)
+{
+    if (script.GetEnablePick()) {
+        script.OpenObjectQuery(point.x, point.y);
+        return;
+    }
+    if (!m_pView->IsInputOn() || script.GetInputMode() != 1) {
+        script.OpenObjectLink(point.x, point.y);
+        return;
+    }
+    LONG latitude = 0;
+    LONG longitude = 0;
+    m_pEngine->GetLatLongPoint(point.x, point.y, &latitude, &longitude);
+    script.OpenQueryURL(latitude, longitude, latitude, longitude);
+    m_pView->TakeInputPoint(point);
+    Invalidate(FALSE);
 }
 
 void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
@@ -179,6 +209,8 @@ void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
 
 void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
+        script->OnMouseMove();
     if (m_pView)
         m_pView->OnMouseMove(nFlags, point);
     RecordPoint(point);
@@ -214,6 +246,11 @@ void CKivMapCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CKivMapCtrl::OnTimer(UINT_PTR nIDEvent)
 {
+    CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr;
+    if (script && nIDEvent == CKivScriptControl::kHoverTimerId) {
+        script->OnHoverTimer();
+        return;
+    }
     if (m_pView)
         m_pView->OnTimer(static_cast<UINT>(nIDEvent));
     COleControl::OnTimer(nIDEvent);

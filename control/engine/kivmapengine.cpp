@@ -6,6 +6,7 @@
 #include "kivbookshelf.h"
 #include "kivcatalogentry.h"
 #include "kivmapsite.h"
+#include "kivscriptcontrol.h"
 #include "mapscroller.h"
 
 #include "foundation/drivekind.h"
@@ -118,6 +119,10 @@ CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control, CKivE
 CKivMapEngine::~CKivMapEngine()
 {
     m_pModule->RemoveAreaHolder(&m_holder);
+    // A host may keep the controller beyond the engine.
+    if (m_pScriptControl)
+        m_pScriptControl->EngineDestroyed();
+    m_pScriptControl = nullptr;
     m_scriptController.ReleaseDispatch();
     m_iconCollect.ReleaseDispatch();
     m_pIconCache.reset();

@@ -50,6 +50,7 @@ class CMapCoord;
 class CMapObject;
 class CMapScroller;
 class CKivMapView;
+class CKivScriptControl;
 class CUserFigure;
 
 class CKivMapEngine : public CObject {
@@ -257,6 +258,10 @@ public:
     // clipboard; each failing step shows its message and answers FALSE.
     BOOL CopyToClipboard(const RECT& rect);
     void SetView(CKivMapView* view) { m_pView = view; }
+    CKivMapView* GetView() const { return m_pView; }
+    // The script controller, once it has registered itself; null before.
+    void SetScriptControl(CKivScriptControl* control) { m_pScriptControl = control; }
+    CKivScriptControl* GetScriptControl() const { return m_pScriptControl; }
 
     // The icon cache's two registered messages, which the control forwards.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
@@ -350,6 +355,7 @@ private:
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
+    CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's
     CAreaHolder m_holder{*this};
 };
 

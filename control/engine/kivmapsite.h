@@ -54,6 +54,9 @@ public:
     virtual void FireAreaChanged(const CString& oldCode, const CString& newCode) = 0;
     // The window centre in plane metres after the view scrolled.
     virtual void FireMapScroll(double x, double y) = 0;
+    // The script controller's events, each with one text; a site that
+    // hosts no scripts lets them pass.
+    virtual void FireScriptEvent(LONG /*eventId*/, const CString& /*text*/) {}
 
 protected:
     ~CKivMapSite() = default;

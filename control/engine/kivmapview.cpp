@@ -6,6 +6,7 @@
 
 #include "kivmapengine.h"
 #include "kivmapsite.h"
+#include "kivscriptcontrol.h"
 #include "mapcoord.h"
 #include "mapscroller.h"
 
@@ -300,6 +301,8 @@ void CKivMapView::DrawOverlays(CDC* pDC)
 {
     const CKivProjection* projection = m_pEngine->GetProjection();
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
+    if (CKivScriptControl* script = m_pEngine->GetScriptControl())
+        script->DrawObjects(pDC);
     if (m_pEngine->GetVisibleFigure())
         m_pEngine->GetFigureList().DrawStyled(pDC, projection, mapper, &m_pEngine->GetStyle());
     if (m_pEngine->GetVisibleText() && !m_pEngine->GetTextList().IsEmpty())

@@ -139,6 +139,7 @@ public:
     POINT GetLastScreenPoint() const { return m_ptLastScreen; }
     // The input rectangle (start and last point, all -1 while input is off)
     // and the two input positions (degrees).
+    BOOL IsInputOn() const { return m_bInputOn; }
     const RECT& GetInputRect() const { return m_rcInput; }
     const CDblPoint& GetInputPosition(int index) const { return m_inputPositions[index]; }
 

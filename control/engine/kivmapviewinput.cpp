@@ -7,9 +7,11 @@
 #include "bookmodel.h"
 #include "kivmapengine.h"
 #include "kivmapsite.h"
+#include "kivscriptcontrol.h"
 #include "mapcoord.h"
 #include "mapscroller.h"
 
+#include "foundation/arcmsec.h"
 #include "foundation/kivbook.h"
 #include "foundation/latlong.h"
 #include "foundation/saturatedtrunc.h"
@@ -207,6 +209,9 @@ void CKivMapView::OnLButtonDown(UINT, POINT point)
     CWnd* const window = m_pControl->GetWindow();
     m_ptLastScreen = point;
     window->ClientToScreen(&m_ptLastScreen);
+    CKivScriptControl* const script = m_pEngine->GetScriptControl();
+    if (script && !script->GetEnablePick())
+        script->ClearSelection();
     if (m_bAutoScroll) {
         StopAutoScroll();
         return;
@@ -301,8 +306,12 @@ void CKivMapView::OnLButtonUp(UINT, POINT point)
     m_ptLastScreen = point;
     window->ClientToScreen(&m_ptLastScreen);
     if (m_bInputOn && m_nInputMode == 2) {
-        if (m_bInputDragging)
+        if (m_bInputDragging) {
             MoveRubberRect(point);
+            if (CKivScriptControl* script = m_pEngine->GetScriptControl())
+                script->OpenQueryURL(DegreesToMsec(m_inputPositions[0].x), DegreesToMsec(m_inputPositions[0].y),
+                                     DegreesToMsec(m_inputPositions[1].x), DegreesToMsec(m_inputPositions[1].y));
+        }
         m_bInputDragging = FALSE;
     } else if (m_bTracking && !m_bAutoScroll) {
         if (point.x != m_ptDragStart.x || point.y != m_ptDragStart.y)

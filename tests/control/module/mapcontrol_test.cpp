@@ -99,7 +99,8 @@ void PutText(const CWnd& map, DISPID dispid, VARTYPE vt, const std::string& text
 }
 
 // The properties a host reads and writes, with what a fresh control has.
-// The automation objects are not made yet: each property answers null.
+// Of the automation objects only the script controller is made yet: every
+// other one answers null.
 struct Property {
     const char* name;
     DISPID dispid;
@@ -133,7 +134,7 @@ const Property kProperties[] = {
     {"IconCollect", 23, VT_DISPATCH, "null", false},
     {"VisibleFigure", 24, VT_BOOL, "1", true},
     {"SearchCollect", 25, VT_DISPATCH, "null", false},
-    {"MPSControler", 26, VT_DISPATCH, "null", false},
+    {"MPSControler", 26, VT_DISPATCH, "object", false},
     {"SpecUse", 27, VT_BSTR, "", true},
     {"LimitMagnify", 28, VT_R8, "16", true},
     {"Appearance", -520, VT_I2, "1", true},

@@ -6,7 +6,7 @@
 // map image in a host's context against the window's own picture, and the
 // clipboard.
 
-#include "control98module/eventhost.h"
+#include "samplemaptest.h"
 #include "vstrnct2module.h"
 
 #include "platform/com/bstr.h"
@@ -66,37 +66,8 @@ VARIANT Short(SHORT number)
     return value;
 }
 
-class MapMethodsTest : public ::testing::Test {
+class MapMethodsTest : public SampleMapTest {
 protected:
-    MapMethodsTest()
-    {
-        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-        EXPECT_TRUE(m_map.CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                                        &m_host, 1012));
-        void* dispatch = nullptr;
-        EXPECT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
-        m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
-        m_map.SetProperty(dispidScrollBar, VT_BOOL, 0L);
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-        m_map.UpdateWindow();
-        // The place at the window's centre, where the tests put their things.
-        m_latitude = 0;
-        m_longitude = 0;
-        EXPECT_TRUE(Call<LONG>(m_control, dispidGetLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
-                               kCentre.x(), kCentre.y(), &m_latitude, &m_longitude));
-        m_host.Clear();
-    }
-    ~MapMethodsTest() override
-    {
-        m_control.ReleaseDispatch();
-        m_map.DestroyWindow();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
-    }
-
     LONG AddText(LONG latitude, LONG longitude, const char* title, const VARIANT& iconId, const VARIANT& iconType)
     {
         return Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT, latitude,
@@ -119,21 +90,6 @@ protected:
     {
         return dispid == dispidGetTextData || dispid == dispidGetFigureData ? VT_I4 : VT_BOOL;
     }
-    void DoubleClick(QPoint at)
-    {
-        QWidget* widget = CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget();
-        wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-        wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-        wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
-        wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-    }
-
-    SampleAtlasMachine m_machine;
-    CEventHostWnd m_host;
-    CWnd m_map;
-    COleDispatchDriver m_control;
-    LONG m_latitude;
-    LONG m_longitude;
 };
 
 TEST_F(MapMethodsTest, TextsAddedTaggedEnabledPickedAndDeleted)

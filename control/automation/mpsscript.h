@@ -1,0 +1,124 @@
+#pragma once
+// The second-edition control's reader of map-server scripts (".mps"): it
+// loads a file into statements (comments cut, lines joined, cut at every
+// ";" outside double quotes), runs one statement at a time and keeps what
+// the statements set for the controller: message, theme and the pick and
+// input queries. The object and style commands fill the script display
+// list and the genre table (mpsscriptobjects.cpp).
+// Texts are CP932: quotes, escapes and cuts pass over a double-byte
+// character whole, so that a trail byte 0x5C ("\") is never an escape.
+// Made and owned by the script controller for one open script; the list
+// and the engine are the controller's. User-interface thread only.
+
+#include "platform/core/arrays.h"
+#include "platform/core/cstring.h"
+#include "platform/core/wintypes.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vstrnct2 {
+
+class CKivBookCatalog;
+class CKivMapEngine;
+class CMPSObjectList;
+
+// The command words by number; 0 an empty word, 25 any other.
+enum MPSCommand : int {
+    mpsEmpty = 0,
+    mpsTheme = 5,
+    mpsMessage = 6,
+    mpsGroup = 8,
+    mpsPointCommand = 9,
+    mpsLineCommand = 10,
+    mpsAreaCommand = 11,
+    mpsCircleCommand = 12,
+    mpsRectCommand = 13,
+    mpsDisp = 16,
+    mpsPick = 17,
+    mpsInput = 18,
+    mpsIcon = 20,
+    mpsUnknown = 25,
+};
+
+using MPSParameters = std::map<std::string, CString>;
+
+// A missing key reads as "".
+inline CString MPSValue(const MPSParameters& parameters, const char* key)
+{
+    const auto found = parameters.find(key);
+    return found == parameters.end() ? CString() : found->second;
+}
+
+class CMPSScript {
+public:
+    // Loads the file at once; m_bLoaded tells whether it holds statements.
+    CMPSScript(const char* path, CMPSObjectList* list, CKivMapEngine* engine);
+    CMPSScript(const CMPSScript&) = delete;
+    CMPSScript& operator=(const CMPSScript&) = delete;
+
+    // A missing or unreadable file is told in a message box.
+    BOOL LoadFile(const char* path);
+    // Without a map shown, the first installed (else user) area becomes the
+    // script's area; FALSE when there is none, or no statement.
+    BOOL Prepare(const CStringArray& lines);
+    // Runs the next statement; its command number, -1 at the end.
+    int StepLine();
+    const CString& GetNextLine() const { return m_strNextLine; }
+    // The command word of the next statement; "" at the end.
+    CString GetNextCommand() const;
+    // The next index + 1; 0 at the end.
+    int GetNextNumber() const { return m_bEnd ? 0 : m_nNextIndex + 1; }
+    // Back to the first statement with the objects and styles cleared.
+    void Rewind();
+    int ExecuteLine(const CString& statement);
+
+    // The value syntax, for the commands and their tests.
+    static std::vector<CString> PrepareStatements(const CStringArray& lines);
+    static MPSParameters ParseParameters(const CString& text);
+    static int CommandNumber(const CString& word);
+    static LONGLONG ParseGenreCode(const CString& text);
+    static COLORREF ParseRGB(const CString& text);
+    // Milliseconds of arc.
+    static LONG ParseAngle(const CString& text);
+    static BOOL ParsePosition(const CString& text, LONG& latitude, LONG& longitude);
+    static BOOL ParseCoordList(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes);
+
+    CString m_strMessage;
+    CString m_strTheme;
+    CString m_strInputType = "point";
+    CString m_strInputMessage;
+    CString m_strInputURL;
+    CString m_strInputParam;
+    LONG m_nInputFormat = 1;
+    CString m_strPickMessage;
+    CString m_strPickURL;
+    CString m_strPickParam;
+    BOOL m_bEnd = FALSE;
+    std::vector<CString> m_statements;
+    int m_nNextIndex = 0;
+    CString m_strNextLine;
+    BOOL m_bLoaded = FALSE;
+    CString m_strScriptArea;
+
+private:
+    void DoGroup(const MPSParameters& parameters);
+    void DoPoint(const MPSParameters& parameters);
+    void DoLine(const MPSParameters& parameters);
+    void DoArea(const MPSParameters& parameters);
+    void DoCircle(const MPSParameters& parameters);
+    void DoRect(const MPSParameters& parameters);
+    void DoIcon(const MPSParameters& parameters);
+    // Opening: the script's area is shown when the control shows no map.
+    // Releasing: the book opened for it is let go (the engine holds its
+    // own), so that no figure command keeps a reference.
+    BOOL UseScriptArea(BOOL open);
+
+    CMPSObjectList* m_pList;
+    CKivMapEngine* m_pEngine;
+    CKivBookCatalog* m_pAreaCatalogue = nullptr;
+    BOOL m_bAreaBookOpen = FALSE;
+};
+
+} // namespace vstrnct2

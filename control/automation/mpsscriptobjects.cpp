@@ -1,0 +1,463 @@
+// The commands of a map-server script that draw or style: "group" and the
+// five object commands, with the value syntax of genre codes, colours,
+// angles, positions and coordinate lists.
+
+#include "mpsscript.h"
+
+#include "control/engine/kivbookcatalog.h"
+#include "control/engine/kivmapengine.h"
+#include "control/engine/mapshape.h"
+#include "control/engine/mpsobjectlist.h"
+#include "control/engine/userfigure.h"
+
+#include "foundation/arcmsec.h"
+#include "foundation/dblgeom.h"
+#include "foundation/genretable.h"
+#include "foundation/planegeometry.h"
+#include "foundation/stringutil.h"
+
+#include "platform/core/exceptions.h"
+#include "platform/text/mbchar.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+
+namespace vstrnct2 {
+
+namespace {
+
+constexpr std::array<const char*, 9> kLabelPositions = {"center",   "top",         "right",      "bottom", "left",
+                                                        "topright", "bottomright", "bottomleft", "topleft"};
+constexpr std::array<const char*, 3> kTextStyles = {"plain", "frame#1", "frame#2"};
+constexpr std::array<const char*, 5> kPenStyles = {"line#0", "line#1", "line#2", "line#3", "line#4"};
+// The genre's area styles: hatch n is n, the solid fill kGenreAreaFill.
+constexpr std::array<const char*, 7> kAreaStyles = {"hatch#0", "hatch#1", "hatch#2", "hatch#3",
+                                                    "hatch#4", "hatch#5", "fill"};
+
+enum LabelPosition { lpCenter, lpTop, lpRight, lpBottom, lpLeft, lpTopRight, lpBottomRight, lpBottomLeft, lpTopLeft };
+
+// The index of the name among the first count names; 0 for another.
+template <size_t N>
+int LabelPositionOf(const CString& name, const std::array<const char*, N>& names, size_t count)
+{
+    for (size_t i = 0; i < count && i < N; ++i)
+        if (name.str() == names[i])
+            return static_cast<int>(i);
+    return lpCenter;
+}
+
+// The style number of the name; unchanged for a name not in the table.
+template <size_t N>
+void SetStyleByName(const CString& name, const std::array<const char*, N>& names, int& style)
+{
+    for (size_t i = 0; i < N; ++i)
+        if (name.str() == names[i])
+            style = static_cast<int>(i);
+}
+
+int Integer(const CString& text) { return std::atoi(text); }
+
+// "km" taken out of the text, and the factor it stood for.
+int WithoutKm(CString text)
+{
+    const int factor = StringReplaceAll(text, "km", "") > 0 ? 1000 : 1;
+    return Integer(text) * factor;
+}
+
+std::unique_ptr<CMapShape> MakeLabel(LONG latitude, LONG longitude, const CString& text)
+{
+    return std::make_unique<CMapShape>(MsecToLatLong(latitude, longitude), text, TRUE, nullptr);
+}
+
+// The point at half the chain's length, the milliseconds taken as plane
+// coordinates; a chain of one point (or of no length) labels its first.
+void HalfwayPoint(const std::vector<LONG>& latitudes, const std::vector<LONG>& longitudes, LONG& latitude,
+                  LONG& longitude)
+{
+    std::vector<CDblPoint> points;
+    for (size_t i = 0; i < latitudes.size(); ++i)
+        points.emplace_back(latitudes[i], longitudes[i]);
+    latitude = latitudes.front();
+    longitude = longitudes.front();
+    const double half = PolylineLength(points.data(), static_cast<int>(points.size())) * 0.5;
+    double before = 0.0;
+    for (size_t i = 1; i < points.size(); ++i) {
+        const double dx = points[i].x - points[i - 1].x;
+        const double dy = points[i].y - points[i - 1].y;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (length > 0.0 && before + length >= half) {
+            const double t = (half - before) / length;
+            latitude = static_cast<LONG>(points[i - 1].x + t * dx);
+            longitude = static_cast<LONG>(points[i - 1].y + t * dy);
+            return;
+        }
+        before += length;
+    }
+}
+
+// A point inside the ring, which is closed first when the script left it
+// open.
+void InnerPoint(const std::vector<LONG>& latitudes, const std::vector<LONG>& longitudes, LONG& latitude,
+                LONG& longitude)
+{
+    std::vector<CDblPoint> ring;
+    for (size_t i = 0; i < latitudes.size(); ++i)
+        ring.emplace_back(latitudes[i], longitudes[i]);
+    if (ring.front().x != ring.back().x || ring.front().y != ring.back().y)
+        ring.push_back(ring.front());
+    double x = ring.front().x;
+    double y = ring.front().y;
+    PolygonInnerPoint(ring.data(), static_cast<int>(ring.size()), x, y);
+    latitude = static_cast<LONG>(x);
+    longitude = static_cast<LONG>(y);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Values
+
+LONGLONG CMPSScript::ParseGenreCode(const CString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    CStringArray fields;
+    StringSplit(".", text, fields, 7);
+    ULONGLONG code = 0;
+    for (int i = 0; i < fields.GetSize(); ++i)
+        code += static_cast<ULONGLONG>(static_cast<LONGLONG>(Integer(fields[i]))) << (8 * i);
+    return static_cast<LONGLONG>(code);
+}
+
+COLORREF CMPSScript::ParseRGB(const CString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    CStringArray fields;
+    StringSplit(",", text, fields, 3);
+    if (fields.GetSize() != 3)
+        return 0;
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        values[i] = Integer(fields[i]);
+        if (values[i] < 0 || values[i] > 255)
+            return 0;
+    }
+    return RGB(static_cast<BYTE>(values[0]), static_cast<BYTE>(values[1]), static_cast<BYTE>(values[2]));
+}
+
+// A degree value of 0 counts as negative, so "0/30/0" is -30 minutes.
+LONG CMPSScript::ParseAngle(const CString& text)
+{
+    if (std::strchr(text, '/') == nullptr)
+        return static_cast<LONG>(std::atof(text) * 3600000.0 + 0.5);
+    int degrees = 0;
+    int minutes = 0;
+    double seconds = 0.0;
+    std::sscanf(text, "%d/%d/%lf", &degrees, &minutes, &seconds);
+    if (degrees > 0)
+        return (degrees * 60 + minutes) * 60000 + static_cast<LONG>(seconds * 1000.0 + 0.5);
+    return (degrees * 60 - std::abs(minutes)) * 60000 - static_cast<LONG>(std::fabs(seconds) * 1000.0 + 0.5);
+}
+
+BOOL CMPSScript::ParsePosition(const CString& text, LONG& latitude, LONG& longitude)
+{
+    std::string upper = text.str();
+    platform::text::MbsMakeUpper(upper);
+    const size_t comma = upper.find(',');
+    if (comma == std::string::npos)
+        return FALSE;
+    std::string lat = upper.substr(0, comma);
+    std::string lng = upper.substr(comma + 1);
+    if (lat.empty() || lng.empty())
+        return FALSE;
+    if (lat[0] == 'N')
+        lat.erase(0, 1);
+    else if (lat[0] == 'S')
+        lat[0] = '-';
+    if (lng[0] == 'E')
+        lng.erase(0, 1);
+    else if (lng[0] == 'W')
+        lng[0] = '-';
+    latitude = ParseAngle(CString(lat.c_str()));
+    longitude = ParseAngle(CString(lng.c_str()));
+    return TRUE;
+}
+
+BOOL CMPSScript::ParseCoordList(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
+{
+    latitudes.clear();
+    longitudes.clear();
+    const auto take = [&](std::string& token) {
+        if (token.empty())
+            return;
+        const bool latitude = latitudes.size() == longitudes.size();
+        const char positive = latitude ? 'N' : 'E';
+        const char negative = latitude ? 'S' : 'W';
+        if (token[0] == positive)
+            token.erase(0, 1);
+        else if (token[0] == negative)
+            token[0] = '-';
+        (latitude ? latitudes : longitudes).push_back(ParseAngle(CString(token.c_str())));
+        token.clear();
+    };
+    std::string token;
+    for (const char ch : text.str()) {
+        if ((ch >= '0' && ch <= '9') || (ch != '\0' && std::strchr("+-./NSEW", ch) != nullptr))
+            token += ch;
+        else if (ch == ',' || ch == '&')
+            take(token);
+        else if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
+            return FALSE;
+    }
+    take(token);
+    return !latitudes.empty() && latitudes.size() == longitudes.size();
+}
+
+// ---------------------------------------------------------------------------
+// The script's area
+
+BOOL CMPSScript::UseScriptArea(BOOL open)
+{
+    if (!open) {
+        if (m_bAreaBookOpen && m_pAreaCatalogue)
+            m_pAreaCatalogue->CloseBook(m_strScriptArea);
+        m_bAreaBookOpen = FALSE;
+        return TRUE;
+    }
+    if (!m_pEngine || m_strScriptArea.IsEmpty())
+        return FALSE;
+    if (m_pEngine->GetBook())
+        return TRUE;
+    try {
+        m_bAreaBookOpen = m_pAreaCatalogue && m_pAreaCatalogue->OpenBook(m_strScriptArea) != nullptr;
+    } catch (const CException&) {
+        m_bAreaBookOpen = FALSE;
+    }
+    if (!m_pEngine->SetArea(m_strScriptArea))
+        return FALSE;
+    m_pEngine->InitAreaView();
+    return TRUE;
+}
+
+namespace {
+
+// The script's area held for one figure command.
+class CScriptAreaScope {
+public:
+    explicit CScriptAreaScope(std::function<BOOL(BOOL)> use) : m_use(std::move(use)) { m_use(TRUE); }
+    ~CScriptAreaScope() { m_use(FALSE); }
+    CScriptAreaScope(const CScriptAreaScope&) = delete;
+    CScriptAreaScope& operator=(const CScriptAreaScope&) = delete;
+
+private:
+    std::function<BOOL(BOOL)> m_use;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The commands
+
+namespace {
+
+std::unique_ptr<CMPSObject> NewObject(const MPSParameters& parameters)
+{
+    auto object = std::make_unique<CMPSObject>();
+    object->m_nId = Integer(MPSValue(parameters, "oid"));
+    object->m_nGenre = CMPSScript::ParseGenreCode(MPSValue(parameters, "gid"));
+    object->m_strURL = MPSValue(parameters, "url");
+    object->m_strInfo = MPSValue(parameters, "info");
+    return object;
+}
+
+std::unique_ptr<CMapShape> OptionalLabel(const MPSParameters& parameters, LONG latitude, LONG longitude)
+{
+    const CString text = MPSValue(parameters, "str");
+    return text.IsEmpty() ? nullptr : MakeLabel(latitude, longitude, text);
+}
+
+} // namespace
+
+void CMPSScript::DoGroup(const MPSParameters& parameters)
+{
+    CGenreTable* genres = m_pList->GetGenreTable();
+    const CString gid = MPSValue(parameters, "gid");
+    const LONGLONG code = ParseGenreCode(gid);
+    // A genre of its own is changed where it stands; a new one starts as a
+    // copy of its nearest ancestor's style.
+    std::unique_ptr<CGenreStyle> made;
+    CGenreStyle* record = nullptr;
+    if (genres->Contains(code)) {
+        record = &genres->Lookup(code);
+    } else {
+        made = std::make_unique<CGenreStyle>(genres->Lookup(genres->GetParentCode(code)));
+        record = made.get();
+    }
+    CString name = MPSValue(parameters, "gname");
+    if (name.IsEmpty())
+        name.Format("Group %s", gid.GetString());
+    record->m_strName = name;
+
+    const auto given = [&](const char* key, auto apply) {
+        const CString value = MPSValue(parameters, key);
+        if (!value.IsEmpty())
+            apply(value);
+    };
+    given("textrgb", [&](const CString& v) { record->m_crText = ParseRGB(v); });
+    given("areargb", [&](const CString& v) { record->m_crArea = ParseRGB(v); });
+    given("linergb", [&](const CString& v) { record->m_crLine = ParseRGB(v); });
+    given("bodrrgb", [&](const CString& v) { record->m_crBorder = ParseRGB(v); });
+    given("textstyle", [&](const CString& v) { SetStyleByName(v, kTextStyles, record->m_nTextStyle); });
+    given("linestyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nLineStyle); });
+    given("areastyle", [&](const CString& v) { SetStyleByName(v, kAreaStyles, record->m_nAreaStyle); });
+    given("bodrstyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nBorderStyle); });
+    given("pointstyle", [&](const CString& v) {
+        CString number = v;
+        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? Integer(number) : 0;
+        record->m_strMarkName = v;
+    });
+    const int iconSize = Integer(MPSValue(parameters, "iconsize"));
+    record->m_nIconSize = iconSize == 16 || iconSize == 32 ? iconSize : 32;
+    const auto width = [&](const char* key, int& target) {
+        const int value = Integer(MPSValue(parameters, key));
+        if (value >= 1 && value <= 15)
+            target = value;
+    };
+    width("linewidth", record->m_nLineWidth);
+    width("bodrwidth", record->m_nBorderWidth);
+    m_pList->SetGroupStyle(std::move(made), code);
+}
+
+void CMPSScript::DoPoint(const MPSParameters& parameters)
+{
+    LONG latitude = 0;
+    LONG longitude = 0;
+    if (!ParsePosition(MPSValue(parameters, "pos"), latitude, longitude))
+        return;
+    auto label = MakeLabel(latitude, longitude, MPSValue(parameters, "str"));
+    label->SetAlignment(MPSValue(parameters, "strformat").str() == "left" ? 0 : 1);
+    auto object = NewObject(parameters);
+    object->Attach(mpsPoint, nullptr, std::move(label));
+    m_pList->AddTail(std::move(object));
+}
+
+void CMPSScript::DoLine(const MPSParameters& parameters)
+{
+    CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    CString pos = MPSValue(parameters, "pos");
+    const bool last = StringReplaceAll(pos, ">", "") > 0;
+    const bool first = StringReplaceAll(pos, "<", "") > 0;
+    std::vector<LONG> latitudes;
+    std::vector<LONG> longitudes;
+    if (!ParseCoordList(pos, latitudes, longitudes))
+        return;
+    auto line = std::make_unique<CUserPolyline>(latitudes.data(), longitudes.data(), static_cast<int>(latitudes.size()));
+    line->SetArrows(first || last, first && last ? CUserPolyline::apBoth
+                                                 : (first ? CUserPolyline::apFirst : CUserPolyline::apLast));
+    LONG latitude = 0;
+    LONG longitude = 0;
+    HalfwayPoint(latitudes, longitudes, latitude, longitude);
+    auto object = NewObject(parameters);
+    object->Attach(mpsLine, std::move(line), OptionalLabel(parameters, latitude, longitude));
+    m_pList->AddHead(std::move(object));
+}
+
+void CMPSScript::DoArea(const MPSParameters& parameters)
+{
+    CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    std::vector<LONG> latitudes;
+    std::vector<LONG> longitudes;
+    if (!ParseCoordList(MPSValue(parameters, "pos"), latitudes, longitudes))
+        return;
+    auto polygon =
+        std::make_unique<CUserPolygon>(latitudes.data(), longitudes.data(), static_cast<int>(latitudes.size()));
+    LONG latitude = 0;
+    LONG longitude = 0;
+    InnerPoint(latitudes, longitudes, latitude, longitude);
+    auto object = NewObject(parameters);
+    object->Attach(mpsArea, std::move(polygon), OptionalLabel(parameters, latitude, longitude));
+    m_pList->AddHead(std::move(object));
+}
+
+void CMPSScript::DoCircle(const MPSParameters& parameters)
+{
+    CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    const CString radiusText = MPSValue(parameters, "r");
+    LONG latitude = 0;
+    LONG longitude = 0;
+    if (radiusText.IsEmpty() || !ParsePosition(MPSValue(parameters, "pos"), latitude, longitude))
+        return;
+    // The integer is read before the unit: "1.5km" is 1000 m.
+    double radius = Integer(radiusText);
+    if (std::strstr(radiusText, "km"))
+        radius *= 1000.0;
+    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), kLabelPositions, 5);
+    double x = 0.0;
+    double y = 0.0;
+    if (!m_pEngine || !m_pEngine->LatLongToMeter(latitude, longitude, &x, &y))
+        return;
+    LONG lat1 = 0, long1 = 0, lat2 = 0, long2 = 0;
+    m_pEngine->MeterToLatLong(x - radius, y - radius, &lat1, &long1);
+    m_pEngine->MeterToLatLong(x + radius, y + radius, &lat2, &long2);
+    auto circle = std::make_unique<CUserCircle>(MsecToLatLong(lat1, long1), MsecToLatLong(lat2, long2));
+    const double offsets[5][2] = {{0, 0}, {0, radius}, {radius, 0}, {0, -radius}, {-radius, 0}};
+    LONG labelLatitude = 0;
+    LONG labelLongitude = 0;
+    m_pEngine->MeterToLatLong(x + offsets[index][0], y + offsets[index][1], &labelLatitude, &labelLongitude);
+    auto object = NewObject(parameters);
+    object->m_nLabelPosition = index;
+    object->Attach(mpsCircle, std::move(circle), OptionalLabel(parameters, labelLatitude, labelLongitude));
+    m_pList->AddHead(std::move(object));
+}
+
+void CMPSScript::DoRect(const MPSParameters& parameters)
+{
+    CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    std::vector<LONG> latitudes;
+    std::vector<LONG> longitudes;
+    if (!ParseCoordList(MPSValue(parameters, "pos"), latitudes, longitudes))
+        return;
+    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), kLabelPositions, kLabelPositions.size());
+    const CString widthText = MPSValue(parameters, "width");
+    const CString heightText = MPSValue(parameters, "height");
+    LONG lat1 = 0, long1 = 0, lat2 = 0, long2 = 0;
+    if (widthText.IsEmpty() && heightText.IsEmpty()) {
+        if (latitudes.size() < 2)
+            return;
+        lat1 = latitudes[0];
+        long1 = longitudes[0];
+        lat2 = latitudes[1];
+        long2 = longitudes[1];
+    } else {
+        const double width = WithoutKm(widthText.IsEmpty() ? heightText : widthText);
+        const double height = WithoutKm(heightText.IsEmpty() ? widthText : heightText);
+        double x = 0.0;
+        double y = 0.0;
+        if (!m_pEngine || !m_pEngine->LatLongToMeter(latitudes[0], longitudes[0], &x, &y))
+            return;
+        m_pEngine->MeterToLatLong(x - width / 2, y - height / 2, &lat1, &long1);
+        m_pEngine->MeterToLatLong(x + width / 2, y + height / 2, &lat2, &long2);
+    }
+    const LONG minLat = std::min(lat1, lat2), maxLat = std::max(lat1, lat2);
+    const LONG minLong = std::min(long1, long2), maxLong = std::max(long1, long2);
+    const LONG ringLatitudes[5] = {minLat, maxLat, maxLat, minLat, minLat};
+    const LONG ringLongitudes[5] = {maxLong, maxLong, minLong, minLong, maxLong};
+    auto polygon = std::make_unique<CUserPolygon>(ringLatitudes, ringLongitudes, 5);
+    const LONG midLat = static_cast<LONG>((LONGLONG{minLat} + maxLat) / 2);
+    const LONG midLong = static_cast<LONG>((LONGLONG{minLong} + maxLong) / 2);
+    const LONG labels[9][2] = {{midLat, midLong}, {maxLat, midLong}, {midLat, maxLong},
+                               {minLat, midLong}, {midLat, minLong}, {maxLat, maxLong},
+                               {minLat, maxLong}, {minLat, minLong}, {maxLat, minLong}};
+    auto object = NewObject(parameters);
+    object->m_nLabelPosition = index;
+    object->Attach(mpsRect, std::move(polygon), OptionalLabel(parameters, labels[index][0], labels[index][1]));
+    m_pList->AddHead(std::move(object));
+}
+
+} // namespace vstrnct2

@@ -1,0 +1,17 @@
+#pragma once
+// Decimal integers read from text that came from a file or a script. The
+// C library's atoi and atol are undefined on overflow; these hold the value
+// at the end of the range instead. Pure functions.
+
+#include "platform/core/wintypes.h"
+
+// Skips blanks (space, tab), takes an optional sign and the digits that
+// follow, and gives the value held inside the 32-bit range. Returns the
+// position after the last digit, or null when no digit follows (value
+// unchanged).
+const char* ScanSaturatedInt(const char* text, int& value);
+const char* ScanSaturatedInt64(const char* text, LONGLONG& value);
+
+// atoi and _atoi64 without overflow: 0 where no number begins.
+int SaturatedAtoi(const char* text);
+LONGLONG SaturatedAtoi64(const char* text);

@@ -1,0 +1,388 @@
+// The map control's script controller as a host drives it, by dispatch
+// identifier through the control's MPSControler property, over the sample
+// atlas: scripts written by hand are opened, stepped, run, rewound and
+// closed with the properties read after each step and the events the host
+// receives; what each object command draws is found in the control's
+// picture; double clicks and dragged rectangles become the script server's
+// queries, and the links that reach the desktop are recorded by its URL
+// handlers.
+
+#include "moduleprobe_ids.h"
+#include "samplemaptest.h"
+
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QCursor>
+#include <QtGui/QImage>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// Takes the URLs the desktop is handed.
+class ShellOpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QStringList m_urls;
+public slots:
+    void open(const QUrl& url) { m_urls << url.toString(); }
+};
+
+namespace {
+
+using dispatchtest::Call;
+using platform::text::Cp932ToUtf8;
+using namespace vstrnct2;
+
+constexpr QRgb kMagenta = 0xFF00FF;
+
+enum MPSDispid : DISPID {
+    mpsFilePath = 1,
+    mpsMessage,
+    mpsTheme,
+    mpsBOF,
+    mpsEOF,
+    mpsCurrentNum,
+    mpsCurrentLine,
+    mpsNumOfLines,
+    mpsCrossArea,
+    mpsEnablePick,
+    mpsEnableInput,
+    mpsRun = 101,
+    mpsRewind,
+    mpsStep,
+    mpsClose,
+    mpsOpen,
+    mpsExecutePick,
+    mpsExecuteInput,
+};
+
+class MapScriptTest : public SampleMapTest {
+protected:
+    MapScriptTest()
+    {
+        m_script.AttachDispatch(Call<IDispatch*>(m_control, dispidMPSControler, VT_DISPATCH));
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(Cp932ToUtf8(request.text.str()));
+            return 1;
+        });
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::setUrlHandler(scheme, &m_shell, "open");
+    }
+    ~MapScriptTest() override
+    {
+        for (const char* scheme : {"http", "https", "file"})
+            QDesktopServices::unsetUrlHandler(scheme);
+        SetMessageBoxAnswerer(nullptr);
+        m_script.ReleaseDispatch();
+    }
+
+    // The script's text as a file and FilePath set to it.
+    void Write(const std::string& text)
+    {
+        m_machine.Write("C:\\SCRIPTS\\test.mps", text);
+        m_script.SetProperty(mpsFilePath, VT_BSTR, "C:\\SCRIPTS\\test.mps");
+    }
+    // A place dx, dy thousandths of a degree from the window's first centre,
+    // as script text.
+    std::string At(int dNorth, int dEast) const
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f,%.6f", m_latitude / 3600000.0 + dNorth / 1000.0,
+                      m_longitude / 3600000.0 + dEast / 1000.0);
+        return text;
+    }
+    // The window point of the place of At.
+    QPoint WindowPoint(int dNorth, int dEast)
+    {
+        LONG x = 0;
+        LONG y = 0;
+        Call<LONG>(m_control, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                   static_cast<LONG>(m_latitude + dNorth * 3600L), static_cast<LONG>(m_longitude + dEast * 3600L), &x,
+                   &y);
+        return QPoint(x, y);
+    }
+    std::string Text(DISPID dispid) { return Cp932ToUtf8(Call<CString>(m_script, dispid, VT_BSTR).str()); }
+    LONG Number(DISPID dispid, VARTYPE vt = VT_BOOL)
+    {
+        return vt == VT_I2 ? Call<SHORT>(m_script, dispid, vt) : Call<LONG>(m_script, dispid, vt);
+    }
+    // BOF, EOF, CurrentNum, CurrentLine, NumOfLines.
+    std::string State()
+    {
+        return std::to_string(Number(mpsBOF)) + " " + std::to_string(Number(mpsEOF)) + " " +
+               std::to_string(Number(mpsCurrentNum, VT_I2)) + " [" + Text(mpsCurrentLine) + "] " +
+               std::to_string(Number(mpsNumOfLines, VT_I2));
+    }
+    void Mouse(QEvent::Type type, Qt::MouseButtons held, QPoint at)
+    {
+        wintest::SendMouse(MapWidget(), type, Qt::LeftButton, held, at);
+    }
+    // Decimal degrees of a window point as the queries write them.
+    std::string Degrees(QPoint at)
+    {
+        LONG latitude = 0;
+        LONG longitude = 0;
+        Call<LONG>(m_control, dispidGetLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, at.x(), at.y(), &latitude,
+                   &longitude);
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7f,%.7f", latitude / 3600000.0, longitude / 3600000.0);
+        return text;
+    }
+    int MagentaAround(QPoint at, int radius)
+    {
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        int found = 0;
+        for (int y = at.y() - radius; y <= at.y() + radius; ++y)
+            for (int x = at.x() - radius; x <= at.x() + radius; ++x)
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == kMagenta;
+        return found;
+    }
+
+    COleDispatchDriver m_script;
+    std::vector<std::string> m_boxes;
+    ShellOpenRecorder m_shell;
+};
+
+TEST_F(MapScriptTest, OpenStepRunRewindClose)
+{
+    EXPECT_EQ(State(), "0 0 0 [] 0") << "nothing open";
+    EXPECT_EQ(Number(mpsCrossArea), 1);
+    EXPECT_EQ(Number(mpsEnableInput), 0);
+    EXPECT_EQ(Number(mpsOpen), 0) << "no file path";
+
+    Write("theme str=\"Shops\";\r\n// the shops of the day\r\nmessage str=\"a;b\";pick str=\"Which one?\"\r\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    EXPECT_EQ(m_host.m_events, std::vector<std::string>{"12 BSTR:theme"});
+    EXPECT_EQ(State(), "0 1 1 [theme str=\"Shops\"] 3");
+    EXPECT_EQ(Text(mpsTheme), "");
+
+    m_host.Clear();
+    EXPECT_EQ(Number(mpsStep, VT_I2), 2);
+    EXPECT_EQ(m_host.m_events, (std::vector<std::string>{"13 BSTR:theme", "12 BSTR:message"}));
+    EXPECT_EQ(Text(mpsTheme), "Shops");
+    EXPECT_EQ(Number(mpsStep, VT_I2), 3);
+    EXPECT_EQ(Text(mpsMessage), "a;b");
+    m_host.Clear();
+    EXPECT_EQ(Number(mpsStep, VT_I2), 0);
+    EXPECT_EQ(m_host.m_events, (std::vector<std::string>{"13 BSTR:pick", "12 BSTR:"}));
+    EXPECT_EQ(State(), "1 0 0 [End of File] 3");
+    m_host.Clear();
+    EXPECT_EQ(Number(mpsStep, VT_I2), 0);
+    EXPECT_TRUE(m_host.m_events.empty()) << "nothing runs past the end";
+
+    m_script.InvokeHelper(mpsRewind, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    EXPECT_EQ(m_host.m_events, std::vector<std::string>{"12 BSTR:theme"});
+    EXPECT_EQ(State(), "0 1 1 [theme str=\"Shops\"] 3");
+    EXPECT_EQ(Text(mpsTheme), "") << "the script starts over";
+
+    m_host.Clear();
+    EXPECT_EQ(Number(mpsRun), 1);
+    EXPECT_EQ(m_host.m_events.size(), 6u);
+    EXPECT_EQ(Text(mpsMessage), "Which one?") << "Run went over a pick";
+    EXPECT_EQ(Number(mpsRun), 1) << "at the end already";
+
+    m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    EXPECT_EQ(State(), "0 0 0 [] 0");
+    EXPECT_EQ(Text(mpsMessage), "");
+    EXPECT_EQ(Number(mpsStep, VT_I2), 0);
+    ASSERT_EQ(Number(mpsOpen), 1);
+    Number(mpsStep, VT_I2);
+    Number(mpsStep, VT_I2);
+    EXPECT_EQ(Text(mpsMessage), "") << "the flag of Run outlives its script: the new pick message, not a;b";
+
+    EXPECT_TRUE(m_boxes.empty());
+    m_script.SetProperty(mpsFilePath, VT_BSTR, "C:\\SCRIPTS\\none.mps");
+    EXPECT_EQ(Number(mpsOpen), 0);
+    EXPECT_EQ(State(), "0 0 0 [] 0") << "the script before is closed";
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\SCRIPTS\\none.mpsが見つかりません。"});
+}
+
+// Each object command draws in its genre's colour where its object lies,
+// after Run has moved the map to show what the script placed.
+TEST_F(MapScriptTest, EachCommandDrawsItsObject)
+{
+    const std::string group = "group gid=\"9\" textrgb=\"255,0,255\" linergb=\"255,0,255\" linewidth=\"5\" "
+                              "areargb=\"255,0,255\" bodrrgb=\"255,0,255\" areastyle=\"fill\";\n";
+    struct Case {
+        const char* what;
+        std::string statement;
+        int dNorth;  // where to look, thousandths of a degree from the centre
+        int dEast;
+    };
+    const Case cases[] = {
+        {"point", "point gid=\"9\" pos=\"" + At(0, 0) + "\" str=\"Here\" strformat=\"left\"", 0, 0},
+        {"line", "line gid=\"9\" pos=\"" + At(-5, -5) + "&" + At(5, 5) + ">\"", 0, 0},
+        {"area", "area gid=\"9\" pos=\"" + At(-5, -5) + "," + At(5, -5) + "," + At(0, 5) + "\"", 0, -1},
+        {"circle", "circle gid=\"9\" pos=\"" + At(0, 0) + "\" r=\"500\"", 0, 0},
+        {"rect", "rect gid=\"9\" pos=\"" + At(0, 0) + "\" width=\"1km\"", 0, 0},
+    };
+    for (const Case& c : cases) {
+        Write(group + c.statement + ";\n");
+        ASSERT_EQ(Number(mpsOpen), 1) << c.what;
+        EXPECT_EQ(MagentaAround(WindowPoint(c.dNorth, c.dEast), 16), 0) << c.what << " before it runs";
+        EXPECT_EQ(Number(mpsRun), 1);
+        EXPECT_GT(MagentaAround(WindowPoint(c.dNorth, c.dEast), 16), 0) << c.what;
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        EXPECT_EQ(MagentaAround(WindowPoint(c.dNorth, c.dEast), 16), 0) << c.what << " after Close";
+    }
+}
+
+// The sample atlas's style file gives genre 1 ("駅") its colour, which a
+// finer genre of it borrows; genre 7 is not in the file.
+TEST_F(MapScriptTest, StylesOfTheStockFile)
+{
+    const auto colourAround = [&](QPoint at, QRgb colour) {
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        int found = 0;
+        for (int y = at.y() - 16; y <= at.y() + 16; ++y)
+            for (int x = at.x() - 4; x <= at.x() + 60; ++x)
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
+        return found;
+    };
+    Write("point gid=\"1.3\" pos=\"" + At(0, 0) + "\" str=\"Station\";\n"
+          "point gid=\"7\" pos=\"" + At(-6, 0) + "\" str=\"Other\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    EXPECT_GT(colourAround(WindowPoint(0, 0), 0xC80064), 0) << "RGB(200, 0, 100) of the stock file";
+    EXPECT_EQ(colourAround(WindowPoint(-6, 0), 0xC80064), 0);
+}
+
+// A control that shows no map takes on the first installed area at the
+// script's first figure, and holds that area's book once, however many
+// figures follow.
+TEST_F(MapScriptTest, ScriptAreaHeldOnce)
+{
+    IClassFactory* factory = nullptr;
+    IDispatch* probeDispatch = nullptr;
+    LoadModuleProbe(CLSID_VstrnMap2, CLSID_KivModuleProbe2, &factory, &probeDispatch);
+    COleDispatchDriver probe(probeDispatch);
+    const auto openings = [&] {
+        LONG count = 0;
+        probe.InvokeHelper(dispidBookOpenings, DISPATCH_METHOD, VT_I4, &count, VTS_BSTR, "KIV900");
+        return count;
+    };
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    ASSERT_EQ(openings(), 0);
+
+    Write("line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\n"
+          "area pos=\"" + At(-5, -5) + "," + At(5, -5) + "," + At(0, 5) + "\";\n"
+          "circle pos=\"" + At(0, 0) + "\" r=\"1km\";\n"
+          "rect pos=\"" + At(0, 0) + "\" width=\"500\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    CString area;
+    m_map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+    EXPECT_EQ(area, "KIV900");
+    EXPECT_EQ(openings(), 1) << "the map's own opening only";
+
+    m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    EXPECT_EQ(openings(), 0);
+    probe.ReleaseDispatch();
+    factory->Release();
+}
+
+// The tip of the real control: the mouse rests on an object of a script
+// in the active window, the tip shows its information and link, and the
+// control goes while it shows.
+TEST_F(MapScriptTest, HoverTipOverTheControl)
+{
+    Write("point pos=\"" + At(0, 0) + "\" str=\"Shop\" info=\"Open till nine\" url=\"http://example.org/shop\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_map.UpdateWindow();
+    m_host.SetForegroundWindow();
+    ASSERT_TRUE(wintest::PumpUntil([] { return QApplication::activeWindow() != nullptr; }, 1000));
+    QCursor::setPos(MapWidget()->mapToGlobal(WindowPoint(0, 0) + QPoint(24, 0)));
+    const auto tip = []() -> QWidget* {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && !widget->isEnabled())  // the tip never takes input
+                return widget;
+        return nullptr;
+    };
+    EXPECT_EQ(tip(), nullptr);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return tip() != nullptr; }, 3000)) << "after about half a second";
+    m_script.ReleaseDispatch();
+    m_map.DestroyWindow();
+    wintest::FlushDeletes();
+    EXPECT_EQ(tip(), nullptr);
+}
+
+TEST_F(MapScriptTest, LinksAndQueries)
+{
+    // Icon 10010 stands on each point, where the double clicks go.
+    Write("pick str=\"Pick\" cgi=\"http://example.org/pick\" param=\"k=v\";\n"
+          "input type=\"rect\" format=\"1\" cgi=\"https://example.org/in\";\n"
+          "group gid=\"1\" pointstyle=\"mark#10010\";\n"
+          "point gid=\"1\" pos=\"" + At(0, 0) + "\" oid=\"7\" str=\"Seven\" url=\"http://example.org/seven\";\n"
+          "point gid=\"1\" pos=\"" + At(-8, -8) + "\" str=\"File\" url=\"file:///etc/passwd\";\n"
+          "point gid=\"1\" pos=\"" + At(8, 8) + "\" str=\"Path\" url=\"/usr/bin/xterm\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_map.UpdateWindow();
+
+    DoubleClick(WindowPoint(0, 0));
+    DoubleClick(WindowPoint(-8, -8));
+    DoubleClick(WindowPoint(8, 8));
+    EXPECT_EQ(m_shell.m_urls, QStringList{"http://example.org/seven"}) << "only the web link opens";
+
+    m_shell.m_urls.clear();
+    m_host.Clear();
+    m_script.SetProperty(mpsEnablePick, VT_BOOL, 1L);
+    DoubleClick(WindowPoint(0, 0));
+    EXPECT_EQ(m_host.Of(14), std::vector<std::string>{"14 BSTR:http://example.org/pick?k=v&oid=7"});
+    EXPECT_TRUE(m_shell.m_urls.isEmpty()) << "nothing opens before the host says so";
+    EXPECT_EQ(Call<LONG>(m_script, mpsExecutePick, VT_BOOL, VTS_BOOL, TRUE), 1);
+    EXPECT_EQ(m_shell.m_urls, QStringList{"http://example.org/pick?k=v&oid=7"});
+    EXPECT_EQ(Number(mpsEnablePick), 0);
+    EXPECT_EQ(Call<LONG>(m_script, mpsExecutePick, VT_BOOL, VTS_BOOL, TRUE), 0) << "no query left";
+
+    m_host.Clear();
+    m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+    EXPECT_EQ(Number(mpsEnableInput), 1);
+    const QPoint from(100, 100);
+    const QPoint to(300, 250);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, from);
+    Mouse(QEvent::MouseMove, Qt::LeftButton, QPoint(200, 200));
+    Mouse(QEvent::MouseButtonRelease, Qt::NoButton, to);
+    const std::string a = Degrees(from);
+    const std::string b = Degrees(to);
+    const auto comma = [](const std::string& pair) { return pair.find(','); };
+    EXPECT_EQ(m_host.Of(15), std::vector<std::string>{"15 BSTR:https://example.org/in?num=2&lat=" +
+                                                      a.substr(0, comma(a)) + "&long=" + a.substr(comma(a) + 1) +
+                                                      "&lat=" + b.substr(0, comma(b)) + "&long=" +
+                                                      b.substr(comma(b) + 1)});
+    EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE), 0);
+    EXPECT_EQ(Number(mpsEnableInput), 0);
+    EXPECT_TRUE(m_shell.m_urls.size() == 1) << "a dropped query opens nothing";
+}
+
+// Point input without a format sends the "pnt" form; a server that is no
+// web address is refused at ExecuteInput, and the query is gone after it.
+TEST_F(MapScriptTest, PointInputQuery)
+{
+    Write("input type=\"point\" cgi=\"ftp://example.org/in\" param=\"a=1\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+    const QPoint at(320, 240);
+    DoubleClick(at);
+    EXPECT_EQ(m_host.Of(15), std::vector<std::string>{"15 BSTR:ftp://example.org/in?a=1&num=1&pnt=" + Degrees(at)});
+    EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, TRUE), 0);
+    EXPECT_TRUE(m_shell.m_urls.isEmpty());
+    EXPECT_EQ(Number(mpsEnableInput), 0);
+}
+
+} // namespace
+
+#include "mapscript_test.moc"
