@@ -23,10 +23,10 @@
 #include <QtWidgets/QVBoxLayout>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 
 using platform::text::Cp932Literal;
 
@@ -473,7 +473,7 @@ void CSearchConditionDlg::ConfirmRadius()
     const bool kilometres = m_pCirclePage->m_unit.GetCurSel() == 1;
     const long long metres = kilometres ? value * 1000 : value;
     // A radius must be a whole number above 0 whose metres fit 32 bits.
-    if (text.IsEmpty() || end == text.GetString() || *end != '\0' || value <= 0 || metres > LONG_MAX) {
+    if (text.IsEmpty() || end == text.GetString() || *end != '\0' || value <= 0 || metres > std::numeric_limits<LONG>::max()) {
         AfxMessageBox(Text("半径には０以上の整数を入力してください"));
         m_pCirclePage->m_radius.SetFocus();
         m_pCirclePage->m_radius.SetSel(0, -1);

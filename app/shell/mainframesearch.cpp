@@ -31,6 +31,17 @@ CString ClipboardText(CWnd* owner)
     return text;
 }
 
+// A search window shown at its own size, at the corner when one is given.
+void ShowAt(CDialog& dialog, const CPoint* pTopLeft)
+{
+    if (pTopLeft) {
+        CRect rect;
+        dialog.GetWindowRect(&rect);
+        dialog.MoveWindow(pTopLeft->x, pTopLeft->y, rect.Width(), rect.Height());
+    }
+    dialog.ShowWindow(SW_SHOW);
+}
+
 } // namespace
 
 BOOL CMainFrame::IsSearchDialogOpen() const
@@ -108,16 +119,9 @@ void CMainFrame::OpenSearchResults(BOOL bKeywordBarLinked, const CPoint* pTopLef
         return;
     if (!m_pSearchResultDlg)
         m_pSearchResultDlg = std::make_unique<CSearchResultDlg>(doc->m_pSearchHost.get());
-    CSearchResultDlg& dialog = *m_pSearchResultDlg;
-    dialog.m_bKeywordBarLinked = bKeywordBarLinked;
-    if (!dialog.Create(this))
-        return;
-    if (pTopLeft) {
-        CRect rect;
-        dialog.GetWindowRect(&rect);
-        dialog.MoveWindow(pTopLeft->x, pTopLeft->y, rect.Width(), rect.Height());
-    }
-    dialog.ShowWindow(SW_SHOW);
+    m_pSearchResultDlg->m_bKeywordBarLinked = bKeywordBarLinked;
+    if (m_pSearchResultDlg->Create(this))
+        ShowAt(*m_pSearchResultDlg, pTopLeft);
 }
 
 void CMainFrame::OnSearchConditions()
@@ -144,14 +148,8 @@ void CMainFrame::OpenSearchConditions(BOOL bKeywordBarLinked, const CPoint* pTop
     if (dialog.GetSafeHwnd())
         return;
     dialog.m_bKeywordBarLinked = bKeywordBarLinked;
-    if (!dialog.Create(this))
-        return;
-    if (pTopLeft) {
-        CRect rect;
-        dialog.GetWindowRect(&rect);
-        dialog.MoveWindow(pTopLeft->x, pTopLeft->y, rect.Width(), rect.Height());
-    }
-    dialog.ShowWindow(SW_SHOW);
+    if (dialog.Create(this))
+        ShowAt(dialog, pTopLeft);
 }
 
 void CMainFrame::OnAddressSearch()

@@ -4,15 +4,8 @@
 // the marks of the search's links and of the standing genre layer on the
 // fake map.
 
-#include "fakemapfixture.h"
-#include "fakeresulthost.h"
-#include "fakesearchhost.h"
-#include "searchdbfixture.h"
+#include "searchmapfixture.h"
 
-#include "support/testmachine.h"
-
-#include "app/map/mapcoordadapter.h"
-#include "app/overlays/overlaycontainer.h"
 #include "app/overlays/overlaystyles.h"
 #include "app/search/kivsearchdb.h"
 #include "app/search/urlresultlists.h"
@@ -165,20 +158,13 @@ TEST_F(InternetLinksTest, OneMasterAndItsLinks)
 }
 
 // The marks, on the fake map, in a real overlay container.
-class InternetMarksTest : public FakeMapTest {
+class InternetMarksTest : public SearchMapTest {
 protected:
     void SetUp() override
     {
-        FakeMapTest::SetUp();
+        SearchMapTest::SetUp();
         WriteLinks(m_db);
-        m_db.Build();
-        m_machine.Write("C:\\Book\\Search.mdb", m_db.Folder().Read("Search.mdb"));
-        m_search = std::make_unique<CKivSearchDB>(&m_document, "");
-        m_search->Initialize("C:\\Book\\Search.mdb");
-        m_container = std::make_unique<COverlayContainer>(&m_map, &m_adapter);
-        m_host.place.mapWindow = &m_map;
-        m_host.place.container = m_container.get();
-        m_host.db = m_search.get();
+        OpenSearch();
         m_genres = std::make_unique<CInternetGenreList>(&m_host);
         m_genres->AttachMarks();
         m_genres->m_bGenreTable = TRUE;
@@ -196,9 +182,7 @@ protected:
     void TearDown() override
     {
         m_genres.reset();
-        m_container.reset();
-        m_search.reset();
-        FakeMapTest::TearDown();
+        SearchMapTest::TearDown();
     }
 
     static std::vector<IOverlayObject*> Marks(const CSearchResultList& list)
@@ -212,13 +196,6 @@ protected:
     }
     static std::string Label(IOverlayObject* mark) { return OverlayQuery<IOverlayText>(mark)->GetLabel().str(); }
 
-    TestMachine m_machine;
-    SearchDbFixture m_db;
-    FakeSearchDocument m_document;
-    std::unique_ptr<CKivSearchDB> m_search;
-    CMapCoordAdapter m_adapter{&m_map};
-    std::unique_ptr<COverlayContainer> m_container;
-    FakeResultHost m_host;
     std::unique_ptr<CInternetGenreList> m_genres;
 };
 

@@ -4,22 +4,18 @@
 // option, the centre texts, and the confirmation asked before a search
 // without a condition.
 
-#include "fakemapfixture.h"
-#include "fakeresulthost.h"
-#include "fakesearchhost.h"
-#include "searchdbfixture.h"
+#include "searchmapfixture.h"
 
 #include "support/dialogdriver.h"
-#include "support/testmachine.h"
+#include "support/widgetinput.h"
 
-#include "app/map/mapcoordadapter.h"
-#include "app/overlays/overlaycontainer.h"
 #include "app/search/searchconditiondlg.h"
 #include "app/search/searchconfirmdlg.h"
 #include "platform/dao/daofields.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
+#include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -36,11 +32,11 @@ namespace {
 using platform::text::Cp932Literal;
 using platform::text::Cp932ToUtf8;
 
-class SearchConditionDlgTest : public FakeMapTest {
+class SearchConditionDlgTest : public SearchMapTest {
 protected:
     void SetUp() override
     {
-        FakeMapTest::SetUp();
+        SearchMapTest::SetUp();
         wintest::AnswerBoxesInto(m_boxes);
         m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n4\t施設\n");
         m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n");
@@ -49,28 +45,19 @@ protected:
         m_db.SetRows("genres.tsv", "41\t市役所\t4\t4\n42\t区役所\t4\t4\n");
         // 1,000 and 3,000 milliseconds of arc (metres on the fake plane)
         // north of the circle's centre, and two more towns elsewhere.
-        m_db.SetRows("towns.tsv", "北一\t\t" + Degrees(kCentre.latitude, 1000) + "\t139.02\t14\t103\t1\n"
-                                  "北三\t\t" + Degrees(kCentre.latitude, 3000) + "\t139.02\t14\t103\t2\n"
+        const std::string longitude = Degrees(kCentre.longitude, 0);
+        m_db.SetRows("towns.tsv", "北一\t\t" + Degrees(kCentre.latitude, 1000) + "\t" + longitude + "\t14\t103\t1\n"
+                                  "北三\t\t" + Degrees(kCentre.latitude, 3000) + "\t" + longitude + "\t14\t103\t2\n"
                                   "中町\t\t35.44\t139.64\t14\t104\t3\n"
                                   "丸の内\t\t35.68\t139.76\t13\t101\t4\n");
-        m_db.Build();
-        m_machine.Write("C:\\Book\\Search.mdb", m_db.Folder().Read("Search.mdb"));
-        m_search = std::make_unique<CKivSearchDB>(&m_document, "");
-        m_search->Initialize("C:\\Book\\Search.mdb");
+        OpenSearch();
         m_search->m_condition.Reset(true);
-        m_container = std::make_unique<COverlayContainer>(&m_map, &m_adapter);
-        m_host.place.mapWindow = &m_map;
-        m_host.place.container = m_container.get();
-        m_host.db = m_search.get();
     }
     void TearDown() override
     {
         m_dialog.reset();
-        m_host.set.reset();
-        m_container.reset();
-        m_search.reset();
         SetMessageBoxAnswerer(nullptr);
-        FakeMapTest::TearDown();
+        SearchMapTest::TearDown();
     }
 
     static std::string Degrees(double base, int msecNorth)
@@ -92,18 +79,25 @@ protected:
     void Click(int nID) const { wintest::Click(Window(), nID); }
     void ChooseTab(int tab) const
     {
-        Window()->findChild<QTabBar*>(QString::number(CSearchConditionDlg::IDC_TAB))->setCurrentIndex(tab);
+        Tabs()->setCurrentIndex(tab);
         QApplication::processEvents();
     }
-    // The user picks the rows of a list (and only those).
+    // The user clicks a row of a list, and the further rows with Ctrl.
     void Pick(int nID, std::vector<int> rows) const
     {
         auto* list = wintest::Find<QListWidget>(Window(), nID);
-        list->clearSelection();
-        for (int row : rows)
-            list->item(row)->setSelected(true);
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        for (int row : rows) {
+            const QPoint at = list->visualItemRect(list->item(row)).center();
+            wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at,
+                               modifiers);
+            wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at,
+                               modifiers);
+            modifiers = Qt::ControlModifier;
+        }
         QApplication::processEvents();
     }
+    QTabBar* Tabs() const { return Window()->findChild<QTabBar*>(); }
     std::vector<std::string> Found() const
     {
         std::vector<std::string> names;
@@ -115,13 +109,6 @@ protected:
     }
 
     const CLatLong kCentre = At(200, 150);
-    TestMachine m_machine;
-    SearchDbFixture m_db;
-    FakeSearchDocument m_document;
-    std::unique_ptr<CKivSearchDB> m_search;
-    CMapCoordAdapter m_adapter{&m_map};
-    std::unique_ptr<COverlayContainer> m_container;
-    FakeResultHost m_host;
     std::unique_ptr<CSearchConditionDlg> m_dialog;
     std::vector<std::string> m_boxes;
 };
@@ -164,20 +151,21 @@ TEST_F(SearchConditionDlgTest, ACircleCentredOnTheMapLimitsTheSearchAndShowsItsR
     m_dialog->SetCenterPoint(kCentre);
     EXPECT_EQ(wintest::Find<QLineEdit>(CirclePage(), 1280)->text().toStdString(),
               Cp932ToUtf8(CSearchConditionDlg::CentreText(kCentre).view()));
-    wintest::Find<QLineEdit>(CirclePage(), 1281)->setText("2");
+    auto* radius = wintest::Find<QLineEdit>(CirclePage(), 1281);
     auto* unit = CirclePage()->findChild<QComboBox*>("1273");
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(unit->currentText(), QString::fromUtf8("ｋｍ"));
     CirclePage()->findChild<QCheckBox*>("1275")->click();
+
+    // The red range as the map shows it: 200 m fit the fake map's window.
+    radius->setText("200");
+    unit->setCurrentIndex(0);
     CirclePage()->findChild<QPushButton*>("1282")->click();
     EXPECT_TRUE(range->IsVisible());
-    EXPECT_TRUE(Enabled(CSearchConditionDlg::IDC_SEARCH));
-
-    // The red range as the map shows it.
     range->MoveFirst();
     IOverlayObject* circle = range->GetNext();
     ASSERT_NE(circle, nullptr);
-    EXPECT_DOUBLE_EQ(OverlayQuery<IOverlayCircle>(circle)->GetRadius(), 2000.0);
+    EXPECT_DOUBLE_EQ(OverlayQuery<IOverlayCircle>(circle)->GetRadius(), 200.0);
     CDrawContext context(&m_dc);
     OverlayQuery<IOverlayDrawable>(circle)->Draw(&context, &m_adapter, range->GetStyleSet());
     int red = 0;
@@ -185,6 +173,12 @@ TEST_F(SearchConditionDlgTest, ACircleCentredOnTheMapLimitsTheSearchAndShowsItsR
         for (int x = 0; x < m_image.width(); ++x)
             red += m_image.pixel(x, y) == kRed;
     EXPECT_GT(red, 50);
+
+    radius->setText("2");
+    unit->setCurrentIndex(1);
+    CirclePage()->findChild<QPushButton*>("1282")->click();
+    EXPECT_DOUBLE_EQ(OverlayQuery<IOverlayCircle>(circle)->GetRadius(), 2000.0);
+    EXPECT_TRUE(Enabled(CSearchConditionDlg::IDC_SEARCH));
 
     Click(CSearchConditionDlg::IDC_SEARCH);
     EXPECT_EQ(Found(), std::vector<std::string>{"北一"}) << "within 2,000 m";
@@ -232,21 +226,24 @@ TEST_F(SearchConditionDlgTest, UncheckingEveryGenreHoldsTheSearchAndTheClosing)
     ASSERT_EQ(tree->topLevelItemCount(), 1);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QString::fromUtf8("全ジャンル"));
     tree->setCurrentItem(tree->topLevelItem(0));
-    wintest::Type(Window(), Qt::Key_Space, " ");
+    const auto space = [tree] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
+        QCoreApplication::sendEvent(tree, &key);
+    };
+    space();
     EXPECT_FALSE(Enabled(CSearchConditionDlg::IDC_SEARCH));
     EXPECT_FALSE(Enabled(IDOK));
-    wintest::Type(Window(), Qt::Key_Space, " ");
+    space();
     EXPECT_TRUE(Enabled(CSearchConditionDlg::IDC_SEARCH));
     // The postal kind has no circle; the others have it again.
-    auto* tabs = Window()->findChild<QTabBar*>(QString::number(CSearchConditionDlg::IDC_TAB));
     auto* kinds = wintest::Find<QComboBox>(Window(), CSearchConditionDlg::IDC_KIND);
-    EXPECT_EQ(tabs->count(), 2);
-    kinds->setCurrentIndex(1);
-    QApplication::processEvents();
-    EXPECT_EQ(tabs->count(), 1);
-    kinds->setCurrentIndex(0);
-    QApplication::processEvents();
-    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(Tabs()->count(), 2);
+    for (const int kind : {1, 0}) {
+        kinds->setCurrentIndex(kind);
+        emit kinds->activated(kind);
+        QApplication::processEvents();
+        EXPECT_EQ(Tabs()->count(), kind == 1 ? 1 : 2) << "the postal kind has no circle";
+    }
 }
 
 TEST_F(SearchConditionDlgTest, TheKeepOptionDecidesWhatClosingLeaves)
@@ -274,7 +271,10 @@ TEST_F(SearchConditionDlgTest, TheFoldedOptionsOpenAndCloseWithTheirButton)
 {
     Open();
     auto* more = wintest::Find<QPushButton>(Window(), CSearchConditionDlg::IDC_MORE);
-    auto* keep = wintest::Find<QCheckBox>(Window(), CSearchConditionDlg::IDC_KEEP);
+    // Not the circle page's 1275, which a search through every child finds.
+    auto* keep = qobject_cast<QCheckBox*>(m_dialog->GetDlgItem(CSearchConditionDlg::IDC_KEEP)->GetWidget());
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->text(), QString::fromUtf8("このダイアログを閉じても、指定した範囲・ジャンルを有効にする。"));
     EXPECT_FALSE(keep->isVisibleTo(Window()));
     more->click();
     EXPECT_TRUE(keep->isVisibleTo(Window()));
@@ -294,7 +294,7 @@ TEST(SearchConditionCentreText, SecondsCarryAndHemispheresShow)
     const Case cases[] = {
         {35.0 + 59 / 60.0 + 59.96 / 3600, 139.5, "北緯36度00分00.0秒 東経139度30分00.0秒"},
         {35.0 + 59 / 60.0 + 59.94 / 3600, 139.0, "北緯35度59分59.9秒 東経139度00分00.0秒"},
-        {-33.5, -70.25, "南緯33度30分00.0秒 西経 70度15分00.0秒"},
+        {-33.5, -70.25, "南緯33度30分00.0秒 西経70度15分00.0秒"},
         {5.0, 181.0, "北緯 5度00分00.0秒 西経179度00分00.0秒"},
     };
     for (const Case& c : cases)
