@@ -322,6 +322,8 @@ void CMainFrame::OnClose()
 {
     if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
         return;
+    if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
+        return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -330,8 +332,7 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    // Asking the figure list dialog and the map-server wizard whether they
-    // may close joins here with those dialogs.
+    // Asking the map-server wizard whether it may close joins here with it.
     CFrameWnd::OnClose();
 }
 
