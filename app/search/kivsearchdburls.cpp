@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 using platform::text::Cp932Literal;
 
@@ -118,9 +119,9 @@ void CKivSearchDB::LoadMasterUrlsByGenre(std::vector<MasterUrlItem>& items, Mast
     // The statement's fields, by place.
     enum { kId, kTitle, kLatitude, kLongitude, kPlacement, kPullOutId, kType, kAddress, kSlaveTitle };
     try {
-        CDaoRecordset pullOuts(&m_database);
-        pullOuts.Open(dbOpenTable, Sql("PullOut情報テーブル"));
-        pullOuts.SetCurrentIndex(Sql("PullOut情報ID"));
+        // The pull-out table is opened with the first master that names a
+        // pull-out: most name none.
+        std::unique_ptr<CDaoRecordset> pullOuts;
         CString sql = Sql("SELECT ＵＲＬテーブル.URLID, ＵＲＬテーブル.タイトル, ＵＲＬテーブル.緯度, ＵＲＬテーブル.経度, "
                           "ＵＲＬテーブル.Position, ＵＲＬテーブル.PullOut情報ID, ＵＲＬテーブル.URLType, "
                           "SLAVEURLテーブル.URLアドレス, SLAVEURLテーブル.タイトル FROM ＵＲＬテーブル INNER JOIN "
@@ -146,9 +147,14 @@ void CKivSearchDB::LoadMasterUrlsByGenre(std::vector<MasterUrlItem>& items, Mast
                 item.title = FieldText(rows.GetFieldValue(kTitle));
                 item.placement = FieldLong(rows.GetFieldValue(kPlacement));
                 COleVariant pullOutId(FieldLong(rows.GetFieldValue(kPullOutId)));
-                item.hasPullOut = pullOutId.lVal != 0 && pullOuts.Seek("=", &pullOutId) &&
-                                  DecodeStoredPosition(pullOuts.GetFieldValue(Sql("緯度")),
-                                                       pullOuts.GetFieldValue(Sql("経度")), item.pullOut);
+                if (pullOutId.lVal != 0 && !pullOuts) {
+                    pullOuts = std::make_unique<CDaoRecordset>(&m_database);
+                    pullOuts->Open(dbOpenTable, Sql("PullOut情報テーブル"));
+                    pullOuts->SetCurrentIndex(Sql("PullOut情報ID"));
+                }
+                item.hasPullOut = pullOutId.lVal != 0 && pullOuts->Seek("=", &pullOutId) &&
+                                  DecodeStoredPosition(pullOuts->GetFieldValue(Sql("緯度")),
+                                                       pullOuts->GetFieldValue(Sql("経度")), item.pullOut);
                 auto record = std::make_unique<MasterUrlRecord>();
                 record->id = id;
                 record->type = FieldLong(rows.GetFieldValue(kType));
