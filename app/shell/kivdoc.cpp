@@ -160,6 +160,7 @@ CKivDoc::~CKivDoc()
     m_pBookmarks.reset();
     m_pHistory.reset();
     m_pTollHost->CloseDatabase();
+    m_pSearchHost->DeleteInternetGenreList();
     if (CKivApp* app = GetKivApp())
         app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();
@@ -271,6 +272,7 @@ void CKivDoc::InitAfterView()
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    m_pSearchHost->CreateInternetGenreList();
     LoadAddOnScripts("", "");
     m_pWaitThread = std::make_unique<CUIThread>(&m_bWaiting);
     m_pWaitThread->InitInstance();

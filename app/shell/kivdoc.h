@@ -74,6 +74,12 @@ enum : UINT {
     kLayerButtonFirst = 41080,    // the layer bar's buttons, 41080-41099
     kHierarchyItemFirst = 41120,  // the hierarchy items, 41120-41140
     kInternetGenreAll = 41270,    // "＜全ジャンル＞", then 41271 + n
+    kInternetGenreLast = 41289,
+    kInternetDataShow = 102,
+    kInternetDataHide = 41816,
+    kConnectLink = 32796,
+    kLinkItemFirst = 41200,       // the links of a grouping master, 41200-41249
+    kLinkItemLast = 41249,
 };
 
 // The document is what the places, bookmarks and the history ask to move
@@ -525,6 +531,21 @@ public:
     // The region's internet information items in the menu and the
     // information channel (kivdocinternetinfo.cpp).
     void BuildInternetInfo();
+    // The internet links of places on the map (kivdocinternetdata.cpp):
+    // 102 shows or hides the internet genre layer, 41270 + n shows genre n
+    // (0 all), 41816 hides it; 32796 connects to the current link, 41200 +
+    // n to link n of the link menu.
+    void OnInternetData();
+    void OnUpdateInternetData(CCmdUI* pCmdUI);
+    void OnInternetGenre(UINT nID);
+    void OnUpdateInternetGenre(CCmdUI* pCmdUI);
+    void OnHideInternetData();
+    void OnUpdateHideInternetData(CCmdUI* pCmdUI);
+    void OnConnectLink();
+    void OnLinkItem(UINT nID);
+    // Asks before a page is opened, unless the user said not to ask again.
+    BOOL ConfirmConnect(const CString& name, const CString& url);
+    BOOL m_bConfirmConnect = TRUE;
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();

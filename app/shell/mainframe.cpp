@@ -329,6 +329,12 @@ void CMainFrame::OnClose()
         return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
+    // The result window goes first, with its marks, while the map and the
+    // document it reads stand.
+    if (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd())
+        m_pSearchResultDlg->DestroyWindow();
+    if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
+        m_pSearchConditionDlg->DestroyWindow();
     // Asking the map-server wizard whether it may close joins here with it.
     CFrameWnd::OnClose();
 }

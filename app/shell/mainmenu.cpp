@@ -93,6 +93,11 @@ constexpr MenuLine kMainMenu[] = {
     // The region's internet information items take the place of 41560.
     {0, 0, "情報(&I)"},
     {1, 41560, "(なし)"},
+    {1, 0, nullptr},
+    {1, 102, "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"},
+    {1, 0, "表示するｲﾝﾀｰﾈｯﾄﾃﾞｰﾀのｼﾞｬﾝﾙ選択"},
+    {2, 41270, "＜全ジャンル＞"},
+    {1, 41816, "非表示"},
     {0, 0, "ヘルプ(&H)"},
     {1, ID_APP_ABOUT, "バージョン情報(&A)..."},
 };
