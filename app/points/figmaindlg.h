@@ -9,6 +9,7 @@
 // User-interface thread only.
 
 #include "foundation/latlong.h"
+#include "platform/gdi/font.h"
 #include "platform/win/combobox.h"
 #include "platform/win/propertysheet.h"
 
@@ -122,4 +123,5 @@ private:
     std::unique_ptr<CUserFigure> m_pBackup;
     LONG m_candidate[2] = {0, 0};
     int m_bRegistered = 0;
+    CFont m_buttonFont;
 };

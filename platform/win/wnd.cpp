@@ -13,6 +13,7 @@
 
 #include "platform/com/controlsite.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/rgn.h"
 
@@ -717,6 +718,25 @@ void CWnd::SetWindowText(const char* lpszString) { SetControlText(m_pWidget, lps
 void CWnd::GetWindowText(CString& rString) const { rString = GetControlText(m_pWidget); }
 
 int CWnd::GetWindowTextLength() const { return GetControlText(m_pWidget).GetLength(); }
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->SetFont(pFont, bRedraw);
+    if (!m_pWidget)
+        return;
+    m_pFont = pFont && pFont->IsCreated() ? pFont : nullptr;
+    m_pWidget->setFont(m_pFont ? m_pFont->GetQFont() : QFont());
+    if (bRedraw)
+        m_pWidget->update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetFont();
+    return m_pFont;
+}
 
 void CWnd::SetDlgItemText(int nID, const char* lpszString)
 {
