@@ -21,9 +21,6 @@ using platform::text::Cp932Literal;
 
 namespace {
 
-// The message that has the main window repaint the view and the map.
-constexpr UINT kRefreshViewMessage = WM_USER + 32;
-
 // The sheet's buttons write in "ＭＳ ゴシック" of 10 points, normal weight.
 void CreateButtonFont(CFont& font)
 {
@@ -112,12 +109,6 @@ const CDlgItem kAttrItems[] = {
 const CDlgTemplate kAttrTemplate{CKivFigAttr::IDD, "図形属性設定", kAttrItems, {320, 0}};
 
 } // namespace
-
-void RepaintMapView()
-{
-    if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(kRefreshViewMessage, 0, 0);
-}
 
 // ---------------------------------------------------------------------------
 

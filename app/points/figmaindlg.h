@@ -8,6 +8,8 @@
 // The list dialog owns the sheet; the figure belongs to the figure store.
 // User-interface thread only.
 
+#include "mapviewrefresh.h"
+
 #include "foundation/latlong.h"
 #include "platform/gdi/font.h"
 #include "platform/win/combobox.h"
@@ -17,9 +19,6 @@
 
 class CKivFigListDlg;
 class CUserFigure;
-
-// Posts the message that has the main window repaint the view and the map.
-void RepaintMapView();
 
 class CKivFigString : public CPropertyPage {
     DECLARE_COMMAND_MAP()
