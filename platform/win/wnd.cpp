@@ -859,10 +859,15 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_pWidget)
         return FALSE;
+    // The geometry, not the position: a top-level window's place is its
+    // client area's, as GetWindowRect and MoveWindow have it, not its frame's.
+    QRect geometry = m_pWidget->geometry();
     if (!(nFlags & SWP_NOMOVE))
-        m_pWidget->move(x, y);
+        geometry.moveTopLeft(QPoint(x, y));
     if (!(nFlags & SWP_NOSIZE))
-        m_pWidget->resize(std::max(cx, 0), std::max(cy, 0));
+        geometry.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        m_pWidget->setGeometry(geometry);
     if (nFlags & SWP_SHOWWINDOW)
         m_pWidget->show();
     if (nFlags & SWP_HIDEWINDOW)
