@@ -223,7 +223,7 @@ TEST(DC, RestoreDCTakesBackTheClipModesAndObjectsSavedAtThatDepth)
 
     ASSERT_TRUE(dc.RestoreDC(-1));
     dc.GetClipBox(&box);
-    EXPECT_EQ(box, CRect(7, 6, 17, 16)) << "the third state, in logical units";
+    EXPECT_EQ(box, CRect(13, 14, 23, 24)) << "the third state, in logical units";
     ASSERT_TRUE(dc.RestoreDC(2));
     dc.GetClipBox(&box);
     EXPECT_EQ(box, CRect(5, 5, 35, 25));
