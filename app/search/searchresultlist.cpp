@@ -132,9 +132,8 @@ void CSearchResultList::SetShowMode(int mode)
 // ---------------------------------------------------------------------------
 // The database kinds
 
-CDatabaseResultList::CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn,
-                                         int nTextField)
-    : CSearchResultList(pOwner), m_crFrame(crFrame), m_strTextColumn(Text(lpszTextColumn)), m_nTextField(nTextField)
+CDatabaseResultList::CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn)
+    : CSearchResultList(pOwner), m_crFrame(crFrame), m_strTextColumn(Text(lpszTextColumn))
 {
     BuildMarkMenu(m_itemMenu, true);
     BuildMarkMenu(m_listMenu, false);
@@ -186,7 +185,7 @@ BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResu
     {
         CBatchUpdate batch(m_pLayer);
         FindFields(*pSet);
-        const int textField = m_nTextField >= 0 ? m_nTextField : pSet->GetFieldIndex(m_strTextColumn);
+        const int textField = pSet->GetFieldIndex(m_strTextColumn);
         CDC display;
         CDrawContext context(&display, window);
         for (const SearchResultItem& entry : entries) {
@@ -257,15 +256,15 @@ bool CPostalResultList::EntryPosition(const CDaoRecordset&, const SearchResultIt
 
 void CPostalResultList::NothingToShow() { AfxMessageBox(Text("表示できる項目が１件もありません")); }
 
-// The facility statements select the genre's title first and the
-// facility's second, two fields of one name: the title is read by place.
+// The facility statements select the genre's title and the facility's,
+// two fields of one name: the facility's is named with its table.
 CPhoneFacilityResultList::CPhoneFacilityResultList(CSearchResultHost* pOwner)
-    : CDatabaseResultList(pOwner, 0xFFFF00, "施設データテーブル.タイトル", 1)
+    : CDatabaseResultList(pOwner, 0xFFFF00, "施設データテーブル.タイトル")
 {
 }
 
 CFacilityResultList::CFacilityResultList(CSearchResultHost* pOwner)
-    : CDatabaseResultList(pOwner, 0x00FF00, "施設データテーブル.タイトル", 1)
+    : CDatabaseResultList(pOwner, 0x00FF00, "施設データテーブル.タイトル")
 {
 }
 

@@ -74,9 +74,8 @@ protected:
 // The four kinds of the search database.
 class CDatabaseResultList : public CSearchResultList {
 public:
-    // The marks' text is the field of that name, or with nTextField of
-    // 0 and above the field at that place.
-    CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn, int nTextField = -1);
+    // The marks' text is the field of that name.
+    CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn);
 
     CMenu* GetMarkMenu(IOverlayObject* mark) override;
     void SetupStyle() override;
@@ -101,7 +100,6 @@ protected:
     BYTE m_bSingleMark = 1;
     COLORREF m_crFrame;
     CString m_strTextColumn;
-    int m_nTextField;
     int m_nLatitudeField = -1;
     int m_nLongitudeField = -1;
 };

@@ -86,13 +86,13 @@ void CreateBarFont(CFont& font)
 
 // A combo box in the bar's font, nChars average characters wide, as the
 // bar's child standing in its place nIndex.
-BOOL PlaceCombo(CToolBar& bar, const CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
+BOOL PlaceCombo(CToolBar& bar, CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
                 const char* lpszTip)
 {
     if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | dwStyle, CRect(0, 0, 100, 200), &bar, nID) ||
         !bar.SetButtonControl(nIndex, &combo))
         return FALSE;
-    combo.GetWidget()->setFont(font.GetQFont());
+    combo.SetFont(&font);
     combo.GetWidget()->setMinimumWidth(combo.GetWidget()->fontMetrics().averageCharWidth() * nChars);
     combo.GetWidget()->setToolTip(QString::fromUtf8(lpszTip));
     return TRUE;

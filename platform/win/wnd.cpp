@@ -13,6 +13,7 @@
 
 #include "platform/com/controlsite.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/rgn.h"
 
@@ -761,6 +762,25 @@ void CWnd::GetWindowText(CString& rString) const { rString = GetControlText(m_pW
 
 int CWnd::GetWindowTextLength() const { return GetControlText(m_pWidget).GetLength(); }
 
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->SetFont(pFont, bRedraw);
+    if (!m_pWidget)
+        return;
+    m_pFont = pFont && pFont->IsCreated() ? pFont : nullptr;
+    m_pWidget->setFont(m_pFont ? m_pFont->GetQFont() : QFont());
+    if (bRedraw)
+        m_pWidget->update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetFont();
+    return m_pFont;
+}
+
 void CWnd::SetDlgItemText(int nID, const char* lpszString)
 {
     if (CWnd* item = GetDlgItem(nID))
@@ -882,10 +902,15 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_pWidget)
         return FALSE;
+    // The geometry, not the position: a top-level window's place is its
+    // client area's, as GetWindowRect and MoveWindow have it, not its frame's.
+    QRect geometry = m_pWidget->geometry();
     if (!(nFlags & SWP_NOMOVE))
-        m_pWidget->move(x, y);
+        geometry.moveTopLeft(QPoint(x, y));
     if (!(nFlags & SWP_NOSIZE))
-        m_pWidget->resize(std::max(cx, 0), std::max(cy, 0));
+        geometry.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        m_pWidget->setGeometry(geometry);
     if (nFlags & SWP_SHOWWINDOW)
         m_pWidget->show();
     if (nFlags & SWP_HIDEWINDOW)

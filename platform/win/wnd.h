@@ -57,6 +57,7 @@ class QRegion;
 class QWidget;
 class CClientDC;
 class CDC;
+class CFont;
 class CFrameWnd;
 class CPendingWindows;
 class CDC;
@@ -268,6 +269,12 @@ public:
     // Checks nIDCheckButton and clears the other buttons of nIDFirstButton
     // to nIDLastButton (all of them for an identifier outside that range).
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // The font the window's text is shown in; NULL (or a font never made)
+    // puts back the one it had from its parent. The caller keeps the font
+    // while the window uses it; GetFont hands back the font last set, NULL
+    // while the window shows the font it had from its parent.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
 
     // Showing, placing and state.
     BOOL ShowWindow(int nCmdShow);
@@ -477,6 +484,7 @@ private:
     CWndTimers* m_pTimers = nullptr;  // a child object of the widget
     std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
     std::unique_ptr<COleControlSite> m_pCtrlSite;
+    CFont* m_pFont = nullptr;  // the caller's, from SetFont
 };
 
 void ReleaseCapture();

@@ -181,6 +181,20 @@ TEST_F(SearchResultDlgTest, ShowingOneOrAllHitsMarksTheMap)
     EXPECT_EQ(Marks(), 0);
 }
 
+// The telephone facility statement (a right join) selects the genre's
+// title and the facility's; the mark takes the facility's, named with its
+// table.
+TEST_F(SearchResultDlgTest, AFacilitysMarkIsNamedByTheFacilityNotItsGenre)
+{
+    Open(kSearchPhoneFacility, "");
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    ASSERT_EQ(Marks(), 1);
+    IOverlayLayer* layer = m_dialog->GetResultList()->GetLayer();
+    layer->MoveFirst();
+    EXPECT_TRUE(m_dialog->GetResultList()->OnMarkSelect(layer->GetNext()));
+    EXPECT_EQ(m_host.target, Cp932Literal("大阪病院"));
+}
+
 TEST_F(SearchResultDlgTest, AllHitsAreDrawnOnlyBelow3000)
 {
     m_search->SetKeyword(1, Cp932Literal("町").c_str(), {});

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -177,6 +178,17 @@ protected:
     CEventHostWnd m_host;
     std::vector<std::unique_ptr<CWnd>> m_maps;
 };
+
+// The host that makes the control hears, once, that it is ready: its sink
+// is connected before the control starts from its defaults.
+TEST_F(MapControlTest, AHostThatMakesTheControlHearsItIsReady)
+{
+    NewMap();
+    EXPECT_EQ(m_host.Of(-609), std::vector<std::string>{"-609 I4:4"});
+    const auto ready = std::find(m_host.m_events.begin(), m_host.m_events.end(), "-609 I4:4");
+    ASSERT_NE(ready, m_host.m_events.end());
+    EXPECT_EQ(m_host.m_controls[static_cast<size_t>(ready - m_host.m_events.begin())], 1012u) << "from child 1012";
+}
 
 TEST_F(MapControlTest, MadeByItsClassAsChild1012)
 {
