@@ -1,7 +1,7 @@
 // The map-server script language on byte strings (CP932 where it matters:
 // "\x95\x5C" is a double-byte character whose second byte is a backslash).
 
-#include "app/points/mpslanguage.h"
+#include "foundation/mpslanguage.h"
 
 #include <gtest/gtest.h>
 
