@@ -1,11 +1,11 @@
 #include "mpslanguage.h"
 
-#include "platform/text/mbchar.h"
-
 #include "foundation/mbstring.h"
 #include "foundation/numbertext.h"
 #include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
+
+#include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <cctype>

@@ -17,7 +17,6 @@
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 
-
 namespace vstrnct2 {
 
 namespace {

@@ -42,13 +42,13 @@ void SetStyleByIndex(int index, int& style)
         style = index;
 }
 
-int Integer(const CString& text) { return MpsInteger(text); }
-
-// "km" taken out of the text, and the factor it stood for.
-int WithoutKm(CString text)
+// Metres of a length with "km" taken out of the text and standing for its
+// factor; counted in double, where a kilometre count near the integer
+// limit still fits.
+double WithoutKm(CString text)
 {
-    const int factor = StringReplaceAll(text, "km", "") > 0 ? 1000 : 1;
-    return Integer(text) * factor;
+    const double factor = StringReplaceAll(text, "km", "") > 0 ? 1000.0 : 1.0;
+    return MpsInteger(text) * factor;
 }
 
 std::unique_ptr<CMapShape> MakeLabel(LONG latitude, LONG longitude, const CString& text)
@@ -170,7 +170,7 @@ namespace {
 std::unique_ptr<CMPSObject> NewObject(const MPSParameters& parameters)
 {
     auto object = std::make_unique<CMPSObject>();
-    object->m_nId = Integer(MPSValue(parameters, "oid"));
+    object->m_nId = MpsInteger(MPSValue(parameters, "oid"));
     object->m_nGenre = CMPSScript::ParseGenreCode(MPSValue(parameters, "gid"));
     object->m_strURL = MPSValue(parameters, "url");
     object->m_strInfo = MPSValue(parameters, "info");
@@ -220,13 +220,13 @@ void CMPSScript::DoGroup(const MPSParameters& parameters)
     given("bodrstyle", [&](const CString& v) { SetStyleByIndex(MpsLineStyleIndex(v), record->m_nBorderStyle); });
     given("pointstyle", [&](const CString& v) {
         CString number = v;
-        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? Integer(number) : 0;
+        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? MpsInteger(number) : 0;
         record->m_strMarkName = v;
     });
-    const int iconSize = Integer(MPSValue(parameters, "iconsize"));
+    const int iconSize = MpsInteger(MPSValue(parameters, "iconsize"));
     record->m_nIconSize = iconSize == 16 || iconSize == 32 ? iconSize : 32;
     const auto width = [&](const char* key, int& target) {
-        const int value = Integer(MPSValue(parameters, key));
+        const int value = MpsInteger(MPSValue(parameters, key));
         if (value >= 1 && value <= 15)
             target = value;
     };
@@ -295,7 +295,7 @@ void CMPSScript::DoCircle(const MPSParameters& parameters)
     if (radiusText.IsEmpty() || !ParsePosition(MPSValue(parameters, "pos"), latitude, longitude))
         return;
     // The integer is read before the unit: "1.5km" is 1000 m.
-    double radius = Integer(radiusText);
+    double radius = MpsInteger(radiusText);
     if (std::strstr(radiusText, "km"))
         radius *= 1000.0;
     const int index = LabelPositionOf(MPSValue(parameters, "strpos"), 5);
