@@ -245,7 +245,7 @@ void CKivMapCtrl::FireAreaChanged(const CString& oldCode)
 void CKivMapCtrl::ApplyScrollSettings()
 {
     if (CMapScroller* scroller = m_pEngine->GetScroller()) {
-        scroller->SetScrollBars(m_bScrollBar);
+        scroller->SetBarsEnabled(m_bScrollBar);
         scroller->UpdateScrollBars();
     }
     m_pEngine->SetMouseScroll(m_bMouseScroll);

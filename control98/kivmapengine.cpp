@@ -365,7 +365,7 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
         Invalidate(FALSE);
     }
     CDblPoint sheet;
-    if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollToPosition(sheet, TRUE, TRUE))
+    if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE))
         Invalidate(FALSE);
     UpdatePage();
     if (m_pCurrentLayer != old)
@@ -384,7 +384,7 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     const BOOL switched = SetLayer(layer, FALSE);
     CDblPoint target;
     if (LatLongToSheet(*layer, centre, target))
-        m_pScroller->ScrollToPosition(target, TRUE, TRUE);
+        m_pScroller->ScrollMapWindow(target, TRUE, TRUE);
     return switched;
 }
 
@@ -732,7 +732,7 @@ void CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
     SetLayer(layer, FALSE);
     CDblPoint sheet;
     if (centre && LatLongToSheet(*layer, *centre, sheet))
-        m_pScroller->ScrollToPosition(sheet, TRUE, TRUE);
+        m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE);
     if (m_pCurrentLayer != old)
         FireLayerChangedFrom(old);
 }
