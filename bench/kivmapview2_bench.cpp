@@ -117,7 +117,7 @@ public:
     IDispatch* CreateUserAreaCollection(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateLayerCollection(CKivMapEngine&, CKivBook*) override { return nullptr; }
     IDispatch* CreatePaletteCollection(CKivMapEngine&) override { return nullptr; }
-    IDispatch* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
+    CKivMenuObject* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
     IDispatch* CreateSearch(CKivMapEngine&) override { return nullptr; }
     IDispatch* CreateIconCollection(CKivMapEngine&, vstrnct2::CNamedIconCache&) override { return nullptr; }
     IDispatch* CreateScriptController(CKivMapEngine&) override { return nullptr; }

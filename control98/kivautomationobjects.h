@@ -14,9 +14,10 @@
 class CKivBook;
 class IDispatch;
 
+class CKivMenuObject;
+
 namespace control98 {
 
-class CKivMenuObject;
 
 class CKivAutomationObjects {
 public:

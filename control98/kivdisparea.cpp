@@ -28,7 +28,7 @@ CKivDispArea::CKivDispArea(CKivObjectLinkPtr link, const CString& code, bool use
 
 CString CKivDispArea::GetTitle() const
 {
-    const CKivBookShelf* shelf = Link() ? Link()->GetModule()->GetBookShelf() : nullptr;
+    const CKivBookShelf* shelf = GetLink() ? GetLink()->GetModule()->GetBookShelf() : nullptr;
     if (!shelf)
         return CString();
     const CKivBookCatalog& catalogue = m_bUser ? *shelf->m_pUser : *shelf->m_pInstalled;
@@ -38,17 +38,17 @@ CString CKivDispArea::GetTitle() const
 
 CKivBook* CKivDispArea::OpenBook() const
 {
-    return Link() ? Link()->GetModule()->OpenBook(m_strAreaCode) : nullptr;
+    return GetLink() ? GetLink()->GetModule()->OpenBook(m_strAreaCode) : nullptr;
 }
 
 void CKivDispArea::ReleaseBook() const
 {
-    Link()->GetModule()->ReleaseBook(m_strAreaCode);
+    GetLink()->GetModule()->ReleaseBook(m_strAreaCode);
 }
 
 LONG CKivDispArea::Include(LONG latitude, LONG longitude)
 {
-    if (!Link() || !Link()->GetWindow())
+    if (!GetLink() || !GetLink()->GetWindow())
         return FALSE;
     CKivBook* const book = OpenBook();
     if (!book)
@@ -69,7 +69,7 @@ LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, 
 {
     if (layerMode != lmMostWide && layerMode != lmMostNarrow)
         return 0;
-    if (!Link() || !Link()->GetWindow())
+    if (!GetLink() || !GetLink()->GetWindow())
         return 0;
     CKivBook* const book = OpenBook();
     if (!book)

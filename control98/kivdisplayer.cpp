@@ -1,14 +1,10 @@
 #include "kivdisplayer.h"
 
-#include "foundation/arcmsec.h"
 #include "bookmodel.h"
 #include "kivmapengine.h"
+#include "kivmapsite.h"
 #include "layerintersect.h"
 
-#include "foundation/kivlayer.h"
-#include "foundation/latlong.h"
-
-#include "platform/win/wnd.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -21,64 +17,20 @@ BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DKivDispLayer)
     DISP_FUNCTION_ID(CKivDispLayer, "Intersect", 5, Intersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
 END_DISPATCH_MAP()
 
-CKivDispLayer::CKivDispLayer(CKivObjectLinkPtr link, CKivLayer* layer)
-    : CKivCollectionItem(std::move(link)), m_pLayer(layer)
+bool CKivLayerTests::Contains(CKivLayer& layer, const CLatLong& position)
 {
+    return ContainsPoint(layer, position);
 }
 
-CKivLayer* CKivDispLayer::Layer() const
+int CKivLayerTests::Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
 {
-    return Link() && Link()->GetEngine() ? m_pLayer : nullptr;
+    return IntersectRect(layer, CDblPoint(corner1.latitude, corner1.longitude),
+                         CDblPoint(corner2.latitude, corner2.longitude));
 }
 
-CString CKivDispLayer::GetTitle() const
+bool CKivLayerTests::WindowToLatLong(const CKivMapEngine& engine, const POINT& point, CLatLong& position)
 {
-    const CKivLayer* layer = Layer();
-    return layer ? layer->m_strName : CString();
-}
-
-LONG CKivDispLayer::GetLayerScale() const
-{
-    const CKivLayer* layer = Layer();
-    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
-}
-
-LONG CKivDispLayer::GetEnabled() const
-{
-    const CWnd* window = Layer() ? Link()->GetWindow() : nullptr;
-    if (!window)
-        return FALSE;
-    CRect client;
-    window->GetClientRect(&client);
-    CLatLong centre;
-    if (!Link()->GetEngine()->PointToLatLong(CPoint((client.left + client.right) / 2, (client.top + client.bottom) / 2),
-                                             centre))
-        return FALSE;
-    // The centre as it would cross to a host, in whole thousandths of a
-    // second.
-    LONG latitude = 0;
-    LONG longitude = 0;
-    LatLongToMsec(centre, &latitude, &longitude);
-    return Include(latitude, longitude);
-}
-
-LONG CKivDispLayer::Include(LONG latitude, LONG longitude) const
-{
-    CKivLayer* const layer = Layer();
-    if (!layer || !Link()->GetWindow())
-        return FALSE;
-    return ContainsPoint(*layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
-}
-
-LONG CKivDispLayer::Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
-                              const VARIANT&)
-{
-    CKivLayer* const layer = Layer();
-    if (!layer)
-        return irNolap;
-    const CLatLong low = MsecToLatLong(minLatitude, minLongitude);
-    const CLatLong high = MsecToLatLong(maxLatitude, maxLongitude);
-    return IntersectRect(*layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude));
+    return engine.PointToLatLong(point, position);
 }
 
 } // namespace control98

@@ -1,41 +1,26 @@
 #pragma once
 // A layer of the open area's book as the control's layer collection hands
-// it to hosts: its title and scale, whether it holds the centre of the map
-// window, a position or a rectangle. Positions are thousandths of a second
-// of arc; longitudes are folded into -180..180 degrees first.
-// Its link is the one of the area it belongs to: when the control sets up
-// another area (or ends) the link is cut and the item answers as empty, the
-// layer having gone with the book.
-// Made and held by the layer collection; reference counted, on the
+// it to hosts (foundation/kivdisplayer.h), over this control's tests of a
+// layer. Made and held by the layer collection; reference counted, on the
 // user-interface thread.
 
 #include "kivcollection.h"
 
-#include "platform/core/cstring.h"
-
-class CKivLayer;
+#include "foundation/kivdisplayer.h"
 
 namespace control98 {
 
-class CKivDispLayer : public CKivCollectionItem {
+// The control's tests of a layer for its layer items.
+struct CKivLayerTests {
+    static bool Contains(CKivLayer& layer, const CLatLong& position);
+    static int Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2);
+    static bool WindowToLatLong(const CKivMapEngine& engine, const POINT& point, CLatLong& position);
+};
+
+class CKivDispLayer : public CKivDispLayerOf<CKivObjectLink, CKivLayerTests> {
     DECLARE_DISPATCH_MAP()
 public:
-    CKivDispLayer(CKivObjectLinkPtr link, CKivLayer* layer);
-
-private:
-    CString GetTitle() const;
-    LONG GetLayerScale() const;
-    // Whether the layer holds the position at the centre of the control's
-    // window; FALSE without a window.
-    LONG GetEnabled() const;
-    LONG Include(LONG latitude, LONG longitude) const;
-    // An IntersectResults value; the factor is not used.
-    LONG Intersect(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude, const VARIANT& factor);
-
-    // The layer while its area is the one open; null after.
-    CKivLayer* Layer() const;
-
-    CKivLayer* m_pLayer;  // of the engine's open book
+    using CKivDispLayerOf::CKivDispLayerOf;
 };
 
 } // namespace control98

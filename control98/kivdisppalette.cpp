@@ -18,7 +18,7 @@ CKivDispPalette::CKivDispPalette(CKivObjectLinkPtr link, SHORT id, const CKivPal
 
 CString CKivDispPalette::GetTitle() const
 {
-    return Link() ? m_pPalette->m_strName : CString();
+    return GetLink() ? m_pPalette->m_strName : CString();
 }
 
 } // namespace control98

@@ -21,7 +21,7 @@ public:
 
 private:
     CString GetTitle() const;
-    SHORT GetPaletteID() const { return Link() ? m_nPaletteID : SHORT(-1); }
+    SHORT GetPaletteID() const { return GetLink() ? m_nPaletteID : SHORT(-1); }
 
     SHORT m_nPaletteID;
     const CKivPaletteFile* m_pPalette;  // the shelf's

@@ -14,6 +14,7 @@
 #include "foundation/arcmsec.h"
 #include "foundation/geodesic.h"
 #include "foundation/kivbook.h"
+#include "foundation/layermenu.h"
 #include "foundation/projection.h"
 
 #include "platform/com/idispatch.h"
@@ -200,15 +201,7 @@ void CKivMapEngine::InitAreaView()
 
 void CKivMapEngine::RebuildLayerMenu()
 {
-    CMenu* const popup = m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr;
-    if (!popup)
-        return;
-    for (int position = 0; position < popup->GetMenuItemCount(); ++position) {
-        if (popup->GetMenuItemID(position) == kFirstLayerItem) {
-            BuildMenu(popup, static_cast<UINT>(position), kFirstLayerItem);
-            return;
-        }
-    }
+    RefreshLayerMenu(m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr, kFirstLayerItem, m_pBook);
 }
 
 bool CKivMapEngine::GetScrollRange(const CKivLayer& layer, CDblRect& world) const
@@ -635,22 +628,7 @@ double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, 
 
 int CKivMapEngine::BuildMenu(CMenu* menu, UINT position, UINT firstId)
 {
-    if (!menu)
-        return 0;
-    for (UINT id = firstId; menu->GetMenuItemID(static_cast<int>(position)) == id; ++id)
-        menu->DeleteMenu(position, MF_BYPOSITION);
-    if (!m_pBook) {
-        menu->InsertMenu(position, MF_BYPOSITION, firstId, "dummy");
-        return 0;
-    }
-    int count = 0;
-    for (POSITION pos = m_pBook->m_layers.GetTailPosition(); pos; ++count) {
-        const CKivLayer* layer = m_pBook->m_layers.GetPrev(pos);
-        CString text;
-        text.Format("&%d %s", count + 1, layer->m_strName.GetString());
-        menu->InsertMenu(position + static_cast<UINT>(count), MF_BYPOSITION, firstId + static_cast<UINT>(count), text);
-    }
-    return count;
+    return menu ? BuildLayerMenu(*menu, position, firstId, m_pBook) : 0;
 }
 
 void CKivMapEngine::OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point)
@@ -659,30 +637,15 @@ void CKivMapEngine::OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* poin
         return;
     CLatLong position;
     const bool located = point && PointToLatLong(*point, position);
-    UINT id = firstId;
-    for (POSITION pos = m_pBook->m_layers.GetTailPosition(); pos; ++id) {
-        CKivLayer* const layer = m_pBook->m_layers.GetPrev(pos);
-        const bool enabled = !point || (located && ContainsPoint(*layer, position));
-        menu->EnableMenuItem(id, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-        menu->CheckMenuItem(id, MF_BYCOMMAND | (layer == m_pCurrentLayer ? MF_CHECKED : MF_UNCHECKED));
-    }
+    UpdateLayerMenu(*menu, firstId, *m_pBook, m_pCurrentLayer,
+                    [&](CKivLayer& layer) { return !point || (located && ContainsPoint(layer, position)); });
     if (m_pContextMenu)
         m_pContextMenu->EnableUserItems(kFirstLayerItem, static_cast<UINT>(m_pBook->m_layers.GetCount()));
 }
 
-CKivLayer* CKivMapEngine::LayerOfMenuIndex(int index) const
-{
-    if (!m_pBook)
-        return nullptr;
-    // The menu lists the layers from the last.
-    const int position = m_pBook->m_layers.GetCount() - index - 1;
-    const POSITION pos = position >= 0 ? m_pBook->m_layers.FindIndex(position) : nullptr;
-    return pos ? m_pBook->m_layers.GetAt(pos) : nullptr;
-}
-
 void CKivMapEngine::OnMenuCommand(int index, const POINT* point)
 {
-    CKivLayer* const layer = LayerOfMenuIndex(index);
+    CKivLayer* const layer = m_pBook ? LayerOfMenuIndex(*m_pBook, index) : nullptr;
     if (!layer)
         return;
     CLatLong position;

@@ -28,6 +28,7 @@
 #include "controlcore/areaeditions.h"
 
 #include "foundation/dblgeom.h"
+#include "foundation/kivmenuobject.h"
 #include "foundation/latlong.h"
 
 #include "platform/com/dispatchdriver.h"
@@ -49,7 +50,6 @@ namespace control98 {
 
 class CKivBookSource;
 class CKivMapSite;
-class CKivMenuObject;
 class CMapCoord;
 class CMapObject;
 class CMapScroller;
@@ -57,8 +57,8 @@ class CMapScroller;
 class CKivMapEngine : public CObject {
 public:
     // The context menu's own items begin here; its menu resource.
-    static constexpr UINT kFirstLayerItem = 41000;
-    static constexpr UINT kContextMenuId = 201;
+    static constexpr UINT kFirstLayerItem = kKivFirstLayerCommand;
+    static constexpr UINT kContextMenuId = kKivContextMenuId;
 
     // In user mode the engine makes the context menu and the palettes and
     // sets up the view of no area.
@@ -244,9 +244,6 @@ private:
     // is given, and fires LayerChanged when the layer changed.
     void ChangeLayer(CKivLayer* layer, const CLatLong* centre);
     void FireLayerChangedFrom(const CKivLayer* old);
-    // The layer drawn in that place of the context menu (the book's layers
-    // from the last); NULL outside.
-    CKivLayer* LayerOfMenuIndex(int index) const;
     CKivLayer* BestLayerAtCentre(bool narrowest) const;
     // Each element of the input pair through the conversion into the
     // output pair; points, or 0 when an array is not one of at least points

@@ -1,15 +1,10 @@
 #include "kivmappropageshape.h"
 
-#include "kivpagecontrols.h"
-#include "foundation/propertychoices.h"
+#include "foundation/kivpagecontrols.h"
 
 #include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
 #include "resources/vstrn98ocx/controlguids.h"
-
-#include <QtWidgets/QFormLayout>
-#include <QtWidgets/QGroupBox>
-#include <QtWidgets/QVBoxLayout>
 
 namespace control98 {
 
@@ -23,12 +18,7 @@ enum : int {
     IDC_VISIBLETEXT = 203,
     IDC_VISIBLEPOLYLINE = 208,
     IDC_VISIBLEPOLYGON = 209,
-    IDC_LINEWIDTH = 213,
-    IDC_FILLSTYLE = 215,
 };
-
-constexpr int kThinnestLine = 1;
-constexpr int kWidestLine = 20;
 
 } // namespace
 
@@ -41,25 +31,16 @@ BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bReg
     return AfxOleUnregisterClass(m_clsid, nullptr);
 }
 
-CKivMapPropPageShape::CKivMapPropPageShape() : COlePropertyPage(IDD_PROPPAGE_SHAPE, IDS_PROPPAGE_CAPTION) {}
+CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PROPPAGE_SHAPE, IDS_PROPPAGE_CAPTION) {}
 
-BOOL CKivMapPropPageShape::BuildTemplate(UINT, QWidget* pDialog)
+void CKivMapPropPageShape::AddVisibilityRows(QFormLayout* rows)
 {
-    auto* layout = new QVBoxLayout(pDialog);
-    auto* shapes = new QGroupBox(QStringLiteral("VisibleShape"), pDialog);
-    auto* shapeRows = new QFormLayout(shapes);
-    AddPageCheck(shapeRows, IDC_VISIBLETEXT, "VisibleText:");
-    AddPageCheck(shapeRows, IDC_VISIBLEPOLYLINE, "VisiblePolyline:");
-    AddPageCheck(shapeRows, IDC_VISIBLEPOLYGON, "VisiblePolygon:");
-    layout->addWidget(shapes);
-    auto* rows = new QFormLayout;
-    layout->addLayout(rows);
-    AddPageEdit(rows, IDC_LINEWIDTH, "LineWidth:");
-    AddPageCombo(rows, IDC_FILLSTYLE, "FillStyle:", kFillStyleNames);
-    return TRUE;
+    AddPageCheck(rows, IDC_VISIBLETEXT, "VisibleText:");
+    AddPageCheck(rows, IDC_VISIBLEPOLYLINE, "VisiblePolyline:");
+    AddPageCheck(rows, IDC_VISIBLEPOLYGON, "VisiblePolygon:");
 }
 
-void CKivMapPropPageShape::DoDataExchange(CDataExchange* pDX)
+void CKivMapPropPageShape::ExchangeVisibility(CDataExchange* pDX)
 {
     DDP_Check(pDX, IDC_VISIBLETEXT, m_bVisibleText, "VisibleText");
     DDX_Check(pDX, IDC_VISIBLETEXT, m_bVisibleText);
@@ -67,11 +48,6 @@ void CKivMapPropPageShape::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_VISIBLEPOLYLINE, m_bVisiblePolyline);
     DDP_Check(pDX, IDC_VISIBLEPOLYGON, m_bVisiblePolygon, "VisiblePolygon");
     DDX_Check(pDX, IDC_VISIBLEPOLYGON, m_bVisiblePolygon);
-    DDP_Text(pDX, IDC_LINEWIDTH, m_nLineWidth, "LineWidth");
-    DDX_Text(pDX, IDC_LINEWIDTH, m_nLineWidth);
-    DDV_MinMaxInt(pDX, m_nLineWidth, kThinnestLine, kWidestLine);
-    DDP_CBIndex(pDX, IDC_FILLSTYLE, m_nFillStyle, "FillStyle");
-    DDX_CBIndex(pDX, IDC_FILLSTYLE, m_nFillStyle);
 }
 
 } // namespace control98

@@ -12,6 +12,8 @@
 //   engine builds and prepares its layer items.
 // User-interface thread only.
 
+#include "foundation/kivmenuobject.h"
+
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
@@ -27,27 +29,6 @@ namespace control98 {
 class CKivBookShelf;
 class CKivMapEngine;
 class CKivMapView;
-
-class CKivMenuObject {
-public:
-    // The first popup of the loaded menu; NULL when none is loaded.
-    virtual CMenu* GetPopupMenu() = 0;
-    // Enables and unchecks every item of the first popup whose command lies
-    // outside [first, first + count): the items the host added.
-    virtual void EnableUserItems(UINT first, UINT count) = 0;
-    // Whether the host lets the menu show.
-    virtual BOOL IsEnabled() const = 0;
-    // A command of an item the host added (outside [first, first + count))
-    // posted to the host's notify window as WM_COMMAND; FALSE when it is
-    // none of those or there is no such window.
-    virtual BOOL NotifyCommand(WPARAM wParam, LPARAM lParam, UINT first, UINT count) = 0;
-    // The object is an automation object: the engine holds one reference,
-    // and releasing the last one ends it.
-    virtual IDispatch* GetIDispatch(BOOL addRef) = 0;
-
-protected:
-    ~CKivMenuObject() = default;
-};
 
 class CKivMapSite {
 public:

@@ -3,9 +3,6 @@
 #include "platform/com/registration.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
-#include <QtWidgets/QLabel>
-#include <QtWidgets/QVBoxLayout>
-
 namespace control98 {
 
 namespace {
@@ -25,13 +22,6 @@ BOOL ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRiveFactory::UpdateRegistry(BOOL bRegiste
     return AfxOleUnregisterClass(m_clsid, nullptr);
 }
 
-ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : COlePropertyPage(IDD_PROPPAGE_ZAZODORAZ, IDS_PROPPAGE_CAPTION) {}
-
-BOOL ROdeZuzaruZuzaRive::BuildTemplate(UINT, QWidget* pDialog)
-{
-    auto* layout = new QVBoxLayout(pDialog);
-    layout->addWidget(new QLabel(QStringLiteral("ZazOdoraz Control"), pDialog));
-    return TRUE;
-}
+ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : ROdeZuzaruZuzaRiveBase(IDD_PROPPAGE_ZAZODORAZ, IDS_PROPPAGE_CAPTION) {}
 
 } // namespace control98

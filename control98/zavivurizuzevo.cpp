@@ -1,10 +1,6 @@
 #include "zavivurizuzevo.h"
 
-#include "foundation/kivaboutdlg.h"
-
 #include "platform/com/registration.h"
-#include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobject.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -13,7 +9,6 @@ namespace {
 
 constexpr UINT IDS_ZAZODORAZ = 3;   // "ZazOdoraz Control"
 constexpr UINT IDB_ZAZODORAZ = 2;   // its tool-box bitmap
-constexpr UINT IDD_ABOUTBOX_ZAZODORAZ = 2;
 // As the map control's: activate when visible, set the client site first,
 // inside-out, can't link inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
@@ -42,27 +37,6 @@ const CDispatchMap* ZAviVurizuZevo::GetEventMap() const
     return &kNoEvents;
 }
 
-void ZAviVurizuZevo::DoPropExchange(CPropExchange* pPX)
-{
-    ExchangeVersion(pPX, kVersion);
-    COleControl::DoPropExchange(pPX);
-}
-
-void ZAviVurizuZevo::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect&)
-{
-    pDC->FillRect(&rcBounds, static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)));
-    pDC->Ellipse(&rcBounds);
-}
-
-std::span<const CLSID> ZAviVurizuZevo::GetPropPageIDs() const
-{
-    static constexpr CLSID kPages[] = {CLSID_ZazOdorazPropPage};
-    return kPages;
-}
-
-void ZAviVurizuZevo::AboutBox()
-{
-    CKivAboutDlg(IDD_ABOUTBOX_ZAZODORAZ, IDS_ZAZODORAZ, this).DoModal();
-}
+ZAviVurizuZevo::ZAviVurizuZevo() : ZAviVurizuZevoBase(kVersion, CLSID_ZazOdorazPropPage, nullptr) {}
 
 } // namespace control98

@@ -6,8 +6,8 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QVBoxLayout>
 
-CKivAboutDlg::CKivAboutDlg(UINT nIDTemplate, UINT nIDName, CWnd* pParent)
-    : CDialog(nIDTemplate, pParent), m_nIDName(nIDName)
+CKivAboutDlg::CKivAboutDlg(UINT nIDTemplate, UINT nIDName, CWnd* pParent, const char* version)
+    : CDialog(nIDTemplate, pParent), m_nIDName(nIDName), m_pszVersion(version)
 {
 }
 
@@ -16,9 +16,15 @@ BOOL CKivAboutDlg::BuildTemplate(UINT, QWidget* pDialog)
     CString name;
     name.LoadString(m_nIDName);
     const QString text = QString::fromStdString(platform::text::Cp932ToUtf8(name.view()));
-    pDialog->setWindowTitle(text);
     auto* layout = new QVBoxLayout(pDialog);
-    layout->addWidget(new QLabel(text + QStringLiteral("\nVersion 1.0"), pDialog));
+    if (m_pszVersion) {
+        pDialog->setWindowTitle(QStringLiteral("About ") + text);
+        layout->addWidget(new QLabel(text + QStringLiteral(", Version ") + QString::fromUtf8(m_pszVersion), pDialog));
+        layout->addWidget(new QLabel(QStringLiteral("All rights reserved."), pDialog));
+    } else {
+        pDialog->setWindowTitle(text);
+        layout->addWidget(new QLabel(text + QStringLiteral("\nVersion 1.0"), pDialog));
+    }
     auto* ok = new QPushButton(QStringLiteral("OK"), pDialog);
     ok->setObjectName(QString::number(IDOK));
     ok->setDefault(true);

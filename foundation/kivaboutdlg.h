@@ -9,11 +9,15 @@
 class CKivAboutDlg : public CDialog {
 public:
     // The dialog template's identifier and the string of the control's name.
-    CKivAboutDlg(UINT nIDTemplate, UINT nIDName, CWnd* pParent = nullptr);
+    // With a version the box is captioned "About <name>" and reads
+    // "<name>, Version <version>" over a line of rights; without one it is
+    // captioned with the name and reads the name over "Version 1.0".
+    CKivAboutDlg(UINT nIDTemplate, UINT nIDName, CWnd* pParent = nullptr, const char* version = nullptr);
 
 protected:
     BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
 
 private:
     UINT m_nIDName;
+    const char* m_pszVersion;
 };

@@ -1,17 +1,16 @@
 #include "custompointfile.h"
 
+#include "archivefileio.h"
+
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
 #include "foundation/filekind.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
-#include "platform/files/atomicfile.h"
-#include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
-#include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
 #include <climits>
@@ -29,13 +28,6 @@ constexpr LONG kArchiveMarker = -1;
 constexpr LONG kArchiveVersion = 1;
 constexpr size_t kFieldLimit = 255;
 constexpr size_t kMemoLimit = 4095;
-
-void TellFileFailure(const char* utf8Format, const CString& fileName)
-{
-    CString message;
-    message.Format(Cp932Literal(utf8Format).c_str(), fileName.GetString());
-    AfxMessageBox(message, MB_OK);
-}
 
 // Archive counts of 1/3,600,000 degree.
 CLatLong FromArchive(LONG latitude, LONG longitude) { return MsecToLatLong(latitude, longitude); }
@@ -133,32 +125,45 @@ void CPointRecord::ShowLinkStyle()
     m_bUnderline = GetLinkFlag() ? 1 : 0;
 }
 
-CString FormatLatLongDms(const CLatLong& position)
+namespace {
+
+// A count of milliseconds of arc as "%s%2d度%02d分%02d秒" with its
+// hemisphere word; seconds of 59.95 and more show as the next minute.
+CString FormatDmsPart(LONG count, const char* positive, const char* negative)
 {
-    LONG latitude = DegreesToMsec(position.latitude);
-    LONG longitude = DegreesToMsec(position.longitude);
+    const char* const prefix = count >= 0 ? positive : negative;
+    const CDms dms = MsecToDms(count < 0 ? -count : count);
+    LONG degrees = dms.degrees;
+    LONG minutes = dms.minutes;
+    double seconds = dms.milliseconds * 0.001;
+    if (seconds >= 59.95) {
+        seconds = 0.0;
+        if (++minutes == 60) {
+            minutes = 0;
+            ++degrees;
+        }
+    }
+    CString text;
+    text.Format(Cp932Literal("%s%2d度%02d分%02d秒").c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
+                static_cast<int>(minutes), static_cast<int>(seconds));
+    return text;
+}
+
+} // namespace
+
+CString FormatLatitudeDms(LONG latitude) { return FormatDmsPart(latitude, "北緯", "南緯"); }
+
+CString FormatLongitudeDms(LONG longitude)
+{
     if (longitude > 648000000)
         longitude -= 1296000000;
-    auto part = [](LONG count, const char* positive, const char* negative, const char* format) {
-        const char* const prefix = count >= 0 ? positive : negative;
-        const CDms dms = MsecToDms(count < 0 ? -count : count);
-        LONG degrees = dms.degrees;
-        LONG minutes = dms.minutes;
-        double seconds = dms.milliseconds * 0.001;
-        if (seconds >= 59.95) {
-            seconds = 0.0;
-            if (++minutes == 60) {
-                minutes = 0;
-                ++degrees;
-            }
-        }
-        CString text;
-        text.Format(Cp932Literal(format).c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
-                    static_cast<int>(minutes), static_cast<int>(seconds));
-        return text;
-    };
-    return part(latitude, "北緯", "南緯", "%s%2d度%02d分%02d秒 ") +
-           part(longitude, "東経", "西経", "%s%2d度%02d分%02d秒");
+    return FormatDmsPart(longitude, "東経", "西経");
+}
+
+CString FormatLatLongDms(const CLatLong& position)
+{
+    return FormatLatitudeDms(DegreesToMsec(position.latitude)) + " " +
+           FormatLongitudeDms(DegreesToMsec(position.longitude));
 }
 
 CPointRecord* CKivCustomPointFile::PointAt(int nIndex) const { return static_cast<CPointRecord*>(GetAt(nIndex)); }
@@ -341,20 +346,7 @@ int CKivCustomPointFile::LoadArchive()
         ++m_nNextGenre;
         return 1;
     }
-    try {
-        CFile file;
-        CFileException error;
-        if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeBinary, &error))
-            throw CFileException(error);
-        CArchive ar(&file, CArchive::load, 4096);
-        ReadArchive(ar);
-        ar.Close();
-        file.Close();
-        return 1;
-    } catch (const CException&) {
-        TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", m_strFileName);
-        return 0;
-    }
+    return LoadArchiveFile(m_strFileName, [this](CArchive& ar) { ReadArchive(ar); });
 }
 
 void CKivCustomPointFile::WriteArchive(CArchive& ar) const
@@ -378,19 +370,7 @@ void CKivCustomPointFile::WriteArchive(CArchive& ar) const
 
 int CKivCustomPointFile::SaveArchive()
 {
-    try {
-        CMemFile memory;
-        CArchive ar(&memory, CArchive::store, 4096);
-        WriteArchive(ar);
-        ar.Close();
-        const std::vector<BYTE> bytes = memory.GetBytes();
-        const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        if (platform::files::WriteFileAtomically(platform::files::NativePath(m_strFileName.str()), view) == 0)
-            return 1;
-    } catch (const CException&) {
-    }
-    TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
-    return 0;
+    return SaveArchiveFile(m_strFileName, [this](CArchive& ar) { WriteArchive(ar); });
 }
 
 CMapObject* CKivCustomPointFile::ParseLine(const CString& line)

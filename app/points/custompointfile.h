@@ -48,6 +48,10 @@ public:
 
 // "北緯 35度39分29秒 東経139度44分28秒": the position as the dialogs show it.
 CString FormatLatLongDms(const CLatLong& position);
+// Each half of it from milliseconds of arc; a longitude beyond 180 degrees
+// is shown west.
+CString FormatLatitudeDms(LONG latitude);
+CString FormatLongitudeDms(LONG longitude);
 
 class CKivCustomPointFile : public CKivTextPointFile {
 public:

@@ -2,6 +2,8 @@
 
 #include "foundation/compfile.h"
 #include "foundation/dmstext.h"
+#include "foundation/inifile.h"
+#include "foundation/stringids.h"
 #include "foundation/unscramble.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/dc.h"
@@ -64,8 +66,27 @@ int CKivOldPointImport::Reload(const CString& containerPath, int nSet)
     return 1;
 }
 
+CString ConfiguredOldPointKey()
+{
+    CString key;
+    key.LoadString(IDS_REG_KIV30);
+    key += kOldPointKeyPath;
+    CString value;
+    try {
+        ReadRegistryString(key, kOldPointKeyValue, value);
+    } catch (const CException&) {
+        value.Empty();  // not configured
+    }
+    return value;
+}
+
 int CKivOldPointImport::Load()
 {
+    // Without the key the records cannot be read at all.
+    if (m_strRecordKey.IsEmpty())
+        m_strRecordKey = ConfiguredOldPointKey();
+    if (m_strRecordKey.IsEmpty())
+        return 0;
     try {
         return LoadSet();
     } catch (const CCompFile::CompFileErr&) {

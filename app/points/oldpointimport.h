@@ -28,6 +28,13 @@ public:
     CString m_strLinkText;
 };
 
+// Where the program's configuration keeps the older product's record key:
+// a string value below HKEY_LOCAL_MACHINE's program key.
+inline constexpr const char* kOldPointKeyPath = "\\OldPoints";
+inline constexpr const char* kOldPointKeyValue = "RecordKey";
+// The configured key; empty when none is configured.
+CString ConfiguredOldPointKey();
+
 struct OldCategory {
     int code = 0;
     CString name;
@@ -43,8 +50,9 @@ public:
     using CKivTextPointFile::CKivTextPointFile;
 
     // The set whose index line is numbered nSet + 1, from the container;
-    // 0 (and no container) when it cannot be read. Damage in the place
-    // records ends the reading with the places read so far.
+    // 0 (and no container) when it cannot be read or no key is known.
+    // Damage in the place records ends the reading with the places read so
+    // far.
     int Load() override;
     CMapObject* ParseLine(const CString&) override { return nullptr; }
     int FormatLine(CString&, CMapObject*) override { return 0; }
@@ -59,7 +67,8 @@ public:
     // no title and position.
     virtual CKivOldPoint* ParseRecord(CString& record, int nLength);
 
-    // The older product's 16-character record key, from the configuration.
+    // The older product's 16-character record key; Load takes the
+    // configured one (ConfiguredOldPointKey) when none was set.
     void SetRecordKey(const CString& key) { m_strRecordKey = key; }
 
     int m_nDisplayMode = kModeMarks;

@@ -139,8 +139,12 @@ int CKivPointFile::ExportDialog(int bSaveAs, const CString& path)
 
 void CKivPointFile::Draw(CDC* pDC)
 {
-    if (!m_bShown)
-        return;
+    if (m_bShown)
+        DrawPoints(pDC);
+}
+
+void CKivPointFile::DrawPoints(CDC* pDC)
+{
     CRect clip;
     pDC->GetClipBox(&clip);
     for (const auto& point : m_points)

@@ -68,6 +68,8 @@ protected:
     virtual CString DialogFilter(const CString& path) const;
     // Whether FindNextAt looks at the point.
     virtual bool IsFindable(const CMapObject&) const { return true; }
+    // Every point that meets the clip box, whatever the shown flag.
+    void DrawPoints(CDC* pDC);
     // The bytes of every line FormatLine gives, with CR LF line ends.
     std::string FormattedLines();
 

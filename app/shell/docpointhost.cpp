@@ -5,7 +5,6 @@
 #include "kivdoc.h"
 #include "kivview.h"
 #include "hlinkdlgs.h"
-#include "neighbourdialogs.h"
 
 CKivMap* CDocPointHost::GetPointMap() { return &m_doc.m_map; }
 

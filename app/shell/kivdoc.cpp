@@ -538,18 +538,6 @@ const CString* CKivDoc::GetAreaInfo() const
 }
 
 
-void CKivDoc::OpenFigureFile(const char* lpszPath)
-{
-    // The current area's book and the map host that the list is handed
-    // join here with the overlays.
-    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    if (!frame)
-        return;
-    frame->m_pFigListDlg->SetFileName(lpszPath);
-    if (!frame->m_pFigListDlg->GetSafeHwnd())
-        frame->m_pFigListDlg->Create(frame);
-}
-
 void CKivDoc::UpdateTitle()
 {
     CString title = m_strTitleBase;

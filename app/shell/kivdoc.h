@@ -20,6 +20,7 @@
 
 #include "app/map/kivmap.h"
 #include "app/overlays/measurefigures.h"
+#include "app/points/archivepointfile.h"
 #include "app/points/bookmarklist.h"
 #include "app/points/custompointfile.h"
 #include "app/points/placehistory.h"
@@ -272,6 +273,14 @@ public:
     CDocPointHost m_pointHost{*this};
     // Opens the figure list dialog on the figure file.
     void OpenFigureFile(const char* lpszPath);
+    // Commands 32832 and 32833: the figure list dialog on a new list or on
+    // a file the user chooses, enabled while it is closed.
+    void ShowFigureList(BOOL bOpenFile);
+    void OnNewFigures() { ShowFigureList(FALSE); }
+    void OnOpenFigures() { ShowFigureList(TRUE); }
+    void OnUpdateFigures(CCmdUI* pCmdUI);
+    // The figures of the figure list dialog, drawn over the map.
+    CKivArchivePointFile m_figures{&m_map};
 
     // The map of the main view; its control is made in the view.
     CKivMapEx m_map;

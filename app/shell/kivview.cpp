@@ -250,14 +250,14 @@ void CKivView::DrawOverlays(CDC* pDC)
     }
     if (pDoc->m_pUserPoints)
         pDoc->m_pUserPoints->Draw(pDC);
-    // The archive points draw here once they come.
+    pDoc->m_figures.Draw(pDC);
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(255, 0, 0), false);
     pDoc->m_pGpsStations->DrawAll(pDC);
-    // The latitude/longitude dialog's cross-hair follows with the archive
-    // points.
+    // The latitude/longitude dialog's cross-hair follows here once it
+    // comes.
 }
 
 BOOL CKivView::SyncSubWindow(BOOL bForce)
@@ -429,13 +429,25 @@ void CKivView::OnLeftButtonDown()
         }
         pDoc->SetMarkPosition(FALSE, nullptr);
     }
-    // A Shift click is a point of the measurement dialog while it shows.
-    // The figure list and the script wizard take a press with Shift or
-    // Ctrl here once they come.
-    if (CMainFrame* frame = GetMainFrame(); m_nLastShift == 1 && frame && frame->m_measureDlg.GetSafeHwnd()) {
+    CMainFrame* frame = GetMainFrame();
+    // A plain click places the name of the figure under edit, and shows
+    // where with the mark.
+    if (frame && m_nLastShift == 0 && frame->m_pFigListDlg->GetSafeHwnd()) {
+        frame->m_pFigListDlg->OnMapPosition(latitude, longitude);
         const CLatLong click = MsecToLatLong(latitude, longitude);
-        if (frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
+        pDoc->SetMarkPosition(TRUE, &click);
+    }
+    // A Shift click is a point of the measurement dialog while it shows, a
+    // Ctrl click one of the figure under edit. The script wizard takes the
+    // rest here once it comes.
+    if (frame && m_nLastShift != 0) {
+        const CLatLong click = MsecToLatLong(latitude, longitude);
+        if (m_nLastShift == 1) {
+            if (frame->m_measureDlg.GetSafeHwnd() && frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
+                return;
+        } else if (frame->m_pFigListDlg->GetSafeHwnd() && frame->m_pFigListDlg->OnMapClick(click)) {
             return;
+        }
     }
     if (m_bSelectionMode && m_tracker.IsEmpty()) {
         BeginSelection(m_ptClickDot.x, m_ptClickDot.y);

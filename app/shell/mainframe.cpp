@@ -322,14 +322,15 @@ void CMainFrame::OnClose()
 {
     if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
         return;
+    if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
+        return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
     // document it reads stand.
     if (IsSearchDialogOpen())
         m_pSearchResultDlg->DestroyWindow();
-    // Asking the figure list dialog and the map-server wizard whether they
-    // may close joins here with those dialogs.
+    // Asking the map-server wizard whether it may close joins here with it.
     CFrameWnd::OnClose();
 }
 

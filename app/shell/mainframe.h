@@ -11,7 +11,6 @@
 #include "flattoolbars.h"
 #include "kivsubwindow.h"
 #include "neighbourbars.h"
-#include "neighbourdialogs.h"
 #include "searchbars.h"
 
 #include "app/points/pointregisterdlg.h"
@@ -22,6 +21,7 @@
 #include "app/overlays/measuredlg.h"
 #include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
+#include "app/points/figlistdlg.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 #include "app/search/addresssearchdlg.h"

@@ -34,6 +34,9 @@ enum : UINT {
 // The commands that open the point registration dialog.
 enum : UINT { ID_POINTS_NEW = 32830, ID_POINTS_OPEN = 32798 };
 
+// The commands that open the figure list dialog.
+enum : UINT { ID_FIGURES_NEW = 32832, ID_FIGURES_OPEN = 32833 };
+
 // The GPS operation's commands.
 enum : UINT {
     ID_GPS_START = 32785,

@@ -1,29 +1,45 @@
 #pragma once
 // The maker of the automation objects a map control's engine owns: the
-// script controller. Stands in for the collections, the context menu, the
-// search object and the icon collection until they are built: it makes
-// none of them, so the engine answers a null object for each and nothing it holds
-// can call a control back after that control is gone.
-// One per control; user-interface thread only.
+// area, user-area, layer and palette collections, the context menu, the
+// icon collection and the script controller (the search object is not made
+// yet: the engine answers null for it). It keeps the links the collections
+// hold to the control: one for the control's life, and one per set-up of an
+// area for the layer items, cut when the next area is set up because the
+// layers go with their book. Cutting them leaves every object a host still
+// holds answering as empty.
+// A member of the control, which outlives its engine; it cuts the links as
+// it ends. User-interface thread only.
 
-#include "control/engine/kivmapsite.h"
+#include "kivcollection.h"
 #include "mpscontroler.h"
 
 namespace vstrnct2 {
 
 class CKivEngineObjectFactory : public CKivEngineObjects {
 public:
-    IDispatch* CreateAreaCollection(CKivMapEngine&) override { return nullptr; }
-    IDispatch* CreateUserAreaCollection(CKivMapEngine&) override { return nullptr; }
-    IDispatch* CreateLayerCollection(CKivMapEngine&, CKivBook*) override { return nullptr; }
-    IDispatch* CreatePaletteCollection(CKivMapEngine&) override { return nullptr; }
-    IDispatch* CreateContextMenu(CKivMapEngine&, UINT) override { return nullptr; }
+    CKivEngineObjectFactory() = default;
+    ~CKivEngineObjectFactory();
+    CKivEngineObjectFactory(const CKivEngineObjectFactory&) = delete;
+    CKivEngineObjectFactory& operator=(const CKivEngineObjectFactory&) = delete;
+
+    IDispatch* CreateAreaCollection(CKivMapEngine& engine) override;
+    IDispatch* CreateUserAreaCollection(CKivMapEngine& engine) override;
+    IDispatch* CreateLayerCollection(CKivMapEngine& engine, CKivBook* book) override;
+    IDispatch* CreatePaletteCollection(CKivMapEngine& engine) override;
+    CKivMenuObject* CreateContextMenu(CKivMapEngine& engine, UINT menuId) override;
     IDispatch* CreateSearch(CKivMapEngine&) override { return nullptr; }
-    IDispatch* CreateIconCollection(CKivMapEngine&, CNamedIconCache&) override { return nullptr; }
+    IDispatch* CreateIconCollection(CKivMapEngine& engine, CNamedIconCache& cache) override;
     IDispatch* CreateScriptController(CKivMapEngine& engine) override
     {
         return (new CMPSControler(&engine))->GetIDispatch(FALSE);
     }
+
+private:
+    // The control's link, made with the first object.
+    const CKivObjectLinkPtr& Link(CKivMapEngine& engine);
+
+    CKivObjectLinkPtr m_pLink;
+    CKivObjectLinkPtr m_pLayerLink;
 };
 
 } // namespace vstrnct2

@@ -494,12 +494,10 @@ void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
     style.m_nFillColor = static_cast<LONG>(fillColor);
     style.m_nFillStyle = fillStyle;
     style.m_nHatchColor = static_cast<LONG>(hatchColor);
-    if (IDispatch* icons = m_pEngine->GetIconCollect()) {
-        icons->Release();
-        CNamedIconCache* const cache = m_pEngine->GetIconCache();
-        if (cache && cache->GetIconID(0) != 0)
-            cache->RemoveAll();
-    }
+    // The registered icons go, as the properties come anew; emptying the
+    // whole cache would take the built-in icons with them and leave labels
+    // pointing at freed icons.
+    m_pEngine->ForgetRegisteredIcons();
     if (m_nReadyState != kReadyStateComplete) {
         m_nReadyState = kReadyStateComplete;
         FireEvent(kReadyStateChange, VTS_I4, m_nReadyState);

@@ -357,6 +357,6 @@ BOOL CKivMapCtrl::GetCDInfo(LPCTSTR drive, VARIANT* version, VARIANT* areaCode)
     return TRUE;
 }
 
-void CKivMapCtrl::AboutBox() { CKivAboutDlg(IDD_ABOUTBOX_VSTRNMAP, IDS_VSTRNMAP, this).DoModal(); }
+void CKivMapCtrl::AboutBox() { CKivAboutDlg(IDD_ABOUTBOX_VSTRNMAP, IDS_VSTRNMAP, this, "1.22").DoModal(); }
 
 } // namespace vstrnct2

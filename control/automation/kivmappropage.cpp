@@ -22,6 +22,6 @@ BOOL CKivMapPropPage::CKivMapPropPageFactory::UpdateRegistry(BOOL bRegister)
     return AfxOleUnregisterClass(m_clsid, nullptr);
 }
 
-CKivMapPropPage::CKivMapPropPage() : COlePropertyPage(IDD_PAGE, IDS_CAPTION) {}
+CKivMapPropPage::CKivMapPropPage() : CKivMapGeneralPage(IDD_PAGE, IDS_CAPTION, true) {}
 
 } // namespace vstrnct2

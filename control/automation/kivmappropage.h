@@ -1,14 +1,17 @@
 #pragma once
-// The map control's general property page, "VstrnMap2PropPage.1".
-// Registered now with its final entries; it shows no control yet. Made by
-// its factory for a host's property frame; user-interface thread only.
+// The map control's general property page, "VstrnMap2PropPage.1" (dialog
+// 100, "一般"): the style of the control's window, its scrolling, whether
+// it is enabled, the area, the layer scale and the detailed-area marks
+// (foundation/kivmappropages.h). Made by its factory for a host's property
+// frame; user-interface thread only.
+
+#include "foundation/kivmappropages.h"
 
 #include "platform/com/objectfactory.h"
-#include "platform/com/olepropertypage.h"
 
 namespace vstrnct2 {
 
-class CKivMapPropPage : public COlePropertyPage {
+class CKivMapPropPage : public CKivMapGeneralPage {
     DECLARE_OLECREATE_EX(CKivMapPropPage)
 public:
     CKivMapPropPage();

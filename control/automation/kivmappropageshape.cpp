@@ -1,7 +1,12 @@
 #include "kivmappropageshape.h"
 
+#include "foundation/kivpagecontrols.h"
+
 #include "platform/com/registration.h"
+#include "platform/win/dataexchange.h"
 #include "resources/vstrnct2ocx/controlguids.h"
+
+#include <QtWidgets/QCheckBox>
 
 namespace vstrnct2 {
 
@@ -10,6 +15,11 @@ namespace {
 constexpr UINT IDD_PAGE = 105;
 constexpr UINT IDS_CAPTION = 40982;
 constexpr UINT IDS_TYPENAME = 40981;
+
+enum : int {
+    IDC_VISIBLETEXT = 203,
+    IDC_VISIBLEFIGURE = 207,
+};
 
 } // namespace
 
@@ -22,6 +32,20 @@ BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bReg
     return AfxOleUnregisterClass(m_clsid, nullptr);
 }
 
-CKivMapPropPageShape::CKivMapPropPageShape() : COlePropertyPage(IDD_PAGE, IDS_CAPTION) {}
+CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PAGE, IDS_CAPTION) {}
+
+void CKivMapPropPageShape::AddVisibilityRows(QFormLayout* rows)
+{
+    AddPageCheck(rows, IDC_VISIBLETEXT, "VisibleText:")->setTristate(true);
+    AddPageCheck(rows, IDC_VISIBLEFIGURE, "VisibleFigure:");
+}
+
+void CKivMapPropPageShape::ExchangeVisibility(CDataExchange* pDX)
+{
+    DDP_CheckState(pDX, IDC_VISIBLETEXT, m_nVisibleText, "VisibleText");
+    DDX_Check(pDX, IDC_VISIBLETEXT, m_nVisibleText);
+    DDP_Check(pDX, IDC_VISIBLEFIGURE, m_bVisibleFigure, "VisibleFigure");
+    DDX_Check(pDX, IDC_VISIBLEFIGURE, m_bVisibleFigure);
+}
 
 } // namespace vstrnct2

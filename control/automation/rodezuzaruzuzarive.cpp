@@ -22,6 +22,6 @@ BOOL ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRiveFactory::UpdateRegistry(BOOL bRegiste
     return AfxOleUnregisterClass(m_clsid, nullptr);
 }
 
-ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : COlePropertyPage(IDD_PAGE, IDS_CAPTION) {}
+ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : ROdeZuzaruZuzaRiveBase(IDD_PAGE, IDS_CAPTION) {}
 
 } // namespace vstrnct2

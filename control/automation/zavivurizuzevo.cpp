@@ -12,6 +12,7 @@ constexpr UINT IDB_TOOLBOX = 2;
 // Activate when visible, set the client site first, inside-out, can't
 // link inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
+constexpr DWORD kVersion = MAKELONG(1, 1);
 
 } // namespace
 
@@ -25,16 +26,17 @@ BOOL ZAviVurizuZevo::ZAviVurizuZevoFactory::UpdateRegistry(BOOL bRegister)
     return AfxOleUnregisterClass(m_clsid, m_strProgID);
 }
 
-const CDispatchMap* ZAviVurizuZevo::GetDispatchMap() const
-{
-    static constexpr CDispatchMap kNone{DIID__DZazOdoraz2, nullptr, 0};
-    return &kNone;
-}
+BEGIN_DISPATCH_MAP(ZAviVurizuZevo, DIID__DZazOdoraz2)
+    DISP_FUNCTION_ID(ZAviVurizuZevo, "AboutBox", DISPID_ABOUTBOX, AboutBox, VT_EMPTY, VTS_NONE)
+END_DISPATCH_MAP()
 
+// The control fires no events of its own.
 const CDispatchMap* ZAviVurizuZevo::GetEventMap() const
 {
-    static constexpr CDispatchMap kNone{DIID__DZazOdoraz2Events, nullptr, 0};
-    return &kNone;
+    static constexpr CDispatchMap kNoEvents{DIID__DZazOdoraz2Events, nullptr, 0};
+    return &kNoEvents;
 }
+
+ZAviVurizuZevo::ZAviVurizuZevo() : ZAviVurizuZevoBase(kVersion, CLSID_ZazOdoraz2PropPage, "0.71") {}
 
 } // namespace vstrnct2

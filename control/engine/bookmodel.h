@@ -9,8 +9,12 @@
 
 #include "foundation/dblgeom.h"
 
+#include <utility>
+#include <vector>
+
 class CKivBook;
 class CKivLayer;
+class CKivLayerBlock;
 class CKivProjection;
 class CLatLong;
 
@@ -84,5 +88,20 @@ CKivLayer* FirstLayerWithBlock(const CKivBook& book);
 // scroll-range scale is positive and below the block's scale, else the
 // book's scrolling bounds projected with the block's projection.
 CDblRect GetScrollRange(const CKivBook& book, const CKivLayer& layer);
+
+// Keeps the current block of every layer of a book, or of one layer, and
+// puts it back when it goes: the tests above move them, and a control may
+// be showing the book.
+class CKeptBlocks {
+public:
+    explicit CKeptBlocks(CKivBook& book);
+    explicit CKeptBlocks(CKivLayer& layer);
+    ~CKeptBlocks();
+    CKeptBlocks(const CKeptBlocks&) = delete;
+    CKeptBlocks& operator=(const CKeptBlocks&) = delete;
+
+private:
+    std::vector<std::pair<CKivLayer*, CKivLayerBlock*>> m_kept;
+};
 
 } // namespace vstrnct2

@@ -12,6 +12,7 @@
 #include "foundation/drivekind.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivpalettefile.h"
+#include "foundation/layermenu.h"
 #include "foundation/projection.h"
 
 #include "platform/com/idispatch.h"
@@ -121,6 +122,7 @@ CKivMapEngine::~CKivMapEngine()
     }
     m_pScroller.reset();
     m_contextMenu.ReleaseDispatch();
+    m_pContextMenu = nullptr;
     CloseArea();
     m_search.ReleaseDispatch();
     m_paletteCollect.ReleaseDispatch();
@@ -142,7 +144,9 @@ void CKivMapEngine::MakeAreaCollections()
 void CKivMapEngine::MakeMenuAndPalettes()
 {
     m_contextMenu.ReleaseDispatch();
-    m_contextMenu.AttachDispatch(m_pObjects->CreateContextMenu(*this, kContextMenuId));
+    m_pContextMenu = m_pObjects->CreateContextMenu(*this, kContextMenuId);
+    m_contextMenu.AttachDispatch(m_pContextMenu ? m_pContextMenu->GetIDispatch(FALSE) : nullptr);
+    RefreshLayerMenu(m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr, kKivFirstLayerCommand, m_pBook);
     const CKivBookShelf* shelf = m_pModule->GetBookShelf();
     if (!shelf)
         return;
@@ -247,8 +251,8 @@ CString CKivMapEngine::GetDataRoot() const
 void CKivMapEngine::InitAreaView()
 {
     m_layerCollect.ReleaseDispatch();
-    if (m_pBook)
-        m_layerCollect.AttachDispatch(m_pObjects->CreateLayerCollection(*this, m_pBook));
+    m_layerCollect.AttachDispatch(m_pObjects->CreateLayerCollection(*this, m_pBook));
+    RefreshLayerMenu(m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr, kKivFirstLayerCommand, m_pBook);
 
     m_pScroller.reset();
     m_pCurrentLayer = nullptr;

@@ -26,6 +26,7 @@
 #include "controlcore/areaeditions.h"
 
 #include "foundation/dblgeom.h"
+#include "foundation/kivmenuobject.h"
 #include "foundation/latlong.h"
 
 #include "platform/com/dispatchdriver.h"
@@ -35,11 +36,13 @@
 #include "platform/win/winmsg.h"
 
 #include <memory>
+#include <set>
 
 class CKivBook;
 class CKivLayer;
 class CKivPage;
 class CKivPaletteFile;
+class CMenu;
 class CKivProjection;
 struct VARIANT;
 
@@ -57,7 +60,7 @@ class CUserFigure;
 
 class CKivMapEngine : public CObject {
 public:
-    static constexpr UINT kContextMenuId = 201;
+    static constexpr UINT kContextMenuId = kKivContextMenuId;
 
     // In the order of its members: the collections of areas; the search
     // object; in user mode with the control enabled, magnification 1.0, the
@@ -192,6 +195,13 @@ public:
     IDispatch* GetIconCollect() const;
     IDispatch* GetScriptController() const;
     CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
+    // The cache's icon of the id nearest to cx by cy, noted as in use: the
+    // texts and marks that show it point into the cache. Null for an
+    // unknown id.
+    const CIconRecord* UseIcon(DWORD id, int cx, int cy);
+    // The icons hosts and scripts registered (ids 1 to 9999) taken out of
+    // the cache, except those ever in use; the built-in icons stay.
+    void ForgetRegisteredIcons();
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
     // The current palette's ID, its place in the shelf's palette list; -1
     // without one.
@@ -201,6 +211,19 @@ public:
     BOOL SetPaletteID(SHORT id);
     void SetContextMenuPoint(const POINT& point) { m_ptMenu = point; }
     const POINT& GetContextMenuPoint() const { return m_ptMenu; }
+    // The context-menu object; null when none was made.
+    CKivMenuObject* GetContextMenuObject() const { return m_pContextMenu; }
+
+    // The layer items of the context menu (commands firstId on, from the
+    // book's last layer), kivmapenginemenu.cpp. Before the menu shows: each
+    // item enabled where its layer holds the menu point (client pixels;
+    // without one the position 0, 0), the current layer's checked, the
+    // host's items enabled. Nothing without a book.
+    void OnInitMenuPopup(CMenu* popup, UINT firstId, const POINT* point);
+    // The layer of the item made current; with a menu point, the map
+    // centred on the point's position; LayerChanged when the layer changed.
+    // FALSE for an index outside the layers.
+    BOOL OnMenuCommand(int index, const POINT* point);
 
     CDrawStyle& GetStyle() { return m_style; }
     // 1 and 2 also reach the text list, whose icon-only switch is set for 2.
@@ -337,6 +360,7 @@ private:
     CKivPage* m_pCurrentPage = nullptr;
     std::unique_ptr<CMapScroller> m_pScroller;
     COleDispatchDriver m_contextMenu;
+    CKivMenuObject* m_pContextMenu = nullptr;  // the object m_contextMenu holds
     POINT m_ptMenu{0, 0};
     CKivPaletteFile* m_pCurrentPalette = nullptr;  // the shelf's
     double m_dMagnifyLimit = 16.0;
@@ -355,6 +379,7 @@ private:
     BOOL m_bSpecialDrive = FALSE;
     CDrawStyle m_style;
     std::unique_ptr<CNamedIconCache> m_pIconCache;
+    std::set<DWORD> m_usedIcons;  // the ids UseIcon gave out
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
     CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's

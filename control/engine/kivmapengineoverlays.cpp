@@ -83,7 +83,7 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     const CIconRecord* icon = nullptr;
     if (iconId != 0) {
         const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
-        icon = m_pIconCache->GetIcon(static_cast<DWORD>(iconId), side, side);
+        icon = UseIcon(static_cast<DWORD>(iconId), side, side);
     }
     auto shape = std::make_unique<CMapShape>(point, title, TRUE, icon);
     shape->SetAlignment(static_cast<UINT>(position));
@@ -95,6 +95,24 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     m_textList.Add(entry);
     RedrawEntry(entry, TRUE);
     return m_textList.GetHandle(entry);
+}
+
+const CIconRecord* CKivMapEngine::UseIcon(DWORD id, int cx, int cy)
+{
+    const CIconRecord* icon = m_pIconCache->GetIcon(id, cx, cy);
+    if (icon)
+        m_usedIcons.insert(id);
+    return icon;
+}
+
+// Texts and marks point into the cache's records, so an icon once given
+// out stays until the engine ends, whether or not what showed it lives.
+void CKivMapEngine::ForgetRegisteredIcons()
+{
+    const std::vector<DWORD> ids = m_pIconCache->m_aIconIds;
+    for (const DWORD id : ids)
+        if (id >= CNamedIconCache::kFirstId && id <= CNamedIconCache::kLastId && !m_usedIcons.contains(id))
+            m_pIconCache->RemoveIcon(id);
 }
 
 LONG CKivMapEngine::ListFigure(CUserFigure* figure, BOOL keepStyle)

@@ -17,6 +17,8 @@
 
 #include "iconcache.h"
 
+#include "foundation/kivmenuobject.h"
+
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
@@ -94,7 +96,7 @@ public:
     virtual IDispatch* CreateLayerCollection(CKivMapEngine& engine, CKivBook* book) = 0;
     virtual IDispatch* CreatePaletteCollection(CKivMapEngine& engine) = 0;
     // Loaded from the menu resource of the identifier.
-    virtual IDispatch* CreateContextMenu(CKivMapEngine& engine, UINT menuId) = 0;
+    virtual CKivMenuObject* CreateContextMenu(CKivMapEngine& engine, UINT menuId) = 0;
     virtual IDispatch* CreateSearch(CKivMapEngine& engine) = 0;
     // Over the engine's icon cache, which the engine keeps.
     virtual IDispatch* CreateIconCollection(CKivMapEngine& engine, CNamedIconCache& cache) = 0;

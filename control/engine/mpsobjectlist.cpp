@@ -109,16 +109,15 @@ void CMPSObjectList::ApplyStyle(CMPSObject& object)
         return;
     const CGenreStyle* style = &m_pGenres->Lookup(object.m_nGenre);
     if (CMapShape* mark = object.GetMark()) {
-        CNamedIconCache* icons = m_pEngine ? m_pEngine->GetIconCache() : nullptr;
-        if (object.m_nKind == mpsPoint && icons) {
+        if (object.m_nKind == mpsPoint && m_pEngine && m_pEngine->GetIconCache()) {
             const CIconRecord* icon = nullptr;
             if (style->m_nMarkNumber == 0)
-                icon = icons->GetIcon(kDefaultPointIcon, 16, 16);
+                icon = m_pEngine->UseIcon(kDefaultPointIcon, 16, 16);
             else if (style->m_nMarkNumber > 0)
-                icon = icons->GetIcon(static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize,
-                                      style->m_nIconSize);
+                icon = m_pEngine->UseIcon(static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize,
+                                          style->m_nIconSize);
             else
-                icon = icons->GetIcon(kMissingIcon, 32, 32);
+                icon = m_pEngine->UseIcon(kMissingIcon, 32, 32);
             if (icon)
                 mark->SetIconMark(icon);
         }

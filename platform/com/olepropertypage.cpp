@@ -279,6 +279,11 @@ void DDP_Check(CDataExchange* pDX, int, int& member, LPCTSTR propName)
     Exchange(pDX, propName, VT_BOOL, COlePropertyPage::MemberKind::Int, &member);
 }
 
+void DDP_CheckState(CDataExchange* pDX, int, int& member, LPCTSTR propName)
+{
+    Exchange(pDX, propName, VT_I2, COlePropertyPage::MemberKind::Int, &member);
+}
+
 void DDP_CBIndex(CDataExchange* pDX, int, int& member, LPCTSTR propName)
 {
     Exchange(pDX, propName, VT_I2, COlePropertyPage::MemberKind::Int, &member);

@@ -95,6 +95,9 @@ private:
 // a combo box's selected index (short property), an edit's text (string
 // property) or number (long or short property).
 void DDP_Check(CDataExchange* pDX, int nIDC, int& member, LPCTSTR propName);
+// A three-state check box bound to a short property (0, 1 or 2 as the box's
+// unchecked, checked and indeterminate states), so that no value is lost.
+void DDP_CheckState(CDataExchange* pDX, int nIDC, int& member, LPCTSTR propName);
 void DDP_CBIndex(CDataExchange* pDX, int nIDC, int& member, LPCTSTR propName);
 void DDP_Text(CDataExchange* pDX, int nIDC, CString& member, LPCTSTR propName);
 void DDP_Text(CDataExchange* pDX, int nIDC, int& member, LPCTSTR propName);

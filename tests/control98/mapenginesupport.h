@@ -54,7 +54,7 @@ inline CString Text(const char* utf8) { return CString(platform::text::Utf8ToCp9
 
 // The context menu: a popup with the placeholder layer item and one item
 // of the host's after it.
-class CFakeContextMenu : public control98::CKivMenuObject, public CCountedObject {
+class CFakeContextMenu : public CKivMenuObject, public CCountedObject {
 public:
     static constexpr UINT kHostItem = 50000;
 
@@ -111,7 +111,7 @@ public:
         return Make(book ? "layers" : "no layers");
     }
     IDispatch* CreatePaletteCollection(control98::CKivMapEngine*) override { return Make("palettes"); }
-    control98::CKivMenuObject* CreateContextMenu(UINT menuId) override
+    CKivMenuObject* CreateContextMenu(UINT menuId) override
     {
         EXPECT_EQ(menuId, 201u);
         m_menus.push_back(std::make_unique<CFakeContextMenu>());

@@ -10,6 +10,7 @@
 #include "platform/win/menu.h"
 #include "resources/vstrn98ocx/controldispids.h"
 #include "support/dispatchcalls.h"
+#include "support/menuchooser.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 
@@ -32,6 +33,8 @@
 namespace {
 
 using dispatchtest::Call;
+using wintest::ChooseWhenShown;
+using wintest::MenuItem;
 
 constexpr LONG kMsec = 3600000;
 
@@ -243,39 +246,6 @@ TEST_F(MapInputTest, AUsersSessionAndTheEventsItFires)
     DoubleClick(QPoint(20, 20));
     EXPECT_EQ(Events({eventidPickText, eventidPickPolyline, eventidPickPolygon, DISPID_DBLCLICK}),
               std::vector<std::string>{"-601"});
-}
-
-// Chooses the item of the context menu once it shows, after noting its
-// items' commands, texts, and whether each is enabled and checked.
-struct MenuItem {
-    UINT id;
-    std::string text;
-    bool enabled;
-    bool checked;
-    bool operator==(const MenuItem&) const = default;
-};
-
-void ChooseWhenShown(UINT id, std::vector<MenuItem>& shown)
-{
-    QTimer::singleShot(0, [id, &shown] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            shown.push_back({action->data().toUInt(), action->text().toStdString(), action->isEnabled(),
-                             action->isChecked()});
-            if (action->data().toUInt() == id)
-                chosen = action;
-        }
-        if (!chosen) {
-            menu->close();
-            return;
-        }
-        menu->setActiveAction(chosen);
-        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-        QCoreApplication::sendEvent(menu, &enter);
-    });
 }
 
 TEST_F(MapInputTest, TheContextMenu)

@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "resources/vstrn98ocx/controldispids.h"
+#include "support/propertypageobject.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QImage>
@@ -31,40 +32,8 @@
 
 namespace {
 
+using pagetest::CPage;
 using platform::text::Cp932ToUtf8;
-
-// A page of the module, made as a property frame makes it.
-class CPage {
-public:
-    explicit CPage(REFCLSID clsid)
-    {
-        void* page = nullptr;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage, &page), S_OK);
-        m_pPage = static_cast<IPropertyPage*>(page);
-    }
-    ~CPage()
-    {
-        if (m_pPage) {
-            m_pPage->Deactivate();
-            m_pPage->Release();
-        }
-    }
-    CPage(const CPage&) = delete;
-    CPage& operator=(const CPage&) = delete;
-
-    IPropertyPage* operator->() const { return m_pPage; }
-    std::string Title() const
-    {
-        PROPPAGEINFO info{};
-        EXPECT_EQ(m_pPage->GetPageInfo(&info), S_OK);
-        const std::string title = Cp932ToUtf8(platform::com::CStringFromBstr(info.pszTitle).str());
-        SysFreeString(info.pszTitle);
-        return title;
-    }
-
-private:
-    IPropertyPage* m_pPage = nullptr;
-};
 
 class PropertyPagesTest : public MapHostTest {
 protected:

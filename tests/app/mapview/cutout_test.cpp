@@ -57,12 +57,6 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
-    const QImage& Shown() const
-    {
-        QCoreApplication::sendPostedEvents();
-        Map().UpdateWindow();
-        return *Map().GetBackingImage();
-    }
     std::vector<std::string> AreaMenu() const { return MenuHolding(m_frame, 40940); }
     bool MenuHas(const std::string& text) const
     {

@@ -40,24 +40,11 @@ protected:
         m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
         ASSERT_NE(m_view, nullptr);
     }
-    void ShiftClick(POINT at) const
-    {
-        QWidget* const frame = Widget()->window();
-        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::ShiftModifier,
-                          Widget()->mapTo(frame, QPoint(at.x, at.y)));
-    }
     std::string Result() const
     {
         CString text;
         m_frame->m_measureDlg.GetDlgItemText(284, text);
         return platform::text::Cp932ToUtf8(text.str());
-    }
-    // The map repainted, with the program's marks over it.
-    const QImage& Shown() const
-    {
-        QCoreApplication::sendPostedEvents();
-        Map().UpdateWindow();
-        return *Map().GetBackingImage();
     }
     static double Metres(POINT from, POINT to)
     {
@@ -83,7 +70,7 @@ TEST_F(MeasureOnMapTest, ShiftClicksMeasureADistanceAndDrawTheLine)
 
     const POINT pixels[] = {{100, 100}, {250, 100}, {250, 200}};
     for (const POINT& pixel : pixels)
-        ShiftClick(pixel);
+        ClickWith(Qt::ShiftModifier, pixel);
     ASSERT_EQ(m_doc->m_measureLine.GetPointCount(), 3);
     const double metres = Metres(GroundAt(pixels[0]), GroundAt(pixels[1])) +
                           Metres(GroundAt(pixels[1]), GroundAt(pixels[2]));
@@ -117,7 +104,7 @@ TEST_F(MeasureOnMapTest, AnAreaClosesNinePixelsFromItsFirstPointButNotTen)
         wintest::Find<QRadioButton>(m_frame->m_measureDlg.GetWidget(), 281)->click();
         wintest::Find<QRadioButton>(m_frame->m_measureDlg.GetWidget(), 282)->click();
         for (const POINT pixel : {POINT{100, 100}, POINT{250, 100}, POINT{250, 200}, c.last})
-            ShiftClick(pixel);
+            ClickWith(Qt::ShiftModifier, pixel);
         EXPECT_EQ(Result().rfind(c.result, 0), 0u) << c.last.x << Result();
     }
 }
@@ -157,7 +144,7 @@ TEST_F(MeasureOnMapTest, TheRulersFollowTheMapAndMeasureWithTheirMarkers)
 
     m_view->SendMessage(WM_COMMAND, 41113);
     for (const POINT pixel : {POINT{120, 120}, POINT{300, 140}, POINT{260, 260}})
-        ShiftClick(pixel);
+        ClickWith(Qt::ShiftModifier, pixel);
     Shown();
     ruler.UpdateDistance(TRUE);
     EXPECT_TRUE(Widget()->window()->grab().save(KIV_SCREENSHOT_DIR "/measure_rulers.png"));

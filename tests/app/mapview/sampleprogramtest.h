@@ -10,7 +10,11 @@
 #include "app/shell/kivview.h"
 #include "support/widgetinput.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QCursor>
+#include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -51,6 +55,20 @@ protected:
         wintest::SendMouse(Widget(), type, button, held, at);
     }
     void Key(int key) const { wintest::SendKey(Widget(), key); }
+    // A left click with a modifier held, through the frame's window as the
+    // window system brings it.
+    void ClickWith(Qt::KeyboardModifier modifier, POINT at) const
+    {
+        QWidget* const frame = Widget()->window();
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, modifier, Widget()->mapTo(frame, QPoint(at.x, at.y)));
+    }
+    // The map repainted, with the program's marks over it.
+    const QImage& Shown() const
+    {
+        QCoreApplication::sendPostedEvents();
+        Map().UpdateWindow();
+        return *Map().GetBackingImage();
+    }
 
     POINT GroundAt(POINT pixel) const
     {

@@ -5,7 +5,7 @@
 #include "fakemapfixture.h"
 
 #include "support/archived.h"
-#include "support/bytewriter.h"
+#include "support/figurerecordbytes.h"
 #include "support/imagecheck.h"
 
 #include "app/overlays/userfigure.h"
@@ -26,30 +26,16 @@ using UserFigureTest = FakeMapTest;
 LONG LatitudeAt(int y) { return 36 * 3600000 - y * 100; }
 LONG LongitudeAt(int x) { return 139 * 3600000 + x * 100; }
 
-// Fields 1 to 18 of the figure record: kind, visible, name, the style,
-// the label and the bounds.
-ByteWriter Record(int kind, std::string_view name, int label, LONG south, LONG west, LONG north, LONG east)
+// A record at window points of the fake, its bounds and label given.
+ByteWriter Record(int kind, std::string_view name, int label, LONG south, LONG west, LONG north, LONG east,
+                  std::initializer_list<CPoint> points)
 {
+    FigureRecordBytes record{kind, std::string(name), label, label ? LatitudeAt(40) : 0, label ? LongitudeAt(60) : 0,
+                             south, west, north, east, {}};
+    for (const CPoint point : points)
+        record.points.emplace_back(LatitudeAt(point.y) / 3600000.0, LongitudeAt(point.x) / 3600000.0);
     ByteWriter bytes;
-    bytes.i32(kind).i32(1);
-    if (name.size() < 255)
-        bytes.u8(static_cast<std::uint8_t>(name.size()));
-    else
-        bytes.u8(0xFF).u16(static_cast<std::uint16_t>(name.size()));
-    bytes.text(name);
-    bytes.u32(0xFF0000).i32(2).i32(0);        // blue 2-pixel solid line
-    bytes.u32(0xFF0000).i32(0);               // fill colour, fill off
-    bytes.u32(0xFF0000).i32(1).i32(3);        // blue backward-diagonal hatch
-    bytes.i32(label).i32(label ? LatitudeAt(40) : 0).i32(label ? LongitudeAt(60) : 0);
-    bytes.i32(south).i32(west).i32(north).i32(east);
-    return bytes;
-}
-
-void Points(ByteWriter& bytes, std::initializer_list<CLatLong> points)
-{
-    bytes.i32(static_cast<std::int32_t>(points.size()));
-    for (const CLatLong& point : points)
-        bytes.f64(point.latitude).f64(point.longitude);
+    return WriteFigureRecord(bytes, record);
 }
 
 void Load(CObject& object, std::vector<std::uint8_t> bytes)
@@ -64,8 +50,8 @@ TEST_F(UserFigureTest, ANewLineStoresTheDefaultRecord)
     CUserFigure figure;
     figure.AddPoint(At(10, 20));
     figure.AddPoint(At(30, 5));
-    ByteWriter expected = Record(1, "", 0, LatitudeAt(20), LongitudeAt(10), LatitudeAt(5), LongitudeAt(30));
-    Points(expected, {At(10, 20), At(30, 5)});
+    const ByteWriter expected =
+        Record(1, "", 0, LatitudeAt(20), LongitudeAt(10), LatitudeAt(5), LongitudeAt(30), {{10, 20}, {30, 5}});
     EXPECT_EQ(Archived(figure), expected.bytes());
     EXPECT_EQ(figure.m_bFrame, 0);
     EXPECT_EQ(figure.m_bVertex, 1);
@@ -88,9 +74,8 @@ TEST_F(UserFigureTest, RecordsReadAndWriteTheSameBytes)
         {"name of 300 bytes", 1, longName, 0},
     };
     for (const Case& c : cases) {
-        ByteWriter bytes = Record(c.kind, c.name, c.label, LatitudeAt(60), LongitudeAt(10), LatitudeAt(10),
-                                  LongitudeAt(50));
-        Points(bytes, {At(10, 10), At(50, 10), At(30, 60)});
+        const ByteWriter bytes = Record(c.kind, c.name, c.label, LatitudeAt(60), LongitudeAt(10), LatitudeAt(10),
+                                        LongitudeAt(50), {{10, 10}, {50, 10}, {30, 60}});
         CUserFigure figure;
         Load(figure, bytes.bytes());
         EXPECT_EQ(figure.m_nKind, c.kind) << c.what;
@@ -103,8 +88,7 @@ TEST_F(UserFigureTest, RecordsReadAndWriteTheSameBytes)
 
 TEST_F(UserFigureTest, AScriptFigureAppendsItsArrowFields)
 {
-    ByteWriter bytes = Record(1, "r", 0, LatitudeAt(9), LongitudeAt(1), LatitudeAt(9), LongitudeAt(1));
-    Points(bytes, {At(1, 9)});
+    ByteWriter bytes = Record(1, "r", 0, LatitudeAt(9), LongitudeAt(1), LatitudeAt(9), LongitudeAt(1), {{1, 9}});
     bytes.i32(0).i32(2);
     CScriptFigure figure;
     Load(figure, bytes.bytes());
@@ -113,16 +97,14 @@ TEST_F(UserFigureTest, AScriptFigureAppendsItsArrowFields)
     EXPECT_EQ(Archived(figure), bytes.bytes());
 
     CScriptFigure fresh;
-    ByteWriter defaults = Record(1, "", 0, 0, 0, 0, 0);
-    Points(defaults, {});
+    ByteWriter defaults = Record(1, "", 0, 0, 0, 0, 0, {});
     defaults.i32(1).i32(0);
     EXPECT_EQ(Archived(fresh), defaults.bytes());
 }
 
 TEST_F(UserFigureTest, AnEmptyRecordKeepsItsBoundsAndPointsBeyond999AreDropped)
 {
-    ByteWriter empty = Record(2, "", 0, 11, 22, 33, 44);
-    Points(empty, {});
+    const ByteWriter empty = Record(2, "", 0, 11, 22, 33, 44, {});
     CUserFigure none;
     Load(none, empty.bytes());
     EXPECT_EQ(none.GetPointCount(), 0);
@@ -130,11 +112,11 @@ TEST_F(UserFigureTest, AnEmptyRecordKeepsItsBoundsAndPointsBeyond999AreDropped)
 
     // 1,000 points, and a marker after them that must still be where the
     // reading ends.
-    ByteWriter full = Record(1, "", 0, LatitudeAt(0), LongitudeAt(0), LatitudeAt(0), LongitudeAt(0));
-    full.i32(1000);
+    FigureRecordBytes thousand{1, "", 0, 0, 0, LatitudeAt(0), LongitudeAt(0), LatitudeAt(0), LongitudeAt(0), {}};
     for (int i = 0; i < 1000; ++i)
-        full.f64(At(i % 400, 0).latitude).f64(At(i % 400, 0).longitude);
-    full.i32(0x55AA);
+        thousand.points.emplace_back(At(i % 400, 0).latitude, At(i % 400, 0).longitude);
+    ByteWriter full;
+    WriteFigureRecord(full, thousand).i32(0x55AA);
     CUserFigure figure;
     std::vector<std::uint8_t> bytes = full.bytes();
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -149,8 +131,7 @@ TEST_F(UserFigureTest, AnEmptyRecordKeepsItsBoundsAndPointsBeyond999AreDropped)
 
 TEST_F(UserFigureTest, AShortRecordThrowsTheArchiveException)
 {
-    ByteWriter bytes = Record(1, "ab", 1, 1, 2, 3, 4);
-    Points(bytes, {At(1, 1), At(2, 2)});
+    const ByteWriter bytes = Record(1, "ab", 1, 1, 2, 3, 4, {{1, 1}, {2, 2}});
     const std::vector<std::uint8_t> whole = bytes.bytes();
     // Inside the name, inside the style, at the count, inside a point.
     for (size_t size : {size_t(9), size_t(20), size_t(74), size_t(whole.size() - 1)}) {

@@ -6,6 +6,7 @@
 #include "support/tempfolder.h"
 
 #include "app/points/oldpointimport.h"
+#include "platform/registry/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,27 @@ TEST_F(OldPointImportTest, ASetIsReadWithItsCategoriesAndTheUnderscoreRules)
     EXPECT_NEAR(noodles.GetPosition().longitude, -139.5, 1e-9);
     EXPECT_EQ(m_places.m_nCategoryFilter, 0);
     EXPECT_EQ(m_places.m_pSelected, nullptr);
+}
+
+// Without a key of its own the list takes the configured one; with none
+// configured it reads nothing.
+TEST_F(OldPointImportTest, TheKeyComesFromTheConfiguration)
+{
+    const std::string path = Container(Records({kTower}));
+    ScopedRegistryFolder registry;
+    CKivOldPointImport unkeyed(m_pNoMap);
+    EXPECT_EQ(unkeyed.Reload(path.c_str(), 1), 0);
+    EXPECT_EQ(unkeyed.GetCount(), 0);
+
+    std::string error;
+    const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\OldPoints]\r\n"
+                            "\"RecordKey\"=\"" + kKey + "\"\r\n";
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
+    EXPECT_EQ(ConfiguredOldPointKey(), CString(kKey.c_str()));
+    CKivOldPointImport configured(m_pNoMap);
+    ASSERT_EQ(configured.Reload(path.c_str(), 1), 1);
+    ASSERT_EQ(configured.GetCount(), 1);
+    EXPECT_EQ(dynamic_cast<const CKivOldPoint&>(*configured.GetAt(0)).GetTitle(), CString("Tower"));
 }
 
 TEST_F(OldPointImportTest, SetNumberZeroIsTheIndexLineNumberedOne)

@@ -109,7 +109,7 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
     const std::string points = folder + "\\my,points.rdc";
     const std::string figures = "C:\\KIV\\fig,1.rds";
     machine.Write(points, kEmptyPointFile);
-    machine.Write(figures, "");
+    machine.Write(figures, std::string(4, '\0'));  // an empty figure list
     {
         ProgramRun first;
         ASSERT_TRUE(first.Start());

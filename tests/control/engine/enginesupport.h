@@ -104,7 +104,11 @@ public:
     IDispatch* CreateUserAreaCollection(CKivMapEngine&) override { return Make("user areas"); }
     IDispatch* CreateLayerCollection(CKivMapEngine&, CKivBook*) override { return Make("layers"); }
     IDispatch* CreatePaletteCollection(CKivMapEngine&) override { return Make("palettes"); }
-    IDispatch* CreateContextMenu(CKivMapEngine&, UINT menuId) override { return Make("menu " + std::to_string(menuId)); }
+    CKivMenuObject* CreateContextMenu(CKivMapEngine&, UINT menuId) override
+    {
+        m_menus.push_back(std::make_unique<CFakeMenu>(Make("menu " + std::to_string(menuId))));
+        return m_menus.back().get();
+    }
     IDispatch* CreateSearch(CKivMapEngine&) override { return Make("search"); }
     IDispatch* CreateIconCollection(CKivMapEngine&, vstrnct2::CNamedIconCache& cache) override
     {
@@ -140,6 +144,25 @@ public:
     vstrnct2::CNamedIconCache* m_pIconCache = nullptr;
 
 private:
+    // A menu object without a menu, counted as its object.
+    class CFakeMenu : public CKivMenuObject {
+    public:
+        explicit CFakeMenu(IDispatch* object) : m_pObject(object) {}
+        CMenu* GetPopupMenu() override { return nullptr; }
+        void EnableUserItems(UINT, UINT) override {}
+        BOOL IsEnabled() const override { return TRUE; }
+        BOOL NotifyCommand(WPARAM, LPARAM, UINT, UINT) override { return FALSE; }
+        IDispatch* GetIDispatch(BOOL addRef) override
+        {
+            if (addRef)
+                m_pObject->AddRef();
+            return m_pObject;
+        }
+
+    private:
+        IDispatch* m_pObject;
+    };
+
     IDispatch* Make(const std::string& kind)
     {
         m_objects.emplace_back(kind, std::make_unique<CCountedObject>());
@@ -148,6 +171,7 @@ private:
     }
 
     std::vector<std::pair<std::string, std::unique_ptr<CCountedObject>>> m_objects;
+    std::vector<std::unique_ptr<CFakeMenu>> m_menus;
 };
 
 // The module over books the test hands it by code; a book is open while

@@ -2,8 +2,8 @@
 // filed under the control's registry key: areas opened and released
 // through the module, the objects it owns, the view of an area, pages,
 // moves in every layer mode, Zoom and Wide, moves to rectangles in the
-// open area and across every installed and user area, magnification,
-// the edition, and the built-in icons.
+// open area and across every installed and user area, the layer items of
+// the context menu, magnification, the edition, and the built-in icons.
 
 #include "enginesupport.h"
 
@@ -168,7 +168,7 @@ TEST_F(MapEngineTest, TheObjectsItOwnsAreMadeInOrderAndReleased)
 {
     Open("KIV910");
     EXPECT_EQ(m_objects.Kinds(), (std::vector<std::string>{"areas", "user areas", "search", "menu 201", "palettes",
-                                                            "icons", "script", "layers"}));
+                                                            "layers", "icons", "script", "layers"}));
     ASSERT_EQ(m_module.m_holders.size(), 1u);
     m_engine.reset();
     for (const std::string& kind : m_objects.Kinds())
@@ -354,6 +354,39 @@ TEST_F(MapEngineTest, ZoomAndWideStepThroughTheLayersAtTheCentre)
     EXPECT_FALSE(Engine().SetLayerScale(10000.0)) << "a layer without blocks";
     EXPECT_FALSE(Engine().SetLayerScale(1234.0));
     EXPECT_EQ(CurrentScale(), 100000.0);
+}
+
+// The layer items of the context menu, numbered from the widest layer: an
+// item switches to its layer, centred on the menu point when there is
+// one, and tells of the change; an index outside the layers is refused.
+TEST_F(MapEngineTest, TheContextMenusLayerItemsSwitchTheLayer)
+{
+    Open("KIV910");
+    ASSERT_TRUE(MoveTo(kTokyoWest, lmNoChange, 0));
+    m_site.m_layerChanges.clear();
+    for (const int index : {-1, 3})
+        EXPECT_FALSE(Engine().OnMenuCommand(index, nullptr)) << index;
+    EXPECT_TRUE(Engine().OnMenuCommand(0, nullptr));
+    EXPECT_EQ(CurrentScale(), 100000.0);
+    EXPECT_EQ(m_site.m_layerChanges, (std::vector<std::array<LONG, 2>>{{25000, 100000}}));
+
+    LONG x = 0;
+    LONG y = 0;
+    ASSERT_TRUE(Engine().GetLogPoint(Msec(kTokyoEast.latitude), Msec(kTokyoEast.longitude), &x, &y));
+    const POINT at{x, y};
+    m_site.m_layerChanges.clear();
+    EXPECT_TRUE(Engine().OnMenuCommand(1, &at));
+    EXPECT_EQ(CurrentScale(), 25000.0);
+    ExpectNear(Centre(), kTokyoEast, 0.0005);
+    EXPECT_EQ(m_site.m_layerChanges, (std::vector<std::array<LONG, 2>>{{100000, 25000}}));
+
+    // The current layer's item only recentres.
+    m_site.m_layerChanges.clear();
+    ASSERT_TRUE(Engine().GetLogPoint(Msec(kTokyoWest.latitude), Msec(kTokyoWest.longitude), &x, &y));
+    const POINT west{x, y};
+    EXPECT_TRUE(Engine().OnMenuCommand(1, &west));
+    ExpectNear(Centre(), kTokyoWest, 0.0005);
+    EXPECT_TRUE(m_site.m_layerChanges.empty());
 }
 
 TEST_F(MapEngineTest, MoveToRectInTheOpenArea)

@@ -56,16 +56,16 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
 // The properties a host reads and writes, with what a fresh control has.
-// Of the automation objects only the script controller is made yet: every
-// other one answers null.
+// Of the automation objects only the search object is not made yet: it
+// answers null.
 const Property kProperties[] = {
     {"AreaCode", 1, VT_BSTR, "", true},
-    {"AreaCollect", 2, VT_DISPATCH, "null", false},
-    {"LayerCollect", 3, VT_DISPATCH, "null", false},
+    {"AreaCollect", 2, VT_DISPATCH, "object", false},
+    {"LayerCollect", 3, VT_DISPATCH, "object", false},
     {"LayerScale", 4, VT_I4, "0", true},
     {"ScrollBar", 5, VT_BOOL, "1", true},
     {"MouseScroll", 6, VT_BOOL, "1", true},
-    {"ContextMenu", 7, VT_DISPATCH, "null", false},
+    {"ContextMenu", 7, VT_DISPATCH, "object", false},
     {"IsScrolling", 8, VT_BOOL, "0", false},
     {"VisibleText", 9, VT_I2, "1", true},
     {"VisiblePolyline", 10, VT_BOOL, "1", true},
@@ -75,13 +75,13 @@ const Property kProperties[] = {
     {"LineColor", 14, VT_I4, "0", true},
     {"FillColor", 15, VT_I4, "16777215", true},
     {"HatchColor", 16, VT_I4, "0", true},
-    {"PaletteCollect", 17, VT_DISPATCH, "null", false},
+    {"PaletteCollect", 17, VT_DISPATCH, "object", false},
     {"PaletteID", 18, VT_I2, "0", true},
     {"BitmapMagnify", 19, VT_R8, "1", true},
-    {"UserAreaCollect", 20, VT_DISPATCH, "null", false},
+    {"UserAreaCollect", 20, VT_DISPATCH, "object", false},
     {"PageTitle", 21, VT_BSTR, "", false},
     {"DetailedArea", 22, VT_BOOL, "0", true},
-    {"IconCollect", 23, VT_DISPATCH, "null", false},
+    {"IconCollect", 23, VT_DISPATCH, "object", false},
     {"VisibleFigure", 24, VT_BOOL, "1", true},
     {"SearchCollect", 25, VT_DISPATCH, "null", false},
     {"MPSControler", 26, VT_DISPATCH, "object", false},

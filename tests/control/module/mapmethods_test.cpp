@@ -463,7 +463,7 @@ TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
         }
     });
     m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-    EXPECT_EQ(title, "VistranoMap2 Control");
+    EXPECT_EQ(title, "About VistranoMap2 Control");
 }
 
 } // namespace

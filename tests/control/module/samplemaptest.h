@@ -4,36 +4,25 @@
 // events, 640 x 480 without scroll bars, over the sample atlas's area
 // KIV900, with the place at the window's centre (milliseconds of arc).
 // When a test ends everything it made is let go of, and then the module
-// must unload.
+// must unload (controlhost.h).
 
-#include "control98module/eventhost.h"
-#include "vstrnct2module.h"
+#include "controlhost.h"
 
-#include "platform/com/cocreate.h"
-#include "platform/com/dispatchdriver.h"
 #include "resources/vstrnct2ocx/controldispids.h"
-#include "resources/vstrnct2ocx/controlguids.h"
-#include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
-#include "support/sampleatlasmachine.h"
 #include "support/widgetinput.h"
-#include "support/winsupport.h"
 
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
-class SampleMapTest : public ::testing::Test {
+class SampleMapTest : public ControlHostTest {
 protected:
-    static constexpr int kMapWidth = 640;
-    static constexpr int kMapHeight = 480;
+    static constexpr int kMapWidth = kWidth;
+    static constexpr int kMapHeight = kHeight;
 
-    SampleMapTest()
+    SampleMapTest() : m_map(NewMap())
     {
-        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-        EXPECT_TRUE(m_map.CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE,
-                                        CRect(0, 0, kMapWidth, kMapHeight), &m_host, 1012));
         void* dispatch = nullptr;
         EXPECT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
         m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
@@ -45,15 +34,7 @@ protected:
                                              &m_latitude, &m_longitude));
         m_host.Clear();
     }
-    ~SampleMapTest() override
-    {
-        m_control.ReleaseDispatch();
-        m_map.DestroyWindow();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
-    }
+    ~SampleMapTest() override { m_control.ReleaseDispatch(); }
 
     QWidget* MapWidget() const { return CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget(); }
     // A double click with the left button as the desktop sends it.
@@ -66,9 +47,7 @@ protected:
         wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
     }
 
-    SampleAtlasMachine m_machine;
-    CEventHostWnd m_host;
-    CWnd m_map;
+    CWnd& m_map;
     COleDispatchDriver m_control;
     // The place at the window's centre.
     LONG m_latitude = 0;

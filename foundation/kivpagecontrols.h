@@ -1,5 +1,5 @@
 #pragma once
-// The controls of the module's property pages, built in code: each a row of
+// The controls of the map controls' property pages, built in code: each a row of
 // a form with its label (UTF-8), named by its identifier (objectName).
 // User-interface thread only.
 
@@ -10,10 +10,6 @@ class QComboBox;
 class QFormLayout;
 class QLineEdit;
 
-namespace control98 {
-
 QCheckBox* AddPageCheck(QFormLayout* form, int id, const char* label);
 QComboBox* AddPageCombo(QFormLayout* form, int id, const char* label, std::span<const char* const> items);
 QLineEdit* AddPageEdit(QFormLayout* form, int id, const char* label);
-
-} // namespace control98

@@ -5,8 +5,6 @@
 #include <QtWidgets/QFormLayout>
 #include <QtWidgets/QLineEdit>
 
-namespace control98 {
-
 namespace {
 
 template <class Control>
@@ -37,5 +35,3 @@ QLineEdit* AddPageEdit(QFormLayout* form, int id, const char* label)
 {
     return AddRow<QLineEdit>(form, id, label);
 }
-
-} // namespace control98

@@ -1,3 +1,0 @@
-#include "neighbourdialogs.h"
-
-BOOL CKivFigListDlg::Create(CWnd* pParentWnd) { return CDialog::Create(0, pParentWnd); }

@@ -1,0 +1,77 @@
+#pragma once
+// The collections the second-edition control's properties hand to hosts:
+// AreaCollect (the installed areas, in the catalogue's order),
+// UserAreaCollect (the user's areas, to which hosts add and from which they
+// delete), LayerCollect (the open area's layers, from the book's last layer
+// to its first) and PaletteCollect (the shelf's palettes, in list order),
+// with the palette item. Count, Item and the default member _Item are the
+// collection's (foundation/kivcollection.h): an index outside the items
+// gives a null object, and an item a host keeps after its collection went
+// answers as empty.
+// Made by the control for its engine, which holds them; reference counted,
+// on the user-interface thread.
+
+#include "kivcollection.h"
+
+#include "platform/core/cstring.h"
+
+class CKivBook;
+
+namespace vstrnct2 {
+
+class CKivAreaCollection : public CKivCollection {
+    DECLARE_DISPATCH_MAP()
+public:
+    explicit CKivAreaCollection(const CKivObjectLinkPtr& link);
+};
+
+class CKivUserAreaCollection : public CKivCollection {
+    DECLARE_DISPATCH_MAP()
+public:
+    explicit CKivUserAreaCollection(CKivObjectLinkPtr link);
+
+private:
+    // Files the book of the INI file under the upper-cased code in the
+    // shelf's user catalogue and appends its item. FALSE, adding nothing,
+    // when the catalogue refuses or cannot read the book, the control is
+    // gone, or there is no shelf.
+    LONG AppendArea(LPCTSTR areaCode, LPCTSTR iniFile);
+    // Takes the upper-cased code out of the user catalogue and, when it
+    // went, the first item of that code out of the collection. TRUE only
+    // when both went.
+    LONG DeleteArea(LPCTSTR areaCode);
+
+    CKivObjectLinkPtr m_pLink;
+};
+
+class CKivLayerCollection : public CKivCollection {
+    DECLARE_DISPATCH_MAP()
+public:
+    // Empty without a book.
+    CKivLayerCollection(CKivBook* book, const CKivObjectLinkPtr& link);
+};
+
+// A palette as the palette collection hands it: its name, and its place in
+// the list, which is the control's PaletteID for it. The name is kept, not
+// the palette, which goes when the shelf is built afresh. Detached it
+// answers an empty title and -1.
+class CKivDispPalette : public CKivCollectionItem {
+    DECLARE_DISPATCH_MAP()
+public:
+    CKivDispPalette(CKivObjectLinkPtr link, SHORT id, const CString& title);
+
+private:
+    CString GetTitle() const { return GetLink() ? m_strTitle : CString(); }
+    SHORT GetPaletteID() const { return GetLink() ? m_nPaletteID : SHORT(-1); }
+
+    SHORT m_nPaletteID;
+    CString m_strTitle;
+};
+
+class CKivPaletteCollection : public CKivCollection {
+    DECLARE_DISPATCH_MAP()
+public:
+    explicit CKivPaletteCollection(const CKivObjectLinkPtr& link);
+};
+
+} // namespace vstrnct2

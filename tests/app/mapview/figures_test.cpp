@@ -1,0 +1,152 @@
+// Figures on the sample atlas's map with the real control: the command
+// opens the figure list, Ctrl + left clicks come as the window system
+// brings them, the registered figure is drawn on the map's own pixels, and
+// its file is saved and opened again.
+
+#include "sampleprogramtest.h"
+
+#include "support/dialogdriver.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
+
+#include "app/overlays/userfigure.h"
+#include "app/points/figlistdlg.h"
+#include "app/points/figmaindlg.h"
+#include "app/shell/mainframe.h"
+#include "platform/win/filedialog.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace programtest;
+
+constexpr QRgb kPenBlue = 0xFF0000FF;
+
+class FiguresOnMapTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return m_answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        SetFileDialogAnswerer(nullptr);
+    }
+    void StartOnTokyo()
+    {
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+        ASSERT_NE(m_view, nullptr);
+    }
+    // Pixels of the pen's blue in the rectangle.
+    int BlueIn(const QRect& rect) const
+    {
+        const QImage part = Shown().copy(rect);
+        int count = 0;
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                count += part.pixel(x, y) == kPenBlue;
+        return count;
+    }
+    void AnswerFileDialogs(const std::string& path)
+    {
+        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+            if (path.empty())
+                return IDCANCEL;
+            chosen = path.c_str();
+            return IDOK;
+        });
+    }
+    CKivFigListDlg& List() const { return *m_frame->m_pFigListDlg; }
+
+    ProgramRun m_run;
+    CKivView* m_view = nullptr;
+    TempFolder m_folder;
+    std::vector<std::string> m_boxes;
+    int m_answer = IDOK;
+};
+
+TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
+{
+    StartOnTokyo();
+    const QRect inside(200, 120, 40, 40);
+    const int blueBefore = BlueIn(inside);
+    m_view->SendMessage(WM_COMMAND, 32832);
+    ASSERT_NE(List().GetSafeHwnd(), HWND(0));
+
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    CKivFigMainDlg* sheet = List().GetSheet();
+    ASSERT_NE(sheet->GetSafeHwnd(), HWND(0));
+    sheet->SetActivePage(1);
+    wintest::Find<QRadioButton>(sheet->GetActivePage()->GetWidget(), CKivFigAttr::IDC_AREA)->click();
+    // The last click lies 5 pixels from the first: the area closes.
+    for (const POINT pixel : {POINT{100, 100}, POINT{250, 100}, POINT{250, 200}, POINT{105, 105}})
+        ClickWith(Qt::ControlModifier, pixel);
+    ASSERT_EQ(sheet->GetFigure()->GetPointCount(), 4);
+    wintest::Click(sheet->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    auto* lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_EQ(lines->item(0)->text(), QStringLiteral("登録図形1"));
+
+    // The pen on the first edge, the hatch inside with the map between.
+    EXPECT_EQ(Shown().pixel(175, 100), kPenBlue);
+    EXPECT_EQ(Shown().pixel(250, 150), kPenBlue);
+    const int hatched = BlueIn(inside);
+    EXPECT_GT(hatched, blueBefore + 100);
+    EXPECT_LT(hatched, inside.width() * inside.height() / 2);
+
+    m_answer = IDYES;
+    AnswerFileDialogs(m_folder / "plan");
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+    EXPECT_EQ(List().GetSafeHwnd(), HWND(0));
+    EXPECT_EQ(m_doc->m_figures.GetCount(), 0);
+    EXPECT_NE(Shown().pixel(175, 100), kPenBlue);
+
+    AnswerFileDialogs(m_folder / "plan.rds");
+    m_view->SendMessage(WM_COMMAND, 32833);
+    ASSERT_NE(List().GetSafeHwnd(), HWND(0));
+    lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    ASSERT_EQ(lines->count(), 1);
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
+    EXPECT_EQ(m_doc->m_figures.FigureAt(0)->m_nKind, CUserFigure::kArea);
+    EXPECT_EQ(Shown().pixel(175, 100), kPenBlue);
+
+    // After Yes, a cancelled file dialog keeps the figures and the dialog.
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    ClickWith(Qt::ControlModifier, POINT{300, 250});
+    ClickWith(Qt::ControlModifier, POINT{350, 250});
+    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 2);
+    AnswerFileDialogs("");
+    m_boxes.clear();
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(List().GetSafeHwnd(), HWND(0));
+    EXPECT_EQ(m_doc->m_figures.GetCount(), 2);
+    EXPECT_EQ(Shown().pixel(175, 100), kPenBlue);
+
+    // The frame's close asks the list first: Cancel keeps the program.
+    m_answer = IDCANCEL;
+    m_frame->SendMessage(WM_CLOSE);
+    EXPECT_NE(m_frame->GetSafeHwnd(), HWND(0));
+    EXPECT_NE(List().GetSafeHwnd(), HWND(0));
+    m_answer = IDNO;
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+}
+
+} // namespace
