@@ -128,15 +128,21 @@ CKivDoc::CKivDoc()
     const CString iniFile = AppIniFile();
     m_pSearchDB = std::make_unique<CKivSearchDB>(m_pSearchHost.get(), iniFile);
     EmptyTemporaryFolder(iniFile);
-    if (iniFile.IsEmpty())
-        return;
-    try {
-        const CEnvironSettings settings(iniFile);
-        m_nModemId = settings.GetModemId();
-        m_bHandsFree = settings.GetHandsFree();
-    } catch (const CINIFileException&) {
-        // The start-up has told the user of the environment file.
+    CString stockFile;
+    if (!iniFile.IsEmpty()) {
+        try {
+            const CEnvironSettings settings(iniFile);
+            m_nModemId = settings.GetModemId();
+            m_bHandsFree = settings.GetHandsFree();
+            stockFile = settings.m_strMpsStockFile;
+        } catch (const CINIFileException&) {
+            // The start-up has told the user of the environment file.
+        }
     }
+    m_pGenreTable = std::make_unique<CGenreTable>(stockFile);
+    m_pGenreObjects = std::make_unique<CGenreObjectList>(m_pGenreTable.get(), &m_genreHost);
+    m_pGenreTable2 = std::make_unique<CGenreTable>(stockFile);
+    m_pGenreObjects2 = std::make_unique<CGenreObjectList>(m_pGenreTable2.get(), &m_genreHost);
 }
 
 CKivDoc::~CKivDoc()
@@ -392,6 +398,10 @@ BOOL CKivDoc::OnIdle()
 BOOL CKivDoc::RunScript(const CString& path)
 {
     CloseScript();
+    if (!m_bGenreErrorTold && !m_pGenreTable->GetLoadError().IsEmpty()) {
+        m_bGenreErrorTold = TRUE;
+        AfxMessageBox(m_pGenreTable->GetLoadError());
+    }
     m_pScript = std::make_unique<CMPSControler>(path, &m_map, this);
     if (!m_pScript->IsOpened()) {
         CloseScript();

@@ -10,6 +10,7 @@
 #include "contextmenus.h"
 #include "docatishost.h"
 #include "doccutouthost.h"
+#include "docgenrehost.h"
 #include "doczaurushost.h"
 #include "docphotohost.h"
 #include "docpointhost.h"
@@ -23,6 +24,7 @@
 #include "app/points/archivepointfile.h"
 #include "app/points/bookmarklist.h"
 #include "app/points/custompointfile.h"
+#include "app/points/genreobjectlist.h"
 #include "app/points/placehistory.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
@@ -424,6 +426,17 @@ public:
 
     CString m_strTitleBase;
     CString m_strTitleSuffix;
+
+    // The genre styles and objects of the running map-server script and of
+    // the map-server wizard, the styles read from "mpsstockfile" when the
+    // document is made. A style file that could not be read is told once,
+    // when the first script runs.
+    CDocGenreHost m_genreHost{*this};
+    std::unique_ptr<CGenreTable> m_pGenreTable;
+    std::unique_ptr<CGenreObjectList> m_pGenreObjects;
+    std::unique_ptr<CGenreTable> m_pGenreTable2;
+    std::unique_ptr<CGenreObjectList> m_pGenreObjects2;
+    BOOL m_bGenreErrorTold = FALSE;
 
     // The map-server script that runs or is to run, and when it runs.
     CString m_strScriptPath;

@@ -232,9 +232,12 @@ void CKivView::DrawOverlays(CDC* pDC)
     LONG x = 0, y = 0;
     if (m_bViewMark && pDoc->m_map.GetLogPoint(m_nMarkLatitude, m_nMarkLongitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
-    // The script objects, the searches and the user's points draw here
-    // once they come, in that order.
     CKivMap* map = &pDoc->m_map;
+    for (CGenreObjectList* list : {pDoc->m_pGenreObjects.get(), pDoc->m_pGenreObjects2.get()})
+        if (list && list->m_bDisplay)
+            list->DrawAll(pDC, map);
+    // The searches and the user's points draw here once they come, in that
+    // order.
     pDoc->m_measureLine.Draw(pDC, map);
     pDoc->m_measureArrow.Draw(pDC, map);
     for (CRulerGuideLine& guide : pDoc->m_rulerGuides)

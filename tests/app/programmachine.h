@@ -20,6 +20,7 @@ public:
     explicit ProgramMachine(const std::string& environ = "")
     {
         WriteEnvironment(environ);
+        Write("C:\\KIV\\stock.mps", "");  // the genre styles: the default only
         Write("C:\\KIV\\Palette.lst", "Normal Normal.pal\r\n");
         Write("C:\\KIV\\Normal.pal", AsText(PaletteFileBytes({0x102030})));
         SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini"));

@@ -129,6 +129,31 @@ TEST(KivDocOpen, AScriptOpenedBeforeTheMapIsReadyRunsOnceAtTheNextIdleTime)
     EXPECT_EQ(doc->m_pScript.get(), running);
 }
 
+TEST(KivDocOpen, AStyleFileThatCannotBeReadIsToldOnceWhenTheFirstScriptRuns)
+{
+    StartedProgram program;
+    program.m_machine.Remove("C:\\KIV\\stock.mps");
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    EXPECT_EQ(doc->m_pGenreTable->GetName(0), "Default");
+    program.m_machine.Write("C:\\F\\tour.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
+    const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
+    std::vector<std::string> boxes;
+    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
+        boxes.emplace_back(request.text.view());
+        return IDOK;
+    });
+    ASSERT_TRUE(doc->RunScript(path.c_str()));
+    EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u);
+    ASSERT_TRUE(doc->RunScript(path.c_str()));
+    EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u) << "the run before is cleared";
+    SetMessageBoxAnswerer(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("stock.mps"), std::string::npos) << boxes[0];
+    doc->CloseScript();
+    EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
+}
+
 TEST(KivDocSerialize, StoringCopiesTheDocumentsOwnFileAndLoadingReadsNothing)
 {
     StartedProgram program;

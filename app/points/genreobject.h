@@ -1,0 +1,65 @@
+#pragma once
+// One object of a map-server script or of the map-server wizard: a point,
+// line, area, circle or rectangle of a genre, holding its map graphics (a
+// figure, a label mark or both) and its extent. The object owns its
+// graphics, but a copy shares them with the original: before one of the
+// two is destroyed it is detached with Init(0, nullptr, nullptr), so that
+// the graphics are deleted once. Owned by a genre object list; user-
+// interface thread only.
+
+#include "foundation/latlong.h"
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/rect.h"
+#include "platform/gdi/icon.h"
+
+#include <memory>
+
+class CMapObject;
+class CMapShape;
+
+// The icon a point's mark shows, kept where the mark can point at it for
+// as long as the mark lives (copies of an object share it with the mark).
+struct CGenreMarkIcon {
+    HICON hIcon = 0;
+    SIZE size{32, 32};
+};
+
+class CGenreObject : public CObject {
+public:
+    enum Kind : int { kPoint = 0, kLine = 1, kArea = 2, kCircle = 3, kRect = 4 };
+
+    CGenreObject() = default;
+    // Shares the figure and the mark; info 2 stays empty.
+    CGenreObject(const CGenreObject& other);
+    CGenreObject& operator=(const CGenreObject&) = delete;
+    ~CGenreObject() override;
+
+    // Sets the kind and takes the graphics (either may be null). The mark
+    // gives the name, the label position and, without a figure, the
+    // corners; a figure gives the corners: the bounds of a line, area or
+    // rectangle figure, the corners of a circle.
+    void Init(int nKind, CMapObject* pFigure, CMapShape* pMark);
+    // Milliseconds of arc.
+    void SetLabelPosition(LONG nLatitude, LONG nLongitude);
+
+    int m_nKind = kPoint;
+    int m_nSerial = 0;
+    LONGLONG m_llId = 0;
+    LONGLONG m_llGenre = 0;
+    // Owned, unless detached by Init (see above).
+    CMapObject* m_pFigure = nullptr;
+    CMapShape* m_pMark = nullptr;
+    std::shared_ptr<CGenreMarkIcon> m_pMarkIcon = std::make_shared<CGenreMarkIcon>();
+    LONG m_nLabelLatitude = 0;
+    LONG m_nLabelLongitude = 0;
+    CString m_strName;
+    // South-west and north-east, degrees.
+    CLatLong m_corner1;
+    CLatLong m_corner2;
+    // The index of the "strpos" word of circles and rectangles.
+    int m_nLayout = 0;
+    // The link and the tip text.
+    CString m_strInfo1;
+    CString m_strInfo2;
+};

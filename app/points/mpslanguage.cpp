@@ -1,0 +1,343 @@
+#include "mpslanguage.h"
+
+#include "foundation/mbstring.h"
+#include "foundation/numbertext.h"
+#include "foundation/saturatedtrunc.h"
+#include "foundation/stringutil.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char* const kCommands[] = {
+    "zazodoraz", "map",  "kanji",  "georef", "theme", "message",      "setscale", "group",
+    "point",     "line", "area",   "circle", "rect",  "text",         "legend",   "disp",
+    "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
+};
+
+// Cuts the text at every separator byte outside double quotes, calling
+// take for each piece (empty ones included).
+template <typename Take>
+void CutOutsideQuotes(std::string_view text, const char* separators, Take take)
+{
+    bool quoted = false;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && text[i] != '\0' && std::strchr(separators, text[i])) {
+            take(text.substr(start, i - start));
+            start = i + 1;
+        }
+    }
+    take(text.substr(start));
+}
+
+// Appends the line to the joined text: its comment cut, TABs made blanks.
+void JoinLine(std::string_view line, std::string& joined)
+{
+    bool quoted = false;
+    size_t end = line.size();
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            quoted = !quoted;
+        else if (!quoted && line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
+            end = i;
+            break;
+        }
+    }
+    if (end == 0)
+        return;
+    if (!joined.empty())
+        joined += ' ';
+    const size_t first = joined.size();
+    joined.append(line.substr(0, end));
+    for (size_t i = first; i < joined.size(); ++i)
+        if (joined[i] == '\t')
+            joined[i] = ' ';
+}
+
+CString Replaced(const CString& text, const char* pattern, const char* replacement)
+{
+    CString result;
+    MbsReplace(text, result, pattern, replacement, 0);
+    return result;
+}
+
+int IndexIn(const CString& word, std::initializer_list<const char*> words)
+{
+    int index = 0;
+    for (const char* candidate : words) {
+        if (word == candidate)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+bool IsNegative(const char* text)
+{
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return *text == '-';
+}
+
+// A latitude loses an "N" and turns an "S" into a minus sign; a longitude
+// the same with "E" and "W".
+CString WithoutPrefix(CString text, char positive, char negative)
+{
+    if (!text.IsEmpty() && text[0] == positive)
+        return text.Mid(1);
+    if (!text.IsEmpty() && text[0] == negative)
+        return "-" + text.Mid(1);
+    return text;
+}
+
+} // namespace
+
+void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
+{
+    std::string joined;
+    joined.reserve(fileText.size());
+    while (!fileText.empty()) {
+        const size_t end = fileText.find('\n');
+        std::string_view line = fileText.substr(0, end);
+        fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        JoinLine(line, joined);
+    }
+    statements.RemoveAll();
+    if (joined.empty())
+        return;
+    std::vector<std::string_view> pieces;
+    CutOutsideQuotes(joined, ";", [&](std::string_view piece) { pieces.push_back(piece); });
+    for (size_t i = 0; i < pieces.size(); ++i)
+        if (!pieces[i].empty() || i + 1 == pieces.size())
+            statements.Add(CString(pieces[i]));
+}
+
+void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
+{
+    std::string_view text = statement.view();
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    const size_t blank = text.find(' ');
+    word = CString(text.substr(0, blank));
+    parameters = blank == std::string_view::npos ? CString() : CString(text.substr(blank + 1));
+}
+
+int LookupMpsCommand(const CString& word)
+{
+    if (word.IsEmpty())
+        return kMpsNoCommand;
+    for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
+        if (word == kCommands[i])
+            return i + 1;
+    return kMpsUnknownCommand;
+}
+
+CMPSParameters::CMPSParameters(const CString& parameterText)
+{
+    std::vector<std::string_view> tokens;
+    CutOutsideQuotes(parameterText.view(), "= ", [&](std::string_view token) {
+        if (!token.empty())
+            tokens.push_back(token);
+    });
+    std::string key;
+    bool pending = false;
+    for (std::string_view token : tokens) {
+        if (pending && token.find('"') != std::string_view::npos) {
+            CString value(token);
+            value.Remove('"');
+            if (!value.IsEmpty())
+                value = Replaced(Replaced(value, "\\t", "\t"), "\\\\", "\\");
+            m_values[key] = value;
+            pending = false;
+            continue;
+        }
+        if (pending)
+            m_values[key] = CString();
+        key = token;
+        pending = true;
+    }
+    if (pending)
+        m_values[key] = CString();
+}
+
+CString CMPSParameters::Get(const char* key) const
+{
+    const auto found = m_values.find(key);
+    return found == m_values.end() ? CString() : found->second;
+}
+
+BOOL CMPSParameters::Lookup(const char* key, CString& value) const
+{
+    const auto found = m_values.find(key);
+    if (found == m_values.end())
+        return FALSE;
+    value = found->second;
+    return TRUE;
+}
+
+int MpsInteger(const CString& text) { return SaturatedAtoi(text); }
+
+LONGLONG MpsInteger64(const CString& text) { return SaturatedAtoi64(text); }
+
+CString MpsLineBreaks(const CString& text) { return Replaced(text, "\\n", "\r\n"); }
+
+LONGLONG ParseGenreCode(const CString& text)
+{
+    if (text.IsEmpty())
+        return 0;
+    CStringArray parts;
+    StringSplit(".", text, parts, 7);
+    // Wraps as the 64-bit code always has: the code is an identifier.
+    ULONGLONG code = 0;
+    for (int i = 0; i < parts.GetSize(); ++i)
+        code += static_cast<ULONGLONG>(static_cast<LONGLONG>(MpsInteger(parts[i]))) << (8 * i);
+    return static_cast<LONGLONG>(code);
+}
+
+COLORREF ParseMpsColor(const CString& text)
+{
+    CStringArray parts;
+    StringSplit(",", text, parts, 4);
+    if (parts.GetSize() != 3)
+        return 0;
+    int rgb[3];
+    for (int i = 0; i < 3; ++i) {
+        rgb[i] = MpsInteger(parts[i]);
+        if (rgb[i] < 0 || rgb[i] > 255)
+            return 0;
+    }
+    return RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
+}
+
+int ParseMpsScale(const CString& text)
+{
+    const int slash = text.Find('/');
+    CString number = slash < 0 ? text : text.Mid(slash + 1);
+    number.Remove(',');
+    return MpsInteger(number);
+}
+
+LONG ParseMpsAngle(const CString& text)
+{
+    if (text.Find('/') < 0)
+        return SaturatedTrunc(std::strtod(text, nullptr) * 3600000.0 + 0.5);
+    int degrees = 0, minutes = 0;
+    double seconds = 0.0;
+    const char* rest = ScanSaturatedInt(text, degrees);
+    if (rest && *rest == '/') {
+        rest = ScanSaturatedInt(rest + 1, minutes);
+        if (rest && *rest == '/')
+            seconds = std::strtod(rest + 1, nullptr);
+    }
+    const double whole = std::trunc(std::fabs(seconds) * 1000.0 + 0.5);
+    if (!IsNegative(text))
+        return SaturatedTrunc((degrees * 60.0 + minutes) * 60000.0 + std::trunc(seconds * 1000.0 + 0.5));
+    return SaturatedTrunc((degrees * 60.0 - std::abs(static_cast<double>(minutes))) * 60000.0 - whole);
+}
+
+BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude)
+{
+    CString upper = text;
+    upper.MakeUpper();
+    const int comma = upper.Find(',');
+    if (comma <= 0 || comma + 1 >= upper.GetLength())
+        return FALSE;
+    latitude = ParseMpsAngle(WithoutPrefix(upper.Left(comma), 'N', 'S'));
+    longitude = ParseMpsAngle(WithoutPrefix(upper.Mid(comma + 1), 'E', 'W'));
+    return TRUE;
+}
+
+BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
+{
+    latitudes.clear();
+    longitudes.clear();
+    CString coordinate;
+    auto end = [&] {
+        if (coordinate.IsEmpty())
+            return;
+        if (latitudes.size() == longitudes.size())
+            latitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'N', 'S')));
+        else
+            longitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'E', 'W')));
+        coordinate.Empty();
+    };
+    for (const char ch : text.view()) {
+        if (std::isdigit(static_cast<unsigned char>(ch)) || (ch != '\0' && std::strchr("+-./NSEW", ch)))
+            coordinate += ch;
+        else if (ch == ',' || ch == '&')
+            end();
+        else if (!std::isspace(static_cast<unsigned char>(ch)))
+            return FALSE;
+    }
+    end();
+    return latitudes.size() == longitudes.size();
+}
+
+BOOL ParseMpsDateTime(const CString& text, int parts[6], time_t& time)
+{
+    const int blank = text.Find(' ');
+    if (blank < 0)
+        return FALSE;
+    CStringArray date, clock;
+    StringSplit("-", text.Left(blank), date, 4);
+    StringSplit(":", text.Mid(blank + 1), clock, 4);
+    if (date.GetSize() != 3 || clock.GetSize() != 3)
+        return FALSE;
+    for (int i = 0; i < 3; ++i) {
+        parts[i] = MpsInteger(date[i]);
+        parts[3 + i] = MpsInteger(clock[i]);
+    }
+    std::tm local{};
+    // Held inside int: the numbers come from the script.
+    local.tm_year = static_cast<int>(std::max<long long>(LONGLONG{parts[0]} - 1900, INT_MIN));
+    local.tm_mon = static_cast<int>(std::max<long long>(LONGLONG{parts[1]} - 1, INT_MIN));
+    local.tm_mday = parts[2];
+    local.tm_hour = parts[3];
+    local.tm_min = parts[4];
+    local.tm_sec = parts[5];
+    local.tm_isdst = -1;
+    time = std::mktime(&local);
+    return TRUE;
+}
+
+time_t DefaultMpsUpdateTime()
+{
+    std::tm local{};
+    local.tm_year = 2030 - 1900;
+    local.tm_mon = 10;
+    local.tm_mday = 30;
+    local.tm_isdst = -1;
+    return std::mktime(&local);
+}
+
+int MpsTextStyleIndex(const CString& word) { return IndexIn(word, {"plain", "frame#1", "frame#2"}); }
+
+int MpsLineStyleIndex(const CString& word) { return IndexIn(word, {"line#0", "line#1", "line#2", "line#3", "line#4"}); }
+
+int MpsAreaStyleIndex(const CString& word)
+{
+    return IndexIn(word, {"hatch#0", "hatch#1", "hatch#2", "hatch#3", "hatch#4", "hatch#5", "fill"});
+}
+
+int MpsLabelPositionIndex(const CString& word)
+{
+    return IndexIn(word, {"center", "top", "right", "bottom", "left", "topright", "bottomright", "bottomleft",
+                          "topleft"});
+}
+
+int MpsLabelAlignment(const CString& word)
+{
+    if (word == "left")
+        return 0;
+    return word == "center" ? 2 : 1;
+}

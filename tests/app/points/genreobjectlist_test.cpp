@@ -1,0 +1,149 @@
+// The genre object list: ids and serials, the drawing order with a chosen
+// mark on top, and copies of objects that share their graphics.
+
+#include "genrefixture.h"
+
+#include "app/overlays/mapshape.h"
+#include "app/overlays/userfigure.h"
+
+#include <vector>
+
+namespace {
+
+using GenreObjectListTest = GenreListTest;
+
+CGenreObject* Point(double latitude, double longitude, const char* text)
+{
+    auto* pObject = new CGenreObject;
+    pObject->Init(CGenreObject::kPoint, nullptr, new CMapShape(CLatLong(latitude, longitude), text, 0));
+    return pObject;
+}
+
+CUserFigure* Figure(double latitude, double longitude)
+{
+    auto* pFigure = new CUserFigure;
+    pFigure->AddPoint(CLatLong(latitude, longitude));
+    pFigure->AddPoint(CLatLong(latitude + 1, longitude + 1));
+    return pFigure;
+}
+
+CGenreObject* Line(double latitude, double longitude)
+{
+    auto* pObject = new CGenreObject;
+    pObject->Init(CGenreObject::kLine, Figure(latitude, longitude), nullptr);
+    return pObject;
+}
+
+TEST_F(GenreObjectListTest, GivesIdsAboveEveryIdHeldAndSerialsByKind)
+{
+    struct Case { std::vector<LONGLONG> ids; std::vector<LONGLONG> given; LONGLONG next; };
+    const Case cases[] = {
+        {{5, 0}, {5, 6}, 7},
+        {{0, 0}, {1, 2}, 3},
+        {{7, 3, 0}, {7, 3, 8}, 9},
+    };
+    for (const Case& c : cases) {
+        CGenreObjectList list(&m_table, &m_host);
+        std::vector<CGenreObject*> added;
+        for (LONGLONG id : c.ids) {
+            CGenreObject* pObject = Point(35, 139, "p");
+            pObject->m_llId = id;
+            list.AddTail(pObject);
+            added.push_back(pObject);
+        }
+        for (size_t i = 0; i < added.size(); ++i)
+            EXPECT_EQ(added[i]->m_llId, c.given[i]);
+        EXPECT_EQ(list.GetNextId(), c.next);
+    }
+
+    m_list.AddTail(Point(35, 139, "a"));
+    m_list.AddHead(Line(35, 139));
+    m_list.AddTail(Point(35, 139, "b"));
+    m_list.AddHead(Line(36, 140));
+    std::vector<int> serials;
+    for (const auto& object : m_list.GetObjects())
+        serials.push_back(object->m_nKind * 10 + object->m_nSerial);
+    EXPECT_EQ(serials, (std::vector<int>{12, 11, 1, 2}));
+    EXPECT_FALSE(m_list.Remove(CGenreObject::kLine, 3));
+    EXPECT_TRUE(m_list.Remove(CGenreObject::kLine, 1));
+    EXPECT_EQ(m_list.GetObjects().size(), 3u);
+    EXPECT_EQ(m_list.GetVisible().size(), 3u);
+    // Removing all keeps the numbering going.
+    m_list.RemoveAll();
+    m_list.AddTail(Point(35, 139, "c"));
+    EXPECT_EQ(m_list.GetObjects().front()->m_nSerial, 3);
+}
+
+TEST_F(GenreObjectListTest, FiguresLieUnderMarksAndTheChosenMarkOnTop)
+{
+    CGenreObject* first = Point(35, 139, "first");
+    CGenreObject* line = Line(34, 138);
+    CGenreObject* second = Point(36, 140, "second");
+    m_list.AddTail(first);
+    m_list.AddTail(line);  // a line added last still lies under the marks
+    m_list.AddTail(second);
+    EXPECT_EQ(std::vector<CMapObject*>(m_list.GetVisible().begin(), m_list.GetVisible().end()),
+              (std::vector<CMapObject*>{line->m_pFigure, first->m_pMark, second->m_pMark}));
+    m_list.RefreshVisible(first);
+    EXPECT_EQ(std::vector<CMapObject*>(m_list.GetVisible().begin(), m_list.GetVisible().end()),
+              (std::vector<CMapObject*>{line->m_pFigure, second->m_pMark, first->m_pMark}));
+    EXPECT_EQ(m_list.GetObjects().back().get(), first);
+    EXPECT_DOUBLE_EQ(m_list.GetSouthWest().latitude, 34.0);
+    EXPECT_DOUBLE_EQ(m_list.GetNorthEast().longitude, 140.0);
+
+    // Drawn in that order: the second label's box covers the line.
+    m_list.DrawAll(&m_dc, &m_map);
+    m_list.RemoveAll();
+    EXPECT_TRUE(m_list.GetVisible().empty());
+    // The extent of an empty list stays the last one.
+    EXPECT_DOUBLE_EQ(m_list.GetSouthWest().latitude, 34.0);
+}
+
+TEST_F(GenreObjectListTest, AddingKeepsTheOrderARebuildGives)
+{
+    // Points (P), lines (L) and a point with a figure (F), at the head (^)
+    // or the tail, and a mark chosen to be on top (*) in between.
+    for (const char* sequence : {"P L P L", "^P ^L P ^P L", "L ^L * ^F F P", "^F ^P L * ^L P"}) {
+        SCOPED_TRACE(sequence);
+        CGenreObjectList list(&m_table, &m_host);
+        for (const char* step = sequence; *step; ++step) {
+            const bool head = *step == '^';
+            step += head;
+            if (*step == '*') {
+                list.RefreshVisible(list.GetObjects().front().get());
+                continue;
+            }
+            CGenreObject* pObject = *step == 'L' ? Line(35, 139) : Point(35, 139, "p");
+            if (*step == 'F')
+                pObject->Init(CGenreObject::kPoint, Figure(35, 139), pObject->m_pMark);
+            if (head)
+                list.AddHead(pObject);
+            else
+                list.AddTail(pObject);
+            if (step[1] == ' ')
+                ++step;
+        }
+        const std::vector<CMapObject*> added(list.GetVisible().begin(), list.GetVisible().end());
+        list.RefreshVisible(nullptr);
+        EXPECT_EQ(added, std::vector<CMapObject*>(list.GetVisible().begin(), list.GetVisible().end()));
+    }
+}
+
+TEST_F(GenreObjectListTest, ACopySharesTheGraphicsUntilDetached)
+{
+    CGenreObject* original = Line(35, 139);
+    original->m_strInfo1 = "link";
+    original->m_strInfo2 = "tip";
+    m_list.AddTail(original);
+    auto* copy = new CGenreObject(*original);
+    EXPECT_EQ(copy->m_pFigure, original->m_pFigure);
+    EXPECT_EQ(copy->m_strInfo1, "link");
+    EXPECT_TRUE(copy->m_strInfo2.IsEmpty());
+    EXPECT_DOUBLE_EQ(copy->m_corner2.latitude, 36.0);
+    copy->Init(CGenreObject::kPoint, nullptr, nullptr);
+    delete copy;  // the figure lives on with the original
+    m_list.DrawAll(&m_dc, &m_map);
+    EXPECT_EQ(m_list.GetVisible().front(), original->m_pFigure);
+}
+
+} // namespace

@@ -1,0 +1,223 @@
+// The map-server script language on byte strings (CP932 where it matters:
+// "\x95\x5C" is a double-byte character whose second byte is a backslash).
+
+#include "app/points/mpslanguage.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Statements(const std::string& text)
+{
+    CStringArray statements;
+    SplitMpsStatements(text, statements);
+    std::vector<std::string> result;
+    for (int i = 0; i < statements.GetSize(); ++i)
+        result.emplace_back(statements[i].view());
+    return result;
+}
+
+TEST(MpsLanguage, CutsTheFileIntoStatements)
+{
+    struct Case { const char* name; std::string text; std::vector<std::string> statements; };
+    const Case cases[] = {
+        {"quoted // and ; stay", "point str=\"a//b;c\"; // gone\r\ntheme str=\"x\"",
+         {"point str=\"a//b;c\"", "  theme str=\"x\""}},
+        {"one statement over lines", "point\n\tpos=\"35,139\"\n", {"point  pos=\"35,139\""}},
+        {"empty lines dropped, blank lines kept", "a\n\n// only a comment\n  \nb", {"a    b"}},
+        {"empty pieces dropped but the last", ";a;;b;", {"a", "b", ""}},
+        {"the last piece stays when blank", "a; ", {"a", " "}},
+        {"no line left", "// nothing\r\n\r\n", {}},
+        {"empty file", "", {}},
+        {"an unclosed quote hides the rest", "a str=\"x;y // z\nb;c", {"a str=\"x;y // z b;c"}},
+        {"CR only at the end of a line", "a\rb\r\n", {"a\rb"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Statements(c.text), c.statements);
+    }
+}
+
+TEST(MpsLanguage, FindsTheCommandOfAStatement)
+{
+    struct Case { const char* statement; const char* word; const char* parameters; int command; };
+    const Case cases[] = {
+        {"  point pos=\"35,139\"", "point", "pos=\"35,139\"", kMpsPoint},
+        {"Point pos=\"35,139\"", "Point", "pos=\"35,139\"", kMpsUnknownCommand},
+        {"zazodoraz", "zazodoraz", "", kMpsZazodoraz},
+        {"init  file=\"a\"", "init", " file=\"a\"", kMpsInit},
+        {"// x", "//", "x", kMpsComment},
+        {"report_error", "report_error", "", kMpsReportError},
+        {"   ", "", "", kMpsNoCommand},
+        {"\tpoint", "\tpoint", "", kMpsUnknownCommand},  // only blanks lead
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        CString word, parameters;
+        SplitMpsCommand(c.statement, word, parameters);
+        EXPECT_EQ(word, c.word);
+        EXPECT_EQ(parameters, c.parameters);
+        EXPECT_EQ(LookupMpsCommand(word), c.command);
+    }
+}
+
+TEST(MpsLanguage, ReadsKeysAndQuotedValues)
+{
+    using Pairs = std::map<std::string, std::string>;
+    struct Case { const char* text; Pairs pairs; std::vector<const char*> absent; };
+    const Case cases[] = {
+        {"script ver=\"1.0\"", {{"script", ""}, {"ver", "1.0"}}, {"end"}},
+        {"scale=25000", {{"scale", ""}, {"25000", ""}}, {}},
+        {"str = \"a b\"  gid=\"3.1\"", {{"str", "a b"}, {"gid", "3.1"}}, {}},
+        {"str=\"a;b\" str=\"c\"", {{"str", "c"}}, {}},
+        {"a=b=\"c\"", {{"a", ""}, {"b", "c"}}, {}},
+        {"str=\"\" end", {{"str", ""}, {"end", ""}}, {}},
+        {"str=x\"y\"z", {{"str", "xyz"}}, {}},
+        {"str=\"x\\ty\\\\z\\n\"", {{"str", "x\ty\\z\\n"}}, {}},
+        // A backslash that is a character's second byte stays where it is.
+        {"str=\"\x95\x5Ct\x95\x5C\x5C\"", {{"str", "\x95\x5Ct\x95\x5C\x5C"}}, {}},
+        {"", {}, {"str"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CMPSParameters parameters(c.text);
+        for (const auto& [key, value] : c.pairs) {
+            EXPECT_TRUE(parameters.Has(key.c_str())) << key;
+            EXPECT_EQ(parameters.Get(key.c_str()), value.c_str()) << key;
+        }
+        for (const char* key : c.absent) {
+            EXPECT_FALSE(parameters.Has(key)) << key;
+            CString value = "kept";
+            EXPECT_FALSE(parameters.Lookup(key, value));
+            EXPECT_EQ(value, "kept");
+        }
+    }
+}
+
+TEST(MpsLanguage, ReadsNumbersCodesColoursScalesAndLineBreaks)
+{
+    EXPECT_EQ(MpsInteger(" -12abc"), -12);
+    EXPECT_EQ(MpsInteger("x"), 0);
+    EXPECT_EQ(MpsInteger("99999999999"), INT_MAX);
+    EXPECT_EQ(MpsInteger64("123456789012"), 123456789012LL);
+
+    struct Code { const char* text; LONGLONG code; };
+    for (const Code c : {Code{"3.1", 259}, Code{"1", 1}, Code{"", 0}, Code{"x.2", 512},
+                         Code{"1.2.3.4.5.6.7.8", 0x07060504030201LL}, Code{"-1", -1}}) {
+        EXPECT_EQ(ParseGenreCode(c.text), c.code) << c.text;
+    }
+
+    struct Colour { const char* text; COLORREF colour; };
+    for (const Colour c : {Colour{"255,0,0", 0x0000FF}, Colour{"0,0,255", 0xFF0000}, Colour{"1,2,3", 0x030201},
+                           Colour{"1,2", 0}, Colour{"256,0,0", 0}, Colour{"-1,0,0", 0}, Colour{"1,2,3,4", 0},
+                           Colour{"", 0}}) {
+        EXPECT_EQ(ParseMpsColor(c.text), c.colour) << c.text;
+    }
+
+    struct Scale { const char* text; int scale; };
+    for (const Scale c : {Scale{"1/25,000", 25000}, Scale{"25000", 25000}, Scale{"1,000,000", 1000000},
+                          Scale{"1/2/3", 2}, Scale{"", 0}, Scale{"x", 0}}) {
+        EXPECT_EQ(ParseMpsScale(c.text), c.scale) << c.text;
+    }
+
+    EXPECT_EQ(MpsLineBreaks("a\\nb\\n"), "a\r\nb\r\n");
+    EXPECT_EQ(MpsLineBreaks("\x95\x5Cn"), "\x95\x5Cn");
+}
+
+TEST(MpsLanguage, ReadsPositions)
+{
+    struct Case { const char* text; bool valid; LONG latitude; LONG longitude; };
+    const Case cases[] = {
+        {"35/40/30.5,139/45/10", true, 128430500, 503110000},
+        {"35.5,139.25", true, 127800000, 501300000},
+        {"N35.5,E139.25", true, 127800000, 501300000},
+        {"s35,w139", true, -125999999, -500399999},
+        {"-35.5,-139.25", true, -127799999, -501299999},  // halves round up
+        {"0/30/0,0/0/1.5", true, 1800000, 1500},     // no sign: north and east
+        {"-0/30/0,-0/0/1.5", true, -1800000, -1500},
+        {"S0/30/0,W1/0/0", true, -1800000, -3600000},
+        {"35.0000001,139", true, 126000000, 500400000},
+        {"99999999999,-99999999999/0/0", true, INT_MAX, INT_MIN},
+        {"35,", false, 0, 0},
+        {",139", false, 0, 0},
+        {"35", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LONG latitude = 0, longitude = 0;
+        ASSERT_EQ(ParseMpsPosition(c.text, latitude, longitude), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(latitude, c.latitude);
+            EXPECT_EQ(longitude, c.longitude);
+        }
+    }
+}
+
+TEST(MpsLanguage, ReadsCoordinateLists)
+{
+    struct Case { const char* text; bool valid; std::vector<LONG> latitudes; std::vector<LONG> longitudes; };
+    const Case cases[] = {
+        {"35,139,36,140", true, {126000000, 129600000}, {500400000, 504000000}},
+        {" 35 ,\t139 & 36,140 ", true, {126000000, 129600000}, {500400000, 504000000}},
+        {"35,,139,", true, {126000000}, {500400000}},
+        {"N35,E139,S1,W1", true, {126000000, -3599999}, {500400000, -3599999}},
+        {"35/40/30.5,139/45/10", true, {128430500}, {503110000}},
+        {"", true, {}, {}},
+        {"35,139,36", false, {}, {}},
+        {"n35,139", false, {}, {}},
+        {"35,139;", false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<LONG> latitudes, longitudes;
+        ASSERT_EQ(ParseMpsCoordinates(c.text, latitudes, longitudes), c.valid);
+        if (c.valid) {
+            EXPECT_EQ(latitudes, c.latitudes);
+            EXPECT_EQ(longitudes, c.longitudes);
+        }
+    }
+}
+
+TEST(MpsLanguage, ReadsDatesAndWords)
+{
+    int parts[6] = {};
+    time_t time = 0;
+    ASSERT_TRUE(ParseMpsDateTime("2026-12-24 10:20:30", parts, time));
+    const int expected[6] = {2026, 12, 24, 10, 20, 30};
+    EXPECT_TRUE(std::equal(parts, parts + 6, expected));
+    std::tm local{};
+    localtime_r(&time, &local);
+    EXPECT_EQ(local.tm_year, 126);
+    EXPECT_EQ(local.tm_mday, 24);
+    EXPECT_EQ(local.tm_hour, 10);
+    EXPECT_EQ(local.tm_sec, 30);
+    for (const char* text : {"yes", "2026-12-24", "2026-12 10:20:30", "2026-12-24 10:20", "2026-12-24-1 1:2:3"}) {
+        time_t untouched = 7;
+        EXPECT_FALSE(ParseMpsDateTime(text, parts, untouched)) << text;
+        EXPECT_EQ(untouched, 7);
+    }
+    const time_t fallback = DefaultMpsUpdateTime();
+    localtime_r(&fallback, &local);
+    EXPECT_EQ(local.tm_year, 130);
+    EXPECT_EQ(local.tm_mon, 10);
+    EXPECT_EQ(local.tm_mday, 30);
+    EXPECT_EQ(local.tm_hour, 0);
+
+    EXPECT_EQ(MpsTextStyleIndex("frame#2"), 2);
+    EXPECT_EQ(MpsTextStyleIndex("frame#3"), -1);
+    EXPECT_EQ(MpsLineStyleIndex("line#4"), 4);
+    EXPECT_EQ(MpsAreaStyleIndex("fill"), 6);
+    EXPECT_EQ(MpsAreaStyleIndex("Fill"), -1);
+    EXPECT_EQ(MpsLabelPositionIndex("topleft"), 8);
+    EXPECT_EQ(MpsLabelPositionIndex(""), -1);
+    EXPECT_EQ(MpsLabelAlignment("left"), 0);
+    EXPECT_EQ(MpsLabelAlignment("center"), 2);
+    EXPECT_EQ(MpsLabelAlignment("right"), 1);
+}
+
+} // namespace
