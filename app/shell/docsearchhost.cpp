@@ -79,18 +79,11 @@ void CDocSearchHost::ShowSearchPreparation(bool show)
     }
 }
 
-// SEAM: the document's wait window, whose stop button clears the flag, is
-// to come with the frame's search commands; until then the flag is only
-// set, and a search runs to its end.
-std::atomic<bool>* CDocSearchHost::ShowWaitWindow()
-{
-    m_bSearching = true;
-    return &m_bSearching;
-}
+std::atomic<bool>* CDocSearchHost::ShowWaitWindow() { return m_doc.ShowWaitWindow(); }
 
-void CDocSearchHost::HideWaitWindow() {}
+void CDocSearchHost::HideWaitWindow() { m_doc.HideWaitWindow(); }
 
-void CDocSearchHost::PumpWaitWindow() {}
+void CDocSearchHost::PumpWaitWindow() { m_doc.PumpWaitWindow(); }
 
 double CDocSearchHost::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {

@@ -76,5 +76,4 @@ private:
     std::vector<SearchResultItem> m_results;
     // Deletes itself when its window goes.
     CSearchWaitDlg* m_pPreparation = nullptr;
-    std::atomic<bool> m_bSearching{false};
 };

@@ -12,6 +12,7 @@
 #include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
+#include "waitwindow.h"
 
 #include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
@@ -266,11 +267,13 @@ void CKivDoc::ShowFirstArea()
 void CKivDoc::InitAfterView()
 {
     LoadIconCache();
-    // The add-on scripts, the internet genres and the wait window join here
-    // with their subsystems.
+    // The internet genre list joins here with the search's links.
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    LoadAddOnScripts("", "");
+    m_pWaitThread = std::make_unique<CUIThread>(&m_bWaiting);
+    m_pWaitThread->InitInstance();
 }
 
 void CKivDoc::LoadIconCache()

@@ -32,8 +32,11 @@
 #include "platform/win/document.h"
 #include "platform/win/menu.h"
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBrowser;
@@ -51,6 +54,7 @@ class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
 class CToolBar;
+class CUIThread;
 
 // The environment file of the running program; empty without one.
 CString AppIniFile();
@@ -559,7 +563,53 @@ public:
     CString m_strStartLocation;
     BOOL m_bStartNavigation = FALSE;
 
+    // The wait window around long searches (kivdocwait.cpp): show sets the
+    // waiting flag, which the stop button clears, and returns it; the pump
+    // lets the window work between a search's rows.
+    std::atomic<bool>* ShowWaitWindow();
+    void HideWaitWindow();
+    void PumpWaitWindow();
+    std::atomic<bool> m_bWaiting{true};
+    std::unique_ptr<CUIThread> m_pWaitThread;
+
+    // The add-on scripts (kivdocaddons.cpp): the list read again, a script
+    // added when a file is given (titled by its name when no title is),
+    // the scripts that do not exist dropped, the list written back and the
+    // menu made anew. Running one closes the script that runs.
+    void LoadAddOnScripts(const CString& file, const CString& title);
+    BOOL RunAddOnScript(UINT nID);
+    void OnAddOnScript(UINT nID);
+    std::map<UINT, CString> m_addOnScripts;
+
+    // The internet information items 1 to 8 and their buttons
+    // (kivdocinfoitems.cpp); item 0 is the traffic information.
+    void OnInternetInfo(UINT nID);
+    void OnInternetInfoButton(UINT nID);
+
+    // What a search shows on the map (kivdocsearchtext.cpp): the text
+    // shape replaced by a copy (NULL: removed), 41100 removes it and ends
+    // the input mode, 41112 clears the marked point, 32795 copies the
+    // target once a selection being dragged has ended.
+    void SetDispShape(const CMapShape* pShape);
+    void OnDeleteSearchText();
+    void OnClearMarkedPoint();
+    void OnCopyTarget();
+
+    // The map-server script menu (kivdocscripts.cpp).
+    void OnOpenScript();
+    void OnCloseScript();
+    // Closes the script when one is loaded and forgets its path.
+    void CloseScriptFile();
+    void OnUpdateScriptLoaded(CCmdUI* pCmdUI);
+    void OnSaveScriptAs();
+    void OnReloadScript();
+    void OnUpdateReloadScript(CCmdUI* pCmdUI);
+    void OnDebugMode();
+    void OnUpdateDebugMode(CCmdUI* pCmdUI);
+    void OnUpdateSaveAs(CCmdUI* pCmdUI);
+
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
+    void BuildAddOnMenu(const std::map<std::string, std::string>& list);
 };

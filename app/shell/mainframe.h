@@ -126,8 +126,10 @@ public:
     // are made again.
     void UpdateAreaMenu(BOOL bUserOnly);
     // The information channel's buttons: the internet information items
-    // given (internetinfo.h), then the highway toll button.
-    void SetInternetInfoButtons(const std::vector<int>& items);
+    // given (internetinfo.h), then the highway toll button, 135 by 22
+    // pixels. The bar is hidden on a screen 640 pixels wide or less and
+    // while the map shows no area (bShow clear); else it stays as it is.
+    void SetInternetInfoButtons(const std::vector<int>& items, BOOL bShow = TRUE, int nScreenWidth = 0);
     // The area items "&n name" at nPos of the menu from nFirstID, at most
     // 20: with bPopup only the areas (none when fewer than two) and a
     // separator after them, otherwise the areas and after a separator the

@@ -58,6 +58,7 @@ class QWidget;
 class CClientDC;
 class CDC;
 class CFrameWnd;
+class CPendingWindows;
 class CDC;
 class CMenu;
 class CRgn;
@@ -450,7 +451,9 @@ private:
     // Takes the whole tree below and including this window off its widgets:
     // WM_DESTROY to each (parents first), then the handles are freed. The
     // windows whose PostNcDestroy is due are collected, children first.
-    void DetachTree(std::vector<CWnd*>& destroyed);
+    void DetachTree(CPendingWindows& destroyed);
+    // The same, then PostNcDestroy to each window collected that still exists.
+    void DetachTreeAndEnd();
     void DetachWidget();
     void SendSizeAndMove();
     // Ends this object's hold of a widget that Qt deletes without the

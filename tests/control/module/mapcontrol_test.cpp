@@ -99,8 +99,7 @@ void PutText(const CWnd& map, DISPID dispid, VARTYPE vt, const std::string& text
 }
 
 // The properties a host reads and writes, with what a fresh control has.
-// Of the automation objects only the search object is not made yet: it
-// answers null.
+// Every automation object is made: none answers null.
 struct Property {
     const char* name;
     DISPID dispid;
@@ -133,7 +132,7 @@ const Property kProperties[] = {
     {"DetailedArea", 22, VT_BOOL, "0", true},
     {"IconCollect", 23, VT_DISPATCH, "object", false},
     {"VisibleFigure", 24, VT_BOOL, "1", true},
-    {"SearchCollect", 25, VT_DISPATCH, "null", false},
+    {"SearchCollect", 25, VT_DISPATCH, "object", false},
     {"MPSControler", 26, VT_DISPATCH, "object", false},
     {"SpecUse", 27, VT_BSTR, "", true},
     {"LimitMagnify", 28, VT_R8, "16", true},
