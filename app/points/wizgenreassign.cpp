@@ -1,0 +1,237 @@
+#include "wizgenreassign.h"
+
+#include "genrehost.h"
+#include "genreobjectlist.h"
+#include "mapviewrefresh.h"
+#include "wizgenreedit.h"
+#include "wizgenrepreview.h"
+
+#include "foundation/iconcache.h"
+#include "platform/text/cp932.h"
+#include "platform/win/dlgtemplate.h"
+#include "platform/win/windowdc.h"
+
+#include <string>
+#include <vector>
+
+using platform::text::Cp932Literal;
+
+namespace {
+
+const char* const kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
+
+using Page = CWizGenreAssignPage;
+
+const CDlgItem kItems[] = {
+    {IDC_STATIC, CDlgItem::Static, "ジャンル：", 0, 0, 0},
+    {Page::IDC_GENRE, CDlgItem::ComboBox, "", CBS_DROPDOWNLIST | CBS_SORT | WS_GROUP, 0, 1},
+    {Page::IDC_EDIT, CDlgItem::PushButton, "ジャンル編集(&E)...", WS_GROUP, 0, 2},
+    {IDC_STATIC, CDlgItem::Static, "図式：", 0, 1, 0},
+    {Page::IDC_PREVIEW, CDlgItem::Picture, "", SS_BLACKFRAME, 1, 1, 1, 2},
+    {IDC_STATIC, CDlgItem::Static, "ジャンル未指定のタイトル：", 0, 2, 0},
+    {IDC_STATIC, CDlgItem::Static, "タイトル一覧：", 0, 2, 2},
+    {Page::IDC_UNASSIGNED, CDlgItem::ListBox, "", LBS_EXTENDEDSEL | LBS_NOTIFY | WS_GROUP, 3, 0, 2, 1},
+    {Page::IDC_ASSIGN, CDlgItem::PushButton, ">>>", WS_GROUP, 3, 1, 1, 1, CDlgItem::VCenter},
+    {Page::IDC_UNASSIGN, CDlgItem::PushButton, "<<<", 0, 4, 1, 1, 1, CDlgItem::VCenter},
+    {Page::IDC_TITLES, CDlgItem::ListBox, "", LBS_EXTENDEDSEL | LBS_NOTIFY | WS_GROUP, 3, 2, 2, 1},
+    {IDC_STATIC, CDlgItem::Static, "タイトルを選択して矢印ボタンを押す。", 0, 5, 0, 1, 2},
+    {IDOK, CDlgItem::DefPushButton, "終了", WS_GROUP, 5, 2, 1, 1, CDlgItem::Right},
+};
+const CDlgTemplate kTemplate{Page::IDD, "ﾏｯﾌﾟｻｰﾊﾞｳｨｻﾞｰﾄﾞ  - ジャンル指定", kItems, {420, 320}};
+
+// Objects that share their graphics with others let them go first, so
+// that the graphics are deleted once.
+void DetachAll(const CGenreObjectList& objects)
+{
+    for (const auto& object : objects.GetObjects())
+        object->Init(0, nullptr, nullptr);
+}
+
+} // namespace
+
+CString GenreObjectLabel(const CGenreObject& object)
+{
+    if (!object.m_strName.IsEmpty())
+        return object.m_strName;
+    std::string label = Cp932Literal("［");
+    if (object.m_nKind >= 0 && object.m_nKind < static_cast<int>(std::size(kKindWords)))
+        label += Cp932Literal(kKindWords[object.m_nKind]);
+    for (const char digit : std::to_string(object.m_nSerial)) {
+        if (digit >= '0' && digit <= '9') {
+            // The full-width digits follow one another from "０" (0x824F).
+            label += '\x82';
+            label += static_cast<char>(0x4F + (digit - '0'));
+        } else {
+            label += digit;
+        }
+    }
+    label += Cp932Literal("］");
+    return CString(label.c_str());
+}
+
+BEGIN_COMMAND_MAP(CWizGenreAssignPage, CDialog)
+    ON_BN_CLICKED(IDC_EDIT, OnEdit)
+    ON_BN_CLICKED(IDC_ASSIGN, OnAssign)
+    ON_BN_CLICKED(IDC_UNASSIGN, OnUnassign)
+    ON_CBN_SELCHANGE(IDC_GENRE, OnGenreChange)
+    ON_LBN_SELCHANGE(IDC_TITLES, UpdateArrows)
+    ON_LBN_SELCHANGE(IDC_UNASSIGNED, UpdateArrows)
+END_COMMAND_MAP()
+
+CWizGenreAssignPage::CWizGenreAssignPage(std::unique_ptr<CGenreTable>& table,
+                                         std::unique_ptr<CGenreObjectList>& objects, IGenreHost* pHost,
+                                         CWnd* pParent)
+    : CDialog(kTemplate, pParent), m_table(table), m_objects(objects), m_pHost(pHost)
+{
+}
+
+BOOL CWizGenreAssignPage::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_genres.SubclassDlgItem(IDC_GENRE, this);
+    m_titles.SubclassDlgItem(IDC_TITLES, this);
+    m_unassigned.SubclassDlgItem(IDC_UNASSIGNED, this);
+    m_llCurrentCode = 0;
+    FillGenres();
+    FillCurrentTitles();
+    FillTitles(m_unassigned, 0);
+    UpdateArrows();
+    return TRUE;
+}
+
+void CWizGenreAssignPage::FillGenres()
+{
+    m_genres.ResetContent();
+    for (const auto& [code, style] : m_table->GetStyles()) {
+        if (code == 0)
+            continue;
+        // The whole code is the entry's data: codes of more than four bytes
+        // are genres too.
+        m_genres.SetItemData(m_genres.AddString(style->m_strName), static_cast<DWORD_PTR>(code));
+    }
+    for (int i = 0; i < m_genres.GetCount(); ++i)
+        if (static_cast<LONGLONG>(m_genres.GetItemData(i)) == m_llCurrentCode) {
+            m_genres.SetCurSel(i);
+            return;
+        }
+    m_genres.SetCurSel(m_genres.GetCount() > 0 ? 0 : -1);
+    if (m_genres.GetCount() > 0)
+        m_llCurrentCode = static_cast<LONGLONG>(m_genres.GetItemData(0));
+}
+
+void CWizGenreAssignPage::FillTitles(CListBox& list, LONGLONG code, bool bShow)
+{
+    list.ResetContent();
+    if (!bShow)
+        return;
+    for (const auto& object : m_objects->GetObjects())
+        if (object->m_llGenre == code)
+            list.SetItemData(list.AddString(GenreObjectLabel(*object)), reinterpret_cast<DWORD_PTR>(object.get()));
+}
+
+// Without any genre there is no genre to list: the objects without one
+// are only on the right.
+void CWizGenreAssignPage::FillCurrentTitles() { FillTitles(m_titles, m_llCurrentCode, m_genres.GetCount() > 0); }
+
+void CWizGenreAssignPage::UpdateArrows()
+{
+    GetDlgItem(IDC_ASSIGN)->EnableWindow(m_unassigned.GetSelCount() > 0 && m_genres.GetCount() > 0);
+    GetDlgItem(IDC_UNASSIGN)->EnableWindow(m_titles.GetSelCount() > 0);
+}
+
+void CWizGenreAssignPage::MoveSelected(CListBox& from, CListBox& to, LONGLONG code)
+{
+    std::vector<int> lines(static_cast<size_t>(std::max(from.GetSelCount(), 0)));
+    if (lines.empty())
+        return;
+    from.GetSelItems(static_cast<int>(lines.size()), lines.data());
+    to.SetSel(-1, FALSE);
+    std::vector<CGenreObject*> moved;
+    for (const int line : lines)
+        moved.push_back(reinterpret_cast<CGenreObject*>(from.GetItemData(line)));
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+        from.DeleteString(static_cast<UINT>(*line));
+    for (CGenreObject* object : moved) {
+        object->m_llGenre = code;
+        ApplyGenreStyle(*object, *m_table, m_pHost);
+        const int line = to.AddString(GenreObjectLabel(*object));
+        to.SetItemData(line, reinterpret_cast<DWORD_PTR>(object));
+        to.SetSel(line, TRUE);
+    }
+    from.SetSel(-1, FALSE);
+    if (from.GetCount() > 0)
+        from.SetSel(0, TRUE);
+    UpdateArrows();
+    RepaintMapView();
+}
+
+void CWizGenreAssignPage::OnAssign()
+{
+    if (m_genres.GetCount() > 0)
+        MoveSelected(m_unassigned, m_titles, m_llCurrentCode);
+}
+
+void CWizGenreAssignPage::OnUnassign() { MoveSelected(m_titles, m_unassigned, 0); }
+
+void CWizGenreAssignPage::OnGenreChange()
+{
+    const int index = m_genres.GetCurSel();
+    if (index >= 0)
+        m_llCurrentCode = static_cast<LONGLONG>(m_genres.GetItemData(index));
+    FillCurrentTitles();
+    UpdateArrows();
+    Invalidate(FALSE);
+}
+
+void CWizGenreAssignPage::OnEdit()
+{
+    std::unique_ptr<CGenreTable> table = m_table->Copy();
+    auto objects = std::make_unique<CGenreObjectList>(table.get(), m_pHost);
+    for (const auto& object : m_objects->GetObjects())
+        objects->AddTail(new CGenreObject(*object));
+    // The theme and the message travel with the objects.
+    objects->m_strTheme = m_objects->m_strTheme;
+    objects->m_strMessage = m_objects->m_strMessage;
+    objects->m_bDisplay = m_objects->m_bDisplay;
+
+    CWizGenreEditPage dialog(m_pHost ? m_pHost->GetGenreIcons() : nullptr, this);
+    dialog.SetTables(table.get(), objects.get());
+    dialog.SetSelectedCode(m_llCurrentCode);
+    if (dialog.DoModal() == IDOK) {
+        Replace(std::move(table), std::move(objects));
+        return;
+    }
+    DetachAll(*objects);
+}
+
+void CWizGenreAssignPage::Replace(std::unique_ptr<CGenreTable> table, std::unique_ptr<CGenreObjectList> objects)
+{
+    DetachAll(*m_objects);
+    // The old list goes before the table it was made on.
+    m_objects = std::move(objects);
+    m_table = std::move(table);
+    for (const auto& object : m_objects->GetObjects())
+        ApplyGenreStyle(*object, *m_table, m_pHost);
+    m_objects->RefreshVisible(nullptr);
+    FillGenres();
+    FillCurrentTitles();
+    FillTitles(m_unassigned, 0);
+    UpdateArrows();
+    Invalidate(FALSE);
+}
+
+CRect CWizGenreAssignPage::PreviewRect()
+{
+    CRect rect;
+    GetDlgItem(IDC_PREVIEW)->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    return rect;
+}
+
+void CWizGenreAssignPage::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rect = PreviewRect();
+    rect.DeflateRect(1, 1);
+    DrawGenrePreview(&dc, rect, m_table->Lookup(m_llCurrentCode), m_pHost ? m_pHost->GetGenreIcons() : nullptr);
+}
