@@ -287,6 +287,18 @@ TEST_F(WizGenreDialogsTest, TitlesMoveBetweenNoGenreAndTheChosenGenre)
     EXPECT_EQ(RouteFigure().m_nLineWidth, 2);
 }
 
+TEST_F(WizGenreDialogsTest, WithoutAnyGenreNothingIsListedAsAGenresTitles)
+{
+    m_table->Remove(kShop);
+    m_table->Remove(kStation);
+    RunAssign({[&](QWidget* dialog) {
+        EXPECT_EQ(GenreBox(dialog)->count(), 0);
+        EXPECT_TRUE(wintest::Lines(Titles(dialog)).isEmpty());
+        ChooseLines(Unassigned(dialog), {"Route"});
+        EXPECT_FALSE(Enabled(dialog, CWizGenreAssignPage::IDC_ASSIGN));
+    }});
+}
+
 TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
 {
     SetColorDialogAnswerer([](const CColorDialogRequest&, COLORREF& color) {
