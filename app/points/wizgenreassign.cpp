@@ -11,12 +11,17 @@
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/windowdc.h"
 
+#include <QtWidgets/QWidget>
+
 #include <string>
 #include <vector>
 
 using platform::text::Cp932Literal;
 
 namespace {
+
+// Room for a 32-pixel icon and its label frame.
+constexpr int kPreviewHeight = 48;
 
 const char* const kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
 
@@ -91,6 +96,7 @@ BOOL CWizGenreAssignPage::OnInitDialog()
     m_genres.SubclassDlgItem(IDC_GENRE, this);
     m_titles.SubclassDlgItem(IDC_TITLES, this);
     m_unassigned.SubclassDlgItem(IDC_UNASSIGNED, this);
+    GetDlgItem(IDC_PREVIEW)->GetWidget()->setMinimumHeight(kPreviewHeight);
     m_llCurrentCode = 0;
     FillGenres();
     FillCurrentTitles();

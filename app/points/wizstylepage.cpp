@@ -12,9 +12,13 @@
 #include "platform/win/sysmetrics.h"
 #include "platform/win/windowdc.h"
 
+#include <QtWidgets/QWidget>
+
 namespace {
 
 constexpr int kHatchEntry = 1;
+// Room for a 32-pixel icon.
+constexpr int kIconPreviewHeight = 40;
 constexpr StyleChoice kAreaChoices[] = {{"塗りつぶし", 0}, {"ハッチ", kHatchEntry}};
 
 using Page = CWizStylePage;
@@ -86,6 +90,7 @@ BOOL CWizStylePage::OnInitDialog()
     m_hatch.SubclassDlgItem(IDC_HATCH, this);
     m_borderWidth.SubclassDlgItem(IDC_BORDER_WIDTH, this);
     m_borderType.SubclassDlgItem(IDC_BORDER_TYPE, this);
+    GetDlgItem(IDC_ICON_PREVIEW)->GetWidget()->setMinimumHeight(kIconPreviewHeight);
     m_nIconNumber = 0;
     m_nIconSize = 0;
     FillChoices(m_lineWidth, kWidthChoices);
