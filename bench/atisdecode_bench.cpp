@@ -53,18 +53,35 @@ void BM_UnframeOnly(benchmark::State& state)
 }
 BENCHMARK(BM_UnframeOnly);
 
+// As the program's updates do: each decodes into the overlay's lists that
+// the update before emptied.
 void BM_DecodeTenThousandRecords(benchmark::State& state)
+{
+    CAtisSession session;
+    CAtisOverlay overlay(nullptr);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CAtisDecoder(overlay, &session).DecodeBlock(Block()));
+        // What the records cost to drop is not decoding.
+        state.PauseTiming();
+        overlay.Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DecodeTenThousandRecords);
+
+// The first update, into new lists: their storage is asked for and touched
+// for the first time.
+void BM_DecodeIntoNewLists(benchmark::State& state)
 {
     CAtisSession session;
     for (auto _ : state) {
         auto overlay = std::make_unique<CAtisOverlay>(nullptr);
         benchmark::DoNotOptimize(CAtisDecoder(*overlay, &session).DecodeBlock(Block()));
-        // What the records cost to free is not decoding.
         state.PauseTiming();
         overlay.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_DecodeTenThousandRecords);
+BENCHMARK(BM_DecodeIntoNewLists);
 
 } // namespace

@@ -123,9 +123,15 @@ void BM_WritePiecePng(benchmark::State& state)
 {
     const std::string path = (std::filesystem::temp_directory_path() / "bench_zmap.png").string();
     const void* dib = GlobalLock(g_dib);
-    for (auto _ : state)
+    for (auto _ : state) {
         if (!WriteDibAsPng(dib, path))
             state.SkipWithError("the piece could not be written");
+        // A send writes each piece as a new file: one cut back and written
+        // again makes the file system put the old blocks out first.
+        state.PauseTiming();
+        std::filesystem::remove(path);
+        state.ResumeTiming();
+    }
     GlobalUnlock(g_dib);
     std::filesystem::remove(path);
 }

@@ -1,5 +1,7 @@
 #include "pngfile.h"
 
+#include "pngdeflate.h"
+
 #include "app/overlays/dibfile.h"
 
 #include <zlib.h>
@@ -30,34 +32,6 @@ void AppendChunk(std::vector<BYTE>& out, std::string_view type, const BYTE* data
     AppendUint32(out, crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start)));
 }
 
-// The rows top-down, each behind filter byte 0 (none), packed by zlib. A
-// map of few flat colours is mostly runs: run-length matching at the
-// fastest level packs it almost as well as a full search, in a fraction of
-// the time, and trying the row filters gains nothing on indexes.
-bool Deflate(const BYTE* bits, int width, int height, std::vector<BYTE>& packed)
-{
-    const size_t stride = static_cast<size_t>((width + 3) & ~3);
-    const size_t rowBytes = static_cast<size_t>(width) + 1;
-    std::vector<BYTE> raw(rowBytes * static_cast<size_t>(height));
-    for (int y = 0; y < height; ++y) {  // the bitmap's rows run bottom-up
-        BYTE* row = raw.data() + rowBytes * static_cast<size_t>(y);
-        row[0] = 0;
-        std::memcpy(row + 1, bits + static_cast<size_t>(height - 1 - y) * stride, static_cast<size_t>(width));
-    }
-    z_stream stream{};
-    if (deflateInit2(&stream, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK)
-        return false;
-    packed.resize(deflateBound(&stream, static_cast<uLong>(raw.size())));
-    stream.next_in = raw.data();
-    stream.avail_in = static_cast<uInt>(raw.size());
-    stream.next_out = packed.data();
-    stream.avail_out = static_cast<uInt>(packed.size());
-    const int result = deflate(&stream, Z_FINISH);
-    packed.resize(stream.total_out);
-    deflateEnd(&stream);
-    return result == Z_STREAM_END;
-}
-
 } // namespace
 
 BOOL WriteDibAsPng(const void* dib, const std::string& nativePath)
@@ -71,9 +45,11 @@ BOOL WriteDibAsPng(const void* dib, const std::string& nativePath)
     const int height = DibHeight(dib);
     if (bitCount != 8 || width <= 0 || height <= 0)
         return FALSE;
-    std::vector<BYTE> packed;
-    if (!Deflate(DibBits(dib), width, height, packed))
-        return FALSE;
+    // The bitmap's rows run bottom-up, padded to 4 bytes; trying the row
+    // filters gains nothing on indexes.
+    const auto stride = static_cast<std::ptrdiff_t>((width + 3) & ~3);
+    const std::vector<BYTE> packed =
+        PackPngRows(DibBits(dib) + stride * (height - 1), -stride, static_cast<size_t>(width), static_cast<size_t>(height));
 
     std::vector<BYTE> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     png.reserve(packed.size() + 1024);

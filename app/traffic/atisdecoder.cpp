@@ -8,7 +8,9 @@
 #include "platform/text/jis0208.h"
 #include "platform/text/mbchar.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 using platform::text::Cp932Literal;
 
@@ -144,6 +146,38 @@ COLORREF ParkingColour(DWORD status)
     }
 }
 
+// A group of the stream with the records that fit in it.
+struct Group {
+    int type;
+    int size;
+    LONG meshCode;
+    const BYTE* records;
+    size_t count;
+};
+
+// Visits the stream's groups in order; ends at an unknown type or after a
+// group cut short.
+template <class Visit>
+void ForEachGroup(std::string_view stream, Visit visit)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(stream.data());
+    size_t pos = 0;
+    while (pos + kGroupHeader <= stream.size()) {
+        const BYTE* header = bytes + pos;
+        const int type = header[0] + (header[5] ? 0x20 : 0);
+        const int size = AtisRecordSize(type);
+        if (size == 0)
+            return;
+        pos += kGroupHeader;
+        const size_t count = Word(header + 3);
+        const size_t fitting = std::min(count, (stream.size() - pos) / static_cast<size_t>(size));
+        visit(Group{type, size, AtisMeshCode(header[1], header[2]), bytes + pos, fitting});
+        if (fitting < count)
+            return;
+        pos += fitting * static_cast<size_t>(size);
+    }
+}
+
 } // namespace
 
 BOOL UnframeAtisBlock(std::string_view block, std::string& stream)
@@ -225,10 +259,9 @@ CAtisDecoder::CAtisDecoder(CAtisOverlay& overlay, CAtisSession* pSession) : m_ov
 
 BOOL CAtisDecoder::DecodeBlock(std::string_view block)
 {
-    std::string stream;
-    if (!UnframeAtisBlock(block, stream))
+    if (!UnframeAtisBlock(block, m_stream))
         return FALSE;
-    DecodeStream(stream);
+    DecodeStream(m_stream);
     return TRUE;
 }
 
@@ -237,23 +270,39 @@ void CAtisDecoder::DecodeStream(std::string_view stream)
     m_strPendingMessage.Empty();
     // The records of one block are decoded within moments: one time for all.
     m_time = AtisLocalTime();
-    const auto* bytes = reinterpret_cast<const BYTE*>(stream.data());
-    size_t pos = 0;
-    while (pos + kGroupHeader <= stream.size()) {
-        const BYTE* group = bytes + pos;
-        const int type = group[0] + (group[5] ? 0x20 : 0);
-        const int size = AtisRecordSize(type);
-        if (size == 0)
-            return;
-        const LONG meshCode = AtisMeshCode(group[1], group[2]);
-        const size_t count = Word(group + 3);
-        pos += kGroupHeader;
-        for (size_t i = 0; i < count; ++i) {
-            if (stream.size() - pos < static_cast<size_t>(size))
-                return;
-            DecodeRecord(type, meshCode, bytes + pos);
-            pos += static_cast<size_t>(size);
-        }
+    ReserveRecords(stream);
+    ForEachGroup(stream, [this](const Group& group) {
+        for (size_t i = 0; i < group.count; ++i)
+            DecodeRecord(group.type, group.meshCode, group.records + i * static_cast<size_t>(group.size));
+    });
+}
+
+// Each list asks for the room of all its records of the stream at once.
+void CAtisDecoder::ReserveRecords(std::string_view stream)
+{
+    std::map<CAtisMarkList*, size_t> counts;
+    ForEachGroup(stream, [&](const Group& group) {
+        if (CAtisMarkList* list = ListOf(group.type))
+            counts[list] += group.count;
+    });
+    for (const auto& [list, count] : counts)
+        list->Reserve(count);
+}
+
+// Notices join the parts of a message, and the update time makes none.
+CAtisMarkList* CAtisDecoder::ListOf(int type)
+{
+    switch (type) {
+    case 0x01: case 0x02: case 0x03:
+    case 0x21: case 0x22: case 0x23:
+        return &m_overlay.GetJamList();
+    case 0x04: case 0x05: case 0x06:
+    case 0x13: case 0x14: case 0x15:
+        return &m_overlay.GetRegulationList();
+    case 0x12:
+        return &m_overlay.GetParkingList();
+    default:
+        return nullptr;
     }
 }
 
@@ -287,44 +336,41 @@ void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
         break;
     case 0x01: case 0x02: case 0x03:
     case 0x21: case 0x22: case 0x23: {
-        auto jam = std::make_unique<CAtisJam>();
-        fillJam(*jam);
-        jam->m_nExtendedLength = type >= 0x21 ? Word(record + 4) : 0;
-        jam->m_color = JamColour(type, jam->m_nLevel);
-        m_overlay.GetJamList().Add(std::move(jam));
+        auto& jam = static_cast<CAtisJam&>(ListOf(type)->AddNew());
+        fillJam(jam);
+        jam.m_nExtendedLength = type >= 0x21 ? Word(record + 4) : 0;
+        jam.m_color = JamColour(type, jam.m_nLevel);
         break;
     }
     case 0x04: case 0x05: case 0x06:
     case 0x13: case 0x14: case 0x15: {
-        auto regulation = std::make_unique<CAtisRegulation>();
-        fillJam(*regulation);
-        regulation->m_nRegulation = record[4];
-        regulation->m_nCause = record[5];
-        regulation->m_nEndHour = record[6];
-        regulation->m_nEndMinute = record[7];
-        regulation->m_nIconCode = CAtisRegulation::GetIconCode(record[4], record[5]);
-        regulation->m_color = RGB(22, 91, 252);
+        auto& regulation = static_cast<CAtisRegulation&>(ListOf(type)->AddNew());
+        fillJam(regulation);
+        regulation.m_nRegulation = record[4];
+        regulation.m_nCause = record[5];
+        regulation.m_nEndHour = record[6];
+        regulation.m_nEndMinute = record[7];
+        regulation.m_nIconCode = CAtisRegulation::GetIconCode(record[4], record[5]);
+        regulation.m_color = RGB(22, 91, 252);
         if (type >= 0x13) {
-            regulation->m_strDescription = Jis(record + 8, 24);
-            regulation->m_strPlace = Jis(record + 32, 6);
-            regulation->m_strUpstream = Jis(record + 38, 12);
-            regulation->m_strDownstream = Jis(record + 50, 12);
+            regulation.m_strDescription = Jis(record + 8, 24);
+            regulation.m_strPlace = Jis(record + 32, 6);
+            regulation.m_strUpstream = Jis(record + 38, 12);
+            regulation.m_strDownstream = Jis(record + 50, 12);
         }
-        m_overlay.GetRegulationList().Add(std::move(regulation));
         break;
     }
     case 0x12: {
-        auto parking = std::make_unique<CAtisParking>();
-        stamp(*parking);
-        parking->m_nStatus = record[0];
-        parking->m_nNumber = record[1] & 0x7F;
-        parking->m_nRateFlag = record[1] >> 7;
-        parking->m_nX = Word(record + 2);
-        parking->m_nY = Word(record + 4);
-        parking->m_strName = Jis(record + 6, 30);
-        parking->m_nIconId = CAtisParking::GetStatusIcon(parking->m_nStatus);
-        parking->m_color = ParkingColour(parking->m_nStatus);
-        m_overlay.GetParkingList().Add(std::move(parking));
+        auto& parking = static_cast<CAtisParking&>(ListOf(type)->AddNew());
+        stamp(parking);
+        parking.m_nStatus = record[0];
+        parking.m_nNumber = record[1] & 0x7F;
+        parking.m_nRateFlag = record[1] >> 7;
+        parking.m_nX = Word(record + 2);
+        parking.m_nY = Word(record + 4);
+        parking.m_strName = Jis(record + 6, 30);
+        parking.m_nIconId = CAtisParking::GetStatusIcon(parking.m_nStatus);
+        parking.m_color = ParkingColour(parking.m_nStatus);
         break;
     }
     case 0x1f: case 0x5f:
@@ -333,14 +379,13 @@ void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
         // The last part of a message makes the notice of all its parts.
         if (!(record[1] & 0x08))
             break;
-        auto notice = std::make_unique<CAtisNotice>();
-        stamp(*notice);
-        notice->m_nKind = record[0];
-        notice->m_nCategory = record[1] >> 4;
-        notice->m_strIssuer = AtisIssuerName(record[2]);
-        notice->m_strText = m_strPendingMessage;
+        auto& notice = static_cast<CAtisNotice&>(m_overlay.GetNoticeList().AddNew());
+        stamp(notice);
+        notice.m_nKind = record[0];
+        notice.m_nCategory = record[1] >> 4;
+        notice.m_strIssuer = AtisIssuerName(record[2]);
+        notice.m_strText = m_strPendingMessage;
         m_strPendingMessage.Empty();
-        m_overlay.GetNoticeList().Add(std::move(notice));
         break;
     }
     default:

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+class CAtisMarkList;
 class CAtisOverlay;
 class CAtisSession;
 
@@ -49,10 +50,14 @@ public:
     void DecodeStream(std::string_view stream);
 
 private:
+    void ReserveRecords(std::string_view stream);
+    // The list that keeps the records of a type; null for the others.
+    CAtisMarkList* ListOf(int type);
     void DecodeRecord(int type, LONG meshCode, const BYTE* record);
 
     CAtisOverlay& m_overlay;
     CAtisSession* m_pSession;
+    std::string m_stream;  // the unstuffed data, kept for the next block
     CString m_strPendingMessage;
     CAtisTime m_time;  // of the decoding
 };

@@ -216,18 +216,22 @@ void CAtisInfoDlg::OnAtisDone()
 }
 
 // The old database goes before the new one opens: it holds the file
-// exclusively.
+// exclusively. The overlay stays, emptied, so that each update decodes into
+// the storage of the one before.
 BOOL CAtisInfoDlg::PrepareDecoding()
 {
-    m_pOverlay.reset();
+    if (m_pOverlay)
+        m_pOverlay->Clear();
     m_pDatabase.reset();
     m_pDatabase = std::make_unique<CAtisDatabase>(m_pSession->m_settings.m_strDbFile, m_pSession->m_shapeAlphabets);
     if (m_pDatabase->GetErrorCode() != 0) {
         SetStatus(CAtisDatabase::GetErrorText(m_pDatabase->GetErrorCode()));
+        m_pOverlay.reset();
         m_pDatabase.reset();
         return FALSE;
     }
-    m_pOverlay = std::make_unique<CAtisOverlay>(m_pDoc);
+    if (!m_pOverlay)
+        m_pOverlay = std::make_unique<CAtisOverlay>(m_pDoc);
     m_pOverlay->SetSettings(m_pSession.get());
     m_pOverlay->SetDatabase(m_pDatabase.get());
     return TRUE;
@@ -310,8 +314,9 @@ void CAtisInfoDlg::OnNotice()
     }
     CAtisNoticeDlg dialog(this);
     dialog.m_strUpdateTime = m_pSession->m_settings.m_strUpdateTime;
-    for (const auto& item : m_pOverlay->GetNoticeList().GetItems())
-        dialog.m_notices.push_back(static_cast<const CAtisNotice*>(item.get()));
+    CAtisMarkList& notices = m_pOverlay->GetNoticeList();
+    for (size_t i = 0; i < notices.GetCount(); ++i)
+        dialog.m_notices.push_back(static_cast<const CAtisNotice*>(&notices.GetItem(i)));
     dialog.DoModal();
 }
 

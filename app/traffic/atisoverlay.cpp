@@ -34,23 +34,21 @@ CString CutLabel(const CString& label)
                        .c_str());
 }
 
-std::vector<CLatLong> ShapeOf(CAtisItem& record) { return static_cast<CAtisJam&>(record).GetShape(); }
-
-class CParkingList final : public CAtisMarkList {
+class CParkingList final : public CAtisRecordList<CAtisParking> {
 public:
-    using CAtisMarkList::CAtisMarkList;
+    using CAtisRecordList::CAtisRecordList;
 
     void Draw() override
     {
         IOverlayLayer* layer = BeginDraw();
         if (!layer)
             return;
-        for (const auto& item : m_items) {
-            auto& parking = static_cast<CAtisParking&>(*item);
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            CAtisParking& parking = m_records[i];
             IOverlayText* mark = layer->GetFactory()->CreateText(
                 parking.GetPosition(), static_cast<int>(parking.m_nIconId), parking.m_strName, nullptr, nullptr);
             layer->Add(mark);
-            Tag(mark, &parking);
+            Tag(mark, i);
         }
         EndDraw();
         CTextStyle* style = layer->GetStyleSet()->GetTextStyle();
@@ -60,11 +58,9 @@ public:
     }
 
 protected:
-    std::unique_ptr<CAtisItem> NewRecord() const override { return std::make_unique<CAtisParking>(); }
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 6 * 4 + 1; }
-    void Attach(CAtisItem& record) override
+    void Attach(CAtisParking& parking) override
     {
-        auto& parking = static_cast<CAtisParking&>(record);
         parking.m_pDoc = m_pDoc;
         parking.m_pParkingDlg = &m_dialog;
     }
@@ -73,106 +69,100 @@ private:
     CAtisParkingDlg m_dialog;
 };
 
-class CNoticeList final : public CAtisMarkList {
+class CNoticeList final : public CAtisRecordList<CAtisNotice> {
 public:
-    using CAtisMarkList::CAtisMarkList;
+    using CAtisRecordList::CAtisRecordList;
     BOOL OnFigureClicked(IOverlayObject*) override { return FALSE; }
 
 protected:
-    std::unique_ptr<CAtisItem> NewRecord() const override { return std::make_unique<CAtisNotice>(); }
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 2 * 4 + 2; }
-    void Attach(CAtisItem&) override {}
+    void Attach(CAtisNotice&) override {}
 };
 
 // Congestion and regulations: a line along the stretch of the link.
-class CLineList : public CAtisMarkList {
+template <class Record>
+class CLineList : public CAtisRecordList<Record> {
 public:
-    using CAtisMarkList::CAtisMarkList;
+    using CAtisRecordList<Record>::CAtisRecordList;
 
     void Draw() override
     {
-        IOverlayLayer* layer = BeginDraw();
+        IOverlayLayer* layer = this->BeginDraw();
         if (!layer)
             return;
-        const int width = m_overlay.GetSession() ? m_overlay.GetSession()->m_settings.m_nLineWidth : 1;
-        for (const auto& item : m_items) {
-            const std::vector<CLatLong> shape = ShapeOf(*item);
+        const CAtisSession* session = this->m_overlay.GetSession();
+        const int width = session ? session->m_settings.m_nLineWidth : 1;
+        for (size_t i = 0; i < this->m_records.size(); ++i) {
+            Record& record = this->m_records[i];
+            const std::vector<CLatLong>& shape = record.GetShape();
             if (shape.empty())
                 continue;
-            DrawMark(*layer, *item, shape);
+            DrawMark(*layer, record, i);
             if (shape.size() < 2)
                 continue;
             auto* style = new CLineStyle;
-            style->SetLineColor(item->m_color);
+            style->SetLineColor(record.m_color);
             style->SetWidth(width);
             IOverlayPolyline* line = layer->GetFactory()->CreatePolyline(
                 false, shape.data(), static_cast<int>(shape.size()), style);
-            line->SetTipText(CutLabel(Label(*item)));
+            line->SetTipText(CutLabel(Label(record)));
             layer->Add(line);
-            Tag(line, item.get());
+            this->Tag(line, i);
         }
-        EndDraw();
+        this->EndDraw();
     }
 
 protected:
-    virtual CString Label(CAtisItem& record) const = 0;
-    virtual void DrawMark(IOverlayLayer&, CAtisItem&, const std::vector<CLatLong>&) {}
-    void AttachJam(CAtisJam& jam)
+    virtual CString Label(const Record& record) const = 0;
+    // The mark at the start of the record's line, if any.
+    virtual void DrawMark(IOverlayLayer&, Record&, size_t) {}
+    void Attach(Record& jam) override
     {
-        jam.m_pDoc = m_pDoc;
-        jam.m_pDatabase = m_overlay.GetDatabase();
+        jam.m_pDoc = this->m_pDoc;
+        jam.m_pDatabase = this->m_overlay.GetDatabase();
         jam.m_pJamDlg = &m_jamDialog;
-        if (m_overlay.GetSession())
-            jam.m_nLineWidth = m_overlay.GetSession()->m_settings.m_nLineWidth;
+        if (const CAtisSession* session = this->m_overlay.GetSession())
+            jam.m_nLineWidth = session->m_settings.m_nLineWidth;
     }
 
 private:
     CAtisJamDlg m_jamDialog;
 };
 
-class CJamList final : public CLineList {
+class CJamList final : public CLineList<CAtisJam> {
 public:
     using CLineList::CLineList;
 
 protected:
-    CString Label(CAtisItem& record) const override
-    {
-        return CAtisJam::GetLevelText(static_cast<CAtisJam&>(record).m_nLevel);
-    }
-    std::unique_ptr<CAtisItem> NewRecord() const override { return std::make_unique<CAtisJam>(); }
+    CString Label(const CAtisJam& jam) const override { return CAtisJam::GetLevelText(jam.m_nLevel); }
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 6 * 4; }
-    void Attach(CAtisItem& record) override { AttachJam(static_cast<CAtisJam&>(record)); }
 };
 
-class CRegulationList final : public CLineList {
+class CRegulationList final : public CLineList<CAtisRegulation> {
 public:
     using CLineList::CLineList;
 
 protected:
-    CString Label(CAtisItem& record) const override
+    CString Label(const CAtisRegulation& regulation) const override
     {
-        const auto& regulation = static_cast<CAtisRegulation&>(record);
         return CAtisRegulation::GetRegulationText(regulation.m_nRegulation) + Cp932Literal("：").c_str() +
                CAtisRegulation::GetCauseText(regulation.m_nCause);
     }
-    void DrawMark(IOverlayLayer& layer, CAtisItem& record, const std::vector<CLatLong>& shape) override
+    void DrawMark(IOverlayLayer& layer, CAtisRegulation& regulation, size_t index) override
     {
-        const auto& regulation = static_cast<CAtisRegulation&>(record);
         if (regulation.m_nIconCode == 0)
             return;
-        IOverlayIcon* icon =
-            layer.GetFactory()->CreateIcon(shape.front(), static_cast<int>(regulation.m_nIconCode), nullptr, nullptr);
+        IOverlayIcon* icon = layer.GetFactory()->CreateIcon(regulation.GetShape().front(),
+                                                            static_cast<int>(regulation.m_nIconCode), nullptr, nullptr);
         layer.Add(icon);
-        Tag(icon, &record);
+        Tag(icon, index);
         CTextStyle* style = layer.GetStyleSet()->GetTextStyle();
         style->SetIconSize(MarkSize());
     }
-    std::unique_ptr<CAtisItem> NewRecord() const override { return std::make_unique<CAtisRegulation>(); }
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 11 * 4 + 4; }
-    void Attach(CAtisItem& record) override
+    void Attach(CAtisRegulation& regulation) override
     {
-        auto& regulation = static_cast<CAtisRegulation&>(record);
-        AttachJam(regulation);
+        CLineList::Attach(regulation);
         regulation.m_pRegulationDlg = &m_regulationDialog;
         regulation.m_pRegulation2Dlg = &m_regulation2Dialog;
     }
@@ -188,27 +178,27 @@ private:
 
 CAtisMarkList::CAtisMarkList(CAtisOverlay& overlay, CAtisDocument* pDoc) : m_overlay(overlay), m_pDoc(pDoc) {}
 
+// The records went with the derived list.
 CAtisMarkList::~CAtisMarkList()
 {
-    Clear();
+    RemoveFigures();
     if (IOverlayContainer* container = m_pDoc ? m_pDoc->GetOverlayContainer() : nullptr; container && m_pLayer)
         container->RemoveLayer(m_pLayer);
 }
 
-void CAtisMarkList::Add(std::unique_ptr<CAtisItem> record)
+void CAtisMarkList::Clear()
 {
-    Attach(*record);
-    m_items.push_back(std::move(record));
+    RemoveFigures();
+    ClearRecords();
 }
 
-void CAtisMarkList::Clear()
+void CAtisMarkList::RemoveFigures()
 {
     if (m_pLayer && m_pDoc && m_pDoc->GetOverlayContainer()) {
         for (const auto& [figure, record] : m_figures)
             m_pLayer->Remove(figure);
     }
     m_figures.clear();
-    m_items.clear();
 }
 
 BOOL CAtisMarkList::OnFigureClicked(IOverlayObject* figure)
@@ -216,7 +206,7 @@ BOOL CAtisMarkList::OnFigureClicked(IOverlayObject* figure)
     const auto found = m_figures.find(figure);
     if (found == m_figures.end())
         return FALSE;
-    found->second->ShowPopup();
+    GetItem(found->second).ShowPopup();
     return TRUE;
 }
 
@@ -225,20 +215,17 @@ bool CAtisMarkList::CanSelect(IOverlayObject* object) { return OnFigureClicked(o
 void CAtisMarkList::Serialize(CArchive& ar, ULONGLONG fileSize)
 {
     if (ar.IsStoring()) {
-        ar << static_cast<DWORD>(m_items.size());
-        for (const auto& item : m_items)
-            item->Serialize(ar);
+        ar << static_cast<DWORD>(GetCount());
+        for (size_t i = 0; i < GetCount(); ++i)
+            GetItem(i).Serialize(ar);
         return;
     }
     DWORD count = 0;
     ar >> count;
     if (count > fileSize / MinimumStoredSize())
         throw CArchiveException(CArchiveException::badIndex);
-    for (DWORD i = 0; i < count; ++i) {
-        std::unique_ptr<CAtisItem> record = NewRecord();
-        record->Serialize(ar);
-        Add(std::move(record));
-    }
+    for (DWORD i = 0; i < count; ++i)
+        LoadRecord(ar);
 }
 
 IOverlayLayer* CAtisMarkList::BeginDraw()
@@ -252,9 +239,7 @@ IOverlayLayer* CAtisMarkList::BeginDraw()
         m_pLayer->SetSelectable(true, true);
     }
     m_pLayer->BeginUpdate();
-    for (const auto& [figure, record] : m_figures)
-        m_pLayer->Remove(figure);
-    m_figures.clear();
+    RemoveFigures();
     return m_pLayer;
 }
 
@@ -299,6 +284,13 @@ CAtisOverlay::~CAtisOverlay()
     m_pRegulations.reset();
     RestorePalette();
     Redraw();
+}
+
+void CAtisOverlay::Clear()
+{
+    for (CAtisMarkList* list : Lists())
+        list->Clear();
+    RestorePalette();
 }
 
 std::vector<CAtisMarkList*> CAtisOverlay::Lists() const

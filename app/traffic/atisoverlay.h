@@ -13,6 +13,7 @@
 
 #include "app/overlays/overlayinterfaces.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,10 +31,15 @@ public:
 
     // Opens the pop-up of the figure's record; TRUE when one was shown.
     virtual BOOL OnFigureClicked(IOverlayObject* figure);
-    // Gives the record the list's pop-ups and the document, and appends it.
-    virtual void Add(std::unique_ptr<CAtisItem> record);
+    // A new record of the list's class at the end, given the list's pop-ups
+    // and the document, for the caller to fill in.
+    virtual CAtisItem& AddNew() = 0;
+    // Room for that many more records.
+    virtual void Reserve(size_t count) = 0;
     // Puts the records into the list's layer (made on first use).
     virtual void Draw() {}
+    // Drops the records and their figures; the storage stays for the next
+    // update.
     void Clear();
     // The count (u32), then each record's stored form. A count the rest of
     // the file cannot hold ends the load (CArchiveException).
@@ -41,7 +47,9 @@ public:
     void SetVisible(BOOL bVisible);
     BOOL IsVisible() const { return m_bVisible; }
 
-    const std::vector<std::unique_ptr<CAtisItem>>& GetItems() const { return m_items; }
+    virtual size_t GetCount() const = 0;
+    // Throws std::out_of_range past the count.
+    virtual CAtisItem& GetItem(size_t index) = 0;
     IOverlayLayer* GetLayer() const { return m_pLayer; }
 
     // A press on a figure opens its record's pop-up.
@@ -49,25 +57,64 @@ public:
     CMenu* GetContextMenu(IOverlayObject*) override { return nullptr; }
 
 protected:
-    // A record of the list's class, for loading.
-    virtual std::unique_ptr<CAtisItem> NewRecord() const = 0;
+    // Reads one stored record and appends it; a record cut short adds
+    // nothing.
+    virtual void LoadRecord(CArchive& ar) = 0;
+    virtual void ClearRecords() = 0;
     // The fewest bytes one stored record takes.
     virtual ULONGLONG MinimumStoredSize() const = 0;
-    virtual void Attach(CAtisItem& record) = 0;
     // The layer emptied and opened for changes; null without a container.
     IOverlayLayer* BeginDraw();
     void EndDraw();
-    void Tag(IOverlayObject* figure, CAtisItem* record) { m_figures[figure] = record; }
+    void Tag(IOverlayObject* figure, size_t index) { m_figures[figure] = index; }
     CSize MarkSize() const;
 
     CAtisOverlay& m_overlay;
     CAtisDocument* m_pDoc;
-    std::vector<std::unique_ptr<CAtisItem>> m_items;
 
 private:
+    void RemoveFigures();
+
     IOverlayLayer* m_pLayer = nullptr;
     BOOL m_bVisible = TRUE;
-    std::unordered_map<IOverlayObject*, CAtisItem*> m_figures;
+    std::unordered_map<IOverlayObject*, size_t> m_figures;  // the record's index
+};
+
+// The records of one class, held by value in one block that keeps its size
+// when the list is emptied: an update decodes into the memory the one before
+// used instead of asking for (and first touching) ten thousand small pieces.
+// The block may move as it grows, so figures name their record by index.
+template <class Record>
+class CAtisRecordList : public CAtisMarkList {
+public:
+    using CAtisMarkList::CAtisMarkList;
+
+    Record& AddNew() override
+    {
+        Record& record = m_records.emplace_back();
+        Attach(record);
+        return record;
+    }
+    void Reserve(size_t count) override
+    {
+        if (m_records.size() + count > m_records.capacity())
+            m_records.reserve(std::max(m_records.size() + count, 2 * m_records.capacity()));
+    }
+    size_t GetCount() const override { return m_records.size(); }
+    Record& GetItem(size_t index) override { return m_records.at(index); }
+
+protected:
+    virtual void Attach(Record& record) = 0;
+    void LoadRecord(CArchive& ar) override
+    {
+        Record record;
+        record.Serialize(ar);
+        Attach(record);
+        m_records.push_back(std::move(record));
+    }
+    void ClearRecords() override { m_records.clear(); }
+
+    std::vector<Record> m_records;
 };
 
 class CAtisOverlay {
@@ -75,6 +122,9 @@ public:
     explicit CAtisOverlay(CAtisDocument* pDoc);
     // Clears the lists, gives the palette back and redraws the map.
     ~CAtisOverlay();
+    // Empties the lists for the next update, keeping their storage, and
+    // gives the palette back.
+    void Clear();
     CAtisOverlay(const CAtisOverlay&) = delete;
     CAtisOverlay& operator=(const CAtisOverlay&) = delete;
 

@@ -48,7 +48,8 @@ TEST_F(ProgramIconsTest, TheCacheHoldsTheProgramsIconGroupsUnderTheirKeysAfterSt
 {
     ASSERT_TRUE(Start());
     CNamedIconCache& cache = *m_doc->m_pIconCache;
-    EXPECT_EQ(cache.m_aIconIds, (std::vector<DWORD>{10010, 10020, 10030, 10040, 10050, 10060}));
+    EXPECT_EQ(cache.m_aIconIds, (std::vector<DWORD>{10010, 10020, 10030, 10040, 10050, 10060, 14510, 14511, 14512,
+                                                    14513, 93000, 93010, 93020, 93030, 93032, 93040}));
     for (DWORD key : cache.m_aIconIds) {
         SIZE small{};
         SIZE large{};

@@ -145,6 +145,59 @@ int CongestionPixels(CKivDoc* doc)
     return count;
 }
 
+// The pixels of the colour in the square of a large mark about the place,
+// with the map moved there.
+int PixelsAbout(CKivDoc* doc, const CLatLong& place, QRgb colour)
+{
+    CKivMapEx& map = doc->m_map;
+    LONG x = 0, y = 0;
+    if (!doc->MoveMapTo(place, lmNoChange, 0) ||
+        !map.GetLogPoint(DegreesToMsec(place.latitude), DegreesToMsec(place.longitude), &x, &y))
+        return -1;
+    map.Invalidate();
+    map.UpdateWindow();
+    const QImage shown = map.GetBackingImage()->copy();
+    int count = 0;
+    for (int dy = -16; dy < 16; ++dy)
+        for (int dx = -16; dx < 16; ++dx)
+            count += shown.valid(x + dx, y + dy) && shown.pixel(x + dx, y + dy) == colour;
+    return count;
+}
+
+// Each car park of central Tokyo and the marks of an accident and of works
+// draw their pictures: the sign's blue with the band of the car park's
+// state, the marks' own colours.
+void ExpectTrafficPictures(CKivDoc* doc, CAtisOverlay& overlay)
+{
+    const QRgb signBlue = qRgb(0x1E, 0x50, 0xB4);
+    const QRgb bands[] = {qRgb(0x10, 0xA0, 0x40), qRgb(0xF0, 0x8C, 0x00), qRgb(0xD8, 0x1E, 0x1E), qRgb(0x40, 0x40, 0x40)};
+    CAtisMarkList& parks = overlay.GetParkingList();
+    int tokyo = 0;
+    for (size_t i = 0; i < parks.GetCount(); ++i) {
+        const auto& park = static_cast<CAtisParking&>(parks.GetItem(i));
+        if (park.GetPosition().latitude < 35.6)
+            continue;  // Yokohama
+        ++tokyo;
+        ASSERT_LT(park.m_nStatus, 4u);
+        EXPECT_GE(PixelsAbout(doc, park.GetPosition(), signBlue), 40) << park.m_nStatus;
+        EXPECT_GE(PixelsAbout(doc, park.GetPosition(), bands[park.m_nStatus]), 12) << park.m_nStatus;
+    }
+    EXPECT_EQ(tokyo, 4);
+    CAtisMarkList& regulations = overlay.GetRegulationList();
+    struct Mark { DWORD icon; QRgb colour; };
+    for (const Mark& mark : {Mark{93010, qRgb(0xD8, 0x1E, 0x1E)}, Mark{93000, qRgb(0xF0, 0xC8, 0x00)}}) {
+        int found = 0;
+        for (size_t i = 0; i < regulations.GetCount(); ++i) {
+            auto& regulation = static_cast<CAtisRegulation&>(regulations.GetItem(i));
+            if (regulation.m_nIconCode != mark.icon || regulation.GetShape().empty())
+                continue;
+            ++found;
+            EXPECT_GE(PixelsAbout(doc, regulation.GetShape().front(), mark.colour), 40) << mark.icon;
+        }
+        EXPECT_GT(found, 0) << mark.icon;
+    }
+}
+
 // Central Tokyo at 1:30,000, within the traffic marks' scales.
 void ShowCentralTokyo(CKivDoc* doc)
 {
@@ -181,13 +234,16 @@ TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAg
         EXPECT_EQ(Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text(), QString::fromUtf8("終了しました"));
         drawn = CongestionPixels(doc);
         EXPECT_GT(drawn, before + 50) << "congestion along the sample's roads";
+        ExpectTrafficPictures(doc, *dialog->GetOverlay());
+        ShowCentralTokyo(doc);
 
         // A press on the congestion of link 102 (no regulation lies on it)
         // opens its pop-up.
         CAtisJam* jam = nullptr;
-        for (const auto& item : dialog->GetOverlay()->GetJamList().GetItems())
-            if (static_cast<CAtisJam&>(*item).m_nLinkNo == 102)
-                jam = static_cast<CAtisJam*>(item.get());
+        CAtisMarkList& jams = dialog->GetOverlay()->GetJamList();
+        for (size_t i = 0; i < jams.GetCount(); ++i)
+            if (static_cast<CAtisJam&>(jams.GetItem(i)).m_nLinkNo == 102)
+                jam = &static_cast<CAtisJam&>(jams.GetItem(i));
         ASSERT_NE(jam, nullptr);
         const std::vector<CLatLong> shape = jam->GetShape();
         ASSERT_GE(shape.size(), 2u);

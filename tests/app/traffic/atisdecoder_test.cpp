@@ -86,7 +86,7 @@ protected:
     template <class T>
     T& Record(CAtisMarkList& list, size_t index)
     {
-        return static_cast<T&>(*list.GetItems().at(index));
+        return static_cast<T&>(list.GetItem(index));
     }
 
     CAtisSession m_session;
@@ -99,7 +99,7 @@ TEST_F(AtisDecoding, CongestionWithItsLevelLinkStretchAndColour)
     ASSERT_TRUE(Decode(Group533945(0x01, 2) + Bytes({0x1A, 0xBC, 3, 20}) + Bytes({0x20, 0x01, 0, 255}) +
                        Group533945(0x02, 1) + Bytes({0x00, 0x02, 0, 1}) + Group533945(0x03, 0)));
     CAtisMarkList& jams = m_overlay.GetJamList();
-    ASSERT_EQ(jams.GetItems().size(), 3u);
+    ASSERT_EQ(jams.GetCount(), 3u);
     const auto& first = Record<CAtisJam>(jams, 0);
     EXPECT_EQ(first.m_nType, 0x01u);
     EXPECT_EQ(first.m_nMeshCode, 533945);
@@ -121,7 +121,7 @@ TEST_F(AtisDecoding, TheExtensionFlagAddsTheLengthAndAnUnknownTypeEndsTheBlock)
     ASSERT_TRUE(Decode(Group533945(0x01, 1, true) + Bytes({0x10, 0x05, 0, 10, 0x01, 0x02}) +
                        Group533945(0x1f, 1, true) + Bytes({0x00, 0x05, 0, 10}) + Group533945(0x01, 1) +
                        Bytes({0x00, 0x06, 0, 10})));
-    ASSERT_EQ(m_overlay.GetJamList().GetItems().size(), 1u);
+    ASSERT_EQ(m_overlay.GetJamList().GetCount(), 1u);
     const auto& jam = Record<CAtisJam>(m_overlay.GetJamList(), 0);
     EXPECT_EQ(jam.m_nType, 0x21u);
     EXPECT_EQ(jam.m_nExtendedLength, 0x0102u);
@@ -134,7 +134,7 @@ TEST_F(AtisDecoding, RegulationsOfBothTypesWithTheirCodesTextsAndIcon)
                        Bytes({0x00, 0x08, 0, 0, 41, 1, 255, 0}) + JisField(kWorks, 24) + JisField(kTokyo + kTokyo, 6) +
                        JisField(std::string(12, '\x45'), 12) + JisField("", 12)));
     CAtisMarkList& list = m_overlay.GetRegulationList();
-    ASSERT_EQ(list.GetItems().size(), 2u);
+    ASSERT_EQ(list.GetCount(), 2u);
     const auto& first = Record<CAtisRegulation>(list, 0);
     EXPECT_EQ(first.m_nRegulation, 10u);
     EXPECT_EQ(first.m_nCause, 130u);
@@ -158,7 +158,7 @@ TEST_F(AtisDecoding, CarParksWithStatusCountOrRateAndName)
     ASSERT_TRUE(Decode(Group533945(0x12, 2) + Bytes({1, 0x80 | 60, 0x01, 0x02, 0x03, 0x04}) +
                        JisField(kParkingName, 30) + Bytes({7, 127, 0, 0, 0, 0}) + JisField("", 30)));
     CAtisMarkList& list = m_overlay.GetParkingList();
-    ASSERT_EQ(list.GetItems().size(), 2u);
+    ASSERT_EQ(list.GetCount(), 2u);
     const auto& first = Record<CAtisParking>(list, 0);
     EXPECT_EQ(first.m_nStatus, 1u);
     EXPECT_EQ(first.m_nRateFlag, 1u);
@@ -181,7 +181,7 @@ TEST_F(AtisDecoding, MessagesInPartsBecomeOneNoticeAtTheirLastPart)
                        JisField(kTokyo, 30) + Group533945(0x41, 1) + Bytes({3, 0x18}) +
                        JisField(kWorks + kYen + kIdeographicSpace + kTokyo, 60)));
     CAtisMarkList& list = m_overlay.GetNoticeList();
-    ASSERT_EQ(list.GetItems().size(), 2u);
+    ASSERT_EQ(list.GetCount(), 2u);
     const auto& first = Record<CAtisNotice>(list, 0);
     EXPECT_EQ(first.m_strText, CString(Cp932Literal("東京工事").c_str()));
     EXPECT_EQ(first.m_nKind, 5u);
@@ -213,8 +213,8 @@ TEST_F(AtisDecoding, GroupsAndCountsThatRunPastTheDataEndTheBlockKeepingWhatCame
         EXPECT_TRUE(CAtisDecoder(overlay, &m_session)
                         .DecodeBlock(Frame(Group533945(0x01, 1) + Bytes({0, 1, 0, 1}) + c.tail)))
             << c.why;
-        EXPECT_EQ(overlay.GetJamList().GetItems().size(), 1u) << c.why;
-        EXPECT_TRUE(overlay.GetParkingList().GetItems().empty()) << c.why;
+        EXPECT_EQ(overlay.GetJamList().GetCount(), 1u) << c.why;
+        EXPECT_TRUE(overlay.GetParkingList().GetCount() == 0) << c.why;
     }
 }
 
@@ -224,16 +224,16 @@ TEST_F(AtisDecoding, ADamagedBlockAddsNothing)
     block.pop_back();
     block.pop_back();
     EXPECT_FALSE(CAtisDecoder(m_overlay, &m_session).DecodeBlock(block));
-    EXPECT_TRUE(m_overlay.GetJamList().GetItems().empty());
+    EXPECT_TRUE(m_overlay.GetJamList().GetCount() == 0);
 }
 
 TEST_F(AtisDecoding, TheSampleBlockDecodesWhole)
 {
     ASSERT_TRUE(CAtisDecoder(m_overlay, &m_session).DecodeBlock(SampleBlock()));
-    EXPECT_EQ(m_overlay.GetJamList().GetItems().size(), 3u);
-    EXPECT_EQ(m_overlay.GetRegulationList().GetItems().size(), 2u);
-    EXPECT_EQ(m_overlay.GetParkingList().GetItems().size(), 1u);
-    EXPECT_EQ(m_overlay.GetNoticeList().GetItems().size(), 1u);
+    EXPECT_EQ(m_overlay.GetJamList().GetCount(), 3u);
+    EXPECT_EQ(m_overlay.GetRegulationList().GetCount(), 2u);
+    EXPECT_EQ(m_overlay.GetParkingList().GetCount(), 1u);
+    EXPECT_EQ(m_overlay.GetNoticeList().GetCount(), 1u);
 }
 
 TEST_F(AtisDecoding, AThousandMutatedBlocksEndCleanly)

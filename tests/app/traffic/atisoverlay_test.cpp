@@ -187,9 +187,9 @@ TEST_F(AtisOverlayTest, TheStoredFileGivesBackTheSameRecordsInTheSameOrder)
                             {&overlay->GetJamList(), &loaded->GetJamList()},
                             {&overlay->GetRegulationList(), &loaded->GetRegulationList()},
                             {&overlay->GetNoticeList(), &loaded->GetNoticeList()}}) {
-        ASSERT_EQ(from->GetItems().size(), to->GetItems().size());
-        for (size_t i = 0; i < from->GetItems().size(); ++i)
-            EXPECT_EQ(Archived(*from->GetItems()[i]), Archived(*to->GetItems()[i])) << i;
+        ASSERT_EQ(from->GetCount(), to->GetCount());
+        for (size_t i = 0; i < from->GetCount(); ++i)
+            EXPECT_EQ(Archived(from->GetItem(i)), Archived(to->GetItem(i))) << i;
     }
     // Drawn as decoded: the shapes come from the link database again.
     EXPECT_EQ(Objects(loaded->GetJamList().GetLayer()).size(), 3u);
@@ -256,6 +256,44 @@ TEST_F(AtisOverlayTest, AClickOpensTheRecordsPopupOnceAndNoticesIgnoreClicks)
     EXPECT_FALSE(overlay->GetJamList().OnFigureClicked(parks[0]));
 }
 
+// Figures name their records by index: a click still finds its record
+// after more records moved the list's storage, and the next update decodes
+// into the emptied lists with the user's palette given back meanwhile.
+TEST_F(AtisOverlayTest, FiguresKeepTheirRecordsAsListsGrowAndEmptyForTheNextUpdate)
+{
+    m_session.m_settings.m_nPaletteChange = 1;
+    m_session.m_settings.m_nPalette = 2;
+    m_doc.m_nPalette = 1;
+    auto overlay = Decoded();
+    overlay->Draw();
+    overlay->ApplyPaletteSetting();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(CAtisDecoder(*overlay, &m_session).DecodeBlock(SampleBlock()));
+    ASSERT_EQ(overlay->GetJamList().GetCount(), 63u);
+    const auto parks = Objects(overlay->GetParkingList().GetLayer());
+    ASSERT_EQ(parks.size(), 1u);
+    EXPECT_TRUE(overlay->GetParkingList().OnFigureClicked(parks[0]));
+    bool parkingShown = false;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        parkingShown |= window->isVisible() && window->windowTitle() == QString::fromUtf8("駐車場情報 ［満車率 85 ％］");
+    EXPECT_TRUE(parkingShown);
+
+    overlay->Clear();
+    EXPECT_EQ(m_doc.m_nPalette, 1);
+    for (CAtisMarkList* list : {&overlay->GetParkingList(), &overlay->GetJamList(), &overlay->GetRegulationList(),
+                                &overlay->GetNoticeList()}) {
+        EXPECT_EQ(list->GetCount(), 0u);
+        EXPECT_TRUE(Objects(list->GetLayer()).empty());
+    }
+    EXPECT_FALSE(overlay->GetParkingList().OnFigureClicked(parks[0]));
+
+    ASSERT_TRUE(CAtisDecoder(*overlay, &m_session).DecodeBlock(SampleBlock()));
+    overlay->Draw();
+    overlay->ApplyPaletteSetting();
+    EXPECT_EQ(Objects(overlay->GetJamList().GetLayer()).size(), 3u);
+    EXPECT_EQ(m_doc.m_nPalette, 2);
+}
+
 // The sample atlas's two blocks (tools/atis_sources) over its link
 // database: every record decodes, every line finds its link.
 TEST(AtisSampleData, TheDemonstrationBlocksDrawWholeOverTheSampleLinks)
@@ -270,17 +308,19 @@ TEST(AtisSampleData, TheDemonstrationBlocksDrawWholeOverTheSampleLinks)
     CAtisDecoder decoder(overlay, &session);
     for (const char* name : {"/koutuu.bin", "/jyuutai.bin"})
         EXPECT_TRUE(decoder.DecodeBlock(FileBytes(std::string(KIV_ATIS_SAMPLE_DIR) + name))) << name;
-    EXPECT_EQ(overlay.GetJamList().GetItems().size(), 10u);
-    EXPECT_EQ(overlay.GetRegulationList().GetItems().size(), 4u);
-    EXPECT_EQ(overlay.GetParkingList().GetItems().size(), 6u);
-    ASSERT_EQ(overlay.GetNoticeList().GetItems().size(), 3u);
-    EXPECT_EQ(static_cast<const CAtisNotice&>(*overlay.GetNoticeList().GetItems()[0]).m_strText,
+    EXPECT_EQ(overlay.GetJamList().GetCount(), 10u);
+    EXPECT_EQ(overlay.GetRegulationList().GetCount(), 4u);
+    EXPECT_EQ(overlay.GetParkingList().GetCount(), 6u);
+    ASSERT_EQ(overlay.GetNoticeList().GetCount(), 3u);
+    EXPECT_EQ(static_cast<const CAtisNotice&>(overlay.GetNoticeList().GetItem(0)).m_strText,
               Sjis("年末年始の工事規制にご注意ください。お出かけ前に最新情報を。"));
-    EXPECT_EQ(static_cast<const CAtisNotice&>(*overlay.GetNoticeList().GetItems()[1]).m_strText,
+    EXPECT_EQ(static_cast<const CAtisNotice&>(overlay.GetNoticeList().GetItem(1)).m_strText,
               Sjis("皇居周辺で交通規制を実施します。\nＭＡＲＡＴＨＯＮのため９時から１３時まで"));
     for (auto* list : {&overlay.GetJamList(), &overlay.GetRegulationList()})
-        for (const auto& item : list->GetItems())
-            EXPECT_GE(static_cast<CAtisJam&>(*item).GetShape().size(), 2u) << static_cast<CAtisJam&>(*item).m_nLinkNo;
+        for (size_t i = 0; i < list->GetCount(); ++i) {
+            auto& jam = static_cast<CAtisJam&>(list->GetItem(i));
+            EXPECT_GE(jam.GetShape().size(), 2u) << jam.m_nLinkNo;
+        }
     EXPECT_FALSE(session.m_settings.m_strUpdateTime.IsEmpty());
 }
 
