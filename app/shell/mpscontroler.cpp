@@ -48,6 +48,7 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
     if (!m_pDoc->m_bScriptDebug) {
         m_pScript->RunAll();
+        RepaintView();
         ApplyDisplay();
         ShowTheme();
         ShowMessage();
