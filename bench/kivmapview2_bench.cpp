@@ -174,27 +174,6 @@ std::vector<ShownTile> ShownTiles(CKivMapEngine& engine)
     return tiles;
 }
 
-Prepared Prepare(LONG scale)
-{
-    CSampleView& view = CSampleView::Get();
-    view.Centre(scale);
-    return PrepareTiles(ShownTiles(view.Engine()), *view.Engine().GetCurrentPalette()->m_pPalette);
-}
-
-void BM_PaintLowerBound(benchmark::State& state) { PaintLowerBound(state, Prepare(static_cast<LONG>(state.range(0)))); }
-
-void BM_BlitExpandedTiles(benchmark::State& state)
-{
-    BlitPreparedTiles(state, Prepare(static_cast<LONG>(state.range(0))));
-}
-
-void BM_FirstPaint(benchmark::State& state) { FirstPaint<CSampleView>(state); }
-
-void BM_RepaintStill(benchmark::State& state) { RepaintStill<CSampleView>(state); }
-
-BENCHMARK(BM_PaintLowerBound)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPaint)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlitExpandedTiles)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintStill)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
+const bool kPaintBenchmarks = RegisterPaintBenchmarks<CSampleView, ShownTiles>();
 
 } // namespace

@@ -184,23 +184,7 @@ std::vector<ShownTile> ShownTiles(CKivMapEngine& engine)
     return tiles;
 }
 
-Prepared Prepare(LONG scale)
-{
-    CSampleView& view = CSampleView::Get();
-    view.Centre(scale);
-    return PrepareTiles(ShownTiles(view.Engine()), *view.Engine().GetCurrentPalette()->m_pPalette);
-}
-
-void BM_PaintLowerBound(benchmark::State& state) { PaintLowerBound(state, Prepare(static_cast<LONG>(state.range(0)))); }
-
-void BM_BlitExpandedTiles(benchmark::State& state)
-{
-    BlitPreparedTiles(state, Prepare(static_cast<LONG>(state.range(0))));
-}
-
-void BM_FirstPaint(benchmark::State& state) { FirstPaint<CSampleView>(state); }
-
-void BM_RepaintStill(benchmark::State& state) { RepaintStill<CSampleView>(state); }
+const bool kPaintBenchmarks = RegisterPaintBenchmarks<CSampleView, ShownTiles>();
 
 void BM_RepaintScrolled(benchmark::State& state)
 {
@@ -226,7 +210,7 @@ void BM_RepaintScrolled(benchmark::State& state)
 void BM_RepaintOverBlit(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
-    const Prepared prepared = Prepare(static_cast<LONG>(state.range(0)));
+    const Prepared prepared = PrepareShown<CSampleView, ShownTiles>(static_cast<LONG>(state.range(0)));
     CSampleView& view = CSampleView::Get();
     QImage window(kWidth, kHeight, QImage::Format_RGB32);
     QImage blitted(kWidth, kHeight, QImage::Format_RGB32);
@@ -252,10 +236,6 @@ void BM_RepaintOverBlit(benchmark::State& state)
     state.counters["ratio"] = blits.count() > 0 ? repaints.count() / blits.count() : 0.0;
 }
 
-BENCHMARK(BM_PaintLowerBound)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstPaint)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BlitExpandedTiles)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RepaintStill)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintScrolled)->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintOverBlit)
     ->Args({30000, 0})

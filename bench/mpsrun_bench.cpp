@@ -4,7 +4,7 @@
 // of one run.
 
 #include "app/points/genreobjectlist.h"
-#include "app/points/mpslanguage.h"
+#include "foundation/mpslanguage.h"
 #include "app/points/mpsscript.h"
 #include "platform/core/file.h"
 

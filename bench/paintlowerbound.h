@@ -277,4 +277,36 @@ void RepaintStill(benchmark::State& state)
     }
 }
 
+// The tiles the view shows at the scale, as its paint finds them
+// (ShownTiles, given the view's engine), made ready with the current
+// palette for the baselines.
+template <class View, auto ShownTiles>
+Prepared PrepareShown(LONG scale)
+{
+    View& view = View::Get();
+    view.Centre(scale);
+    return PrepareTiles(ShownTiles(view.Engine()), *view.Engine().GetCurrentPalette()->m_pPalette);
+}
+
+// Registers what every view's benchmark measures, at the city layer
+// (1:30,000) and the bay layer (1:150,000): BM_PaintLowerBound,
+// BM_FirstPaint, BM_BlitExpandedTiles and BM_RepaintStill. True, for a
+// static initialiser.
+template <class View, auto ShownTiles>
+bool RegisterPaintBenchmarks()
+{
+    const auto prepare = [](const benchmark::State& state) {
+        return PrepareShown<View, ShownTiles>(static_cast<LONG>(state.range(0)));
+    };
+    for (benchmark::internal::Benchmark* measure :
+         {benchmark::RegisterBenchmark("BM_PaintLowerBound",
+                                       [=](benchmark::State& state) { PaintLowerBound(state, prepare(state)); }),
+          benchmark::RegisterBenchmark("BM_FirstPaint", FirstPaint<View>),
+          benchmark::RegisterBenchmark("BM_BlitExpandedTiles",
+                                       [=](benchmark::State& state) { BlitPreparedTiles(state, prepare(state)); }),
+          benchmark::RegisterBenchmark("BM_RepaintStill", RepaintStill<View>)})
+        measure->Arg(30000)->Arg(150000)->Unit(benchmark::kMillisecond);
+    return true;
+}
+
 } // namespace paintbench

@@ -6,6 +6,8 @@
 //
 // Ratio to read off: BM_TownKeywordSearch / BM_TranslatedStatementOnSqlite.
 
+#include "sqliterows.h"
+
 #include "app/search/kivsearchdb.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/dao/jetsql.h"
@@ -54,19 +56,8 @@ void BM_TranslatedStatementOnSqlite(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open_v2(kDatabase, &db, SQLITE_OPEN_READONLY, nullptr);
     size_t rows = 0;
-    for (auto _ : state) {
-        sqlite3_stmt* query = nullptr;
-        sqlite3_prepare_v2(db, statement.sql.c_str(), -1, &query, nullptr);
-        for (size_t i = 0; i < statement.parameters.size(); ++i)
-            sqlite3_bind_text(query, static_cast<int>(i + 1), statement.parameters[i].c_str(), -1, SQLITE_TRANSIENT);
-        rows = 0;
-        while (sqlite3_step(query) == SQLITE_ROW) {
-            for (int column = 0; column < sqlite3_column_count(query); ++column)
-                benchmark::DoNotOptimize(sqlite3_column_text(query, column));
-            ++rows;
-        }
-        sqlite3_finalize(query);
-    }
+    for (auto _ : state)
+        rows = ReadEveryRow(db, statement);
     sqlite3_close(db);
     state.counters["rows"] = static_cast<double>(rows);
 }

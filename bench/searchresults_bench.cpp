@@ -91,6 +91,16 @@ public:
     int GetModemId() override { return 0; }
     bool ShowsCallingDialog() override { return false; }
     int GetPhoneNumberUpdate() override { return 0; }
+    void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem>, BOOL, const CPoint&) override { delete pSet; }
+    void OpenConditions(BOOL, const CPoint&) override {}
+    void ClearTargetMark() override {}
+    void SetSearchStrings(const std::vector<SlaveUrl>&) override {}
+    void ConnectCurrentLink() override {}
+    void ShowUrlList(const std::vector<SlaveUrl>&) override {}
+    CMenu* GetLinksMenu(const std::vector<SlaveUrl>&, bool) override { return nullptr; }
+    CMenu* GetSingleLinkMenu(bool) override { return nullptr; }
+    BOOL ConnectLink(const CString&, const CString&) override { return FALSE; }
+    CInternetGenreList* GetInternetGenreList() override { return nullptr; }
     int RunDialer() override { return 0; }
 
     CFlatAdapter m_adapter;

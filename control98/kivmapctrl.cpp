@@ -5,13 +5,14 @@
 #include "kivmapview.h"
 #include "mapscroller.h"
 
+#include "controlcore/areaeditions.h"
+
 #include "foundation/kivlayer.h"
 #include "foundation/kivpage.h"
 #include "foundation/saturatedtrunc.h"
 
 #include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
-#include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controldispids.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -30,21 +31,6 @@ constexpr DWORD kVersion = MAKELONG(0, 1);
 // What an area code that cannot be shown is refused with (321 of the
 // control range).
 constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
-
-// The text of a refused area code: the regional edition that holds it, or
-// the code itself.
-CString RefusalText(const CString& code)
-{
-    const CString edition = CKivMapEngine::AreaCodeToName(code);
-    CString text;
-    if (!edition.IsEmpty())
-        text.Format(platform::text::Cp932Literal("この地域をご覧になるためにはヴィストラーノ%s版が必要です。").c_str(),
-                    edition.GetString());
-    else
-        text.Format(platform::text::Cp932Literal("この地域 [ %s ] はこの環境では使用できません。").c_str(),
-                    code.GetString());
-    return text;
-}
 
 } // namespace
 
@@ -221,7 +207,7 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
     BOOL changed = FALSE;
     if (!code.IsEmpty()) {
         if (!m_pEngine->IsValidAreaCode(code))
-            ThrowError(kAreaRefused, RefusalText(code));
+            ThrowError(kAreaRefused, controlcore::AreaRefusalText(code));
         changed = m_pEngine->SetArea(code);
     } else {
         changed = m_pEngine->CloseArea();
@@ -245,7 +231,7 @@ void CKivMapCtrl::FireAreaChanged(const CString& oldCode)
 void CKivMapCtrl::ApplyScrollSettings()
 {
     if (CMapScroller* scroller = m_pEngine->GetScroller()) {
-        scroller->SetScrollBars(m_bScrollBar);
+        scroller->SetBarsEnabled(m_bScrollBar);
         scroller->UpdateScrollBars();
     }
     m_pEngine->SetMouseScroll(m_bMouseScroll);

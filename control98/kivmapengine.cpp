@@ -9,6 +9,8 @@
 #include "mapshape.h"
 #include "userpolygon.h"
 
+#include "controlcore/spheremeasure.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/geodesic.h"
 #include "foundation/kivbook.h"
@@ -17,7 +19,6 @@
 
 #include "platform/com/idispatch.h"
 #include "platform/com/variant.h"
-#include "platform/text/cp932.h"
 #include "platform/win/menu.h"
 #include "platform/win/wnd.h"
 
@@ -27,27 +28,10 @@ namespace control98 {
 
 namespace {
 
-constexpr double kRadiansPerDegree = 0.0174532925;
 constexpr double kDegreesPerRadian = 57.295779578552306;
-// The sphere of radius 6,370,300 m.
-constexpr int kDistanceEllipsoid = 0;
 // What the view is set up with while no area is open.
 constexpr double kNoAreaScale = 10000.0;
 constexpr int kNoAreaResolution = 10;
-
-double MsecToRadians(LONG msec)
-{
-    return msec * kDegreesPerMsec * kRadiansPerDegree;
-}
-
-// Distance (metres) and direction at the first point (radians) between two
-// positions on the sphere; the geodesic routine's status, 0 for success.
-int Measure(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2, double& distance, double& azimuth)
-{
-    double back = 0.0;
-    return GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
-                            MsecToRadians(longitude2), &distance, &azimuth, &back, kDistanceEllipsoid);
-}
 
 // The host's "keep attributes" argument: left out counts as FALSE; a BOOL
 // or short (also by reference) or a long as its value; any other type is
@@ -89,16 +73,6 @@ LONG ScaleOf(const CKivLayer* layer)
 {
     return layer ? SaturatedTrunc(layer->m_dScale) : 0;
 }
-
-const struct AreaName {
-    const char* code;
-    const char* name;  // UTF-8
-} kAreaNames[] = {
-    {"KIV10", "首都圏"},
-    {"KIV20", "東海"},
-    {"KIV30", "近畿"},
-    {"KIV1010", "日本広域"},
-};
 
 } // namespace
 
@@ -188,14 +162,6 @@ BOOL CKivMapEngine::CloseArea()
     m_pCurrentLayer = nullptr;
     m_pCurrentPage = nullptr;
     return TRUE;
-}
-
-CString CKivMapEngine::AreaCodeToName(const CString& code)
-{
-    for (const AreaName& area : kAreaNames)
-        if (code.CompareNoCase(area.code) == 0)
-            return CString(platform::text::Cp932Literal(area.name));
-    return CString();
 }
 
 void CKivMapEngine::InitAreaView()
@@ -358,7 +324,7 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
         Invalidate(FALSE);
     }
     CDblPoint sheet;
-    if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollToPosition(sheet, TRUE, TRUE))
+    if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE))
         Invalidate(FALSE);
     UpdatePage();
     if (m_pCurrentLayer != old)
@@ -377,7 +343,7 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     const BOOL switched = SetLayer(layer, FALSE);
     CDblPoint target;
     if (LatLongToSheet(*layer, centre, target))
-        m_pScroller->ScrollToPosition(target, TRUE, TRUE);
+        m_pScroller->ScrollMapWindow(target, TRUE, TRUE);
     return switched;
 }
 
@@ -647,7 +613,7 @@ double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude
     double distance = 0.0;
     double azimuth = 0.0;
     if (m_pBook)
-        Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth);
+        controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth);
     return distance;
 }
 
@@ -655,7 +621,7 @@ double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, 
 {
     double distance = 0.0;
     double azimuth = 0.0;
-    return m_pBook && Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
+    return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
                ? azimuth * kDegreesPerRadian
                : 0.0;
 }
@@ -695,7 +661,7 @@ void CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
     SetLayer(layer, FALSE);
     CDblPoint sheet;
     if (centre && LatLongToSheet(*layer, *centre, sheet))
-        m_pScroller->ScrollToPosition(sheet, TRUE, TRUE);
+        m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE);
     if (m_pCurrentLayer != old)
         FireLayerChangedFrom(old);
 }

@@ -25,6 +25,8 @@
 #include "kivfigurelist.h"
 #include "kivtextlist.h"
 
+#include "controlcore/areaeditions.h"
+
 #include "foundation/dblgeom.h"
 #include "foundation/kivmenuobject.h"
 #include "foundation/latlong.h"
@@ -82,7 +84,7 @@ public:
     CKivBook* GetBook() const { return m_pBook; }
     const CString& GetAreaCode() const { return m_strAreaCode; }
     // The edition's name of an area code (any case); empty for others.
-    static CString AreaCodeToName(const CString& code);
+    static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
 
     // Whether the map follows the mouse and a dragged scroll box at once.
     void SetMouseScroll(BOOL on);

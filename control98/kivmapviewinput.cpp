@@ -217,7 +217,7 @@ void CKivMapView::DragTo(POINT point)
         return;
     CDblPoint size;
     mapper->LogSizeToPlane(&size, offset);
-    scroller->ScrollToPosition(CDblPoint(m_dragStartOrigin.x - size.x, m_dragStartOrigin.y + size.y), TRUE, TRUE);
+    scroller->ScrollMapWindow(CDblPoint(m_dragStartOrigin.x - size.x, m_dragStartOrigin.y + size.y), TRUE, TRUE);
 }
 
 void CKivMapView::OnLButtonUp(UINT, int x, int y)

@@ -1,5 +1,7 @@
 #include "mapmark.h"
 
+#include "controlcore/labeldrawing.h"
+
 #include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/rgn.h"
@@ -10,8 +12,6 @@ namespace control98 {
 namespace {
 
 constexpr int kDefaultHalfWidth = 16;
-constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
-constexpr int kLeaderDotRadius = 3;
 constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 } // namespace
@@ -118,33 +118,6 @@ void CMapMark::DrawText(CDC* pDC, POINT anchor)
 
 void CMapMark::DrawAt(CDC* pDC, POINT anchor) { DrawText(pDC, anchor); }
 
-void CMapMark::DrawLeader(CDC* pDC, POINT from, POINT to)
-{
-    CPen line(PS_SOLID, 2, kLeaderColor);
-    CPen* const oldPen = pDC->SelectObject(&line);
-    pDC->MoveTo(from.x, from.y);
-    pDC->LineTo(to.x, to.y);
-    CPen outline(PS_SOLID, 1, kLeaderColor);
-    CBrush fill(kLeaderColor);
-    pDC->SelectObject(&outline);
-    CBrush* const oldBrush = pDC->SelectObject(&fill);
-    for (const POINT end : {from, to})
-        pDC->Ellipse(end.x - kLeaderDotRadius, end.y - kLeaderDotRadius, end.x + kLeaderDotRadius,
-                     end.y + kLeaderDotRadius);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
-}
-
-CRect CMapMark::LeaderRect(POINT from, POINT to)
-{
-    CRect rect(from, to);
-    rect.NormalizeRect();
-    // Grown to hold the dots at the ends and the line's width, so that
-    // nothing of a leader stays behind when it moves.
-    rect.InflateRect(kLeaderDotRadius + 1, kLeaderDotRadius + 1);
-    return rect;
-}
-
 void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
 {
     if (!pDC)
@@ -154,7 +127,7 @@ void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord*
     if (m_bLeader && ShowsText()) {
         POINT logical;
         GetLogicalPoint(&logical, projection, mapper);
-        DrawLeader(pDC, logical, label);
+        controlcore::DrawLeader(pDC, logical, label);
     }
     if (m_pIcon)
         m_pIcon->Draw(pDC, projection, mapper);
@@ -176,7 +149,7 @@ void CMapMark::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CM
         if (m_bLeader) {
             POINT logical;
             GetLogicalPoint(&logical, projection, mapper);
-            const CRect leader = LeaderRect(logical, label);
+            const CRect leader = controlcore::LeaderRect(logical, label);
             pWnd->InvalidateRect(&leader, FALSE);
         }
     }

@@ -82,10 +82,6 @@ protected:
     virtual COLORREF GetDrawnTextColor() const;
     // The text in its rectangle with the margins, in the drawn colour.
     void DrawText(CDC* pDC, POINT anchor);
-    // The red line from the logical point to the label point with a dot at
-    // each end, and the rectangle that covers it.
-    static void DrawLeader(CDC* pDC, POINT from, POINT to);
-    static CRect LeaderRect(POINT from, POINT to);
 
 private:
     std::unique_ptr<CMapIconMark> m_pIcon;

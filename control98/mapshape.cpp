@@ -1,13 +1,13 @@
 #include "mapshape.h"
 
+#include "controlcore/labeldrawing.h"
+
 #include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobject.h"
 #include "platform/win/wnd.h"
 
 namespace control98 {
 
 namespace {
-constexpr int kPointerLength = 12;
 constexpr int kShadowOffset = 4;
 constexpr COLORREF kSelectedTextColor = RGB(0xBF, 0xBF, 0xBF);
 } // namespace
@@ -28,19 +28,7 @@ void CMapShape::GetLabelPoint(POINT* out, const CKivProjection* projection, cons
 {
     CMapMark::GetLabelPoint(out, projection, mapper);
     if (out && DrawsPointer())
-        out->x += GetPlacement() == 0 ? -kPointerLength : kPointerLength;
-}
-
-void CMapShape::DrawPointer(CDC* pDC, POINT at) const
-{
-    const int dx = GetPlacement() == 0 ? -kPointerLength : kPointerLength;
-    const POINT triangle[] = {at, {at.x + dx, at.y + kPointerLength}, {at.x + dx, at.y - kPointerLength}, at};
-    CBrush brush(m_crPointer);
-    CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
-    CBrush* const oldBrush = pDC->SelectObject(&brush);
-    pDC->Polygon(triangle, 4);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+        out->x += GetPlacement() == 0 ? -controlcore::kPointerLength : controlcore::kPointerLength;
 }
 
 void CMapShape::DrawBox(CDC* pDC, POINT label)
@@ -49,39 +37,7 @@ void CMapShape::DrawBox(CDC* pDC, POINT label)
         return;
     CRect box;
     GetBounds(&box, pDC, label, 5, 3);
-    CGdiObject* const fill = GetStockObject(IsSelected() ? DKGRAY_BRUSH : LTGRAY_BRUSH);
-    CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
-    CGdiObject* const oldBrush = pDC->SelectObject(fill);
-    CPen frame(PS_SOLID, m_nBoxStyle == 2 ? 3 : 2, m_crFrame);
-    switch (m_nBoxStyle) {
-    case 0:
-        if (m_bFill)
-            pDC->Rectangle(&box);
-        break;
-    case 1:
-        if (m_bFill) {
-            CRect shadow = box;
-            shadow.OffsetRect(ShadowOffset());
-            pDC->SelectStockObject(BLACK_BRUSH);
-            pDC->Rectangle(&shadow);
-            pDC->SelectObject(fill);
-        } else {
-            pDC->SelectStockObject(HOLLOW_BRUSH);
-        }
-        pDC->SelectObject(&frame);
-        pDC->Rectangle(&box);
-        break;
-    case 2:
-        if (m_bFill)
-            pDC->Rectangle(&box);
-        pDC->SelectObject(&frame);
-        pDC->MoveTo(box.left, box.bottom);
-        pDC->LineTo(box.right, box.bottom);
-        break;
-    default: break;
-    }
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+    controlcore::DrawLabelBox(pDC, box, m_nBoxStyle, m_bFill != FALSE, m_crFrame, IsSelected(), ShadowOffset());
 }
 
 void CMapShape::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
@@ -94,9 +50,9 @@ void CMapShape::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord
     GetLabelPoint(&label, projection, mapper);
     if (ShowsText()) {
         if (GetLeader(nullptr))
-            DrawLeader(pDC, logical, label);
+            controlcore::DrawLeader(pDC, logical, label);
         else if (DrawsPointer())
-            DrawPointer(pDC, logical);
+            controlcore::DrawPointer(pDC, logical, GetPlacement() == 0, m_crPointer);
     }
     if (GetIcon())
         GetIcon()->Draw(pDC, projection, mapper);
@@ -131,7 +87,7 @@ void CMapShape::Invalidate(CWnd* pWnd, const CKivProjection* projection, const C
         area.InflateRect(1, 1);
         pWnd->InvalidateRect(&area, FALSE);
         if (GetLeader(nullptr)) {
-            const CRect leader = LeaderRect(logical, label);
+            const CRect leader = controlcore::LeaderRect(logical, label);
             pWnd->InvalidateRect(&leader, FALSE);
         }
     }

@@ -40,7 +40,6 @@ protected:
 private:
     bool DrawsPointer() const;
     CPoint ShadowOffset() const;
-    void DrawPointer(CDC* pDC, POINT at) const;
     void DrawBox(CDC* pDC, POINT label);
 
     int m_nBoxStyle = 1;

@@ -65,8 +65,7 @@ void CKivBookCatalog::Build(const char* keyPath, const char* group, const char* 
 
 BOOL CKivBookCatalog::AddEntry(const char* code, const char* iniPath)
 {
-    CString upper(code);
-    upper.MakeUpper();
+    const CString upper = Upper(code);
     try {
         std::unique_ptr<CKivBookInfo> info = LoadBook(iniPath);
         return File(upper, std::make_unique<CKivCatalogEntry>(std::move(info), iniPath));
@@ -74,83 +73,6 @@ BOOL CKivBookCatalog::AddEntry(const char* code, const char* iniPath)
         ReportSkipped(upper, std::current_exception());
         return FALSE;
     }
-}
-
-BOOL CKivBookCatalog::File(const CString& code, std::unique_ptr<CKivCatalogEntry> entry)
-{
-    const auto found = m_entries.find(code);
-    if (found == m_entries.end()) {
-        m_entries.emplace(code, std::move(entry));
-        m_names.Add(code);
-        return TRUE;
-    }
-    if (found->second->m_nRefs > 0)
-        return FALSE;
-    found->second = std::move(entry);
-    return TRUE;
-}
-
-void CKivBookCatalog::CopyNames(CStringArray& names) const
-{
-    for (const CString& name : m_names)
-        names.Add(name);
-}
-
-BOOL CKivBookCatalog::GetName(int index, CString& name) const
-{
-    if (index < 0 || index >= m_names.GetSize()) {
-        name.Empty();
-        return FALSE;
-    }
-    name = m_names[index];
-    return TRUE;
-}
-
-CKivCatalogEntry* CKivBookCatalog::Find(const char* code) const
-{
-    CString upper(code);
-    upper.MakeUpper();
-    const auto found = m_entries.find(upper);
-    return found == m_entries.end() ? nullptr : found->second.get();
-}
-
-const CString* CKivBookCatalog::GetEntryInfo(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? &entry->m_strIniPath : nullptr;
-}
-
-CKivBookInfo* CKivBookCatalog::GetEntryData(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? entry->m_pInfo.get() : nullptr;
-}
-
-CKivBook* CKivBookCatalog::Lookup(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? entry->m_pBook.get() : nullptr;
-}
-
-CKivBook* CKivBookCatalog::OpenBook(const char* code)
-{
-    CKivCatalogEntry* entry = Find(code);
-    if (!entry)
-        return nullptr;
-    if (entry->m_nRefs == 0)
-        entry->m_pBook = LoadBookFile(entry->m_strIniPath);
-    ++entry->m_nRefs;
-    return entry->m_pBook.get();
-}
-
-BOOL CKivBookCatalog::CloseBook(const char* code)
-{
-    CKivCatalogEntry* entry = Find(code);
-    if (!entry || entry->m_nRefs == 0)
-        return FALSE;
-    if (--entry->m_nRefs == 0)
-        entry->m_pBook.reset();
-    return TRUE;
 }
 
 std::unique_ptr<CKivBookInfo> CKivBookCatalog::LoadBook(const char* iniPath)
@@ -166,3 +88,5 @@ std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)
     return LoadBookThroughArchive(contents, iniPath, contents.m_strSerialFile,
                                   [&contents](const char* path) { contents.SetSerialFile(path); });
 }
+
+template class CKivBookEntries<CKivBookCatalog, CKivCatalogEntry>;

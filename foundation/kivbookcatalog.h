@@ -13,6 +13,8 @@
 // The shelf owns its catalogues; a catalogue owns its entries, an entry its
 // description and open book. User-interface thread only.
 
+#include "kivbookentries.h"
+
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
@@ -41,7 +43,7 @@ public:
     CString m_strCdRoot;
 };
 
-class CKivBookCatalog {
+class CKivBookCatalog : public CKivBookEntries<CKivBookCatalog, CKivCatalogEntry> {
 public:
     CKivBookCatalog();
     ~CKivBookCatalog();
@@ -58,24 +60,6 @@ public:
     // its description cannot be read or a book of that code is open.
     BOOL AddEntry(const char* code, const char* iniPath);
 
-    // Appends every code, in the order the books were filed.
-    void CopyNames(CStringArray& names) const;
-    // FALSE and empty for an index out of range.
-    BOOL GetName(int index, CString& name) const;
-    // The book's INI path; NULL for an unknown code.
-    const CString* GetEntryInfo(const char* code) const;
-    // The book's description; NULL for an unknown code.
-    CKivBookInfo* GetEntryData(const char* code) const;
-    // The book while it is open, else NULL.
-    CKivBook* Lookup(const char* code) const;
-
-    // The book, loaded by the first open; NULL for an unknown code. A book
-    // that cannot be loaded raises what loading raised and stays closed.
-    CKivBook* OpenBook(const char* code);
-    // FALSE for an unknown code or a book not open; the last close frees
-    // the book.
-    BOOL CloseBook(const char* code);
-
     // The description of the book of the INI file, from its archive or else
     // built from its text description, after which its archive is written.
     // Raises CINIFileException (cause 7 when the user declines to insert the
@@ -87,11 +71,11 @@ public:
     // replaced.
     static std::unique_ptr<CKivBook> LoadBookFile(const char* iniPath);
 
-    CStringArray m_names;
-    std::map<CString, std::unique_ptr<CKivCatalogEntry>> m_entries;  // by upper-case code
+    using CKivBookEntries::m_entries;
+    using CKivBookEntries::m_names;
 
 private:
-    CKivCatalogEntry* Find(const char* code) const;
-    // A code filed again replaces its entry unless that entry's book is open.
-    BOOL File(const CString& code, std::unique_ptr<CKivCatalogEntry> entry);
+    using CKivBookEntries::Find;
 };
+
+extern template class CKivBookEntries<CKivBookCatalog, CKivCatalogEntry>;

@@ -4,20 +4,36 @@
 #include "figlistdlg.h"
 
 #include "app/overlays/userfigure.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "platform/text/cp932.h"
 #include "platform/win/colordialog.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/winapp.h"
 
+#include <algorithm>
+#include <cstring>
 #include <span>
+#include <string>
 
 using platform::text::Cp932Literal;
 
 namespace {
 
-// The message that has the main window repaint the view and the map.
-constexpr UINT kRefreshViewMessage = WM_USER + 32;
+// The sheet's buttons write in "ＭＳ ゴシック" of 10 points, normal weight.
+void CreateButtonFont(CFont& font)
+{
+    CDC display;
+    LOGFONT logFont{};
+    logFont.lfHeight = -(10 * display.GetDeviceCaps(LOGPIXELSY) / 72);
+    logFont.lfWeight = FW_NORMAL;
+    logFont.lfCharSet = DEFAULT_CHARSET;
+    const std::string face = Cp932Literal("ＭＳ ゴシック");
+    std::memcpy(logFont.lfFaceName, face.data(), std::min<size_t>(face.size(), LF_FACESIZE - 1));
+    font.CreateFontIndirect(&logFont);
+}
+
 constexpr UINT kStringEmptyName = 635;
 
 struct Choice {
@@ -93,12 +109,6 @@ const CDlgItem kAttrItems[] = {
 const CDlgTemplate kAttrTemplate{CKivFigAttr::IDD, "図形属性設定", kAttrItems, {320, 0}};
 
 } // namespace
-
-void RepaintMapView()
-{
-    if (CWnd* main = AfxGetMainWnd())
-        main->PostMessage(kRefreshViewMessage, 0, 0);
-}
 
 // ---------------------------------------------------------------------------
 
@@ -361,8 +371,13 @@ BOOL CKivFigMainDlg::OnInitDialog()
         {{IDC_BACK, CDlgItem::PushButton, "1つ戻る(&B)", 0, 0, 0}, 3 * unit + 4, 4 * unit},
         {{IDC_REGISTER, CDlgItem::PushButton, "登録(&R)", 0, 0, 0}, 4 * unit + 4, 5 * unit},
     };
-    for (const auto& button : buttons)
-        CreateDlgItem(button.item, this, CRect(button.left, height - buttonHeight, button.right, height));
+    if (!m_buttonFont.IsCreated())
+        CreateButtonFont(m_buttonFont);
+    for (const auto& button : buttons) {
+        const CRect rect(button.left, height - buttonHeight, button.right, height);
+        if (CWnd* pButton = CreateDlgItem(button.item, this, rect))
+            pButton->SetFont(&m_buttonFont);
+    }
     m_bRegistered = 0;
     UpdateButtons();
     return TRUE;

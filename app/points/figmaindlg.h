@@ -8,7 +8,10 @@
 // The list dialog owns the sheet; the figure belongs to the figure store.
 // User-interface thread only.
 
+#include "mapviewrefresh.h"
+
 #include "foundation/latlong.h"
+#include "platform/gdi/font.h"
 #include "platform/win/combobox.h"
 #include "platform/win/propertysheet.h"
 
@@ -16,9 +19,6 @@
 
 class CKivFigListDlg;
 class CUserFigure;
-
-// Posts the message that has the main window repaint the view and the map.
-void RepaintMapView();
 
 class CKivFigString : public CPropertyPage {
     DECLARE_COMMAND_MAP()
@@ -122,4 +122,5 @@ private:
     std::unique_ptr<CUserFigure> m_pBackup;
     LONG m_candidate[2] = {0, 0};
     int m_bRegistered = 0;
+    CFont m_buttonFont;
 };

@@ -2,7 +2,7 @@
 // and rectangle, each one genre object with its figure and label.
 
 #include "genreobjectlist.h"
-#include "mpslanguage.h"
+#include "foundation/mpslanguage.h"
 #include "mpsscript.h"
 
 #include "app/map/kivmap.h"

@@ -2,7 +2,7 @@
 
 #include "genrehost.h"
 #include "genreobjectlist.h"
-#include "mpslanguage.h"
+#include "foundation/mpslanguage.h"
 
 #include "foundation/iconcache.h"
 #include "platform/core/exceptions.h"

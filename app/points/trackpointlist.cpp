@@ -1,5 +1,7 @@
 #include "trackpointlist.h"
 
+#include "mapviewrefresh.h"
+
 #include "app/map/kivmap.h"
 #include "app/overlays/mapiconmark.h"
 #include "foundation/arcmsec.h"
@@ -16,9 +18,7 @@ namespace {
 constexpr double kMarkDistance = 5.0;
 // Closer to the newest trail point than this, no point is added.
 constexpr double kTrailDistance = 100.0;
-// Posted to the map window every tenth position: the view repaints itself
-// and the map control.
-constexpr UINT kRefreshViewMessage = WM_USER + 32;
+// Every tenth position the view repaints itself and the map control.
 constexpr int kRefreshEvery = 10;
 
 // Without a map to measure on, every position counts and heads east.
@@ -61,7 +61,7 @@ int CTrackPointList::AddPosition(double latitude, double longitude, CWnd* pWnd)
 
     if (m_nPositions++ % kRefreshEvery == 0) {
         if (pWnd)
-            pWnd->PostMessage(kRefreshViewMessage, 0, 0);
+            RepaintMapView();
     } else if (m_pMark && pWnd) {
         m_pMark->Invalidate(pWnd, m_pOwner);
     }

@@ -28,8 +28,9 @@ public:
 
     // A reported position (degrees): moves the current-position mark and
     // may add a trail point (the result of Add); 0 when it lay too close to
-    // the mark to count. Every tenth position, from the first, posts the
-    // refresh message 0x420 to the window.
+    // the mark to count. Every tenth position, from the first, has the
+    // main window repaint the view and the map (RepaintMapView) when a
+    // window is given; the others invalidate the mark on that window.
     int AddPosition(double latitude, double longitude, CWnd* pWnd);
     // Outside 0..1000: 0 and nothing changes; else the trail is cleared.
     int SetLimit(int nLimit, CWnd* pWnd);

@@ -1,7 +1,7 @@
-#include "addresstext.h"
 #include "kivsearchdb.h"
 #include "storedposition.h"
 
+#include "foundation/addresstext.h"
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
@@ -61,15 +61,7 @@ struct CTownCandidate {
 
 void CKivSearchDB::StripTownChar(CString& out, const char* in)
 {
-    const std::string& town = Cp932Literal("町");
-    std::string text = in ? in : "", result;
-    for (size_t i = 0; i < text.size();) {
-        const size_t bytes = platform::text::CharBytesAt(text, i);
-        if (text.compare(i, bytes, town) != 0)
-            result.append(text, i, bytes);
-        i += bytes;
-    }
-    out = result.c_str();
+    StripTownMark(out, in);
 }
 
 void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& result)

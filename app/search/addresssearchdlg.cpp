@@ -6,6 +6,7 @@
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/edit.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/messages.h"
 
 #include <cstdlib>
 #include <memory>
@@ -119,7 +120,8 @@ void CAddressSearchDlg::ShowResult(const AddressSearchResult& result)
     const CLatLong folded(result.latitude, result.longitude);
     m_place.latitude = folded.latitude;
     m_place.longitude = folded.longitude;
-    // The message owns its copy: this window may be gone before it is read.
+    // The message owns its copy: this window may be gone before it is read,
+    // and the frame too, which takes the copy over when it reads it.
     if (CWnd* parent = GetParent())
-        parent->PostMessage(UM_SHOW_PLACE, 0, reinterpret_cast<LPARAM>(new SearchPlace(m_place)));
+        ::PostMessageWithRecord(parent->GetSafeHwnd(), UM_SHOW_PLACE, 0, std::make_unique<SearchPlace>(m_place));
 }

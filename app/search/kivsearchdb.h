@@ -7,6 +7,7 @@
 // change of area. User-interface thread only.
 
 #include "kivsearchcondition.h"
+#include "masterurl.h"
 #include "searchhost.h"
 
 #include "platform/dao/daodatabase.h"
@@ -51,6 +52,17 @@ public:
     void SearchAddress(const char* lpszAddress, AddressSearchResult& result);
     // in without any "町".
     static void StripTownChar(CString& out, const char* in);
+
+    // The internet links of places. A database error ends a load, keeping
+    // what it appended; slaves come ordered by title, then address.
+    // False when there is no master of that id.
+    bool GetMasterUrl(long id, CLatLong& position, CString& title, long& type);
+    void LoadSlaveUrls(MasterUrlRecord& record);
+    // Completes the items, which carry their masters' ids, and appends
+    // their records; an item whose master is missing is dropped.
+    void LoadMasterUrlsByIds(std::vector<MasterUrlItem>& items, MasterUrlRecords& records);
+    // The masters of the genre (-1: of every genre), ordered by id.
+    void LoadMasterUrlsByGenre(std::vector<MasterUrlItem>& items, MasterUrlRecords& records, long genreId);
 
     // The statement of the condition's kind with the setting of that index.
     static CString BuildWhere(const CKivSearchCondition& condition, size_t settingIndex, CSearchMap* map);

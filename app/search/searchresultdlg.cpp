@@ -1,9 +1,11 @@
 #include "searchresultdlg.h"
 
 #include "kivsearchdb.h"
+#include "rangefigure.h"
 #include "resultpage.h"
 #include "searchresulthost.h"
 #include "storedposition.h"
+#include "urlresultlists.h"
 
 #include "app/overlays/overlaystyles.h"
 #include "app/points/placehost.h"
@@ -63,7 +65,7 @@ const CDlgItem kItems[] = {
     {Dlg::IDC_POSITION, CDlgItem::Static, "", SS_RIGHT, 2, 4, 1, 2},
     {IDC_STATIC, CDlgItem::GroupBox, "地図表示", 0, 3, 0, 1, 6, CDlgItem::Fill, kMapItems},
     {Dlg::IDC_LINK, CDlgItem::CheckBox, "検索結果の選択と地図面への表示を連動させる", 0, 4, 0, 1, 6},
-    {Dlg::IDC_CONDITION, CDlgItem::PushButton, "検索条件設定(&S)...", WS_DISABLED, 5, 0, 1, 2},
+    {Dlg::IDC_CONDITION, CDlgItem::PushButton, "検索条件設定(&S)...", 0, 5, 0, 1, 2},
     {Dlg::IDC_CONNECT, CDlgItem::PushButton, "接続", 0, 5, 3},
     {IDCANCEL, CDlgItem::PushButton, "閉じる(&X)", 0, 5, 5},
 };
@@ -105,6 +107,7 @@ BEGIN_COMMAND_MAP(CSearchResultDlg, CDialog)
     ON_BN_CLICKED(IDC_AS_TEXT, OnAsText)
     ON_BN_CLICKED(IDC_AS_POINTS, OnAsPoints)
     ON_BN_CLICKED(IDC_CONNECT, OnConnect)
+    ON_BN_CLICKED(IDC_CONDITION, OnConditions)
     ON_BN_CLICKED(IDC_LINK, OnLinkClicked)
     ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnItemChanged)
     ON_NOTIFY(NM_DBLCLK, IDC_LIST, OnDblClk)
@@ -383,6 +386,11 @@ void CSearchResultDlg::ShowHit(int nHit)
     const SearchResultItem& hit = m_pHost->GetResults()[static_cast<size_t>(nHit)];
     try {
         set->SetAbsolutePosition(hit.position);
+        if (auto* links = dynamic_cast<CUrlResultList*>(m_pResultList.get())) {
+            links->ShowMasterUrl(FieldLong(set->GetFieldValue(Text("マスタURLID"))),
+                                 FieldLong(set->GetFieldValue(Text("ジャンルＩＤ"))));
+            return;
+        }
         const bool town = m_nKind == kSearchTown || m_nKind == kSearchPostal;
         const CString name =
             FieldText(town ? set->GetFieldValue(Text("町大字名")) : set->GetFieldValue(kFacilityTitle));
@@ -427,9 +435,19 @@ void CSearchResultDlg::OnAsPoints()
         m_pResultList->SetShowMode(0);
 }
 
+void CSearchResultDlg::OnConditions()
+{
+    CRect rect;
+    GetWindowRect(&rect);
+    m_pHost->OpenConditions(m_bKeywordBarLinked, rect.TopLeft());
+    DestroyWindow();
+}
+
 void CSearchResultDlg::OnConnect()
 {
     const int row = m_list.GetNextItem(-1, LVNI_SELECTED);
+    if (row >= 0 && m_nKind == kSearchUrl)
+        m_pHost->ConnectLink(m_list.GetItemText(row, 0), m_list.GetItemText(row, 2));
     if (row < 0 || m_nKind != kSearchPhoneFacility)
         return;
     const CString number = m_list.GetItemText(row, 2);
@@ -476,15 +494,7 @@ void CSearchResultDlg::MakeRangeFigure()
     IOverlayContainer* container = m_pHost->GetPlaceHost()->GetOverlayContainer();
     if (!setting || setting->rangeMode != kRangeByCircle || !setting->showRange || !container)
         return;
-    m_pRangeLayer = container->CreateLayer(nullptr, false);
-    container->SetOrder(m_pRangeLayer, 10);
-    auto* style = new CLineStyle;
-    style->SetLineColor(RGB(255, 0, 0));
-    style->SetWidth(2);
-    IOverlayCircle* circle =
-        m_pRangeLayer->GetFactory()->CreateCircle(false, setting->centre, setting->radius, style);
-    m_pRangeLayer->Add(circle);
-    m_pRangeLayer->SetVisible(true);
+    m_pRangeLayer = CreateRangeFigure(container, setting->centre, setting->radius, true);
 }
 
 void CSearchResultDlg::RemoveRangeFigure()

@@ -2,7 +2,7 @@
 // CSearchResultDlg: the modeless window "検索結果" (dialog 289) in which the
 // hits of the last search are paged through, shown on the map one at a
 // time or all together, and, for facilities with a telephone number,
-// dialled. The list never holds more than a page: each page is read from
+// dialled, or for internet pages, opened. The list never holds more than a page: each page is read from
 // the search's recordset by absolute position when it is shown. The main
 // frame owns one object and makes its window after each search, so the
 // link option survives between windows; the window, when it goes, deletes
@@ -79,6 +79,8 @@ private:
     void OnAsText();
     void OnAsPoints();
     void OnConnect();
+    // The condition dialog takes this window's place.
+    void OnConditions();
     void OnLinkClicked();
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnDblClk(NMHDR* pNMHDR, LRESULT* pResult);

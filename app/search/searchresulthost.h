@@ -5,11 +5,16 @@
 // place, the last search's recordset and hits, and the telephone settings.
 // The shell implements it. User-interface thread only.
 
+#include "masterurl.h"
 #include "searchtypes.h"
+
+#include "platform/core/rect.h"
 
 #include <vector>
 
 class CBookmarkList;
+class CInternetGenreList;
+class CMenu;
 class CDaoRecordset;
 class CKivSearchDB;
 class IOverlayLayer;
@@ -47,6 +52,33 @@ public:
     virtual bool ShowsCallingDialog() = 0;
     virtual int GetPhoneNumberUpdate() = 0;
     virtual int RunDialer() = 0;
+
+    // A search's hits from the condition dialog: the document keeps them
+    // and the result window opens on them at topLeft (screen), after any
+    // open one has gone with its recordset.
+    virtual void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                             const CPoint& topLeft) = 0;
+    // The condition dialog opens at topLeft (screen).
+    virtual void OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft) = 0;
+    // The document's target mark goes (the circle's page shows).
+    virtual void ClearTargetMark() = 0;
+
+    // The internet links of the marks. The first link becomes the current
+    // one, which ConnectCurrentLink (command 32796 to the main window)
+    // asks for and opens.
+    virtual void SetSearchStrings(const std::vector<SlaveUrl>& links) = 0;
+    virtual void ConnectCurrentLink() = 0;
+    // The modeless list of the links, from which each can be opened.
+    virtual void ShowUrlList(const std::vector<SlaveUrl>& links) = 0;
+    // The pop-up of a grouping master's links (commands 41200 on) and that
+    // of a single link ("接続(&J)"): the search results use the first of
+    // each menu's two copies, the internet genre layer the second.
+    virtual CMenu* GetLinksMenu(const std::vector<SlaveUrl>& links, bool bFirstCopy) = 0;
+    virtual CMenu* GetSingleLinkMenu(bool bFirstCopy) = 0;
+    // Asks (unless the user turned the question off) and opens the page.
+    virtual BOOL ConnectLink(const CString& title, const CString& url) = 0;
+    // The document's standing internet layer; none before it is made.
+    virtual CInternetGenreList* GetInternetGenreList() = 0;
 
 protected:
     ~CSearchResultHost() = default;

@@ -1,6 +1,8 @@
 #include "searchresultlist.h"
 
 #include "searchresulthost.h"
+#include "urlresultlists.h"
+#include "markbatch.h"
 #include "storedposition.h"
 
 #include "app/overlays/overlaystyles.h"
@@ -35,53 +37,6 @@ void BuildMarkMenu(CMenu& menu, bool withClear)
     }
     menu.AppendMenu(MF_POPUP, popup.Detach(), Text(withClear ? "検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ" : "全件検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ"));
 }
-
-// A fill ends its batch and shows its layer on every way out, an error of
-// the recordset included, so the map never keeps a hidden layer.
-class CBatchUpdate {
-public:
-    explicit CBatchUpdate(IOverlayLayer* layer) : m_pLayer(layer)
-    {
-        m_pLayer->BeginUpdate();
-        m_pLayer->SetVisible(false);
-    }
-    ~CBatchUpdate() { End(); }
-    void End()
-    {
-        if (!m_bEnded) {
-            m_bEnded = true;
-            m_pLayer->EndUpdate();
-            m_pLayer->SetVisible(true);
-        }
-    }
-
-private:
-    IOverlayLayer* m_pLayer;
-    bool m_bEnded = false;
-};
-
-// The box of the marks in milliseconds of arc, longitudes west of -30
-// degrees counted 360 degrees further east, the first mark's as well.
-struct CMarkBox {
-    bool empty = true;
-    LONG south = 0, north = 0, west = 0, east = 0;
-
-    void Include(const CLatLong& position)
-    {
-        LONG latitude = 0, longitude = 0;
-        LatLongToMsec(position, &latitude, &longitude);
-        if (empty) {
-            south = north = latitude;
-            west = east = longitude;
-            empty = false;
-            return;
-        }
-        south = std::min(south, latitude);
-        north = std::max(north, latitude);
-        west = std::min(west, longitude);
-        east = std::max(east, longitude);
-    }
-};
 
 } // namespace
 
@@ -132,6 +87,39 @@ BOOL CSearchResultList::OnMarkSelect(IOverlayObject* mark)
     return TRUE;
 }
 
+void CSearchResultList::OfferAsBookmark(IOverlayObject* mark)
+{
+    CBookmarkList* bookmarks = m_pOwner->GetBookmarks();
+    if (!bookmarks)
+        return;
+    if (auto* text = OverlayQuery<IOverlayText>(mark))
+        bookmarks->SetCandidateTitle(text->GetLabel());
+    if (auto* anchored = OverlayQuery<IOverlayAnchored>(mark)) {
+        const CLatLong position = anchored->GetPosition();
+        bookmarks->SetCandidatePosition(position.latitude, position.longitude);
+    }
+    bookmarks->SetCandidateKind(2);
+}
+
+void CSearchResultList::ShowMarkBox(const CMarkBox& box)
+{
+    IPlaceHost* place = m_pOwner->GetPlaceHost();
+    place->SetRecordHistory(FALSE);
+    place->ShowPointInRegion(MsecToLatLong(box.south, box.west), MsecToLatLong(box.north, box.east), 1, TRUE);
+    m_pLayer->SetVisible(true);
+    if (CLatLong centre; m_pOwner->GetMapCentre(centre))
+        m_pOwner->RecordResultPlace(m_pLayer, centre.latitude, centre.longitude);
+}
+
+CMenu* CSearchResultList::FinishMenu(IOverlayObject* mark, CMenu* popup)
+{
+    CBookmarkList* bookmarks = m_pOwner->GetBookmarks();
+    if (bookmarks && popup)
+        bookmarks->RefreshMenu(popup);
+    m_pMenuMark = mark;
+    return popup;
+}
+
 void CSearchResultList::SetShowMode(int mode)
 {
     if (!m_pLayer)
@@ -144,9 +132,8 @@ void CSearchResultList::SetShowMode(int mode)
 // ---------------------------------------------------------------------------
 // The database kinds
 
-CDatabaseResultList::CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn,
-                                         int nTextField)
-    : CSearchResultList(pOwner), m_crFrame(crFrame), m_strTextColumn(Text(lpszTextColumn)), m_nTextField(nTextField)
+CDatabaseResultList::CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn)
+    : CSearchResultList(pOwner), m_crFrame(crFrame), m_strTextColumn(Text(lpszTextColumn))
 {
     BuildMarkMenu(m_itemMenu, true);
     BuildMarkMenu(m_listMenu, false);
@@ -198,7 +185,7 @@ BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResu
     {
         CBatchUpdate batch(m_pLayer);
         FindFields(*pSet);
-        const int textField = m_nTextField >= 0 ? m_nTextField : pSet->GetFieldIndex(m_strTextColumn);
+        const int textField = pSet->GetFieldIndex(m_strTextColumn);
         CDC display;
         CDrawContext context(&display, window);
         for (const SearchResultItem& entry : entries) {
@@ -220,11 +207,7 @@ BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResu
         NothingToShow();
         return FALSE;
     }
-    place->SetRecordHistory(FALSE);
-    place->ShowPointInRegion(MsecToLatLong(box.south, box.west), MsecToLatLong(box.north, box.east), 1, TRUE);
-    m_pLayer->SetVisible(true);
-    if (CLatLong centre; m_pOwner->GetMapCentre(centre))
-        m_pOwner->RecordResultPlace(m_pLayer, centre.latitude, centre.longitude);
+    ShowMarkBox(box);
     m_bSingleMark = 0;
     return TRUE;
 }
@@ -255,21 +238,8 @@ BOOL CDatabaseResultList::ShowOne(const CString& name, const CLatLong& position)
 
 CMenu* CDatabaseResultList::GetMarkMenu(IOverlayObject* mark)
 {
-    CBookmarkList* bookmarks = m_pOwner->GetBookmarks();
-    if (bookmarks) {
-        if (auto* text = OverlayQuery<IOverlayText>(mark))
-            bookmarks->SetCandidateTitle(text->GetLabel());
-        if (auto* anchored = OverlayQuery<IOverlayAnchored>(mark)) {
-            const CLatLong position = anchored->GetPosition();
-            bookmarks->SetCandidatePosition(position.latitude, position.longitude);
-        }
-        bookmarks->SetCandidateKind(2);
-    }
-    CMenu* popup = (m_bSingleMark ? m_itemMenu : m_listMenu).GetSubMenu(0);
-    if (bookmarks && popup)
-        bookmarks->RefreshMenu(popup);
-    m_pMenuMark = mark;
-    return popup;
+    OfferAsBookmark(mark);
+    return FinishMenu(mark, (m_bSingleMark ? m_itemMenu : m_listMenu).GetSubMenu(0));
 }
 
 CTownResultList::CTownResultList(CSearchResultHost* pOwner) : CDatabaseResultList(pOwner, 0xFF0000, "町大字名") {}
@@ -286,21 +256,23 @@ bool CPostalResultList::EntryPosition(const CDaoRecordset&, const SearchResultIt
 
 void CPostalResultList::NothingToShow() { AfxMessageBox(Text("表示できる項目が１件もありません")); }
 
-// The facility statements select the genre's title first and the
-// facility's second, two fields of one name: the title is read by place.
+// The facility statements select the genre's title and the facility's,
+// two fields of one name: the facility's is named with its table.
 CPhoneFacilityResultList::CPhoneFacilityResultList(CSearchResultHost* pOwner)
-    : CDatabaseResultList(pOwner, 0xFFFF00, "施設データテーブル.タイトル", 1)
+    : CDatabaseResultList(pOwner, 0xFFFF00, "施設データテーブル.タイトル")
 {
 }
 
 CFacilityResultList::CFacilityResultList(CSearchResultHost* pOwner)
-    : CDatabaseResultList(pOwner, 0x00FF00, "施設データテーブル.タイトル", 1)
+    : CDatabaseResultList(pOwner, 0x00FF00, "施設データテーブル.タイトル")
 {
 }
 
 std::unique_ptr<CSearchResultList> CreateSearchResultList(LONG nKind, CSearchResultHost* pOwner)
 {
     switch (nKind) {
+    case kSearchUrl:
+        return std::make_unique<CUrlResultList>(pOwner);
     case kSearchTown:
         return std::make_unique<CTownResultList>(pOwner);
     case kSearchPostal:

@@ -19,6 +19,7 @@
 
 class CDaoRecordset;
 class CSearchResultHost;
+struct CMarkBox;
 
 // The commands of the marks' menus.
 enum : UINT { ID_RESULT_COPY = 32879, ID_RESULT_CLEAR = 32881 };
@@ -56,6 +57,15 @@ public:
     IOverlayLayer* GetLayer() const { return m_pLayer; }
 
 protected:
+    // The mark's text and position become the add-bookmark dialog's
+    // candidate (kind 2).
+    void OfferAsBookmark(IOverlayObject* mark);
+    // The bookmark entries join the pop-up, and the mark becomes the menu's.
+    CMenu* FinishMenu(IOverlayObject* mark, CMenu* popup);
+    // The map on the box of the marks, the layer shown and its place
+    // recorded.
+    void ShowMarkBox(const CMarkBox& box);
+
     IOverlayLayer* m_pLayer = nullptr;
     IOverlayObject* m_pMenuMark = nullptr;
     CSearchResultHost* m_pOwner;
@@ -64,9 +74,8 @@ protected:
 // The four kinds of the search database.
 class CDatabaseResultList : public CSearchResultList {
 public:
-    // The marks' text is the field of that name, or with nTextField of
-    // 0 and above the field at that place.
-    CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn, int nTextField = -1);
+    // The marks' text is the field of that name.
+    CDatabaseResultList(CSearchResultHost* pOwner, COLORREF crFrame, const char* lpszTextColumn);
 
     CMenu* GetMarkMenu(IOverlayObject* mark) override;
     void SetupStyle() override;
@@ -91,7 +100,6 @@ protected:
     BYTE m_bSingleMark = 1;
     COLORREF m_crFrame;
     CString m_strTextColumn;
-    int m_nTextField;
     int m_nLatitudeField = -1;
     int m_nLongitudeField = -1;
 };
@@ -122,6 +130,5 @@ public:
     explicit CFacilityResultList(CSearchResultHost* pOwner);
 };
 
-// The list of a search kind; none for the internet kind, which comes with
-// the internet links.
+// The list of a search kind.
 std::unique_ptr<CSearchResultList> CreateSearchResultList(LONG nKind, CSearchResultHost* pOwner);

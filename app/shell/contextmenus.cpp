@@ -14,6 +14,17 @@ constexpr MenuLine kMapMenu[] = {
     {1, 32776, "位置図をこの場所に移動する"},
 };
 
+constexpr MenuLine kSingleLinkLines[] = {
+    {0, 0, "ｲﾝﾀｰﾈｯﾄﾃﾞｰﾀﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 32796, "接続(&J)   "},
+};
+
+// The links take the place of 41200.
+constexpr MenuLine kLinksLines[] = {
+    {0, 0, "ﾏｽﾀｰｲﾝﾀｰﾈｯﾄﾃﾞｰﾀﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 41200, "dummy_link"},
+};
+
 } // namespace
 
 bool LoadContextMenu(CMenu& menu, UINT nIDResource)
@@ -21,5 +32,9 @@ bool LoadContextMenu(CMenu& menu, UINT nIDResource)
     // The menus of searches, points and results come with those.
     if (nIDResource == kMapContextMenu)
         return BuildMenu(menu, kMapMenu);
+    if (nIDResource == kSingleLinkMenu)
+        return BuildMenu(menu, kSingleLinkLines);
+    if (nIDResource == kLinksMenu)
+        return BuildMenu(menu, kLinksLines);
     return false;
 }

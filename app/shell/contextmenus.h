@@ -10,6 +10,9 @@ class CMenu;
 inline constexpr UINT kMapContextMenu = 132;
 inline constexpr UINT kContextAreaFirst = 41250;
 inline constexpr UINT kContextLayerFirst = 41000;
+// The internet links' menus: one link's "接続", and a master's links.
+inline constexpr UINT kSingleLinkMenu = 346;
+inline constexpr UINT kLinksMenu = 347;
 
 // Makes the menu of the resource in menu (which must hold none); FALSE for
 // a menu this program does not have.

@@ -1,15 +1,35 @@
 #include "docsearchhost.h"
 
+#include "contextmenus.h"
 #include "kivdoc.h"
 #include "mainframe.h"
 #include "profilesection.h"
+#include "menubuilder.h"
 #include "searchwaitdlg.h"
 
 #include "app/search/kivsearchdb.h"
+#include "app/search/urlresultlists.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/win/winapp.h"
 
-CDocSearchHost::CDocSearchHost(CKivDoc& doc) : m_doc(doc) {}
+#include <algorithm>
+
+namespace {
+
+// The link table's size, which the commands 41200-41249 follow.
+constexpr size_t kMaxLinks = 50;
+// The genre menu's commands 41271-41289 after "＜全ジャンル＞".
+constexpr int kMaxMenuGenres = 19;
+
+} // namespace
+
+CDocSearchHost::CDocSearchHost(CKivDoc& doc) : m_doc(doc)
+{
+    for (CMenu& menu : m_singleLinkMenus)
+        LoadContextMenu(menu, kSingleLinkMenu);
+    for (CMenu& menu : m_linksMenus)
+        LoadContextMenu(menu, kLinksMenu);
+}
 
 CDocSearchHost::~CDocSearchHost()
 {
@@ -63,6 +83,112 @@ void CDocSearchHost::SearchListsLoaded(const CKivSearchCondition& condition, int
     m_internetGenres.area = area ? *area : CString();
     if (internetFileMode == 1)
         m_internetGenres.genres = genres;
+    if (m_pGenreList) {
+        m_pGenreList->SetVisible(FALSE);
+        m_pGenreList->m_nGenre = genreNumber;
+        m_pGenreList->m_bGenreTable = internetFileMode == 1;
+        m_pGenreList->m_genreTable = genres;
+    }
+    CStringArray names;
+    for (const SearchCodeItem& genre : condition.m_genres)
+        if (names.GetSize() < kMaxMenuGenres)
+            names.Add(genre.name);
+    m_doc.BuildInternetGenreMenu(names);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->m_wndInfoBar.SetGenres(condition.m_genres, genreNumber, internetFileMode);
+}
+
+void CDocSearchHost::CreateInternetGenreList()
+{
+    if (m_pGenreList)
+        return;
+    m_pGenreList = std::make_unique<CInternetGenreList>(this);
+    m_pGenreList->AttachMarks();
+    m_pGenreList->m_nGenre = m_internetGenres.genreNumber;
+    m_pGenreList->m_bGenreTable = m_internetGenres.internetFileMode == 1;
+    m_pGenreList->m_genreTable = m_internetGenres.genres;
+}
+
+void CDocSearchHost::ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                                 const CPoint& topLeft)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame) {
+        delete pSet;
+        return;
+    }
+    // An open result window goes first, with the recordset it reads.
+    if (frame->m_pSearchResultDlg && frame->m_pSearchResultDlg->GetSafeHwnd())
+        frame->m_pSearchResultDlg->DestroyWindow();
+    SetResults(pSet, std::move(results));
+    frame->OpenSearchResults(bKeywordBarLinked, &topLeft);
+}
+
+void CDocSearchHost::OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OpenSearchConditions(bKeywordBarLinked, &topLeft);
+}
+
+void CDocSearchHost::ClearTargetMark() { m_doc.SetMarkPosition(FALSE, nullptr); }
+
+void CDocSearchHost::DeleteInternetGenreList() { m_pGenreList.reset(); }
+
+void CDocSearchHost::SetSearchStrings(const std::vector<SlaveUrl>& links)
+{
+    m_currentLink = links.empty() ? SlaveUrl() : links.front();
+}
+
+void CDocSearchHost::ConnectCurrentLink()
+{
+    if (CWnd* main = AfxGetMainWnd())
+        main->SendMessage(WM_COMMAND, kConnectLink, 0);
+}
+
+// SEAM: stands in for the URL list dialog (175), which comes with the
+// URL list and confirmation dialogs: the links only fill the link table.
+void CDocSearchHost::ShowUrlList(const std::vector<SlaveUrl>& links)
+{
+    m_linkTable.assign(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), kMaxLinks)));
+}
+
+CMenu* CDocSearchHost::GetLinksMenu(const std::vector<SlaveUrl>& links, bool bFirstCopy)
+{
+    CMenu& menu = m_linksMenus[bFirstCopy ? 0 : 1];
+    int pos = 0;
+    CMenu* popup = FindSubMenuByCommand(&menu, kLinkItemFirst, pos);
+    if (!popup)
+        return &menu;
+    for (UINT id = kLinkItemFirst; pos < popup->GetMenuItemCount() && popup->GetMenuItemID(pos) == id; ++id)
+        popup->DeleteMenu(static_cast<UINT>(pos), MF_BYPOSITION);
+    m_linkTable.clear();
+    for (const SlaveUrl& link : links) {
+        if (m_linkTable.size() == kMaxLinks)
+            break;
+        const UINT n = static_cast<UINT>(m_linkTable.size());
+        popup->InsertMenu(static_cast<UINT>(pos) + n, MF_BYPOSITION | MF_STRING, kLinkItemFirst + n, link.title);
+        m_linkTable.push_back(link);
+    }
+    return &menu;
+}
+
+CMenu* CDocSearchHost::GetSingleLinkMenu(bool bFirstCopy) { return &m_singleLinkMenus[bFirstCopy ? 0 : 1]; }
+
+BOOL CDocSearchHost::ConnectLink(const CString& title, const CString& url)
+{
+    // A master without its address has nothing to open.
+    if (url.IsEmpty() || !m_doc.ConfirmConnect(title, url))
+        return FALSE;
+    m_doc.OpenHyperlink(url, CString());
+    return TRUE;
+}
+
+BOOL CDocSearchHost::ConnectLinkPair(int n)
+{
+    if (n < 0 || static_cast<size_t>(n) >= m_linkTable.size())
+        return FALSE;
+    const SlaveUrl link = m_linkTable[static_cast<size_t>(n)];
+    return ConnectLink(link.title, link.address);
 }
 
 void CDocSearchHost::ShowSearchPreparation(bool show)
@@ -79,18 +205,11 @@ void CDocSearchHost::ShowSearchPreparation(bool show)
     }
 }
 
-// SEAM: the document's wait window, whose stop button clears the flag, is
-// to come with the frame's search commands; until then the flag is only
-// set, and a search runs to its end.
-std::atomic<bool>* CDocSearchHost::ShowWaitWindow()
-{
-    m_bSearching = true;
-    return &m_bSearching;
-}
+std::atomic<bool>* CDocSearchHost::ShowWaitWindow() { return m_doc.ShowWaitWindow(); }
 
-void CDocSearchHost::HideWaitWindow() {}
+void CDocSearchHost::HideWaitWindow() { m_doc.HideWaitWindow(); }
 
-void CDocSearchHost::PumpWaitWindow() {}
+void CDocSearchHost::PumpWaitWindow() { m_doc.PumpWaitWindow(); }
 
 double CDocSearchHost::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {

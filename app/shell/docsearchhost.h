@@ -9,8 +9,11 @@
 #include "app/search/searchhost.h"
 #include "app/search/searchresulthost.h"
 
+#include "platform/win/menu.h"
+
 #include <memory>
 
+class CInternetGenreList;
 class CKivDoc;
 class CSearchWaitDlg;
 
@@ -49,6 +52,25 @@ public:
     int GetPhoneNumberUpdate() override;
     int RunDialer() override;
 
+    void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results, BOOL bKeywordBarLinked,
+                     const CPoint& topLeft) override;
+    void OpenConditions(BOOL bKeywordBarLinked, const CPoint& topLeft) override;
+    void ClearTargetMark() override;
+    void SetSearchStrings(const std::vector<SlaveUrl>& links) override;
+    void ConnectCurrentLink() override;
+    void ShowUrlList(const std::vector<SlaveUrl>& links) override;
+    CMenu* GetLinksMenu(const std::vector<SlaveUrl>& links, bool bFirstCopy) override;
+    CMenu* GetSingleLinkMenu(bool bFirstCopy) override;
+    BOOL ConnectLink(const CString& title, const CString& url) override;
+    CInternetGenreList* GetInternetGenreList() override { return m_pGenreList.get(); }
+
+    // The standing internet genre layer, made once the map exists.
+    void CreateInternetGenreList();
+    // Its layer leaves the overlay container, which must still be there.
+    void DeleteInternetGenreList();
+    // Link n of the link table; FALSE for none or a refusal.
+    BOOL ConnectLinkPair(int n);
+
     // A new search's recordset (owned from here on) and hits; the previous
     // recordset, if any, is deleted.
     void SetResults(CDaoRecordset* pSet, std::vector<SearchResultItem> results);
@@ -64,6 +86,11 @@ public:
         std::vector<InternetGenreInfo> genres;
     } m_internetGenres;
 
+    // The link the menus' "接続" (32796) opens, and the links of the last
+    // grouping master's menu or list (41200 + n), at most 50.
+    SlaveUrl m_currentLink;
+    std::vector<SlaveUrl> m_linkTable;
+
     // The calling dialog shows while a search's call is up.
     bool m_bShowCallingDialog = true;
     // The place a search found, the target of the copy command (degrees).
@@ -76,5 +103,8 @@ private:
     std::vector<SearchResultItem> m_results;
     // Deletes itself when its window goes.
     CSearchWaitDlg* m_pPreparation = nullptr;
-    std::atomic<bool> m_bSearching{false};
+    std::unique_ptr<CInternetGenreList> m_pGenreList;
+    // Menus 346 (one link) and 347 (a master's links), two copies each.
+    CMenu m_singleLinkMenus[2];
+    CMenu m_linksMenus[2];
 };

@@ -28,9 +28,12 @@ std::vector<int> ReadLauncherList(const char* path)
     try {
         char buffer[256];
         while (file.ReadString(buffer, sizeof buffer)) {
-            const std::string line = buffer;
+            // Compared without its end, so a last line without one counts.
+            std::string line = buffer;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
             for (int item = 0; item < kInternetInfoItemCount; ++item)
-                if (line == std::string(InternetInfoText(item)) + "\n") {
+                if (line == InternetInfoText(item)) {
                     items.push_back(item);
                     break;
                 }

@@ -1,8 +1,8 @@
 #pragma once
 // The internet information items of a region: the services its launcher
-// list names (a text file, one item's menu text a line, the line's end
-// included in the comparison), in the order of the list. Item i has the
-// menu command 41561 + i and the information channel button 41301 + i.
+// list names (a text file, one item's menu text a line), in the order
+// of the list. Item i has the menu command 41561 + i and the information
+// channel button 41301 + i.
 // Safe from any thread.
 
 #include "platform/core/wintypes.h"
@@ -23,6 +23,6 @@ enum : UINT {
 // The menu text of an item (CP932).
 const char* InternetInfoText(int nItem);
 // The items the launcher list at the stored path names, in its order; none
-// when it cannot be read. A line that names no item is passed over, and a
-// last line without its end names none.
+// when it cannot be read. A line that names no item is passed over; a
+// last line without its end counts like the others.
 std::vector<int> ReadLauncherList(const char* path);

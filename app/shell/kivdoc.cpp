@@ -12,6 +12,7 @@
 #include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
+#include "waitwindow.h"
 
 #include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
@@ -159,6 +160,7 @@ CKivDoc::~CKivDoc()
     m_pBookmarks.reset();
     m_pHistory.reset();
     m_pTollHost->CloseDatabase();
+    m_pSearchHost->DeleteInternetGenreList();
     if (CKivApp* app = GetKivApp())
         app->DestroyOverlayContainer();
     const CString iniFile = AppIniFile();
@@ -266,11 +268,14 @@ void CKivDoc::ShowFirstArea()
 void CKivDoc::InitAfterView()
 {
     LoadIconCache();
-    // The add-on scripts, the internet genres and the wait window join here
-    // with their subsystems.
+    // The internet genre list joins here with the search's links.
     if (CKivApp* app = GetKivApp())
         app->CreateOverlayContainer(&m_map)->SetIconCache(m_pIconCache.get());
     LoadBookmarks();
+    m_pSearchHost->CreateInternetGenreList();
+    LoadAddOnScripts("", "");
+    m_pWaitThread = std::make_unique<CUIThread>(&m_bWaiting);
+    m_pWaitThread->InitInstance();
 }
 
 void CKivDoc::LoadIconCache()

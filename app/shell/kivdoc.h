@@ -32,8 +32,11 @@
 #include "platform/win/document.h"
 #include "platform/win/menu.h"
 
+#include <atomic>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBrowser;
@@ -51,6 +54,7 @@ class CNamedIconCache;
 class CObList;
 struct CPageBookmark;
 class CToolBar;
+class CUIThread;
 
 // The environment file of the running program; empty without one.
 CString AppIniFile();
@@ -70,6 +74,12 @@ enum : UINT {
     kLayerButtonFirst = 41080,    // the layer bar's buttons, 41080-41099
     kHierarchyItemFirst = 41120,  // the hierarchy items, 41120-41140
     kInternetGenreAll = 41270,    // "＜全ジャンル＞", then 41271 + n
+    kInternetGenreLast = 41289,
+    kInternetDataShow = 102,
+    kInternetDataHide = 41816,
+    kConnectLink = 32796,
+    kLinkItemFirst = 41200,       // the links of a grouping master, 41200-41249
+    kLinkItemLast = 41249,
 };
 
 // The document is what the places, bookmarks and the history ask to move
@@ -521,6 +531,21 @@ public:
     // The region's internet information items in the menu and the
     // information channel (kivdocinternetinfo.cpp).
     void BuildInternetInfo();
+    // The internet links of places on the map (kivdocinternetdata.cpp):
+    // 102 shows or hides the internet genre layer, 41270 + n shows genre n
+    // (0 all), 41816 hides it; 32796 connects to the current link, 41200 +
+    // n to link n of the link menu.
+    void OnInternetData();
+    void OnUpdateInternetData(CCmdUI* pCmdUI);
+    void OnInternetGenre(UINT nID);
+    void OnUpdateInternetGenre(CCmdUI* pCmdUI);
+    void OnHideInternetData();
+    void OnUpdateHideInternetData(CCmdUI* pCmdUI);
+    void OnConnectLink();
+    void OnLinkItem(UINT nID);
+    // Asks before a page is opened, unless the user said not to ask again.
+    BOOL ConfirmConnect(const CString& name, const CString& url);
+    BOOL m_bConfirmConnect = TRUE;
     // Opens the search database the current area names ("searchdbfile");
     // an area that names none leaves the search unavailable.
     void InitializeSearch();
@@ -559,7 +584,53 @@ public:
     CString m_strStartLocation;
     BOOL m_bStartNavigation = FALSE;
 
+    // The wait window around long searches (kivdocwait.cpp): show sets the
+    // waiting flag, which the stop button clears, and returns it; the pump
+    // lets the window work between a search's rows.
+    std::atomic<bool>* ShowWaitWindow();
+    void HideWaitWindow();
+    void PumpWaitWindow();
+    std::atomic<bool> m_bWaiting{true};
+    std::unique_ptr<CUIThread> m_pWaitThread;
+
+    // The add-on scripts (kivdocaddons.cpp): the list read again, a script
+    // added when a file is given (titled by its name when no title is),
+    // the scripts that do not exist dropped, the list written back and the
+    // menu made anew. Running one closes the script that runs.
+    void LoadAddOnScripts(const CString& file, const CString& title);
+    BOOL RunAddOnScript(UINT nID);
+    void OnAddOnScript(UINT nID);
+    std::map<UINT, CString> m_addOnScripts;
+
+    // The internet information items 1 to 8 and their buttons
+    // (kivdocinfoitems.cpp); item 0 is the traffic information.
+    void OnInternetInfo(UINT nID);
+    void OnInternetInfoButton(UINT nID);
+
+    // What a search shows on the map (kivdocsearchtext.cpp): the text
+    // shape replaced by a copy (NULL: removed), 41100 removes it and ends
+    // the input mode, 41112 clears the marked point, 32795 copies the
+    // target once a selection being dragged has ended.
+    void SetDispShape(const CMapShape* pShape);
+    void OnDeleteSearchText();
+    void OnClearMarkedPoint();
+    void OnCopyTarget();
+
+    // The map-server script menu (kivdocscripts.cpp).
+    void OnOpenScript();
+    void OnCloseScript();
+    // Closes the script when one is loaded and forgets its path.
+    void CloseScriptFile();
+    void OnUpdateScriptLoaded(CCmdUI* pCmdUI);
+    void OnSaveScriptAs();
+    void OnReloadScript();
+    void OnUpdateReloadScript(CCmdUI* pCmdUI);
+    void OnDebugMode();
+    void OnUpdateDebugMode(CCmdUI* pCmdUI);
+    void OnUpdateSaveAs(CCmdUI* pCmdUI);
+
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
+    void BuildAddOnMenu(const std::map<std::string, std::string>& list);
 };

@@ -19,6 +19,7 @@
 #include "foundation/environsettings.h"
 #include "foundation/kivbookshelf.h"
 #include "platform/com/oleexception.h"
+#include "platform/win/commandids.h"
 #include "platform/win/sysmetrics.h"
 
 BEGIN_COMMAND_MAP(CKivDoc, CDocument)
@@ -79,6 +80,31 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND(ID_PASTE_HYPERLINK, OnPasteHyperlink)
     ON_UPDATE_COMMAND_UI(ID_PASTE_HYPERLINK, OnUpdatePasteHyperlink)
     ON_COMMAND(ID_COPY_RESULT_HYPERLINK, OnCopyResultHyperlink)
+    ON_COMMAND_RANGE(ID_ADDON_FIRST, ID_ADDON_LAST, OnAddOnScript)
+    ON_COMMAND(ID_SCRIPT_OPEN, OnOpenScript)
+    ON_COMMAND(ID_SCRIPT_CLOSE, OnCloseScript)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_CLOSE, OnUpdateScriptLoaded)
+    ON_COMMAND(ID_SCRIPT_SAVE_AS, OnSaveScriptAs)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_SAVE_AS, OnUpdateScriptLoaded)
+    ON_COMMAND(ID_SCRIPT_RELOAD, OnReloadScript)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_RELOAD, OnUpdateReloadScript)
+    ON_COMMAND(ID_SCRIPT_DEBUG, OnDebugMode)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_DEBUG, OnUpdateDebugMode)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateSaveAs)
+    ON_COMMAND(ID_DELETE_SEARCH_TEXT, OnDeleteSearchText)
+    ON_COMMAND(ID_CLEAR_MARKED_POINT, OnClearMarkedPoint)
+    ON_COMMAND(ID_COPY_TARGET, OnCopyTarget)
+    ON_COMMAND_RANGE(ID_TRAFFIC_INFO + 1, ID_INTERNET_INFO_FIRST + kInternetInfoItemCount - 1, OnInternetInfo)
+    ON_COMMAND_RANGE(ID_TRAFFIC_INFO_BUTTON + 1, ID_INTERNET_INFO_BUTTON_FIRST + kInternetInfoItemCount - 1,
+                     OnInternetInfoButton)
+    ON_COMMAND(kInternetDataShow, OnInternetData)
+    ON_UPDATE_COMMAND_UI(kInternetDataShow, OnUpdateInternetData)
+    ON_COMMAND_RANGE(kInternetGenreAll, kInternetGenreLast, OnInternetGenre)
+    ON_UPDATE_COMMAND_UI_RANGE(kInternetGenreAll, kInternetGenreLast, OnUpdateInternetGenre)
+    ON_COMMAND(kInternetDataHide, OnHideInternetData)
+    ON_UPDATE_COMMAND_UI(kInternetDataHide, OnUpdateHideInternetData)
+    ON_COMMAND(kConnectLink, OnConnectLink)
+    ON_COMMAND_RANGE(kLinkItemFirst, kLinkItemLast, OnLinkItem)
 END_COMMAND_MAP()
 
 void CKivDoc::OnClearResults()

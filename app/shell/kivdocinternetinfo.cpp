@@ -46,7 +46,7 @@ void CKivDoc::BuildInternetInfo()
                                platform::text::Cp932Literal("(なし)").c_str());
         frame->DrawMenuBar();
     }
-    frame->SetInternetInfoButtons(items);
+    frame->SetInternetInfoButtons(items, !m_map.GetAreaCode().IsEmpty());
 }
 
 BOOL CKivDoc::OpenTrafficInfo() { return m_pAtisHost->OpenTrafficInfo(); }

@@ -723,6 +723,8 @@ void CKivView::OnMapDblClick()
         if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude))
             frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);
     }
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchConditionDlg)
+        frame->m_pSearchConditionDlg->SetCenterPoint(pos);
     pDoc->SetMarkPosition(TRUE, &pos);
     InvalidatePosition(pos);
     if (const CMainFrame* frame = GetMainFrame(); frame && frame->m_bCentering)

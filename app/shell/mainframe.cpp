@@ -213,7 +213,7 @@ void CMainFrame::RemoveHandheldExport()
     }
 }
 
-void CMainFrame::SetInternetInfoButtons(const std::vector<int>& items)
+void CMainFrame::SetInternetInfoButtons(const std::vector<int>& items, BOOL bShow, int nScreenWidth)
 {
     // The highway toll button stands last.
     std::vector<UINT> buttons;
@@ -224,6 +224,9 @@ void CMainFrame::SetInternetInfoButtons(const std::vector<int>& items)
     for (size_t i = 0; i < items.size(); ++i)
         m_wndChannelBar.SetButtonText(static_cast<int>(i), InternetInfoText(items[i]));
     m_wndChannelBar.SetButtonText(static_cast<int>(items.size()), Cp932Literal("高速道路料金").c_str());
+    m_wndChannelBar.SetSizes(CSize(135, 22), CSize(128, 16));
+    if (!bShow || (nScreenWidth ? nScreenWidth : GetSystemMetrics(SM_CXSCREEN)) <= kNarrowScreenWidth)
+        ShowControlBar(&m_wndChannelBar, FALSE, FALSE);
 }
 
 void CMainFrame::RecalcLayout(BOOL bNotify)
@@ -328,8 +331,10 @@ void CMainFrame::OnClose()
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
     // document it reads stand.
-    if (IsSearchDialogOpen())
+    if (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd())
         m_pSearchResultDlg->DestroyWindow();
+    if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
+        m_pSearchConditionDlg->DestroyWindow();
     // Asking the map-server wizard whether it may close joins here with it.
     CFrameWnd::OnClose();
 }

@@ -25,6 +25,7 @@
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 #include "app/search/addresssearchdlg.h"
+#include "app/search/searchconditiondlg.h"
 #include "app/search/searchresultdlg.h"
 
 #include "foundation/insertmediadlg.h"
@@ -126,8 +127,10 @@ public:
     // are made again.
     void UpdateAreaMenu(BOOL bUserOnly);
     // The information channel's buttons: the internet information items
-    // given (internetinfo.h), then the highway toll button.
-    void SetInternetInfoButtons(const std::vector<int>& items);
+    // given (internetinfo.h), then the highway toll button, 135 by 22
+    // pixels. The bar is hidden on a screen 640 pixels wide or less and
+    // while the map shows no area (bShow clear); else it stays as it is.
+    void SetInternetInfoButtons(const std::vector<int>& items, BOOL bShow = TRUE, int nScreenWidth = 0);
     // The area items "&n name" at nPos of the menu from nFirstID, at most
     // 20: with bPopup only the areas (none when fewer than two) and a
     // separator after them, otherwise the areas and after a separator the
@@ -208,6 +211,12 @@ public:
     // The result window of the last search, its object made with the first
     // search so that its options last; the address search dialog.
     std::unique_ptr<CSearchResultDlg> m_pSearchResultDlg;
+    // The condition dialog, made with its first opening; command 32855.
+    std::unique_ptr<CSearchConditionDlg> m_pSearchConditionDlg;
+    // The result window on the document's last search, and the condition
+    // dialog, at a top-left corner (screen) when one is given.
+    void OpenSearchResults(BOOL bKeywordBarLinked, const CPoint* pTopLeft);
+    void OpenSearchConditions(BOOL bKeywordBarLinked, const CPoint* pTopLeft);
     CAddressSearchDlg m_dlgAddressSearch;
     // A search dialog's window is open: Enter in the keyword bar starts no
     // search then.
@@ -267,6 +276,11 @@ private:
     // The search (mainframesearch.cpp).
     void OnSearchStart();
     void OnUpdateSearchStart(CCmdUI* pCmdUI);
+    void OnSearchConditions();
+    void OnUpdateSearchConditions(CCmdUI* pCmdUI);
+    // The keyword bar gives way to a search window: hidden, its docked
+    // corner in *pTopLeft; whether it was shown.
+    BOOL HideKeywordBar(CPoint* pTopLeft, BOOL* pDocked);
     void OnAddressSearch();
     void OnClipboardSearch();
     void OnPhoneNumbers();

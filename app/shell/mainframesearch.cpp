@@ -6,6 +6,7 @@
 #include "mainframe.h"
 
 #include "app/search/kivsearchdb.h"
+#include "app/search/searchconfirmdlg.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/globalmemory.h"
@@ -30,11 +31,23 @@ CString ClipboardText(CWnd* owner)
     return text;
 }
 
+// A search window shown at its own size, at the corner when one is given.
+void ShowAt(CDialog& dialog, const CPoint* pTopLeft)
+{
+    if (pTopLeft) {
+        CRect rect;
+        dialog.GetWindowRect(&rect);
+        dialog.MoveWindow(pTopLeft->x, pTopLeft->y, rect.Width(), rect.Height());
+    }
+    dialog.ShowWindow(SW_SHOW);
+}
+
 } // namespace
 
 BOOL CMainFrame::IsSearchDialogOpen() const
 {
-    return m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd();
+    return (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd()) ||
+           (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd());
 }
 
 void CMainFrame::OnUpdateSearchStart(CCmdUI* pCmdUI)
@@ -44,44 +57,99 @@ void CMainFrame::OnUpdateSearchStart(CCmdUI* pCmdUI)
                    !m_wndSearchBar.GetKeyword().IsEmpty());
 }
 
+void CMainFrame::OnUpdateSearchConditions(CCmdUI* pCmdUI)
+{
+    const CKivDoc* doc = ActiveKivDoc(this);
+    pCmdUI->Enable(!IsSearchDialogOpen() && doc && doc->m_pSearchHost->m_bSearchAvailable);
+}
+
+BOOL CMainFrame::HideKeywordBar(CPoint* pTopLeft, BOOL* pDocked)
+{
+    const BOOL shown = m_wndSearchBar.IsVisible();
+    *pDocked = shown && !m_wndSearchBar.IsFloating();
+    if (*pDocked) {
+        CRect rect;
+        m_wndSearchBar.GetWindowRect(&rect);
+        *pTopLeft = rect.TopLeft();
+    }
+    if (shown)
+        ShowControlBar(&m_wndSearchBar, FALSE, TRUE);
+    return shown;
+}
+
 void CMainFrame::OnSearchStart()
 {
     CKivDoc* doc = ActiveKivDoc(this);
     if (!doc || !doc->m_pSearchDB)
         return;
+    CKivSearchDB& db = *doc->m_pSearchDB;
+    if (db.m_bSearchNotice && !db.HasCondition(m_wndSearchBar.GetSearchKind())) {
+        CSearchConfirmDlg confirm(this);
+        const int answer = confirm.DoModal();
+        if (answer != IDOK && answer != CSearchConfirmDlg::IDC_CONDITIONS)
+            return;
+        if (confirm.m_bNoMore)
+            db.m_bSearchNotice = FALSE;
+        if (answer == CSearchConfirmDlg::IDC_CONDITIONS) {
+            SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
+            return;
+        }
+    }
     // A new search takes the place of the last: its window goes first, and
     // with it the recordset it reads.
-    if (IsSearchDialogOpen())
+    if (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd())
         m_pSearchResultDlg->DestroyWindow();
     m_wndSearchBar.AddKeywordToHistory();
-    CKivSearchDB& db = *doc->m_pSearchDB;
     db.SetKeyword(m_wndSearchBar.GetSearchKind(), m_wndSearchBar.GetKeyword(), m_wndSearchBar.GetHistory());
     std::vector<SearchResultItem> results;
     CDaoRecordset* set = db.Search(results);
     if (!set)
         return;
-    CDocSearchHost& host = *doc->m_pSearchHost;
-    host.SetResults(set, std::move(results));
+    doc->m_pSearchHost->SetResults(set, std::move(results));
+    CPoint topLeft;
+    BOOL docked = FALSE;
+    const BOOL shown = HideKeywordBar(&topLeft, &docked);
+    OpenSearchResults(shown, docked ? &topLeft : nullptr);
+}
 
-    if (!m_pSearchResultDlg)
-        m_pSearchResultDlg = std::make_unique<CSearchResultDlg>(&host);
-    CSearchResultDlg& dialog = *m_pSearchResultDlg;
-    CRect barRect;
-    const BOOL barShown = m_wndSearchBar.IsVisible();
-    const BOOL docked = barShown && !m_wndSearchBar.IsFloating();
-    if (docked)
-        m_wndSearchBar.GetWindowRect(&barRect);
-    if (barShown)
-        ShowControlBar(&m_wndSearchBar, FALSE, TRUE);
-    dialog.m_bKeywordBarLinked = barShown;
-    if (!dialog.Create(this))
+void CMainFrame::OpenSearchResults(BOOL bKeywordBarLinked, const CPoint* pTopLeft)
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc)
         return;
-    if (docked) {
-        CRect rect;
-        dialog.GetWindowRect(&rect);
-        dialog.MoveWindow(barRect.left, barRect.top, rect.Width(), rect.Height());
-    }
-    dialog.ShowWindow(SW_SHOW);
+    if (!m_pSearchResultDlg)
+        m_pSearchResultDlg = std::make_unique<CSearchResultDlg>(doc->m_pSearchHost.get());
+    m_pSearchResultDlg->m_bKeywordBarLinked = bKeywordBarLinked;
+    if (m_pSearchResultDlg->Create(this))
+        ShowAt(*m_pSearchResultDlg, pTopLeft);
+}
+
+void CMainFrame::OnSearchConditions()
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc || !doc->m_pSearchDB || IsSearchDialogOpen())
+        return;
+    CPoint topLeft;
+    BOOL docked = FALSE;
+    const BOOL shown = HideKeywordBar(&topLeft, &docked);
+    doc->m_pSearchDB->SetKeyword(m_wndSearchBar.GetSearchKind(), m_wndSearchBar.GetKeyword(),
+                                 m_wndSearchBar.GetHistory());
+    OpenSearchConditions(shown, docked ? &topLeft : nullptr);
+}
+
+void CMainFrame::OpenSearchConditions(BOOL bKeywordBarLinked, const CPoint* pTopLeft)
+{
+    CKivDoc* doc = ActiveKivDoc(this);
+    if (!doc)
+        return;
+    if (!m_pSearchConditionDlg)
+        m_pSearchConditionDlg = std::make_unique<CSearchConditionDlg>(doc->m_pSearchHost.get());
+    CSearchConditionDlg& dialog = *m_pSearchConditionDlg;
+    if (dialog.GetSafeHwnd())
+        return;
+    dialog.m_bKeywordBarLinked = bKeywordBarLinked;
+    if (dialog.Create(this))
+        ShowAt(dialog, pTopLeft);
 }
 
 void CMainFrame::OnAddressSearch()

@@ -54,3 +54,39 @@ enum : UINT {
     ID_HYPERLINK_TEXTS = 32825,
     ID_COPY_RESULT_HYPERLINK = 32879,
 };
+
+// The add-on script menu: its editing item (42712 grayed while there are
+// no scripts) and the scripts, 42713 upward, sixteen at most.
+enum : UINT {
+    ID_ADDON_NONE = 42712,
+    ID_ADDON_FIRST = 42713,
+    ID_ADDON_LAST = 42728,
+    ID_ADDON_EDIT = 42729,
+};
+
+// The map-server script menu.
+enum : UINT {
+    ID_SCRIPT_OPEN = 32771,
+    ID_SCRIPT_DEBUG = 32772,
+    ID_SCRIPT_RELOAD = 32773,
+    ID_SCRIPT_SAVE_AS = 32774,
+    ID_SCRIPT_CLOSE = 32775,
+};
+
+// The addresses of the information server and of the station-area server
+// that the internet information items open pages on (strings), and the
+// geographic dictionary's command, which item 7 runs.
+enum : UINT {
+    IDS_INFO_SERVER = 504,
+    IDS_STATION_SERVER = 507,
+    ID_GEO_DICTIONARY = 32845,
+};
+
+// What a search leaves on the map: its text removed, the marked point
+// cleared, the target copied; the frame's map selection command.
+enum : UINT {
+    ID_DELETE_SEARCH_TEXT = 41100,
+    ID_CLEAR_MARKED_POINT = 41112,
+    ID_COPY_TARGET = 32795,
+    ID_MAP_SELECTION = 32791,
+};

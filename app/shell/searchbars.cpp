@@ -1,6 +1,10 @@
 #include "searchbars.h"
 
+#include "docsearchhost.h"
+#include "kivdoc.h"
 #include "mainframe.h"
+
+#include "app/search/urlresultlists.h"
 
 #include "platform/core/muldiv.h"
 #include "platform/gdi/dc.h"
@@ -82,13 +86,13 @@ void CreateBarFont(CFont& font)
 
 // A combo box in the bar's font, nChars average characters wide, as the
 // bar's child standing in its place nIndex.
-BOOL PlaceCombo(CToolBar& bar, const CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
+BOOL PlaceCombo(CToolBar& bar, CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
                 const char* lpszTip)
 {
     if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | dwStyle, CRect(0, 0, 100, 200), &bar, nID) ||
         !bar.SetButtonControl(nIndex, &combo))
         return FALSE;
-    combo.GetWidget()->setFont(font.GetQFont());
+    combo.SetFont(&font);
     combo.GetWidget()->setMinimumWidth(combo.GetWidget()->fontMetrics().averageCharWidth() * nChars);
     combo.GetWidget()->setToolTip(QString::fromUtf8(lpszTip));
     return TRUE;
@@ -222,8 +226,16 @@ void CInternetGenreBar::SetGenres(const std::vector<SearchCodeItem>& genres, int
     m_nMode = nMode;
 }
 
+CInternetGenreList* CInternetGenreBar::GenreList() const
+{
+    CMainFrame* frame = GetMainFrame();
+    auto* doc = frame ? dynamic_cast<CKivDoc*>(frame->GetActiveDocument()) : nullptr;
+    return doc ? doc->m_pSearchHost->GetInternetGenreList() : nullptr;
+}
+
 int CInternetGenreBar::ChooseGenre(int nIndex)
 {
+    CInternetGenreList* list = GenreList();
     if (nIndex == m_nCurrent || nIndex < 0)
         return m_nCurrent;
     if (m_nMode == 1 && nIndex == 0) {
@@ -231,5 +243,38 @@ int CInternetGenreBar::ChooseGenre(int nIndex)
         return m_nCurrent;
     }
     m_nCurrent = nIndex;
+    if (list) {
+        list->m_nGenre = nIndex;
+        if (list->IsVisible())
+            list->SetVisible(TRUE);
+    }
     return m_nCurrent;
+}
+
+void CInternetGenreBar::SyncSelection()
+{
+    const CInternetGenreList* list = GenreList();
+    if (!list)
+        return;
+    m_nCurrent = list->m_nGenre;
+    if (m_genreCombo.GetCurSel() != m_nCurrent)
+        m_genreCombo.SetCurSel(m_nCurrent);
+}
+
+void CInternetGenreBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+{
+    CKoruFlatToolBar::OnUpdateCmdUI(pTarget, bDisableIfNoHndler);
+    const CInternetGenreList* list = GenreList();
+    const BOOL shown = list && list->IsVisible();
+    if (shown != m_bDrawnShown) {
+        m_bDrawnShown = shown;
+        Invalidate(TRUE);
+    }
+}
+
+void CInternetGenreBar::OnMove(int x, int y)
+{
+    CKoruFlatToolBar::OnMove(x, y);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd())
+        frame->RedrawControlBars(TRUE);
 }

@@ -13,9 +13,10 @@
 #include <memory>
 #include <vector>
 
+class CInternetGenreList;
 class QObject;
 
-enum : UINT { ID_SEARCH_START = 41115 };
+enum : UINT { ID_SEARCH_START = 41115, ID_SEARCH_CONDITIONS = 32855 };
 
 class CSearchKeywordBar : public CKoruFlatToolBar {
 public:
@@ -69,16 +70,27 @@ public:
     void SetGenres(const std::vector<SearchCodeItem>& genres, int nSelect, int nMode);
     // A choice of the user's: refused (the current genre shown again) for
     // the whole list in mode 1, else the current genre. The current genre.
+    // The document's internet genre layer takes the genre and, while
+    // shown, its marks again.
     int ChooseGenre(int nIndex);
     int GetCurrentGenre() const { return m_nCurrent; }
+    // The box shows the layer's genre.
+    void SyncSelection();
+    // The bar is drawn again when the layer was shown or hidden since.
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
     CComboBox m_genreCombo;
 
+protected:
+    void OnMove(int x, int y) override;
+
 private:
     void OnGenreChosen();
+    CInternetGenreList* GenreList() const;
 
     CFont m_font;
     std::unique_ptr<QObject> m_pCloseFilter;
     int m_nMode = 0;
     int m_nCurrent = 0;
+    BOOL m_bDrawnShown = FALSE;
 };

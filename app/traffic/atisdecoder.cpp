@@ -352,12 +352,9 @@ void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
         regulation.m_nEndMinute = record[7];
         regulation.m_nIconCode = CAtisRegulation::GetIconCode(record[4], record[5]);
         regulation.m_color = RGB(22, 91, 252);
-        if (type >= 0x13) {
-            regulation.m_strDescription = Jis(record + 8, 24);
-            regulation.m_strPlace = Jis(record + 32, 6);
-            regulation.m_strUpstream = Jis(record + 38, 12);
-            regulation.m_strDownstream = Jis(record + 50, 12);
-        }
+        if (type >= 0x13)
+            regulation.SetPlaceTexts(Jis(record + 8, 24), Jis(record + 32, 6), Jis(record + 38, 12),
+                                     Jis(record + 50, 12));
         break;
     }
     case 0x12: {

@@ -227,22 +227,21 @@ int CAtisJam::GetRoadClass() const
 
 void CAtisJam::FreeShape()
 {
-    m_shape.clear();
-    m_bShapeMade = false;
+    m_pShape.reset();
 }
 
 const std::vector<CLatLong>& CAtisJam::GetShape()
 {
-    if (!m_bShapeMade) {
-        m_bShapeMade = true;
+    if (!m_pShape) {
+        m_pShape = std::make_unique<std::vector<CLatLong>>();
         MakeShape();
     }
-    return m_shape;
+    return *m_pShape;
 }
 
 void CAtisJam::MakeShape()
 {
-    m_shape.clear();
+    std::vector<CLatLong>& shape = *m_pShape;
     LONG direction = 1, pointCount = 0;
     std::string text;
     if (!m_pDatabase || !m_pDoc ||
@@ -282,10 +281,10 @@ void CAtisJam::MakeShape()
     for (const PlanePoint& point : stretch) {
         LONG latitude = 0, longitude = 0;
         if (!m_pDoc->MeterToLatLong(point.x, point.y, &latitude, &longitude)) {
-            m_shape.clear();
+            shape.clear();
             return;
         }
-        m_shape.push_back(MsecToLatLong(latitude, longitude));
+        shape.push_back(MsecToLatLong(latitude, longitude));
     }
 }
 
@@ -324,7 +323,26 @@ void CAtisRegulation::Serialize(CArchive& ar)
 {
     CAtisJam::Serialize(ar);
     Serialize32(ar, {&m_nRegulation, &m_nCause, &m_nEndHour, &m_nEndMinute, &m_nIconCode});
-    SerializeTexts(ar, {&m_strDescription, &m_strPlace, &m_strUpstream, &m_strDownstream});
+    PlaceTexts texts{GetDescription(), GetPlace(), GetUpstream(), GetDownstream()};
+    SerializeTexts(ar, {&texts[0], &texts[1], &texts[2], &texts[3]});
+    if (!ar.IsStoring())
+        SetPlaceTexts(std::move(texts[0]), std::move(texts[1]), std::move(texts[2]), std::move(texts[3]));
+}
+
+void CAtisRegulation::SetPlaceTexts(CString description, CString place, CString upstream, CString downstream)
+{
+    if (description.IsEmpty() && place.IsEmpty() && upstream.IsEmpty() && downstream.IsEmpty()) {
+        m_pPlaceTexts.reset();
+        return;
+    }
+    m_pPlaceTexts = std::make_unique<PlaceTexts>(
+        PlaceTexts{std::move(description), std::move(place), std::move(upstream), std::move(downstream)});
+}
+
+const CString& CAtisRegulation::PlaceText(size_t index) const
+{
+    static const CString empty;
+    return m_pPlaceTexts ? (*m_pPlaceTexts)[index] : empty;
 }
 
 CString CAtisRegulation::GetRegulationText(DWORD code)
@@ -379,10 +397,10 @@ void CAtisRegulation::ShowPopup()
         dlg.m_strRegulation = GetRegulationText(m_nRegulation);
         dlg.m_strEndTime = GetEndTimeText(m_nEndHour, m_nEndMinute);
         dlg.m_strCause = GetCauseText(m_nCause);
-        dlg.m_strDescription = m_strDescription;
-        dlg.m_strPlace = m_strPlace;
-        dlg.m_strUpstream = m_strUpstream;
-        dlg.m_strDownstream = m_strDownstream;
+        dlg.m_strDescription = GetDescription();
+        dlg.m_strPlace = GetPlace();
+        dlg.m_strUpstream = GetUpstream();
+        dlg.m_strDownstream = GetDownstream();
         dlg.m_strTitle = title;
         ShowRecordPopup(dlg, m_pDoc, &title);
         return;

@@ -11,6 +11,8 @@
 #include "platform/core/object.h"
 #include "platform/core/cstring.h"
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,8 @@ public:
 private:
     void MakeShape();
 
-    std::vector<CLatLong> m_shape;
-    bool m_bShapeMade = false;
+    // Null until drawn: a record that is never drawn keeps no vector.
+    std::unique_ptr<std::vector<CLatLong>> m_pShape;
     DWORD m_nComputedLength = 0;
 };
 
@@ -108,12 +110,23 @@ public:
     DWORD m_nEndHour = 255;
     DWORD m_nEndMinute = 0;
     DWORD m_nIconCode = 0;
-    CString m_strDescription;  // 12 characters
-    CString m_strPlace;        // 3 characters
-    CString m_strUpstream;     // 6 characters
-    CString m_strDownstream;   // 6 characters
     CAtisRegulationDlg* m_pRegulationDlg = nullptr;    // the list's
     CAtisRegulation2Dlg* m_pRegulation2Dlg = nullptr;  // the list's
+
+    const CString& GetDescription() const { return PlaceText(0); }  // 12 characters
+    const CString& GetPlace() const { return PlaceText(1); }        // 3 characters
+    const CString& GetUpstream() const { return PlaceText(2); }     // 6 characters
+    const CString& GetDownstream() const { return PlaceText(3); }   // 6 characters
+    void SetPlaceTexts(CString description, CString place, CString upstream, CString downstream);
+
+private:
+    using PlaceTexts = std::array<CString, 4>;
+    const CString& PlaceText(size_t index) const;
+
+    // Most regulations come without a description and place names: the
+    // four texts live behind one pointer that stays null while all are
+    // empty, so those records cost no allocation and little room.
+    std::unique_ptr<PlaceTexts> m_pPlaceTexts;
 };
 
 // Car parks (type 0x12).

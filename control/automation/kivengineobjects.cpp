@@ -3,6 +3,7 @@
 #include "kivcollections.h"
 #include "kivcontextmenu.h"
 #include "kiviconcollection.h"
+#include "kivsearch.h"
 
 #include "control/engine/kivmapengine.h"
 
@@ -14,6 +15,10 @@ CKivEngineObjectFactory::~CKivEngineObjectFactory()
         m_pLink->Cut();
     if (m_pLayerLink)
         m_pLayerLink->Cut();
+    if (m_pSearch) {
+        m_pSearch->Detach();
+        m_pSearch->GetIDispatch(FALSE)->Release();
+    }
 }
 
 const CKivObjectLinkPtr& CKivEngineObjectFactory::Link(CKivMapEngine& engine)
@@ -49,6 +54,12 @@ IDispatch* CKivEngineObjectFactory::CreatePaletteCollection(CKivMapEngine& engin
 CKivMenuObject* CKivEngineObjectFactory::CreateContextMenu(CKivMapEngine&, UINT menuId)
 {
     return new CKivContextMenu(menuId);
+}
+
+IDispatch* CKivEngineObjectFactory::CreateSearch(CKivMapEngine& engine)
+{
+    m_pSearch = new CKivSearch(engine);
+    return m_pSearch->GetIDispatch(TRUE);
 }
 
 IDispatch* CKivEngineObjectFactory::CreateIconCollection(CKivMapEngine& engine, CNamedIconCache&)

@@ -6,13 +6,14 @@
 #include "control/engine/kivmapview.h"
 #include "control/engine/mapscroller.h"
 
+#include "controlcore/areaeditions.h"
+
 #include "foundation/kivlayer.h"
 #include "foundation/kivpage.h"
 #include "foundation/saturatedtrunc.h"
 
 #include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
-#include "platform/text/cp932.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 
@@ -32,21 +33,6 @@ constexpr DWORD kVersion = MAKELONG(1, 1);
 constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
 constexpr DISPID kReadyStateChange = -609;
 constexpr LONG kReadyStateComplete = 4;
-
-// The text of a refused area code: the edition that has the area, or the
-// code itself.
-CString RefusalText(const CString& code)
-{
-    const CString edition = CKivMapEngine::AreaCodeToName(code);
-    CString text;
-    if (!edition.IsEmpty())
-        text.Format(platform::text::Cp932Literal("この地域をご覧になるためにはヴィストラーノ%s版が必要です。").c_str(),
-                    edition.GetString());
-    else
-        text.Format(platform::text::Cp932Literal("この地域 [ %s ] はこの環境では使用できません。").c_str(),
-                    code.GetString());
-    return text;
-}
 
 } // namespace
 
@@ -268,7 +254,7 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
         changed = m_pEngine->CloseArea();
     } else {
         if (!m_pEngine->IsValidAreaCode(code))
-            ThrowError(kAreaRefused, RefusalText(code.MakeUpper()));
+            ThrowError(kAreaRefused, controlcore::AreaRefusalText(code.MakeUpper()));
         changed = m_pEngine->SetArea(code);
     }
     if (!changed)

@@ -220,9 +220,10 @@ private:
     LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();
-    // The point of a mouse message, or while the view holds the mouse the
-    // last screen point it saw, as the last mouse point.
-    void RecordPoint(CPoint point);
+    // A mouse message to the view's handler, when there is a view; then the
+    // message's point, or while the view holds the mouse the last screen
+    // point it saw, as the last mouse point.
+    void PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFlags, CPoint point);
 
     CKivEngineObjectFactory m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;

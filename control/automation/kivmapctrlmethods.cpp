@@ -302,7 +302,11 @@ BOOL CKivMapCtrl::GetMapImage(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LO
     if (!pDC || !m_pView || !FitsPixels(xDC, yDC, width, height))
         return FALSE;
     const CRect target(xDC, yDC, xDC + width, yDC + height);
+    // The drawing clips to the target: the caller's context is given back
+    // as it came.
+    const int saved = pDC->SaveDC();
     m_pView->RenderMap(pDC, &target, POINT{xMap, yMap}, nullptr, 0);
+    pDC->RestoreDC(saved);
     return TRUE;
 }
 
@@ -314,7 +318,10 @@ BOOL CKivMapCtrl::GetMapImageWithLatLong(OLE_HANDLE hDC, LONG xDC, LONG yDC, LON
         return FALSE;
     const CRect target(xDC, yDC, xDC + width, yDC + height);
     const CLatLong centre = Folded(MsecToLatLong(latitude, longitude));
-    return m_pView->RenderMap(pDC, &target, POINT{0, 0}, &centre, layerScale);
+    const int saved = pDC->SaveDC();
+    const LONG result = m_pView->RenderMap(pDC, &target, POINT{0, 0}, &centre, layerScale);
+    pDC->RestoreDC(saved);
+    return result;
 }
 
 BOOL CKivMapCtrl::CopyToClipboard()

@@ -110,8 +110,10 @@ void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
 // ---------------------------------------------------------------------------
 // The mouse, the wheel, the keys and the timer
 
-void CKivMapCtrl::RecordPoint(CPoint point)
+void CKivMapCtrl::PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFlags, CPoint point)
 {
+    if (m_pView)
+        (m_pView.get()->*handler)(nFlags, point);
     if (m_pView && m_pView->HasCapture()) {
         POINT last = m_pView->GetLastScreenPoint();
         ScreenToClient(&last);
@@ -124,17 +126,13 @@ void CKivMapCtrl::RecordPoint(CPoint point)
 void CKivMapCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
     FireEvent(eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, SHORT{0}, SHORT{0}, LONG{0}, LONG{0});
-    if (m_pView)
-        m_pView->OnLButtonDown(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnLButtonDown, nFlags, point);
     COleControl::OnLButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnLButtonUp(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnLButtonUp, nFlags, point);
     COleControl::OnLButtonUp(nFlags, point);
 }
 
@@ -177,33 +175,25 @@ void CKivMapCtrl::ScriptDoubleClick(CKivScriptControl& script, CPoint point)
 
 void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnMButtonDown(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnMButtonDown, nFlags, point);
     COleControl::OnMButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnMButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnMButtonUp(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnMButtonUp, nFlags, point);
     COleControl::OnMButtonUp(nFlags, point);
 }
 
 void CKivMapCtrl::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnRButtonDown(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnRButtonDown, nFlags, point);
     COleControl::OnRButtonDown(nFlags, point);
 }
 
 void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_pView)
-        m_pView->OnRButtonUp(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnRButtonUp, nFlags, point);
     COleControl::OnRButtonUp(nFlags, point);
 }
 
@@ -211,9 +201,7 @@ void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
         script->OnMouseMove();
-    if (m_pView)
-        m_pView->OnMouseMove(nFlags, point);
-    RecordPoint(point);
+    PassMouse(&CKivMapView::OnMouseMove, nFlags, point);
     COleControl::OnMouseMove(nFlags, point);
 }
 

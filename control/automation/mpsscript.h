@@ -10,6 +10,8 @@
 // Made and owned by the script controller for one open script; the list
 // and the engine are the controller's. User-interface thread only.
 
+#include "foundation/mpslanguage.h"
+
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
@@ -26,20 +28,20 @@ class CMPSObjectList;
 
 // The command words by number; 0 an empty word, 25 any other.
 enum MPSCommand : int {
-    mpsEmpty = 0,
-    mpsTheme = 5,
-    mpsMessage = 6,
-    mpsGroup = 8,
-    mpsPointCommand = 9,
-    mpsLineCommand = 10,
-    mpsAreaCommand = 11,
-    mpsCircleCommand = 12,
-    mpsRectCommand = 13,
-    mpsDisp = 16,
-    mpsPick = 17,
-    mpsInput = 18,
-    mpsIcon = 20,
-    mpsUnknown = 25,
+    mpsEmpty = kMpsNoCommand,
+    mpsTheme = kMpsTheme,
+    mpsMessage = kMpsMessage,
+    mpsGroup = kMpsGroup,
+    mpsPointCommand = kMpsPoint,
+    mpsLineCommand = kMpsLine,
+    mpsAreaCommand = kMpsArea,
+    mpsCircleCommand = kMpsCircle,
+    mpsRectCommand = kMpsRect,
+    mpsDisp = kMpsDisp,
+    mpsPick = kMpsPick,
+    mpsInput = kMpsInput,
+    mpsIcon = kMpsIcon,
+    mpsUnknown = kMpsUnknownCommand,
 };
 
 using MPSParameters = std::map<std::string, CString>;

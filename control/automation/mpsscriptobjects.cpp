@@ -1,6 +1,6 @@
 // The commands of a map-server script that draw or style: "group" and the
 // five object commands, with the value syntax of genre codes, colours,
-// angles, positions and coordinate lists.
+// angles, positions and coordinate lists read as the control reads them.
 
 #include "mpsscript.h"
 
@@ -17,13 +17,9 @@
 #include "foundation/stringutil.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/text/mbchar.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -31,42 +27,28 @@ namespace vstrnct2 {
 
 namespace {
 
-constexpr std::array<const char*, 9> kLabelPositions = {"center",   "top",         "right",      "bottom", "left",
-                                                        "topright", "bottomright", "bottomleft", "topleft"};
-constexpr std::array<const char*, 3> kTextStyles = {"plain", "frame#1", "frame#2"};
-constexpr std::array<const char*, 5> kPenStyles = {"line#0", "line#1", "line#2", "line#3", "line#4"};
-// The genre's area styles: hatch n is n, the solid fill kGenreAreaFill.
-constexpr std::array<const char*, 7> kAreaStyles = {"hatch#0", "hatch#1", "hatch#2", "hatch#3",
-                                                    "hatch#4", "hatch#5", "fill"};
-
-enum LabelPosition { lpCenter, lpTop, lpRight, lpBottom, lpLeft, lpTopRight, lpBottomRight, lpBottomLeft, lpTopLeft };
-
-// The index of the name among the first count names; 0 for another.
-template <size_t N>
-int LabelPositionOf(const CString& name, const std::array<const char*, N>& names, size_t count)
+// The label position of the word among the first count positions; the
+// centre for another.
+int LabelPositionOf(const CString& word, int count)
 {
-    for (size_t i = 0; i < count && i < N; ++i)
-        if (name.str() == names[i])
-            return static_cast<int>(i);
-    return lpCenter;
+    const int index = MpsLabelPositionIndex(word);
+    return index >= 0 && index < count ? index : 0;
 }
 
-// The style number of the name; unchanged for a name not in the table.
-template <size_t N>
-void SetStyleByName(const CString& name, const std::array<const char*, N>& names, int& style)
+// The style number of the word's index; unchanged for a word not listed.
+void SetStyleByIndex(int index, int& style)
 {
-    for (size_t i = 0; i < N; ++i)
-        if (name.str() == names[i])
-            style = static_cast<int>(i);
+    if (index >= 0)
+        style = index;
 }
 
-int Integer(const CString& text) { return std::atoi(text); }
-
-// "km" taken out of the text, and the factor it stood for.
-int WithoutKm(CString text)
+// Metres of a length with "km" taken out of the text and standing for its
+// factor; counted in double, where a kilometre count near the integer
+// limit still fits.
+double WithoutKm(CString text)
 {
-    const int factor = StringReplaceAll(text, "km", "") > 0 ? 1000 : 1;
-    return Integer(text) * factor;
+    const double factor = StringReplaceAll(text, "km", "") > 0 ? 1000.0 : 1.0;
+    return MpsInteger(text) * factor;
 }
 
 std::unique_ptr<CMapShape> MakeLabel(LONG latitude, LONG longitude, const CString& text)
@@ -122,101 +104,20 @@ void InnerPoint(const std::vector<LONG>& latitudes, const std::vector<LONG>& lon
 // ---------------------------------------------------------------------------
 // Values
 
-LONGLONG CMPSScript::ParseGenreCode(const CString& text)
-{
-    if (text.IsEmpty())
-        return 0;
-    CStringArray fields;
-    StringSplit(".", text, fields, 7);
-    ULONGLONG code = 0;
-    for (int i = 0; i < fields.GetSize(); ++i)
-        code += static_cast<ULONGLONG>(static_cast<LONGLONG>(Integer(fields[i]))) << (8 * i);
-    return static_cast<LONGLONG>(code);
-}
+LONGLONG CMPSScript::ParseGenreCode(const CString& text) { return ::ParseGenreCode(text); }
 
-COLORREF CMPSScript::ParseRGB(const CString& text)
-{
-    if (text.IsEmpty())
-        return 0;
-    CStringArray fields;
-    StringSplit(",", text, fields, 3);
-    if (fields.GetSize() != 3)
-        return 0;
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        values[i] = Integer(fields[i]);
-        if (values[i] < 0 || values[i] > 255)
-            return 0;
-    }
-    return RGB(static_cast<BYTE>(values[0]), static_cast<BYTE>(values[1]), static_cast<BYTE>(values[2]));
-}
+COLORREF CMPSScript::ParseRGB(const CString& text) { return ParseMpsColor(text, MpsColourTail::ignored); }
 
-// A degree value of 0 counts as negative, so "0/30/0" is -30 minutes.
-LONG CMPSScript::ParseAngle(const CString& text)
-{
-    if (std::strchr(text, '/') == nullptr)
-        return static_cast<LONG>(std::atof(text) * 3600000.0 + 0.5);
-    int degrees = 0;
-    int minutes = 0;
-    double seconds = 0.0;
-    std::sscanf(text, "%d/%d/%lf", &degrees, &minutes, &seconds);
-    if (degrees > 0)
-        return (degrees * 60 + minutes) * 60000 + static_cast<LONG>(seconds * 1000.0 + 0.5);
-    return (degrees * 60 - std::abs(minutes)) * 60000 - static_cast<LONG>(std::fabs(seconds) * 1000.0 + 0.5);
-}
+LONG CMPSScript::ParseAngle(const CString& text) { return ParseMpsAngle(text, MpsAngleSign::positiveDegrees); }
 
 BOOL CMPSScript::ParsePosition(const CString& text, LONG& latitude, LONG& longitude)
 {
-    std::string upper = text.str();
-    platform::text::MbsMakeUpper(upper);
-    const size_t comma = upper.find(',');
-    if (comma == std::string::npos)
-        return FALSE;
-    std::string lat = upper.substr(0, comma);
-    std::string lng = upper.substr(comma + 1);
-    if (lat.empty() || lng.empty())
-        return FALSE;
-    if (lat[0] == 'N')
-        lat.erase(0, 1);
-    else if (lat[0] == 'S')
-        lat[0] = '-';
-    if (lng[0] == 'E')
-        lng.erase(0, 1);
-    else if (lng[0] == 'W')
-        lng[0] = '-';
-    latitude = ParseAngle(CString(lat.c_str()));
-    longitude = ParseAngle(CString(lng.c_str()));
-    return TRUE;
+    return ParseMpsPosition(text, latitude, longitude, MpsAngleSign::positiveDegrees);
 }
 
 BOOL CMPSScript::ParseCoordList(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
 {
-    latitudes.clear();
-    longitudes.clear();
-    const auto take = [&](std::string& token) {
-        if (token.empty())
-            return;
-        const bool latitude = latitudes.size() == longitudes.size();
-        const char positive = latitude ? 'N' : 'E';
-        const char negative = latitude ? 'S' : 'W';
-        if (token[0] == positive)
-            token.erase(0, 1);
-        else if (token[0] == negative)
-            token[0] = '-';
-        (latitude ? latitudes : longitudes).push_back(ParseAngle(CString(token.c_str())));
-        token.clear();
-    };
-    std::string token;
-    for (const char ch : text.str()) {
-        if ((ch >= '0' && ch <= '9') || (ch != '\0' && std::strchr("+-./NSEW", ch) != nullptr))
-            token += ch;
-        else if (ch == ',' || ch == '&')
-            take(token);
-        else if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n')
-            return FALSE;
-    }
-    take(token);
-    return !latitudes.empty() && latitudes.size() == longitudes.size();
+    return ParseMpsCoordinates(text, latitudes, longitudes, MpsAngleSign::positiveDegrees) && !latitudes.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -269,7 +170,7 @@ namespace {
 std::unique_ptr<CMPSObject> NewObject(const MPSParameters& parameters)
 {
     auto object = std::make_unique<CMPSObject>();
-    object->m_nId = Integer(MPSValue(parameters, "oid"));
+    object->m_nId = MpsInteger(MPSValue(parameters, "oid"));
     object->m_nGenre = CMPSScript::ParseGenreCode(MPSValue(parameters, "gid"));
     object->m_strURL = MPSValue(parameters, "url");
     object->m_strInfo = MPSValue(parameters, "info");
@@ -313,19 +214,19 @@ void CMPSScript::DoGroup(const MPSParameters& parameters)
     given("areargb", [&](const CString& v) { record->m_crArea = ParseRGB(v); });
     given("linergb", [&](const CString& v) { record->m_crLine = ParseRGB(v); });
     given("bodrrgb", [&](const CString& v) { record->m_crBorder = ParseRGB(v); });
-    given("textstyle", [&](const CString& v) { SetStyleByName(v, kTextStyles, record->m_nTextStyle); });
-    given("linestyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nLineStyle); });
-    given("areastyle", [&](const CString& v) { SetStyleByName(v, kAreaStyles, record->m_nAreaStyle); });
-    given("bodrstyle", [&](const CString& v) { SetStyleByName(v, kPenStyles, record->m_nBorderStyle); });
+    given("textstyle", [&](const CString& v) { SetStyleByIndex(MpsTextStyleIndex(v), record->m_nTextStyle); });
+    given("linestyle", [&](const CString& v) { SetStyleByIndex(MpsLineStyleIndex(v), record->m_nLineStyle); });
+    given("areastyle", [&](const CString& v) { SetStyleByIndex(MpsAreaStyleIndex(v), record->m_nAreaStyle); });
+    given("bodrstyle", [&](const CString& v) { SetStyleByIndex(MpsLineStyleIndex(v), record->m_nBorderStyle); });
     given("pointstyle", [&](const CString& v) {
         CString number = v;
-        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? Integer(number) : 0;
+        record->m_nMarkNumber = StringReplaceAll(number, "mark#", "") > 0 ? MpsInteger(number) : 0;
         record->m_strMarkName = v;
     });
-    const int iconSize = Integer(MPSValue(parameters, "iconsize"));
+    const int iconSize = MpsInteger(MPSValue(parameters, "iconsize"));
     record->m_nIconSize = iconSize == 16 || iconSize == 32 ? iconSize : 32;
     const auto width = [&](const char* key, int& target) {
-        const int value = Integer(MPSValue(parameters, key));
+        const int value = MpsInteger(MPSValue(parameters, key));
         if (value >= 1 && value <= 15)
             target = value;
     };
@@ -394,10 +295,10 @@ void CMPSScript::DoCircle(const MPSParameters& parameters)
     if (radiusText.IsEmpty() || !ParsePosition(MPSValue(parameters, "pos"), latitude, longitude))
         return;
     // The integer is read before the unit: "1.5km" is 1000 m.
-    double radius = Integer(radiusText);
+    double radius = MpsInteger(radiusText);
     if (std::strstr(radiusText, "km"))
         radius *= 1000.0;
-    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), kLabelPositions, 5);
+    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), 5);
     double x = 0.0;
     double y = 0.0;
     if (!m_pEngine || !m_pEngine->LatLongToMeter(latitude, longitude, &x, &y))
@@ -423,7 +324,7 @@ void CMPSScript::DoRect(const MPSParameters& parameters)
     std::vector<LONG> longitudes;
     if (!ParseCoordList(MPSValue(parameters, "pos"), latitudes, longitudes))
         return;
-    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), kLabelPositions, kLabelPositions.size());
+    const int index = LabelPositionOf(MPSValue(parameters, "strpos"), 9);
     const CString widthText = MPSValue(parameters, "width");
     const CString heightText = MPSValue(parameters, "height");
     LONG lat1 = 0, long1 = 0, lat2 = 0, long2 = 0;

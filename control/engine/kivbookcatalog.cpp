@@ -13,13 +13,6 @@ namespace vstrnct2 {
 
 namespace {
 
-CString Upper(const char* code)
-{
-    CString upper(code);
-    upper.MakeUpper();
-    return upper;
-}
-
 // A book's entry, or null when it has no description to file.
 std::unique_ptr<CKivCatalogEntry> NewEntry(const char* iniPath)
 {
@@ -61,20 +54,6 @@ BOOL CKivBookCatalog::AddEntry(const char* code, const char* iniPath)
     return File(Upper(code), std::make_unique<CKivCatalogEntry>(std::move(info), iniPath));
 }
 
-BOOL CKivBookCatalog::File(const CString& code, std::unique_ptr<CKivCatalogEntry> entry)
-{
-    const auto found = m_entries.find(code);
-    if (found == m_entries.end()) {
-        m_entries.emplace(code, std::move(entry));
-        m_names.Add(code);
-        return TRUE;
-    }
-    if (found->second->m_nRefs > 0)
-        return FALSE;
-    found->second = std::move(entry);
-    return TRUE;
-}
-
 BOOL CKivBookCatalog::RemoveEntry(const char* code)
 {
     const CString upper = Upper(code);
@@ -111,33 +90,7 @@ BOOL CKivBookCatalog::MoveEntry(CKivBookCatalog& from, const char* code)
     return File(upper, std::move(entry));
 }
 
-void CKivBookCatalog::CopyNames(CStringArray& names) const
-{
-    for (const CString& name : m_names)
-        names.Add(name);
-}
 
-BOOL CKivBookCatalog::GetName(int index, CString& name) const
-{
-    if (index < 0 || index >= m_names.GetSize()) {
-        name.Empty();
-        return FALSE;
-    }
-    name = m_names[index];
-    return TRUE;
-}
-
-CKivCatalogEntry* CKivBookCatalog::Find(const char* code) const
-{
-    const auto found = m_entries.find(Upper(code));
-    return found == m_entries.end() ? nullptr : found->second.get();
-}
-
-const CString* CKivBookCatalog::GetEntryInfo(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? &entry->m_strIniPath : nullptr;
-}
 
 const CString* CKivBookCatalog::GetEntryPath(const char* code) const
 {
@@ -145,38 +98,7 @@ const CString* CKivBookCatalog::GetEntryPath(const char* code) const
     return entry ? &entry->m_strDataRoot : nullptr;
 }
 
-CKivBookInfo* CKivBookCatalog::GetEntryData(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? entry->m_pInfo.get() : nullptr;
-}
 
-CKivBook* CKivBookCatalog::Lookup(const char* code) const
-{
-    const CKivCatalogEntry* entry = Find(code);
-    return entry ? entry->m_pBook.get() : nullptr;
-}
-
-CKivBook* CKivBookCatalog::OpenBook(const char* code)
-{
-    CKivCatalogEntry* entry = Find(code);
-    if (!entry)
-        return nullptr;
-    if (entry->m_nRefs == 0)
-        entry->m_pBook = LoadBookFile(entry->m_strIniPath);
-    ++entry->m_nRefs;
-    return entry->m_pBook.get();
-}
-
-BOOL CKivBookCatalog::CloseBook(const char* code)
-{
-    CKivCatalogEntry* entry = Find(code);
-    if (!entry || entry->m_nRefs == 0)
-        return FALSE;
-    if (--entry->m_nRefs == 0)
-        entry->m_pBook.reset();
-    return TRUE;
-}
 
 BOOL CKivBookCatalog::ChangeDrive(const char* code, const char* drive)
 {
@@ -213,3 +135,5 @@ std::unique_ptr<CKivBook> CKivBookCatalog::LoadBookFile(const char* iniPath)
 }
 
 } // namespace vstrnct2
+
+template class CKivBookEntries<vstrnct2::CKivBookCatalog, vstrnct2::CKivCatalogEntry>;

@@ -8,6 +8,8 @@
 // Owned by the book shelf (or, while merging installations, by the control
 // module); user-interface thread only.
 
+#include "foundation/kivbookentries.h"
+
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
 
@@ -21,7 +23,7 @@ namespace vstrnct2 {
 
 class CKivCatalogEntry;
 
-class CKivBookCatalog {
+class CKivBookCatalog : public CKivBookEntries<CKivBookCatalog, CKivCatalogEntry> {
 public:
     CKivBookCatalog();
     ~CKivBookCatalog();
@@ -46,25 +48,8 @@ public:
     // a book; FALSE, leaving both as they were, where AddEntry would refuse.
     BOOL MoveEntry(CKivBookCatalog& from, const char* code);
 
-    int GetCount() const { return static_cast<int>(m_names.GetSize()); }
-    // Appends every code, in the order the books were filed.
-    void CopyNames(CStringArray& names) const;
-    // FALSE and empty for an index out of range.
-    BOOL GetName(int index, CString& name) const;
-    // Null for an unknown code, as are the readers below: the book's INI
-    // path, its data root, its description and its open book.
-    const CString* GetEntryInfo(const char* code) const;
+    // The book's data root; null for an unknown code.
     const CString* GetEntryPath(const char* code) const;
-    CKivBookInfo* GetEntryData(const char* code) const;
-    CKivBook* Lookup(const char* code) const;
-    // The code's entry, or null; codes are looked up without regard to case.
-    CKivCatalogEntry* Find(const char* code) const;
-
-    // The book, loaded at the first open; null for an unknown code. A book
-    // that cannot be loaded raises what loading raised and stays closed.
-    CKivBook* OpenBook(const char* code);
-    // FALSE for an unknown code or a book not open; the last close frees it.
-    BOOL CloseBook(const char* code);
 
     // CKivCatalogEntry::ChangeDrive; FALSE for an unknown code.
     BOOL ChangeDrive(const char* code, const char* drive);
@@ -83,11 +68,9 @@ public:
     static std::unique_ptr<CKivBook> LoadBookFile(const char* iniPath);
 
 private:
-    BOOL File(const CString& code, std::unique_ptr<CKivCatalogEntry> entry);
     void RemoveName(const CString& code);
-
-    CStringArray m_names;  // upper-case codes in the order filed, each once
-    std::map<CString, std::unique_ptr<CKivCatalogEntry>> m_entries;  // by upper-case code
 };
 
 } // namespace vstrnct2
+
+extern template class CKivBookEntries<vstrnct2::CKivBookCatalog, vstrnct2::CKivCatalogEntry>;

@@ -18,7 +18,6 @@
 #include "platform/com/idispatch.h"
 #include "platform/core/object.h"
 #include "platform/gdi/icon.h"
-#include "platform/text/cp932.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd.h"
 
@@ -45,16 +44,6 @@ int g_nDefaultIconUsers = 0;
 
 // The edition whose special searches and drive changes the engine enables.
 constexpr const char* kSpecialEdition = "WGZM23";
-
-const struct AreaName {
-    const char* code;
-    const char* name;  // UTF-8
-} kAreaNames[] = {
-    {"KIV10", "首都圏"},
-    {"KIV20", "東海"},
-    {"KIV30", "近畿"},
-    {"KIV1010", "日本広域"},
-};
 
 IDispatch* HandOut(const COleDispatchDriver& object)
 {
@@ -226,14 +215,6 @@ BOOL CKivMapEngine::CloseArea()
     m_pCurrentLayer = nullptr;
     m_pCurrentPage = nullptr;
     return TRUE;
-}
-
-CString CKivMapEngine::AreaCodeToName(const CString& code)
-{
-    for (const AreaName& area : kAreaNames)
-        if (code.CompareNoCase(area.code) == 0)
-            return CString(platform::text::Cp932Literal(area.name));
-    return CString();
 }
 
 BOOL CKivMapEngine::GetAreaVersion(LONG* major, LONG* minor) const

@@ -23,6 +23,8 @@
 #include "kivareaholder.h"
 #include "kivoverlaylist.h"
 
+#include "controlcore/areaeditions.h"
+
 #include "foundation/dblgeom.h"
 #include "foundation/kivmenuobject.h"
 #include "foundation/latlong.h"
@@ -81,7 +83,7 @@ public:
     CKivBook* GetBook() const { return m_pBook; }
     const CString& GetAreaCode() const { return m_strAreaCode; }
     // The edition's name of an area code (any case); empty for others.
-    static CString AreaCodeToName(const CString& code);
+    static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
     // The version of the open area's book; FALSE without an area or a
     // catalogue entry for it.
     BOOL GetAreaVersion(LONG* major, LONG* minor) const;

@@ -7,6 +7,8 @@
 #include "longarrayaccess.h"
 #include "mapcoord.h"
 
+#include "controlcore/spheremeasure.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/geodesic.h"
 #include "foundation/kivbook.h"
@@ -20,8 +22,6 @@ namespace vstrnct2 {
 
 namespace {
 
-// A degree in radians as the control always measured it: shorter than pi/180.
-constexpr double kRadiansPerDegree = 0.0174532925;
 constexpr double kDegreesPerRadian = 57.29577957855229;
 constexpr double kPi = 3.141592653589793;
 constexpr double kOneOver180 = 0.005555555555555556;
@@ -30,19 +30,6 @@ constexpr int kSphere = 0;
 // Longitudes out beyond the date line come back folded past it.
 constexpr LONG kHalfTurnMsec = 648000000;
 constexpr LONG kTurnMsec = 1296000000;
-
-double MsecToRadians(LONG msec)
-{
-    return msec * kDegreesPerMsec * kRadiansPerDegree;
-}
-
-// The geodesic routine's status between two positions, 0 for success.
-int Measure(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2, double& distance, double& azimuth)
-{
-    double back = 0.0;
-    return GeodesicDistance(MsecToRadians(latitude1), MsecToRadians(longitude1), MsecToRadians(latitude2),
-                            MsecToRadians(longitude2), &distance, &azimuth, &back, kSphere);
-}
 
 // A longitude (degrees) west of -30 taken as lying east of 180, in radians
 // by the area's factor.
@@ -141,14 +128,14 @@ double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude
 {
     double distance = 0.0;
     double azimuth = 0.0;
-    return m_pBook && Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0 ? distance : 0.0;
+    return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0 ? distance : 0.0;
 }
 
 double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {
     double distance = 0.0;
     double azimuth = 0.0;
-    return m_pBook && Measure(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
+    return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
                ? azimuth * kDegreesPerRadian
                : 0.0;
 }
@@ -165,7 +152,7 @@ double CKivMapEngine::PointsDistance(const VARIANT& latitudes, const VARIANT& lo
     for (LONG i = 0; i + 1 < points; ++i) {
         double distance = 0.0;
         double azimuth = 0.0;
-        if (Measure(latitude.Get(i), longitude.Get(i), latitude.Get(i + 1), longitude.Get(i + 1), distance, azimuth) != 0)
+        if (controlcore::MeasureOnSphere(latitude.Get(i), longitude.Get(i), latitude.Get(i + 1), longitude.Get(i + 1), distance, azimuth) != 0)
             return 0.0;
         total += distance;
     }

@@ -1,42 +1,17 @@
 #pragma once
-// The elements of an automation array of 32-bit integers that a host hands
-// the control, locked for as long as the object lives. The variant holds
-// the array by value or by reference, or is a variant by reference that
-// does; the array has one dimension and either 32-bit integer elements or
-// variant elements. A count larger than the array's elements is refused,
-// so that a host's point count never reads or writes beyond its arrays;
-// a variant element that is read must hold a 32-bit integer, and one that
-// is written becomes one. Elements are counted from the array's lower bound.
-// User-interface thread only, like the arrays.
+// The second edition takes a host's point arrays with 32-bit integer or
+// variant elements (controlcore/longarrayaccess.h).
 
-#include "platform/core/wintypes.h"
-
-struct SAFEARRAY;
-struct VARIANT;
+#include "controlcore/longarrayaccess.h"
 
 namespace vstrnct2 {
 
-class CLongArrayAccess {
+class CLongArrayAccess : public controlcore::CLongArrayAccess {
 public:
-    // Locks the array when it is one of at least count integers or variants.
-    CLongArrayAccess(const VARIANT& variant, LONG count);
-    ~CLongArrayAccess();
-    CLongArrayAccess(const CLongArrayAccess&) = delete;
-    CLongArrayAccess& operator=(const CLongArrayAccess&) = delete;
-
-    bool IsLocked() const { return m_pData != nullptr; }
-    // Whether each of the first count elements holds an integer.
-    bool HoldsLongs() const;
-    // Element index (0 for the lower bound); Get is 0 for a variant that
-    // holds no integer.
-    LONG Get(LONG index) const;
-    void Set(LONG index, LONG value);
-
-private:
-    SAFEARRAY* m_pArray = nullptr;
-    void* m_pData = nullptr;
-    bool m_bVariants = false;
-    LONG m_nCount = 0;
+    CLongArrayAccess(const VARIANT& variant, LONG count)
+        : controlcore::CLongArrayAccess(variant, count, Elements::LongsOrVariants)
+    {
+    }
 };
 
 } // namespace vstrnct2

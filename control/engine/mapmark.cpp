@@ -1,5 +1,7 @@
 #include "mapmark.h"
 
+#include "controlcore/labeldrawing.h"
+
 #include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
@@ -9,8 +11,6 @@
 namespace vstrnct2 {
 
 namespace {
-constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
-constexpr int kLeaderDotRadius = 3;
 constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 } // namespace
 
@@ -102,40 +102,13 @@ void CMapMark::DrawAt(CDC* pDC, POINT anchor)
     pDC->SetTextColor(oldColor);
 }
 
-void CMapMark::DrawLeader(CDC* pDC, POINT from, POINT to)
-{
-    CPen line(PS_SOLID, 2, kLeaderColor);
-    CPen* const oldPen = pDC->SelectObject(&line);
-    pDC->MoveTo(from.x, from.y);
-    pDC->LineTo(to.x, to.y);
-    CPen outline(PS_SOLID, 1, kLeaderColor);
-    CBrush fill(kLeaderColor);
-    pDC->SelectObject(&outline);
-    CBrush* const oldBrush = pDC->SelectObject(&fill);
-    for (const POINT end : {from, to})
-        pDC->Ellipse(end.x - kLeaderDotRadius, end.y - kLeaderDotRadius, end.x + kLeaderDotRadius,
-                     end.y + kLeaderDotRadius);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
-}
-
-CRect CMapMark::LeaderRect(POINT from, POINT to)
-{
-    CRect rect(from, to);
-    rect.NormalizeRect();
-    // Grown to hold the dots and the line's width, so that nothing of a
-    // leader stays behind when it goes.
-    rect.InflateRect(kLeaderDotRadius + 1, kLeaderDotRadius + 1);
-    return rect;
-}
-
 void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
 {
     if (!pDC)
         return;
     const POINT label = GetLabelPoint(projection, mapper);
     if (m_bDisplaced && ShowsText())
-        DrawLeader(pDC, GetWindowPoint(projection, mapper), label);
+        controlcore::DrawLeader(pDC, GetWindowPoint(projection, mapper), label);
     if (m_pIcon)
         m_pIcon->Draw(pDC, projection, mapper);
     DrawAt(pDC, label);
@@ -152,7 +125,7 @@ void CMapMark::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CM
         pWnd->ReleaseDC(pDC);
         pWnd->InvalidateRect(&text, FALSE);
         if (m_bDisplaced) {
-            const CRect leader = LeaderRect(GetWindowPoint(projection, mapper), label);
+            const CRect leader = controlcore::LeaderRect(GetWindowPoint(projection, mapper), label);
             pWnd->InvalidateRect(&leader, FALSE);
         }
     }

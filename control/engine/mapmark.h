@@ -84,10 +84,6 @@ protected:
     // The margins of the text rectangle for hit tests and drawing.
     virtual CSize GetTextMargin() const { return CSize(0, 0); }
     virtual COLORREF GetDrawnTextColor() const;
-    // The red line from the point to the label point with a dot at each end,
-    // and the rectangle between them.
-    static void DrawLeader(CDC* pDC, POINT from, POINT to);
-    static CRect LeaderRect(POINT from, POINT to);
 
 private:
     std::unique_ptr<CMapIconMark> m_pIcon;

@@ -1,13 +1,13 @@
 #include "mapshape.h"
 
+#include "controlcore/labeldrawing.h"
+
 #include "platform/gdi/dc.h"
-#include "platform/gdi/gdiobject.h"
 #include "platform/win/wnd.h"
 
 namespace vstrnct2 {
 
 namespace {
-constexpr int kPointerLength = 12;
 constexpr int kShadowOffset = 4;
 constexpr COLORREF kSelectedTextColor = RGB(0xBF, 0xBF, 0xBF);
 } // namespace
@@ -30,60 +30,16 @@ POINT CMapShape::GetLabelPoint(const CKivProjection* projection, const CMapCoord
 {
     POINT label = CMapMark::GetLabelPoint(projection, mapper);
     if (DrawsPointer())
-        label.x += GetAlignment() == 0 ? -kPointerLength : kPointerLength;
+        label.x += GetAlignment() == 0 ? -controlcore::kPointerLength : controlcore::kPointerLength;
     return label;
-}
-
-void CMapShape::DrawPointer(CDC* pDC, POINT at) const
-{
-    const int dx = GetAlignment() == 0 ? -kPointerLength : kPointerLength;
-    const POINT triangle[] = {at, {at.x + dx, at.y + kPointerLength}, {at.x + dx, at.y - kPointerLength}, at};
-    CBrush brush(m_crPointer);
-    CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
-    CBrush* const oldBrush = pDC->SelectObject(&brush);
-    pDC->Polygon(triangle, 4);
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
 }
 
 void CMapShape::DrawFrame(CDC* pDC, POINT label)
 {
     if (!ShowsText())
         return;
-    CRect box = GetBounds(pDC, label, 5, 3);
-    CGdiObject* const fill = GetStockObject(IsSelected() ? DKGRAY_BRUSH : LTGRAY_BRUSH);
-    CGdiObject* const oldPen = pDC->SelectStockObject(NULL_PEN);
-    CGdiObject* const oldBrush = pDC->SelectObject(fill);
-    CPen frame(PS_SOLID, m_nFrameKind == 2 ? 3 : 2, m_crFrame);
-    switch (m_nFrameKind) {
-    case 0:
-        if (m_bFilled)
-            pDC->Rectangle(&box);
-        break;
-    case 1:
-        if (m_bFilled) {
-            CRect shadow = box;
-            shadow.OffsetRect(ShadowOffset());
-            pDC->SelectStockObject(BLACK_BRUSH);
-            pDC->Rectangle(&shadow);
-            pDC->SelectObject(fill);
-        } else {
-            pDC->SelectStockObject(NULL_BRUSH);
-        }
-        pDC->SelectObject(&frame);
-        pDC->Rectangle(&box);
-        break;
-    case 2:
-        if (m_bFilled)
-            pDC->Rectangle(&box);
-        pDC->SelectObject(&frame);
-        pDC->MoveTo(box.left, box.bottom);
-        pDC->LineTo(box.right, box.bottom);
-        break;
-    default: break;
-    }
-    pDC->SelectObject(oldBrush);
-    pDC->SelectObject(oldPen);
+    const CRect box = GetBounds(pDC, label, 5, 3);
+    controlcore::DrawLabelBox(pDC, box, m_nFrameKind, m_bFilled != FALSE, m_crFrame, IsSelected(), ShadowOffset());
 }
 
 void CMapShape::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
@@ -94,9 +50,9 @@ void CMapShape::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord
     const POINT label = GetLabelPoint(projection, mapper);
     if (ShowsText()) {
         if (IsDisplaced())
-            DrawLeader(pDC, point, label);
+            controlcore::DrawLeader(pDC, point, label);
         else if (DrawsPointer())
-            DrawPointer(pDC, point);
+            controlcore::DrawPointer(pDC, point, GetAlignment() == 0, m_crPointer);
     }
     if (GetIconMark())
         GetIconMark()->Draw(pDC, projection, mapper);
@@ -128,7 +84,7 @@ void CMapShape::Invalidate(CWnd* pWnd, const CKivProjection* projection, const C
         area.InflateRect(1, 1);
         pWnd->InvalidateRect(&area, FALSE);
         if (IsDisplaced()) {
-            const CRect leader = LeaderRect(point, label);
+            const CRect leader = controlcore::LeaderRect(point, label);
             pWnd->InvalidateRect(&leader, FALSE);
         }
     }

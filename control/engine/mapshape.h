@@ -38,7 +38,6 @@ protected:
 private:
     bool DrawsPointer() const;
     CPoint ShadowOffset() const;
-    void DrawPointer(CDC* pDC, POINT at) const;
     void DrawFrame(CDC* pDC, POINT label);
 
     int m_nFrameKind = 1;

@@ -128,4 +128,8 @@ protected:                                                                      
 #define DISP_PROPERTY_EX_ID(theClass, name, dispid, pfnGet, pfnSet, vtPropType)                   \
     DispatchProperty<CAutomationObject, theClass, &theClass::pfnGet, &theClass::pfnSet>(name, dispid, vtPropType),
 
+#define DISP_PROPERTY_PARAM_ID(theClass, name, dispid, pfnGet, pfnSet, vtPropType, vtsParams)   \
+    DispatchParamProperty<CAutomationObject, theClass, &theClass::pfnGet, &theClass::pfnSet>(name, dispid,     \
+                                                                                               vtPropType, vtsParams),
+
 #define EVENT_CUSTOM_ID(name, dispid, vtsParams) DispatchEvent(name, dispid, vtsParams),

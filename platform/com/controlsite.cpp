@@ -166,6 +166,9 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, const char* lpszWindowNam
         m_dispDriver.AttachDispatch(static_cast<IDispatch*>(dispatch), TRUE);
     m_pClientSite = new CClientSite(*this);
     m_pObject->SetClientSite(m_pClientSite);
+    // Connected before the control starts, so that the host hears what it
+    // tells while starting (that it is ready).
+    ConnectEvents();
     // Nothing was saved for it: the control starts from its defaults.
     void* persist = nullptr;
     HRESULT hr = m_pObject->QueryInterface(IID_IPersistPropertyBag, &persist);
@@ -173,7 +176,6 @@ HRESULT COleControlSite::CreateControl(REFCLSID clsid, const char* lpszWindowNam
         hr = static_cast<IPersistPropertyBag*>(persist)->InitNew();
         static_cast<IPersistPropertyBag*>(persist)->Release();
     }
-    ConnectEvents();
     if (SUCCEEDED(hr))
         hr = m_pObject->DoVerb(OLEIVERB_INPLACEACTIVATE, m_hWndParent, nID, &rect);
     if (SUCCEEDED(hr) && !m_wndCtrl.m_hWnd)

@@ -33,6 +33,7 @@
 #include "platform/core/cstring.h"
 
 #include <cstddef>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -383,6 +384,28 @@ HRESULT InvokeProperty(void* object, const CDispatchEntry& entry, WORD flags, DI
     return CallMember<Get>(target, reader, entry.m_vt, result);
 }
 
+// An indexed property: the getter takes the index parameters, the setter
+// the same parameters and then the value (given last, as DISPID_PROPERTYPUT).
+template <class Root, class T, auto Get, auto Set>
+HRESULT InvokeParamProperty(void* object, const CDispatchEntry& entry, WORD flags, DISPPARAMS* params,
+                            VARIANT* result, UINT* argumentError)
+{
+    T* target = static_cast<T*>(static_cast<Root*>(object));
+    if (flags & DISPATCH_PROPERTYPUT) {
+        const std::string putParams = std::string(entry.m_lpszParams) + static_cast<char>(entry.m_vt);
+        const CDispArgReader reader(params, putParams.c_str(), argumentError);
+        if (HRESULT hr = reader.CheckCounts(true); FAILED(hr))
+            return hr;
+        return CallMember<Set>(target, reader, VT_EMPTY, nullptr);
+    }
+    if (!(flags & DISPATCH_PROPERTYGET))
+        return DISP_E_MEMBERNOTFOUND;
+    const CDispArgReader reader(params, entry.m_lpszParams, argumentError);
+    if (HRESULT hr = reader.CheckCounts(false); FAILED(hr))
+        return hr;
+    return CallMember<Get>(target, reader, entry.m_vt, result);
+}
+
 } // namespace platform::com::detail
 
 // A method entry: the member's signature must fit vtResult and the VTS codes.
@@ -421,4 +444,17 @@ consteval CDispatchEntry DispatchProperty(const char* name, DISPID dispid, VARTY
 consteval CDispatchEntry DispatchEvent(const char* name, DISPID dispid, const char* params)
 {
     return {name, dispid, INVOKE_FUNC, VT_EMPTY, params, nullptr};
+}
+
+// An indexed property entry: the getter takes the parameters of the VTS
+// codes and returns the type; the setter takes them and then the value.
+template <class Root, class T, auto Get, auto Set>
+consteval CDispatchEntry DispatchParamProperty(const char* name, DISPID dispid, VARTYPE vt, const char* params)
+{
+    using Getter = platform::com::detail::MemberTraits<decltype(Get)>;
+    if (!platform::com::detail::ResultFits<typename Getter::Result>(vt) ||
+        !platform::com::detail::ParamsFit(params, static_cast<typename Getter::Params*>(nullptr)))
+        throw "the getter does not fit the property's type and parameters";
+    return {name, dispid, INVOKE_PROPERTYGET | INVOKE_PROPERTYPUT, vt, params,
+            &platform::com::detail::InvokeParamProperty<Root, T, Get, Set>};
 }

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cctype>
 #include <numeric>
+#include <string>
+#include <string_view>
 #include <strings.h>
 #include <unordered_set>
 #include <variant>
@@ -70,6 +72,21 @@ std::string Unbracketed(std::string name)
 
 bool SameName(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 
+// SQLite tells two columns of one name apart in some joins (a right join)
+// by calling the second "name:1"; Jet keeps the table's name for both.
+std::string FieldName(sqlite3_stmt* handle, int column)
+{
+    const std::string name = sqlite3_column_name(handle, column);
+    const char* origin = sqlite3_column_origin_name(handle, column);
+    if (!origin)
+        return name;
+    const std::string_view numbered = std::string_view(name).substr(0, name.find(':'));
+    const std::string_view number = std::string_view(name).substr(std::min(name.size(), numbered.size() + 1));
+    const bool renumbered = numbered == origin && !number.empty() &&
+                            std::all_of(number.begin(), number.end(), [](unsigned char ch) { return std::isdigit(ch); });
+    return renumbered ? std::string(origin) : name;
+}
+
 [[noreturn]] void ThrowNoRecord() { throw CDaoException(kDaoNoCurrentRecord, "No current record."); }
 
 } // namespace
@@ -97,7 +114,7 @@ struct CDaoRecordset::Rows {
             Field field;
             const char* table = sqlite3_column_table_name(handle, column);
             field.table = table ? table : "";
-            field.name = sqlite3_column_name(handle, column);
+            field.name = FieldName(handle, column);
             const char* declared = sqlite3_column_decltype(handle, column);
             field.boolean = declared && (strcasecmp(declared, "BOOLEAN") == 0 || strcasecmp(declared, "YESNO") == 0);
             fields.push_back(std::move(field));

@@ -458,6 +458,41 @@ int CDC::SelectClipRgn(CRgn* region)
     return ClipKind();
 }
 
+int CDC::SaveDC()
+{
+    m_saved.push_back(SavedState{m_bClip, m_clip, m_pPen, m_pBrush, m_pFont, m_pPalette, m_nROP2, m_nBkMode,
+                                 m_crBkColor, m_nStretchMode, m_crTextColor, m_nTextAlign, m_nPolyFillMode,
+                                 m_brushOrigin, m_windowOrigin, m_currentPosition});
+    return static_cast<int>(m_saved.size());
+}
+
+BOOL CDC::RestoreDC(int nSavedDC)
+{
+    const int depth = static_cast<int>(m_saved.size());
+    const int level = nSavedDC < 0 ? depth + 1 + nSavedDC : nSavedDC;
+    if (level < 1 || level > depth)
+        return FALSE;
+    const SavedState state = m_saved[static_cast<size_t>(level - 1)];
+    m_saved.resize(static_cast<size_t>(level - 1));
+    m_bClip = state.bClip;
+    m_clip = state.clip;
+    m_pPen = state.pPen;
+    m_pBrush = state.pBrush;
+    m_pFont = state.pFont;
+    m_pPalette = state.pPalette;
+    m_nROP2 = state.nROP2;
+    m_nBkMode = state.nBkMode;
+    m_crBkColor = state.crBkColor;
+    m_nStretchMode = state.nStretchMode;
+    m_crTextColor = state.crTextColor;
+    m_nTextAlign = state.nTextAlign;
+    m_nPolyFillMode = state.nPolyFillMode;
+    m_brushOrigin = state.brushOrigin;
+    m_windowOrigin = state.windowOrigin;
+    m_currentPosition = state.currentPosition;
+    return TRUE;
+}
+
 BOOL CDC::Rectangle(int left, int top, int right, int bottom)
 {
     QImage* surface = Surface();

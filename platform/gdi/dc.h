@@ -37,6 +37,7 @@
 
 #include <memory>
 #include <utility>
+#include <vector>
 
 class QImage;
 class CBitmap;
@@ -136,6 +137,14 @@ public:
     int ExcludeClipRect(const RECT* rect);
     // A copy of the region becomes the clip region; NULL removes it.
     int SelectClipRgn(CRgn* region);
+
+    // Keeps the clip region, the selected pen, brush, font and palette,
+    // the modes, colours and origins on a stack, and returns the new depth
+    // (from 1). RestoreDC takes back the state saved at that depth (-1:
+    // the last one saved) and forgets it and those saved after it; FALSE
+    // when there is no such state. The bitmap stays selected.
+    int SaveDC();
+    BOOL RestoreDC(int nSavedDC);
 
     // Fills with the brush and outlines with the pen, mixed by the raster
     // operation. The figure covers left..right-1 and top..bottom-1 with a
@@ -265,4 +274,23 @@ private:
     CPoint m_brushOrigin{0, 0};
     CPoint m_windowOrigin{0, 0};
     CPoint m_currentPosition{0, 0};
+    struct SavedState {
+        bool bClip;
+        QRegion clip;
+        CPen* pPen;
+        CBrush* pBrush;
+        CFont* pFont;
+        CPalette* pPalette;
+        int nROP2;
+        int nBkMode;
+        COLORREF crBkColor;
+        int nStretchMode;
+        COLORREF crTextColor;
+        UINT nTextAlign;
+        int nPolyFillMode;
+        CPoint brushOrigin;
+        CPoint windowOrigin;
+        CPoint currentPosition;
+    };
+    std::vector<SavedState> m_saved;  // SaveDC's, the last saved at the back
 };

@@ -52,6 +52,14 @@ QFont ToQFont(const LOGFONT& logFont)
         if (measured > 0)
             font.setPixelSize(std::max(1, static_cast<int>(std::lround(double(cell) * cell / measured))));
     }
+    // A width asks for characters that wide on average: the face is
+    // stretched by the width against its own average at that height.
+    if (logFont.lfWidth > 0) {
+        const int average = QFontMetrics(font).averageCharWidth();
+        if (average > 0)
+            font.setStretch(static_cast<int>(
+                std::clamp<LONGLONG>(std::llround(100.0 * std::min<LONG>(logFont.lfWidth, 4096) / average), 1, 4000)));
+    }
     return font;
 }
 

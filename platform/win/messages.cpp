@@ -27,6 +27,19 @@ public:
         : QEvent(kPostedMessage), m_msg(msg), m_text(std::move(text)), m_bText(true)
     {
     }
+    CPostedMessageEvent(const MSG& msg, void* pRecord, void (*pfnDelete)(void*))
+        : QEvent(kPostedMessage), m_msg(msg), m_pRecord(pRecord), m_pfnDelete(pfnDelete)
+    {
+        m_msg.lParam = reinterpret_cast<LPARAM>(pRecord);
+    }
+    ~CPostedMessageEvent() override
+    {
+        if (m_pRecord)
+            m_pfnDelete(m_pRecord);
+    }
+    CPostedMessageEvent(const CPostedMessageEvent&) = delete;
+    CPostedMessageEvent& operator=(const CPostedMessageEvent&) = delete;
+
     MSG Message() const
     {
         MSG msg = m_msg;
@@ -34,11 +47,15 @@ public:
             msg.lParam = reinterpret_cast<LPARAM>(m_text.c_str());
         return msg;
     }
+    // A window handled the message and took its record over.
+    void HandOver() { m_pRecord = nullptr; }
 
 private:
     MSG m_msg;
     std::string m_text;
     bool m_bText = false;
+    void* m_pRecord = nullptr;  // until a window takes it
+    void (*m_pfnDelete)(void*) = nullptr;
 };
 
 // The one queue of posted messages, on the user-interface thread. Posting
@@ -64,7 +81,9 @@ protected:
         if (event->type() != kPostedMessage)
             return QObject::event(event);
         const CDispatchGuard guard;
-        DeliverMessage(static_cast<CPostedMessageEvent*>(event)->Message());
+        auto* posted = static_cast<CPostedMessageEvent*>(event);
+        if (DeliverMessage(posted->Message()))
+            posted->HandOver();
         return true;
     }
 };
@@ -83,21 +102,23 @@ bool IsUserInterfaceThread()
     return !app || QThread::currentThread() == app->thread();
 }
 
-void DeliverMessage(const MSG& msg)
+bool DeliverMessage(const MSG& msg)
 {
     CWnd* window = CWnd::FromHandle(msg.hwnd);
     if (!window)
-        return;
+        return false;
     MSG copy = msg;
     CWinApp* app = AfxGetApp();
     // A pre-translation that threw took nothing: the message goes on.
     BOOL taken = FALSE;
     if (app && AfxCallHandler([&] { taken = app->PreTranslateMessage(&copy); }) && taken)
-        return;
-    if ((window = CWnd::FromHandle(copy.hwnd)) != nullptr)
+        return false;
+    window = CWnd::FromHandle(copy.hwnd);
+    if (window)
         DispatchToWindow(window, copy.message, copy.wParam, copy.lParam);
     if ((app = AfxGetApp()) != nullptr)
         app->RestartIdle();
+    return window != nullptr;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -115,6 +136,18 @@ BOOL PostMessageWithText(HWND hWnd, UINT message, WPARAM wParam, const char* lps
         return FALSE;
     QCoreApplication::postEvent(&CMessageQueue::Instance(),
                                 new CPostedMessageEvent(MSG{hWnd, message, wParam, 0, 0, {0, 0}}, lpszText ? lpszText : ""));
+    return TRUE;
+}
+
+BOOL PostMessageWithRecord(HWND hWnd, UINT message, WPARAM wParam, void* pRecord, void (*pfnDelete)(void*))
+{
+    if (!WindowTable().Contains(hWnd)) {
+        if (pRecord)
+            pfnDelete(pRecord);
+        return FALSE;
+    }
+    QCoreApplication::postEvent(&CMessageQueue::Instance(),
+                                new CPostedMessageEvent(MSG{hWnd, message, wParam, 0, 0, {0, 0}}, pRecord, pfnDelete));
     return TRUE;
 }
 

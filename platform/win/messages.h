@@ -11,6 +11,8 @@
 
 #include "winmsg.h"
 
+#include <memory>
+
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts a message that carries its own copy of the text: while the message
@@ -18,6 +20,17 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 // message once it is handled or dropped, so a receiver reads the text only
 // while handling it and never frees it.
 BOOL PostMessageWithText(HWND hWnd, UINT message, WPARAM wParam, const char* lpszText);
+// Posts a message whose lParam is a record the receiving window takes over
+// (and deletes) when it handles the message. A record no window gets - the
+// post fails, or the window is gone before the message is read - is
+// deleted here.
+BOOL PostMessageWithRecord(HWND hWnd, UINT message, WPARAM wParam, void* pRecord, void (*pfnDelete)(void*));
+template <class T>
+BOOL PostMessageWithRecord(HWND hWnd, UINT message, WPARAM wParam, std::unique_ptr<T> record)
+{
+    return PostMessageWithRecord(hWnd, message, wParam, record.release(),
+                                 [](void* pRecord) { delete static_cast<T*>(pRecord); });
+}
 BOOL IsWindow(HWND hWnd);
 
 // The same number for the same name, compared without regard to case, in

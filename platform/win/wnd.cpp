@@ -13,6 +13,7 @@
 
 #include "platform/com/controlsite.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/font.h"
 #include "platform/gdi/icon.h"
 #include "platform/gdi/rgn.h"
 
@@ -28,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -69,6 +71,42 @@ CScrollBar* ScrollingControl(LPARAM lParam)
 }
 
 } // namespace
+
+// Windows a destruction in progress will still visit or end. A window
+// object deleted meanwhile (one that another window destroys and deletes
+// from its WM_DESTROY, as a layer going takes its hover tip with it) is
+// struck from every such list, so the walk never reaches freed memory.
+class CPendingWindows {
+public:
+    CPendingWindows() { Lists().push_back(this); }
+    ~CPendingWindows() { std::erase(Lists(), this); }
+    CPendingWindows(const CPendingWindows&) = delete;
+    CPendingWindows& operator=(const CPendingWindows&) = delete;
+
+    void Add(CWnd* window) { m_windows.push_back(window); }
+    // The next window still alive, taken off the list; NULL at the end.
+    CWnd* TakeNext()
+    {
+        while (m_next < m_windows.size())
+            if (CWnd* window = std::exchange(m_windows[m_next++], nullptr))
+                return window;
+        return nullptr;
+    }
+    static void Forget(CWnd* window)
+    {
+        for (CPendingWindows* list : Lists())
+            std::replace(list->m_windows.begin(), list->m_windows.end(), window, static_cast<CWnd*>(nullptr));
+    }
+
+private:
+    static std::vector<CPendingWindows*>& Lists()
+    {
+        static std::vector<CPendingWindows*> lists;
+        return lists;
+    }
+    std::vector<CWnd*> m_windows;
+    size_t m_next = 0;
+};
 
 // The backing image of a window that paints itself and what of it is invalid.
 class CWndPaint {
@@ -146,6 +184,7 @@ CWnd::~CWnd()
 {
     if (m_pWidget || m_pCtrlSite)
         DestroyWindow();
+    CPendingWindows::Forget(this);
 }
 
 CWnd* CWnd::HostedWindow() const { return m_pCtrlSite && m_hWnd ? FromHandle(m_hWnd) : nullptr; }
@@ -331,29 +370,34 @@ BOOL CWnd::DestroyWindow()
     if (!m_pWidget)
         return FALSE;
     QWidget* widget = m_pWidget;
-    std::vector<CWnd*> destroyed;
-    DetachTree(destroyed);
+    DetachTreeAndEnd();
     DeleteWidget(widget);
-    for (CWnd* window : destroyed)
-        window->PostNcDestroy();
     return TRUE;
 }
 
-void CWnd::DetachTree(std::vector<CWnd*>& destroyed)
+void CWnd::DetachTreeAndEnd()
+{
+    CPendingWindows destroyed;
+    DetachTree(destroyed);
+    while (CWnd* window = destroyed.TakeNext())
+        window->PostNcDestroy();
+}
+
+void CWnd::DetachTree(CPendingWindows& destroyed)
 {
     if (!m_pWidget)
         return;
     SendMessage(WM_DESTROY);
     if (!m_pWidget)
         return;
-    std::vector<CWnd*> children;
+    CPendingWindows children;
     for (const QWidget* control : ControlsOf(m_pWidget))
         if (CWnd* child = OwnWindow(control))
-            children.push_back(child);
-    for (CWnd* child : children)
+            children.Add(child);
+    while (CWnd* child = children.TakeNext())
         child->DetachTree(destroyed);
     DetachWidget();
-    destroyed.push_back(this);
+    destroyed.Add(this);
 }
 
 void CWnd::DetachWidget()
@@ -718,6 +762,25 @@ void CWnd::GetWindowText(CString& rString) const { rString = GetControlText(m_pW
 
 int CWnd::GetWindowTextLength() const { return GetControlText(m_pWidget).GetLength(); }
 
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->SetFont(pFont, bRedraw);
+    if (!m_pWidget)
+        return;
+    m_pFont = pFont && pFont->IsCreated() ? pFont : nullptr;
+    m_pWidget->setFont(m_pFont ? m_pFont->GetQFont() : QFont());
+    if (bRedraw)
+        m_pWidget->update();
+}
+
+CFont* CWnd::GetFont() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->GetFont();
+    return m_pFont;
+}
+
 void CWnd::SetDlgItemText(int nID, const char* lpszString)
 {
     if (CWnd* item = GetDlgItem(nID))
@@ -839,10 +902,15 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_pWidget)
         return FALSE;
+    // The geometry, not the position: a top-level window's place is its
+    // client area's, as GetWindowRect and MoveWindow have it, not its frame's.
+    QRect geometry = m_pWidget->geometry();
     if (!(nFlags & SWP_NOMOVE))
-        m_pWidget->move(x, y);
+        geometry.moveTopLeft(QPoint(x, y));
     if (!(nFlags & SWP_NOSIZE))
-        m_pWidget->resize(std::max(cx, 0), std::max(cy, 0));
+        geometry.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
+    if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
+        m_pWidget->setGeometry(geometry);
     if (nFlags & SWP_SHOWWINDOW)
         m_pWidget->show();
     if (nFlags & SWP_HIDEWINDOW)

@@ -57,7 +57,9 @@ class QRegion;
 class QWidget;
 class CClientDC;
 class CDC;
+class CFont;
 class CFrameWnd;
+class CPendingWindows;
 class CDC;
 class CMenu;
 class CRgn;
@@ -267,6 +269,12 @@ public:
     // Checks nIDCheckButton and clears the other buttons of nIDFirstButton
     // to nIDLastButton (all of them for an identifier outside that range).
     void CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton);
+    // The font the window's text is shown in; NULL (or a font never made)
+    // puts back the one it had from its parent. The caller keeps the font
+    // while the window uses it; GetFont hands back the font last set, NULL
+    // while the window shows the font it had from its parent.
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
 
     // Showing, placing and state.
     BOOL ShowWindow(int nCmdShow);
@@ -450,7 +458,9 @@ private:
     // Takes the whole tree below and including this window off its widgets:
     // WM_DESTROY to each (parents first), then the handles are freed. The
     // windows whose PostNcDestroy is due are collected, children first.
-    void DetachTree(std::vector<CWnd*>& destroyed);
+    void DetachTree(CPendingWindows& destroyed);
+    // The same, then PostNcDestroy to each window collected that still exists.
+    void DetachTreeAndEnd();
     void DetachWidget();
     void SendSizeAndMove();
     // Ends this object's hold of a widget that Qt deletes without the
@@ -474,6 +484,7 @@ private:
     CWndTimers* m_pTimers = nullptr;  // a child object of the widget
     std::unique_ptr<QObject> m_pWrapperLink;  // ends the wrapper with its widget
     std::unique_ptr<COleControlSite> m_pCtrlSite;
+    CFont* m_pFont = nullptr;  // the caller's, from SetFont
 };
 
 void ReleaseCapture();

@@ -20,8 +20,9 @@ LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 
 // Handles a message taken from the queue (posted, or a timer's): the
 // application's pre-translation, then the window when it still exists; the
-// application's idle time starts over afterwards.
-void DeliverMessage(const MSG& msg);
+// application's idle time starts over afterwards. True when a window got
+// the message.
+bool DeliverMessage(const MSG& msg);
 
 // Counts the platform's entry points from Qt (events, signals, timers,
 // queued messages) that are running. While one runs, a destroyed window's

@@ -136,10 +136,6 @@ void CWndBridge::Paint(QWidget* widget, QPaintEvent* event)
 
 void CWndBridge::WidgetGone()
 {
-    if (!m_pWnd)
-        return;
-    std::vector<CWnd*> destroyed;
-    m_pWnd->DetachTree(destroyed);
-    for (CWnd* window : destroyed)
-        window->PostNcDestroy();
+    if (m_pWnd)
+        m_pWnd->DetachTreeAndEnd();
 }

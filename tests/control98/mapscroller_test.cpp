@@ -68,7 +68,7 @@ protected:
     CDblRect Scrollable() const
     {
         CDblRect rect;
-        m_scroller->GetScrollableRect(&rect);
+        m_scroller->GetScrollableArea(rect);
         return rect;
     }
     bool Shows(DWORD bar) const { return (m_window.GetStyle() & bar) != 0; }
@@ -112,7 +112,7 @@ TEST_F(MapScrollerTest, BarsShowWhereTheSheetIsLargerThanTheWindow)
     }
 
     // Without scroll bars in the view none shows, however large the sheet.
-    EXPECT_TRUE(m_scroller->SetScrollBars(FALSE));
+    EXPECT_TRUE(m_scroller->SetBarsEnabled(FALSE));
     SetExtent(500.0, 400.0);
     EXPECT_FALSE(Shows(WS_HSCROLL | WS_VSCROLL));
 }
@@ -122,8 +122,8 @@ TEST_F(MapScrollerTest, ASheetSmallerThanTheWindowStaysCentredWhateverArrives)
     SetExtent(20.0, 10.0);
     EXPECT_EQ(Origin().x, 10.0);
     EXPECT_EQ(Origin().y, 5.0);
-    EXPECT_EQ(m_scroller->PlaneToScrollPos(0, 3.0), 0) << "no width to scroll: the start";
-    EXPECT_EQ(m_scroller->PlaneToScrollPos(1, 3.0), kMaxPos) << "the vertical bar starts at its bottom";
+    EXPECT_EQ(m_scroller->CenterToThumb(0, 3.0), 0) << "no width to scroll: the start";
+    EXPECT_EQ(m_scroller->CenterToThumb(1, 3.0), kMaxPos) << "the vertical bar starts at its bottom";
 
     const UINT codes[] = {SB_LINELEFT, SB_LINERIGHT, SB_PAGELEFT, SB_PAGERIGHT, SB_THUMBPOSITION, SB_LEFT, SB_RIGHT};
     for (UINT code : codes) {
@@ -133,7 +133,7 @@ TEST_F(MapScrollerTest, ASheetSmallerThanTheWindowStaysCentredWhateverArrives)
         EXPECT_EQ(Origin().x, 10.0);
         EXPECT_EQ(Origin().y, 5.0);
     }
-    EXPECT_FALSE(m_scroller->ScrollToPosition(CDblPoint(0.0, 0.0), TRUE, TRUE));
+    EXPECT_FALSE(m_scroller->ScrollMapWindow(CDblPoint(0.0, 0.0), TRUE, TRUE));
 }
 
 TEST_F(MapScrollerTest, LinePageAndEdgeCodesMoveTheOriginWithinTheScrollableRectangle)
@@ -158,7 +158,7 @@ TEST_F(MapScrollerTest, LinePageAndEdgeCodesMoveTheOriginWithinTheScrollableRect
         {false, SB_LINEDOWN, 0.0, -5.0},
         {false, SB_PAGEDOWN, 0.0, -25.0},
     };
-    m_scroller->ScrollToPosition(CDblPoint(250.0, 200.0), TRUE, TRUE);
+    m_scroller->ScrollMapWindow(CDblPoint(250.0, 200.0), TRUE, TRUE);
     for (const Step& s : steps) {
         SCOPED_TRACE(s.code);
         const CDblPoint before = Origin();
@@ -188,7 +188,7 @@ TEST_F(MapScrollerTest, LinePageAndEdgeCodesMoveTheOriginWithinTheScrollableRect
     // A step past the edge stops there and changes nothing.
     m_scroller->OnVScroll(SB_LINEDOWN, 0);
     EXPECT_EQ(Origin().y, scrollable.top);
-    EXPECT_FALSE(m_scroller->ScrollToPosition(CDblPoint(Origin().x, -100.0), TRUE, TRUE));
+    EXPECT_FALSE(m_scroller->ScrollMapWindow(CDblPoint(Origin().x, -100.0), TRUE, TRUE));
 }
 
 TEST_F(MapScrollerTest, TheBoxMovesTheMapOnlyWhenReleasedUnlessTrackingIsLive)
@@ -212,13 +212,13 @@ TEST_F(MapScrollerTest, TheBoxMovesTheMapOnlyWhenReleasedUnlessTrackingIsLive)
     EXPECT_NEAR(Origin().x, (scrollable.left + scrollable.right) / 2, 0.25);
     m_scroller->OnVScroll(SB_THUMBPOSITION, 0);
     EXPECT_EQ(Origin().y, scrollable.bottom);
-    EXPECT_EQ(m_scroller->ScrollPosToPlane(1, kMaxPos), scrollable.top);
+    EXPECT_EQ(m_scroller->ThumbToCenter(1, kMaxPos), scrollable.top);
 }
 
 TEST_F(MapScrollerTest, ScrollingUpTheSheetMovesThePictureDown)
 {
     SetExtent(500.0, 400.0);
-    m_scroller->ScrollToPosition(CDblPoint(250.0, 200.0), TRUE, TRUE);
+    m_scroller->ScrollMapWindow(CDblPoint(250.0, 200.0), TRUE, TRUE);
     m_window.UpdateWindow();  // what the window painted is valid from here on
     QImage* picture = m_window.GetBackingImage();
     ASSERT_NE(picture, nullptr);

@@ -91,7 +91,7 @@ protected:
     {
         ASSERT_TRUE(m_engine->SetArea(kAreaCode));
         m_engine->InitAreaView();
-        m_engine->GetScroller()->SetScrollBars(FALSE);
+        m_engine->GetScroller()->SetBarsEnabled(FALSE);
         m_engine->GetScroller()->UpdateScrollBars();
         CRect client;
         m_window.GetClientRect(&client);

@@ -10,6 +10,7 @@
 #include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
+#include "support/controlproperties.h"
 #include "support/dispatchcalls.h"
 
 #include <QtGui/QImage>
@@ -27,13 +28,20 @@
 
 namespace {
 
+using controltest::ExpectAreaCodesRefused;
+using controltest::ExpectFreshProperties;
+using controltest::ExpectWritesReadBack;
+using controltest::GetText;
+using controltest::Property;
+using controltest::PutText;
+using controltest::Refusal;
+using controltest::Write;
+using controltest::kAreaRefused;
 using dispatchtest::Call;
 using dispatchtest::RefusalOf;
 using platform::text::Cp932ToUtf8;
-using platform::text::Utf8ToCp932;
 
 constexpr const char* kSampleIni = "K:\\SAMPLE\\Sample.ini";
-constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
 constexpr UINT kReloadArea = 0x4A4;
 
 std::string ReadFile(const std::filesystem::path& path)
@@ -42,63 +50,7 @@ std::string ReadFile(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// A property's value as text: numbers as numbers (TRUE as 1), strings in
-// UTF-8, objects as "object" or "null".
-std::string GetText(const CWnd& map, DISPID dispid, VARTYPE vt)
-{
-    char text[64];
-    switch (vt) {
-    case VT_BSTR: {
-        CString value;
-        map.GetProperty(dispid, vt, &value);
-        return Cp932ToUtf8(value.str());
-    }
-    case VT_I2: {
-        SHORT value = 0;
-        map.GetProperty(dispid, vt, &value);
-        return std::to_string(value);
-    }
-    case VT_R8: {
-        double value = 0;
-        map.GetProperty(dispid, vt, &value);
-        std::snprintf(text, sizeof text, "%g", value);
-        return text;
-    }
-    case VT_DISPATCH: {
-        IDispatch* value = nullptr;
-        map.GetProperty(dispid, vt, &value);
-        if (!value)
-            return "null";
-        value->Release();
-        return "object";
-    }
-    default: {
-        LONG value = 0;
-        map.GetProperty(dispid, vt, &value);
-        return std::to_string(value);
-    }
-    }
-}
-
-void PutText(const CWnd& map, DISPID dispid, VARTYPE vt, const std::string& text)
-{
-    switch (vt) {
-    case VT_BSTR: map.SetProperty(dispid, vt, Utf8ToCp932(text).c_str()); break;
-    case VT_I2: map.SetProperty(dispid, vt, static_cast<SHORT>(std::stoi(text))); break;
-    case VT_R8: map.SetProperty(dispid, vt, std::stod(text)); break;
-    case VT_DISPATCH: map.SetProperty(dispid, vt, static_cast<IDispatch*>(nullptr)); break;
-    default: map.SetProperty(dispid, vt, static_cast<LONG>(std::stol(text))); break;
-    }
-}
-
 // The properties a host reads and writes, with what the control starts with.
-struct Property {
-    const char* name;
-    DISPID dispid;
-    VARTYPE vt;
-    const char* initial;  // null: not compared (objects, the window handle)
-    bool writable;
-};
 const Property kProperties[] = {
     {"AreaCode", 1, VT_BSTR, "", true},
     {"AreaCollect", 2, VT_DISPATCH, "object", false},
@@ -156,24 +108,8 @@ TEST_F(MapControlTest, MadeByItsClassAsChild1012)
 TEST_F(MapControlTest, EveryPropertyReadAndWritten)
 {
     CWnd& map = NewMap();
-    for (const Property& property : kProperties) {
-        if (property.initial) {
-            EXPECT_EQ(GetText(map, property.dispid, property.vt), property.initial) << property.name;
-        }
-        if (!property.writable) {
-            EXPECT_EQ(RefusalOf([&] { PutText(map, property.dispid, property.vt, "0"); }).code,
-                      CTL_E_SETNOTSUPPORTED)
-                << property.name;
-        }
-    }
+    ExpectFreshProperties(map, kProperties);
 
-    struct Write {
-        const char* name;
-        DISPID dispid;
-        VARTYPE vt;
-        const char* put;
-        const char* get;
-    };
     const Write writes[] = {
         {"AreaCode", 1, VT_BSTR, "kiv900", "KIV900"},  // codes are upper case
         {"LayerScale", 4, VT_I4, "600000", "600000"},
@@ -201,11 +137,7 @@ TEST_F(MapControlTest, EveryPropertyReadAndWritten)
         {"AreaCode", 1, VT_BSTR, "", ""},
         {"LayerScale", 4, VT_I4, "600000", "0"},  // no area, no layer
     };
-    for (const Write& write : writes) {
-        SCOPED_TRACE(std::string(write.name) + " = " + write.put);
-        PutText(map, write.dispid, write.vt, write.put);
-        EXPECT_EQ(GetText(map, write.dispid, write.vt), write.get);
-    }
+    ExpectWritesReadBack(map, writes);
 
     // In user mode the window shows only while the control is enabled.
     PutText(map, -514, VT_BOOL, "0");
@@ -219,10 +151,7 @@ TEST_F(MapControlTest, AreaCodesItCannotShowAreRefused)
     CWnd& map = NewMap();
     PutText(map, 1, VT_BSTR, kSampleArea);
     m_host.Clear();
-    const struct {
-        const char* code;
-        const char* text;
-    } cases[] = {
+    const Refusal cases[] = {
         {"KIV10", "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
         {"kiv20", "この地域をご覧になるためにはヴィストラーノ東海版が必要です。"},
         {"KIV30", "この地域をご覧になるためにはヴィストラーノ近畿版が必要です。"},
@@ -230,12 +159,7 @@ TEST_F(MapControlTest, AreaCodesItCannotShowAreRefused)
         {"kiv77", "この地域 [ KIV77 ] はこの環境では使用できません。"},
         {"KIV9000", "この地域 [ KIV9000 ] はこの環境では使用できません。"},
     };
-    for (const auto& c : cases) {
-        const dispatchtest::Refusal refusal = RefusalOf([&] { PutText(map, 1, VT_BSTR, c.code); });
-        EXPECT_EQ(refusal.code, kAreaRefused) << c.code;
-        EXPECT_EQ(Cp932ToUtf8(refusal.text.str()), c.text) << c.code;
-        EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea) << "the area stays";
-    }
+    ExpectAreaCodesRefused(map, cases, kSampleArea);
     EXPECT_TRUE(m_host.m_events.empty());
 }
 

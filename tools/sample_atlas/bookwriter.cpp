@@ -73,6 +73,7 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("searchfile=" + stored + kSearchFile)
         .Line("internetlist=" + stored + kInternetList)
         .Line("internetgenre=" + stored + kInternetGenre)
+        .Line("internetfilemode=1")
         .Line("serialfile=" + stored + kArchiveFile)
         .Line("launcherlist=" + stored + kLauncherList)
         .Line("")

@@ -33,7 +33,7 @@ const std::map<QString, int> kKantoStates = {{"Ibaraki", 8}, {"Tochigi", 9}, {"G
                                              {"Chiba", 12},  {"Tokyo", 13},  {"Kanagawa", 14}};
 
 enum Genre : int { genreTown = 21, genreBuilding = 22, genreCityOffice = 41, genreWardOffice = 42,
-                   genreTownOffice = 43, genreVillageOffice = 44, genreMunicipality = 51 };
+                   genreTownOffice = 43, genreVillageOffice = 44, genreMunicipality = 51, genreWard = 52 };
 
 struct Municipality {
     int prefecture = 0;
@@ -234,8 +234,10 @@ void WriteSources(const Options& options)
         genres.Row({QString::number(genreTownOffice), "町役場", "4", "4"});
         genres.Row({QString::number(genreVillageOffice), "村役場", "4", "4"});
         genres.Row({QString::number(genreMunicipality), "市区町村", "5", "5"});
+        genres.Row({QString::number(genreWard), "区", "5", "5"});
         TableWriter internet(path("internetgenres.tsv"), {"ジャンルＩＤ", "ArrowFlag", "MinLayer", "MaxLayer"});
         internet.Row({QString::number(genreMunicipality), "1", "30000", "600000"});
+        internet.Row({QString::number(genreWard), "0", "0", "600000"});
     }
     {
         TableWriter prefectures(path("prefectures.tsv"), {"県コード", "県名称", "地域フラグ", "表示順序"});
@@ -264,8 +266,9 @@ void WriteSources(const Options& options)
             facilities.Row({office, lat, lng, pref, city, QString::number(genre), ""});
             urls.Row({id, "1", m.name, lat, lng, pref, city, "0", "0"});
             const QString prefecture = prefectureNames.at(QString("%1").arg(m.prefecture, 2, 10, QChar('0'))).first;
+            // Wards make a second internet genre.
             slaves.Row({id, m.name, ArticleUrl(m, prefecture, nameCount[m.name] > 1),
-                        QString::number(genreMunicipality)});
+                        QString::number(m.name.endsWith(u'区') ? genreWard : genreMunicipality)});
         }
         TableWriter(path("details.tsv"), {"詳細ID", "電話番号"});
         TableWriter(path("pullouts.tsv"), {"PullOut情報ID", "緯度", "経度"});

@@ -254,4 +254,38 @@ TEST_F(GpsTest, WithoutADriverTheQuestionAnsweredNoChangesNothing)
     EXPECT_EQ(Map().GetLayerScale(), 600000);
 }
 
+// Counts the paints a widget is sent.
+class CPaintCounter : public QObject {
+public:
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The first fix has the main window repaint the view and the map; the map
+// control, to which the trail has its marks drawn, has no handler for it.
+TEST_F(GpsTest, TheFirstFixRepaintsTheView)
+{
+    const ScopedEnvironment source("GPSDRVR_FILE", m_fastNmea);
+    CView* view = m_frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    QCoreApplication::processEvents();
+    view->ValidateRect(nullptr);
+    CPaintCounter paints;
+    view->GetWidget()->installEventFilter(&paints);
+    Command(ID_GPS_START);
+    ASSERT_TRUE(Running());
+    EXPECT_TRUE(PumpUntil([&] { return paints.m_nPaints > 0 || view->GetUpdateRect(nullptr); }))
+        << "the view was not repainted: " << Where();
+    Command(ID_GPS_STOP);
+    view->GetWidget()->removeEventFilter(&paints);
+    EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
+}
+
 } // namespace

@@ -7,6 +7,8 @@
 #include "sampleprogramtest.h"
 
 #include "app/overlays/mapshape.h"
+#include "app/points/custompointfile.h"
+#include "app/points/pointregisterdlg.h"
 #include "app/shell/mainframe.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
@@ -205,6 +207,51 @@ TEST_F(HyperlinkProgramTest, APasteNeedsThePointMarkAndAsksForThePointFile)
     m_boxes.clear();
     Command(32790);
     EXPECT_TRUE(m_boxes.empty()) << "nothing to paste";
+}
+
+// A pasted link becomes a point of the point file chosen at the mark, not
+// at the link's own place, carrying the link; with the registration dialog
+// open, the next paste joins its list. The program then closes with the
+// dialog open, its title being edited, and the changes not saved.
+TEST_F(HyperlinkProgramTest, APastedLinkBecomesAPointAtTheMark)
+{
+    const TempFolder folder;
+    const std::string file = folder.Path() / "links.rdc";
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+        path = file.c_str();
+        return IDOK;
+    });
+    const CString location = CString(",") + kGardensPlace;
+    const CKivCustomPointFile& points = *m_doc->GetUserPoints();
+    const CLatLong places[] = {{kTokyoStation.latitude, kTokyoStation.longitude},
+                               {kTokyoStation.latitude + 0.01, kTokyoStation.longitude - 0.01}};
+    for (const CLatLong& place : places) {
+        m_doc->SetMarkPosition(TRUE, &place);
+        SetHyperlinkClipboard({"/srv/pages/index.html", location, Cp932Literal("案内").c_str()});
+        Command(32790);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"このポイントを保存するポイント登録ファイルを指定してください"})
+        << "asked once, for the first paste";
+    ASSERT_NE(m_frame->m_pPointRegisterDlg->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_frame->m_pPointRegisterDlg->GetFilePath(), CString(file.c_str()));
+    ASSERT_EQ(points.GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const CPointRecord& point = *points.PointAt(i);
+        EXPECT_DOUBLE_EQ(point.GetPosition().latitude, places[i].latitude) << i;
+        EXPECT_DOUBLE_EQ(point.GetPosition().longitude, places[i].longitude) << i;
+        EXPECT_EQ(point.GetTitle(), CString(Cp932Literal("案内").c_str())) << i;
+        EXPECT_TRUE(point.GetLinkFlag()) << i;
+        EXPECT_EQ(point.GetLinkTarget(), CString("/srv/pages/index.html")) << i;
+        EXPECT_EQ(point.GetLinkLocation(), location) << i;
+        EXPECT_EQ(point.GetLinkTitle(), CString(Cp932Literal("案内").c_str())) << i;
+    }
+
+    m_boxes.clear();
+    m_answer = IDNO;
+    m_run.Close();
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("には変更があります保存しますか"), std::string::npos) << m_boxes[0];
+    EXPECT_FALSE(std::filesystem::exists(file)) << "not saved";
 }
 
 // Takes the URLs the desktop hands it.

@@ -2,7 +2,9 @@
 // the real map control: a keyword typed into the search bar and Enter open
 // the result window on the atlas's hits, "全件表示" and "１件表示" frame them
 // on the map and move it there, an address moves the map into its town,
-// and a place outside the map is told with the out-of-range window.
+// a place outside the map is told with the out-of-range window, and the
+// condition dialog limits a search to a city or a circle, and is offered
+// before a search without a condition.
 
 #include "databaseatlasmachine.h"
 
@@ -10,18 +12,26 @@
 
 #include "app/overlays/overlaystyles.h"
 #include "app/search/kivsearchdb.h"
+#include "app/search/searchconfirmdlg.h"
+#include "app/search/storedposition.h"
+#include "platform/dao/daorecordset.h"
 #include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "platform/win/hyperlinkclipboard.h"
+#include "support/dialogdriver.h"
+#include "support/widgetinput.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListWidget>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
@@ -45,6 +55,8 @@ protected:
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
         ASSERT_NE(m_doc, nullptr);
         ASSERT_TRUE(m_doc->m_pSearchHost->m_bSearchAvailable);
+        // The question before a search without a condition has its own test.
+        m_doc->m_pSearchDB->m_bSearchNotice = FALSE;
     }
 
     // The user picks the kind, types the keyword and presses Enter.
@@ -71,13 +83,27 @@ protected:
         EXPECT_TRUE(m_doc->GetCenterMsec(&latitude, &longitude));
         return MsecToLatLong(latitude, longitude);
     }
-    int BluePixels() const
+    // The user clicks the row of the text in a list of the window.
+    static void PickRow(QWidget* window, int nID, const QString& text)
+    {
+        auto* list = window->findChild<QListWidget*>(QString::number(nID));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << text.toStdString();
+        const QPoint at = list->visualItemRect(found[0]).center();
+        wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        QApplication::processEvents();
+    }
+    int RedPixels() const { return PixelsOf(0xFFFF0000); }
+    int BluePixels() const { return PixelsOf(kBlue); }
+    int PixelsOf(QRgb colour) const
     {
         const QImage& image = *m_doc->m_map.GetBackingImage();
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
-                count += image.pixel(x, y) == kBlue;
+                count += image.pixel(x, y) == colour;
         return count;
     }
 
@@ -224,6 +250,90 @@ TEST_F(SearchDialogsTest, APlaceOutsideTheMapShowsTheOutOfRangeWindow)
         app->m_outOfRangeDlg.GetWidget()->findChild<QPushButton*>(QString::number(IDOK))->click();
         EXPECT_EQ(app->m_outOfRangeDlg.GetSafeHwnd(), 0u);
     }
+}
+
+// The condition dialog of the program: a prefecture and a city limit a
+// town search to that city's towns.
+TEST_F(SearchDialogsTest, APrefectureAndACityLimitATownSearch)
+{
+    m_frame->SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
+    CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
+    ASSERT_NE(conditions, nullptr);
+    ASSERT_NE(conditions->GetSafeHwnd(), 0u);
+    QWidget* window = conditions->GetWidget();
+    PickRow(window, 1020, QString::fromUtf8("神奈川県"));
+    PickRow(window, 1279, QString::fromUtf8("横浜市西区"));
+    window->findChild<QPushButton*>(QString::number(CSearchConditionDlg::IDC_SEARCH))->click();
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u) << "the results take the dialog's place";
+    EXPECT_EQ(conditions->GetSafeHwnd(), 0u);
+    auto* list = Dialog()->GetWidget()->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int row = 0; row < list->topLevelItemCount(); ++row)
+        EXPECT_EQ(list->topLevelItem(row)->text(1), QString::fromUtf8("神奈川県横浜市西区"));
+}
+
+// A circle of 2 km round a place of the map limits the search to the rows
+// within 2,000 m and shows its red range on the map.
+TEST_F(SearchDialogsTest, ACircleOnTheMapLimitsASearchAndShowsItsRange)
+{
+    m_doc->MoveMapTo(kNishiWard, lmNoChange, 0);
+    m_frame->SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
+    CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
+    ASSERT_NE(conditions->GetSafeHwnd(), 0u);
+    QWidget* window = conditions->GetWidget();
+    window->findChild<QTabBar*>()->setCurrentIndex(1);
+    QApplication::processEvents();
+    conditions->SetCenterPoint(kNishiWard);
+    QWidget* page = window->findChild<QLineEdit*>("1281")->parentWidget();
+    page->findChild<QLineEdit*>("1281")->setText("2");
+    page->findChild<QCheckBox*>("1275")->click();
+    const int before = RedPixels();
+    page->findChild<QPushButton*>("1282")->click();
+    m_doc->m_map.UpdateWindow();
+    EXPECT_GT(RedPixels(), before + 100) << "the red range";
+
+    window->findChild<QPushButton*>(QString::number(CSearchConditionDlg::IDC_SEARCH))->click();
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    CDaoRecordset* set = m_doc->m_pSearchHost->GetResultSet();
+    const std::vector<SearchResultItem>& hits = m_doc->m_pSearchHost->GetResults();
+    ASSERT_FALSE(hits.empty());
+    LONG latitude = 0, longitude = 0;
+    LatLongToMsec(kNishiWard, &latitude, &longitude);
+    for (const SearchResultItem& hit : hits) {
+        set->SetAbsolutePosition(hit.position);
+        CLatLong position;
+        ASSERT_TRUE(DecodeStoredPosition(set->GetFieldValue(Cp932Literal("緯度").c_str()),
+                                         set->GetFieldValue(Cp932Literal("経度").c_str()), position));
+        LONG hitLatitude = 0, hitLongitude = 0;
+        LatLongToMsec(position, &hitLatitude, &hitLongitude);
+        EXPECT_LE(m_doc->m_map.GetDistance(latitude, longitude, hitLatitude, hitLongitude), 2000.0);
+    }
+}
+
+// A search of a kind without a condition asks first: "検索条件設定" opens
+// the condition dialog instead, "検索開始" with the box ticked searches
+// and asks no more.
+TEST_F(SearchDialogsTest, ASearchWithoutAConditionAsksFirst)
+{
+    m_doc->m_pSearchDB->m_bSearchNotice = TRUE;
+    m_doc->m_pSearchDB->m_condition.Reset(true);
+    wintest::WhileModal({[](QWidget* dialog) { wintest::Click(dialog, CSearchConfirmDlg::IDC_CONDITIONS); }});
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(m_frame->m_pSearchConditionDlg, nullptr);
+    EXPECT_NE(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), 0u);
+    EXPECT_TRUE(Dialog() == nullptr || Dialog()->GetSafeHwnd() == 0u);
+    m_frame->m_pSearchConditionDlg->DestroyWindow();
+
+    wintest::WhileModal({[](QWidget* dialog) {
+        wintest::Find<QCheckBox>(dialog, CSearchConfirmDlg::IDC_NO_MORE)->click();
+        wintest::Click(dialog, IDOK);
+    }});
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_NE(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_FALSE(m_doc->m_pSearchDB->m_bSearchNotice);
 }
 
 } // namespace

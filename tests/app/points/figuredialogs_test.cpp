@@ -13,12 +13,15 @@
 #include "app/points/custompointfile.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/figmaindlg.h"
+#include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
 
+#include <QtGui/QFontInfo>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -271,6 +274,21 @@ TEST_F(FigureDialogsTest, ClosingTheSheetUnregisteredRestoresTheFigure)
     EXPECT_EQ(Archived(figure), before);
     EXPECT_TRUE(List()->isEnabled());
     EXPECT_EQ(List()->item(0)->text(), QStringLiteral("road"));
+}
+
+TEST_F(FigureDialogsTest, TheSheetsButtonsWriteInTenPointGothic)
+{
+    OpenNew();
+    wintest::Click(Window(), CKivFigListDlg::IDC_ADD);
+    ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
+    CDC display;
+    const int pixels = 10 * display.GetDeviceCaps(LOGPIXELSY) / 72;
+    for (const int nID : {CKivFigMainDlg::IDC_CLEAR, CKivFigMainDlg::IDC_BACK, CKivFigMainDlg::IDC_REGISTER}) {
+        const QFont font = wintest::Find<QPushButton>(Sheet()->GetWidget(), nID)->font();
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("IPAGothic")) << nID;
+        EXPECT_EQ(font.pixelSize(), pixels) << nID;
+        EXPECT_FALSE(font.bold()) << nID;
+    }
 }
 
 TEST_F(FigureDialogsTest, RegisteringNeedsANameBesidesBlanks)

@@ -10,7 +10,7 @@
 #include "app/overlays/mapiconmark.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
-#include "app/points/mpslanguage.h"
+#include "foundation/mpslanguage.h"
 #include "app/points/mpsscript.h"
 
 #include <cmath>

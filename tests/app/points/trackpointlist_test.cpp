@@ -9,6 +9,7 @@
 #include "app/overlays/mapiconmark.h"
 #include "app/points/trackpointlist.h"
 #include "platform/core/exceptions.h"
+#include "platform/win/winapp.h"
 
 namespace {
 
@@ -20,9 +21,13 @@ protected:
     {
         FakeMapTest::SetUp();
         ASSERT_TRUE(m_window.CreateEx(0, nullptr, "view", WS_POPUP, 0, 0, 400, 300, 0, 0));
+        ASSERT_TRUE(m_main.CreateEx(0, nullptr, "main", WS_POPUP, 0, 0, 400, 300, 0, 0));
+        m_app.m_pMainWnd = &m_main;
     }
     void TearDown() override
     {
+        m_app.m_pMainWnd = nullptr;
+        m_main.DestroyWindow();
         m_window.DestroyWindow();
         FakeMapTest::TearDown();
     }
@@ -43,13 +48,18 @@ protected:
     {
         return dynamic_cast<const CMapSymbolMark&>(*m_trail.GetAt(nIndex));
     }
+    // Refreshes the main window was asked for; the map window given to
+    // the trail has no handler for them.
     int Refreshes()
     {
         QCoreApplication::sendPostedEvents();
-        return static_cast<int>(m_window.Of(kRefreshViewMessage).size());
+        EXPECT_TRUE(m_window.Of(kRefreshViewMessage).empty());
+        return static_cast<int>(m_main.Of(kRefreshViewMessage).size());
     }
 
+    CWinApp m_app{"trail"};
     wintest::CRecorderWnd m_window{{kRefreshViewMessage}};
+    wintest::CRecorderWnd m_main{{kRefreshViewMessage}};
     TempFolder m_folder;
     CTrackPointList m_trail{&m_map};
 };

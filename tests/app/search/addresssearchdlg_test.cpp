@@ -126,4 +126,17 @@ TEST_F(AddressSearchDlgTest, ThePlaceOutlivesTheDialog)
     EXPECT_EQ(Cp932ToUtf8(m_frame.m_places[0].name.view()), "遠方");
 }
 
+// A frame gone before it reads the place never takes the record over:
+// the message deletes it (the leak checker of the test build tells).
+TEST_F(AddressSearchDlgTest, APlaceWhoseFrameIsGoneGoesWithItsMessage)
+{
+    m_frame.m_answer = {kAddressWhole, Utf8ToCp932("遠方").c_str(), 35.0, 139.0};
+    m_dialog.SetAddressText(Utf8ToCp932("遠方").c_str());
+    m_dialog.Search();
+    m_dialog.DestroyWindow();
+    m_frame.DestroyWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(m_frame.m_places.empty());
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/search/kivsearchdb.h"
 #include "app/search/searchresulthost.h"
 #include "platform/dao/daorecordset.h"
+#include "platform/win/menu.h"
 
 #include <memory>
 #include <string>
@@ -48,6 +49,35 @@ public:
         return lines;
     }
 
+    void ShowResults(CDaoRecordset* pSet, std::vector<SearchResultItem> hits, BOOL linked, const CPoint& at) override
+    {
+        set.reset(pSet);
+        results = std::move(hits);
+        shownResults.push_back({linked, at});
+    }
+    void ClearTargetMark() override { ++targetClears; }
+    void OpenConditions(BOOL linked, const CPoint& at) override { openedConditions.push_back({linked, at}); }
+    void SetSearchStrings(const std::vector<SlaveUrl>& links) override { current = links; }
+    void ConnectCurrentLink() override { ++currentConnects; }
+    void ShowUrlList(const std::vector<SlaveUrl>& links) override { urlList = links; }
+    CMenu* GetLinksMenu(const std::vector<SlaveUrl>& links, bool bFirstCopy) override
+    {
+        menuLinks = links;
+        firstCopy = bFirstCopy;
+        return &linksMenu;
+    }
+    CMenu* GetSingleLinkMenu(bool bFirstCopy) override
+    {
+        firstCopy = bFirstCopy;
+        return &singleLinkMenu;
+    }
+    BOOL ConnectLink(const CString& title, const CString& url) override
+    {
+        connected.push_back(title.str() + " " + url.str());
+        return TRUE;
+    }
+    CInternetGenreList* GetInternetGenreList() override { return genreList; }
+
     FakePlaceHost place;
     CKivSearchDB* db = nullptr;
     std::unique_ptr<CDaoRecordset> set;
@@ -61,4 +91,17 @@ public:
     int phoneUpdate = 0;
     int lines = 1;
     int dialerRuns = 0;
+    std::vector<std::pair<BOOL, CPoint>> shownResults;
+    int targetClears = 0;
+    std::vector<std::pair<BOOL, CPoint>> openedConditions;
+    // The links' side.
+    std::vector<SlaveUrl> current;
+    std::vector<SlaveUrl> urlList;
+    std::vector<SlaveUrl> menuLinks;
+    std::vector<std::string> connected;
+    int currentConnects = 0;
+    bool firstCopy = false;
+    CMenu linksMenu;
+    CMenu singleLinkMenu;
+    CInternetGenreList* genreList = nullptr;
 };

@@ -2,18 +2,12 @@
 // map: its pages, showing one and all hits, the link option, a damaged
 // result, a postal hit without a position and the telephone call.
 
-#include "fakemapfixture.h"
-#include "fakeresulthost.h"
-#include "fakesearchhost.h"
-#include "searchdbfixture.h"
+#include "searchmapfixture.h"
 
 #include "support/dialogdriver.h"
 #include "support/widgetinput.h"
 #include "support/modempeer.h"
-#include "support/testmachine.h"
 
-#include "app/map/mapcoordadapter.h"
-#include "app/overlays/overlaycontainer.h"
 #include "app/search/searchresultdlg.h"
 #include "app/traffic/kivtapiline.h"
 #include "foundation/arcmsec.h"
@@ -50,11 +44,11 @@ std::string Towns()
     return rows;
 }
 
-class SearchResultDlgTest : public FakeMapTest {
+class SearchResultDlgTest : public SearchMapTest {
 protected:
     void SetUp() override
     {
-        FakeMapTest::SetUp();
+        SearchMapTest::SetUp();
         wintest::AnswerBoxesInto(m_boxes);
         m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n3\t電話番号\n4\t施設\n");
         m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n");
@@ -67,22 +61,13 @@ protected:
         m_db.SetRows("positions.tsv", "1\t35.99\t139.002\n");
         m_db.SetRows("details.tsv", "1\t06-123-4567\n");
         m_db.SetRows("facilities.tsv", "大阪病院\t35.99\t139.003\t13\t101\t31\t1\n");
-        m_db.Build();
-        m_machine.Write("C:\\Book\\Search.mdb", m_db.Folder().Read("Search.mdb"));
-        m_search = std::make_unique<CKivSearchDB>(&m_document, "");
-        m_search->Initialize("C:\\Book\\Search.mdb");
-        m_container = std::make_unique<COverlayContainer>(&m_map, &m_adapter);
-        m_host.place.mapWindow = &m_map;
-        m_host.place.container = m_container.get();
-        m_host.db = m_search.get();
+        OpenSearch();
     }
     void TearDown() override
     {
         m_dialog.reset();
-        m_container.reset();
-        m_search.reset();
         SetMessageBoxAnswerer(nullptr);
-        FakeMapTest::TearDown();
+        SearchMapTest::TearDown();
     }
 
     // The search's hits handed to the host, and the window open on them.
@@ -121,13 +106,6 @@ protected:
         QApplication::processEvents();
     }
 
-    TestMachine m_machine;
-    SearchDbFixture m_db;
-    FakeSearchDocument m_document;
-    std::unique_ptr<CKivSearchDB> m_search;
-    CMapCoordAdapter m_adapter{&m_map};
-    std::unique_ptr<COverlayContainer> m_container;
-    FakeResultHost m_host;
     std::unique_ptr<CSearchResultDlg> m_dialog;
     std::vector<std::string> m_boxes;
 };
@@ -201,6 +179,20 @@ TEST_F(SearchResultDlgTest, ShowingOneOrAllHitsMarksTheMap)
 
     m_dialog->ClearResults();
     EXPECT_EQ(Marks(), 0);
+}
+
+// The telephone facility statement (a right join) selects the genre's
+// title and the facility's; the mark takes the facility's, named with its
+// table.
+TEST_F(SearchResultDlgTest, AFacilitysMarkIsNamedByTheFacilityNotItsGenre)
+{
+    Open(kSearchPhoneFacility, "");
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    ASSERT_EQ(Marks(), 1);
+    IOverlayLayer* layer = m_dialog->GetResultList()->GetLayer();
+    layer->MoveFirst();
+    EXPECT_TRUE(m_dialog->GetResultList()->OnMarkSelect(layer->GetNext()));
+    EXPECT_EQ(m_host.target, Cp932Literal("大阪病院"));
 }
 
 TEST_F(SearchResultDlgTest, AllHitsAreDrawnOnlyBelow3000)

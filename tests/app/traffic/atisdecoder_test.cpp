@@ -142,15 +142,15 @@ TEST_F(AtisDecoding, RegulationsOfBothTypesWithTheirCodesTextsAndIcon)
     EXPECT_EQ(first.m_nEndMinute, 5u);
     EXPECT_EQ(first.m_nIconCode, 93000u);
     EXPECT_EQ(first.m_color, RGB(22, 91, 252));
-    EXPECT_TRUE(first.m_strDescription.IsEmpty());
+    EXPECT_TRUE(first.GetDescription().IsEmpty());
     const auto& second = Record<CAtisRegulation>(list, 1);
     EXPECT_EQ(second.m_nType, 0x15u);
     EXPECT_EQ(second.GetRoadClass(), 2);
-    EXPECT_EQ(second.m_strDescription, CString(Cp932Literal("工事").c_str()));
+    EXPECT_EQ(second.GetDescription(), CString(Cp932Literal("工事").c_str()));
     // Fields filled to their end stop there.
-    EXPECT_EQ(second.m_strPlace, CString(Cp932Literal("東京東").c_str()));
-    EXPECT_EQ(second.m_strUpstream.GetLength(), 12);
-    EXPECT_TRUE(second.m_strDownstream.IsEmpty());
+    EXPECT_EQ(second.GetPlace(), CString(Cp932Literal("東京東").c_str()));
+    EXPECT_EQ(second.GetUpstream().GetLength(), 12);
+    EXPECT_TRUE(second.GetDownstream().IsEmpty());
 }
 
 TEST_F(AtisDecoding, CarParksWithStatusCountOrRateAndName)

@@ -74,10 +74,7 @@ TEST(AtisRecordForms, EachClassStoresItsFieldsInTheFileOrder)
     regulation.m_nEndHour = 9;
     regulation.m_nEndMinute = 5;
     regulation.m_nIconCode = 93000;
-    regulation.m_strDescription = "d";
-    regulation.m_strPlace = "p";
-    regulation.m_strUpstream = "up";
-    regulation.m_strDownstream = "";
+    regulation.SetPlaceTexts("d", "p", "up", "");
     const Bytes regulationBytes = ItemBytes(0x13)
                                       .u32(0).u32(0x13).u32(0).u32(0).u32(0).u32(0)
                                       .u32(41).u32(128).u32(9).u32(5).u32(93000)
@@ -115,7 +112,7 @@ TEST(AtisRecordForms, EachClassStoresItsFieldsInTheFileOrder)
     EXPECT_EQ(jam2.m_time.wMinute, 30);
     CAtisRegulation regulation2;
     EXPECT_EQ(RoundTrip(regulationBytes, regulation2), regulationBytes);
-    EXPECT_EQ(regulation2.m_strUpstream, "up");
+    EXPECT_EQ(regulation2.GetUpstream(), "up");
     CAtisParking parking2;
     EXPECT_EQ(RoundTrip(parkingBytes, parking2), parkingBytes);
     CAtisNotice notice2;

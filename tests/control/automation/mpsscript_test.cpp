@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -311,6 +312,19 @@ TEST_F(ScriptTest, LabelsOfFigures)
     EXPECT_EQ(objects[0]->GetMark(), nullptr) << "no str, no label";
     EXPECT_DOUBLE_EQ(objects[0]->m_position1.latitude, objects[1]->m_position1.latitude);
     EXPECT_DOUBLE_EQ(objects[0]->m_position2.longitude, objects[1]->m_position2.longitude);
+}
+
+// Numbers beyond the integer range are held at its end instead of
+// overflowing: a sized rectangle's kilometres, an angle's degrees.
+TEST_F(ScriptTest, OversizedNumbersAreHeld)
+{
+    Run("rect pos=\"35,139\" width=\"3000000km\" height=\"99999999999km\"");
+    EXPECT_EQ(m_list.GetCount(), 0) << "no map to size it on";
+    LONG latitude = 0;
+    LONG longitude = 0;
+    ASSERT_TRUE(CMPSScript::ParsePosition("99999999999/0/0,-99999999999/0/0", latitude, longitude));
+    EXPECT_EQ(latitude, INT_MAX);
+    EXPECT_EQ(longitude, INT_MIN);
 }
 
 } // namespace

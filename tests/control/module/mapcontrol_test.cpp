@@ -19,6 +19,7 @@
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
+#include "support/controlproperties.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlasmachine.h"
 #include "support/widgetinput.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -39,75 +41,23 @@
 
 namespace {
 
-using dispatchtest::RefusalOf;
-using platform::text::Cp932ToUtf8;
-using platform::text::Utf8ToCp932;
+using controltest::ExpectAreaCodesRefused;
+using controltest::ExpectFreshProperties;
+using controltest::ExpectWritesReadBack;
+using controltest::GetText;
+using controltest::Property;
+using controltest::PutText;
+using controltest::Refusal;
+using controltest::Write;
+using controltest::kAreaRefused;
 using namespace vstrnct2;
 
 constexpr const char* kSampleArea = "KIV900";
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr SCODE kAreaRefused = static_cast<SCODE>(0x800A0141);
-
-// A property's value as text: numbers as numbers (TRUE as 1), strings in
-// UTF-8, objects as "object" or "null".
-std::string GetText(const CWnd& map, DISPID dispid, VARTYPE vt)
-{
-    char text[64];
-    switch (vt) {
-    case VT_BSTR: {
-        CString value;
-        map.GetProperty(dispid, vt, &value);
-        return Cp932ToUtf8(value.str());
-    }
-    case VT_I2: {
-        SHORT value = 0;
-        map.GetProperty(dispid, vt, &value);
-        return std::to_string(value);
-    }
-    case VT_R8: {
-        double value = 0;
-        map.GetProperty(dispid, vt, &value);
-        std::snprintf(text, sizeof text, "%g", value);
-        return text;
-    }
-    case VT_DISPATCH: {
-        IDispatch* value = nullptr;
-        map.GetProperty(dispid, vt, &value);
-        if (!value)
-            return "null";
-        value->Release();
-        return "object";
-    }
-    default: {
-        LONG value = 0;
-        map.GetProperty(dispid, vt, &value);
-        return std::to_string(value);
-    }
-    }
-}
-
-void PutText(const CWnd& map, DISPID dispid, VARTYPE vt, const std::string& text)
-{
-    switch (vt) {
-    case VT_BSTR: map.SetProperty(dispid, vt, Utf8ToCp932(text).c_str()); break;
-    case VT_I2: map.SetProperty(dispid, vt, static_cast<SHORT>(std::stoi(text))); break;
-    case VT_R8: map.SetProperty(dispid, vt, std::stod(text)); break;
-    case VT_DISPATCH: map.SetProperty(dispid, vt, static_cast<IDispatch*>(nullptr)); break;
-    default: map.SetProperty(dispid, vt, static_cast<LONG>(std::stol(text))); break;
-    }
-}
 
 // The properties a host reads and writes, with what a fresh control has.
-// Of the automation objects only the search object is not made yet: it
-// answers null.
-struct Property {
-    const char* name;
-    DISPID dispid;
-    VARTYPE vt;
-    const char* initial;  // null: not compared (the window handle)
-    bool writable;
-};
+// Every automation object is made: none answers null.
 const Property kProperties[] = {
     {"AreaCode", 1, VT_BSTR, "", true},
     {"AreaCollect", 2, VT_DISPATCH, "object", false},
@@ -133,7 +83,7 @@ const Property kProperties[] = {
     {"DetailedArea", 22, VT_BOOL, "0", true},
     {"IconCollect", 23, VT_DISPATCH, "object", false},
     {"VisibleFigure", 24, VT_BOOL, "1", true},
-    {"SearchCollect", 25, VT_DISPATCH, "null", false},
+    {"SearchCollect", 25, VT_DISPATCH, "object", false},
     {"MPSControler", 26, VT_DISPATCH, "object", false},
     {"SpecUse", 27, VT_BSTR, "", true},
     {"LimitMagnify", 28, VT_R8, "16", true},
@@ -179,6 +129,17 @@ protected:
     std::vector<std::unique_ptr<CWnd>> m_maps;
 };
 
+// The host that makes the control hears, once, that it is ready: its sink
+// is connected before the control starts from its defaults.
+TEST_F(MapControlTest, AHostThatMakesTheControlHearsItIsReady)
+{
+    NewMap();
+    EXPECT_EQ(m_host.Of(-609), std::vector<std::string>{"-609 I4:4"});
+    const auto ready = std::find(m_host.m_events.begin(), m_host.m_events.end(), "-609 I4:4");
+    ASSERT_NE(ready, m_host.m_events.end());
+    EXPECT_EQ(m_host.m_controls[static_cast<size_t>(ready - m_host.m_events.begin())], 1012u) << "from child 1012";
+}
+
 TEST_F(MapControlTest, MadeByItsClassAsChild1012)
 {
     CWnd& map = NewMap();
@@ -204,24 +165,9 @@ TEST_F(MapControlTest, MadeByItsClassAsChild1012)
 TEST_F(MapControlTest, EveryPropertyReadAndWritten)
 {
     CWnd& map = NewMap();
-    for (const Property& property : kProperties) {
-        if (property.initial) {
-            EXPECT_EQ(GetText(map, property.dispid, property.vt), property.initial) << property.name;
-        }
-        if (!property.writable) {
-            EXPECT_EQ(RefusalOf([&] { PutText(map, property.dispid, property.vt, "0"); }).code,
-                      CTL_E_SETNOTSUPPORTED)
-                << property.name;
-        }
-    }
+    ExpectFreshProperties(map, kProperties);
 
-    const struct {
-        const char* name;
-        DISPID dispid;
-        VARTYPE vt;
-        const char* put;
-        const char* get;
-    } writes[] = {
+    const Write writes[] = {
         {"AreaCode", 1, VT_BSTR, "kiv900", "KIV900"},  // codes are upper case
         {"LayerScale", 4, VT_I4, "600000", "600000"},
         {"LayerScale", 4, VT_I4, "1234", "600000"},  // no layer of that scale
@@ -252,11 +198,7 @@ TEST_F(MapControlTest, EveryPropertyReadAndWritten)
         {"AreaCode", 1, VT_BSTR, "", ""},
         {"LayerScale", 4, VT_I4, "600000", "0"},  // no area, no layer
     };
-    for (const auto& write : writes) {
-        SCOPED_TRACE(std::string(write.name) + " = " + write.put);
-        PutText(map, write.dispid, write.vt, write.put);
-        EXPECT_EQ(GetText(map, write.dispid, write.vt), write.get);
-    }
+    ExpectWritesReadBack(map, writes);
 
     // In user mode the window shows only while the control is enabled.
     PutText(map, -514, VT_BOOL, "0");
@@ -270,21 +212,13 @@ TEST_F(MapControlTest, AreaCodesItCannotShowAreRefused)
     CWnd& map = NewMap();
     PutText(map, 1, VT_BSTR, kSampleArea);
     m_host.Clear();
-    const struct {
-        const char* code;
-        const char* text;
-    } cases[] = {
+    const Refusal cases[] = {
         {"KIV10", "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
         {"kiv20", "この地域をご覧になるためにはヴィストラーノ東海版が必要です。"},
         {"kiv77", "この地域 [ KIV77 ] はこの環境では使用できません。"},
         {"KIV9000", "この地域 [ KIV9000 ] はこの環境では使用できません。"},
     };
-    for (const auto& c : cases) {
-        const dispatchtest::Refusal refusal = RefusalOf([&] { PutText(map, 1, VT_BSTR, c.code); });
-        EXPECT_EQ(refusal.code, kAreaRefused) << c.code;
-        EXPECT_EQ(Cp932ToUtf8(refusal.text.str()), c.text) << c.code;
-        EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea) << "the area stays";
-    }
+    ExpectAreaCodesRefused(map, cases, kSampleArea);
     EXPECT_TRUE(m_host.m_events.empty());
 
     PutText(map, 1, VT_BSTR, "kiv900");

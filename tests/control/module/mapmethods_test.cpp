@@ -315,6 +315,29 @@ TEST_F(MapMethodsTest, TheMapImageInAHostsContextIsTheWindowsPicture)
         << "a handle that names no context";
 }
 
+// Both pictures clip to their target while drawing and give the host's
+// context back unclipped, so that what the host draws next is not cut.
+TEST_F(MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    CDC dc(&image);
+    const LONG hDC = static_cast<LONG>(dc.GetSafeHdc());
+    const auto unclipped = [&dc] {
+        CRect box;
+        dc.GetClipBox(&box);
+        return box == CRect(0, 0, kWidth, kHeight);
+    };
+    EXPECT_EQ(Call<LONG>(m_control, dispidGetMapImage, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC,
+                         10L, 10L, 64L, 48L, 0L, 0L),
+              1);
+    EXPECT_TRUE(unclipped()) << "GetMapImage";
+    EXPECT_NE(Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
+                         VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 10L, 10L, 64L, 48L, m_latitude,
+                         m_longitude, 150000L),
+              0);
+    EXPECT_TRUE(unclipped()) << "GetMapImageWithLatLong";
+}
+
 TEST_F(MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
 {
     std::vector<std::string> shown;

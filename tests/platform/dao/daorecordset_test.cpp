@@ -18,7 +18,8 @@ namespace {
 using platform::text::Cp932Literal;
 
 // Towns with readings in three kana forms, a yes/no column, a null, and
-// two tables that share a field name; indexes on one and three columns.
+// two tables that share a field name, a third to join them through;
+// indexes on one and three columns.
 constexpr const char* kTowns = R"(
 CREATE TABLE kiv_database (password TEXT);
 INSERT INTO kiv_database VALUES ('QRMWZPLDXBNJ4');
@@ -32,6 +33,8 @@ CREATE INDEX "町/Place" ON 町 (県コード, 市コード, 番号);
 CREATE TABLE 県 (県コード INTEGER, 町名 TEXT);
 INSERT INTO 県 VALUES (13, '東京都');
 INSERT INTO 県 VALUES (14, '神奈川県');
+CREATE TABLE 市 (市コード INTEGER, 市名 TEXT);
+INSERT INTO 市 VALUES (103, '横浜市');
 )";
 
 constexpr const char* kPassword = ";PWD=QRMWZPLDXBNJ4";
@@ -193,6 +196,28 @@ TEST_F(DaoTest, AFieldTwoTablesShareAnswersOnlyToItsQualifiedName)
     EXPECT_EQ(set.GetFieldIndex(Cp932Literal("町.町名").c_str()), 1);
     EXPECT_EQ(set.GetFieldIndex(Cp932Literal("町ＩＤ").c_str()), 2);
     EXPECT_EQ(ErrorCode([&] { set.GetFieldIndex(Cp932Literal("町名").c_str()); }), kDaoItemNotFound);
+}
+
+// SQLite renames the second of two same-named columns in some joins; the
+// qualified names find both in every kind of join.
+TEST_F(DaoTest, QualifiedNamesFindTheSharedFieldInEveryKindOfJoin)
+{
+    OpenDatabase();
+    const char* const joins[] = {
+        "FROM 県 RIGHT JOIN (町 INNER JOIN 市 ON 町.市コード = 市.市コード) ON 県.県コード = 町.県コード WHERE",
+        "FROM (町 INNER JOIN 市 ON 町.市コード = 市.市コード) LEFT JOIN 県 ON 県.県コード = 町.県コード WHERE",
+        "FROM 県 RIGHT JOIN 町 ON 県.県コード = 町.県コード WHERE",
+        "FROM 県, 町, 市 WHERE 県.県コード = 町.県コード AND 町.市コード = 市.市コード AND",
+    };
+    for (const char* join : joins) {
+        CDaoRecordset set(&m_db);
+        set.Open(dbOpenSnapshot,
+                 Cp932Literal(std::string("SELECT 県.町名, 町.町名, 町.町ID ") + join + " 町.町ID = 1;").c_str());
+        ASSERT_EQ(set.GetRecordCount(), 1) << join;
+        EXPECT_EQ(Text(set.GetFieldValue(Cp932Literal("県.町名").c_str())), Cp932Literal("神奈川県").c_str()) << join;
+        EXPECT_EQ(Text(set.GetFieldValue(Cp932Literal("町.町名").c_str())), Cp932Literal("本町").c_str()) << join;
+        EXPECT_EQ(set.GetFieldIndex(Cp932Literal("町.町名").c_str()), 1) << join;
+    }
 }
 
 TEST_F(DaoTest, AnEmptySnapshotIsAtBothEnds)

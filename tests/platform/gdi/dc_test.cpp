@@ -204,6 +204,42 @@ TEST(DC, StretchBltTakesThePixelsStretchDIBitsTakes)
     EXPECT_TRUE(image == Canvas(6, 4));
 }
 
+TEST(DC, RestoreDCTakesBackTheClipModesAndObjectsSavedAtThatDepth)
+{
+    QImage image = Canvas(40, 30);
+    CDC dc(&image);
+    CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+    CRect box;
+    EXPECT_FALSE(dc.RestoreDC(-1)) << "nothing saved";
+    EXPECT_EQ(dc.SaveDC(), 1);  // whole surface, defaults
+    dc.IntersectClipRect(5, 5, 35, 25);
+    CPen* const stock = dc.SelectObject(&pen);
+    dc.SetTextColor(RGB(9, 9, 9));
+    EXPECT_EQ(dc.SaveDC(), 2);  // clipped, the pen, the colour
+    dc.IntersectClipRect(10, 10, 20, 20);
+    dc.SetROP2(R2_NOT);
+    dc.SetWindowOrg(3, 4);
+    EXPECT_EQ(dc.SaveDC(), 3);
+
+    ASSERT_TRUE(dc.RestoreDC(-1));
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(13, 14, 23, 24)) << "the third state, in logical units";
+    ASSERT_TRUE(dc.RestoreDC(2));
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, CRect(5, 5, 35, 25));
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetWindowOrg(), CPoint(0, 0));
+    EXPECT_EQ(dc.GetCurrentObject(OBJ_PEN), &pen);
+    EXPECT_EQ(dc.GetTextColor(), RGB(9, 9, 9));
+    EXPECT_FALSE(dc.RestoreDC(2)) << "a state is taken back once";
+    ASSERT_TRUE(dc.RestoreDC(-1));
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 40, 30)) << "no clip region again";
+    EXPECT_EQ(dc.GetCurrentObject(OBJ_PEN), stock);
+    EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+    EXPECT_FALSE(dc.RestoreDC(-1));
+}
+
 TEST(DC, StretchDIBitsDrawsOnlyInsideTheClipRegion)
 {
     const GreyDib dib(4, std::vector<BYTE>(16, 7));

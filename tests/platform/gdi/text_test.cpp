@@ -87,6 +87,28 @@ TEST(Font, TheLogicalFontIsGivenBackAsItWasMade)
     EXPECT_EQ(CFont().GetLogFont(&back), 0);
 }
 
+TEST(Font, AWidthStretchesTheCharactersToThatAverageWidth)
+{
+    CDC dc;
+    const auto averageWidth = [&dc](LONG height, LONG width) {
+        CFont font;
+        LOGFONT logFont = Gothic(height);
+        logFont.lfWidth = width;
+        EXPECT_TRUE(font.CreateFontIndirect(&logFont));
+        dc.SelectObject(&font);
+        TEXTMETRIC metrics{};
+        dc.GetTextMetrics(&metrics);
+        dc.SelectStockObject(SYSTEM_FONT);
+        return metrics.tmAveCharWidth;
+    };
+    for (const LONG width : {LONG{4}, LONG{16}, LONG{24}}) {
+        const LONG average = averageWidth(-16, width);
+        EXPECT_GE(average, width - 1) << width;
+        EXPECT_LE(average, width + 1) << width;
+    }
+    EXPECT_EQ(averageWidth(-16, 0), 8) << "0 keeps the face's own width: half the height";
+}
+
 TEST(Font, AContextStartsWithTheSystemFontAndHandsBackWhatItReplaces)
 {
     QImage image = Canvas(10, 10);

@@ -4,6 +4,7 @@
 #include "support/dialogdriver.h"
 #include "support/widgetinput.h"
 
+#include "platform/gdi/font.h"
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
 #include "platform/win/dataexchange.h"
@@ -399,6 +400,36 @@ TEST_F(DlgTemplateTest, TheWindowFunctionsReachTheControlsByIdentifier)
     EXPECT_EQ(Find<QPushButton>(d, 1040)->geometry(), QRect(4, 4, 76, 24));
     Click(d, 1040);
     EXPECT_EQ(dialog.m_commands.back(), std::make_pair(1040, UINT{BN_CLICKED}));
+    dialog.DestroyWindow();
+}
+
+TEST_F(DlgTemplateTest, AFontSetOnAControlShowsItsTextInThatFont)
+{
+    CEveryKindDlg dialog;
+    ASSERT_TRUE(dialog.Create(IDD_KINDS));
+    QWidget* d = dialog.GetWidget();
+    const QFont inherited = Find<QPushButton>(d, IDC_APPLY)->font();
+    CFont font;
+    LOGFONT logFont{};
+    logFont.lfHeight = -27;
+    logFont.lfWeight = FW_BOLD;
+    ASSERT_TRUE(font.CreateFontIndirect(&logFont));
+
+    CWnd* apply = dialog.GetDlgItem(IDC_APPLY);
+    EXPECT_EQ(apply->GetFont(), nullptr) << "the font it has from the dialog";
+    apply->SetFont(&font);
+    EXPECT_EQ(apply->GetFont(), &font);
+    EXPECT_EQ(dialog.GetDlgItem(IDC_APPLY)->GetFont(), &font) << "the same window object each time";
+    EXPECT_EQ(Find<QPushButton>(d, IDC_APPLY)->font().pixelSize(), 27);
+    EXPECT_TRUE(Find<QPushButton>(d, IDC_APPLY)->font().bold());
+    EXPECT_EQ(Find<QLineEdit>(d, IDC_CODE)->font(), inherited) << "the other controls keep theirs";
+
+    apply->SetFont(nullptr);
+    EXPECT_EQ(apply->GetFont(), nullptr);
+    EXPECT_EQ(Find<QPushButton>(d, IDC_APPLY)->font(), inherited);
+    CFont never;
+    apply->SetFont(&never);
+    EXPECT_EQ(apply->GetFont(), nullptr) << "a font never made is none";
     dialog.DestroyWindow();
 }
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace wintest;
 
 namespace {
@@ -133,6 +135,36 @@ TEST(Frame, ADamagedBarStateFallsBackOrIsIgnored)
     profile.WriteString("test.prf", "CntrlBar-Bar3", "BarID", "98");
     frame->SaveBarState("CntrlBar");
     EXPECT_EQ(profile.GetInt("test.prf", "CntrlBar-Bar3", "BarID", 0), 0);
+}
+
+// A framed top-level window is placed and reported by one rectangle, its
+// client area's, whichever call places it.
+TEST(Frame, AWindowIsPlacedWhereItsRectangleSays)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "placed", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0));
+    window.ShowWindow(SW_SHOWNORMAL);
+    struct Case {
+        const char* what;
+        std::function<void()> place;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {"SetWindowPos", [&] { window.SetWindowPos(nullptr, 40, 30, 300, 200, SWP_NOZORDER); }, {40, 30, 340, 230}},
+        {"SetWindowPos, no size", [&] { window.SetWindowPos(nullptr, 60, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         {60, 50, 360, 250}},
+        {"SetWindowPos, no move", [&] { window.SetWindowPos(nullptr, 0, 0, 250, 150, SWP_NOMOVE | SWP_NOZORDER); },
+         {60, 50, 310, 200}},
+        {"MoveWindow", [&] { window.MoveWindow(70, 80, 220, 120); }, {70, 80, 290, 200}},
+    };
+    for (const Case& c : cases) {
+        c.place();
+        QCoreApplication::processEvents();
+        CRect rect;
+        window.GetWindowRect(&rect);
+        EXPECT_EQ(rect, c.expected) << c.what;
+    }
+    window.DestroyWindow();
 }
 
 TEST(Frame, PlacementKeepsTheNormalRectangleOfAMaximisedWindow)

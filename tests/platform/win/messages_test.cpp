@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -115,6 +116,48 @@ TEST(Messages, APostedTextIsTheMessagesOwnCopyHandledOrDropped)
     QCoreApplication::processEvents();
     EXPECT_FALSE(::PostMessageWithText(hWnd, kPrivate, 4, "no window"));
     EXPECT_EQ(window.m_texts.size(), 2u);
+}
+
+// A record that counts the copies alive.
+struct CountedRecord {
+    explicit CountedRecord(int* pAlive) : m_pAlive(pAlive) { ++*m_pAlive; }
+    ~CountedRecord() { --*m_pAlive; }
+    int* m_pAlive;
+};
+
+class CRecordTakerWnd : public CWnd {
+public:
+    std::vector<int> m_taken;  // the records' wParams, as the window took them
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != kPrivate)
+            return CWnd::WindowProc(message, wParam, lParam);
+        delete reinterpret_cast<CountedRecord*>(lParam);
+        m_taken.push_back(static_cast<int>(wParam));
+        return 0;
+    }
+};
+
+TEST(Messages, APostedRecordIsTheWindowsToDeleteOrDeletedWhenNoWindowGetsIt)
+{
+    int alive = 0;
+    CRecordTakerWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "records", WS_POPUP, 0, 0, 50, 50, 0, 0));
+    const HWND hWnd = window.GetSafeHwnd();
+    EXPECT_TRUE(::PostMessageWithRecord(hWnd, kPrivate, 1, std::make_unique<CountedRecord>(&alive)));
+    ASSERT_TRUE(PumpUntil([&] { return window.m_taken.size() == 1; }));
+    EXPECT_EQ(alive, 0) << "the window deleted it";
+
+    EXPECT_TRUE(::PostMessageWithRecord(hWnd, kPrivate, 2, std::make_unique<CountedRecord>(&alive)));
+    EXPECT_EQ(alive, 1);
+    window.DestroyWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(alive, 0) << "its window went before it was read";
+    EXPECT_FALSE(::PostMessageWithRecord(hWnd, kPrivate, 3, std::make_unique<CountedRecord>(&alive)));
+    EXPECT_EQ(alive, 0) << "no window to post to";
+    EXPECT_EQ(window.m_taken, std::vector<int>{1});
 }
 
 TEST(Messages, RegisteredMessagesShareANumberByNameWithoutRegardToCase)

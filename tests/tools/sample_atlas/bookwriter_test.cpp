@@ -101,6 +101,7 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "searchfile=K:\\SAMPLE\\DATA\\Search.dat\r\n"
                     "internetlist=K:\\SAMPLE\\DATA\\Internet.Lst\r\n"
                     "internetgenre=K:\\SAMPLE\\DATA\\Genre.Lst\r\n"
+                    "internetfilemode=1\r\n"
                     "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"
                     "launcherlist=K:\\SAMPLE\\DATA\\Launcher.Lst\r\n"
                     "\r\n"

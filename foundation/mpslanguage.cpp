@@ -5,6 +5,8 @@
 #include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
 
+#include "platform/text/mbchar.h"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -20,21 +22,32 @@ const char* const kCommands[] = {
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
 };
 
-// Cuts the text at every separator byte outside double quotes, calling
-// take for each piece (empty ones included).
+// Calls visit(index) for every single-byte character of the text, a
+// double-byte character passed over whole, until visit returns false.
+template <typename Visit>
+void ForEachSingleByte(std::string_view text, Visit visit)
+{
+    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
+        if (platform::text::CharBytesAt(text, i) == 1 && !visit(i))
+            return;
+}
+
+// Cuts the text at every separator character outside double quotes,
+// calling take for each piece (empty ones included).
 template <typename Take>
 void CutOutsideQuotes(std::string_view text, const char* separators, Take take)
 {
     bool quoted = false;
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
+    ForEachSingleByte(text, [&](size_t i) {
         if (text[i] == '"')
             quoted = !quoted;
         else if (!quoted && text[i] != '\0' && std::strchr(separators, text[i])) {
             take(text.substr(start, i - start));
             start = i + 1;
         }
-    }
+        return true;
+    });
     take(text.substr(start));
 }
 
@@ -43,14 +56,15 @@ void JoinLine(std::string_view line, std::string& joined)
 {
     bool quoted = false;
     size_t end = line.size();
-    for (size_t i = 0; i < line.size(); ++i) {
+    ForEachSingleByte(line, [&](size_t i) {
         if (line[i] == '"')
             quoted = !quoted;
         else if (!quoted && line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
             end = i;
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     if (end == 0)
         return;
     if (!joined.empty())
@@ -100,26 +114,34 @@ CString WithoutPrefix(CString text, char positive, char negative)
 
 } // namespace
 
-void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
+void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                       CStringArray& statements)
 {
     std::string joined;
-    joined.reserve(fileText.size());
-    while (!fileText.empty()) {
-        const size_t end = fileText.find('\n');
-        std::string_view line = fileText.substr(0, end);
-        fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (std::string_view line : lines)
         JoinLine(line, joined);
-    }
     statements.RemoveAll();
     if (joined.empty())
         return;
     std::vector<std::string_view> pieces;
     CutOutsideQuotes(joined, ";", [&](std::string_view piece) { pieces.push_back(piece); });
     for (size_t i = 0; i < pieces.size(); ++i)
-        if (!pieces[i].empty() || i + 1 == pieces.size())
+        if (!pieces[i].empty() || (i + 1 == pieces.size() && last == MpsLastStatement::keptWhenEmpty))
             statements.Add(CString(pieces[i]));
+}
+
+void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
+{
+    std::vector<std::string_view> lines;
+    while (!fileText.empty()) {
+        const size_t end = fileText.find('\n');
+        std::string_view line = fileText.substr(0, end);
+        fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+    }
+    JoinMpsStatements(lines, MpsLastStatement::keptWhenEmpty, statements);
 }
 
 void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
@@ -142,32 +164,43 @@ int LookupMpsCommand(const CString& word)
     return kMpsUnknownCommand;
 }
 
-CMPSParameters::CMPSParameters(const CString& parameterText)
+std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& parameterText, MpsEscapes escapes)
 {
+    const bool quotes = escapes == MpsEscapes::quoteAndBackslash;
+    // An escaped quote is held as a TAB while the text is cut, so that it
+    // neither opens nor closes a value.
+    const CString text = quotes ? Replaced(parameterText, "\\\"", "\t") : parameterText;
     std::vector<std::string_view> tokens;
-    CutOutsideQuotes(parameterText.view(), "= ", [&](std::string_view token) {
+    CutOutsideQuotes(text.view(), "= ", [&](std::string_view token) {
         if (!token.empty())
             tokens.push_back(token);
     });
+    std::vector<std::pair<std::string, CString>> pairs;
     std::string key;
     bool pending = false;
     for (std::string_view token : tokens) {
         if (pending && token.find('"') != std::string_view::npos) {
             CString value(token);
             value.Remove('"');
-            if (!value.IsEmpty())
-                value = Replaced(Replaced(value, "\\t", "\t"), "\\\\", "\\");
-            m_values[key] = value;
+            value = quotes ? Replaced(value, "\t", "\"") : Replaced(value, "\\t", "\t");
+            pairs.emplace_back(key, Replaced(value, "\\\\", "\\"));
             pending = false;
             continue;
         }
         if (pending)
-            m_values[key] = CString();
+            pairs.emplace_back(key, CString());
         key = token;
         pending = true;
     }
     if (pending)
-        m_values[key] = CString();
+        pairs.emplace_back(key, CString());
+    return pairs;
+}
+
+CMPSParameters::CMPSParameters(const CString& parameterText)
+{
+    for (auto& [key, value] : ReadMpsParameters(parameterText, MpsEscapes::tabAndBackslash))
+        m_values[key] = value;
 }
 
 CString CMPSParameters::Get(const char* key) const
@@ -204,10 +237,10 @@ LONGLONG ParseGenreCode(const CString& text)
     return static_cast<LONGLONG>(code);
 }
 
-COLORREF ParseMpsColor(const CString& text)
+COLORREF ParseMpsColor(const CString& text, MpsColourTail tail)
 {
     CStringArray parts;
-    StringSplit(",", text, parts, 4);
+    StringSplit(",", text, parts, tail == MpsColourTail::refused ? 4 : 3);
     if (parts.GetSize() != 3)
         return 0;
     int rgb[3];
@@ -227,7 +260,7 @@ int ParseMpsScale(const CString& text)
     return MpsInteger(number);
 }
 
-LONG ParseMpsAngle(const CString& text)
+LONG ParseMpsAngle(const CString& text, MpsAngleSign sign)
 {
     if (text.Find('/') < 0)
         return SaturatedTrunc(std::strtod(text, nullptr) * 3600000.0 + 0.5);
@@ -240,24 +273,25 @@ LONG ParseMpsAngle(const CString& text)
             seconds = std::strtod(rest + 1, nullptr);
     }
     const double whole = std::trunc(std::fabs(seconds) * 1000.0 + 0.5);
-    if (!IsNegative(text))
+    if (sign == MpsAngleSign::leadingMinus ? !IsNegative(text) : degrees > 0)
         return SaturatedTrunc((degrees * 60.0 + minutes) * 60000.0 + std::trunc(seconds * 1000.0 + 0.5));
     return SaturatedTrunc((degrees * 60.0 - std::abs(static_cast<double>(minutes))) * 60000.0 - whole);
 }
 
-BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude)
+BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude, MpsAngleSign sign)
 {
     CString upper = text;
     upper.MakeUpper();
     const int comma = upper.Find(',');
     if (comma <= 0 || comma + 1 >= upper.GetLength())
         return FALSE;
-    latitude = ParseMpsAngle(WithoutPrefix(upper.Left(comma), 'N', 'S'));
-    longitude = ParseMpsAngle(WithoutPrefix(upper.Mid(comma + 1), 'E', 'W'));
+    latitude = ParseMpsAngle(WithoutPrefix(upper.Left(comma), 'N', 'S'), sign);
+    longitude = ParseMpsAngle(WithoutPrefix(upper.Mid(comma + 1), 'E', 'W'), sign);
     return TRUE;
 }
 
-BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
+BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes,
+                         MpsAngleSign sign)
 {
     latitudes.clear();
     longitudes.clear();
@@ -266,9 +300,9 @@ BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std:
         if (coordinate.IsEmpty())
             return;
         if (latitudes.size() == longitudes.size())
-            latitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'N', 'S')));
+            latitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'N', 'S'), sign));
         else
-            longitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'E', 'W')));
+            longitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'E', 'W'), sign));
         coordinate.Empty();
     };
     for (const char ch : text.view()) {

@@ -1,7 +1,8 @@
 // The map-server script language on byte strings (CP932 where it matters:
-// "\x95\x5C" is a double-byte character whose second byte is a backslash).
+// "\x95\x5C" is a double-byte character whose second byte is a backslash),
+// with the program's defaults and the control's variants.
 
-#include "app/points/mpslanguage.h"
+#include "foundation/mpslanguage.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,73 @@ TEST(MpsLanguage, ReadsDatesAndWords)
     EXPECT_EQ(MpsLabelAlignment("left"), 0);
     EXPECT_EQ(MpsLabelAlignment("center"), 2);
     EXPECT_EQ(MpsLabelAlignment("right"), 1);
+}
+
+// The control drops an empty last statement, escapes quotes instead of
+// TABs and reads "d/m/s" signs and colours its own way.
+TEST(MpsLanguage, ReadsTheControlsVariants)
+{
+    struct Statement { std::vector<std::string_view> lines; MpsLastStatement last; std::vector<std::string> statements; };
+    const Statement statementCases[] = {
+        {{";a;;b;"}, MpsLastStatement::droppedWhenEmpty, {"a", "b"}},
+        {{";a;;b;"}, MpsLastStatement::keptWhenEmpty, {"a", "b", ""}},
+        {{"a; "}, MpsLastStatement::droppedWhenEmpty, {"a", " "}},
+        {{"a;", "// b", "\tc"}, MpsLastStatement::droppedWhenEmpty, {"a", "  c"}},
+    };
+    for (const Statement& c : statementCases) {
+        CStringArray statements;
+        JoinMpsStatements(c.lines, c.last, statements);
+        std::vector<std::string> result;
+        for (int i = 0; i < statements.GetSize(); ++i)
+            result.emplace_back(statements[i].view());
+        EXPECT_EQ(result, c.statements) << c.lines.front();
+    }
+
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    struct Parameters { const char* text; Pairs pairs; };
+    const Parameters parameterCases[] = {
+        {"str=\"say \\\"hi\\\"\" x=\"1\"", {{"str", "say \"hi\""}, {"x", "1"}}},
+        {"str=\"a\\tb\\\\c\\n\"", {{"str", "a\\tb\\c\\n"}}},
+        {"str=\"a\tb\"", {{"str", "a\"b"}}},
+        // The trail byte "\" before a closing quote escapes nothing.
+        {"str=\"\x95\x5C\" x=\"1\"", {{"str", "\x95\x5C"}, {"x", "1"}}},
+        {"a=\"1\" flag a=\"2\"", {{"a", "1"}, {"flag", ""}, {"a", "2"}}},
+    };
+    for (const Parameters& c : parameterCases) {
+        Pairs result;
+        for (const auto& [key, value] : ReadMpsParameters(c.text, MpsEscapes::quoteAndBackslash))
+            result.emplace_back(key, value.str());
+        EXPECT_EQ(result, c.pairs) << c.text;
+    }
+
+    struct Angle { const char* text; LONG leadingMinus; LONG positiveDegrees; };
+    const Angle angleCases[] = {
+        {"0/30/0", 1800000, -1800000},
+        {"-0/30/0", -1800000, -1800000},
+        {"1/30/1.5", 5401500, 5401500},
+        {"-1/30/1.5", -5401500, -5401500},
+        {"0.5", 1800000, 1800000},
+        {"99999999999/0/0", INT_MAX, INT_MAX},  // held, not overflowed
+        {"-99999999999", INT_MIN, INT_MIN},
+    };
+    for (const Angle& c : angleCases) {
+        EXPECT_EQ(ParseMpsAngle(c.text), c.leadingMinus) << c.text;
+        EXPECT_EQ(ParseMpsAngle(c.text, MpsAngleSign::positiveDegrees), c.positiveDegrees) << c.text;
+    }
+    LONG latitude = 0, longitude = 0;
+    ASSERT_TRUE(ParseMpsPosition("n0/30/0,E0/0/1", latitude, longitude, MpsAngleSign::positiveDegrees));
+    EXPECT_EQ(latitude, -1800000);
+    EXPECT_EQ(longitude, -1000);
+    std::vector<LONG> latitudes, longitudes;
+    ASSERT_TRUE(ParseMpsCoordinates("0/30/0,1/0/0", latitudes, longitudes, MpsAngleSign::positiveDegrees));
+    EXPECT_EQ(latitudes, std::vector<LONG>{-1800000});
+    EXPECT_EQ(longitudes, std::vector<LONG>{3600000});
+
+    struct Colour { const char* text; COLORREF colour; };
+    for (const Colour c : {Colour{"1,2,3,4", 0x030201}, Colour{"1,2,3x", 0x030201}, Colour{"1,2,256,4", 0},
+                           Colour{"1,2", 0}, Colour{"", 0}}) {
+        EXPECT_EQ(ParseMpsColor(c.text, MpsColourTail::ignored), c.colour) << c.text;
+    }
 }
 
 } // namespace

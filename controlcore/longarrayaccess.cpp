@@ -3,19 +3,21 @@
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
 
-namespace vstrnct2 {
+namespace controlcore {
 
 namespace {
 
-// The array the variant holds directly, by reference, or through a variant
-// by reference; null for any other value.
-SAFEARRAY* ArrayOf(const VARIANT& variant)
+// The array the variant holds directly or by reference, or (with variant
+// elements) through a variant by reference; null for any other value.
+SAFEARRAY* ArrayOf(const VARIANT& variant, CLongArrayAccess::Elements elements)
 {
+    const bool variants = elements == CLongArrayAccess::Elements::LongsOrVariants;
     const VARTYPE type = variant.vt & ~VT_BYREF;
-    if (variant.vt == (VT_BYREF | VT_VARIANT))
-        return variant.pvarVal && !(variant.pvarVal->vt == (VT_BYREF | VT_VARIANT)) ? ArrayOf(*variant.pvarVal)
-                                                                                       : nullptr;
-    if (type != (VT_ARRAY | VT_I4) && type != (VT_ARRAY | VT_VARIANT))
+    if (variants && variant.vt == (VT_BYREF | VT_VARIANT))
+        return variant.pvarVal && !(variant.pvarVal->vt == (VT_BYREF | VT_VARIANT))
+                   ? ArrayOf(*variant.pvarVal, elements)
+                   : nullptr;
+    if (type != (VT_ARRAY | VT_I4) && !(variants && type == (VT_ARRAY | VT_VARIANT)))
         return nullptr;
     if (variant.vt & VT_BYREF)
         return variant.pparray ? *variant.pparray : nullptr;
@@ -24,14 +26,15 @@ SAFEARRAY* ArrayOf(const VARIANT& variant)
 
 } // namespace
 
-CLongArrayAccess::CLongArrayAccess(const VARIANT& variant, LONG count)
+CLongArrayAccess::CLongArrayAccess(const VARIANT& variant, LONG count, Elements elements)
 {
-    SAFEARRAY* const array = ArrayOf(variant);
+    SAFEARRAY* const array = ArrayOf(variant, elements);
     VARTYPE type = VT_EMPTY;
     if (!array || count < 0 || SafeArrayGetDim(array) != 1 || FAILED(SafeArrayGetVartype(array, &type)) ||
         array->rgsabound[0].cElements < static_cast<ULONG>(count))
         return;
-    const bool variants = type == VT_VARIANT && SafeArrayGetElemsize(array) == sizeof(VARIANT);
+    const bool variants = elements == Elements::LongsOrVariants && type == VT_VARIANT &&
+                          SafeArrayGetElemsize(array) == sizeof(VARIANT);
     if (!variants && !(type == VT_I4 && SafeArrayGetElemsize(array) == sizeof(LONG)))
         return;
     void* data = nullptr;
@@ -49,8 +52,15 @@ CLongArrayAccess::CLongArrayAccess(const VARIANT& variant, LONG count)
 
 CLongArrayAccess::~CLongArrayAccess()
 {
-    if (m_pData)
-        SafeArrayUnaccessData(m_pArray);
+    Unlock();
+}
+
+bool CLongArrayAccess::Unlock()
+{
+    if (!m_pData)
+        return false;
+    m_pData = nullptr;
+    return SUCCEEDED(SafeArrayUnaccessData(m_pArray));
 }
 
 bool CLongArrayAccess::HoldsLongs() const
@@ -86,4 +96,4 @@ void CLongArrayAccess::Set(LONG index, LONG value)
     element.lVal = value;
 }
 
-} // namespace vstrnct2
+} // namespace controlcore

@@ -42,9 +42,6 @@ bool IsKanjiDigitAt(std::string_view text, size_t i)
     return false;
 }
 
-// "十" between kanji digits is dropped (二十三 -> 二三), after one at the
-// end or before anything else is "０" (二十 -> 二０), before one without one
-// in front is "１" (十五 -> １五), alone is "１０".
 std::string ExpandTens(std::string_view text)
 {
     const std::string& ten = Text("十");
@@ -98,10 +95,29 @@ void ToFullWidth(CString& out, const char* in)
     out = platform::text::ToFullWidthText(in ? in : "").c_str();
 }
 
+void ConvertKanjiTens(CString& text)
+{
+    text = ExpandTens(text.view()).c_str();
+}
+
 void NormalizeAddress(CString& out, const char* in)
 {
     std::string text = platform::text::ToFullWidthText(in ? in : "");
     if (platform::text::MbsFind(text, Text("十")) != std::string::npos)
         text = ExpandTens(text);
     out = Replace(text).c_str();
+}
+
+void StripTownMark(CString& out, const char* in)
+{
+    const std::string& town = Text("町");
+    const std::string_view text = in ? in : "";
+    std::string result;
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = CharBytesAt(text, i);
+        if (text.compare(i, bytes, town) != 0)
+            result.append(text.substr(i, bytes));
+        i += bytes;
+    }
+    out = result.c_str();
 }

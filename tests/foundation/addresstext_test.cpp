@@ -1,5 +1,4 @@
-#include "app/search/addresstext.h"
-#include "app/search/kivsearchdb.h"
+#include "foundation/addresstext.h"
 
 #include "platform/text/cp932.h"
 
@@ -46,6 +45,10 @@ TEST(AddressText, NormalizationFoldsTheWrittenForms)
         {"山\n田", "山田"},
         {"百千〇", "百千０"},
         {"ﾐﾅﾄ-1", "ミナト－１"},
+        {"ｶｽﾐｶﾞｾｷ3", "カスミカ゛セキ３"},  // a voiced mark stays apart
+        {"三十", "３０"},
+        {"二十五", "２５"},
+        {"十", "１０"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Normalized(c.in), c.expect) << c.in;
@@ -65,14 +68,30 @@ TEST(AddressText, LongInputGrowsInsteadOfOverflowing)
     EXPECT_EQ(Normalized(tens), expect);
 }
 
-TEST(AddressText, StripTownCharRemovesWholeCharactersOnly)
+TEST(AddressText, KanjiTensLeaveTheDigitsToTheTable)
+{
+    struct Case {
+        const char* in;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"二十三", "二三"}, {"二十", "二０"}, {"十三", "１三"}, {"十", "１０"}, {"百十丁目", "百１０丁目"},
+    };
+    for (const Case& c : cases) {
+        CString text = Utf8ToCp932(c.in).c_str();
+        ConvertKanjiTens(text);
+        EXPECT_EQ(Cp932ToUtf8(text.view()), c.expect) << c.in;
+    }
+}
+
+TEST(AddressText, StripTownMarkRemovesWholeCharactersOnly)
 {
     CString out;
-    CKivSearchDB::StripTownChar(out, Utf8ToCp932("町田町本町").c_str());
+    StripTownMark(out, Utf8ToCp932("町田町本町").c_str());
     EXPECT_EQ(Cp932ToUtf8(out.view()), "田本");
     // "町" is 92 AC; its bytes across two other characters stay.
     const std::string across = std::string("\x81\x92") + "\xAC";
-    CKivSearchDB::StripTownChar(out, across.c_str());
+    StripTownMark(out, across.c_str());
     EXPECT_EQ(out.str(), across);
 }
 

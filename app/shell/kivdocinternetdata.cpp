@@ -1,0 +1,78 @@
+// The document's internet links of places: the standing internet genre
+// layer, its genre choice, and connecting to a link.
+
+#include "docsearchhost.h"
+#include "kivdoc.h"
+#include "mainframe.h"
+
+#include "app/search/urlresultlists.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/winapp.h"
+
+void CKivDoc::OnInternetData()
+{
+    if (CInternetGenreList* list = m_pSearchHost->GetInternetGenreList())
+        list->SetVisible(!list->IsVisible());
+}
+
+void CKivDoc::OnUpdateInternetData(CCmdUI* pCmdUI)
+{
+    const CInternetGenreList* list = m_pSearchHost->GetInternetGenreList();
+    pCmdUI->Enable(m_map.GetSafeHwnd() && !m_map.GetAreaCode().IsEmpty());
+    pCmdUI->SetCheck(list && list->IsVisible());
+}
+
+void CKivDoc::OnInternetGenre(UINT nID)
+{
+    CInternetGenreList* list = m_pSearchHost->GetInternetGenreList();
+    if (!list)
+        return;
+    list->m_nGenre = static_cast<int>(nID - kInternetGenreAll);
+    list->SetVisible(TRUE);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_wndInfoBar.GetSafeHwnd())
+        frame->m_wndInfoBar.SyncSelection();
+}
+
+void CKivDoc::OnUpdateInternetGenre(CCmdUI* pCmdUI)
+{
+    const CInternetGenreList* list = m_pSearchHost->GetInternetGenreList();
+    if (!list)
+        return;
+    if (pCmdUI->m_nID == kInternetGenreAll)
+        pCmdUI->Enable(!list->m_bGenreTable);
+    pCmdUI->SetCheck(list->IsVisible() && list->m_nGenre == static_cast<int>(pCmdUI->m_nID - kInternetGenreAll));
+}
+
+void CKivDoc::OnHideInternetData()
+{
+    if (CInternetGenreList* list = m_pSearchHost->GetInternetGenreList())
+        list->SetVisible(FALSE);
+}
+
+void CKivDoc::OnUpdateHideInternetData(CCmdUI* pCmdUI)
+{
+    const CInternetGenreList* list = m_pSearchHost->GetInternetGenreList();
+    pCmdUI->Enable(list && list->IsVisible());
+}
+
+void CKivDoc::OnConnectLink()
+{
+    const SlaveUrl link = m_pSearchHost->m_currentLink;
+    m_pSearchHost->ConnectLink(link.title, link.address);
+}
+
+void CKivDoc::OnLinkItem(UINT nID) { m_pSearchHost->ConnectLinkPair(static_cast<int>(nID - kLinkItemFirst)); }
+
+// SEAM: stands in for ConfirmConnect's dialog 176 ("確認"), which comes
+// with the URL list and confirmation dialogs; a message box asks meanwhile.
+BOOL CKivDoc::ConfirmConnect(const CString& name, const CString& url)
+{
+    if (!m_bConfirmConnect)
+        return TRUE;
+    const CString text = name + "\n" + platform::text::Cp932Literal("＜").c_str() + url +
+                         platform::text::Cp932Literal("＞").c_str();
+    CWnd* main = AfxGetMainWnd();
+    return MessageBox(main ? main->GetSafeHwnd() : 0, text, platform::text::Cp932Literal("確認").c_str(),
+                      MB_OKCANCEL) == IDOK;
+}

@@ -1,0 +1,107 @@
+// The map-server script menu: open, close, save under another name,
+// reload and the debug mode of the running script.
+
+#include "kivdoc.h"
+
+#include "platform/files/copyfile.h"
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
+#include "platform/win/messagebox.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr char kScriptExtension[] = "mps";
+constexpr char kScriptFilter[] = "*.mps|*.mps||";
+
+// The same file, whatever the spelling: a relative path, a symbolic link.
+bool SameFile(const CString& first, const CString& second)
+{
+    if (first == second)
+        return true;
+    std::error_code error;
+    return std::filesystem::equivalent(platform::files::NativePath(first.str()),
+                                       platform::files::NativePath(second.str()), error) &&
+           !error;
+}
+
+} // namespace
+
+void CKivDoc::OnOpenScript()
+{
+    CFileDialog dialog(TRUE, kScriptExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kScriptFilter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CloseScript();
+    m_bRecordHistory = TRUE;
+    // SEAM: handing the script's runner the main window comes with the
+    // map-server script interpreter.
+    RunScript(dialog.GetPathName());
+}
+
+void CKivDoc::CloseScriptFile()
+{
+    if (m_strScriptPath.IsEmpty())
+        return;
+    OnCloseScript();
+}
+
+void CKivDoc::OnCloseScript()
+{
+    CloseScript();
+    m_strScriptPath.Empty();
+    if (m_map.GetSafeHwnd())
+        m_map.Invalidate();
+}
+
+void CKivDoc::OnUpdateScriptLoaded(CCmdUI* pCmdUI) { pCmdUI->Enable(!m_strScriptPath.IsEmpty()); }
+
+// The copy is written whole through a temporary file; the same file under
+// another name is left as it is (copying it onto itself would empty it).
+void CKivDoc::OnSaveScriptAs()
+{
+    CFileDialog dialog(FALSE, kScriptExtension, m_strScriptPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       kScriptFilter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CString chosen = dialog.GetPathName();
+    if (SameFile(chosen, m_strScriptPath))
+        return;
+    if (!CopyFile(m_strScriptPath, chosen, FALSE)) {
+        CString message;
+        message.Format(platform::text::Cp932Literal("%sに書き込めませんでした。").c_str(), chosen.GetString());
+        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_strScriptPath = chosen;
+}
+
+// SEAM: a script that names its "url" is downloaded again once the script
+// interpreter reads it; until then every script is read again from its file.
+void CKivDoc::OnReloadScript()
+{
+    const CString path = m_strScriptPath;
+    CloseScript();
+    m_bRecordHistory = TRUE;
+    RunScript(path);
+    if (m_map.GetSafeHwnd())
+        m_map.Invalidate();
+}
+
+void CKivDoc::OnUpdateReloadScript(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pScript && !m_strScriptPath.IsEmpty()); }
+
+// SEAM: the step dialog this shows and hides comes with the script
+// interpreter; the mode is kept meanwhile.
+void CKivDoc::OnDebugMode() { m_bScriptDebug = !m_bScriptDebug; }
+
+void CKivDoc::OnUpdateDebugMode(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pScript != nullptr);
+    pCmdUI->SetCheck(m_bScriptDebug);
+}
+
+void CKivDoc::OnUpdateSaveAs(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetPathName().IsEmpty()); }

@@ -1,0 +1,58 @@
+#pragma once
+// The dialogs of the internet links of a place: the confirmation before
+// the program connects to a URL (176), and the modeless list of a place's
+// URLs (175), from which the user opens one. User-interface thread only.
+
+#include "platform/win/dialog.h"
+#include "platform/win/listbox.h"
+
+#include <array>
+#include <functional>
+
+class CUrlConfirmDlg : public CDialog {
+public:
+    enum { IDD = 176, IDC_DONT_ASK = 1081, IDC_NAME = 1082, IDC_URL = 1085 };
+    explicit CUrlConfirmDlg(CWnd* pParent = nullptr);
+
+    // In: the name and the URL ("＜url＞" as the document gives it); out
+    // on IDOK: whether the user asked not to be asked again. The check box
+    // is not shown, so the answer stays FALSE.
+    CString m_strName;
+    CString m_strUrl;
+    BOOL m_bDontAsk = FALSE;
+
+protected:
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CUrlListDlg : public CDialog {
+    DECLARE_COMMAND_MAP()
+public:
+    enum { IDD = 175, IDC_LIST = 303 };
+    static constexpr int kEntryCount = 50;
+    // Opens entry n of the owner's link table (-1 when no line is chosen).
+    using Connect = std::function<void(int n)>;
+
+    CUrlListDlg();
+
+    // Made modeless; the owner opens the entries.
+    BOOL Create(Connect connect, CWnd* pParent);
+    void Clear();
+    // An index outside 0..49 is ignored.
+    void SetEntry(const CString& text, int n);
+    CListBox& GetList() { return m_list; }
+
+protected:
+    BOOL OnInitDialog() override;
+    // OK or a double click opens the chosen line's entry; both, and
+    // Cancel, end the window.
+    void OnOK() override;
+    void OnCancel() override;
+    void OnDoubleClick();
+
+private:
+    std::array<CString, kEntryCount> m_entries;
+    Connect m_connect;
+    CListBox m_list;
+};

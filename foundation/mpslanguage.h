@@ -1,0 +1,145 @@
+#pragma once
+// The map-server script language (".mps"), read by the program and by the
+// second-edition control alike: the file cut into statements, a statement
+// into its command word and key/value parameters, and the value syntaxes
+// of the keys. Texts are Shift-JIS and read a character at a time, so that
+// a double-byte character whose second byte is a backslash is never an
+// escape. Where the two readers were written to differ (the last empty
+// statement, the escapes, the sign of an angle, a colour's extra numbers)
+// the difference is a named option; the defaults are the program's.
+// Angles are milliseconds of arc. Pure functions; any thread.
+
+#include "platform/core/arrays.h"
+#include "platform/core/cstring.h"
+
+#include <ctime>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// The command table: a command's number is its row.
+enum MPSCommand : int {
+    kMpsNoCommand = 0,
+    kMpsZazodoraz = 1,
+    kMpsMap,
+    kMpsKanji,
+    kMpsGeoref,
+    kMpsTheme,
+    kMpsMessage,
+    kMpsSetScale,
+    kMpsGroup,
+    kMpsPoint,
+    kMpsLine,
+    kMpsArea,
+    kMpsCircle,
+    kMpsRect,
+    kMpsText,
+    kMpsLegend,
+    kMpsDisp,
+    kMpsPick,
+    kMpsInput,
+    kMpsAddon,
+    kMpsIcon,
+    kMpsReportError,
+    kMpsDebug,
+    kMpsComment,
+    kMpsInit,
+    kMpsUnknownCommand = 25,
+};
+
+// Whether an empty piece after the last ";" is a statement: the program
+// runs it, the control drops it with the other empty pieces.
+enum class MpsLastStatement { keptWhenEmpty, droppedWhenEmpty };
+
+// The statements of a script's lines (without their line ends): each line
+// loses what follows a "//" outside double quotes and has its TABs made
+// blanks; empty lines are dropped, the others joined with one blank and
+// cut at every ";" outside double quotes. Empty pieces are dropped (the
+// last one as the option says). No line left gives no statement.
+void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                       CStringArray& statements);
+// The same over a file's text (line ends LF or CR LF), the last piece kept.
+void SplitMpsStatements(std::string_view fileText, CStringArray& statements);
+
+// The statement's command word (before the first blank, leading blanks
+// gone) and its parameter text (after that blank).
+void SplitMpsCommand(const CString& statement, CString& word, CString& parameters);
+// The row of the word in the command table, compared byte for byte; 0 for
+// an empty word, kMpsUnknownCommand for a word not in the table.
+int LookupMpsCommand(const CString& word);
+
+// The escapes of quoted values. The program's: "\t" a TAB, then "\\" one
+// backslash. The control's: "\"" a double quote that neither opens nor
+// closes a value (a TAB in a value becomes one too), then
+// "\\" one backslash.
+enum class MpsEscapes { tabAndBackslash, quoteAndBackslash };
+
+// The key/value pairs of a parameter text in the order written. A bare word
+// is a flag (a key with an empty value); a value counts only when written
+// with double quotes, which it loses, and its escapes are read.
+std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& parameterText, MpsEscapes escapes);
+
+// The pairs of a parameter text by key with the program's escapes; a key
+// given twice keeps its last value.
+class CMPSParameters {
+public:
+    explicit CMPSParameters(const CString& parameterText);
+
+    BOOL Has(const char* key) const { return m_values.count(key) != 0; }
+    // The value, empty when the key is absent.
+    CString Get(const char* key) const;
+    // FALSE, value unchanged, when the key is absent.
+    BOOL Lookup(const char* key, CString& value) const;
+
+private:
+    std::unordered_map<std::string, CString> m_values;
+};
+
+// The leading decimal integer (blanks and a sign allowed), 0 when there is
+// none; held inside the range instead of overflowing.
+int MpsInteger(const CString& text);
+LONGLONG MpsInteger64(const CString& text);
+// "\n" made CR LF, never inside a double-byte character.
+CString MpsLineBreaks(const CString& text);
+// Up to seven numbers joined by "."; number i counts 256^i.
+LONGLONG ParseGenreCode(const CString& text);
+// What follows a colour's third number after a ",": the program refuses
+// the colour, the control reads the third number up to it.
+enum class MpsColourTail { refused, ignored };
+// "r,g,b" with each number 0..255; anything else is black.
+COLORREF ParseMpsColor(const CString& text, MpsColourTail tail = MpsColourTail::refused);
+// The number after the first "/" (else the whole text), "," removed.
+int ParseMpsScale(const CString& text);
+// The sign of a "d/m/s" angle. The program's is that of a leading "-", so
+// "0/30/0" is half a degree north or east; the control's is positive only
+// for degrees above 0, so "0/30/0" is half a degree south or west.
+enum class MpsAngleSign { leadingMinus, positiveDegrees };
+// An angle: decimal degrees, or "d/m/s"; held inside the range.
+LONG ParseMpsAngle(const CString& text, MpsAngleSign sign = MpsAngleSign::leadingMinus);
+// "latitude,longitude", with N/S and E/W allowed in front (either case);
+// FALSE when a part is missing.
+BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude,
+                      MpsAngleSign sign = MpsAngleSign::leadingMinus);
+// Latitudes and longitudes alternating, separated by "," or "&" (blanks
+// skipped, empty coordinates passed over); FALSE for any other character
+// or a list ending after a latitude.
+BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes,
+                         MpsAngleSign sign = MpsAngleSign::leadingMinus);
+// "yyyy-mm-dd hh:mm:ss" as local time; FALSE when the text is not of that
+// form (the six parts and the time unchanged).
+BOOL ParseMpsDateTime(const CString& text, int parts[6], time_t& time);
+// 2030-11-30 00:00:00 local time, the update time of a script that names
+// none.
+time_t DefaultMpsUpdateTime();
+
+// The index of the word in its list, -1 when it is not there.
+int MpsTextStyleIndex(const CString& word);   // "plain", "frame#1", "frame#2"
+int MpsLineStyleIndex(const CString& word);   // "line#0" .. "line#4"
+int MpsAreaStyleIndex(const CString& word);   // "hatch#0" .. "hatch#5", "fill"
+// "center", "top", "right", "bottom", "left", "topright", "bottomright",
+// "bottomleft", "topleft".
+int MpsLabelPositionIndex(const CString& word);
+// "strformat": "left" 0, "center" 2, anything else 1 (the mark placements).
+int MpsLabelAlignment(const CString& word);

@@ -1,0 +1,187 @@
+// The internet links of places as the user meets them in the program on
+// the sample atlas with the real map control: "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"
+// draws the marks of the current internet genre, the genre bar's choice
+// draws another genre's, and a mark or a search's link opens its page
+// after "確認". Pages go to a handler the test puts in the desktop's place.
+
+#include "databaseatlasmachine.h"
+
+#include "app/programrun.h"
+
+#include "app/overlays/overlaystyles.h"
+#include "app/search/kivsearchdb.h"
+#include "app/search/urlresultlists.h"
+#include "app/shell/kivdoc.h"
+#include "app/shell/mainframe.h"
+#include "platform/text/cp932.h"
+#include "support/dialogdriver.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::text::Cp932Literal;
+using platform::text::Cp932ToUtf8;
+
+constexpr QRgb kRed = 0xFFFF0000;  // single links' frames, COLORREF 0x0000FF
+
+class PageCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls;
+public slots:
+    void open(const QUrl& url) { m_urls << url; }
+};
+
+class InternetDataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_run.Start());
+        m_frame = m_run.Frame();
+        m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+        ASSERT_NE(m_doc, nullptr);
+        m_list = m_doc->m_pSearchHost->GetInternetGenreList();
+        ASSERT_NE(m_list, nullptr);
+        QDesktopServices::setUrlHandler("https", &m_pages, "open");
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_asked.push_back(Cp932ToUtf8(request.caption.view()));
+            return m_answer;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        QDesktopServices::unsetUrlHandler("https");
+    }
+
+    void Command(UINT nID)
+    {
+        m_frame->SendMessage(WM_COMMAND, nID, 0);
+        QApplication::processEvents();
+        m_doc->m_map.UpdateWindow();
+    }
+    int RedPixels() const
+    {
+        const QImage& image = *m_doc->m_map.GetBackingImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == kRed;
+        return count;
+    }
+    std::vector<IOverlayObject*> Marks(const CSearchResultList& list) const
+    {
+        std::vector<IOverlayObject*> marks;
+        list.GetLayer()->MoveFirst();
+        while (IOverlayObject* mark = list.GetLayer()->GetNext())
+            marks.push_back(mark);
+        return marks;
+    }
+    static std::string Label(IOverlayObject* mark)
+    {
+        return Cp932ToUtf8(OverlayQuery<IOverlayText>(mark)->GetLabel().view());
+    }
+
+    DatabaseAtlasMachine m_machine;
+    ProgramRun m_run;
+    CMainFrame* m_frame = nullptr;
+    CKivDoc* m_doc = nullptr;
+    CInternetGenreList* m_list = nullptr;
+    PageCatcher m_pages;
+    std::vector<std::string> m_asked;
+    int m_answer = IDOK;
+};
+
+TEST_F(InternetDataTest, TheLayerShowsTheChosenGenreAndAMarkOpensItsPage)
+{
+    // The atlas asks for the genres' table: its first genre is current.
+    EXPECT_TRUE(m_list->m_bGenreTable);
+    EXPECT_EQ(m_list->m_nGenre, 1);
+    const int before = RedPixels();
+    Command(102);
+    ASSERT_TRUE(m_list->IsVisible());
+    const size_t municipalities = Marks(*m_list).size();
+    ASSERT_GT(municipalities, 50u);
+
+    // The bar's second genre, the wards (where the atlas opens), takes the
+    // place of the first.
+    CInternetGenreBar& bar = m_frame->m_wndInfoBar;
+    CString name;
+    bar.m_genreCombo.GetLBText(2, name);
+    EXPECT_EQ(name, Cp932Literal("区").c_str());
+    bar.m_genreCombo.SetCurSel(2);
+    bar.ChooseGenre(2);
+    EXPECT_EQ(m_list->m_nGenre, 2);
+    const std::vector<IOverlayObject*> wards = Marks(*m_list);
+    ASSERT_FALSE(wards.empty());
+    for (IOverlayObject* mark : wards)
+        EXPECT_EQ(Label(mark).substr(Label(mark).size() - 3), "区") << Label(mark);
+    m_doc->m_map.UpdateWindow();
+    EXPECT_GT(RedPixels(), before + 100) << "red frames round the marks";
+
+    // A mark asks first; a refusal opens nothing.
+    m_answer = IDCANCEL;
+    EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
+    EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
+    EXPECT_TRUE(m_pages.m_urls.isEmpty());
+    m_answer = IDOK;
+    EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
+    ASSERT_EQ(m_pages.m_urls.size(), 1);
+    EXPECT_TRUE(m_pages.m_urls[0].toString().startsWith("https://ja.wikipedia.org/wiki/"));
+
+    // The menu's genre command goes back, the bar with it.
+    Command(kInternetGenreAll + 1);
+    EXPECT_EQ(Marks(*m_list).size(), municipalities);
+    EXPECT_EQ(bar.m_genreCombo.GetCurSel(), 1);
+
+    Command(kInternetDataHide);
+    EXPECT_FALSE(m_list->IsVisible());
+    EXPECT_TRUE(Marks(*m_list).empty());
+}
+
+TEST_F(InternetDataTest, ASearchsLinksShowAndOpenTheirPages)
+{
+    CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+    int internet = -1;
+    for (int i = 0; i < bar.m_itemCombo.GetCount(); ++i)
+        if (static_cast<LONG>(bar.m_itemCombo.GetItemData(i)) == kSearchUrl)
+            internet = i;
+    ASSERT_GE(internet, 0);
+    m_doc->m_pSearchDB->SetKeyword(kSearchUrl, Cp932Literal("横浜市").c_str(), {});
+    bar.SetState(kSearchUrl, {}, Cp932Literal("横浜市").c_str());
+    m_doc->m_pSearchDB->m_bSearchNotice = FALSE;
+    Command(41115);
+    CSearchResultDlg* dialog = m_frame->m_pSearchResultDlg.get();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetSafeHwnd(), 0u);
+    auto* list = dialog->GetWidget()->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+    ASSERT_GT(list->topLevelItemCount(), 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    QApplication::processEvents();
+
+    const int before = RedPixels();
+    wintest::Click(dialog->GetWidget(), CSearchResultDlg::IDC_SHOW_ONE);
+    m_doc->m_map.UpdateWindow();
+    ASSERT_EQ(dialog->GetResultCount(), 1);
+    EXPECT_GT(RedPixels(), before) << "a red frame";
+    wintest::Click(dialog->GetWidget(), CSearchResultDlg::IDC_SHOW_ALL);
+    EXPECT_EQ(dialog->GetResultCount(), 18) << "the wards of 横浜市";
+
+    auto* connect = dialog->GetWidget()->findChild<QPushButton*>(QString::number(CSearchResultDlg::IDC_CONNECT));
+    ASSERT_TRUE(connect->isEnabled());
+    connect->click();
+    EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
+    ASSERT_EQ(m_pages.m_urls.size(), 1);
+    EXPECT_EQ(m_pages.m_urls[0].toEncoded().toStdString(), list->topLevelItem(0)->text(2).toStdString());
+}
+
+} // namespace
+
+#include "internetdata_test.moc"

@@ -1,0 +1,159 @@
+// The add-on scripts: the list file read, kept to the scripts that exist
+// and written back in title order, and the menu it makes (the program with
+// the fake control, its add-on folder C:\ADDON).
+
+#include "mapprogram.h"
+
+#include "app/menuholding.h"
+
+#include "app/shell/addonlist.h"
+#include "app/shell/resourceids.h"
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::text::Cp932Literal;
+
+constexpr char kEnviron[] = "addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n";
+constexpr char kList[] = "C:\\ADDON\\addon.lst";
+
+std::string Sjis(const char* utf8) { return Cp932Literal(utf8); }
+
+TEST(AddOnList, LinesAsTheListFileHoldsThem)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        AddOnList list;
+    };
+    const Case cases[] = {
+        {"a last line without its end counts", "b,b.mps\na,a.mps", {{"a", "a.mps"}, {"b", "b.mps"}}},
+        {"lines of the old system end in CR LF", "a,a.mps\r\n", {{"a", "a.mps"}}},
+        {"fewer than two fields are passed over", "alone\n\n,x.mps\n", {{"", "x.mps"}}},
+        {"the first line of a title stays", "a,first.mps\na,second.mps\n", {{"a", "first.mps"}}},
+        {"fields past the second are ignored", "a,a.mps,extra\n", {{"a", "a.mps"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseAddOnList(c.bytes), c.list) << c.what;
+    // Titles in byte order: CP932 "天気" sorts after ASCII.
+    EXPECT_EQ(FormatAddOnList({{Sjis("天気"), "w.mps"}, {"B", "b.mps"}, {"A", "a.mps"}}),
+              "A,a.mps\nB,b.mps\n" + Sjis("天気") + ",w.mps\n");
+}
+
+class AddOnScriptsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+    }
+    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
+
+    std::vector<std::string> m_boxes;
+};
+
+// The list as the program finds it at the start and the menu it makes.
+TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
+{
+    std::string seventeen;
+    for (char c = 'a'; c < 'a' + 17; ++c)
+        seventeen += std::string(1, c) + "," + c + ".mps\n";
+    struct Case {
+        const char* what;
+        std::string list;  // none when empty
+        std::vector<std::string> files;
+        std::vector<std::string> menu;
+        std::string written;
+    };
+    const std::string weather = Sjis("天気") + ",weather.mps\n";
+    const Case cases[] = {
+        {"a script that exists", weather, {"weather.mps"},
+         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 天気"}, weather},
+        {"a script that is missing goes from the list", weather + "map,map.mps\n", {"map.mps"},
+         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 map"}, "map,map.mps\n"},
+        {"no script", "", {}, {"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."}, ""},
+    };
+    for (const Case& c : cases) {
+        const MapMachine machine(kEnviron);
+        if (!c.list.empty())
+            machine.Write(kList, c.list);
+        for (const std::string& file : c.files)
+            machine.Write("C:\\ADDON\\" + file, "script");
+        MapProgram program;
+        ASSERT_TRUE(program.Ready()) << c.what;
+        EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT).empty() ? MenuHolding(program.m_frame, ID_ADDON_NONE)
+                                                                       : MenuHolding(program.m_frame, ID_ADDON_EDIT),
+                  c.menu)
+            << c.what;
+        EXPECT_EQ(machine.Read(kList), c.written) << c.what;
+        EXPECT_TRUE(m_boxes.empty()) << c.what;
+    }
+
+    // Seventeen scripts: the list keeps them all, the menu the first 16.
+    const MapMachine machine(kEnviron);
+    machine.Write(kList, seventeen);
+    for (char c = 'a'; c < 'a' + 17; ++c)
+        machine.Write(std::string("C:\\ADDON\\") + c + ".mps", "script");
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    const std::vector<std::string> menu = MenuHolding(program.m_frame, ID_ADDON_EDIT);
+    ASSERT_EQ(menu.size(), 18u);
+    EXPECT_EQ(menu.back(), "42728 p");
+    EXPECT_EQ(machine.Read(kList), seventeen);
+}
+
+// A script added (titled by its file when no title is given) joins the
+// list and the menu; one chosen from the menu runs from the add-on folder.
+TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
+{
+    const MapMachine machine(kEnviron);
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    EXPECT_TRUE(machine.Exists(kList)) << "made empty with its folder";
+    machine.Write("C:\\ADDON\\new.mps", "script");
+    machine.Write("C:\\ADDON\\route.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
+    program.m_doc->LoadAddOnScripts("new.mps", "");
+    program.m_doc->LoadAddOnScripts("route.mps", Sjis("経路").c_str());
+    EXPECT_EQ(machine.Read(kList), "new.mps,new.mps\n" + Sjis("経路") + ",route.mps\n");
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT),
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 new.mps", "42714 経路"}));
+
+    program.m_frame->SendMessage(WM_COMMAND, 42714);
+    ASSERT_NE(program.m_doc->m_pScript, nullptr);
+    EXPECT_EQ(program.m_doc->m_strScriptPath, CString("C:\\ADDON\\route.mps"));
+    EXPECT_FALSE(program.m_doc->RunAddOnScript(42715)) << "no script there";
+}
+
+// A list that cannot be read is told and taken as empty, and stays as it
+// was; settings that name no folder give the empty menu and write nothing.
+TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
+{
+    {
+        const MapMachine machine(kEnviron);
+        machine.Write(std::string(kList) + "\\inside", "a folder where the list should be");
+        MapProgram program;
+        ASSERT_TRUE(program.Ready());
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstがオープンできませんでした。"});
+        EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE),
+                  std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."});
+        EXPECT_EQ(machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");
+    }
+    m_boxes.clear();
+    const MapMachine machine("addonlistfile=addon.lst\r\n");
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE), std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."});
+    EXPECT_FALSE(machine.Exists("C:\\addon.lst"));
+    EXPECT_FALSE(machine.Exists("\\addon.lst"));
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The region's internet information items in the program with the fake
+// control: the launcher list's items in the menu and on the information
+// channel in the list's order, the pages they open on the configured
+// servers (through a URL handler of the test), and the channel hidden on
+// a narrow screen or without an area.
+
+#include "mapprogram.h"
+
+#include "app/menuholding.h"
+
+#include "app/shell/internetinfo.h"
+#include "platform/text/cp932.h"
+
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Takes the URLs the desktop hands it.
+class PageCatcher : public QObject {
+    Q_OBJECT
+public:
+    PageCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
+    ~PageCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
+    QStringList m_pages;
+public slots:
+    void open(const QUrl& url) { m_pages << url.toString(); }
+};
+
+std::vector<UINT> ChannelCommands(CMainFrame* frame)
+{
+    std::vector<UINT> commands;
+    for (int i = 0; i < frame->m_wndChannelBar.GetCount(); ++i)
+        if (const UINT nID = frame->m_wndChannelBar.GetItemID(i); nID != 0)
+            commands.push_back(nID);
+    return commands;
+}
+
+class InternetInfoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The list names two pages and the traffic information, a line of
+        // nothing between them; its last line has no end.
+        m_machine.Write("C:\\BOOK90\\Kiv.ini", m_machine.Read("C:\\BOOK90\\Kiv.ini") +
+                                                   "launcherlist=C:\\BOOK90\\Launch.lst\r\n");
+        m_machine.Write("C:\\BOOK90\\Launch.lst", platform::text::Cp932Literal(
+                                                      "ｱﾒﾀﾞｽ気象情報\r\n駅前探険倶楽部\r\nunknown\r\nATIS交通情報"));
+        ASSERT_TRUE(m_program.Ready());
+        FakeScript(m_program.m_doc->m_map, "AreaCode=KIV900");
+        m_program.m_doc->BuildInternetInfo();
+    }
+    void Command(UINT nID) const { m_program.m_frame->SendMessage(WM_COMMAND, nID); }
+
+    MapMachine m_machine;
+    MapProgram m_program;
+};
+
+TEST_F(InternetInfoTest, TheListsItemsInItsOrderOpenTheirPages)
+{
+    std::vector<std::string> menu = MenuHolding(m_program.m_frame, ID_INTERNET_INFO_FIRST + 1);
+    menu.resize(std::min<size_t>(menu.size(), 3));
+    EXPECT_EQ(menu, (std::vector<std::string>{"41562 ｱﾒﾀﾞｽ気象情報", "41567 駅前探険倶楽部", "41561 ATIS交通情報"}));
+    EXPECT_EQ(ChannelCommands(m_program.m_frame), (std::vector<UINT>{41302, 41307, 41301, 41310}));
+    EXPECT_EQ(m_program.m_frame->m_wndChannelBar.GetButtonSize(), CSize(135, 22));
+
+    PageCatcher catcher;
+    Command(41562);
+    Command(41302);
+    Command(41567);
+    EXPECT_EQ(catcher.m_pages, (QStringList{"http://info.kiv.example/info/weather/index.html",
+                                            "http://info.kiv.example/info/weather/index.html",
+                                            "http://ekimae.kiv.example/"}));
+}
+
+TEST_F(InternetInfoTest, TheChannelIsHiddenOnANarrowScreenOrWithoutAnArea)
+{
+    CMainFrame* frame = m_program.m_frame;
+    struct Case {
+        BOOL area;
+        int screen;
+        bool shown;
+    };
+    for (const Case c : {Case{TRUE, 641, true}, Case{TRUE, 640, false}, Case{TRUE, 320, false}, Case{FALSE, 1024, false}}) {
+        frame->ShowControlBar(&frame->m_wndChannelBar, TRUE, FALSE);
+        frame->SetInternetInfoButtons({1}, c.area, c.screen);
+        EXPECT_EQ(frame->m_wndChannelBar.IsWindowVisible() != FALSE, c.shown) << c.screen << " " << c.area;
+    }
+}
+
+} // namespace
+
+#include "internetinfo_test.moc"
