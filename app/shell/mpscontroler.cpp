@@ -9,7 +9,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/points/genreobject.h"
 #include "app/points/genreobjectlist.h"
-#include "app/points/mpslanguage.h"
+#include "foundation/mpslanguage.h"
 #include "app/points/mpsqueries.h"
 #include "app/points/mpsscript.h"
 #include "foundation/genretable.h"
