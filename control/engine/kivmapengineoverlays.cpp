@@ -37,6 +37,16 @@ constexpr int kLargeIconSide = 32;
 
 CLatLong FoldedMsec(LONG latitude, LONG longitude) { return Folded(MsecToLatLong(latitude, longitude)); }
 
+// A host's value on a text or figure; FALSE for an unknown id.
+BOOL SetEntryData(CKivOverlayList& list, LONG id, LONG data)
+{
+    auto* const entry = dynamic_cast<CKivOverlayRef*>(list.FromHandle(id));
+    if (!entry)
+        return FALSE;
+    entry->SetData(data);
+    return TRUE;
+}
+
 void ShowClipboardFailure(const char* text)
 {
     AfxMessageBox(platform::text::Cp932Literal(text).c_str(), MB_OK);
@@ -205,28 +215,14 @@ BOOL CKivMapEngine::DeleteFigure(LONG figureId)
     return m_figureList.Remove(entry);
 }
 
-BOOL CKivMapEngine::SetTextData(LONG textId, LONG data)
-{
-    auto* const entry = dynamic_cast<CKivOverlayRef*>(m_textList.FromHandle(textId));
-    if (!entry)
-        return FALSE;
-    entry->SetData(data);
-    return TRUE;
-}
+BOOL CKivMapEngine::SetTextData(LONG textId, LONG data) { return SetEntryData(m_textList, textId, data); }
 
 LONG CKivMapEngine::GetTextData(LONG textId) const
 {
     return m_textList.GetData(m_textList.FromHandle(textId));
 }
 
-BOOL CKivMapEngine::SetFigureData(LONG figureId, LONG data)
-{
-    auto* const entry = dynamic_cast<CKivOverlayRef*>(m_figureList.FromHandle(figureId));
-    if (!entry)
-        return FALSE;
-    entry->SetData(data);
-    return TRUE;
-}
+BOOL CKivMapEngine::SetFigureData(LONG figureId, LONG data) { return SetEntryData(m_figureList, figureId, data); }
 
 LONG CKivMapEngine::GetFigureData(LONG figureId) const
 {

@@ -98,6 +98,8 @@ TEST(DdeConversation, AStaleSocketIsReplaced)
     const std::string service = ddetest::UniqueService("DDETEST");
     const std::string path = platform::dde::ServiceSocketPath(service.c_str());
     // A socket left by a server that died: its name is there, nobody listens.
+    // An earlier run under the same process number may have left one too.
+    ::unlink(path.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
