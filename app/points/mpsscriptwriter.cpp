@@ -68,14 +68,6 @@ CString PointList(const std::vector<CLatLong>& points)
     return Quoted(text);
 }
 
-std::vector<CLatLong> FigurePoints(const CUserFigure& figure)
-{
-    std::vector<CLatLong> points(static_cast<size_t>(figure.GetPointCount()));
-    for (int i = 0; i < figure.GetPointCount(); ++i)
-        figure.GetPoint(i, points[static_cast<size_t>(i)]);
-    return points;
-}
-
 const char* const kKindBlocks[] = {"POINT", "LINE", "AREA", "CIRCLE", "RECT"};
 
 // The fields of the object's own kind; FALSE when its graphics do not fit
@@ -95,7 +87,7 @@ BOOL KindFields(const CGenreObject& object, std::vector<CTemplateField>& fields)
     case CGenreObject::kArea:
         if (!figure)
             return FALSE;
-        fields.push_back({"POSARAY", PointList(FigurePoints(*figure))});
+        fields.push_back({"POSARAY", PointList(figure->GetPoints())});
         return TRUE;
     case CGenreObject::kRect: {
         if (!figure || figure->GetPointCount() < 3)

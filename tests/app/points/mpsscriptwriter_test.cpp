@@ -3,7 +3,6 @@
 
 #include "genrefixture.h"
 
-#include "support/dialogdriver.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -41,18 +40,12 @@ std::string TodayInUtc()
            std::to_string(utc.tm_mday);
 }
 
-class ScriptWriterTest : public GenreListTest {
+class ScriptWriterTest : public GenreBoxTest {
 protected:
-    void SetUp() override
-    {
-        GenreListTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
-    }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         platform::files::testing::FailTemporaryFilesAfter(-1);
-        GenreListTest::TearDown();
+        GenreBoxTest::TearDown();
     }
 
     CGenreObject* Add(int kind, LONGLONG id, LONGLONG genre, CMapObject* figure, CMapShape* mark,
@@ -127,7 +120,6 @@ protected:
     }
 
     TempFolder m_folder;
-    std::vector<std::string> m_boxes;
 };
 
 TEST(ScriptWriterFormat, WritesPositionsInDegreesMinutesAndTenthsOfSeconds)
@@ -373,11 +365,7 @@ TEST_F(ScriptWriterTest, TheProgramsTemplateReadsBackAsTheSameObjects)
         EXPECT_NEAR(actual.longitude, expected.longitude, 0.05 / 3600) << expected.longitude;
     };
     auto pointsOf = [](const CMapObject* figure) {
-        const auto& user = dynamic_cast<const CUserFigure&>(*figure);
-        std::vector<CLatLong> points(static_cast<size_t>(user.GetPointCount()));
-        for (int i = 0; i < user.GetPointCount(); ++i)
-            user.GetPoint(i, points[static_cast<size_t>(i)]);
-        return points;
+        return dynamic_cast<const CUserFigure&>(*figure).GetPoints();
     };
     ASSERT_EQ(list.GetObjects().size(), m_list.GetObjects().size());
     for (const auto& original : m_list.GetObjects()) {
