@@ -3,6 +3,7 @@
 #include "genrehost.h"
 #include "genreobjectlist.h"
 #include "mapviewrefresh.h"
+#include "wizardhost.h"
 #include "wizgenreedit.h"
 #include "wizgenrepreview.h"
 
@@ -13,7 +14,7 @@
 
 #include <QtWidgets/QWidget>
 
-#include <string>
+#include <memory>
 #include <vector>
 
 using platform::text::Cp932Literal;
@@ -22,8 +23,6 @@ namespace {
 
 // Room for a 32-pixel icon and its label frame.
 constexpr int kPreviewHeight = 48;
-
-const char* const kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
 
 using Page = CWizGenreAssignPage;
 
@@ -56,22 +55,7 @@ void DetachAll(const CGenreObjectList& objects)
 
 CString GenreObjectLabel(const CGenreObject& object)
 {
-    if (!object.m_strName.IsEmpty())
-        return object.m_strName;
-    std::string label = Cp932Literal("［");
-    if (object.m_nKind >= 0 && object.m_nKind < static_cast<int>(std::size(kKindWords)))
-        label += Cp932Literal(kKindWords[object.m_nKind]);
-    for (const char digit : std::to_string(object.m_nSerial)) {
-        if (digit >= '0' && digit <= '9') {
-            // The full-width digits follow one another from "０" (0x824F).
-            label += '\x82';
-            label += static_cast<char>(0x4F + (digit - '0'));
-        } else {
-            label += digit;
-        }
-    }
-    label += Cp932Literal("］");
-    return CString(label.c_str());
+    return object.m_strName.IsEmpty() ? GeneratedObjectLabel(object.m_nKind, object.m_nSerial) : object.m_strName;
 }
 
 BEGIN_COMMAND_MAP(CWizGenreAssignPage, CDialog)
@@ -83,12 +67,16 @@ BEGIN_COMMAND_MAP(CWizGenreAssignPage, CDialog)
     ON_LBN_SELCHANGE(IDC_UNASSIGNED, UpdateArrows)
 END_COMMAND_MAP()
 
-CWizGenreAssignPage::CWizGenreAssignPage(std::unique_ptr<CGenreTable>& table,
-                                         std::unique_ptr<CGenreObjectList>& objects, IGenreHost* pHost,
-                                         CWnd* pParent)
-    : CDialog(kTemplate, pParent), m_table(table), m_objects(objects), m_pHost(pHost)
+CWizGenreAssignPage::CWizGenreAssignPage(IWizardHost* pHost, CWnd* pParent)
+    : CDialog(kTemplate, pParent), m_pHost(pHost)
 {
 }
+
+CGenreObjectList& CWizGenreAssignPage::Objects() const { return *m_pHost->GetWizardObjects(); }
+
+CGenreTable& CWizGenreAssignPage::Table() const { return *Objects().GetGenreTable(); }
+
+IGenreHost* CWizGenreAssignPage::GenreHost() const { return m_pHost->GetWizardGenreHost(); }
 
 BOOL CWizGenreAssignPage::OnInitDialog()
 {
@@ -108,7 +96,7 @@ BOOL CWizGenreAssignPage::OnInitDialog()
 void CWizGenreAssignPage::FillGenres()
 {
     m_genres.ResetContent();
-    for (const auto& [code, style] : m_table->GetStyles()) {
+    for (const auto& [code, style] : Table().GetStyles()) {
         if (code == 0)
             continue;
         // The whole code is the entry's data: codes of more than four bytes
@@ -130,7 +118,7 @@ void CWizGenreAssignPage::FillTitles(CListBox& list, LONGLONG code, bool bShow)
     list.ResetContent();
     if (!bShow)
         return;
-    for (const auto& object : m_objects->GetObjects())
+    for (const auto& object : Objects().GetObjects())
         if (object->m_llGenre == code)
             list.SetItemData(list.AddString(GenreObjectLabel(*object)), reinterpret_cast<DWORD_PTR>(object.get()));
 }
@@ -159,7 +147,7 @@ void CWizGenreAssignPage::MoveSelected(CListBox& from, CListBox& to, LONGLONG co
         from.DeleteString(static_cast<UINT>(*line));
     for (CGenreObject* object : moved) {
         object->m_llGenre = code;
-        ApplyGenreStyle(*object, *m_table, m_pHost);
+        ApplyGenreStyle(*object, Table(), GenreHost());
         const int line = to.AddString(GenreObjectLabel(*object));
         to.SetItemData(line, reinterpret_cast<DWORD_PTR>(object));
         to.SetSel(line, TRUE);
@@ -191,34 +179,28 @@ void CWizGenreAssignPage::OnGenreChange()
 
 void CWizGenreAssignPage::OnEdit()
 {
-    std::unique_ptr<CGenreTable> table = m_table->Copy();
-    auto objects = std::make_unique<CGenreObjectList>(table.get(), m_pHost);
-    for (const auto& object : m_objects->GetObjects())
+    CGenreObjectList& original = Objects();
+    std::unique_ptr<CGenreTable> table = Table().Copy();
+    auto objects = std::make_unique<CGenreObjectList>(table.get(), GenreHost());
+    for (const auto& object : original.GetObjects())
         objects->AddTail(new CGenreObject(*object));
     // The theme and the message travel with the objects.
-    objects->m_strTheme = m_objects->m_strTheme;
-    objects->m_strMessage = m_objects->m_strMessage;
-    objects->m_bDisplay = m_objects->m_bDisplay;
+    objects->m_strTheme = original.m_strTheme;
+    objects->m_strMessage = original.m_strMessage;
+    objects->m_bDisplay = original.m_bDisplay;
 
-    CWizGenreEditPage dialog(m_pHost ? m_pHost->GetGenreIcons() : nullptr, this);
+    CWizGenreEditPage dialog(GenreHost() ? GenreHost()->GetGenreIcons() : nullptr, this);
     dialog.SetTables(table.get(), objects.get());
     dialog.SetSelectedCode(m_llCurrentCode);
-    if (dialog.DoModal() == IDOK) {
-        Replace(std::move(table), std::move(objects));
+    if (dialog.DoModal() != IDOK) {
+        DetachAll(*objects);
         return;
     }
-    DetachAll(*objects);
-}
-
-void CWizGenreAssignPage::Replace(std::unique_ptr<CGenreTable> table, std::unique_ptr<CGenreObjectList> objects)
-{
-    DetachAll(*m_objects);
-    // The old list goes before the table it was made on.
-    m_objects = std::move(objects);
-    m_table = std::move(table);
-    for (const auto& object : m_objects->GetObjects())
-        ApplyGenreStyle(*object, *m_table, m_pHost);
-    m_objects->RefreshVisible(nullptr);
+    DetachAll(original);
+    m_pHost->ReplaceWizardGenres(std::move(table), std::move(objects));
+    for (const auto& object : Objects().GetObjects())
+        ApplyGenreStyle(*object, Table(), GenreHost());
+    Objects().RefreshVisible(nullptr);
     FillGenres();
     FillCurrentTitles();
     FillTitles(m_unassigned, 0);
@@ -239,5 +221,5 @@ void CWizGenreAssignPage::OnPaint()
     CPaintDC dc(this);
     CRect rect = PreviewRect();
     rect.DeflateRect(1, 1);
-    DrawGenrePreview(&dc, rect, m_table->Lookup(m_llCurrentCode), m_pHost ? m_pHost->GetGenreIcons() : nullptr);
+    DrawGenrePreview(&dc, rect, Table().Lookup(m_llCurrentCode), GenreHost() ? GenreHost()->GetGenreIcons() : nullptr);
 }

@@ -4,23 +4,21 @@
 // objects between a genre and "no genre" and sees the genre's style. Its
 // "ジャンル編集(&E)..." edits the genres (dialog 256) on copies of the
 // document's genre table and object list, which take the originals' place
-// only on OK there. The document's pair is reached through the owners
-// given here, which it keeps. Belongs to its caller; user-interface thread
-// only.
+// only on OK there. The document's pair is reached through the wizard's
+// host, which keeps it. Belongs to its caller; user-interface thread only.
 
 #include "platform/win/combobox.h"
 #include "platform/win/dialog.h"
 #include "platform/win/listbox.h"
 
-#include <memory>
-
 class CGenreObject;
 class CGenreObjectList;
 class CGenreTable;
 class IGenreHost;
+class IWizardHost;
 
-// How an object is listed: its name, else "［" + its kind's word + its
-// serial in full-width digits + "］" (［ポイント１２］, ［円３］).
+// How an object is listed: its name, else its generated label
+// (［ポイント１２］, ［円３］).
 CString GenreObjectLabel(const CGenreObject& object);
 
 class CWizGenreAssignPage : public CDialog {
@@ -37,8 +35,7 @@ public:
         IDC_PREVIEW = 1211,
     };
 
-    CWizGenreAssignPage(std::unique_ptr<CGenreTable>& table, std::unique_ptr<CGenreObjectList>& objects,
-                        IGenreHost* pHost, CWnd* pParent = nullptr);
+    explicit CWizGenreAssignPage(IWizardHost* pHost, CWnd* pParent = nullptr);
 
     BOOL OnInitDialog() override;
 
@@ -59,13 +56,13 @@ private:
     // The selected lines of from go to the end of to, selected there, their
     // objects into the genre of the code.
     void MoveSelected(CListBox& from, CListBox& to, LONGLONG code);
-    // After the genres were edited, the copies replace the originals.
-    void Replace(std::unique_ptr<CGenreTable> table, std::unique_ptr<CGenreObjectList> objects);
+    // The wizard's pair, which the genre edit replaces.
+    CGenreObjectList& Objects() const;
+    CGenreTable& Table() const;
+    IGenreHost* GenreHost() const;
     CRect PreviewRect();
 
-    std::unique_ptr<CGenreTable>& m_table;
-    std::unique_ptr<CGenreObjectList>& m_objects;
-    IGenreHost* m_pHost;
+    IWizardHost* m_pHost;
     LONGLONG m_llCurrentCode = 0;
     CComboBox m_genres;
     CListBox m_titles;

@@ -4,6 +4,8 @@
 
 #include "wizardfixture.h"
 
+#include "support/figurerecordbytes.h"
+#include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -314,7 +316,6 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
     };
     const Case cases[] = {
         {"MAP.MPS", "認識できない拡張子です。", CMPSWizard::kModePage, "MAP"},
-        {"points.rdc", "認識できない拡張子です。", CMPSWizard::kModePage, "points"},
         {"a.b.mps", "", CMPSWizard::kDataListPage, "a"},
     };
     for (const Case& c : cases) {
@@ -331,6 +332,62 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
             EXPECT_EQ(m_wizard.Page(CMPSWizard::kDataListPage).m_nRefreshes, 1);
             EXPECT_EQ(m_wizard.Page(CMPSWizard::kThemePage).m_strTheme, "Tour");
         }
+        m_wizard.DestroyPages();
+    }
+}
+
+TEST_F(WizardControllerTest, PointAndFigureFilesAreReadWholeOrNotAtAll)
+{
+    TempFolder folder;
+    ByteWriter points;
+    points.i32(-1).i32(1).i32(2).i32(0);
+    ArchiveString(points, "").u32(0x00FF00).i32(1).i32(3);
+    ArchiveString(points, "Shops").u32(0x0000FF).i32(1);
+    points.i32(2);
+    WritePoint(points, {5, 3, 126000000, 500400000, "Tokyo"});
+    WritePoint(points, {6, 0, 126100000, 500500000, ""});
+    ByteWriter lines;
+    WriteFigureRecord(lines.i32(1), {1, "Road", 0, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.1, 139.0}}});
+    // A circle is no figure the wizard takes from a figure file.
+    ByteWriter circle;
+    WriteFigureRecord(circle.i32(1), {3, "Pond", 0, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.1, 139.1}}});
+    const auto bytes = [](const ByteWriter& w, size_t cut = 0) {
+        return std::string(w.bytes().begin(), w.bytes().end() - static_cast<std::ptrdiff_t>(cut));
+    };
+    const std::string failed = "の読み込みに失敗しました。";
+    struct Case {
+        const char* name;
+        std::string content;
+        size_t added;
+        std::string box;  // "" for none; the failure's ends with `failed`
+        bool genre13;     // the file's genre 3 became a script genre
+    };
+    const Case cases[] = {
+        {"points.rdc", bytes(points), 2, "タイトルのないポイントが 1 件ありました。［ポイント…］のタイトルで読み込みました。", true},
+        {"cut.rdc", bytes(points, 3), 0, failed, false},
+        {"lines.rds", bytes(lines), 1, "", false},
+        {"cut.rds", bytes(lines, 5), 0, failed, false},
+        {"circle.rds", bytes(circle), 0, failed, false},
+    };
+    m_list.AddTail(new CGenreObject);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        folder.Write(c.name, c.content);
+        AnswerFileDialogs((folder / c.name).c_str());
+        const size_t before = m_list.GetObjects().size();
+        ASSERT_TRUE(m_wizard.Start());
+        m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
+        m_wizard.Next();
+        EXPECT_EQ(m_wizard.GetCurrent(), c.added > 0 ? CMPSWizard::kDataListPage : CMPSWizard::kModePage);
+        EXPECT_EQ(m_list.GetObjects().size(), before + c.added);
+        if (c.box.empty()) {
+            EXPECT_TRUE(m_boxes.empty());
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].ends_with(c.box)) << m_boxes[0];
+        }
+        EXPECT_EQ(m_table.Contains(13), c.genre13);
         m_wizard.DestroyPages();
     }
 }

@@ -3,7 +3,7 @@
 // genre, editing genres on copies that replace the originals only on OK,
 // the in-place rename, and the four-cell style preview.
 
-#include "genrefixture.h"
+#include "wizardfixture.h"
 
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
@@ -11,6 +11,7 @@
 
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/wizdatalistpage.h"
 #include "app/points/wizgenreassign.h"
 #include "app/points/wizgenreedit.h"
 #include "app/points/wizgenrepreview.h"
@@ -184,39 +185,40 @@ TEST(WizGenreNamesTest, ANewGenreCodeIsOneAboveTheGreatestLow32Bits)
     }
 }
 
-class WizGenreDialogsTest : public FakeMapTest {
+class WizGenreDialogsTest : public WizardTest {
 protected:
     static constexpr LONGLONG kShop = 7;
     static constexpr LONGLONG kStation = 8;
 
     void SetUp() override
     {
-        FakeMapTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
+        WizardTest::SetUp();
         // Sorted by name the station comes first, though its code is greater.
         auto* shop = new CGenreStyle;
         shop->m_strName = "B-shop";
-        m_table->SetAt(shop, kShop);
+        m_table.SetAt(shop, kShop);
         auto* station = new CGenreStyle;
         station->m_strName = "A-station";
         station->m_nLineWidth = 5;
-        m_table->SetAt(station, kStation);
-        m_objects->AddTail(Point(""));
-        m_objects->AddTail(Point(""));
-        m_objects->AddTail(NamedLine("Route"));
-        m_objects->m_strTheme = "theme";
-        m_objects->m_strMessage = "message";
+        m_table.SetAt(station, kStation);
+        m_list.AddTail(Point(""));
+        m_list.AddTail(Point(""));
+        m_list.AddTail(NamedLine("Route"));
+        m_list.m_strTheme = "theme";
+        m_list.m_strMessage = "message";
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         SetColorDialogAnswerer(nullptr);
-        FakeMapTest::TearDown();
+        WizardTest::TearDown();
     }
 
+    // The wizard's pair, as the dialogs left it.
+    CGenreObjectList& Objects() const { return *m_wizardHost.m_pObjects; }
+    CGenreTable& Table() const { return *Objects().GetGenreTable(); }
     CGenreObject& Object(size_t index) const
     {
-        auto it = m_objects->GetObjects().begin();
+        auto it = Objects().GetObjects().begin();
         std::advance(it, index);
         return **it;
     }
@@ -227,7 +229,7 @@ protected:
     {
         steps.push_back([](QWidget* dialog) { wintest::Click(dialog, IDOK); });
         wintest::WhileModal(std::move(steps));
-        CWizGenreAssignPage page(m_table, m_objects, &m_host);
+        CWizGenreAssignPage page(&m_wizardHost);
         EXPECT_EQ(page.DoModal(), IDOK);
     }
     // Dialog 256 opened from 254 with the steps, which end it.
@@ -243,11 +245,6 @@ protected:
     }
     static QComboBox* GenreBox(QWidget* dialog) { return Find<QComboBox>(dialog, CWizGenreAssignPage::IDC_GENRE); }
     static bool Enabled(QWidget* dialog, int nID) { return Find<QPushButton>(dialog, nID)->isEnabled(); }
-
-    FakeGenreHost m_host{&m_map};
-    std::unique_ptr<CGenreTable> m_table = std::make_unique<CGenreTable>("");
-    std::unique_ptr<CGenreObjectList> m_objects = std::make_unique<CGenreObjectList>(m_table.get(), &m_host);
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(WizGenreDialogsTest, TitlesMoveBetweenNoGenreAndTheChosenGenre)
@@ -289,8 +286,8 @@ TEST_F(WizGenreDialogsTest, TitlesMoveBetweenNoGenreAndTheChosenGenre)
 
 TEST_F(WizGenreDialogsTest, WithoutAnyGenreNothingIsListedAsAGenresTitles)
 {
-    m_table->Remove(kShop);
-    m_table->Remove(kStation);
+    Table().Remove(kShop);
+    Table().Remove(kStation);
     RunAssign({[&](QWidget* dialog) {
         EXPECT_EQ(GenreBox(dialog)->count(), 0);
         EXPECT_TRUE(wintest::Lines(Titles(dialog)).isEmpty());
@@ -305,7 +302,7 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
         color = RGB(0, 128, 255);
         return IDOK;
     });
-    CGenreTable* const original = m_table.get();
+    CGenreTable* const original = &Table();
     CMapObject* const routeFigure = Object(2).m_pFigure;
     RunAssign({[&](QWidget* dialog) {
         EditGenres(dialog, {[&](QWidget* edit) {
@@ -334,9 +331,8 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
         ChooseLines(Unassigned(dialog), {"Route"});
         wintest::Click(dialog, CWizGenreAssignPage::IDC_ASSIGN);
     }});
-    ASSERT_NE(m_table.get(), original);
-    EXPECT_EQ(m_objects->GetGenreTable(), m_table.get());
-    const CGenreStyle& added = m_table->Lookup(9);
+    ASSERT_NE(&Table(), original);
+    const CGenreStyle& added = Table().Lookup(9);
     EXPECT_EQ(added.m_llCode, 9);
     EXPECT_EQ(Cp932ToUtf8(added.m_strName.view()), "新しいジャンル");
     EXPECT_EQ(added.m_nLineWidth, 1);
@@ -347,22 +343,22 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
     EXPECT_EQ(added.m_crText, RGB(0, 128, 255));
     EXPECT_EQ(added.m_crBorder, RGB(0, 128, 255));
     EXPECT_EQ(added.m_strMarkName, "mark#0");
-    EXPECT_EQ(Cp932ToUtf8(m_table->GetName(10).view()), "新しいジャンル(02)");
+    EXPECT_EQ(Cp932ToUtf8(Table().GetName(10).view()), "新しいジャンル(02)");
     // The objects are the copies, on the same graphics, styled anew.
-    ASSERT_EQ(m_objects->GetObjects().size(), 3u);
+    ASSERT_EQ(Objects().GetObjects().size(), 3u);
     EXPECT_EQ(Object(2).m_pFigure, routeFigure);
     EXPECT_EQ(Object(2).m_llGenre, 9);
     EXPECT_EQ(RouteFigure().m_nLineWidth, 1);
     EXPECT_EQ(RouteFigure().m_nPenStyle, 1);
-    EXPECT_EQ(m_objects->m_strTheme, "theme");
-    EXPECT_EQ(m_objects->m_strMessage, "message");
+    EXPECT_EQ(Objects().m_strTheme, "theme");
+    EXPECT_EQ(Objects().m_strMessage, "message");
 }
 
 TEST_F(WizGenreDialogsTest, CancelledGenreEditsLeaveGenresAndObjectsAsTheyWere)
 {
     Object(0).m_llGenre = kShop;
-    CGenreTable* const table = m_table.get();
-    CGenreObjectList* const objects = m_objects.get();
+    CGenreTable* const table = &Table();
+    CGenreObjectList* const objects = &Objects();
     RunAssign({[&](QWidget* dialog) {
         wintest::ChooseLine(GenreBox(dialog), "B-shop");
         EditGenres(dialog, {[&](QWidget* edit) {
@@ -378,10 +374,10 @@ TEST_F(WizGenreDialogsTest, CancelledGenreEditsLeaveGenresAndObjectsAsTheyWere)
         EXPECT_EQ(GenreBox(dialog)->count(), 2);
         EXPECT_EQ(wintest::Lines(Titles(dialog)), QStringList{Q("［ポイント１］")});
     }});
-    EXPECT_EQ(m_table.get(), table);
-    EXPECT_EQ(m_objects.get(), objects);
-    EXPECT_TRUE(m_table->Contains(kShop));
-    EXPECT_FALSE(m_table->Contains(9));
+    EXPECT_EQ(&Table(), table);
+    EXPECT_EQ(&Objects(), objects);
+    EXPECT_TRUE(Table().Contains(kShop));
+    EXPECT_FALSE(Table().Contains(9));
     EXPECT_EQ(Object(0).m_llGenre, kShop);
     // The originals keep their graphics.
     ASSERT_NE(Object(0).m_pMark, nullptr);
@@ -402,7 +398,7 @@ TEST_F(WizGenreDialogsTest, ADeletedGenresObjectsHaveNoGenre)
         EXPECT_TRUE(wintest::Lines(Titles(dialog)).isEmpty());
         EXPECT_EQ(wintest::Lines(Unassigned(dialog)), (QStringList{Q("［ポイント１］"), Q("［ポイント２］"), "Route"}));
     }});
-    EXPECT_FALSE(m_table->Contains(kStation));
+    EXPECT_FALSE(Table().Contains(kStation));
     EXPECT_EQ(Object(2).m_llGenre, 0);
     EXPECT_EQ(RouteFigure().m_nLineWidth, 2);
 }
@@ -410,7 +406,7 @@ TEST_F(WizGenreDialogsTest, ADeletedGenresObjectsHaveNoGenre)
 TEST_F(WizGenreDialogsTest, AnEmptyNameIsRefusedAndTheEditReopens)
 {
     CWizGenreEditPage page(nullptr);
-    page.SetTables(m_table.get(), m_objects.get());
+    page.SetTables(&m_table, &m_list);
     page.SetSelectedCode(kShop);
     wintest::WhileModal({[&](QWidget* edit) {
         wintest::Click(edit, CWizGenreEditPage::IDC_RENAME);
@@ -429,8 +425,40 @@ TEST_F(WizGenreDialogsTest, AnEmptyNameIsRefusedAndTheEditReopens)
         wintest::Click(edit, IDOK);
     }});
     EXPECT_EQ(page.DoModal(), IDOK);
-    EXPECT_EQ(m_table->GetName(kShop), "C-park");
+    EXPECT_EQ(Table().GetName(kShop), "C-park");
     EXPECT_EQ(m_boxes.size(), 1u);
+}
+
+// The real pages, the data list shown.
+class DataListWizard : public CMPSWizard {
+public:
+    CWizPage* ShowList()
+    {
+        ShowPage(kDataListPage);
+        GetPage(kDataListPage)->Refresh();
+        return GetPage(kDataListPage);
+    }
+};
+
+TEST_F(WizGenreDialogsTest, TheDataListAssignsGenresAndListsThemAfterwards)
+{
+    DataListWizard wizard;
+    wizard.SetHost(&m_wizardHost);
+    ASSERT_TRUE(wizard.Start());
+    QWidget* list = wizard.ShowList()->GetWidget();
+    ASSERT_TRUE(Enabled(list, CWizDataListPage::IDC_GENRE));
+    wintest::WhileModal({[&](QWidget* dialog) {
+        ChooseLines(Unassigned(dialog), {"Route"});
+        wintest::Click(dialog, CWizGenreAssignPage::IDC_ASSIGN);
+        wintest::Click(dialog, IDOK);
+    }});
+    wintest::Click(list, CWizDataListPage::IDC_GENRE);
+    const auto* rows = Find<QTreeWidget>(list, CWizDataListPage::IDC_LIST);
+    ASSERT_EQ(rows->topLevelItemCount(), 3);
+    EXPECT_EQ(rows->topLevelItem(2)->text(0), "Route");
+    EXPECT_EQ(rows->topLevelItem(2)->text(1), "A-station");
+    EXPECT_EQ(rows->topLevelItem(0)->text(1), "");
+    wizard.DestroyPages();
 }
 
 TEST(WizGenrePreviewTest, CellsShowTheStyleAndDarkenBehindLightColours)
