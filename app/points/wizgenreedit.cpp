@@ -174,6 +174,8 @@ void CWizGenreEditPage::OnAdd()
     m_pTable->SetAt(style, NewGenreCode(*m_pTable));
     const int line = m_list.InsertItem(LVIF_TEXT | LVIF_PARAM, m_list.GetItemCount(), style->m_strName, 0, 0, 0,
                                        reinterpret_cast<LPARAM>(style));
+    // The new genre is the one the buttons then work on.
+    m_list.SetItemState(line, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetFocus();
     m_list.EditLabel(line);
 }

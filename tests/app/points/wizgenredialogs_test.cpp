@@ -78,16 +78,6 @@ QStringList Genres(QWidget* dialog)
     return lines;
 }
 
-void ChooseGenre(QWidget* dialog, const char* name)
-{
-    auto* list = Find<QTreeWidget>(dialog, CWizGenreEditPage::IDC_GENRES);
-    const auto found = list->findItems(Q(name), Qt::MatchExactly);
-    ASSERT_FALSE(found.isEmpty()) << name;
-    const QPoint at = list->visualItemRect(found.front()).center();
-    wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-    wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-}
-
 // The lines picked as the user does: a click, then Ctrl and a click.
 void ChooseLines(QListWidget* list, const QStringList& texts)
 {
@@ -307,12 +297,9 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
     RunAssign({[&](QWidget* dialog) {
         EditGenres(dialog, {[&](QWidget* edit) {
             EXPECT_EQ(Genres(edit), (QStringList{"A-station", "B-shop"}));
+            // The genre added is the one styled.
             wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
             EndEdit(edit);
-            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
-            EndEdit(edit);
-            EXPECT_EQ(Genres(edit), (QStringList{"A-station", "B-shop", Q("新しいジャンル"), Q("新しいジャンル(02)")}));
-            ChooseGenre(edit, "新しいジャンル");
             wintest::WhileModal({[](QWidget* style) {
                 wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_WIDTH), Q("細"));
                 wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_TYPE), Q("破線"));
@@ -324,6 +311,9 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
                 wintest::Click(style, IDOK);
             }});
             wintest::Click(edit, CWizGenreEditPage::IDC_STYLE);
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit);
+            EXPECT_EQ(Genres(edit), (QStringList{"A-station", "B-shop", Q("新しいジャンル"), Q("新しいジャンル(02)")}));
             wintest::Click(edit, IDOK);
         }});
         EXPECT_EQ(GenreBox(dialog)->count(), 4);
