@@ -164,6 +164,7 @@ void CWizStylePage::OnBorderColor() { ChooseColor(m_crBorder); }
 void CWizStylePage::OnIcon()
 {
     CIconSettingDlg dialog(this);
+    dialog.m_pIconCache = m_pIcons;
     if (dialog.DoModal() != IDOK)
         return;
     m_nIconNumber = static_cast<int>(dialog.m_nIconId);
