@@ -1,16 +1,21 @@
 // The wizard's style dialog (257): what it shows of a style, which type
 // and hatch lists may be chosen from, what OK gives back (a type only at
 // width 1, area style 6 for a fill), its colours and swatches, and the
-// cleared icon.
+// icon chosen, shown at its size, or cleared.
 
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
 
+#include "app/points/iconsettingdlg.h"
 #include "app/points/wizstylepage.h"
 #include "foundation/genrestyle.h"
+#include "foundation/iconcache.h"
 #include "platform/win/colordialog.h"
+#include "platform/win/sysmetrics.h"
+#include "platform/win/winapp.h"
 
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QListView>
 
 #include <optional>
 
@@ -28,9 +33,10 @@ protected:
 
     // Runs the dialog on the style, the steps done before OK.
     std::unique_ptr<CWizStylePage> RunThenOK(const CGenreStyle& style,
-                                             std::function<void(QWidget*, CWizStylePage*)> steps)
+                                             std::function<void(QWidget*, CWizStylePage*)> steps,
+                                             CIconCache* pIcons = nullptr)
     {
-        auto page = std::make_unique<CWizStylePage>(nullptr);
+        auto page = std::make_unique<CWizStylePage>(pIcons);
         page->m_pStyle = &style;
         page->SetName("genre");
         CWizStylePage* running = page.get();
@@ -209,6 +215,48 @@ TEST_F(WizStylePageTest, ClearingTheIconGivesNoIconAndNoSize)
         RunThenOK(style, [](QWidget* dialog, CWizStylePage*) { wintest::Click(dialog, CWizStylePage::IDC_CLEAR_ICON); });
     EXPECT_EQ(cleared->m_nIconNumber, 0);
     EXPECT_EQ(cleared->m_nIconSize, 0);
+}
+
+TEST_F(WizStylePageTest, TheChosenIconIsShownAtItsSize)
+{
+    // The program's first two point icons, from its icon groups.
+    CIconCache icons(nullptr);
+    icons.AddResourceIcon(10010, AfxGetModuleState().FindResource(RT_GROUP_ICON, 1310));
+    icons.AddResourceIcon(10020, AfxGetModuleState().FindResource(RT_GROUP_ICON, 1311));
+    CGenreStyle style;
+    const auto page = RunThenOK(
+        style,
+        [](QWidget* dialog, CWizStylePage* running) {
+            wintest::WhileModal({[](QWidget* chooser) {
+                wintest::ChooseLine(Find<QComboBox>(chooser, CIconSettingDlg::IDC_SIZE),
+                                    QString::fromUtf8("小さいアイコン"));
+                auto* view = Find<QWidget>(chooser, CIconSettingDlg::IDC_ICONS)->findChild<QListView*>();
+                ASSERT_NE(view, nullptr);
+                const QPoint at = view->visualRect(view->model()->index(1, 0)).center();
+                wintest::SendMouse(view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+                wintest::SendMouse(view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+                wintest::Click(chooser, IDOK);
+            }});
+            wintest::Click(dialog, CWizStylePage::IDC_ICON);
+            running->UpdateWindow();
+            QWidget* preview = Find<QWidget>(dialog, CWizStylePage::IDC_ICON_PREVIEW);
+            const QRect rect(preview->mapTo(dialog, QPoint(0, 0)), preview->size());
+            const QImage shown = running->GetBackingImage()->copy(rect);
+            const COLORREF face = GetSysColor(COLOR_BTNFACE);
+            // The face colour all round a 16-pixel icon in the middle.
+            int iconPixels = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    if (shown.pixel(x, y) != qRgb(GetRValue(face), GetGValue(face), GetBValue(face))) {
+                        ++iconPixels;
+                        EXPECT_LE(std::abs(x - shown.width() / 2), 8) << x;
+                        EXPECT_LE(std::abs(y - shown.height() / 2), 8) << y;
+                    }
+            EXPECT_GT(iconPixels, 0);
+        },
+        &icons);
+    EXPECT_EQ(page->m_nIconNumber, 10020);
+    EXPECT_EQ(page->m_nIconSize, 16);
 }
 
 } // namespace
