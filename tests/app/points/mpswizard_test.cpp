@@ -11,6 +11,7 @@
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/mpsscript.h"
 #include "platform/win/dlgtemplate.h"
 
 #include <fstream>
@@ -389,6 +390,48 @@ TEST_F(WizardControllerTest, PointAndFigureFilesAreReadWholeOrNotAtAll)
         }
         EXPECT_EQ(m_table.Contains(13), c.genre13);
         m_wizard.DestroyPages();
+    }
+}
+
+TEST_F(WizardControllerTest, AFigureFileWrittenAsAScriptReadsBackWithItsShapesAndLabels)
+{
+    TempFolder folder;
+    ByteWriter figures;
+    figures.i32(2);
+    WriteFigureRecord(figures, {1, "Road", 1, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.02, 139.0}, {35.02, 139.03}}});
+    WriteFigureRecord(figures, {2, "Park", 1, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.0, 139.2}, {35.2, 139.2}}});
+    folder.Write("figures.rds", std::string(figures.bytes().begin(), figures.bytes().end()));
+    AnswerFileDialogs(folder / "figures.rds");
+    ASSERT_TRUE(m_wizard.Start());
+    m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
+    m_wizard.Next();
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    ASSERT_TRUE(m_wizard.GenerateScript((folder / "figures.mps").c_str()));
+
+    CGenreTable table{""};
+    CGenreObjectList read{&table, &m_host};
+    CMPSScript script((folder / "figures.mps").c_str(), &read, &m_host, TRUE);
+    script.RunAll();
+    ASSERT_EQ(read.GetObjects().size(), m_list.GetObjects().size());
+    // Positions are written to the tenth of a second.
+    const auto expectNear = [](const CLatLong& actual, const CLatLong& expected) {
+        EXPECT_NEAR(actual.latitude, expected.latitude, 0.05 / 3600);
+        EXPECT_NEAR(actual.longitude, expected.longitude, 0.05 / 3600);
+    };
+    auto original = m_list.GetObjects().begin();
+    for (const auto& object : read.GetObjects()) {
+        SCOPED_TRACE((*original)->m_strName.GetString());
+        EXPECT_EQ(object->m_nKind, (*original)->m_nKind);
+        EXPECT_EQ(object->m_strName, (*original)->m_strName);
+        const std::vector<CLatLong> shape = dynamic_cast<const CUserFigure&>(*object->m_pFigure).GetPoints();
+        const std::vector<CLatLong> expected = dynamic_cast<const CUserFigure&>(*(*original)->m_pFigure).GetPoints();
+        ASSERT_EQ(shape.size(), expected.size());
+        for (size_t i = 0; i < shape.size(); ++i)
+            expectNear(shape[i], expected[i]);
+        ASSERT_NE(object->m_pMark, nullptr);
+        expectNear(object->m_pMark->GetPosition(), (*original)->m_pMark->GetPosition());
+        ++original;
     }
 }
 
