@@ -8,7 +8,6 @@
 #include "wizgenrepreview.h"
 
 #include "foundation/iconcache.h"
-#include "platform/text/cp932.h"
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/windowdc.h"
 
@@ -16,8 +15,6 @@
 
 #include <memory>
 #include <vector>
-
-using platform::text::Cp932Literal;
 
 namespace {
 

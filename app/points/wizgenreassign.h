@@ -50,7 +50,7 @@ private:
     void OnGenreChange();
     void UpdateArrows();
     void FillGenres();
-    // The objects of the code into the list.
+    // The objects of the code into the list (emptied only, unless shown).
     void FillTitles(CListBox& list, LONGLONG code, bool bShow = true);
     void FillCurrentTitles();
     // The selected lines of from go to the end of to, selected there, their
