@@ -274,6 +274,23 @@ TEST_F(WizGenreDialogsTest, TitlesMoveBetweenNoGenreAndTheChosenGenre)
     EXPECT_EQ(RouteFigure().m_nLineWidth, 2);
 }
 
+TEST_F(WizGenreDialogsTest, AGenreCodeOfMoreThanFourBytesIsTheOneGiven)
+{
+    // A third level below genre 7: its low four bytes are genre 7's.
+    constexpr LONGLONG kDeep = 0x0100000007LL;
+    auto* deep = new CGenreStyle;
+    deep->m_strName = "C-deep";
+    Table().SetAt(deep, kDeep);
+    RunAssign({[&](QWidget* dialog) {
+        wintest::ChooseLine(GenreBox(dialog), "C-deep");
+        ChooseLines(Unassigned(dialog), {"Route"});
+        wintest::Click(dialog, CWizGenreAssignPage::IDC_ASSIGN);
+        wintest::ChooseLine(GenreBox(dialog), "B-shop");
+        EXPECT_TRUE(wintest::Lines(Titles(dialog)).isEmpty());
+    }});
+    EXPECT_EQ(Object(2).m_llGenre, kDeep);
+}
+
 TEST_F(WizGenreDialogsTest, WithoutAnyGenreNothingIsListedAsAGenresTitles)
 {
     Table().Remove(kShop);
