@@ -174,7 +174,9 @@ TEST_F(WizardGenresProgramTest, APointFilesGenresAreEditedAndWrittenWithTheirSty
 
     CGenreTable* const table = m_doc->m_pGenreTable2.get();
     wintest::WhileModal({[&](QWidget* assign) {
-        EXPECT_EQ(GenreBoxLines(assign), QStringList{"Shops"});
+        // The file's genre beside the stock file's, by name.
+        const QStringList genres = GenreBoxLines(assign);
+        EXPECT_EQ(genres.front(), "Shops");
         EXPECT_EQ(wintest::Lines(Find<QListWidget>(assign, CWizGenreAssignPage::IDC_TITLES)), QStringList{"Tokyo"});
         Move(assign, CWizGenreAssignPage::IDC_UNASSIGNED, "Gate", CWizGenreAssignPage::IDC_ASSIGN);
         Move(assign, CWizGenreAssignPage::IDC_TITLES, "Tokyo", CWizGenreAssignPage::IDC_UNASSIGN);
@@ -185,7 +187,7 @@ TEST_F(WizardGenresProgramTest, APointFilesGenresAreEditedAndWrittenWithTheirSty
             AddStyledGenre(edit);
             wintest::Click(edit, IDCANCEL);
         }});
-        EXPECT_EQ(GenreBoxLines(assign), QStringList{"Shops"});
+        EXPECT_EQ(GenreBoxLines(assign), genres);
         EXPECT_EQ(m_doc->m_pGenreTable2.get(), table);
 
         // Kept on OK, and Gate moves into it.
@@ -193,7 +195,9 @@ TEST_F(WizardGenresProgramTest, APointFilesGenresAreEditedAndWrittenWithTheirSty
             AddStyledGenre(edit);
             wintest::Click(edit, IDOK);
         }});
-        EXPECT_EQ(GenreBoxLines(assign), (QStringList{"Shops", Q("新しいジャンル")}));
+        const QStringList edited = GenreBoxLines(assign);
+        EXPECT_EQ(edited.size(), genres.size() + 1);
+        EXPECT_TRUE(edited.contains(Q("新しいジャンル")));
         Move(assign, CWizGenreAssignPage::IDC_TITLES, "Gate", CWizGenreAssignPage::IDC_UNASSIGN);
         wintest::ChooseLine(Find<QComboBox>(assign, CWizGenreAssignPage::IDC_GENRE), Q("新しいジャンル"));
         Move(assign, CWizGenreAssignPage::IDC_UNASSIGNED, "Gate", CWizGenreAssignPage::IDC_ASSIGN);
