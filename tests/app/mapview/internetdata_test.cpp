@@ -1,8 +1,9 @@
 // The internet links of places as the user meets them in the program on
 // the sample atlas with the real map control: "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"
 // draws the marks of the current internet genre, the genre bar's choice
-// draws another genre's, and a mark or a search's link opens its page
-// after "確認". Pages go to a handler the test puts in the desktop's place.
+// draws another genre's, and a mark, a search's link or a line of the URL
+// list opens its page after "確認". Pages go to a handler the test puts in
+// the desktop's place.
 
 #include "databaseatlasmachine.h"
 
@@ -13,12 +14,15 @@
 #include "app/search/urlresultlists.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/urldialogs.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
 
@@ -50,15 +54,19 @@ protected:
         m_list = m_doc->m_pSearchHost->GetInternetGenreList();
         ASSERT_NE(m_list, nullptr);
         QDesktopServices::setUrlHandler("https", &m_pages, "open");
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_asked.push_back(Cp932ToUtf8(request.caption.view()));
-            return m_answer;
-        });
     }
-    void TearDown() override
+    void TearDown() override { QDesktopServices::unsetUrlHandler("https"); }
+
+    // The next confirmation before connecting is answered so; its caption
+    // and URL are noted.
+    void AnswerConfirmation(int answer)
     {
-        SetMessageBoxAnswerer(nullptr);
-        QDesktopServices::unsetUrlHandler("https");
+        wintest::WhileModal({[this, answer](QWidget* window) {
+            m_asked.push_back(window->windowTitle().toStdString());
+            m_confirmedUrls.push_back(
+                wintest::Find<QLineEdit>(window, CUrlConfirmDlg::IDC_URL)->text().toStdString());
+            wintest::Click(window, answer);
+        }});
     }
 
     void Command(UINT nID)
@@ -96,7 +104,7 @@ protected:
     CInternetGenreList* m_list = nullptr;
     PageCatcher m_pages;
     std::vector<std::string> m_asked;
-    int m_answer = IDOK;
+    std::vector<std::string> m_confirmedUrls;
 };
 
 TEST_F(InternetDataTest, TheLayerShowsTheChosenGenreAndAMarkOpensItsPage)
@@ -127,14 +135,16 @@ TEST_F(InternetDataTest, TheLayerShowsTheChosenGenreAndAMarkOpensItsPage)
     EXPECT_GT(RedPixels(), before + 100) << "red frames round the marks";
 
     // A mark asks first; a refusal opens nothing.
-    m_answer = IDCANCEL;
+    AnswerConfirmation(IDCANCEL);
     EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
     EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
     EXPECT_TRUE(m_pages.m_urls.isEmpty());
-    m_answer = IDOK;
+    AnswerConfirmation(IDOK);
     EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
     ASSERT_EQ(m_pages.m_urls.size(), 1);
     EXPECT_TRUE(m_pages.m_urls[0].toString().startsWith("https://ja.wikipedia.org/wiki/"));
+    EXPECT_EQ(m_confirmedUrls[1], "＜" + m_pages.m_urls[0].toEncoded().toStdString() + "＞");
+    EXPECT_TRUE(m_doc->m_bConfirmConnect) << "the dialog never offers not to ask again";
 
     // The menu's genre command goes back, the bar with it.
     Command(kInternetGenreAll + 1);
@@ -176,10 +186,36 @@ TEST_F(InternetDataTest, ASearchsLinksShowAndOpenTheirPages)
 
     auto* connect = dialog->GetWidget()->findChild<QPushButton*>(QString::number(CSearchResultDlg::IDC_CONNECT));
     ASSERT_TRUE(connect->isEnabled());
+    AnswerConfirmation(IDOK);
     connect->click();
     EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
     ASSERT_EQ(m_pages.m_urls.size(), 1);
     EXPECT_EQ(m_pages.m_urls[0].toEncoded().toStdString(), list->topLevelItem(0)->text(2).toStdString());
+}
+
+// A place's links in the frame's URL list: a second place's links take the
+// place of the first's in the open window, and the chosen line opens its
+// own page after "確認".
+TEST_F(InternetDataTest, TheUrlListOpensTheChosenLinkOfTheLastPlace)
+{
+    const auto link = [](const char* title, const char* address) { return SlaveUrl{Cp932Literal(title).c_str(), address}; };
+    m_doc->m_pSearchHost->ShowUrlList({link("港", "https://example.org/a"), link("駅", "https://example.org/b")});
+    CUrlListDlg& dialog = m_frame->m_dlgUrlList;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    m_doc->m_pSearchHost->ShowUrlList(
+        {link("城", "https://example.org/c"), link("寺", "https://example.org/d"), link("滝", "https://example.org/e")});
+    auto* lines = wintest::Find<QListWidget>(dialog.GetWidget(), CUrlListDlg::IDC_LIST);
+    ASSERT_EQ(lines->count(), 3);
+    EXPECT_EQ(lines->item(0)->text(), QString::fromUtf8("城"));
+    EXPECT_EQ(lines->currentRow(), 0);
+
+    lines->setCurrentRow(1);
+    AnswerConfirmation(IDOK);
+    wintest::Click(dialog.GetWidget(), IDOK);
+    EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
+    ASSERT_EQ(m_pages.m_urls.size(), 1);
+    EXPECT_EQ(m_pages.m_urls[0].toString(), "https://example.org/d");
+    EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
 }
 
 } // namespace
