@@ -6,6 +6,7 @@
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 
+#include <cstdio>
 #include <string>
 
 CGenreObject::CGenreObject(const CGenreObject& other)
@@ -62,15 +63,17 @@ void CGenreObject::SetLabelPosition(LONG nLatitude, LONG nLongitude)
     m_nLabelLongitude = nLongitude;
 }
 
-CString GeneratedObjectLabel(int nKind, int nSerial)
+CString GeneratedObjectLabel(int nKind, int nSerial, int nMinDigits)
 {
     static const char* const kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
     static const char* const kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%0*d", nMinDigits, nSerial);
     std::string label = "［";
     if (nKind >= CGenreObject::kPoint && nKind <= CGenreObject::kRect)
         label += kKindWords[nKind];
-    for (const char digit : std::to_string(nSerial))
-        label += digit == '-' ? "－" : kDigits[digit - '0'];
+    for (const char* digit = serial; *digit; ++digit)
+        label += *digit == '-' ? "－" : kDigits[*digit - '0'];
     label += "］";
     return CString(platform::text::Utf8ToCp932(label).c_str());
 }

@@ -65,6 +65,6 @@ public:
 };
 
 // What lists show for an object without a title: "［" + the kind's word
-// ("ポイント", "線", "面", "円", "四角形") + its serial in full-width digits
-// + "］" (CP932).
-CString GeneratedObjectLabel(int nKind, int nSerial);
+// ("ポイント", "線", "面", "円", "四角形") + its serial in full-width digits,
+// zero-filled to the least number of digits, + "］" (CP932).
+CString GeneratedObjectLabel(int nKind, int nSerial, int nMinDigits = 1);

@@ -70,7 +70,7 @@ BOOL LineLabel(const CKivMap* pMap, const std::vector<Msec>& positions, CLatLong
     const std::vector<CLatLong> points = DegreesOf(positions);
     if (LineLabelPoint(pMap, points, label))
         return TRUE;
-    if (points.empty())
+    if (!pMap || points.empty())
         return FALSE;
     label = points.front();
     return TRUE;

@@ -10,8 +10,6 @@
 #include "platform/text/mbchar.h"
 #include "platform/win/dlgtemplate.h"
 
-#include <algorithm>
-
 using platform::text::Cp932Literal;
 
 namespace {
@@ -38,18 +36,6 @@ const CDlgItem kItems[] = {
     {CWizDataListPage::IDC_CANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 8, 2},
 };
 const CDlgTemplate kTemplate{CWizDataListPage::IDD, WIZARD_CAPTION("データ一覧"), kItems, {420, 300}};
-
-// The digits of a number in full-width figures ("０" to "９", CP932).
-CString FullWidth(const char* digits)
-{
-    CString text;
-    for (const char* digit = digits; *digit; ++digit) {
-        // "０" is 0x82 0x4F; the nine after it follow in order.
-        text += static_cast<char>(0x82);
-        text += static_cast<char>(0x4F + (*digit - '0'));
-    }
-    return text;
-}
 
 } // namespace
 
@@ -93,12 +79,8 @@ CString CWizDataListPage::TitleOf(const CGenreObject& object)
 {
     if (!object.m_strName.IsEmpty())
         return object.m_strName;
-    static constexpr const char* kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
-    const int kind = std::clamp(object.m_nKind, 0, 4);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%02d", object.m_nSerial);
-    return CString(Cp932Literal("［").c_str()) + Cp932Literal(kKindWords[kind]).c_str() + FullWidth(digits) +
-           Cp932Literal("］").c_str();
+    // The list writes serials below 10 with a leading "０".
+    return GeneratedObjectLabel(object.m_nKind, object.m_nSerial, 2);
 }
 
 void CWizDataListPage::Refresh()

@@ -210,14 +210,15 @@ TEST_F(WizConvertTest, AFileCutShortIsToldAndGivesNoObjects)
 
 TEST(GeneratedObjectLabel, NamesTheKindAndTheSerialInFullWidthDigits)
 {
-    struct Case { int kind; int serial; const char* label; };
+    struct Case { int kind; int serial; int minDigits; const char* label; };
     const Case cases[] = {
-        {CGenreObject::kPoint, 12, "［ポイント１２］"}, {CGenreObject::kLine, 1, "［線１］"},
-        {CGenreObject::kArea, 30, "［面３０］"},        {CGenreObject::kCircle, 3, "［円３］"},
-        {CGenreObject::kRect, 1000, "［四角形１０００］"},
+        {CGenreObject::kPoint, 12, 1, "［ポイント１２］"},  {CGenreObject::kLine, 1, 1, "［線１］"},
+        {CGenreObject::kArea, 30, 1, "［面３０］"},         {CGenreObject::kCircle, 3, 1, "［円３］"},
+        {CGenreObject::kRect, 1000, 1, "［四角形１０００］"}, {CGenreObject::kPoint, 3, 2, "［ポイント０３］"},
+        {CGenreObject::kCircle, 12, 2, "［円１２］"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Cp932ToUtf8(GeneratedObjectLabel(c.kind, c.serial).str()), c.label) << c.label;
+        EXPECT_EQ(Cp932ToUtf8(GeneratedObjectLabel(c.kind, c.serial, c.minDigits).str()), c.label) << c.label;
 }
 
 } // namespace
