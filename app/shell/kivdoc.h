@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+struct CAddOnTitleLess;
 class CBrowser;
 class CGpsLink;
 class CInputHandler;
@@ -632,5 +633,5 @@ public:
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
-    void BuildAddOnMenu(const std::map<std::string, std::string>& list);
+    void BuildAddOnMenu(const std::map<std::string, std::string, CAddOnTitleLess>& list);
 };

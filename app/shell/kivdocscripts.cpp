@@ -2,6 +2,7 @@
 // reload and the debug mode of the running script.
 
 #include "kivdoc.h"
+#include "mpscontroler.h"
 
 #include "platform/files/copyfile.h"
 #include "platform/files/nativepath.h"
@@ -80,11 +81,17 @@ void CKivDoc::OnSaveScriptAs()
     m_strScriptPath = chosen;
 }
 
-// SEAM: a script that names its "url" is downloaded again once the script
-// interpreter reads it; until then every script is read again from its file.
+// A script that names its "url" is downloaded again; any other is read
+// again from its file.
 void CKivDoc::OnReloadScript()
 {
+    if (m_pScript && m_pScript->HasScriptURL()) {
+        m_pScript->DownloadScript();
+        return;
+    }
     const CString path = m_strScriptPath;
+    if (m_pScript)
+        m_pScript->KeepScriptFile();
     CloseScript();
     m_bRecordHistory = TRUE;
     RunScript(path);

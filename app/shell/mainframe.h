@@ -308,6 +308,10 @@ private:
     // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
     // link handed over shows its place (FALSE for any other file).
     void OnHyperlinkTexts();
+    // The add-on scripts' list editor (42729) and settings (32892), in
+    // mainframeaddons.cpp.
+    void OnAddOnEdit();
+    void OnAddOnSetting();
     BOOL NavigateHandedLink(const CString& argument);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();

@@ -9,6 +9,7 @@
 #include "kivview.h"
 #include "mapdrivers.h"
 #include "menubuilder.h"
+#include "mpscontroler.h"
 #include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -145,6 +147,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(41117, OnClipboardSearch)
     ON_COMMAND(32901, OnPhoneNumbers)
     ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
+    ON_COMMAND(ID_ADDON_EDIT, OnAddOnEdit)
+    ON_COMMAND(ID_ADDON_SETTING, OnAddOnSetting)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
@@ -498,8 +502,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFrameTimerID) {
         KillTimer(kFrameTimerID);
-        // The script runner's check for an update of its script joins here
-        // with the map-server scripts; it sets the timer again when needed.
+        // The script runner sets the timer again when it is to check again.
+        if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->m_pScript)
+            doc->m_pScript->CheckUpdate(time(nullptr));
     }
     CFrameWnd::OnTimer(nIDEvent);
 }

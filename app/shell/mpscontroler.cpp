@@ -48,6 +48,7 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
     if (!m_pDoc->m_bScriptDebug) {
         m_pScript->RunAll();
+        RegisterAddOn();
         RepaintView();
         ApplyDisplay();
         ShowTheme();
@@ -114,6 +115,9 @@ void CMPSControler::StepOne()
         break;
     case kMpsInput:
         ReactToInput();
+        break;
+    case kMpsAddon:
+        RegisterAddOn();
         break;
     default:
         break;

@@ -11,7 +11,9 @@
 #include "platform/core/cstring.h"
 #include "platform/win/wnd.h"
 
+#include <ctime>
 #include <memory>
+#include <string>
 
 class CGenreObject;
 class CGenreObjectList;
@@ -84,4 +86,38 @@ private:
     int m_nInputKind = 0;
     CMapObject* m_pSelectedFigure = nullptr;
     CMapShape* m_pSelectedMark = nullptr;
+
+    // Add-on scripts (mpsdownload.cpp). A script that names its "url" is
+    // registered after its run (copied into the add-on folder and listed in
+    // the add-on menu) and checked for an update at the frame's timer. A
+    // download runs while the program goes on; the script it brings is
+    // saved under "addondirectory" + "\temp" and run by the document once
+    // the download has ended, which replaces this runner. A runner of such
+    // a downloaded file removes it when it ends.
+public:
+    void RegisterAddOn();
+    // Called at the frame's timer with the time in seconds.
+    void CheckUpdate(time_t now);
+    BOOL HasScriptURL() const;
+    // TRUE when the script's download started or its page (not a script)
+    // opened; FALSE when it names no url, the settings or the user refuse,
+    // or the download cannot start (told).
+    BOOL DownloadScript();
+    // The script's file stays when this runner ends: it is run again.
+    void KeepScriptFile();
+
+private:
+    class CScriptDownload;
+    void OnScriptDownloaded(BOOL bDone, const std::string& bytes, const CString& url);
+    struct CAddOnState {
+        explicit CAddOnState(const CString& scriptPath);
+        ~CAddOnState();
+        CAddOnState(const CAddOnState&) = delete;
+        CAddOnState& operator=(const CAddOnState&) = delete;
+        CString strSourceUrl;
+        // The downloaded file this runner runs, removed when it ends.
+        CString strDownloadedFile;
+        std::unique_ptr<CScriptDownload> pDownload;
+    };
+    CAddOnState m_addOn{m_strPath};
 };
