@@ -84,7 +84,7 @@ TEST_F(MpsControlerTest, ARunShowsItsColourThemeAndMessageAndClosingRestoresTheC
               "theme str=\"Trains\"; message str=\"Hello\"");
     ASSERT_TRUE(doc->RunScript(path.c_str()));
     EXPECT_EQ(doc->m_map.GetPaletteID(), 1);
-    EXPECT_EQ(BarText(m_program.m_frame, 1011), "Trains");
+    EXPECT_EQ(BarText(m_program.m_frame, 1217), "Trains");
     EXPECT_EQ(BarText(m_program.m_frame, 1014), "Hello");
     doc->CloseScript();
     EXPECT_EQ(doc->m_map.GetPaletteID(), 0);
@@ -104,11 +104,11 @@ TEST_F(MpsControlerTest, DebugModeStepsAndRewindsToAnEmptyMap)
     EXPECT_EQ(runner->GetCurrentLine(), 1);
     runner->RunToEnd();
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 2u);
-    EXPECT_EQ(BarText(m_program.m_frame, 1011), "T");
+    EXPECT_EQ(BarText(m_program.m_frame, 1217), "T");
     runner->Restart();
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
     EXPECT_EQ(runner->GetCurrentLine(), 0);
-    EXPECT_EQ(BarText(m_program.m_frame, 1011), "");
+    EXPECT_EQ(BarText(m_program.m_frame, 1217), "");
     doc->m_bScriptDebug = FALSE;
 }
 
