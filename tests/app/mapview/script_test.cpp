@@ -4,12 +4,16 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuholding.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
 
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
+#include "support/testhttpserver.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdio>
 #include <string>
@@ -116,6 +120,51 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     m_doc->CloseScript();
     EXPECT_TRUE(m_doc->m_pGenreObjects->GetObjects().empty());
     EXPECT_EQ(Shown().pixel(250, 200), before.pixel(250, 200));
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// An add-on script: listed in the add-on menu once it has run, and reloaded
+// from its server after the user confirms the download, its rectangle
+// drawn where the new version puts it.
+TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
+    ini.insert(ini.find("[environ]\r\n") + 11, "addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n");
+    m_machine->Write("C:\\KIV\\Kiv.ini", ini);
+    nettest::CTestHttpServer server;
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    const QImage before = Shown().copy();
+
+    const std::string url = server.Url("/tour.mps");
+    const auto script = [&](int x) {
+        return "addon url=\"" + url + "\" title=\"Tour\" updatable=\"yes\";\r\n"
+               "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+               "rect pos=\"" + At(x, 200) + "," + At(x + 60, 240) + "\" gid=\"5\"\r\n";
+    };
+    m_machine->Write("C:\\TOUR\\tour.mps", script(60));
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    EXPECT_EQ(Shown().pixel(90, 220), kCyan);
+    EXPECT_EQ(MenuHolding(m_frame, ID_ADDON_EDIT),
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Tour"}));
+
+    server.Answer(nettest::Whole(200, QByteArray::fromStdString(script(200))));
+    QString asked;
+    wintest::WhileModal({[&](QWidget* window) {
+        asked = wintest::Find<QLineEdit>(window, 1087)->text();
+        wintest::Click(window, IDOK);
+    }});
+    m_frame->SendMessage(WM_COMMAND, 32773);
+    EXPECT_EQ(asked.toStdString(), url);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_doc->m_strScriptPath.Find("temp") >= 0; }));
+    const QImage& shown = Shown();
+    EXPECT_EQ(shown.pixel(230, 220), kCyan);
+    EXPECT_EQ(shown.pixel(90, 220), before.pixel(90, 220)) << "the old version's rectangle is gone";
+    EXPECT_TRUE(boxes.empty());
     SetMessageBoxAnswerer(nullptr);
 }
 

@@ -16,6 +16,10 @@
 #include "support/dialogdriver.h"
 #include "support/testhttpserver.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +36,25 @@ using nettest::CTestHttpServer;
 constexpr char kEnviron[] = "addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n";
 constexpr char kList[] = "C:\\ADDON\\addon.lst";
 constexpr char kCopy[] = "C:\\ADDON\\w.mps";
+
+// What the desktop is asked to open.
+class CBrowserRecorder : public QObject {
+    Q_OBJECT
+public:
+    CBrowserRecorder()
+    {
+        for (const char* scheme : {"http", "ftp"})
+            QDesktopServices::setUrlHandler(scheme, this, "open");
+    }
+    ~CBrowserRecorder() override
+    {
+        for (const char* scheme : {"http", "ftp"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    std::vector<std::string> m_urls;
+public slots:
+    void open(const QUrl& url) { m_urls.push_back(url.toString().toStdString()); }
+};
 
 class AddOnDownloadTest : public BoxAnsweringTest {
 protected:
@@ -187,6 +210,35 @@ TEST_F(AddOnDownloadTest, TheSettingAsksLoadsOrRefuses)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// A url that names no script is a page for the browser (a web page only);
+// the extension is compared without case.
+TEST_F(AddOnDownloadTest, AUrlOfAnotherKindOpensInTheBrowser)
+{
+    ASSERT_TRUE(m_program.Ready());
+    struct Case {
+        std::string url;
+        BOOL result;
+        bool opened;
+        bool downloaded;
+    };
+    const Case cases[] = {
+        {m_server->Url("/news.html"), TRUE, true, false},
+        {"ftp://s.test/news.html", FALSE, false, false},
+        {m_server->Url("/W.MPS"), TRUE, false, true},
+    };
+    for (const Case& c : cases) {
+        CBrowserRecorder browser;
+        const size_t requests = m_server->m_requests.size();
+        m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(Script("v2"))));
+        ASSERT_TRUE(Run("addon url=\"" + c.url + "\";\ntheme str=\"v1\""));
+        EXPECT_EQ(Doc()->m_pScript->DownloadScript(), c.result) << c.url;
+        EXPECT_EQ(browser.m_urls, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
+        if (c.downloaded)
+            EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.url;
+        EXPECT_EQ(m_server->m_requests.size(), requests + (c.downloaded ? 1 : 0)) << c.url;
+    }
+}
+
 // Before its update time a script is only checked again later (the time
 // past 2038 is no problem); once the time has come it is downloaded.
 TEST_F(AddOnDownloadTest, AnUpdateTimeIsWaitedFor)
@@ -206,3 +258,5 @@ TEST_F(AddOnDownloadTest, AnUpdateTimeIsWaitedFor)
 }
 
 } // namespace
+
+#include "addondownload_test.moc"
