@@ -7,6 +7,7 @@
 #include "platform/files/nativepath.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/cp932.h"
+#include "platform/text/textlines.h"
 #include "platform/win/messagebox.h"
 
 #include <cerrno>
@@ -42,12 +43,7 @@ void TellPath(const char* format, const CString& path)
 std::vector<CAddOnScriptEntry> ParseAddOnEntries(std::string_view bytes)
 {
     std::vector<CAddOnScriptEntry> entries;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : platform::text::TextLines(bytes)) {
         const std::vector<std::string_view> fields = Fields(line);
         if (fields.size() >= 2)
             entries.push_back({std::string(fields[0]), std::string(fields[1])});

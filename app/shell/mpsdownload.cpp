@@ -16,6 +16,7 @@
 #include "platform/files/nativepath.h"
 #include "platform/net/asyncmonikerfile.h"
 #include "platform/text/cp932.h"
+#include "platform/text/textlines.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/shellexecute.h"
@@ -115,14 +116,8 @@ CString UrlExtension(const CString& url)
 std::string WithTextLineEnds(std::string_view bytes)
 {
     std::string text;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    for (const std::string_view line : platform::text::TextLines(bytes))
         text.append(line).append("\r\n");
-    }
     return text;
 }
 
@@ -237,7 +232,10 @@ void CMPSControler::CheckUpdate(time_t now)
 BOOL CMPSControler::DownloadScript()
 {
     const CString url = m_pScript->m_strAddonUrl;
-    if (url.IsEmpty())
+    const BOOL bScript = UrlExtension(url) == "mps";
+    // A script is saved in the add-on folder; without one it would land
+    // at the root of a drive.
+    if (url.IsEmpty() || (bScript && AddOnFolder().IsEmpty()))
         return FALSE;
     const CString setting = AutoPullSetting();
     if (setting == "ASK") {
@@ -247,7 +245,7 @@ BOOL CMPSControler::DownloadScript()
     } else if (setting != "TRUE") {
         return FALSE;
     }
-    if (UrlExtension(url) != "mps")
+    if (!bScript)
         return mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
     // One download at a time: a new one replaces the one under way.
     m_addOn.pDownload = std::make_unique<CScriptDownload>(

@@ -207,6 +207,11 @@ TEST_F(AddOnDownloadTest, TheSettingAsksLoadsOrRefuses)
         else
             EXPECT_EQ(m_server->m_requests.size(), requests) << c.setting;
     }
+    // Without an add-on folder a script has nowhere to be saved.
+    m_machine.WriteEnvironment("autopullenable=TRUE\r\n");
+    const size_t requests = m_server->m_requests.size();
+    EXPECT_FALSE(Doc()->m_pScript->DownloadScript());
+    EXPECT_EQ(m_server->m_requests.size(), requests);
     EXPECT_TRUE(m_boxes.empty());
 }
 
