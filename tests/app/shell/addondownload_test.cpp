@@ -132,6 +132,25 @@ TEST_F(AddOnDownloadTest, AScriptIsRegisteredAndUpdatedAtTheTimer)
     EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << "the downloaded file goes with its runner";
 }
 
+// A downloaded version that names no url any more is read again from its
+// file at the reload command, and the file goes when the script is closed.
+TEST_F(AddOnDownloadTest, ADownloadedScriptWithoutUrlReloadsFromItsFile)
+{
+    ASSERT_TRUE(m_program.Ready());
+    ASSERT_TRUE(Run(Script("v1")));
+    m_server->Answer(nettest::Whole(200, "theme str=\"v2\""));
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    ASSERT_TRUE(PumpUntil([&] { return Theme() == "v2"; }));
+    const CString downloaded = Doc()->m_strScriptPath;
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    EXPECT_EQ(Theme(), "v2");
+    EXPECT_EQ(Doc()->m_strScriptPath, downloaded);
+    EXPECT_EQ(Folder("C:\\ADDON\\temp").size(), 1u);
+    Doc()->CloseScript();
+    EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 // A download that fails leaves the running script and the add-on copy, and
 // is told once.
 TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
