@@ -13,6 +13,7 @@
 #include "app/shell/addondialogs.h"
 #include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
+#include "platform/files/atomicfile.h"
 #include "support/dialogdriver.h"
 #include "support/testhttpserver.h"
 
@@ -190,6 +191,23 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
         EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << c.what;
     }
     CAsyncMonikerFile::SetTransferTimeout(30000);
+
+    // The new version cannot be saved: told with its file, nothing runs.
+    m_boxes.clear();
+    m_server = std::make_unique<CTestHttpServer>();
+    ASSERT_TRUE(Run(Script("v1")));
+    const CMPSControler* running = Doc()->m_pScript.get();
+    m_server->Answer(nettest::Whole(200, body));
+    platform::files::testing::FailTemporaryFilesAfter(0);
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); }));
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+    PumpUntil([] { return false; }, 100);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("ADDON\\temp\\"), std::string::npos) << m_boxes[0];
+    EXPECT_NE(m_boxes[0].find("に書き込めませんでした。"), std::string::npos) << m_boxes[0];
+    EXPECT_EQ(Doc()->m_pScript.get(), running);
+    EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
 }
 
 // "ASK" (or nothing) shows the confirmation, "FALSE" refuses without it.
