@@ -39,8 +39,8 @@ void CKivDoc::OnOpenScript()
         return;
     CloseScript();
     m_bRecordHistory = TRUE;
-    // SEAM: handing the script's runner the main window comes with the
-    // map-server script interpreter.
+    // The runner sends its messages to the application's main window
+    // itself: there is nothing to hand it after the start.
     RunScript(dialog.GetPathName());
 }
 
@@ -101,9 +101,13 @@ void CKivDoc::OnReloadScript()
 
 void CKivDoc::OnUpdateReloadScript(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pScript && !m_strScriptPath.IsEmpty()); }
 
-// SEAM: the step dialog this shows and hides comes with the script
-// interpreter; the mode is kept meanwhile.
-void CKivDoc::OnDebugMode() { m_bScriptDebug = !m_bScriptDebug; }
+// The running script's step dialog follows the mode at once.
+void CKivDoc::OnDebugMode()
+{
+    m_bScriptDebug = !m_bScriptDebug;
+    if (m_pScript)
+        m_pScript->ShowStepDialog(m_bScriptDebug);
+}
 
 void CKivDoc::OnUpdateDebugMode(CCmdUI* pCmdUI)
 {

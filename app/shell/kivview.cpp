@@ -189,6 +189,8 @@ LRESULT CKivView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSubWindowMove(wParam, FALSE);
     case WM_KIV_SUBMAP_OUTLINE:
         return OnSubWindowMove(wParam, TRUE);
+    case WM_KIV_SCRIPTOBJECTQUERY:
+        return OnScriptObjectQuery(wParam, lParam);
     default:
         break;
     }
@@ -459,8 +461,8 @@ void CKivView::OnLeftButtonDown()
             DropSelection();
         pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
-    // The objects under the mouse and the running script take the press
-    // here once they come.
+    // The objects under the mouse take the press here once they come.
+    OnScriptMouseDown();
 }
 
 void CKivView::BeginSelection(LONG x, LONG y)
@@ -711,8 +713,8 @@ void CKivView::OnMapDblClick()
         pointFrame && pointFrame->m_pPointRegisterDlg->GetSafeHwnd() ? pointFrame->m_pPointRegisterDlg.get() : nullptr;
     if (points)
         points->OnMapDoubleClick(static_cast<UINT>(m_nLastShift), pos);
-    // The running script and the wizard take the double click here once
-    // they come.
+    OnScriptDoubleClick();
+    // The wizard takes the double click here once it comes.
     if (OpenUserPointAt(points))
         return;
     // While a photo is shown, the place double-clicked is its new position.

@@ -10,7 +10,6 @@
 
 #include "flattoolbars.h"
 #include "kivsubwindow.h"
-#include "neighbourbars.h"
 #include "searchbars.h"
 
 #include "app/points/pointregisterdlg.h"
@@ -22,6 +21,7 @@
 #include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
 #include "app/points/figlistdlg.h"
+#include "app/points/mpsmessagebar.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 #include "app/search/addresssearchdlg.h"
@@ -294,6 +294,7 @@ private:
 
     void OnModeButton();
     void OnUpdateModeButton(CCmdUI* pCmdUI);
+    void OnEndScriptDisplay();
     void OnTimer(UINT_PTR nIDEvent) override;
     // The private messages of the script runner, the dialogs and the view.
     LRESULT OnInputMode(WPARAM wParam, LPARAM lParam);

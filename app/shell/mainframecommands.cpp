@@ -8,6 +8,7 @@
 #include "kivdoc.h"
 #include "kivview.h"
 #include "mapdrivers.h"
+#include "mpscontroler.h"
 #include "menubuilder.h"
 #include "mpscontroler.h"
 #include "navigationdlgs.h"
@@ -123,6 +124,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kAreaFirst, kAreaLast, OnUpdateAreaCommand)
     ON_COMMAND(kModeButton, OnModeButton)
     ON_UPDATE_COMMAND_UI(kModeButton, OnUpdateModeButton)
+    ON_COMMAND(CMessageDialogBar::IDC_END, OnEndScriptDisplay)
     // Rows whose dialogs and lists come with their subsystems: each
     // command's handler joins here with its callee.
     ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
@@ -525,8 +527,11 @@ void CMainFrame::OnModeButton()
     auto* view = dynamic_cast<CKivView*>(GetActiveView());
     if (!view)
         return;
+    CMPSControler* script = ActiveKivDoc(this) ? ActiveKivDoc(this)->m_pScript.get() : nullptr;
+    long coords[4] = {};
     if (m_nInputMode == 1) {
-        // The picked point goes to the script runner here once it comes.
+        if (script && view->GetScriptInput(1, coords))
+            script->SubmitInput(coords);
         m_wndMessageBar.SetModeButton(FALSE, "");
         SendMessage(WM_KIV_SHOWMESSAGEBAR, 1);
         view->m_bPickPoint = FALSE;
@@ -534,8 +539,8 @@ void CMainFrame::OnModeButton()
         CRect selected;
         view->GetSelectionRect(selected);
         if (!selected.IsRectEmpty()) {
-            // The selected rectangle goes to the script runner here once
-            // it comes.
+            if (script && view->GetScriptInput(2, coords))
+                script->SubmitInput(coords);
             view->SetTrackingMode(FALSE);
             view->EndTracking();
             m_nPickState = 1;
@@ -547,6 +552,12 @@ void CMainFrame::OnModeButton()
             m_nPickState = 3;
         }
     }
+}
+
+void CMainFrame::OnEndScriptDisplay()
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->CloseScriptFile();
 }
 
 void CMainFrame::OnUpdateModeButton(CCmdUI* pCmdUI)

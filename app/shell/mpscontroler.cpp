@@ -9,6 +9,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/points/genreobject.h"
 #include "app/points/genreobjectlist.h"
+#include "app/points/mpshovertips.h"
 #include "foundation/mpslanguage.h"
 #include "app/points/mpsqueries.h"
 #include "app/points/mpsscript.h"
@@ -46,21 +47,26 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
         return;
     m_pScript->ResetRun();
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
-    if (!m_pDoc->m_bScriptDebug) {
+    if (m_pDoc->m_bScriptDebug) {
+        StartHoverThread();
+        ShowStepDialog(TRUE);
+    } else {
         m_pScript->RunAll();
         RegisterAddOn();
         RepaintView();
-        ApplyDisplay();
+        WithoutMapEvents(&CMPSControler::ApplyDisplay);
         ShowTheme();
         ShowMessage();
         ReactToInput();
         ReactToPick();
+        StartHoverThread();
     }
     m_bOpened = TRUE;
 }
 
 CMPSControler::~CMPSControler()
 {
+    StopHoverThread();
     if (CMainFrame* frame = GetMainFrame())
         frame->KillFrameTimer();
     ClearSelection();
@@ -70,6 +76,7 @@ CMPSControler::~CMPSControler()
     m_pDoc->m_pGenreTable->ResetToDefault();
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_KIV_SCRIPTRUNNERREADY);
+    ShowStepDialog(FALSE);
     if (m_bColorChanged && m_pMap->GetSafeHwnd() && static_cast<int>(kPaletteFirst) + m_pMap->GetPaletteID() != m_nPreviousColorCommand)
         SendToFrame(WM_COMMAND, static_cast<WPARAM>(m_nPreviousColorCommand));
     RepaintView();
@@ -81,9 +88,30 @@ int CMPSControler::GetCurrentLine() const { return m_pScript->m_nNextStatement; 
 
 BOOL CMPSControler::IsFinished() const { return m_pScript->m_bFinished; }
 
+void CMPSControler::ShowStepDialog(BOOL bShow)
+{
+    if (!bShow) {
+        if (m_stepDialog.GetSafeHwnd())
+            m_stepDialog.DestroyWindow();
+    } else if (!m_stepDialog.GetSafeHwnd()) {
+        m_stepDialog.Create(CStepRunDialog::IDD, AfxGetMainWnd());
+    }
+}
+
+void CMPSControler::StartHoverThread()
+{
+    if (m_pHoverTips || !m_pMap->GetSafeHwnd())
+        return;
+    m_pHoverTips = std::make_unique<CMPSHoverTips>(m_pMap, [this](CPoint point) { return HitTest(point.x, point.y, m_pMap); });
+}
+
+void CMPSControler::StopHoverThread() { m_pHoverTips.reset(); }
+
 void CMPSControler::StepOne()
 {
-    switch (m_pScript->StepLine()) {
+    const int command = m_pScript->StepLine();
+    m_stepDialog.UpdateAfterStep();
+    switch (command) {
     case kMpsTheme:
         ShowTheme();
         break;
@@ -103,12 +131,15 @@ void CMPSControler::StepOne()
     case kMpsArea:
     case kMpsCircle:
     case kMpsRect:
-        RepaintView();
+        if (m_stepDialog.ShowsObjects())
+            WithoutMapEvents(&CMPSControler::ShowExtent);
+        else
+            RepaintView();
         ShowTheme();
         break;
     case kMpsDisp:
         ShowTheme();
-        ApplyDisplay();
+        WithoutMapEvents(&CMPSControler::ApplyDisplay);
         break;
     case kMpsPick:
         ReactToPick();
@@ -130,7 +161,7 @@ void CMPSControler::RunToEnd()
         switch (m_pScript->StepLine()) {
         case kMpsMap:
         case kMpsDisp:
-            ShowExtent();
+            WithoutMapEvents(&CMPSControler::ShowExtent);
             ShowTheme();
             break;
         case kMpsTheme:
@@ -171,6 +202,8 @@ BOOL CMPSControler::SubmitInput(const long* coords)
 {
     const CString url = mps::InputQueryUrl(m_pScript->m_strInputPage, m_pScript->m_strInputParameters,
                                            m_pScript->m_nInputFormat, m_nInputKind, coords);
+    m_stepDialog.EnableStep(TRUE);
+    m_stepDialog.Refresh();
     m_bInputWaiting = FALSE;
     return OpenInShell(url);
 }
@@ -269,6 +302,14 @@ void CMPSControler::ShowExtent()
         m_pDoc->ShowPointInRegion(m_pObjects->GetSouthWest(), m_pObjects->GetNorthEast(), 1, FALSE);
 }
 
+void CMPSControler::WithoutMapEvents(void (CMPSControler::*pAction)())
+{
+    const BOOL record = m_pDoc->m_bRecordHistory;
+    m_pDoc->m_bRecordHistory = FALSE;
+    (this->*pAction)();
+    m_pDoc->m_bRecordHistory = record;
+}
+
 void CMPSControler::ApplyDisplay()
 {
     if (!m_pScript->m_bDisplay || !m_pMap->GetSafeHwnd())
@@ -315,6 +356,8 @@ void CMPSControler::ReactToInput()
     const int kind = type == "point" ? 1 : type == "rect" ? 2 : 0;
     if (kind == 0)
         return;
+    if (m_stepDialog.GetSafeHwnd())
+        m_stepDialog.EnableStep(FALSE);
     SendToFrame(WM_KIV_INPUTMODE, static_cast<WPARAM>(kind), m_pScript->m_strInputText.GetString());
     m_nInputKind = kind;
     m_bInputWaiting = TRUE;

@@ -7,6 +7,7 @@
 // script's input page. What a script may open is decided in mpsqueries.
 // Owned by the document, one at a time; user-interface thread only.
 
+#include "app/points/steprundialog.h"
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
 #include "platform/win/wnd.h"
@@ -20,11 +21,12 @@ class CGenreObjectList;
 class CKivDoc;
 class CKivMap;
 class CKivMapEx;
+class CMPSHoverTips;
 class CMPSScript;
 class CMapObject;
 class CMapShape;
 
-class CMPSControler {
+class CMPSControler : public IStepRunOwner {
 public:
     CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDoc);
     ~CMPSControler();
@@ -37,14 +39,24 @@ public:
     CMPSScript* GetScript() const { return m_pScript.get(); }
 
     // Debug mode: the next statement and what it asks of the map and bar.
-    void StepOne();
+    void StepOne() override;
     // The remaining statements, each with its reaction.
-    void RunToEnd();
+    void RunToEnd() override;
     // Back to the first statement with an empty map and bar.
-    void Restart();
-    const CStringArray& GetLines() const;
-    int GetCurrentLine() const;
-    BOOL IsFinished() const;
+    void Restart() override;
+    const CStringArray& GetLines() const override;
+    int GetCurrentLine() const override;
+    BOOL IsFinished() const override;
+    // The step dialog of the debug mode, made under the main window or
+    // destroyed at once.
+    void ShowStepDialog(BOOL bShow);
+    CStepRunDialog& GetStepDialog() { return m_stepDialog; }
+
+    // The tips of the objects the mouse rests on, from the end of a run
+    // until the runner ends.
+    void StartHoverThread();
+    void StopHoverThread();
+    CMPSHoverTips* GetHoverTips() const { return m_pHoverTips.get(); }
 
     // Whether a click picks an object for the script's pick page, and
     // whether an input (1 point, 2 rectangle) is awaited.
@@ -62,12 +74,16 @@ public:
     // A double click: highlights the object and opens its link.
     BOOL OpenObjectLink(int x, int y);
     void ClearSelection();
+    BOOL HasSelection() const { return m_pSelectedFigure || m_pSelectedMark; }
 
 private:
     void ShowTheme();
     void ShowMessage();
     void ShowExtent();
     void ApplyDisplay();
+    // The map moves the runner makes are not the user's: no place is
+    // recorded for them.
+    void WithoutMapEvents(void (CMPSControler::*pAction)());
     void ReactToPick();
     void ReactToInput();
     void RepaintView();
@@ -78,6 +94,8 @@ private:
     CGenreObjectList* const m_pObjects;
     CString m_strPath;
     std::unique_ptr<CMPSScript> m_pScript;
+    CStepRunDialog m_stepDialog{this};
+    std::unique_ptr<CMPSHoverTips> m_pHoverTips;
     BOOL m_bOpened = FALSE;
     BOOL m_bColorChanged = FALSE;
     int m_nPreviousColorCommand = 0;

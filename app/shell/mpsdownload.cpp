@@ -237,16 +237,20 @@ BOOL CMPSControler::DownloadScript()
     // at the root of a drive.
     if (url.IsEmpty() || (bScript && AddOnFolder().IsEmpty()))
         return FALSE;
+    // The tips rest while the user is asked and the script downloads.
+    StopHoverThread();
     const CString setting = AutoPullSetting();
+    BOOL bLoad = setting == "TRUE";
     if (setting == "ASK") {
         CAddonDownloadDlg dialog(url, AfxGetMainWnd());
-        if (dialog.DoModal() != CAddonDownloadDlg::kLoad)
-            return FALSE;
-    } else if (setting != "TRUE") {
-        return FALSE;
+        bLoad = dialog.DoModal() == CAddonDownloadDlg::kLoad;
     }
-    if (!bScript)
-        return mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
+    if (!bLoad || !bScript) {
+        const BOOL bOpened =
+            bLoad && mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
+        StartHoverThread();
+        return bOpened;
+    }
     // One download at a time: a new one replaces the one under way.
     m_addOn.pDownload = std::make_unique<CScriptDownload>(
         [this, url](BOOL bDone, const std::string& bytes) { OnScriptDownloaded(bDone, bytes, url); });
@@ -255,15 +259,17 @@ BOOL CMPSControler::DownloadScript()
         return TRUE;
     m_addOn.pDownload.reset();
     TellPath("%sがオープンできませんでした。", url);
+    StartHoverThread();
     return FALSE;
 }
 
 // A download that failed, brought nothing or cannot be saved is told once,
-// and the running script stays.
+// and the running script stays with its tips.
 void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, const CString& url)
 {
     if (!bDone || bytes.empty()) {
         TellPath("%sがオープンできませんでした。", url);
+        StartHoverThread();
         return;
     }
     const CString folder = AddOnFolder() + kTemporaryFolder;
@@ -279,6 +285,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     }
     if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), WithTextLineEnds(bytes)) != 0) {
         TellPath("%sに書き込めませんでした。", path);
+        StartHoverThread();
         return;
     }
     PostRun(path);

@@ -1,18 +1,27 @@
 // A map-server script opened in the program on the sample atlas: its
 // point label, arrowed line, hatched area, circle and rectangle drawn on
-// the map's own pixels in the styles of their genres.
+// the map's own pixels in the styles of their genres; the map moved to its
+// objects in its colour, the bar and message window filled, and the mouse
+// on its objects (tips, links, pick and input queries).
 
 #include "sampleprogramtest.h"
 
 #include "app/menuholding.h"
+#include "app/points/mpshovertips.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
 
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
 #include "support/testhttpserver.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
 #include <cstdio>
@@ -28,6 +37,17 @@ constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kCyan = 0xFF00FFFF;
+
+// What the program hands the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
+    std::vector<QUrl> m_urls;
+public slots:
+    void open(const QUrl& url) { m_urls.push_back(url); }
+};
 
 class ScriptOnMapTest : public SampleProgramTest {
 protected:
@@ -123,6 +143,116 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     SetMessageBoxAnswerer(nullptr);
 }
 
+TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    UrlCatcher desktop;
+    ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
+    const int places = m_doc->GetHistory()->GetCount();
+    ASSERT_EQ(Map().GetPaletteID(), 0);
+
+    char positions[160];
+    std::snprintf(positions, sizeof positions, "%.6f,%.6f\" oid=\"7\" url=\"http://pages.test/a.html\" info=\"Tip A",
+                  kTokyoStation.latitude, kTokyoStation.longitude);
+    const std::string script = std::string("zazodoraz script;\r\n") + "point pos=\"" + positions + "\" str=\"A\";\r\n" +
+                               "point pos=\"35.70,139.74\" str=\"B\" oid=\"8\";\r\n"
+                               "disp mapcolor=\"gray\" area=\"current\" scale=\"150000\";\r\n"
+                               "theme str=\"Trains\"; message str=\"Hello\";\r\n"
+                               "input type=\"point\" str=\"Where\" cgi=\"http://q.test/in\" format=\"1\";\r\n"
+                               "pick str=\"Choose\" cgi=\"http://q.test/pick\" param=\"k=v\"\r\n";
+    m_machine->Write("C:\\TOUR\\tour.mps", script);
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    CMPSControler* runner = m_doc->m_pScript.get();
+    ASSERT_NE(runner, nullptr);
+    QCoreApplication::sendPostedEvents();
+
+    // The map shows the middle of the objects, in the gray colours; the
+    // move is the script's, recorded once as its place.
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre = GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+    EXPECT_NEAR(centre.x, Msec((kTokyoStation.latitude + 35.70) / 2), 2000);
+    EXPECT_NEAR(centre.y, Msec((kTokyoStation.longitude + 139.74) / 2), 2000);
+    EXPECT_EQ(Map().GetPaletteID(), 1);
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 1);
+
+    // The bar: title, theme, the input's mode button; the last text (the
+    // pick's) in the message window over the map's corner.
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    EXPECT_TRUE(bar.IsVisible());
+    CString text;
+    bar.GetDlgItemText(CMessageDialogBar::IDC_THEME, text);
+    EXPECT_EQ(text, CString("Trains"));
+    bar.GetDlgItemText(CMessageDialogBar::IDC_TITLE, text);
+    EXPECT_EQ(text, CString(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    EXPECT_TRUE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    ASSERT_TRUE(bar.GetMessageWindow().IsWindowVisible());
+    bar.GetMessageWindow().GetDlgItemText(CMPSMessageDialog::IDC_MESSAGE, text);
+    EXPECT_EQ(text, CString("Choose"));
+
+    // A mouse resting on the station shows its tip, which goes once the
+    // mouse has left it.
+    const POINT station = PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)});
+    QApplication::setActiveWindow(m_frame->GetWidget());
+    CMPSHoverTips* tips = runner->GetHoverTips();
+    ASSERT_NE(tips, nullptr);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(station.x, station.y));
+    for (int i = 0; i < CMPSHoverTips::kRestsBeforeLookUp && !tips->IsTipShown(); ++i)
+        tips->Step();
+    EXPECT_TRUE(tips->IsTipShown());
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(station.x + 150, station.y + 150));
+    EXPECT_EQ(tips->Step(), CMPSHoverTips::kHideDelayMs);
+    tips->Step();
+    EXPECT_FALSE(tips->IsTipShown());
+
+    // In pick mode a double click sends the object to the pick page; then
+    // the next one opens its link.
+    const auto doubleClick = [this](POINT at) {
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at.x, at.y));
+    };
+    doubleClick(station);
+    ASSERT_EQ(desktop.m_urls.size(), 1u);
+    EXPECT_EQ(desktop.m_urls[0].toString(), "http://q.test/pick?k=v&oid=7");
+    EXPECT_FALSE(runner->IsPickMode());
+    doubleClick(station);
+    ASSERT_EQ(desktop.m_urls.size(), 2u);
+    EXPECT_EQ(desktop.m_urls[1].toString(), "http://pages.test/a.html");
+
+    // The point input: a click, then the bar's mode button.
+    const POINT clicked{station.x - 40, station.y + 30};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    ASSERT_EQ(desktop.m_urls.size(), 3u);
+    const QUrl& input = desktop.m_urls[2];
+    EXPECT_EQ(input.toString(QUrl::RemoveQuery), "http://q.test/in");
+    const QUrlQuery query(input);
+    const POINT ground = GroundAt(clicked);
+    EXPECT_EQ(query.queryItemValue("num"), "1");
+    EXPECT_NEAR(query.queryItemValue("lat").toDouble(), ground.x / double(kMsec), 1e-5);
+    EXPECT_NEAR(query.queryItemValue("long").toDouble(), ground.y / double(kMsec), 1e-5);
+    EXPECT_FALSE(runner->IsInputWaiting());
+    EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+
+    // "表示終了" closes the script: the normal colours come back, the bar
+    // and message go.
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_END);
+    EXPECT_EQ(m_doc->m_pScript, nullptr);
+    EXPECT_TRUE(m_doc->m_strScriptPath.IsEmpty());
+    EXPECT_EQ(Map().GetPaletteID(), 0);
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_FALSE(bar.GetMessageWindow().IsWindowVisible());
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
 // An add-on script: listed in the add-on menu once it has run, and reloaded
 // from its server after the user confirms the download, its rectangle
 // drawn where the new version puts it.
@@ -169,3 +299,5 @@ TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
 }
 
 } // namespace
+
+#include "script_test.moc"

@@ -152,8 +152,8 @@ TEST_F(AddOnDownloadTest, ADownloadedScriptWithoutUrlReloadsFromItsFile)
     EXPECT_TRUE(m_boxes.empty());
 }
 
-// A download that fails leaves the running script and the add-on copy, and
-// is told once.
+// A download that fails leaves the running script with its tips and the
+// add-on copy, and is told once.
 TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
 {
     ASSERT_TRUE(m_program.Ready());
@@ -186,6 +186,7 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
         PumpUntil([] { return false; }, 100);
         EXPECT_EQ(m_boxes, std::vector<std::string>{m_server->Url("/w.mps") + "がオープンできませんでした。"}) << c.what;
         EXPECT_EQ(Doc()->m_pScript.get(), running) << c.what;
+        EXPECT_NE(running->GetHoverTips(), nullptr) << "its tips go on, " << c.what;
         EXPECT_EQ(Theme(), "v1") << c.what;
         EXPECT_EQ(m_machine.Read(kCopy), first) << c.what;
         EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << c.what;
@@ -243,6 +244,7 @@ TEST_F(AddOnDownloadTest, TheSettingAsksLoadsOrRefuses)
             EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.setting;
         else
             EXPECT_EQ(m_server->m_requests.size(), requests) << c.setting;
+        EXPECT_NE(Doc()->m_pScript->GetHoverTips(), nullptr) << c.setting;
     }
     // Without an add-on folder a script has nowhere to be saved.
     m_machine.WriteEnvironment("autopullenable=TRUE\r\n");

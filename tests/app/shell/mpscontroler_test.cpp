@@ -6,6 +6,9 @@
 
 #include "app/points/genreobjectlist.h"
 #include "app/points/mpsscript.h"
+#include "app/points/steprundialog.h"
+#include "platform/win/listctrl.h"
+#include "support/dialogdriver.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -48,6 +51,15 @@ private:
     CRecordedUrls m_handler;
 };
 
+std::string MessageText(CMainFrame* frame)
+{
+    CMPSMessageDialog& window = frame->m_wndMessageBar.GetMessageWindow();
+    CString text;
+    if (window.IsWindowVisible())
+        window.GetDlgItemText(CMPSMessageDialog::IDC_MESSAGE, text);
+    return std::string(text.view());
+}
+
 std::string BarText(CMainFrame* frame, int id)
 {
     const CWnd* item = frame->m_wndMessageBar.GetDlgItem(id);
@@ -85,8 +97,9 @@ TEST_F(MpsControlerTest, ARunShowsItsColourThemeAndMessageAndClosingRestoresTheC
     ASSERT_TRUE(doc->RunScript(path.c_str()));
     EXPECT_EQ(doc->m_map.GetPaletteID(), 1);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "Trains");
-    EXPECT_EQ(BarText(m_program.m_frame, 1014), "Hello");
+    EXPECT_EQ(MessageText(m_program.m_frame), "Hello");
     doc->CloseScript();
+    EXPECT_EQ(MessageText(m_program.m_frame), "");
     EXPECT_EQ(doc->m_map.GetPaletteID(), 0);
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
 }
@@ -96,19 +109,50 @@ TEST_F(MpsControlerTest, DebugModeStepsAndRewindsToAnEmptyMap)
     ASSERT_TRUE(m_program.Ready());
     CKivDoc* doc = m_program.m_doc;
     doc->m_bScriptDebug = TRUE;
-    ASSERT_TRUE(doc->RunScript(Write("point pos=\"35.5,139.5\"; point pos=\"35.6,139.6\"; theme str=\"T\"").c_str()));
+    ASSERT_TRUE(
+        doc->RunScript(Write("point pos=\"35.5,139.5\";\n  point pos=\"35.6,139.6\"; theme str=\"T\"").c_str()));
     CMPSControler* runner = doc->m_pScript.get();
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty()) << "nothing runs before the first step";
-    runner->StepOne();
+    CStepRunDialog& dialog = runner->GetStepDialog();
+    ASSERT_TRUE(dialog.GetSafeHwnd());
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(CStepRunDialog::IDC_LINES));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(std::string(list->GetItemText(0, 0).view()), "   1| point pos=\"35.5,139.5\" ;");
+    EXPECT_EQ(std::string(list->GetItemText(1, 0).view()), "   2| point pos=\"35.6,139.6\" ;");
+    EXPECT_EQ(dialog.GetDlgItemInt(CStepRunDialog::IDC_COUNT), 3u);
+    // The selection shows the next statement; another row cannot take it.
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u);
     EXPECT_EQ(runner->GetCurrentLine(), 1);
-    runner->RunToEnd();
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(dialog.GetDlgItemInt(CStepRunDialog::IDC_CURRENT), 2u);
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_RUN_ALL);
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 2u);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "T");
-    runner->Restart();
+    EXPECT_FALSE(dialog.GetDlgItem(CStepRunDialog::IDC_STEP)->IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(CStepRunDialog::IDC_RUN_ALL)->IsWindowEnabled());
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_REWIND);
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
     EXPECT_EQ(runner->GetCurrentLine(), 0);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "");
+    EXPECT_TRUE(dialog.GetDlgItem(CStepRunDialog::IDC_STEP)->IsWindowEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(CStepRunDialog::IDC_RUN_ALL)->IsWindowEnabled());
+
+    // Switching the debug mode off closes the dialog at once, and on again
+    // brings it back.
+    m_program.m_frame->SendMessage(WM_COMMAND, 32772);
+    EXPECT_FALSE(doc->m_bScriptDebug);
+    EXPECT_FALSE(dialog.GetSafeHwnd());
+    m_program.m_frame->SendMessage(WM_COMMAND, 32772);
+    EXPECT_TRUE(dialog.GetSafeHwnd());
+    doc->CloseScript();
     doc->m_bScriptDebug = FALSE;
 }
 
