@@ -151,6 +151,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
     ON_COMMAND(ID_ADDON_EDIT, OnAddOnEdit)
     ON_COMMAND(ID_ADDON_SETTING, OnAddOnSetting)
+    ON_COMMAND(ID_SCRIPT_WIZARD, OnScriptWizard)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_WIZARD, OnUpdateScriptWizard)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
