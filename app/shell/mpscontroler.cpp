@@ -275,7 +275,8 @@ BOOL CMPSControler::OpenObjectLink(int x, int y)
     // form and turned native again when opened.
     CString base = m_strPath;
     base.Replace('/', '\\');
-    return OpenInShell(mps::ResolveLink(link, base));
+    const CString file = mps::ResolveLink(link, base);
+    return !file.IsEmpty() && AllowLocalDocument(file) && OpenInShell(file);
 }
 
 void CMPSControler::ClearSelection()

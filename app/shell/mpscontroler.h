@@ -123,6 +123,9 @@ public:
     BOOL DownloadScript();
     // The script's file stays when this runner ends: it is run again.
     void KeepScriptFile();
+    // Whether a link may open the local document: a script from the add-on
+    // folder may have come from the web, so the user is asked first.
+    BOOL AllowLocalDocument(const CString& file) const;
 
 private:
     class CScriptDownload;
@@ -135,6 +138,8 @@ private:
         CString strSourceUrl;
         // The downloaded file this runner runs, removed when it ends.
         CString strDownloadedFile;
+        // The script runs from the add-on folder or its downloads.
+        BOOL bFromAddOnFolder = FALSE;
         std::unique_ptr<CScriptDownload> pDownload;
     };
     CAddOnState m_addOn{m_strPath};

@@ -77,13 +77,11 @@ bool SameFile(const std::string& first, const std::string& second)
     return std::filesystem::equivalent(first, second, error) && !error;
 }
 
-// Whether the script runs from the folder downloads are saved in.
-bool IsDownloaded(const CString& scriptPath, const CString& addOnFolder)
+// Whether the script runs from the folder.
+bool RunsFrom(const CString& scriptPath, const CString& folder)
 {
-    if (scriptPath.IsEmpty() || addOnFolder.IsEmpty())
-        return false;
     const std::filesystem::path script(platform::files::NativePath(scriptPath.str()));
-    return SameFile(script.parent_path().string(), platform::files::NativePath((addOnFolder + kTemporaryFolder).str()));
+    return SameFile(script.parent_path().string(), platform::files::NativePath(folder.str()));
 }
 
 // The name the script keeps in the add-on folder. A downloaded file is
@@ -178,8 +176,12 @@ private:
 
 CMPSControler::CAddOnState::CAddOnState(const CString& scriptPath)
 {
-    if (IsDownloaded(scriptPath, AddOnFolder()))
+    const CString folder = AddOnFolder();
+    if (scriptPath.IsEmpty() || folder.IsEmpty())
+        return;
+    if (RunsFrom(scriptPath, folder + kTemporaryFolder))
         strDownloadedFile = scriptPath;
+    bFromAddOnFolder = !strDownloadedFile.IsEmpty() || RunsFrom(scriptPath, folder);
 }
 
 CMPSControler::CAddOnState::~CAddOnState()
@@ -192,6 +194,15 @@ CMPSControler::CAddOnState::~CAddOnState()
 }
 
 void CMPSControler::KeepScriptFile() { m_addOn.strDownloadedFile.Empty(); }
+
+BOOL CMPSControler::AllowLocalDocument(const CString& file) const
+{
+    if (!m_addOn.bFromAddOnFolder)
+        return TRUE;
+    CString question;
+    question.Format(platform::text::Cp932Literal("%sを開きますか？").c_str(), file.GetString());
+    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
 
 BOOL CMPSControler::HasScriptURL() const { return !m_pScript->m_strAddonUrl.IsEmpty(); }
 

@@ -44,12 +44,12 @@ class CBrowserRecorder : public QObject {
 public:
     CBrowserRecorder()
     {
-        for (const char* scheme : {"http", "ftp"})
+        for (const char* scheme : {"http", "ftp", "file"})
             QDesktopServices::setUrlHandler(scheme, this, "open");
     }
     ~CBrowserRecorder() override
     {
-        for (const char* scheme : {"http", "ftp"})
+        for (const char* scheme : {"http", "ftp", "file"})
             QDesktopServices::unsetUrlHandler(scheme);
     }
     std::vector<std::string> m_urls;
@@ -281,6 +281,46 @@ TEST_F(AddOnDownloadTest, AUrlOfAnotherKindOpensInTheBrowser)
             EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.url;
         EXPECT_EQ(m_server->m_requests.size(), requests + (c.downloaded ? 1 : 0)) << c.url;
     }
+}
+
+// A script from the add-on folder may have come from the web: the user is
+// asked before its link opens a document of the machine; a script of the
+// user's own opens it at once.
+TEST_F(AddOnDownloadTest, ADownloadedScriptAsksBeforeALocalDocumentOpens)
+{
+    ASSERT_TRUE(m_program.Ready());
+    // A window point (0, 0) at 35.51 N 139.49 E, 0.1 second of arc a pixel:
+    // the point at 35.5 N 139.5 E is at (100, 100).
+    FakeScript(Doc()->m_map, "Projection=127836000 502164000 360\nPalettes=Normal|0\nPaletteID=0");
+    const std::string point = "point pos=\"35.5,139.5\" str=\"S\" url=\"doc.html\"";
+    m_machine.Write("C:\\ADDON\\temp\\doc.html", "<p>");
+    m_machine.Write("C:\\MPS\\doc.html", "<p>");
+    ASSERT_TRUE(Run(Script("v1")));
+    m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(point)));
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    ASSERT_TRUE(PumpUntil([&] { return Doc()->m_strScriptPath.Find("temp") >= 0; }));
+
+    std::vector<int> answers = {IDNO, IDYES};
+    std::vector<std::string> asked;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        asked.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        const int answer = answers.front();
+        answers.erase(answers.begin());
+        return answer;
+    });
+    CBrowserRecorder browser;
+    EXPECT_FALSE(Doc()->m_pScript->OpenObjectLink(100, 100)) << "the user said no";
+    EXPECT_TRUE(browser.m_urls.empty());
+    EXPECT_TRUE(Doc()->m_pScript->OpenObjectLink(100, 100));
+    ASSERT_EQ(browser.m_urls.size(), 1u);
+    EXPECT_NE(browser.m_urls[0].find("ADDON/temp/doc.html"), std::string::npos) << browser.m_urls[0];
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_NE(asked[0].find("doc.htmlを開きますか？"), std::string::npos) << asked[0];
+
+    ASSERT_TRUE(Run(point));
+    EXPECT_TRUE(Doc()->m_pScript->OpenObjectLink(100, 100));
+    EXPECT_EQ(asked.size(), 2u) << "no question for the user's own script";
+    EXPECT_EQ(browser.m_urls.size(), 2u);
 }
 
 // Before its update time a script is only checked again later (the time
