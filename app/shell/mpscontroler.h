@@ -79,6 +79,9 @@ private:
     void ShowMessage();
     void ShowExtent();
     void ApplyDisplay();
+    // The base folder of "(jp1000)" links: the contents folder of the
+    // map's first area of the contents book; empty without one.
+    CString ContentsFolder() const;
     // The map moves the runner makes are not the user's: no place is
     // recorded for them.
     void WithoutMapEvents(void (CMPSControler::*pAction)());
@@ -95,6 +98,9 @@ private:
     CStepRunDialog m_stepDialog{this};
     std::unique_ptr<CMPSHoverTips> m_pHoverTips;
     BOOL m_bOpened = FALSE;
+    // The script came from the web: its links to the user's files ask
+    // first, and its icons come from its own folder only.
+    BOOL m_bFromWeb = FALSE;
     BOOL m_bColorChanged = FALSE;
     int m_nPreviousColorCommand = 0;
     BOOL m_bPickMode = FALSE;
