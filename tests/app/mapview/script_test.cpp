@@ -7,9 +7,11 @@
 #include "sampleprogramtest.h"
 
 #include "app/points/mpshovertips.h"
+#include "app/points/steprundialog.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mpscontroler.h"
 
+#include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
 
@@ -27,6 +29,7 @@
 namespace {
 
 using namespace programtest;
+using platform::text::Cp932Literal;
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 constexpr QRgb kGreen = 0xFF00FF00;
@@ -245,6 +248,92 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     EXPECT_EQ(Map().GetPaletteID(), 0);
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_FALSE(bar.GetMessageWindow().IsWindowVisible());
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// In debug mode the script waits in its step dialog: each step shows on the
+// map, and rewinding takes everything off it again.
+TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    const QImage before = Shown().copy();
+    m_doc->m_bScriptDebug = TRUE;
+    m_machine->Write("C:\\TOUR\\steps.mps",
+                     "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+                     "rect pos=\"" + At(60, 200) + "," + At(120, 240) + "\" gid=\"5\";\r\n"
+                     "theme str=\"Steps\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\steps.mps").c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    CStepRunDialog& dialog = m_doc->m_pScript->GetStepDialog();
+    ASSERT_TRUE(dialog.GetSafeHwnd());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220)) << "nothing runs before the first step";
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    EXPECT_EQ(Shown().pixel(90, 220), kCyan);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_RUN_ALL);
+    CString theme;
+    m_frame->m_wndMessageBar.GetDlgItemText(CMessageDialogBar::IDC_THEME, theme);
+    EXPECT_EQ(theme, CString("Steps"));
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_REWIND);
+    EXPECT_TRUE(m_doc->m_pGenreObjects->GetObjects().empty());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220));
+    m_doc->CloseScript();
+    m_doc->m_bScriptDebug = FALSE;
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// A rectangle for the script: the mode button starts the selection, the
+// user drags it, and the button sends its corners to the input page.
+TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    UrlCatcher desktop;
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    m_machine->Write("C:\\TOUR\\rect.mps",
+                     "input type=\"rect\" str=\"Which area?\" cgi=\"http://q.test/r\" param=\"k=v\" format=\"2\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\rect.mps").c_str()));
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    CString caption;
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("選択開始").c_str()));
+
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("決定").c_str()));
+    const QPoint from(100, 80);
+    const QPoint to(220, 180);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+
+    ASSERT_EQ(desktop.m_urls.size(), 1u);
+    EXPECT_EQ(desktop.m_urls[0].toString(QUrl::RemoveQuery), "http://q.test/r");
+    const QUrlQuery query(desktop.m_urls[0]);
+    EXPECT_EQ(query.queryItemValue("k"), "v");
+    EXPECT_EQ(query.queryItemValue("num"), "2");
+    const QStringList corners = query.queryItemValue("pnt").split(',');
+    ASSERT_EQ(corners.size(), 4);
+    const POINT first = GroundAt(POINT{from.x(), from.y()});
+    const POINT second = GroundAt(POINT{to.x(), to.y()});
+    EXPECT_NEAR(corners[0].toDouble(), first.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[1].toDouble(), first.y / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[2].toDouble(), second.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[3].toDouble(), second.y / double(kMsec), 1e-4);
+    EXPECT_FALSE(m_doc->m_pScript->IsInputWaiting());
+    EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    m_doc->CloseScript();
     EXPECT_TRUE(boxes.empty());
     SetMessageBoxAnswerer(nullptr);
 }
