@@ -252,6 +252,32 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     SetMessageBoxAnswerer(nullptr);
 }
 
+// A press on a script object draws its label over the others'.
+TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Shown();
+    m_machine->Write("C:\\TOUR\\two.mps", "point pos=\"" + At(80, 230) + "\" str=\"A\";\r\n"
+                                            "point pos=\"" + At(200, 230) + "\" str=\"B\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\two.mps").c_str()));
+    const auto& objects = m_doc->m_pGenreObjects->GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    CMapObject* const first = objects.front()->m_pMark;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(80, 230));
+    EXPECT_EQ(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    m_doc->CloseScript();
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
 // In debug mode the script waits in its step dialog: each step shows on the
 // map, and rewinding takes everything off it again.
 TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
