@@ -13,6 +13,7 @@
 
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/testhttpserver.h"
 #include "support/sampleatlas.h"
 
 #include <QtCore/QObject>
@@ -20,6 +21,9 @@
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
 #include <QtWidgets/QApplication>
 
 #include <cstdio>
@@ -37,7 +41,8 @@ constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kCyan = 0xFF00FFFF;
 
-// What the program hands the desktop to open.
+// What the program hands the desktop to open; pages on this machine are
+// fetched as a browser would.
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -45,7 +50,15 @@ public:
     ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
     std::vector<QUrl> m_urls;
 public slots:
-    void open(const QUrl& url) { m_urls.push_back(url); }
+    void open(const QUrl& url)
+    {
+        m_urls.push_back(url);
+        if (url.host() == "127.0.0.1")
+            connect(m_browser.get(QNetworkRequest(url)), &QNetworkReply::finished, this, [] {});
+    }
+
+private:
+    QNetworkAccessManager m_browser;
 };
 
 class ScriptOnMapTest : public SampleProgramTest {
@@ -148,6 +161,9 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     UrlCatcher desktop;
+    nettest::CTestHttpServer server;
+    for (int i = 0; i < 2; ++i)
+        server.Answer(nettest::Whole(200, "ok"));
     ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
     const int places = m_doc->GetHistory()->GetCount();
     ASSERT_EQ(Map().GetPaletteID(), 0);
@@ -159,8 +175,9 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
                                "point pos=\"35.70,139.74\" str=\"B\" oid=\"8\";\r\n"
                                "disp mapcolor=\"gray\" area=\"current\" scale=\"150000\";\r\n"
                                "theme str=\"Trains\"; message str=\"Hello\";\r\n"
-                               "input type=\"point\" str=\"Where\" cgi=\"http://q.test/in\" format=\"1\";\r\n"
-                               "pick str=\"Choose\" cgi=\"http://q.test/pick\" param=\"k=v\"\r\n";
+                               "input type=\"point\" str=\"Where\" cgi=\"" + server.Url("/in") +
+                               "\" format=\"1\";\r\n"
+                               "pick str=\"Choose\" cgi=\"" + server.Url("/pick") + "\" param=\"k=v\"\r\n";
     m_machine->Write("C:\\TOUR\\tour.mps", script);
     ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
     CMPSControler* runner = m_doc->m_pScript.get();
@@ -217,21 +234,27 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     };
     doubleClick(station);
     ASSERT_EQ(desktop.m_urls.size(), 1u);
-    EXPECT_EQ(desktop.m_urls[0].toString(), "http://q.test/pick?k=v&oid=7");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.empty(); }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 1u);
+    EXPECT_EQ(server.m_requests[0], "GET /pick?k=v&oid=7 HTTP/1.1");
     EXPECT_FALSE(runner->IsPickMode());
-    doubleClick(station);
+    // The double click may have centred the map there.
+    doubleClick(PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)}));
     ASSERT_EQ(desktop.m_urls.size(), 2u);
     EXPECT_EQ(desktop.m_urls[1].toString(), "http://pages.test/a.html");
 
     // The point input: a click, then the bar's mode button.
-    const POINT clicked{station.x - 40, station.y + 30};
+    const POINT moved = PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)});
+    const POINT clicked{moved.x - 40, moved.y + 30};
     Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
     ASSERT_EQ(desktop.m_urls.size(), 3u);
-    const QUrl& input = desktop.m_urls[2];
-    EXPECT_EQ(input.toString(QUrl::RemoveQuery), "http://q.test/in");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_requests.size() == 2; }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 2u);
+    const QUrl input("http://127.0.0.1" + server.m_requests[1].split(' ').value(1));
+    EXPECT_EQ(input.path(), "/in");
     const QUrlQuery query(input);
     const POINT ground = GroundAt(clicked);
     EXPECT_EQ(query.queryItemValue("num"), "1");
