@@ -170,6 +170,11 @@ TEST_F(MpsControlerTest, PickAndInputQueriesGoToWebPagesOnly)
     EXPECT_TRUE(runner->IsPickMode());
     ASSERT_TRUE(runner->IsInputWaiting());
     EXPECT_EQ(runner->GetInputKind(), 1);
+    // The bar's button before any click on the map: the input stays armed.
+    m_program.m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    EXPECT_TRUE(runner->IsInputWaiting());
+    EXPECT_TRUE(m_program.m_frame->m_wndMessageBar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    EXPECT_TRUE(desktop.Urls().empty());
     EXPECT_FALSE(runner->OpenObjectQuery(CPoint(400, 400), &doc->m_map)) << "no object there";
     EXPECT_TRUE(runner->IsPickMode());
     EXPECT_TRUE(runner->OpenObjectQuery(CPoint(100, 100), &doc->m_map));
