@@ -156,8 +156,9 @@ private:
     // The control's mouse point into m_mousePoint; FALSE without one.
     BOOL HasMousePoint();
     // The running script's share of the mouse (kivviewscripts.cpp): a press
-    // clears its highlight; a left double click opens its object's link,
-    // or in pick mode sends the object to the script's pick page.
+    // clears its highlight and draws the label of the object under it over
+    // the others; a left double click opens its object's link, or in pick
+    // mode sends the object to the script's pick page.
     void OnScriptMouseDown();
     void OnScriptDoubleClick();
     LRESULT OnScriptObjectQuery(WPARAM wParam, LPARAM lParam);

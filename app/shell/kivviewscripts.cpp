@@ -6,15 +6,25 @@
 #include "kivdoc.h"
 #include "mpscontroler.h"
 
+#include "app/points/genreobjectlist.h"
+
 #include "platform/win/cursor.h"
 
+// The label of the object pressed is drawn over the others.
 void CKivView::OnScriptMouseDown()
 {
     CKivDoc* pDoc = GetDocument();
-    if (!pDoc->m_pScript || !pDoc->m_pScript->HasSelection())
+    CMPSControler* script = pDoc->m_pScript.get();
+    if (!script)
         return;
-    pDoc->m_pScript->ClearSelection();
-    InvalidateAll(FALSE);
+    BOOL changed = script->HasSelection();
+    script->ClearSelection();
+    if (CGenreObject* object = HasMousePoint() ? script->HitTest(m_mousePoint.x, m_mousePoint.y, &pDoc->m_map) : nullptr) {
+        pDoc->m_pGenreObjects->RefreshVisible(object);
+        changed = TRUE;
+    }
+    if (changed)
+        InvalidateAll(FALSE);
 }
 
 void CKivView::OnScriptDoubleClick()

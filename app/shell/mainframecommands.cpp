@@ -532,7 +532,11 @@ void CMainFrame::OnModeButton()
     CMPSControler* script = ActiveKivDoc(this) ? ActiveKivDoc(this)->m_pScript.get() : nullptr;
     long coords[4] = {};
     if (m_nInputMode == 1) {
-        if (script && view->GetScriptInput(1, coords))
+        // Until a point is clicked the button waits: the script's input
+        // stays armed.
+        if (script && !view->GetScriptInput(1, coords))
+            return;
+        if (script)
             script->SubmitInput(coords);
         m_wndMessageBar.SetModeButton(FALSE, "");
         SendMessage(WM_KIV_SHOWMESSAGEBAR, 1);

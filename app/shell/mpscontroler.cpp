@@ -13,15 +13,58 @@
 #include "foundation/mpslanguage.h"
 #include "app/points/mpsqueries.h"
 #include "app/points/mpsscript.h"
+#include "foundation/environsettings.h"
 #include "foundation/genretable.h"
+#include "mapdrivers.h"
+#include "platform/core/exceptions.h"
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/winapp.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
+using platform::text::Cp932Literal;
+
 constexpr int kMinimumHitTolerance = 4;
+// The areas whose book holds the contents "(jp1000)" links lead to.
+constexpr char kContentsBookMark[] = "1010";
+
+// The folder part of a stored or native path; a separator's value inside
+// a double-byte character is no separator.
+CString FolderOf(const CString& path)
+{
+    const std::string_view text = path.view();
+    size_t slash = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
+        if (text[i] == '\\' || text[i] == '/')
+            slash = i;
+    return slash == std::string_view::npos || slash == 0 ? CString(".") : path.Left(static_cast<int>(slash));
+}
+
+// Scripts in the add-on folder (registered add-ons, downloads) came from
+// the web.
+bool IsInAddOnFolder(const CString& path)
+{
+    CString folder;
+    try {
+        folder = CEnvironSettings(AppIniFile()).m_strAddonDirectory;
+    } catch (const CException&) {
+        return false;
+    }
+    if (folder.IsEmpty())
+        return false;
+    std::string inside = platform::files::NativePath(folder.str());
+    if (!inside.empty() && inside.back() != '/')
+        inside += '/';
+    return platform::files::NativePath(path.str()).starts_with(inside);
+}
 
 BOOL OpenInShell(const CString& target)
 {
@@ -45,6 +88,9 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
 {
     if (!m_pScript->LoadFile(lpszPath))
         return;
+    m_bFromWeb = IsInAddOnFolder(m_strPath);
+    if (m_bFromWeb)
+        m_pScript->ConfineIconsTo(FolderOf(m_strPath));
     m_pScript->ResetRun();
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
     if (m_pDoc->m_bScriptDebug) {
@@ -268,15 +314,41 @@ BOOL CMPSControler::OpenObjectLink(int x, int y)
     if (link.Left(7).CompareNoCase("http://") == 0 || link.Left(8).CompareNoCase("https://") == 0 ||
         link.Find('\\') >= 0)
         return mps::IsWebPage(link) && OpenInShell(link);
-    // The contents of an area's book have no base of their own here: the
-    // link stays relative to the script.
-    link.Replace("(jp1000)", "");
     // The script's path may be native; links are resolved in the stored
     // form and turned native again when opened.
     CString base = m_strPath;
+    if (link.Replace("(jp1000)", "") > 0) {
+        if (const CString folder = ContentsFolder(); !folder.IsEmpty())
+            base = folder + "index.html";
+    }
     base.Replace('/', '\\');
-    const CString file = mps::ResolveLink(link, base);
-    return !file.IsEmpty() && AllowLocalDocument(file) && OpenInShell(file);
+    // A script from the web reaches documents in its own folder only.
+    if (m_bFromWeb && link.Find("../") >= 0)
+        return FALSE;
+    const CString document = mps::ResolveLink(link, base);
+    if (document.IsEmpty())
+        return FALSE;
+    // A script from the web must not open the user's files unasked.
+    if (m_bFromWeb) {
+        CString question;
+        question.Format(Cp932Literal("%s を開きますか?").c_str(), document.GetString());
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FALSE;
+    }
+    return OpenInShell(document);
+}
+
+CString CMPSControler::ContentsFolder() const
+{
+    if (!m_pMap->GetSafeHwnd())
+        return CString();
+    const CAreaCollect areas(m_pMap->GetAreaCollect());
+    for (LONG i = 0, count = areas.m_lpDispatch ? areas.GetCount() : 0; i < count; ++i) {
+        const CString code = CDispArea(areas.GetItem(i)).GetAreaCode();
+        if (code.Find(kContentsBookMark) >= 0)
+            return Jp1000Folder(code);
+    }
+    return CString();
 }
 
 void CMPSControler::ClearSelection()

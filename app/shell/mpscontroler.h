@@ -81,6 +81,9 @@ private:
     void ShowMessage();
     void ShowExtent();
     void ApplyDisplay();
+    // The base folder of "(jp1000)" links: the contents folder of the
+    // map's first area of the contents book; empty without one.
+    CString ContentsFolder() const;
     // The map moves the runner makes are not the user's: no place is
     // recorded for them.
     void WithoutMapEvents(void (CMPSControler::*pAction)());
@@ -97,6 +100,9 @@ private:
     CStepRunDialog m_stepDialog{this};
     std::unique_ptr<CMPSHoverTips> m_pHoverTips;
     BOOL m_bOpened = FALSE;
+    // The script came from the web: its links to the user's files ask
+    // first, and its icons come from its own folder only.
+    BOOL m_bFromWeb = FALSE;
     BOOL m_bColorChanged = FALSE;
     int m_nPreviousColorCommand = 0;
     BOOL m_bPickMode = FALSE;
@@ -123,9 +129,6 @@ public:
     BOOL DownloadScript();
     // The script's file stays when this runner ends: it is run again.
     void KeepScriptFile();
-    // Whether a link may open the local document: a script from the add-on
-    // folder may have come from the web, so the user is asked first.
-    BOOL AllowLocalDocument(const CString& file) const;
 
 private:
     class CScriptDownload;
@@ -138,8 +141,6 @@ private:
         CString strSourceUrl;
         // The downloaded file this runner runs, removed when it ends.
         CString strDownloadedFile;
-        // The script runs from the add-on folder or its downloads.
-        BOOL bFromAddOnFolder = FALSE;
         std::unique_ptr<CScriptDownload> pDownload;
     };
     CAddOnState m_addOn{m_strPath};

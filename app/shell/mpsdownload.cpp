@@ -181,7 +181,6 @@ CMPSControler::CAddOnState::CAddOnState(const CString& scriptPath)
         return;
     if (RunsFrom(scriptPath, folder + kTemporaryFolder))
         strDownloadedFile = scriptPath;
-    bFromAddOnFolder = !strDownloadedFile.IsEmpty() || RunsFrom(scriptPath, folder);
 }
 
 CMPSControler::CAddOnState::~CAddOnState()
@@ -194,15 +193,6 @@ CMPSControler::CAddOnState::~CAddOnState()
 }
 
 void CMPSControler::KeepScriptFile() { m_addOn.strDownloadedFile.Empty(); }
-
-BOOL CMPSControler::AllowLocalDocument(const CString& file) const
-{
-    if (!m_addOn.bFromAddOnFolder)
-        return TRUE;
-    CString question;
-    question.Format(platform::text::Cp932Literal("%sを開きますか？").c_str(), file.GetString());
-    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES;
-}
 
 BOOL CMPSControler::HasScriptURL() const { return !m_pScript->m_strAddonUrl.IsEmpty(); }
 

@@ -8,10 +8,12 @@
 
 #include "app/menuholding.h"
 #include "app/points/mpshovertips.h"
+#include "app/points/steprundialog.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
 
+#include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
 #include "support/testhttpserver.h"
@@ -21,6 +23,9 @@
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
@@ -31,6 +36,7 @@
 namespace {
 
 using namespace programtest;
+using platform::text::Cp932Literal;
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 constexpr QRgb kGreen = 0xFF00FF00;
@@ -38,7 +44,8 @@ constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kCyan = 0xFF00FFFF;
 
-// What the program hands the desktop to open.
+// What the program hands the desktop to open; pages on this machine are
+// fetched as a browser would.
 class UrlCatcher : public QObject {
     Q_OBJECT
 public:
@@ -46,7 +53,15 @@ public:
     ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
     std::vector<QUrl> m_urls;
 public slots:
-    void open(const QUrl& url) { m_urls.push_back(url); }
+    void open(const QUrl& url)
+    {
+        m_urls.push_back(url);
+        if (url.host() == "127.0.0.1")
+            connect(m_browser.get(QNetworkRequest(url)), &QNetworkReply::finished, this, [] {});
+    }
+
+private:
+    QNetworkAccessManager m_browser;
 };
 
 class ScriptOnMapTest : public SampleProgramTest {
@@ -149,6 +164,9 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     UrlCatcher desktop;
+    nettest::CTestHttpServer server;
+    for (int i = 0; i < 2; ++i)
+        server.Answer(nettest::Whole(200, "ok"));
     ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
     const int places = m_doc->GetHistory()->GetCount();
     ASSERT_EQ(Map().GetPaletteID(), 0);
@@ -160,8 +178,9 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
                                "point pos=\"35.70,139.74\" str=\"B\" oid=\"8\";\r\n"
                                "disp mapcolor=\"gray\" area=\"current\" scale=\"150000\";\r\n"
                                "theme str=\"Trains\"; message str=\"Hello\";\r\n"
-                               "input type=\"point\" str=\"Where\" cgi=\"http://q.test/in\" format=\"1\";\r\n"
-                               "pick str=\"Choose\" cgi=\"http://q.test/pick\" param=\"k=v\"\r\n";
+                               "input type=\"point\" str=\"Where\" cgi=\"" + server.Url("/in") +
+                               "\" format=\"1\";\r\n"
+                               "pick str=\"Choose\" cgi=\"" + server.Url("/pick") + "\" param=\"k=v\"\r\n";
     m_machine->Write("C:\\TOUR\\tour.mps", script);
     ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
     CMPSControler* runner = m_doc->m_pScript.get();
@@ -218,21 +237,27 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     };
     doubleClick(station);
     ASSERT_EQ(desktop.m_urls.size(), 1u);
-    EXPECT_EQ(desktop.m_urls[0].toString(), "http://q.test/pick?k=v&oid=7");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.empty(); }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 1u);
+    EXPECT_EQ(server.m_requests[0], "GET /pick?k=v&oid=7 HTTP/1.1");
     EXPECT_FALSE(runner->IsPickMode());
-    doubleClick(station);
+    // The double click may have centred the map there.
+    doubleClick(PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)}));
     ASSERT_EQ(desktop.m_urls.size(), 2u);
     EXPECT_EQ(desktop.m_urls[1].toString(), "http://pages.test/a.html");
 
     // The point input: a click, then the bar's mode button.
-    const POINT clicked{station.x - 40, station.y + 30};
+    const POINT moved = PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)});
+    const POINT clicked{moved.x - 40, moved.y + 30};
     Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
     ASSERT_EQ(desktop.m_urls.size(), 3u);
-    const QUrl& input = desktop.m_urls[2];
-    EXPECT_EQ(input.toString(QUrl::RemoveQuery), "http://q.test/in");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_requests.size() == 2; }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 2u);
+    const QUrl input("http://127.0.0.1" + server.m_requests[1].split(' ').value(1));
+    EXPECT_EQ(input.path(), "/in");
     const QUrlQuery query(input);
     const POINT ground = GroundAt(clicked);
     EXPECT_EQ(query.queryItemValue("num"), "1");
@@ -249,6 +274,118 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     EXPECT_EQ(Map().GetPaletteID(), 0);
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_FALSE(bar.GetMessageWindow().IsWindowVisible());
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// A press on a script object draws its label over the others'.
+TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Shown();
+    m_machine->Write("C:\\TOUR\\two.mps", "point pos=\"" + At(80, 230) + "\" str=\"A\";\r\n"
+                                            "point pos=\"" + At(200, 230) + "\" str=\"B\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\two.mps").c_str()));
+    const auto& objects = m_doc->m_pGenreObjects->GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    CMapObject* const first = objects.front()->m_pMark;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(80, 230));
+    EXPECT_EQ(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    m_doc->CloseScript();
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// In debug mode the script waits in its step dialog: each step shows on the
+// map, and rewinding takes everything off it again.
+TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    const QImage before = Shown().copy();
+    m_doc->m_bScriptDebug = TRUE;
+    m_machine->Write("C:\\TOUR\\steps.mps",
+                     "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+                     "rect pos=\"" + At(60, 200) + "," + At(120, 240) + "\" gid=\"5\";\r\n"
+                     "theme str=\"Steps\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\steps.mps").c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    CStepRunDialog& dialog = m_doc->m_pScript->GetStepDialog();
+    ASSERT_TRUE(dialog.GetSafeHwnd());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220)) << "nothing runs before the first step";
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    EXPECT_EQ(Shown().pixel(90, 220), kCyan);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_RUN_ALL);
+    CString theme;
+    m_frame->m_wndMessageBar.GetDlgItemText(CMessageDialogBar::IDC_THEME, theme);
+    EXPECT_EQ(theme, CString("Steps"));
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_REWIND);
+    EXPECT_TRUE(m_doc->m_pGenreObjects->GetObjects().empty());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220));
+    m_doc->CloseScript();
+    m_doc->m_bScriptDebug = FALSE;
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// A rectangle for the script: the mode button starts the selection, the
+// user drags it, and the button sends its corners to the input page.
+TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    UrlCatcher desktop;
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    m_machine->Write("C:\\TOUR\\rect.mps",
+                     "input type=\"rect\" str=\"Which area?\" cgi=\"http://q.test/r\" param=\"k=v\" format=\"2\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\rect.mps").c_str()));
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    CString caption;
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("選択開始").c_str()));
+
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("決定").c_str()));
+    const QPoint from(100, 80);
+    const QPoint to(220, 180);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+
+    ASSERT_EQ(desktop.m_urls.size(), 1u);
+    EXPECT_EQ(desktop.m_urls[0].toString(QUrl::RemoveQuery), "http://q.test/r");
+    const QUrlQuery query(desktop.m_urls[0]);
+    EXPECT_EQ(query.queryItemValue("k"), "v");
+    EXPECT_EQ(query.queryItemValue("num"), "2");
+    const QStringList corners = query.queryItemValue("pnt").split(',');
+    ASSERT_EQ(corners.size(), 4);
+    const POINT first = GroundAt(POINT{from.x(), from.y()});
+    const POINT second = GroundAt(POINT{to.x(), to.y()});
+    EXPECT_NEAR(corners[0].toDouble(), first.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[1].toDouble(), first.y / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[2].toDouble(), second.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[3].toDouble(), second.y / double(kMsec), 1e-4);
+    EXPECT_FALSE(m_doc->m_pScript->IsInputWaiting());
+    EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    m_doc->CloseScript();
     EXPECT_TRUE(boxes.empty());
     SetMessageBoxAnswerer(nullptr);
 }

@@ -315,7 +315,7 @@ TEST_F(AddOnDownloadTest, ADownloadedScriptAsksBeforeALocalDocumentOpens)
     ASSERT_EQ(browser.m_urls.size(), 1u);
     EXPECT_NE(browser.m_urls[0].find("ADDON/temp/doc.html"), std::string::npos) << browser.m_urls[0];
     ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[0].find("doc.htmlを開きますか？"), std::string::npos) << asked[0];
+    EXPECT_NE(asked[0].find("doc.html を開きますか?"), std::string::npos) << asked[0];
 
     ASSERT_TRUE(Run(point));
     EXPECT_TRUE(Doc()->m_pScript->OpenObjectLink(100, 100));

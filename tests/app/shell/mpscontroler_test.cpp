@@ -170,6 +170,11 @@ TEST_F(MpsControlerTest, PickAndInputQueriesGoToWebPagesOnly)
     EXPECT_TRUE(runner->IsPickMode());
     ASSERT_TRUE(runner->IsInputWaiting());
     EXPECT_EQ(runner->GetInputKind(), 1);
+    // The bar's button before any click on the map: the input stays armed.
+    m_program.m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    EXPECT_TRUE(runner->IsInputWaiting());
+    EXPECT_TRUE(m_program.m_frame->m_wndMessageBar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    EXPECT_TRUE(desktop.Urls().empty());
     EXPECT_FALSE(runner->OpenObjectQuery(CPoint(400, 400), &doc->m_map)) << "no object there";
     EXPECT_TRUE(runner->IsPickMode());
     EXPECT_TRUE(runner->OpenObjectQuery(CPoint(100, 100), &doc->m_map));
@@ -229,6 +234,76 @@ TEST_F(MpsControlerTest, LinksOpenWebPagesAndDocumentsUnderTheScriptsFolder)
         EXPECT_EQ(desktop.Urls(), expected) << c.link;
         doc->CloseScript();
     }
+}
+
+// Beside the two map books, the contents book "KIV1010" with its contents
+// folder, and an add-on folder for the scripts that come from the web.
+class ContentsMachine : public MapMachine {
+public:
+    ContentsMachine() : MapMachine("addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n")
+    {
+        WriteTestBook(*this, "C:\\BOOK101", "Kanto", "Kiv.ini");
+        Write("C:\\BOOK101\\Kiv.ini", Read("C:\\BOOK101\\Kiv.ini") + "jp1000path=C:\\JP1000\r\n");
+        SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini") +
+                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV90-Tokyo\\Directories]\r\n" +
+                    RegValue("inifile", "C:\\BOOK90\\Kiv.ini") +
+                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV101-Kanto\\Directories]\r\n" +
+                    RegValue("inifile", "C:\\BOOK101\\Kiv.ini"));
+    }
+};
+
+// "(jp1000)" links start in the contents folder of the map's contents
+// book; a script from the add-on folder reaches only web pages and, once
+// the user agrees, documents in its own folder.
+TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
+{
+    ContentsMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc* doc = program.m_doc;
+    for (const char* document : {"C:\\JP1000\\sub\\c.html", "C:\\JP1000\\c.html", "C:\\c.html", "C:\\ADDON\\temp\\a.html"})
+        machine.Write(document, "<p>");
+    std::vector<std::string> boxes;
+    struct Case {
+        const char* script;
+        const char* link;
+        int answer;  // to the question before a document opens; 0: none asked
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"C:\\MPS\\tour\\s.mps", "(jp1000)sub/c.html", 0, "C:\\JP1000\\sub\\c.html"},
+        {"C:\\MPS\\tour\\s.mps", "../(jp1000)c.html", 0, "C:\\c.html"},
+        {"C:\\ADDON\\temp\\t.mps", "http://s.test/x.html", 0, "http://s.test/x.html"},
+        {"C:\\ADDON\\temp\\t.mps", "a.html", IDYES, "C:\\ADDON\\temp\\a.html"},
+        {"C:\\ADDON\\temp\\t.mps", "a.html", IDNO, nullptr},
+        {"C:\\ADDON\\t.mps", "../KIV/Kiv.ini", 0, nullptr},
+        {"C:\\ADDON\\t.mps", "(jp1000)c.html", IDYES, "C:\\JP1000\\c.html"},
+    };
+    for (const Case& c : cases) {
+        FakeScript(doc->m_map, (std::string(kProjection) + "\nAreas=Tokyo|KIV900;Kanto|KIV1010").c_str());
+        machine.Write(c.script, std::string("point pos=\"35.5,139.5\" str=\"S\" url=\"") + c.link + "\"");
+        DesktopRecorder desktop;
+        boxes.clear();
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+            boxes.push_back(request.text.GetString());
+            return c.answer;
+        });
+        ASSERT_TRUE(doc->RunScript(machine.Native(c.script).c_str()));
+        EXPECT_EQ(doc->m_pScript->OpenObjectLink(100, 100), c.opened ? TRUE : FALSE) << c.script << " " << c.link;
+        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u) << c.script << " " << c.link;
+        std::vector<std::string> expected;
+        if (c.opened) {
+            const std::string target = c.opened;
+            expected.push_back(target.rfind("http", 0) == 0
+                                   ? target
+                                   : QUrl::fromLocalFile(QString::fromStdString(machine.Native(c.opened)))
+                                         .toString(QUrl::FullyEncoded)
+                                         .toStdString());
+        }
+        EXPECT_EQ(desktop.Urls(), expected) << c.script << " " << c.link;
+        doc->CloseScript();
+    }
+    SetMessageBoxAnswerer(nullptr);
 }
 
 }  // namespace
