@@ -16,6 +16,7 @@
 #include "docpointhost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
+#include "docwizardhost.h"
 #include "gpsstationtable.h"
 #include "mpscontroler.h"
 
@@ -26,6 +27,7 @@
 #include "app/points/custompointfile.h"
 #include "app/points/genreobjectlist.h"
 #include "app/points/placehistory.h"
+#include "app/points/wizardpreviews.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/arrays.h"
@@ -181,6 +183,7 @@ public:
     // location map with it while that shows; whether it switched.
     BOOL ChangeArea(const char* lpszAreaCode) override;
     CPlaceView GetCurrentView() override;
+    CIconCache* GetIconCache() override;
     // Restores a page bookmark's area, scale and position, and its name as the title.
     void ShowPageBookmark(const CPageBookmark& item);
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
@@ -452,6 +455,10 @@ public:
     std::unique_ptr<CGenreTable> m_pGenreTable2;
     std::unique_ptr<CGenreObjectList> m_pGenreObjects2;
     BOOL m_bGenreErrorTold = FALSE;
+    // What the map-server wizard shows while an object is entered, and
+    // what the wizard asks of the document.
+    CWizardPreviews m_wizardPreviews;
+    CDocWizardHost m_wizardHost{*this};
 
     // The map-server script that runs or is to run, and when it runs.
     CString m_strScriptPath;
