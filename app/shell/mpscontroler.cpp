@@ -36,7 +36,7 @@ constexpr int kMinimumHitTolerance = 4;
 // The areas whose book holds the contents "(jp1000)" links lead to.
 constexpr char kContentsBookMark[] = "1010";
 
-// The folder part of a stored or native path; a separator's value inside
+// The folder of a stored or native path; a separator's value inside
 // a double-byte character is no separator.
 CString FolderOf(const CString& path)
 {
