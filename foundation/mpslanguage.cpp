@@ -6,6 +6,7 @@
 #include "foundation/stringutil.h"
 
 #include "platform/text/mbchar.h"
+#include "platform/text/textlines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -142,16 +143,7 @@ void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatem
 
 void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
 {
-    std::vector<std::string_view> lines;
-    while (!fileText.empty()) {
-        const size_t end = fileText.find('\n');
-        std::string_view line = fileText.substr(0, end);
-        fileText.remove_prefix(end == std::string_view::npos ? fileText.size() : end + 1);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines.push_back(line);
-    }
-    JoinMpsStatements(lines, MpsLastStatement::keptWhenEmpty, statements);
+    JoinMpsStatements(platform::text::TextLines(fileText), MpsLastStatement::keptWhenEmpty, statements);
 }
 
 void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)

@@ -7,9 +7,15 @@
 #include "foundation/iconcache.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
+#include "mpsqueries.h"
+#include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
 
 #include <algorithm>
 #include <string>
@@ -17,6 +23,25 @@
 using platform::text::Cp932Literal;
 
 namespace {
+
+// A file name without a folder or drive: no separator, no colon, outside
+// double-byte characters, whose trail byte may have a separator's value.
+bool IsBareFileName(std::string_view name)
+{
+    if (name.empty() || name == "." || name == "..")
+        return false;
+    for (const char* separator : {"\\", "/", ":"})
+        if (platform::text::MbsFind(name, separator) != std::string_view::npos)
+            return false;
+    return true;
+}
+
+// The file's address, as icons that are not local files are read.
+CString LocalFileUrl(const CString& path)
+{
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(platform::files::NativePath(path.str())));
+    return CString(url.toString(QUrl::FullyEncoded).toStdString().c_str());
+}
 
 void ShowFileMessage(const char* utf8Format, const char* lpszPath)
 {
@@ -301,8 +326,14 @@ void CMPSScript::ExecuteIcon(const CMPSParameters& parameters)
     CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr;
     if (m_bEditMode || !pIcons)
         return;
+    CString file = parameters.Get("file");
+    if (!m_strIconFolder.IsEmpty() && !mps::IsWebPage(file)) {
+        if (!IsBareFileName(file.view()))
+            return;
+        file = LocalFileUrl(m_strIconFolder + "\\" + file);
+    }
     try {
-        pIcons->AddIcon(parameters.Get("file"), parameters.Get("name"), FALSE, nullptr);
+        pIcons->AddIcon(file, parameters.Get("name"), FALSE, nullptr);
     } catch (const CFileException&) {
         // A statement that fails does nothing.
         return;

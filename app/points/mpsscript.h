@@ -46,6 +46,11 @@ public:
     // The statement's command number (0 for an empty word, 25 for a word
     // not in the table).
     int ExecuteLine(const CString& statement);
+    // A script from the web reads its local "icon" files from its own
+    // folder only, each named by its bare file name; other paths and
+    // addresses are refused, web pages stay. Empty (the default) lets
+    // "icon" name any file or address.
+    void ConfineIconsTo(const CString& folder) { m_strIconFolder = folder; }
 
     CString m_strMapColor;
     CString m_strAddonUrl;
@@ -96,6 +101,7 @@ private:
     CGenreObject* MakeRect(const CMPSParameters& parameters);
     CKivMap* Map() const;
 
+    CString m_strIconFolder;
     CGenreTable* const m_pTable;
     CGenreObjectList* const m_pList;
     IGenreHost* const m_pHost;

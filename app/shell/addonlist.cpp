@@ -1,6 +1,16 @@
 #include "addonlist.h"
 
-#include <vector>
+#include "kivdoc.h"
+
+#include "foundation/environsettings.h"
+#include "platform/files/atomicfile.h"
+#include "platform/files/nativepath.h"
+#include "platform/files/wholefile.h"
+#include "platform/text/cp932.h"
+#include "platform/text/textlines.h"
+#include "platform/win/messagebox.h"
+
+#include <cerrno>
 
 namespace {
 
@@ -21,22 +31,31 @@ std::vector<std::string_view> Fields(std::string_view line)
     return fields;
 }
 
+void TellPath(const char* format, const CString& path)
+{
+    CString message;
+    message.Format(platform::text::Cp932Literal(format).c_str(), path.GetString());
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+}
+
 } // namespace
+
+std::vector<CAddOnScriptEntry> ParseAddOnEntries(std::string_view bytes)
+{
+    std::vector<CAddOnScriptEntry> entries;
+    for (const std::string_view line : platform::text::TextLines(bytes)) {
+        const std::vector<std::string_view> fields = Fields(line);
+        if (fields.size() >= 2)
+            entries.push_back({std::string(fields[0]), std::string(fields[1])});
+    }
+    return entries;
+}
 
 AddOnList ParseAddOnList(std::string_view bytes)
 {
     AddOnList list;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string_view line = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        // A list written on the old system ends its lines in CR LF.
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        const std::vector<std::string_view> fields = Fields(line);
-        if (fields.size() >= 2)
-            list.emplace(std::string(fields[0]), std::string(fields[1]));
-    }
+    for (CAddOnScriptEntry& entry : ParseAddOnEntries(bytes))
+        list.emplace(std::move(entry.title), std::move(entry.file));
     return list;
 }
 
@@ -44,6 +63,37 @@ std::string FormatAddOnList(const AddOnList& list)
 {
     std::string bytes;
     for (const auto& [title, file] : list)
-        bytes += title + "," + file + "\n";
+        bytes += title + "," + file + "\r\n";
     return bytes;
+}
+
+bool AddOnListPaths(CString& folder, CString& listPath)
+{
+    try {
+        const CEnvironSettings environment(AppIniFile());
+        folder = environment.m_strAddonDirectory;
+        if (folder.IsEmpty() || environment.m_strAddonListFile.IsEmpty())
+            return false;
+        listPath = folder + "\\" + environment.m_strAddonListFile;
+        return true;
+    } catch (const CException&) {
+        return false;
+    }
+}
+
+bool ReadAddOnListFile(const CString& listPath, std::string& bytes)
+{
+    const int error = platform::files::ReadWholeFile(platform::files::NativePath(listPath.str()), bytes);
+    if (error == 0 || error == ENOENT)
+        return true;
+    TellPath("%sがオープンできませんでした。", listPath);
+    return false;
+}
+
+bool WriteAddOnListFile(const CString& listPath, const AddOnList& list)
+{
+    if (platform::files::WriteFileAtomically(platform::files::NativePath(listPath.str()), FormatAddOnList(list)) == 0)
+        return true;
+    TellPath("%sに書き込めませんでした。", listPath);
+    return false;
 }

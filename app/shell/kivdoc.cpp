@@ -415,6 +415,7 @@ BOOL CKivDoc::RunScript(const CString& path)
         CloseScript();
         return FALSE;
     }
+    m_pScript->ShowStepDialog(m_bScriptDebug);
     m_strScriptPath = path;
     if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(path.GetString()));

@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+struct CAddOnTitleLess;
 class CBrowser;
 class CGpsLink;
 class CInputHandler;
@@ -61,6 +62,11 @@ class CUIThread;
 
 // The environment file of the running program; empty without one.
 CString AppIniFile();
+
+// The contents folder ("jp1000path") of the installed book of that area
+// code, ending in its separator; empty when the book or its setting is
+// missing.
+CString Jp1000Folder(const char* lpszAreaCode);
 
 // The control's layer modes of MoveTo.
 enum : LONG { lmMostWide = 0, lmWideWhenNomatch = 1, lmNarrowWhenNomatch = 2, lmMostNarrow = 3, lmNoChange = 4 };
@@ -645,5 +651,5 @@ public:
 private:
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
-    void BuildAddOnMenu(const std::map<std::string, std::string>& list);
+    void BuildAddOnMenu(const std::map<std::string, std::string, CAddOnTitleLess>& list);
 };

@@ -8,13 +8,9 @@
 #include "menubuilder.h"
 #include "resourceids.h"
 
-#include "foundation/environsettings.h"
-#include "platform/files/atomicfile.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
-#include "platform/files/wholefile.h"
 #include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 
 #include <filesystem>
 #include <system_error>
@@ -23,44 +19,16 @@ using platform::text::Cp932Literal;
 
 namespace {
 
-// The add-on folder and the list file's path; empty when the settings name
-// no folder or no list (a list at the root of a drive is no add-on list).
-bool AddOnPaths(CString& folder, CString& listPath)
-{
-    try {
-        const CEnvironSettings environment(AppIniFile());
-        folder = environment.m_strAddonDirectory;
-        if (folder.IsEmpty() || environment.m_strAddonListFile.IsEmpty())
-            return false;
-        listPath = folder + "\\" + environment.m_strAddonListFile;
-        return true;
-    } catch (const CException&) {
-        return false;
-    }
-}
-
-void TellPath(const char* format, const CString& path)
-{
-    CString message;
-    message.Format(Cp932Literal(format).c_str(), path.GetString());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
-// The list as read; FALSE (told) when it exists but cannot be read. A
+// The list as read; false (told) when it exists but cannot be read. A
 // missing list is made empty, with its folder.
 bool ReadList(const CString& folder, const CString& listPath, AddOnList& list)
 {
-    const std::string native = platform::files::NativePath(listPath.str());
     std::string bytes;
-    const int error = platform::files::ReadWholeFile(native, bytes);
-    if (error == ENOENT) {
+    if (!ReadAddOnListFile(listPath, bytes))
+        return false;
+    if (bytes.empty()) {
         std::error_code ignored;
         std::filesystem::create_directories(platform::files::NativePath(folder.str()), ignored);
-        return true;
-    }
-    if (error != 0) {
-        TellPath("%sがオープンできませんでした。", listPath);
-        return false;
     }
     list = ParseAddOnList(bytes);
     return true;
@@ -72,7 +40,7 @@ void CKivDoc::LoadAddOnScripts(const CString& file, const CString& title)
 {
     AddOnList list;
     CString folder, listPath;
-    if (AddOnPaths(folder, listPath)) {
+    if (AddOnListPaths(folder, listPath)) {
         const bool read = ReadList(folder, listPath, list);
         if (!file.IsEmpty())
             list[(title.IsEmpty() ? file : title).str()] = file.str();
@@ -80,9 +48,8 @@ void CKivDoc::LoadAddOnScripts(const CString& file, const CString& title)
             return GetFileAttributes(folder + "\\" + entry.second.c_str()) == INVALID_FILE_ATTRIBUTES;
         });
         // A list that could not be read is not written over: it loses nothing.
-        if (read && platform::files::WriteFileAtomically(platform::files::NativePath(listPath.str()),
-                                                         FormatAddOnList(list)) != 0)
-            TellPath("%sに書き込めませんでした。", listPath);
+        if (read)
+            WriteAddOnListFile(listPath, list);
     }
     BuildAddOnMenu(list);
 }
@@ -121,7 +88,7 @@ BOOL CKivDoc::RunAddOnScript(UINT nID)
 {
     const auto script = m_addOnScripts.find(nID);
     CString folder, listPath;
-    if (script == m_addOnScripts.end() || !AddOnPaths(folder, listPath))
+    if (script == m_addOnScripts.end() || !AddOnListPaths(folder, listPath))
         return FALSE;
     CloseScript();
     return RunScript(folder + "\\" + script->second);

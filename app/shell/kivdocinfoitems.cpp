@@ -39,14 +39,16 @@ CString ServerPage(UINT nServer, const char* path)
     return address + path;
 }
 
-// The folder of the installed sightseeing book ("jp1000path"), ending in
-// its separator; empty when the book or its setting is missing.
-CString SightseeingFolder()
+void OpenPage(const CString& page) { ShellExecute(0, "open", page, nullptr, nullptr, SW_SHOWNORMAL); }
+
+} // namespace
+
+CString Jp1000Folder(const char* lpszAreaCode)
 {
     const CKivApp* app = GetKivApp();
     if (!app || !app->m_pBookShelf)
         return CString();
-    const CString* iniPath = app->m_pBookShelf->m_pInstalled->GetEntryInfo(kSightseeingBook);
+    const CString* iniPath = app->m_pBookShelf->m_pInstalled->GetEntryInfo(lpszAreaCode);
     if (!iniPath)
         return CString();
     try {
@@ -58,10 +60,6 @@ CString SightseeingFolder()
         return CString();
     }
 }
-
-void OpenPage(const CString& page) { ShellExecute(0, "open", page, nullptr, nullptr, SW_SHOWNORMAL); }
-
-} // namespace
 
 void CKivDoc::OnInternetInfo(UINT nID)
 {
@@ -82,11 +80,11 @@ void CKivDoc::OnInternetInfo(UINT nID)
         OpenPage(ServerPage(IDS_STATION_SERVER, "/"));
         break;
     case kBookPage:
-        if (const CString folder = SightseeingFolder(); !folder.IsEmpty())
+        if (const CString folder = Jp1000Folder(kSightseeingBook); !folder.IsEmpty())
             OpenPage(folder + kBookPageName);
         break;
     case kBookScript:
-        if (const CString folder = SightseeingFolder(); !folder.IsEmpty()) {
+        if (const CString folder = Jp1000Folder(kSightseeingBook); !folder.IsEmpty()) {
             m_bRecordHistory = FALSE;
             CloseScript();
             RunScript(folder + kBookScriptName);

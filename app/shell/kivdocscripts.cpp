@@ -2,6 +2,7 @@
 // reload and the debug mode of the running script.
 
 #include "kivdoc.h"
+#include "mpscontroler.h"
 
 #include "platform/files/copyfile.h"
 #include "platform/files/nativepath.h"
@@ -38,8 +39,8 @@ void CKivDoc::OnOpenScript()
         return;
     CloseScript();
     m_bRecordHistory = TRUE;
-    // SEAM: handing the script's runner the main window comes with the
-    // map-server script interpreter.
+    // The runner sends its messages to the application's main window
+    // itself: there is nothing to hand it after the start.
     RunScript(dialog.GetPathName());
 }
 
@@ -80,11 +81,17 @@ void CKivDoc::OnSaveScriptAs()
     m_strScriptPath = chosen;
 }
 
-// SEAM: a script that names its "url" is downloaded again once the script
-// interpreter reads it; until then every script is read again from its file.
+// A script that names its "url" is downloaded again; any other is read
+// again from its file.
 void CKivDoc::OnReloadScript()
 {
+    if (m_pScript && m_pScript->HasScriptURL()) {
+        m_pScript->DownloadScript();
+        return;
+    }
     const CString path = m_strScriptPath;
+    if (m_pScript)
+        m_pScript->KeepScriptFile();
     CloseScript();
     m_bRecordHistory = TRUE;
     RunScript(path);
@@ -94,9 +101,13 @@ void CKivDoc::OnReloadScript()
 
 void CKivDoc::OnUpdateReloadScript(CCmdUI* pCmdUI) { pCmdUI->Enable(m_pScript && !m_strScriptPath.IsEmpty()); }
 
-// SEAM: the step dialog this shows and hides comes with the script
-// interpreter; the mode is kept meanwhile.
-void CKivDoc::OnDebugMode() { m_bScriptDebug = !m_bScriptDebug; }
+// The running script's step dialog follows the mode at once.
+void CKivDoc::OnDebugMode()
+{
+    m_bScriptDebug = !m_bScriptDebug;
+    if (m_pScript)
+        m_pScript->ShowStepDialog(m_bScriptDebug);
+}
 
 void CKivDoc::OnUpdateDebugMode(CCmdUI* pCmdUI)
 {

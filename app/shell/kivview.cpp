@@ -190,6 +190,8 @@ LRESULT CKivView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return OnSubWindowMove(wParam, FALSE);
     case WM_KIV_SUBMAP_OUTLINE:
         return OnSubWindowMove(wParam, TRUE);
+    case WM_KIV_SCRIPTOBJECTQUERY:
+        return OnScriptObjectQuery(wParam, lParam);
     default:
         break;
     }
@@ -466,8 +468,8 @@ void CKivView::OnLeftButtonDown()
             DropSelection();
         pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
-    // The objects under the mouse and the running script take the press
-    // here once they come.
+    // The objects under the mouse take the press here once they come.
+    OnScriptMouseDown();
 }
 
 void CKivView::BeginSelection(LONG x, LONG y)
@@ -723,7 +725,7 @@ void CKivView::OnMapDblClick()
         pointFrame && pointFrame->m_pPointRegisterDlg->GetSafeHwnd() ? pointFrame->m_pPointRegisterDlg.get() : nullptr;
     if (points)
         points->OnMapDoubleClick(static_cast<UINT>(m_nLastShift), pos);
-    // The running script takes the double click here once it comes.
+    OnScriptDoubleClick();
     if (pointFrame)
         pointFrame->m_wizard.OnMapDoubleClick(pos.latitude, pos.longitude);
     if (OpenUserPointAt(points))

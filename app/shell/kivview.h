@@ -27,6 +27,10 @@ enum : UINT {
     // degrees); the first keeps the place history's record flag.
     WM_KIV_SUBMAP_OUTLINE = 0x45B,
     WM_KIV_SUBMAP_MOVE = 0x45C,
+    // A pick of the running script: wParam the point (const POINT*, the
+    // map window's pixels), lParam the map (CKivMap*); answers the query's
+    // result.
+    WM_KIV_SCRIPTOBJECTQUERY = WM_USER + 1006,  // 0x7EE
 };
 
 class CKivView : public CView, public IPrintView {
@@ -124,6 +128,7 @@ protected:
     void OnShowWindow(BOOL bShow, UINT nStatus) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    void OnDestroy() override;
 
 private:
     // The mouse position on the status bar.
@@ -150,6 +155,13 @@ private:
     void OnUpdateBookmarkHide(CCmdUI* pCmdUI);
     // The control's mouse point into m_mousePoint; FALSE without one.
     BOOL HasMousePoint();
+    // The running script's share of the mouse (kivviewscripts.cpp): a press
+    // clears its highlight and draws the label of the object under it over
+    // the others; a left double click opens its object's link, or in pick
+    // mode sends the object to the script's pick page.
+    void OnScriptMouseDown();
+    void OnScriptDoubleClick();
+    LRESULT OnScriptObjectQuery(WPARAM wParam, LPARAM lParam);
     // The rubber band begun at, and finished at, a pixel of the control.
     void BeginSelection(LONG x, LONG y);
     void FinishSelection(LONG x, LONG y);
@@ -187,6 +199,12 @@ private:
     // The last left click (milliseconds of arc).
     LONG m_nClickLatitude = 0;
     LONG m_nClickLongitude = 0;
+
+public:
+    // What the user entered for the running script, latitude and longitude
+    // in milliseconds of arc: the last click (kind 1), or the selected
+    // area's two corners (kind 2). FALSE when there is none.
+    BOOL GetScriptInput(int nKind, long* pCoords) const;
     // The print settings come back after printing, or after the preview;
     // the scale rulers' visibility before a preview hid them.
     BOOL m_bReopenPrintSettings = FALSE;

@@ -10,7 +10,6 @@
 
 #include "flattoolbars.h"
 #include "kivsubwindow.h"
-#include "neighbourbars.h"
 #include "searchbars.h"
 #include "urldialogs.h"
 
@@ -23,6 +22,7 @@
 #include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
 #include "app/points/figlistdlg.h"
+#include "app/points/mpsmessagebar.h"
 #include "app/points/mpswizard.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
@@ -309,6 +309,7 @@ private:
 
     void OnModeButton();
     void OnUpdateModeButton(CCmdUI* pCmdUI);
+    void OnEndScriptDisplay();
     void OnTimer(UINT_PTR nIDEvent) override;
     // The private messages of the script runner, the dialogs and the view.
     LRESULT OnInputMode(WPARAM wParam, LPARAM lParam);
@@ -323,6 +324,10 @@ private:
     // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
     // link handed over shows its place (FALSE for any other file).
     void OnHyperlinkTexts();
+    // The add-on scripts' list editor (42729) and settings (32892), in
+    // mainframeaddons.cpp.
+    void OnAddOnEdit();
+    void OnAddOnSetting();
     BOOL NavigateHandedLink(const CString& argument);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();

@@ -8,7 +8,9 @@
 #include "kivdoc.h"
 #include "kivview.h"
 #include "mapdrivers.h"
+#include "mpscontroler.h"
 #include "menubuilder.h"
+#include "mpscontroler.h"
 #include "navigationdlgs.h"
 #include "profilesection.h"
 #include "resourceids.h"
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -121,6 +124,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kAreaFirst, kAreaLast, OnUpdateAreaCommand)
     ON_COMMAND(kModeButton, OnModeButton)
     ON_UPDATE_COMMAND_UI(kModeButton, OnUpdateModeButton)
+    ON_COMMAND(CMessageDialogBar::IDC_END, OnEndScriptDisplay)
     // Rows whose dialogs and lists come with their subsystems: each
     // command's handler joins here with its callee.
     ON_UPDATE_COMMAND_UI(41117, OnUpdateClipboardSearch)
@@ -145,6 +149,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(41117, OnClipboardSearch)
     ON_COMMAND(32901, OnPhoneNumbers)
     ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
+    ON_COMMAND(ID_ADDON_EDIT, OnAddOnEdit)
+    ON_COMMAND(ID_ADDON_SETTING, OnAddOnSetting)
     ON_COMMAND(ID_SCRIPT_WIZARD, OnScriptWizard)
     ON_UPDATE_COMMAND_UI(ID_SCRIPT_WIZARD, OnUpdateScriptWizard)
 END_COMMAND_MAP()
@@ -500,8 +506,9 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kFrameTimerID) {
         KillTimer(kFrameTimerID);
-        // The script runner's check for an update of its script joins here
-        // with the map-server scripts; it sets the timer again when needed.
+        // The script runner sets the timer again when it is to check again.
+        if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->m_pScript)
+            doc->m_pScript->CheckUpdate(time(nullptr));
     }
     CFrameWnd::OnTimer(nIDEvent);
 }
@@ -522,8 +529,15 @@ void CMainFrame::OnModeButton()
     auto* view = dynamic_cast<CKivView*>(GetActiveView());
     if (!view)
         return;
+    CMPSControler* script = ActiveKivDoc(this) ? ActiveKivDoc(this)->m_pScript.get() : nullptr;
+    long coords[4] = {};
     if (m_nInputMode == 1) {
-        // The picked point goes to the script runner here once it comes.
+        // Until a point is clicked the button waits: the script's input
+        // stays armed.
+        if (script && !view->GetScriptInput(1, coords))
+            return;
+        if (script)
+            script->SubmitInput(coords);
         m_wndMessageBar.SetModeButton(FALSE, "");
         SendMessage(WM_KIV_SHOWMESSAGEBAR, 1);
         view->m_bPickPoint = FALSE;
@@ -531,8 +545,8 @@ void CMainFrame::OnModeButton()
         CRect selected;
         view->GetSelectionRect(selected);
         if (!selected.IsRectEmpty()) {
-            // The selected rectangle goes to the script runner here once
-            // it comes.
+            if (script && view->GetScriptInput(2, coords))
+                script->SubmitInput(coords);
             view->SetTrackingMode(FALSE);
             view->EndTracking();
             m_nPickState = 1;
@@ -544,6 +558,12 @@ void CMainFrame::OnModeButton()
             m_nPickState = 3;
         }
     }
+}
+
+void CMainFrame::OnEndScriptDisplay()
+{
+    if (CKivDoc* doc = ActiveKivDoc(this))
+        doc->CloseScriptFile();
 }
 
 void CMainFrame::OnUpdateModeButton(CCmdUI* pCmdUI)

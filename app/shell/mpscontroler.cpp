@@ -9,18 +9,62 @@
 #include "app/overlays/mapshape.h"
 #include "app/points/genreobject.h"
 #include "app/points/genreobjectlist.h"
+#include "app/points/mpshovertips.h"
 #include "foundation/mpslanguage.h"
 #include "app/points/mpsqueries.h"
 #include "app/points/mpsscript.h"
+#include "foundation/environsettings.h"
 #include "foundation/genretable.h"
+#include "mapdrivers.h"
+#include "platform/core/exceptions.h"
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/winapp.h"
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace {
 
+using platform::text::Cp932Literal;
+
 constexpr int kMinimumHitTolerance = 4;
+// The areas whose book holds the contents "(jp1000)" links lead to.
+constexpr char kContentsBookMark[] = "1010";
+
+// The folder of a stored or native path; a separator's value inside
+// a double-byte character is no separator.
+CString FolderOf(const CString& path)
+{
+    const std::string_view text = path.view();
+    size_t slash = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
+        if (text[i] == '\\' || text[i] == '/')
+            slash = i;
+    return slash == std::string_view::npos || slash == 0 ? CString(".") : path.Left(static_cast<int>(slash));
+}
+
+// Scripts in the add-on folder (registered add-ons, downloads) came from
+// the web.
+bool IsInAddOnFolder(const CString& path)
+{
+    CString folder;
+    try {
+        folder = CEnvironSettings(AppIniFile()).m_strAddonDirectory;
+    } catch (const CException&) {
+        return false;
+    }
+    if (folder.IsEmpty())
+        return false;
+    std::string inside = platform::files::NativePath(folder.str());
+    if (!inside.empty() && inside.back() != '/')
+        inside += '/';
+    return platform::files::NativePath(path.str()).starts_with(inside);
+}
 
 BOOL OpenInShell(const CString& target)
 {
@@ -44,22 +88,31 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
 {
     if (!m_pScript->LoadFile(lpszPath))
         return;
+    m_bFromWeb = IsInAddOnFolder(m_strPath);
+    if (m_bFromWeb)
+        m_pScript->ConfineIconsTo(FolderOf(m_strPath));
     m_pScript->ResetRun();
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
-    if (!m_pDoc->m_bScriptDebug) {
+    if (m_pDoc->m_bScriptDebug) {
+        StartHoverThread();
+        ShowStepDialog(TRUE);
+    } else {
         m_pScript->RunAll();
+        RegisterAddOn();
         RepaintView();
-        ApplyDisplay();
+        WithoutMapEvents(&CMPSControler::ApplyDisplay);
         ShowTheme();
         ShowMessage();
         ReactToInput();
         ReactToPick();
+        StartHoverThread();
     }
     m_bOpened = TRUE;
 }
 
 CMPSControler::~CMPSControler()
 {
+    StopHoverThread();
     if (CMainFrame* frame = GetMainFrame())
         frame->KillFrameTimer();
     ClearSelection();
@@ -69,6 +122,7 @@ CMPSControler::~CMPSControler()
     m_pDoc->m_pGenreTable->ResetToDefault();
     if (CWnd* main = AfxGetMainWnd())
         main->PostMessage(WM_KIV_SCRIPTRUNNERREADY);
+    ShowStepDialog(FALSE);
     if (m_bColorChanged && m_pMap->GetSafeHwnd() && static_cast<int>(kPaletteFirst) + m_pMap->GetPaletteID() != m_nPreviousColorCommand)
         SendToFrame(WM_COMMAND, static_cast<WPARAM>(m_nPreviousColorCommand));
     RepaintView();
@@ -80,9 +134,30 @@ int CMPSControler::GetCurrentLine() const { return m_pScript->m_nNextStatement; 
 
 BOOL CMPSControler::IsFinished() const { return m_pScript->m_bFinished; }
 
+void CMPSControler::ShowStepDialog(BOOL bShow)
+{
+    if (!bShow) {
+        if (m_stepDialog.GetSafeHwnd())
+            m_stepDialog.DestroyWindow();
+    } else if (!m_stepDialog.GetSafeHwnd()) {
+        m_stepDialog.Create(CStepRunDialog::IDD, AfxGetMainWnd());
+    }
+}
+
+void CMPSControler::StartHoverThread()
+{
+    if (m_pHoverTips || !m_pMap->GetSafeHwnd())
+        return;
+    m_pHoverTips = std::make_unique<CMPSHoverTips>(m_pMap, [this](CPoint point) { return HitTest(point.x, point.y, m_pMap); });
+}
+
+void CMPSControler::StopHoverThread() { m_pHoverTips.reset(); }
+
 void CMPSControler::StepOne()
 {
-    switch (m_pScript->StepLine()) {
+    const int command = m_pScript->StepLine();
+    m_stepDialog.UpdateAfterStep();
+    switch (command) {
     case kMpsTheme:
         ShowTheme();
         break;
@@ -102,18 +177,24 @@ void CMPSControler::StepOne()
     case kMpsArea:
     case kMpsCircle:
     case kMpsRect:
-        RepaintView();
+        if (m_stepDialog.ShowsObjects())
+            WithoutMapEvents(&CMPSControler::ShowExtent);
+        else
+            RepaintView();
         ShowTheme();
         break;
     case kMpsDisp:
         ShowTheme();
-        ApplyDisplay();
+        WithoutMapEvents(&CMPSControler::ApplyDisplay);
         break;
     case kMpsPick:
         ReactToPick();
         break;
     case kMpsInput:
         ReactToInput();
+        break;
+    case kMpsAddon:
+        RegisterAddOn();
         break;
     default:
         break;
@@ -126,7 +207,7 @@ void CMPSControler::RunToEnd()
         switch (m_pScript->StepLine()) {
         case kMpsMap:
         case kMpsDisp:
-            ShowExtent();
+            WithoutMapEvents(&CMPSControler::ShowExtent);
             ShowTheme();
             break;
         case kMpsTheme:
@@ -167,6 +248,8 @@ BOOL CMPSControler::SubmitInput(const long* coords)
 {
     const CString url = mps::InputQueryUrl(m_pScript->m_strInputPage, m_pScript->m_strInputParameters,
                                            m_pScript->m_nInputFormat, m_nInputKind, coords);
+    m_stepDialog.EnableStep(TRUE);
+    m_stepDialog.Refresh();
     m_bInputWaiting = FALSE;
     return OpenInShell(url);
 }
@@ -231,14 +314,41 @@ BOOL CMPSControler::OpenObjectLink(int x, int y)
     if (link.Left(7).CompareNoCase("http://") == 0 || link.Left(8).CompareNoCase("https://") == 0 ||
         link.Find('\\') >= 0)
         return mps::IsWebPage(link) && OpenInShell(link);
-    // The contents of an area's book have no base of their own here: the
-    // link stays relative to the script.
-    link.Replace("(jp1000)", "");
     // The script's path may be native; links are resolved in the stored
     // form and turned native again when opened.
     CString base = m_strPath;
+    if (link.Replace("(jp1000)", "") > 0) {
+        if (const CString folder = ContentsFolder(); !folder.IsEmpty())
+            base = folder + "index.html";
+    }
     base.Replace('/', '\\');
-    return OpenInShell(mps::ResolveLink(link, base));
+    // A script from the web reaches documents in its own folder only.
+    if (m_bFromWeb && link.Find("../") >= 0)
+        return FALSE;
+    const CString document = mps::ResolveLink(link, base);
+    if (document.IsEmpty())
+        return FALSE;
+    // A script from the web must not open the user's files unasked.
+    if (m_bFromWeb) {
+        CString question;
+        question.Format(Cp932Literal("%s を開きますか?").c_str(), document.GetString());
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FALSE;
+    }
+    return OpenInShell(document);
+}
+
+CString CMPSControler::ContentsFolder() const
+{
+    if (!m_pMap->GetSafeHwnd())
+        return CString();
+    const CAreaCollect areas(m_pMap->GetAreaCollect());
+    for (LONG i = 0, count = areas.m_lpDispatch ? areas.GetCount() : 0; i < count; ++i) {
+        const CString code = CDispArea(areas.GetItem(i)).GetAreaCode();
+        if (code.Find(kContentsBookMark) >= 0)
+            return Jp1000Folder(code);
+    }
+    return CString();
 }
 
 void CMPSControler::ClearSelection()
@@ -263,6 +373,14 @@ void CMPSControler::ShowExtent()
 {
     if (!m_pObjects->GetObjects().empty())
         m_pDoc->ShowPointInRegion(m_pObjects->GetSouthWest(), m_pObjects->GetNorthEast(), 1, FALSE);
+}
+
+void CMPSControler::WithoutMapEvents(void (CMPSControler::*pAction)())
+{
+    const BOOL record = m_pDoc->m_bRecordHistory;
+    m_pDoc->m_bRecordHistory = FALSE;
+    (this->*pAction)();
+    m_pDoc->m_bRecordHistory = record;
 }
 
 void CMPSControler::ApplyDisplay()
@@ -311,6 +429,8 @@ void CMPSControler::ReactToInput()
     const int kind = type == "point" ? 1 : type == "rect" ? 2 : 0;
     if (kind == 0)
         return;
+    if (m_stepDialog.GetSafeHwnd())
+        m_stepDialog.EnableStep(FALSE);
     SendToFrame(WM_KIV_INPUTMODE, static_cast<WPARAM>(kind), m_pScript->m_strInputText.GetString());
     m_nInputKind = kind;
     m_bInputWaiting = TRUE;

@@ -7,22 +7,26 @@
 // script's input page. What a script may open is decided in mpsqueries.
 // Owned by the document, one at a time; user-interface thread only.
 
+#include "app/points/steprundialog.h"
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
 #include "platform/win/wnd.h"
 
+#include <ctime>
 #include <memory>
+#include <string>
 
 class CGenreObject;
 class CGenreObjectList;
 class CKivDoc;
 class CKivMap;
 class CKivMapEx;
+class CMPSHoverTips;
 class CMPSScript;
 class CMapObject;
 class CMapShape;
 
-class CMPSControler {
+class CMPSControler : public IStepRunOwner {
 public:
     CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDoc);
     ~CMPSControler();
@@ -35,14 +39,24 @@ public:
     CMPSScript* GetScript() const { return m_pScript.get(); }
 
     // Debug mode: the next statement and what it asks of the map and bar.
-    void StepOne();
+    void StepOne() override;
     // The remaining statements, each with its reaction.
-    void RunToEnd();
+    void RunToEnd() override;
     // Back to the first statement with an empty map and bar.
-    void Restart();
-    const CStringArray& GetLines() const;
-    int GetCurrentLine() const;
-    BOOL IsFinished() const;
+    void Restart() override;
+    const CStringArray& GetLines() const override;
+    int GetCurrentLine() const override;
+    BOOL IsFinished() const override;
+    // The step dialog of the debug mode, made under the main window or
+    // destroyed at once.
+    void ShowStepDialog(BOOL bShow);
+    CStepRunDialog& GetStepDialog() { return m_stepDialog; }
+
+    // The tips of the objects the mouse rests on, from the end of a run
+    // until the runner ends.
+    void StartHoverThread();
+    void StopHoverThread();
+    CMPSHoverTips* GetHoverTips() const { return m_pHoverTips.get(); }
 
     // Whether a click picks an object for the script's pick page, and
     // whether an input (1 point, 2 rectangle) is awaited.
@@ -60,12 +74,19 @@ public:
     // A double click: highlights the object and opens its link.
     BOOL OpenObjectLink(int x, int y);
     void ClearSelection();
+    BOOL HasSelection() const { return m_pSelectedFigure || m_pSelectedMark; }
 
 private:
     void ShowTheme();
     void ShowMessage();
     void ShowExtent();
     void ApplyDisplay();
+    // The base folder of "(jp1000)" links: the contents folder of the
+    // map's first area of the contents book; empty without one.
+    CString ContentsFolder() const;
+    // The map moves the runner makes are not the user's: no place is
+    // recorded for them.
+    void WithoutMapEvents(void (CMPSControler::*pAction)());
     void ReactToPick();
     void ReactToInput();
     void RepaintView();
@@ -76,7 +97,12 @@ private:
     CGenreObjectList* const m_pObjects;
     CString m_strPath;
     std::unique_ptr<CMPSScript> m_pScript;
+    CStepRunDialog m_stepDialog{this};
+    std::unique_ptr<CMPSHoverTips> m_pHoverTips;
     BOOL m_bOpened = FALSE;
+    // The script came from the web: its links to the user's files ask
+    // first, and its icons come from its own folder only.
+    BOOL m_bFromWeb = FALSE;
     BOOL m_bColorChanged = FALSE;
     int m_nPreviousColorCommand = 0;
     BOOL m_bPickMode = FALSE;
@@ -84,4 +110,38 @@ private:
     int m_nInputKind = 0;
     CMapObject* m_pSelectedFigure = nullptr;
     CMapShape* m_pSelectedMark = nullptr;
+
+    // Add-on scripts (mpsdownload.cpp). A script that names its "url" is
+    // registered after its run (copied into the add-on folder and listed in
+    // the add-on menu) and checked for an update at the frame's timer. A
+    // download runs while the program goes on; the script it brings is
+    // saved under "addondirectory" + "\temp" and run by the document once
+    // the download has ended, which replaces this runner. A runner of such
+    // a downloaded file removes it when it ends.
+public:
+    void RegisterAddOn();
+    // Called at the frame's timer with the time in seconds.
+    void CheckUpdate(time_t now);
+    BOOL HasScriptURL() const;
+    // TRUE when the script's download started or its page (not a script)
+    // opened; FALSE when it names no url, the settings or the user refuse,
+    // or the download cannot start (told).
+    BOOL DownloadScript();
+    // The script's file stays when this runner ends: it is run again.
+    void KeepScriptFile();
+
+private:
+    class CScriptDownload;
+    void OnScriptDownloaded(BOOL bDone, const std::string& bytes, const CString& url);
+    struct CAddOnState {
+        explicit CAddOnState(const CString& scriptPath);
+        ~CAddOnState();
+        CAddOnState(const CAddOnState&) = delete;
+        CAddOnState& operator=(const CAddOnState&) = delete;
+        CString strSourceUrl;
+        // The downloaded file this runner runs, removed when it ends.
+        CString strDownloadedFile;
+        std::unique_ptr<CScriptDownload> pDownload;
+    };
+    CAddOnState m_addOn{m_strPath};
 };

@@ -62,6 +62,7 @@ enum : UINT {
     ID_ADDON_FIRST = 42713,
     ID_ADDON_LAST = 42728,
     ID_ADDON_EDIT = 42729,
+    ID_ADDON_SETTING = 32892,
 };
 
 // The map-server script menu.

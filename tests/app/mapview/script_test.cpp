@@ -1,15 +1,33 @@
 // A map-server script opened in the program on the sample atlas: its
 // point label, arrowed line, hatched area, circle and rectangle drawn on
-// the map's own pixels in the styles of their genres.
+// the map's own pixels in the styles of their genres; the map moved to its
+// objects in its colour, the bar and message window filled, and the mouse
+// on its objects (tips, links, pick and input queries).
 
 #include "sampleprogramtest.h"
 
+#include "app/menuholding.h"
+#include "app/points/mpshovertips.h"
+#include "app/points/steprundialog.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/mpscontroler.h"
+#include "app/shell/resourceids.h"
 
+#include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
+#include "support/testhttpserver.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QLineEdit>
 
 #include <cstdio>
 #include <string>
@@ -18,12 +36,33 @@
 namespace {
 
 using namespace programtest;
+using platform::text::Cp932Literal;
 
 constexpr QRgb kMagenta = 0xFFFF00FF;
 constexpr QRgb kGreen = 0xFF00FF00;
 constexpr QRgb kBlue = 0xFF0000FF;
 constexpr QRgb kYellow = 0xFFFFFF00;
 constexpr QRgb kCyan = 0xFF00FFFF;
+
+// What the program hands the desktop to open; pages on this machine are
+// fetched as a browser would.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler("http", this, "open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler("http"); }
+    std::vector<QUrl> m_urls;
+public slots:
+    void open(const QUrl& url)
+    {
+        m_urls.push_back(url);
+        if (url.host() == "127.0.0.1")
+            connect(m_browser.get(QNetworkRequest(url)), &QNetworkReply::finished, this, [] {});
+    }
+
+private:
+    QNetworkAccessManager m_browser;
+};
 
 class ScriptOnMapTest : public SampleProgramTest {
 protected:
@@ -119,4 +158,283 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     SetMessageBoxAnswerer(nullptr);
 }
 
+TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    UrlCatcher desktop;
+    nettest::CTestHttpServer server;
+    for (int i = 0; i < 2; ++i)
+        server.Answer(nettest::Whole(200, "ok"));
+    ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
+    const int places = m_doc->GetHistory()->GetCount();
+    ASSERT_EQ(Map().GetPaletteID(), 0);
+
+    char positions[160];
+    std::snprintf(positions, sizeof positions, "%.6f,%.6f\" oid=\"7\" url=\"http://pages.test/a.html\" info=\"Tip A",
+                  kTokyoStation.latitude, kTokyoStation.longitude);
+    const std::string script = std::string("zazodoraz script;\r\n") + "point pos=\"" + positions + "\" str=\"A\";\r\n" +
+                               "point pos=\"35.70,139.74\" str=\"B\" oid=\"8\";\r\n"
+                               "disp mapcolor=\"gray\" area=\"current\" scale=\"150000\";\r\n"
+                               "theme str=\"Trains\"; message str=\"Hello\";\r\n"
+                               "input type=\"point\" str=\"Where\" cgi=\"" + server.Url("/in") +
+                               "\" format=\"1\";\r\n"
+                               "pick str=\"Choose\" cgi=\"" + server.Url("/pick") + "\" param=\"k=v\"\r\n";
+    m_machine->Write("C:\\TOUR\\tour.mps", script);
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    CMPSControler* runner = m_doc->m_pScript.get();
+    ASSERT_NE(runner, nullptr);
+    QCoreApplication::sendPostedEvents();
+
+    // The map shows the middle of the objects, in the gray colours; the
+    // move is the script's, recorded once as its place.
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre = GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+    EXPECT_NEAR(centre.x, Msec((kTokyoStation.latitude + 35.70) / 2), 2000);
+    EXPECT_NEAR(centre.y, Msec((kTokyoStation.longitude + 139.74) / 2), 2000);
+    EXPECT_EQ(Map().GetPaletteID(), 1);
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 1);
+
+    // The bar: title, theme, the input's mode button; the last text (the
+    // pick's) in the message window over the map's corner.
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    EXPECT_TRUE(bar.IsVisible());
+    CString text;
+    bar.GetDlgItemText(CMessageDialogBar::IDC_THEME, text);
+    EXPECT_EQ(text, CString("Trains"));
+    bar.GetDlgItemText(CMessageDialogBar::IDC_TITLE, text);
+    EXPECT_EQ(text, CString(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    EXPECT_TRUE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    ASSERT_TRUE(bar.GetMessageWindow().IsWindowVisible());
+    bar.GetMessageWindow().GetDlgItemText(CMPSMessageDialog::IDC_MESSAGE, text);
+    EXPECT_EQ(text, CString("Choose"));
+
+    // A mouse resting on the station shows its tip, which goes once the
+    // mouse has left it.
+    const POINT station = PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)});
+    QApplication::setActiveWindow(m_frame->GetWidget());
+    CMPSHoverTips* tips = runner->GetHoverTips();
+    ASSERT_NE(tips, nullptr);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(station.x, station.y));
+    for (int i = 0; i < CMPSHoverTips::kRestsBeforeLookUp && !tips->IsTipShown(); ++i)
+        tips->Step();
+    EXPECT_TRUE(tips->IsTipShown());
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(station.x + 150, station.y + 150));
+    EXPECT_EQ(tips->Step(), CMPSHoverTips::kHideDelayMs);
+    tips->Step();
+    EXPECT_FALSE(tips->IsTipShown());
+
+    // In pick mode a double click sends the object to the pick page; then
+    // the next one opens its link.
+    const auto doubleClick = [this](POINT at) {
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(at.x, at.y));
+    };
+    doubleClick(station);
+    ASSERT_EQ(desktop.m_urls.size(), 1u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.empty(); }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 1u);
+    EXPECT_EQ(server.m_requests[0], "GET /pick?k=v&oid=7 HTTP/1.1");
+    EXPECT_FALSE(runner->IsPickMode());
+    // The double click may have centred the map there.
+    doubleClick(PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)}));
+    ASSERT_EQ(desktop.m_urls.size(), 2u);
+    EXPECT_EQ(desktop.m_urls[1].toString(), "http://pages.test/a.html");
+
+    // The point input: a click, then the bar's mode button.
+    const POINT moved = PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)});
+    const POINT clicked{moved.x - 40, moved.y + 30};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    ASSERT_EQ(desktop.m_urls.size(), 3u);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_requests.size() == 2; }, 5000));
+    ASSERT_EQ(server.m_requests.size(), 2u);
+    const QUrl input("http://127.0.0.1" + server.m_requests[1].split(' ').value(1));
+    EXPECT_EQ(input.path(), "/in");
+    const QUrlQuery query(input);
+    const POINT ground = GroundAt(clicked);
+    EXPECT_EQ(query.queryItemValue("num"), "1");
+    EXPECT_NEAR(query.queryItemValue("lat").toDouble(), ground.x / double(kMsec), 1e-5);
+    EXPECT_NEAR(query.queryItemValue("long").toDouble(), ground.y / double(kMsec), 1e-5);
+    EXPECT_FALSE(runner->IsInputWaiting());
+    EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+
+    // "表示終了" closes the script: the normal colours come back, the bar
+    // and message go.
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_END);
+    EXPECT_EQ(m_doc->m_pScript, nullptr);
+    EXPECT_TRUE(m_doc->m_strScriptPath.IsEmpty());
+    EXPECT_EQ(Map().GetPaletteID(), 0);
+    EXPECT_FALSE(bar.IsVisible());
+    EXPECT_FALSE(bar.GetMessageWindow().IsWindowVisible());
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// A press on a script object draws its label over the others'.
+TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Shown();
+    m_machine->Write("C:\\TOUR\\two.mps", "point pos=\"" + At(80, 230) + "\" str=\"A\";\r\n"
+                                            "point pos=\"" + At(200, 230) + "\" str=\"B\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\two.mps").c_str()));
+    const auto& objects = m_doc->m_pGenreObjects->GetObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    CMapObject* const first = objects.front()->m_pMark;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(80, 230));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(80, 230));
+    EXPECT_EQ(m_doc->m_pGenreObjects->GetVisible().back(), first);
+    m_doc->CloseScript();
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// In debug mode the script waits in its step dialog: each step shows on the
+// map, and rewinding takes everything off it again.
+TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    const QImage before = Shown().copy();
+    m_doc->m_bScriptDebug = TRUE;
+    m_machine->Write("C:\\TOUR\\steps.mps",
+                     "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+                     "rect pos=\"" + At(60, 200) + "," + At(120, 240) + "\" gid=\"5\";\r\n"
+                     "theme str=\"Steps\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\steps.mps").c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    CStepRunDialog& dialog = m_doc->m_pScript->GetStepDialog();
+    ASSERT_TRUE(dialog.GetSafeHwnd());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220)) << "nothing runs before the first step";
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
+    EXPECT_EQ(Shown().pixel(90, 220), kCyan);
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_RUN_ALL);
+    CString theme;
+    m_frame->m_wndMessageBar.GetDlgItemText(CMessageDialogBar::IDC_THEME, theme);
+    EXPECT_EQ(theme, CString("Steps"));
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_REWIND);
+    EXPECT_TRUE(m_doc->m_pGenreObjects->GetObjects().empty());
+    EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220));
+    m_doc->CloseScript();
+    m_doc->m_bScriptDebug = FALSE;
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// A rectangle for the script: the mode button starts the selection, the
+// user drags it, and the button sends its corners to the input page.
+TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    UrlCatcher desktop;
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    m_machine->Write("C:\\TOUR\\rect.mps",
+                     "input type=\"rect\" str=\"Which area?\" cgi=\"http://q.test/r\" param=\"k=v\" format=\"2\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\rect.mps").c_str()));
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    CString caption;
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("選択開始").c_str()));
+
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    bar.GetDlgItemText(CMessageDialogBar::IDC_MODE, caption);
+    EXPECT_EQ(caption, CString(Cp932Literal("決定").c_str()));
+    const QPoint from(100, 80);
+    const QPoint to(220, 180);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+
+    ASSERT_EQ(desktop.m_urls.size(), 1u);
+    EXPECT_EQ(desktop.m_urls[0].toString(QUrl::RemoveQuery), "http://q.test/r");
+    const QUrlQuery query(desktop.m_urls[0]);
+    EXPECT_EQ(query.queryItemValue("k"), "v");
+    EXPECT_EQ(query.queryItemValue("num"), "2");
+    const QStringList corners = query.queryItemValue("pnt").split(',');
+    ASSERT_EQ(corners.size(), 4);
+    const POINT first = GroundAt(POINT{from.x(), from.y()});
+    const POINT second = GroundAt(POINT{to.x(), to.y()});
+    EXPECT_NEAR(corners[0].toDouble(), first.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[1].toDouble(), first.y / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[2].toDouble(), second.x / double(kMsec), 1e-4);
+    EXPECT_NEAR(corners[3].toDouble(), second.y / double(kMsec), 1e-4);
+    EXPECT_FALSE(m_doc->m_pScript->IsInputWaiting());
+    EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    m_doc->CloseScript();
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// An add-on script: listed in the add-on menu once it has run, and reloaded
+// from its server after the user confirms the download, its rectangle
+// drawn where the new version puts it.
+TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
+    ini.insert(ini.find("[environ]\r\n") + 11, "addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n");
+    m_machine->Write("C:\\KIV\\Kiv.ini", ini);
+    nettest::CTestHttpServer server;
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    const QImage before = Shown().copy();
+
+    const std::string url = server.Url("/tour.mps");
+    const auto script = [&](int x) {
+        return "addon url=\"" + url + "\" title=\"Tour\" updatable=\"yes\";\r\n"
+               "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+               "rect pos=\"" + At(x, 200) + "," + At(x + 60, 240) + "\" gid=\"5\"\r\n";
+    };
+    m_machine->Write("C:\\TOUR\\tour.mps", script(60));
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
+    EXPECT_EQ(Shown().pixel(90, 220), kCyan);
+    EXPECT_EQ(MenuHolding(m_frame, ID_ADDON_EDIT),
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Tour"}));
+
+    server.Answer(nettest::Whole(200, QByteArray::fromStdString(script(200))));
+    QString asked;
+    wintest::WhileModal({[&](QWidget* window) {
+        asked = wintest::Find<QLineEdit>(window, 1087)->text();
+        wintest::Click(window, IDOK);
+    }});
+    m_frame->SendMessage(WM_COMMAND, 32773);
+    EXPECT_EQ(asked.toStdString(), url);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_doc->m_strScriptPath.Find("temp") >= 0; }));
+    const QImage& shown = Shown();
+    EXPECT_EQ(shown.pixel(230, 220), kCyan);
+    EXPECT_EQ(shown.pixel(90, 220), before.pixel(90, 220)) << "the old version's rectangle is gone";
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
 } // namespace
+
+#include "script_test.moc"

@@ -231,6 +231,43 @@ TEST_F(MpsScriptTest, EditModeDrawsNoArrowsAndLoadsNoIcons)
     EXPECT_EQ(both.m_nArrowMode, CScriptFigure::kArrowAtBoth);
 }
 
+// A script from the web names its local icons by their bare names in its
+// own folder; any other file is refused, while a script from the user's
+// own disk may still name it.
+TEST_F(MpsScriptTest, AConfinedScriptReadsIconsFromItsOwnFolderOnly)
+{
+    TempFolder web;
+    TempFolder elsewhere;
+    web.Write("tour/ok.ico", "any bytes");
+    // "表": its second byte in code page 932 has the value of "\\"; on disk
+    // the name is UTF-8.
+    web.Write("tour/表.ico", "any bytes");
+    elsewhere.Write("other.ico", "any bytes");
+    const std::string folder = web / "tour";
+    struct Case { std::string file; bool loaded; };
+    const Case cases[] = {
+        {"ok.ico", true},
+        {"\x95\x5C.ico", true},
+        {elsewhere / "other.ico", false},
+        {"file://" + elsewhere / "other.ico", false},
+        {"../tour/ok.ico", false},
+        {"sub\\ok.ico", false},
+        {"C:ok.ico", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        m_host.m_icons.RemoveAll();
+        CMPSScript script(&m_list, &m_host, FALSE);
+        script.ConfineIconsTo(folder.c_str());
+        script.LoadText("icon name=\"pin\" file=\"" + c.file + "\"");
+        script.RunAll();
+        EXPECT_EQ(m_host.m_icons.m_mapNames.count("pin"), c.loaded ? 1u : 0u) << c.file;
+    }
+    m_host.m_icons.RemoveAll();
+    Run("icon name=\"pin\" file=\"file://" + elsewhere / "other.ico" + "\"");
+    EXPECT_EQ(m_host.m_icons.m_mapNames.count("pin"), 1u) << "a script of the user's own";
+}
+
 TEST_F(MpsScriptTest, StateStatementsSetWhatTheRunnerReads)
 {
     const auto script = Run("theme str=\"first\"; theme str=\"second\"; message str=\"m\\n\";"

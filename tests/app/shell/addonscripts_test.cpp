@@ -41,9 +41,16 @@ TEST(AddOnList, LinesAsTheListFileHoldsThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseAddOnList(c.bytes), c.list) << c.what;
-    // Titles in byte order: CP932 "天気" sorts after ASCII.
-    EXPECT_EQ(FormatAddOnList({{Sjis("天気"), "w.mps"}, {"B", "b.mps"}, {"A", "a.mps"}}),
-              "A,a.mps\nB,b.mps\n" + Sjis("天気") + ",w.mps\n");
+    // Titles in the old system's multibyte order: ASCII, then half-width
+    // katakana, then double-byte characters (whose lead bytes lie both below
+    // and above the katakana's); lines end in CR LF.
+    EXPECT_EQ(FormatAddOnList({{Sjis("天気"), "w.mps"}, {Sjis("ｱ"), "k.mps"}, {Sjis("亜"), "j.mps"}, {"B", "b.mps"},
+                               {"A", "a.mps"}}),
+              "A,a.mps\r\nB,b.mps\r\n" + Sjis("ｱ") + ",k.mps\r\n" + Sjis("亜") + ",j.mps\r\n" + Sjis("天気") +
+                  ",w.mps\r\n");
+    // The editor shows every line, a repeated title too.
+    EXPECT_EQ(ParseAddOnEntries("b,b.mps\r\na,1.mps\r\nshort\r\na,2.mps,x"),
+              (std::vector<CAddOnScriptEntry>{{"b", "b.mps"}, {"a", "1.mps"}, {"a", "2.mps"}}));
 }
 
 class AddOnScriptsTest : public ::testing::Test {
@@ -65,7 +72,7 @@ TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
 {
     std::string seventeen;
     for (char c = 'a'; c < 'a' + 17; ++c)
-        seventeen += std::string(1, c) + "," + c + ".mps\n";
+        seventeen += std::string(1, c) + "," + c + ".mps\r\n";
     struct Case {
         const char* what;
         std::string list;  // none when empty
@@ -73,12 +80,12 @@ TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
         std::vector<std::string> menu;
         std::string written;
     };
-    const std::string weather = Sjis("天気") + ",weather.mps\n";
+    const std::string weather = Sjis("天気") + ",weather.mps\r\n";
     const Case cases[] = {
         {"a script that exists", weather, {"weather.mps"},
          {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 天気"}, weather},
         {"a script that is missing goes from the list", weather + "map,map.mps\n", {"map.mps"},
-         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 map"}, "map,map.mps\n"},
+         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 map"}, "map,map.mps\r\n"},
         {"no script", "", {}, {"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."}, ""},
     };
     for (const Case& c : cases) {
@@ -122,7 +129,7 @@ TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
     machine.Write("C:\\ADDON\\route.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
     program.m_doc->LoadAddOnScripts("new.mps", "");
     program.m_doc->LoadAddOnScripts("route.mps", Sjis("経路").c_str());
-    EXPECT_EQ(machine.Read(kList), "new.mps,new.mps\n" + Sjis("経路") + ",route.mps\n");
+    EXPECT_EQ(machine.Read(kList), "new.mps,new.mps\r\n" + Sjis("経路") + ",route.mps\r\n");
     EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT),
               (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 new.mps", "42714 経路"}));
 

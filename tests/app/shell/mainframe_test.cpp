@@ -178,18 +178,36 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     ASSERT_TRUE(program.Start());
     CMainFrame* frame = program.Frame();
     CControlBar* bar = frame->GetControlBar(138);
+    CMPSMessageDialog& window = frame->m_wndMessageBar.GetMessageWindow();
+    CWnd* map = frame->GetActiveView()->GetDlgItem(1012);
+    ASSERT_NE(map, nullptr);
     CString message;
     EXPECT_EQ(frame->SendMessage(WM_USER + 1003, TRUE, reinterpret_cast<LPARAM>("Step 1")), 1);
     EXPECT_TRUE(bar->IsVisible());
-    bar->GetDlgItemText(1014, message);
+    EXPECT_TRUE(window.IsWindowVisible());
+    window.GetDlgItemText(1222, message);
     EXPECT_EQ(message, CString("Step 1"));
+    // Over the map's top left corner, in its own size.
+    CRect placed;
+    window.GetWindowRect(&placed);
+    CPoint corner(0, 0);
+    map->ClientToScreen(&corner);
+    EXPECT_EQ(placed.TopLeft(), corner);
     EXPECT_EQ(frame->SendMessage(WM_USER + 1003, FALSE, reinterpret_cast<LPARAM>("ignored")), 1);
     EXPECT_FALSE(bar->IsVisible());
-    bar->GetDlgItemText(1014, message);
-    EXPECT_EQ(message, CString());
+    EXPECT_FALSE(window.IsWindowVisible());
+    // Closed by the user, it comes back with the next message.
+    frame->SendMessage(WM_USER + 1003, TRUE, reinterpret_cast<LPARAM>("Step 2"));
+    window.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(window.IsWindowVisible());
+    frame->SendMessage(WM_USER + 1003, TRUE, reinterpret_cast<LPARAM>("Step 3"));
+    EXPECT_TRUE(window.IsWindowVisible());
+    window.GetDlgItemText(1222, message);
+    EXPECT_EQ(message, CString("Step 3"));
     // As the frame settings send it before they save the bars: no text.
     frame->SendMessage(WM_USER + 1003, TRUE, 0);
     EXPECT_TRUE(bar->IsVisible());
+    EXPECT_FALSE(window.IsWindowVisible());
 }
 
 TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)

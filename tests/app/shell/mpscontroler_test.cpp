@@ -6,6 +6,9 @@
 
 #include "app/points/genreobjectlist.h"
 #include "app/points/mpsscript.h"
+#include "app/points/steprundialog.h"
+#include "platform/win/listctrl.h"
+#include "support/dialogdriver.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -48,6 +51,15 @@ private:
     CRecordedUrls m_handler;
 };
 
+std::string MessageText(CMainFrame* frame)
+{
+    CMPSMessageDialog& window = frame->m_wndMessageBar.GetMessageWindow();
+    CString text;
+    if (window.IsWindowVisible())
+        window.GetDlgItemText(CMPSMessageDialog::IDC_MESSAGE, text);
+    return std::string(text.view());
+}
+
 std::string BarText(CMainFrame* frame, int id)
 {
     const CWnd* item = frame->m_wndMessageBar.GetDlgItem(id);
@@ -85,8 +97,9 @@ TEST_F(MpsControlerTest, ARunShowsItsColourThemeAndMessageAndClosingRestoresTheC
     ASSERT_TRUE(doc->RunScript(path.c_str()));
     EXPECT_EQ(doc->m_map.GetPaletteID(), 1);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "Trains");
-    EXPECT_EQ(BarText(m_program.m_frame, 1014), "Hello");
+    EXPECT_EQ(MessageText(m_program.m_frame), "Hello");
     doc->CloseScript();
+    EXPECT_EQ(MessageText(m_program.m_frame), "");
     EXPECT_EQ(doc->m_map.GetPaletteID(), 0);
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
 }
@@ -96,19 +109,50 @@ TEST_F(MpsControlerTest, DebugModeStepsAndRewindsToAnEmptyMap)
     ASSERT_TRUE(m_program.Ready());
     CKivDoc* doc = m_program.m_doc;
     doc->m_bScriptDebug = TRUE;
-    ASSERT_TRUE(doc->RunScript(Write("point pos=\"35.5,139.5\"; point pos=\"35.6,139.6\"; theme str=\"T\"").c_str()));
+    ASSERT_TRUE(
+        doc->RunScript(Write("point pos=\"35.5,139.5\";\n  point pos=\"35.6,139.6\"; theme str=\"T\"").c_str()));
     CMPSControler* runner = doc->m_pScript.get();
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty()) << "nothing runs before the first step";
-    runner->StepOne();
+    CStepRunDialog& dialog = runner->GetStepDialog();
+    ASSERT_TRUE(dialog.GetSafeHwnd());
+    auto* list = dynamic_cast<CListCtrl*>(dialog.GetDlgItem(CStepRunDialog::IDC_LINES));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(std::string(list->GetItemText(0, 0).view()), "   1| point pos=\"35.5,139.5\" ;");
+    EXPECT_EQ(std::string(list->GetItemText(1, 0).view()), "   2| point pos=\"35.6,139.6\" ;");
+    EXPECT_EQ(dialog.GetDlgItemInt(CStepRunDialog::IDC_COUNT), 3u);
+    // The selection shows the next statement; another row cannot take it.
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_STEP);
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u);
     EXPECT_EQ(runner->GetCurrentLine(), 1);
-    runner->RunToEnd();
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 1);
+    EXPECT_EQ(dialog.GetDlgItemInt(CStepRunDialog::IDC_CURRENT), 2u);
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_RUN_ALL);
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 2u);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "T");
-    runner->Restart();
+    EXPECT_FALSE(dialog.GetDlgItem(CStepRunDialog::IDC_STEP)->IsWindowEnabled());
+    EXPECT_FALSE(dialog.GetDlgItem(CStepRunDialog::IDC_RUN_ALL)->IsWindowEnabled());
+
+    wintest::Click(dialog.GetWidget(), CStepRunDialog::IDC_REWIND);
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
     EXPECT_EQ(runner->GetCurrentLine(), 0);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 0);
     EXPECT_EQ(BarText(m_program.m_frame, 1217), "");
+    EXPECT_TRUE(dialog.GetDlgItem(CStepRunDialog::IDC_STEP)->IsWindowEnabled());
+    EXPECT_TRUE(dialog.GetDlgItem(CStepRunDialog::IDC_RUN_ALL)->IsWindowEnabled());
+
+    // Switching the debug mode off closes the dialog at once, and on again
+    // brings it back.
+    m_program.m_frame->SendMessage(WM_COMMAND, 32772);
+    EXPECT_FALSE(doc->m_bScriptDebug);
+    EXPECT_FALSE(dialog.GetSafeHwnd());
+    m_program.m_frame->SendMessage(WM_COMMAND, 32772);
+    EXPECT_TRUE(dialog.GetSafeHwnd());
+    doc->CloseScript();
     doc->m_bScriptDebug = FALSE;
 }
 
@@ -126,6 +170,11 @@ TEST_F(MpsControlerTest, PickAndInputQueriesGoToWebPagesOnly)
     EXPECT_TRUE(runner->IsPickMode());
     ASSERT_TRUE(runner->IsInputWaiting());
     EXPECT_EQ(runner->GetInputKind(), 1);
+    // The bar's button before any click on the map: the input stays armed.
+    m_program.m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
+    EXPECT_TRUE(runner->IsInputWaiting());
+    EXPECT_TRUE(m_program.m_frame->m_wndMessageBar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+    EXPECT_TRUE(desktop.Urls().empty());
     EXPECT_FALSE(runner->OpenObjectQuery(CPoint(400, 400), &doc->m_map)) << "no object there";
     EXPECT_TRUE(runner->IsPickMode());
     EXPECT_TRUE(runner->OpenObjectQuery(CPoint(100, 100), &doc->m_map));
@@ -185,6 +234,76 @@ TEST_F(MpsControlerTest, LinksOpenWebPagesAndDocumentsUnderTheScriptsFolder)
         EXPECT_EQ(desktop.Urls(), expected) << c.link;
         doc->CloseScript();
     }
+}
+
+// Beside the two map books, the contents book "KIV1010" with its contents
+// folder, and an add-on folder for the scripts that come from the web.
+class ContentsMachine : public MapMachine {
+public:
+    ContentsMachine() : MapMachine("addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n")
+    {
+        WriteTestBook(*this, "C:\\BOOK101", "Kanto", "Kiv.ini");
+        Write("C:\\BOOK101\\Kiv.ini", Read("C:\\BOOK101\\Kiv.ini") + "jp1000path=C:\\JP1000\r\n");
+        SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n" + RegValue("inifile", "C:\\KIV\\Kiv.ini") +
+                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV90-Tokyo\\Directories]\r\n" +
+                    RegValue("inifile", "C:\\BOOK90\\Kiv.ini") +
+                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV101-Kanto\\Directories]\r\n" +
+                    RegValue("inifile", "C:\\BOOK101\\Kiv.ini"));
+    }
+};
+
+// "(jp1000)" links start in the contents folder of the map's contents
+// book; a script from the add-on folder reaches only web pages and, once
+// the user agrees, documents in its own folder.
+TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
+{
+    ContentsMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc* doc = program.m_doc;
+    for (const char* document : {"C:\\JP1000\\sub\\c.html", "C:\\JP1000\\c.html", "C:\\c.html", "C:\\ADDON\\temp\\a.html"})
+        machine.Write(document, "<p>");
+    std::vector<std::string> boxes;
+    struct Case {
+        const char* script;
+        const char* link;
+        int answer;  // to the question before a document opens; 0: none asked
+        const char* opened;
+    };
+    const Case cases[] = {
+        {"C:\\MPS\\tour\\s.mps", "(jp1000)sub/c.html", 0, "C:\\JP1000\\sub\\c.html"},
+        {"C:\\MPS\\tour\\s.mps", "../(jp1000)c.html", 0, "C:\\c.html"},
+        {"C:\\ADDON\\temp\\t.mps", "http://s.test/x.html", 0, "http://s.test/x.html"},
+        {"C:\\ADDON\\temp\\t.mps", "a.html", IDYES, "C:\\ADDON\\temp\\a.html"},
+        {"C:\\ADDON\\temp\\t.mps", "a.html", IDNO, nullptr},
+        {"C:\\ADDON\\t.mps", "../KIV/Kiv.ini", 0, nullptr},
+        {"C:\\ADDON\\t.mps", "(jp1000)c.html", IDYES, "C:\\JP1000\\c.html"},
+    };
+    for (const Case& c : cases) {
+        FakeScript(doc->m_map, (std::string(kProjection) + "\nAreas=Tokyo|KIV900;Kanto|KIV1010").c_str());
+        machine.Write(c.script, std::string("point pos=\"35.5,139.5\" str=\"S\" url=\"") + c.link + "\"");
+        DesktopRecorder desktop;
+        boxes.clear();
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+            boxes.push_back(request.text.GetString());
+            return c.answer;
+        });
+        ASSERT_TRUE(doc->RunScript(machine.Native(c.script).c_str()));
+        EXPECT_EQ(doc->m_pScript->OpenObjectLink(100, 100), c.opened ? TRUE : FALSE) << c.script << " " << c.link;
+        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u) << c.script << " " << c.link;
+        std::vector<std::string> expected;
+        if (c.opened) {
+            const std::string target = c.opened;
+            expected.push_back(target.rfind("http", 0) == 0
+                                   ? target
+                                   : QUrl::fromLocalFile(QString::fromStdString(machine.Native(c.opened)))
+                                         .toString(QUrl::FullyEncoded)
+                                         .toStdString());
+        }
+        EXPECT_EQ(desktop.Urls(), expected) << c.script << " " << c.link;
+        doc->CloseScript();
+    }
+    SetMessageBoxAnswerer(nullptr);
 }
 
 }  // namespace
