@@ -105,6 +105,9 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_UPDATE_COMMAND_UI(kInternetDataHide, OnUpdateHideInternetData)
     ON_COMMAND(kConnectLink, OnConnectLink)
     ON_COMMAND_RANGE(kLinkItemFirst, kLinkItemLast, OnLinkItem)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_INTERNET_INFO_FIRST, ID_INTERNET_INFO_FIRST + kInternetInfoItemCount - 1,
+                               OnUpdateInternetInfo)
+    ON_COMMAND(ID_INTERNET_SEARCH, OnInternetSearch)
 END_COMMAND_MAP()
 
 void CKivDoc::OnClearResults()

@@ -9,10 +9,13 @@
 #include "app/menuholding.h"
 
 #include "app/shell/internetinfo.h"
+#include "app/shell/resourceids.h"
+#include "platform/win/cmdui.h"
 #include "platform/text/cp932.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -91,6 +94,51 @@ TEST_F(InternetInfoTest, TheChannelIsHiddenOnANarrowScreenOrWithoutAnArea)
         frame->SetInternetInfoButtons({1}, c.area, c.screen);
         EXPECT_EQ(frame->m_wndChannelBar.IsWindowVisible() != FALSE, c.shown) << c.screen << " " << c.area;
     }
+}
+
+// What an update handler made of an item: -1 where it said nothing.
+struct CSeenCmdUI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL bOn) override
+    {
+        CCmdUI::Enable(bOn);
+        enabled = bOn;
+    }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+};
+
+CSeenCmdUI UpdateOf(CMainFrame* frame, UINT nID)
+{
+    CSeenCmdUI state;
+    state.m_nID = nID;
+    state.DoUpdate(frame, TRUE);
+    return state;
+}
+
+// A region whose settings enable the traffic information shows its items
+// unchecked; another leaves them as they are.
+TEST_F(InternetInfoTest, ARegionWithTrafficInformationUnchecksTheItems)
+{
+    const std::string settings = m_machine.Read("C:\\BOOK90\\Kiv.ini");
+    for (const char* atis : {"", "[atis]\r\natismode=0\r\n", "[atis]\r\natismode=1\r\n"}) {
+        m_machine.Write("C:\\BOOK90\\Kiv.ini", settings + atis);
+        const bool enabled = std::string(atis).find("=1") != std::string::npos;
+        for (const UINT nID : {UINT{ID_TRAFFIC_INFO}, ID_INTERNET_INFO_FIRST + 1u, ID_INTERNET_INFO_FIRST + 8u}) {
+            const CSeenCmdUI state = UpdateOf(m_program.m_frame, nID);
+            EXPECT_EQ(state.checked, enabled ? 0 : -1) << nID << " " << atis;
+            EXPECT_EQ(state.enabled, TRUE) << nID << " " << atis;
+        }
+    }
+}
+
+// The internet search dialog's command stands enabled and does nothing.
+TEST_F(InternetInfoTest, TheInternetSearchCommandIsEnabledAndDoesNothing)
+{
+    EXPECT_EQ(UpdateOf(m_program.m_frame, ID_INTERNET_SEARCH).enabled, TRUE);
+    const size_t windows = QApplication::topLevelWidgets().size();
+    Command(ID_INTERNET_SEARCH);
+    EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
 }
 
 } // namespace
