@@ -16,6 +16,7 @@
 #include "docpointhost.h"
 #include "docsearchhost.h"
 #include "doctollhost.h"
+#include "docwizardhost.h"
 #include "gpsstationtable.h"
 #include "mpscontroler.h"
 
@@ -26,6 +27,7 @@
 #include "app/points/custompointfile.h"
 #include "app/points/genreobjectlist.h"
 #include "app/points/placehistory.h"
+#include "app/points/wizardpreviews.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"
 #include "platform/core/arrays.h"
@@ -448,6 +450,10 @@ public:
     std::unique_ptr<CGenreTable> m_pGenreTable2;
     std::unique_ptr<CGenreObjectList> m_pGenreObjects2;
     BOOL m_bGenreErrorTold = FALSE;
+    // What the map-server wizard shows while an object is entered, and
+    // what the wizard asks of the document.
+    CWizardPreviews m_wizardPreviews;
+    CDocWizardHost m_wizardHost{*this};
 
     // The map-server script that runs or is to run, and when it runs.
     CString m_strScriptPath;

@@ -236,6 +236,7 @@ void CKivView::DrawOverlays(CDC* pDC)
     for (CGenreObjectList* list : {pDoc->m_pGenreObjects.get(), pDoc->m_pGenreObjects2.get()})
         if (list && list->m_bDisplay)
             list->DrawAll(pDC, map);
+    pDoc->m_wizardPreviews.Draw(pDC, map);
     // The searches and the user's points draw here once they come, in that
     // order.
     pDoc->m_measureLine.Draw(pDC, map);
@@ -441,15 +442,18 @@ void CKivView::OnLeftButtonDown()
         pDoc->SetMarkPosition(TRUE, &click);
     }
     // A Shift click is a point of the measurement dialog while it shows, a
-    // Ctrl click one of the figure under edit. The script wizard takes the
-    // rest here once it comes.
+    // Ctrl click one of the figure under edit, else one of the map-server
+    // wizard's line or area.
     if (frame && m_nLastShift != 0) {
         const CLatLong click = MsecToLatLong(latitude, longitude);
         if (m_nLastShift == 1) {
             if (frame->m_measureDlg.GetSafeHwnd() && frame->m_measureDlg.AddPoint(click.latitude, click.longitude))
                 return;
-        } else if (frame->m_pFigListDlg->GetSafeHwnd() && frame->m_pFigListDlg->OnMapClick(click)) {
-            return;
+        } else if (frame->m_pFigListDlg->GetSafeHwnd()) {
+            if (frame->m_pFigListDlg->OnMapClick(click))
+                return;
+        } else {
+            frame->m_wizard.OnMapMouseDown(click);
         }
     }
     if (m_bSelectionMode && m_tracker.IsEmpty()) {
@@ -683,6 +687,11 @@ void CKivView::OnMapMouseUp(short, short, LONG x, LONG y)
     FinishSelection(x, y);
     if (pDoc->m_map.GetAreaCode().IsEmpty())
         return;
+    // A band with an extent is the map-server wizard's rectangle while it
+    // asks for one.
+    if (CMainFrame* frame = GetMainFrame();
+        frame && m_nSelLatitude1 != m_nSelLatitude2 && m_nSelLongitude1 != m_nSelLongitude2)
+        frame->m_wizard.OnMapRangeSelected(m_nSelLatitude1, m_nSelLongitude1, m_nSelLatitude2, m_nSelLongitude2);
     // A band whose corners share a latitude or a longitude selects nothing.
     if (m_nSelLatitude1 == m_nSelLatitude2 || m_nSelLongitude1 == m_nSelLongitude2) {
         DropSelection();
@@ -711,8 +720,9 @@ void CKivView::OnMapDblClick()
         pointFrame && pointFrame->m_pPointRegisterDlg->GetSafeHwnd() ? pointFrame->m_pPointRegisterDlg.get() : nullptr;
     if (points)
         points->OnMapDoubleClick(static_cast<UINT>(m_nLastShift), pos);
-    // The running script and the wizard take the double click here once
-    // they come.
+    // The running script takes the double click here once it comes.
+    if (pointFrame)
+        pointFrame->m_wizard.OnMapDoubleClick(pos.latitude, pos.longitude);
     if (OpenUserPointAt(points))
         return;
     // While a photo is shown, the place double-clicked is its new position.

@@ -106,6 +106,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateBars())
         return -1;
     RemoveHandheldExport();
+    InstallWizardAccelerator();
     CString className;
     className.LoadString(IDS_FRAME_CLASS);
     // Only a starting instance of the program has anything to say here.
@@ -343,6 +344,11 @@ void CMainFrame::OnClose()
         return;
     if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
         return;
+    if (m_wizard.IsRunning()) {
+        if (!m_wizard.QueryEndOnFrameClose())
+            return;
+        m_wizard.DestroyPages();
+    }
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -351,7 +357,6 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    // Asking the map-server wizard whether it may close joins here with it.
     CFrameWnd::OnClose();
 }
 

@@ -22,6 +22,7 @@
 #include "app/overlays/printjob.h"
 #include "app/overlays/rulerbar.h"
 #include "app/points/figlistdlg.h"
+#include "app/points/mpswizard.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 #include "app/search/addresssearchdlg.h"
@@ -191,6 +192,9 @@ public:
     int m_bSubWindowLinked = 1;
     int m_bSubWindowFrame = 1;
     std::unique_ptr<CKivFigListDlg> m_pFigListDlg;
+    // The map-server wizard (command 32848, Ctrl+W), on the active
+    // document.
+    CMPSWizard m_wizard;
     CStatusBar m_wndStatusBar;
     CKivIconBar m_wndIconBar;
     CInternetGenreBar m_wndInfoBar;
@@ -226,6 +230,11 @@ public:
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    // The map-server wizard's command (mainframewizard.cpp): the running
+    // script ends and the wizard starts, while it does not run; Ctrl+W.
+    void OnScriptWizard();
+    void OnUpdateScriptWizard(CCmdUI* pCmdUI);
+    void InstallWizardAccelerator();
     void OnClose() override;
     void OnDestroy() override;
 

@@ -145,6 +145,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(41117, OnClipboardSearch)
     ON_COMMAND(32901, OnPhoneNumbers)
     ON_COMMAND(ID_HYPERLINK_TEXTS, OnHyperlinkTexts)
+    ON_COMMAND(ID_SCRIPT_WIZARD, OnScriptWizard)
+    ON_UPDATE_COMMAND_UI(ID_SCRIPT_WIZARD, OnUpdateScriptWizard)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------

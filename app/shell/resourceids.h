@@ -71,6 +71,7 @@ enum : UINT {
     ID_SCRIPT_RELOAD = 32773,
     ID_SCRIPT_SAVE_AS = 32774,
     ID_SCRIPT_CLOSE = 32775,
+    ID_SCRIPT_WIZARD = 32848,
 };
 
 // The addresses of the information server and of the station-area server
