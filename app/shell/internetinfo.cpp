@@ -12,7 +12,11 @@ constexpr const char* kTexts[kInternetInfoItemCount] = {
     "ro1000v(地図)", "駅前探険倶楽部", "地理情報事典",     "ﾅﾋﾞｹﾞｰｼｮﾝ情報",
 };
 
+constexpr UINT kBitmaps[kInternetInfoItemCount] = {343, 342, 344, 339, 338, 337, 336, 341, 345};
+
 } // namespace
+
+UINT InternetInfoBitmap(int nItem) { return nItem >= 0 && nItem < kInternetInfoItemCount ? kBitmaps[nItem] : 0; }
 
 const char* InternetInfoText(int nItem)
 {

@@ -15,6 +15,8 @@ enum : UINT {
     ID_INTERNET_INFO_BUTTON_FIRST = 41301,
 };
 enum : int { kInternetInfoItemCount = 9, kTrafficInfoItem = 0 };
+// The picture of the information channel's highway toll button (41310).
+enum : UINT { IDB_HIGHWAY_TOLL_BUTTON = 340 };
 enum : UINT {
     ID_TRAFFIC_INFO = ID_INTERNET_INFO_FIRST + kTrafficInfoItem,
     ID_TRAFFIC_INFO_BUTTON = ID_INTERNET_INFO_BUTTON_FIRST + kTrafficInfoItem,
@@ -22,6 +24,8 @@ enum : UINT {
 
 // The menu text of an item (CP932).
 const char* InternetInfoText(int nItem);
+// The bitmap of an item's button on the information channel; 0 for no item.
+UINT InternetInfoBitmap(int nItem);
 // The items the launcher list at the stored path names, in its order; none
 // when it cannot be read. A line that names no item is passed over; a
 // last line without its end counts like the others.

@@ -625,6 +625,12 @@ public:
     // (kivdocinfoitems.cpp); item 0 is the traffic information.
     void OnInternetInfo(UINT nID);
     void OnInternetInfoButton(UINT nID);
+    // A region whose settings enable the traffic information shows no item
+    // checked (kivdocinternetinfo.cpp).
+    void OnUpdateInternetInfo(CCmdUI* pCmdUI);
+    // "ｲﾝﾀｰﾈｯﾄ検索ﾀﾞｲｱﾛｸﾞを表示" (41111): enabled wherever it stands, and
+    // does nothing, as this edition has no internet search dialog.
+    void OnInternetSearch() {}
 
     // What a search shows on the map (kivdocsearchtext.cpp): the text
     // shape replaced by a copy (NULL: removed), 41100 removes it and ends

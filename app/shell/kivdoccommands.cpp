@@ -107,6 +107,9 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND_RANGE(kLinkItemFirst, kLinkItemLast, OnLinkItem)
     ON_COMMAND(ID_GEO_DICTIONARY, OnGeoDictionary)
     ON_UPDATE_COMMAND_UI(ID_GEO_DICTIONARY, OnUpdateGeoDictionary)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_INTERNET_INFO_FIRST, ID_INTERNET_INFO_FIRST + kInternetInfoItemCount - 1,
+                               OnUpdateInternetInfo)
+    ON_COMMAND(ID_INTERNET_SEARCH, OnInternetSearch)
 END_COMMAND_MAP()
 
 void CKivDoc::OnClearResults()

@@ -49,6 +49,16 @@ void CKivDoc::BuildInternetInfo()
     frame->SetInternetInfoButtons(items, !m_map.GetAreaCode().IsEmpty());
 }
 
+void CKivDoc::OnUpdateInternetInfo(CCmdUI* pCmdUI)
+{
+    try {
+        if (const CString* iniPath = GetAreaInfo(); iniPath && CContentsSettings(*iniPath).IsAtisEnabled())
+            pCmdUI->SetCheck(0);
+    } catch (const CException&) {
+        // A region without settings leaves the item as it is.
+    }
+}
+
 BOOL CKivDoc::OpenTrafficInfo() { return m_pAtisHost->OpenTrafficInfo(); }
 
 void CKivDoc::OnTrafficInfo() { OpenTrafficInfo(); }

@@ -11,9 +11,11 @@
 #include "profilesection.h"
 #include "resourceids.h"
 
+#include "app/map/programbitmap.h"
 #include "foundation/environsettings.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/text/cp932.h"
 #include "platform/win/sysmetrics.h"
 
@@ -216,15 +218,29 @@ void CMainFrame::RemoveHandheldExport()
 
 void CMainFrame::SetInternetInfoButtons(const std::vector<int>& items, BOOL bShow, int nScreenWidth)
 {
+    // The pictures of every item, then the toll button's, each once: image
+    // i is item i's.
+    if (m_wndChannelBar.GetImageCount() == 0) {
+        for (int item = 0; item <= kInternetInfoItemCount; ++item) {
+            CBitmap picture;
+            *picture.GetImage() = LoadProgramBitmap(item < kInternetInfoItemCount ? InternetInfoBitmap(item)
+                                                                                 : IDB_HIGHWAY_TOLL_BUTTON);
+            m_wndChannelBar.AddBitmap(1, &picture);
+        }
+    }
     // The highway toll button stands last.
     std::vector<UINT> buttons;
     for (int item : items)
         buttons.push_back(ID_INTERNET_INFO_BUTTON_FIRST + static_cast<UINT>(item));
     buttons.push_back(41310);
     m_wndChannelBar.SetButtons(buttons.data(), static_cast<int>(buttons.size()));
-    for (size_t i = 0; i < items.size(); ++i)
-        m_wndChannelBar.SetButtonText(static_cast<int>(i), InternetInfoText(items[i]));
-    m_wndChannelBar.SetButtonText(static_cast<int>(items.size()), Cp932Literal("高速道路料金").c_str());
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const int index = static_cast<int>(i);
+        const int image = i < items.size() ? items[i] : kInternetInfoItemCount;
+        m_wndChannelBar.SetButtonInfo(index, buttons[i], m_wndChannelBar.GetButtonStyle(index), image);
+        m_wndChannelBar.SetButtonText(index, i < items.size() ? InternetInfoText(items[i])
+                                                              : Cp932Literal("高速道路料金").c_str());
+    }
     m_wndChannelBar.SetSizes(CSize(135, 22), CSize(128, 16));
     if (!bShow || (nScreenWidth ? nScreenWidth : GetSystemMetrics(SM_CXSCREEN)) <= kNarrowScreenWidth)
         ShowControlBar(&m_wndChannelBar, FALSE, FALSE);

@@ -131,7 +131,7 @@ public:
     void UpdateAreaMenu(BOOL bUserOnly);
     // The information channel's buttons: the internet information items
     // given (internetinfo.h), then the highway toll button, 135 by 22
-    // pixels. The bar is hidden on a screen 640 pixels wide or less and
+    // pixels, each showing its picture at 128 by 16. The bar is hidden on a screen 640 pixels wide or less and
     // while the map shows no area (bShow clear); else it stays as it is.
     void SetInternetInfoButtons(const std::vector<int>& items, BOOL bShow = TRUE, int nScreenWidth = 0);
     // The area items "&n name" at nPos of the menu from nFirstID, at most

@@ -92,3 +92,6 @@ enum : UINT {
     ID_COPY_TARGET = 32795,
     ID_MAP_SELECTION = 32791,
 };
+
+// The internet search dialog's command, which this edition leaves empty.
+enum : UINT { ID_INTERNET_SEARCH = 41111 };

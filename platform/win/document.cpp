@@ -1,6 +1,8 @@
 #include "document.h"
 
+#include "commandids.h"
 #include "doctemplate.h"
+#include "filedialog.h"
 #include "framewnd.h"
 #include "messagebox.h"
 #include "view.h"
@@ -122,6 +124,42 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
         return FALSE;
     }
     SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+BEGIN_COMMAND_MAP(CDocument, CCmdTarget)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_COMMAND_MAP()
+
+void CDocument::OnFileSaveAs() { DoSave(nullptr); }
+
+BOOL CDocument::DoSave(const char* lpszPathName, BOOL bReplace)
+{
+    CString newName = lpszPathName ? lpszPathName : "";
+    if (newName.IsEmpty()) {
+        CString typeName;
+        CString extension;  // with its dot
+        if (m_pDocTemplate) {
+            m_pDocTemplate->GetDocString(typeName, CDocTemplate::filterName);
+            m_pDocTemplate->GetDocString(extension, CDocTemplate::filterExt);
+        }
+        CString filter;
+        if (!typeName.IsEmpty() && extension.GetLength() > 1)
+            filter = typeName + "|*" + extension + "|";
+        filter += platform::text::Cp932Literal("すべてのﾌｧｲﾙ (*.*)|*.*||").c_str();
+        CFileDialog dialog(FALSE, extension.GetLength() > 1 ? extension.Mid(1).GetString() : nullptr,
+                           m_strPathName.IsEmpty() ? m_strTitle : m_strPathName,
+                           OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT, filter);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        newName = dialog.GetPathName();
+    }
+    // The file is written whole or not at all, so a failure leaves nothing
+    // to clear away.
+    if (!OnSaveDocument(newName))
+        return FALSE;
+    if (bReplace)
+        SetPathName(newName);
     return TRUE;
 }
 

@@ -4,7 +4,8 @@
 // view goes. Commands the views do not take reach it before the frame.
 // Saving writes a temporary file of a name of its own beside the document
 // and renames it into place, keeping the document's permissions, so a
-// failed save leaves the old file whole. User-interface thread only.
+// failed save leaves the old file whole. "Save as" (ID_FILE_SAVE_AS) asks
+// for a name and writes the document there. User-interface thread only.
 
 #include "cmdtarget.h"
 
@@ -18,6 +19,7 @@ class CView;
 
 class CDocument : public CCmdTarget {
     DECLARE_DYNAMIC(CDocument)
+    DECLARE_COMMAND_MAP()
 public:
     CDocument();
     ~CDocument() override;
@@ -46,6 +48,11 @@ public:
     // Writes the file through Serialize; anything Serialize throws, or a
     // file that cannot be written, is reported naming the file (FALSE).
     virtual BOOL OnSaveDocument(const char* lpszPathName);
+    // Saves to the path, or, for none, to the file the user names in a save
+    // dialog that offers the template's file type (its path or title as the
+    // name); with bReplace the document takes the new path. FALSE when the
+    // user cancels or the save fails.
+    virtual BOOL DoSave(const char* lpszPathName, BOOL bReplace = TRUE);
     // Destroys the frames of the views, then the contents, then itself when
     // it ends itself.
     virtual void OnCloseDocument();
@@ -60,6 +67,8 @@ public:
     BOOL m_bAutoDelete = TRUE;
 
 protected:
+    void OnFileSaveAs();
+
     CString m_strTitle;
     CString m_strPathName;
 

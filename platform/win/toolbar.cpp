@@ -4,9 +4,12 @@
 #include "framewnd.h"
 #include "wndinternal.h"
 
+#include "platform/gdi/bitmap.h"
 #include "platform/text/cp932.h"
 
 #include <QtGui/QAction>
+#include <QtGui/QIcon>
+#include <QtGui/QPixmap>
 #include <QtWidgets/QToolBar>
 
 #include <algorithm>
@@ -173,12 +176,46 @@ BOOL CToolBar::DeleteButton(int nIndex)
     return TRUE;
 }
 
-void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int)
+void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
 {
     if (nIndex < 0 || nIndex >= GetCount())
         return;
-    m_buttons[static_cast<size_t>(nIndex)].nID = nID;
+    Button& button = m_buttons[static_cast<size_t>(nIndex)];
+    button.nID = nID;
+    button.iImage = iImage;
+    ShowImage(button);
     SetButtonStyle(nIndex, nStyle);
+}
+
+int CToolBar::AddBitmap(int nNumButtons, CBitmap* pBitmap)
+{
+    if (!pBitmap || !pBitmap->IsCreated() || nNumButtons <= 0 || pBitmap->GetImage()->width() < nNumButtons)
+        return -1;
+    const QImage& strip = *pBitmap->GetImage();
+    const int width = strip.width() / nNumButtons;
+    const int first = GetImageCount();
+    for (int i = 0; i < nNumButtons; ++i) {
+        QImage image = strip.copy(i * width, 0, width, strip.height()).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                if (qRed(line[x]) == 192 && qGreen(line[x]) == 192 && qBlue(line[x]) == 192)
+                    line[x] = qRgba(0, 0, 0, 0);
+        }
+        m_images.push_back(std::move(image));
+    }
+    // Buttons given these images before they came show them now.
+    for (const Button& button : m_buttons)
+        ShowImage(button);
+    return first;
+}
+
+void CToolBar::ShowImage(const Button& button) const
+{
+    if (!button.action || (button.nStyle & TBBS_SEPARATOR))
+        return;
+    const bool shown = button.iImage >= 0 && button.iImage < GetImageCount();
+    button.action->setIcon(shown ? QIcon(QPixmap::fromImage(m_images[static_cast<size_t>(button.iImage)])) : QIcon());
 }
 
 BOOL CToolBar::SetButtonData(int nIndex, DWORD_PTR dwData)
@@ -196,9 +233,11 @@ DWORD_PTR CToolBar::GetButtonData(int nIndex) const
     return m_buttons[static_cast<size_t>(nIndex)].dwData;
 }
 
-void CToolBar::SetSizes(SIZE sizeButton, SIZE)
+void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage)
 {
     m_sizeButton = CSize(sizeButton.cx, sizeButton.cy);
+    if (QToolBar* tool = GetToolBarWidget(); tool && !m_images.empty())
+        tool->setIconSize(QSize(sizeImage.cx, sizeImage.cy));
     for (const Button& button : m_buttons)
         ApplySize(button);
 }

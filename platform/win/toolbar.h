@@ -2,16 +2,19 @@
 // CToolBar: a row of command buttons over a Qt tool bar, addressed by index
 // as the framework did (separators count). A button sends its command to the
 // frame; on idle the frame's update handlers enable, check or gray it.
-// Button pictures come with the module's tool-bar resources; until then a
-// button shows its text. User-interface thread only.
+// A button shows its picture when it was given one of the bar's images
+// (AddBitmap, SetButtonInfo), else its text. User-interface thread only.
 
 #include "commandids.h"
 #include "controlbar.h"
 
 #include "platform/core/cstring.h"
 
+#include <QtGui/QImage>
+
 #include <vector>
 
+class CBitmap;
 class QAction;
 
 enum : UINT {
@@ -52,8 +55,16 @@ public:
     BOOL SetButtonText(int nIndex, const char* lpszText);
     CString GetButtonText(int nIndex) const;
     BOOL DeleteButton(int nIndex);
-    // The button's command and style (the image is the bar's one picture).
+    // The button's command, style and image (an index of AddBitmap's
+    // images; a button given none shows its text).
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
+    // Appends the bitmap's pictures to the bar's images: nNumButtons of
+    // equal width from its left edge. Light grey (RGB 192, 192, 192) lets
+    // the button's face show, as the old bars mapped it. The index of the
+    // first, or -1 when the bitmap is not made or narrower than that many
+    // pixels.
+    int AddBitmap(int nNumButtons, CBitmap* pBitmap);
+    int GetImageCount() const { return static_cast<int>(m_images.size()); }
     // The separator at nIndex makes room for a control of the bar (a combo
     // box made as the bar's child): the control stands in its place, the
     // index counting it as before. FALSE when nIndex is no separator.
@@ -61,8 +72,8 @@ public:
     // A value of the caller's own kept with the button (0 for none).
     BOOL SetButtonData(int nIndex, DWORD_PTR dwData);
     DWORD_PTR GetButtonData(int nIndex) const;
-    // The size of every button, at least that of its text; the image size
-    // is taken for its callers' sake.
+    // The size of every button, at least that of its text; a bar with
+    // images shows them at the image size.
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
     CSize GetButtonSize() const { return m_sizeButton; }
 
@@ -75,11 +86,14 @@ private:
         CString text;
         QAction* action;
         DWORD_PTR dwData = 0;
+        int iImage = -1;
     };
 
     void ApplyStyle(const Button& button) const;
     void ApplySize(const Button& button) const;
+    void ShowImage(const Button& button) const;
 
     std::vector<Button> m_buttons;
+    std::vector<QImage> m_images;
     CSize m_sizeButton;
 };

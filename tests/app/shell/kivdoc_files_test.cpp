@@ -7,6 +7,8 @@
 #include "app/shell/kivdoc.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
 #include "support/photofixtures.h"
 
@@ -202,6 +204,51 @@ TEST(KivDocSerialize, ASaveWhoseOwnFileCannotBeReadFailsAndWritesNothing)
     EXPECT_TRUE(doc->OnSaveDocument(copy.c_str()));
     EXPECT_EQ(program.m_machine.Read("C:\\F\\copy.rdd"), "whole\r\n");
     SetMessageBoxAnswerer(nullptr);
+}
+
+// "Save as" (57604) of the working file: the name the user gives, a copy of
+// the file's text written there, and the document moved to it; a cancel or
+// the file's own name changes nothing.
+TEST(KivDocSerialize, SaveAsWritesTheWorkingFileUnderTheNameGivenAndMovesTheDocumentThere)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    const std::string own = program.m_machine.Native("C:\\F\\route.rdd");
+    const std::string copy = program.m_machine.Native("C:\\F\\copy.rdd");
+    program.m_machine.Write("C:\\F\\route.rdd", "first\r\nsecond\r\n");
+    doc->SetPathName(own.c_str(), FALSE);
+    struct Case {
+        const char* what;
+        int answer;
+        std::string chosen;
+        std::string pathAfter;
+    };
+    const Case cases[] = {
+        {"cancelled", IDCANCEL, copy, own},
+        {"its own name", IDOK, own, own},
+        {"another name", IDOK, copy, copy},
+    };
+    for (const Case& c : cases) {
+        CFileDialogRequest seen{};
+        CString offered;
+        SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
+            seen = request;
+            offered = path;
+            path = c.chosen.c_str();
+            return c.answer;
+        });
+        const std::string before = doc->GetPathName().str();
+        program.Frame()->SendMessage(WM_COMMAND, ID_FILE_SAVE_AS);
+        SetFileDialogAnswerer(nullptr);
+        EXPECT_FALSE(seen.bOpenFileDialog) << c.what;
+        EXPECT_TRUE(seen.dwFlags & OFN_OVERWRITEPROMPT) << c.what;
+        EXPECT_EQ(offered.str(), before) << "the current path is offered, " << c.what;
+        EXPECT_EQ(doc->GetPathName().str(), c.pathAfter) << c.what;
+        EXPECT_EQ(program.m_machine.Read("C:\\F\\route.rdd"), "first\r\nsecond\r\n") << c.what;
+        EXPECT_EQ(std::filesystem::exists(copy), c.pathAfter == copy) << c.what;
+    }
+    EXPECT_EQ(program.m_machine.Read("C:\\F\\copy.rdd"), "first\r\nsecond\r\n");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "testframe.h"
 
+#include "platform/gdi/bitmap.h"
 #include "platform/win/keyboard.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/recentfilelist.h"
@@ -103,6 +104,45 @@ TEST_F(CommandTest, UpdateHandlersRunBeforeAMenuShows)
 
     QMenu* view = OpenMenu(1);
     EXPECT_TRUE(ActionOf(view, ID_VIEW_TOOLBAR)->isChecked()) << "the tool bar shows";
+}
+
+// A bitmap's pictures become the bar's images; a button shows the one it
+// was given, light grey letting its face show, and its text without one.
+TEST_F(CommandTest, BarButtonsShowTheImagesTheyAreGiven)
+{
+    CToolBar& bar = m_frame->m_wndToolBar;
+    auto* tool = static_cast<QToolBar*>(bar.GetWidget());
+    CBitmap strip;
+    ASSERT_TRUE(strip.CreateCompatibleBitmap(nullptr, 24, 8));
+    strip.GetImage()->fill(qRgb(0, 0, 255));
+    for (int x = 0; x < 12; ++x)
+        strip.GetImage()->setPixel(x, 0, qRgb(255, 0, 0));
+    strip.GetImage()->setPixel(13, 4, qRgb(192, 192, 192));
+    EXPECT_EQ(bar.AddBitmap(30, &strip), -1) << "narrower than its pictures";
+    ASSERT_EQ(bar.AddBitmap(2, &strip), 0);
+    EXPECT_EQ(bar.GetImageCount(), 2);
+    bar.SetSizes(CSize(40, 20), CSize(12, 8));
+    EXPECT_EQ(tool->iconSize(), QSize(12, 8));
+
+    const int button = 0;
+    const UINT nID = bar.GetItemID(button);
+    struct Case {
+        int image;
+        QRgb top;     // the image's pixel at (1, 0); 0 for no image
+        int alphaAt;  // the alpha at (1, 4)
+    };
+    const Case cases[] = {{0, qRgb(255, 0, 0), 255}, {1, qRgb(0, 0, 255), 0}, {-1, 0, 0}, {7, 0, 0}};
+    for (const Case& c : cases) {
+        bar.SetButtonInfo(button, nID, bar.GetButtonStyle(button), c.image);
+        const QIcon icon = tool->actions().at(button)->icon();
+        EXPECT_EQ(icon.isNull(), c.top == 0) << c.image;
+        if (c.top == 0)
+            continue;
+        const QImage shown = icon.pixmap(QSize(12, 8)).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(shown.pixel(1, 0) | 0xFF000000u, c.top) << c.image;
+        EXPECT_EQ(qAlpha(shown.pixel(1, 4)), c.alphaAt) << "light grey is the face, " << c.image;
+    }
+    EXPECT_EQ(bar.GetItemID(button), nID);
 }
 
 TEST_F(CommandTest, BarsAreUpdatedOnIdle)
