@@ -1,9 +1,9 @@
 #include "dmstext.h"
 
+#include "numbertext.h"
 #include "saturatedtrunc.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 CDms MsecToDms(LONG milliseconds)
@@ -41,12 +41,25 @@ CDms DegToDms(double degrees)
     return dms;
 }
 
+namespace {
+
+// The position after a '/' that ends the previous field, or null when the
+// text ends there: "d/m/s" is read as far as its fields go.
+const char* AfterSlash(const char* at) { return at && *at == '/' ? at + 1 : nullptr; }
+
+} // namespace
+
 double ParseDmsText(const char* text)
 {
-    long d = 0;
-    long m = 0;
-    long ms = 0;
-    std::sscanf(text, "%ld/%ld/%ld", &d, &m, &ms);
+    // Numbers saturate instead of overflowing: stored texts may be damaged.
+    LONGLONG d = 0;
+    LONGLONG m = 0;
+    LONGLONG ms = 0;
+    const char* at = ScanSaturatedInt64(text, d);
+    if ((at = AfterSlash(at)))
+        at = ScanSaturatedInt64(at, m);
+    if ((at = AfterSlash(at)))
+        ScanSaturatedInt64(at, ms);
     const double degrees = static_cast<double>(d);
     const double minutes = static_cast<double>(m);
     const double milliseconds = static_cast<double>(ms);
@@ -69,7 +82,11 @@ void ParseDmsTextMsec(const char* text, double& degrees)
     int d = 0;
     int m = 0;
     double s = 0.0;
-    std::sscanf(text, "%d/%d/%lf", &d, &m, &s);
+    const char* at = ScanSaturatedInt(text, d);
+    if ((at = AfterSlash(at)))
+        at = ScanSaturatedInt(at, m);
+    if ((at = AfterSlash(at)))
+        s = std::strtod(at, nullptr);
     if (!std::isfinite(s))
         s = 0.0;
     // Counted in doubles: the whole milliseconds are exact there, and a

@@ -83,16 +83,26 @@ CString Replaced(const CString& text, const char* pattern, const char* replaceme
     return result;
 }
 
-int IndexIn(const CString& word, std::initializer_list<const char*> words)
+template <size_t N>
+int IndexIn(const CString& word, const char* const (&words)[N])
 {
-    int index = 0;
-    for (const char* candidate : words) {
-        if (word == candidate)
-            return index;
-        ++index;
-    }
+    for (size_t index = 0; index < N; ++index)
+        if (word == words[index])
+            return static_cast<int>(index);
     return -1;
 }
+
+template <size_t N>
+const char* WordAt(int index, const char* const (&words)[N])
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? words[index] : "";
+}
+
+constexpr const char* kTextStyleWords[] = {"plain", "frame#1", "frame#2"};
+constexpr const char* kLineStyleWords[] = {"line#0", "line#1", "line#2", "line#3", "line#4"};
+constexpr const char* kAreaStyleWords[] = {"hatch#0", "hatch#1", "hatch#2", "hatch#3", "hatch#4", "hatch#5", "fill"};
+constexpr const char* kLabelPositionWords[] = {"center",      "top",        "right",   "bottom", "left",
+                                               "topright", "bottomright", "bottomleft", "topleft"};
 
 bool IsNegative(const char* text)
 {
@@ -237,6 +247,19 @@ LONGLONG ParseGenreCode(const CString& text)
     return static_cast<LONGLONG>(code);
 }
 
+CString GenreCodeToText(LONGLONG code)
+{
+    if (code == 0)
+        return "0";
+    CString text;
+    for (auto bytes = static_cast<ULONGLONG>(code); bytes != 0; bytes >>= 8) {
+        CString part;
+        part.Format(text.IsEmpty() ? "%u" : ".%u", static_cast<unsigned>(bytes & 0xFF));
+        text += part;
+    }
+    return text;
+}
+
 COLORREF ParseMpsColor(const CString& text, MpsColourTail tail)
 {
     CStringArray parts;
@@ -354,20 +377,15 @@ time_t DefaultMpsUpdateTime()
     return std::mktime(&local);
 }
 
-int MpsTextStyleIndex(const CString& word) { return IndexIn(word, {"plain", "frame#1", "frame#2"}); }
+int MpsTextStyleIndex(const CString& word) { return IndexIn(word, kTextStyleWords); }
+int MpsLineStyleIndex(const CString& word) { return IndexIn(word, kLineStyleWords); }
+int MpsAreaStyleIndex(const CString& word) { return IndexIn(word, kAreaStyleWords); }
+int MpsLabelPositionIndex(const CString& word) { return IndexIn(word, kLabelPositionWords); }
 
-int MpsLineStyleIndex(const CString& word) { return IndexIn(word, {"line#0", "line#1", "line#2", "line#3", "line#4"}); }
-
-int MpsAreaStyleIndex(const CString& word)
-{
-    return IndexIn(word, {"hatch#0", "hatch#1", "hatch#2", "hatch#3", "hatch#4", "hatch#5", "fill"});
-}
-
-int MpsLabelPositionIndex(const CString& word)
-{
-    return IndexIn(word, {"center", "top", "right", "bottom", "left", "topright", "bottomright", "bottomleft",
-                          "topleft"});
-}
+const char* MpsTextStyleWord(int index) { return WordAt(index, kTextStyleWords); }
+const char* MpsLineStyleWord(int index) { return WordAt(index, kLineStyleWords); }
+const char* MpsAreaStyleWord(int index) { return WordAt(index, kAreaStyleWords); }
+const char* MpsLabelPositionWord(int index) { return WordAt(index, kLabelPositionWords); }
 
 int MpsLabelAlignment(const CString& word)
 {

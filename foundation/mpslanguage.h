@@ -105,6 +105,9 @@ LONGLONG MpsInteger64(const CString& text);
 CString MpsLineBreaks(const CString& text);
 // Up to seven numbers joined by "."; number i counts 256^i.
 LONGLONG ParseGenreCode(const CString& text);
+// The reverse: the code's bytes from the least significant up to the most
+// significant one that is not 0, joined by "."; "0" for code 0.
+CString GenreCodeToText(LONGLONG code);
 // What follows a colour's third number after a ",": the program refuses
 // the colour, the control reads the third number up to it.
 enum class MpsColourTail { refused, ignored };
@@ -141,5 +144,10 @@ int MpsAreaStyleIndex(const CString& word);   // "hatch#0" .. "hatch#5", "fill"
 // "center", "top", "right", "bottom", "left", "topright", "bottomright",
 // "bottomleft", "topleft".
 int MpsLabelPositionIndex(const CString& word);
+// The word of an index in those lists; empty outside them.
+const char* MpsTextStyleWord(int index);
+const char* MpsLineStyleWord(int index);
+const char* MpsAreaStyleWord(int index);
+const char* MpsLabelPositionWord(int index);
 // "strformat": "left" 0, "center" 2, anything else 1 (the mark placements).
 int MpsLabelAlignment(const CString& word);

@@ -46,6 +46,7 @@ public:
     // 0 when there was no point or none is left.
     int RemoveLastPoint();
     void GetPoint(int nIndex, CLatLong& position) const;
+    const std::vector<CLatLong>& GetPoints() const { return m_points; }
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
     // The bounds made again from the points; 0 for an empty figure.
     int Recalc();

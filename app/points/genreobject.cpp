@@ -4,6 +4,9 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
+#include "platform/text/cp932.h"
+
+#include <string>
 
 CGenreObject::CGenreObject(const CGenreObject& other)
     : CObject(),
@@ -57,4 +60,17 @@ void CGenreObject::SetLabelPosition(LONG nLatitude, LONG nLongitude)
 {
     m_nLabelLatitude = nLatitude;
     m_nLabelLongitude = nLongitude;
+}
+
+CString GeneratedObjectLabel(int nKind, int nSerial)
+{
+    static const char* const kKindWords[] = {"ポイント", "線", "面", "円", "四角形"};
+    static const char* const kDigits[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    std::string label = "［";
+    if (nKind >= CGenreObject::kPoint && nKind <= CGenreObject::kRect)
+        label += kKindWords[nKind];
+    for (const char digit : std::to_string(nSerial))
+        label += digit == '-' ? "－" : kDigits[digit - '0'];
+    label += "］";
+    return CString(platform::text::Utf8ToCp932(label).c_str());
 }

@@ -63,3 +63,8 @@ public:
     CString m_strInfo1;
     CString m_strInfo2;
 };
+
+// What lists show for an object without a title: "［" + the kind's word
+// ("ポイント", "線", "面", "円", "四角形") + its serial in full-width digits
+// + "］" (CP932).
+CString GeneratedObjectLabel(int nKind, int nSerial);

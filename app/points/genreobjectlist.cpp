@@ -132,6 +132,12 @@ void CGenreObjectList::Adopt(CGenreObject* pObject)
     ApplyGenreStyle(*pObject, *m_pTable, m_pHost);
 }
 
+int CGenreObjectList::GetNextSerial(int nKind) const
+{
+    const auto next = m_nextSerials.find(nKind);
+    return next == m_nextSerials.end() ? 1 : next->second;
+}
+
 void CGenreObjectList::AddTail(CGenreObject* pObject)
 {
     Adopt(pObject);

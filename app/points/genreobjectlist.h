@@ -59,6 +59,8 @@ public:
     const CLatLong& GetSouthWest() const { return m_southWest; }
     const CLatLong& GetNorthEast() const { return m_northEast; }
     LONGLONG GetNextId() const { return m_llNextId; }
+    // The serial the next object of the kind gets.
+    int GetNextSerial(int nKind) const;
 
     // The script's theme and message.
     CString m_strTheme;

@@ -3,6 +3,7 @@
 
 #include "genreobjectlist.h"
 #include "foundation/mpslanguage.h"
+#include "labelpoint.h"
 #include "mpsscript.h"
 
 #include "app/map/kivmap.h"
@@ -10,7 +11,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
-#include "foundation/planegeometry.h"
+#include "foundation/dblgeom.h"
 
 #include <algorithm>
 #include <memory>
@@ -53,42 +54,26 @@ BOOL FromPlane(const CKivMap* pMap, const CDblPoint& point, Msec& position)
     return pMap && pMap->MeterToLatLong(point.x, point.y, &position.latitude, &position.longitude);
 }
 
-// The vertices in the map control's metre plane; FALSE when one cannot be
-// placed there.
-BOOL ToPlane(const CKivMap* pMap, const std::vector<Msec>& positions, std::vector<CDblPoint>& points)
+std::vector<CLatLong> DegreesOf(const std::vector<Msec>& positions)
 {
-    points.resize(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i)
-        if (!ToPlane(pMap, positions[i], points[i]))
-            return FALSE;
+    std::vector<CLatLong> points;
+    points.reserve(positions.size());
+    for (const Msec& position : positions)
+        points.push_back(Degrees(position));
+    return points;
+}
+
+// Halfway along the line by length. A line of no length is labelled at its
+// first point: the walk would divide by a zero segment.
+BOOL LineLabel(const CKivMap* pMap, const std::vector<Msec>& positions, CLatLong& label)
+{
+    const std::vector<CLatLong> points = DegreesOf(positions);
+    if (LineLabelPoint(pMap, points, label))
+        return TRUE;
+    if (points.empty())
+        return FALSE;
+    label = points.front();
     return TRUE;
-}
-
-// Halfway along the line by length. A line of one point, or of no length,
-// is labelled at its first point: the walk would divide by a zero segment.
-BOOL LineLabel(const CKivMap* pMap, const std::vector<Msec>& positions, Msec& label)
-{
-    std::vector<CDblPoint> points;
-    if (positions.empty() || !ToPlane(pMap, positions, points))
-        return FALSE;
-    const int n = static_cast<int>(points.size());
-    CDblPoint middle = points.front();
-    if (!PointAlongPolyline(points.data(), n, PolylineLength(points.data(), n) / 2, middle))
-        middle = points.front();
-    return FromPlane(pMap, middle, label);
-}
-
-// A point inside the area where its label can stand.
-BOOL AreaLabel(const CKivMap* pMap, const std::vector<Msec>& positions, Msec& label)
-{
-    std::vector<CDblPoint> points;
-    if (positions.empty() || !ToPlane(pMap, positions, points))
-        return FALSE;
-    if (points.front().x != points.back().x || points.front().y != points.back().y)
-        points.push_back(points.front());
-    CDblPoint inner = points.front();
-    PolygonInnerPoint(points.data(), static_cast<int>(points.size()), inner.x, inner.y);
-    return FromPlane(pMap, inner, label);
 }
 
 CUserFigure* FigureOf(CUserFigure* pFigure, const std::vector<Msec>& points)
@@ -99,15 +84,15 @@ CUserFigure* FigureOf(CUserFigure* pFigure, const std::vector<Msec>& points)
 }
 
 // The label mark at its position; none without a text.
-CMapShape* LabelMark(const CString& text, const Msec& position)
+CMapShape* LabelMark(const CString& text, const CLatLong& position)
 {
-    return text.IsEmpty() ? nullptr : new CMapShape(Degrees(position), text, 0);
+    return text.IsEmpty() ? nullptr : new CMapShape(position, text, 0);
 }
 
 // The label of a command with the key "strformat", aligned by it.
 CMapShape* AlignedLabelMark(const CMPSParameters& parameters, const Msec& position)
 {
-    CMapShape* pMark = LabelMark(parameters.Get("str"), position);
+    CMapShape* pMark = LabelMark(parameters.Get("str"), Degrees(position));
     if (pMark)
         pMark->m_nPlacement = MpsLabelAlignment(parameters.Get("strformat"));
     return pMark;
@@ -167,7 +152,7 @@ CGenreObject* CMPSScript::MakeLine(const CMPSParameters& parameters)
                                 : forward           ? CScriptFigure::kArrowAtLast
                                                     : CScriptFigure::kArrowAtFirst;
     CMapShape* pMark = nullptr;
-    Msec label;
+    CLatLong label;
     const CString name = parameters.Get("str");
     if (!name.IsEmpty() && LineLabel(Map(), points, label))
         pMark = LabelMark(name, label);
@@ -184,9 +169,9 @@ CGenreObject* CMPSScript::MakeArea(const CMPSParameters& parameters)
     const std::vector<Msec> points = Points(latitudes, longitudes);
     auto* pFigure = FigureOf(new CUserFigure, points);
     CMapShape* pMark = nullptr;
-    Msec label;
+    CLatLong label;
     const CString name = parameters.Get("str");
-    if (!name.IsEmpty() && AreaLabel(Map(), points, label))
+    if (!name.IsEmpty() && AreaLabelPoint(Map(), DegreesOf(points), label))
         pMark = LabelMark(name, label);
     auto* pObject = new CGenreObject;
     pObject->Init(CGenreObject::kArea, pFigure, pMark);

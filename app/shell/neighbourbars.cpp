@@ -2,12 +2,14 @@
 
 #include <QtWidgets/QHBoxLayout>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 
 namespace {
 
 // The controls of template 130, as the frame and the script runner address them.
-enum : UINT { kTitleID = 1010, kThemeID = 1011, kMessageID = 1014, kModeButtonID = 1016, kSecondButtonID = 1223 };
+enum : UINT { kTitleID = 1216, kThemeID = 1217, kMessageID = 1014, kModeButtonID = 1016, kSecondButtonID = 1223 };
+
 
 } // namespace
 
@@ -15,11 +17,18 @@ BOOL CMessageDialogBar::BuildTemplate(UINT, QWidget* pContent)
 {
     auto* layout = new QHBoxLayout(pContent);
     layout->setContentsMargins(4, 2, 4, 2);
-    for (const UINT nID : {kTitleID, kThemeID, kMessageID}) {
-        auto* label = new QLabel(pContent);
-        label->setObjectName(QString::number(nID));
-        layout->addWidget(label);
+    // The template's title and theme are edit fields: a long script path
+    // scrolls inside its field instead of widening the frame.
+    for (const UINT nID : {kTitleID, kThemeID}) {
+        auto* field = new QLineEdit(pContent);
+        field->setObjectName(QString::number(nID));
+        field->setReadOnly(true);
+        layout->addWidget(field);
     }
+    auto* message = new QLabel(pContent);
+    message->setObjectName(QString::number(kMessageID));
+    message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    layout->addWidget(message, 1);
     auto* mode = new QPushButton(pContent);
     mode->setObjectName(QString::number(kModeButtonID));
     mode->hide();

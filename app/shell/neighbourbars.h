@@ -11,7 +11,7 @@
 #include "platform/win/dialogbar.h"
 
 // The map-server control bar (dialog template 130): the script's title
-// (control 1010), theme (1011), a message for the user (1014), its mode
+// (control 1216), theme (1217), a message for the user (1014), its mode
 // button 1016 and its second button 1223.
 class CMessageDialogBar : public CDialogBar {
 public:

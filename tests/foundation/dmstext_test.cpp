@@ -58,6 +58,10 @@ TEST(DmsText, ParsesWholeNumberText)
         {"139", 139.0},     // missing fields count as 0
         {"", 0.0},
         {"abc", 0.0},
+        {"35 30 0", 35.0},  // fields are separated by '/' only
+        // Damaged fields saturate instead of overflowing.
+        {"99999999999999999999/0/0", 9223372036854775807.0},
+        {"-35/99999999999999999999/0", -35.0 - 9223372036854775807.0 / 60},
     };
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ParseDmsText(c.text), c.degrees) << '"' << c.text << '"';
@@ -96,6 +100,8 @@ TEST(DmsText, ParsesSecondsText)
         {"35/30/inf", 35.5},
         {"35", 35.0},
         {"2147483647/0/0", 2147483647.0},
+        {"99999999999/0/0", 2147483647.0},  // held at the end of the int range
+        {"35/99999999999/0", (60.0 * 35 + 2147483647.0) * 60000.0 * 2.7777777777777776e-7},
     };
     for (const Case& c : cases) {
         double degrees = -1;

@@ -112,6 +112,12 @@ TEST(MpsLanguage, ReadsNumbersCodesColoursScalesAndLineBreaks)
                          Code{"1.2.3.4.5.6.7.8", 0x07060504030201LL}, Code{"-1", -1}}) {
         EXPECT_EQ(ParseGenreCode(c.text), c.code) << c.text;
     }
+    // Written back: zero bytes inside the code stay.
+    for (const Code c : {Code{"0", 0}, Code{"3.1", 259}, Code{"3.0.1", 0x010003}, Code{"0.2", 512},
+                         Code{"1.2.3.4.5.6.7", 0x07060504030201LL}}) {
+        EXPECT_EQ(GenreCodeToText(c.code), c.text) << c.code;
+        EXPECT_EQ(ParseGenreCode(GenreCodeToText(c.code)), c.code) << c.code;
+    }
 
     struct Colour { const char* text; COLORREF colour; };
     for (const Colour c : {Colour{"255,0,0", 0x0000FF}, Colour{"0,0,255", 0xFF0000}, Colour{"1,2,3", 0x030201},
@@ -216,6 +222,12 @@ TEST(MpsLanguage, ReadsDatesAndWords)
     EXPECT_EQ(MpsAreaStyleIndex("Fill"), -1);
     EXPECT_EQ(MpsLabelPositionIndex("topleft"), 8);
     EXPECT_EQ(MpsLabelPositionIndex(""), -1);
+    EXPECT_STREQ(MpsTextStyleWord(0), "plain");
+    EXPECT_STREQ(MpsLineStyleWord(4), "line#4");
+    EXPECT_STREQ(MpsAreaStyleWord(6), "fill");
+    EXPECT_STREQ(MpsAreaStyleWord(7), "");
+    EXPECT_STREQ(MpsLabelPositionWord(8), "topleft");
+    EXPECT_STREQ(MpsLabelPositionWord(-1), "");
     EXPECT_EQ(MpsLabelAlignment("left"), 0);
     EXPECT_EQ(MpsLabelAlignment("center"), 2);
     EXPECT_EQ(MpsLabelAlignment("right"), 1);

@@ -4,6 +4,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/shell/mainframe.h"
+
 #include "support/dialogdriver.h"
 #include "support/sampleatlas.h"
 
@@ -57,6 +59,9 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     std::vector<std::string> boxes;
     wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
+    // An opened script shows the map-server bar, which takes room from the
+    // view: shown first, the map keeps its place when the script opens.
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
     Map().UpdateWindow();
     const QImage before = Shown().copy();

@@ -2,7 +2,7 @@
 // its three layouts and damaged, and the CSV lines.
 
 #include "support/blrexercise.h"
-#include "support/bytewriter.h"
+#include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
 #include "app/points/custompointfile.h"
@@ -21,37 +21,6 @@ namespace {
 using platform::text::Cp932Literal;
 
 std::string Sjis(std::string_view utf8) { return Cp932Literal(utf8); }
-
-// An archive string: a one-byte length below 255.
-ByteWriter& Str(ByteWriter& w, std::string_view bytes)
-{
-    return w.u8(static_cast<std::uint8_t>(bytes.size())).text(bytes);
-}
-
-struct PointBytes {
-    std::int32_t id;
-    std::int32_t genre;
-    std::int32_t latitude;
-    std::int32_t longitude;
-    std::string title;
-    std::int32_t placement = 1;
-    std::int32_t labelMode = 0;
-    std::int32_t labelLatitude = 0;
-    std::int32_t labelLongitude = 0;
-    std::string memo;
-    std::int32_t link = 0;
-    std::string target;
-};
-
-void WritePoint(ByteWriter& w, const PointBytes& p)
-{
-    w.i32(p.id).i32(p.genre).i32(p.latitude).i32(p.longitude);
-    Str(w, p.title).i32(1).i32(p.placement).i32(p.labelMode).i32(p.labelLatitude).i32(p.labelLongitude);
-    Str(w, p.memo).i32(p.link);
-    Str(w, p.target);
-    Str(w, "");
-    Str(w, p.link ? p.title : "");
-}
 
 std::string Bytes(const ByteWriter& w) { return std::string(w.bytes().begin(), w.bytes().end()); }
 
@@ -90,8 +59,8 @@ TEST_F(CustomPointFileTest, ReadsTheEarlierLayoutWithEveryGenreShown)
 {
     ByteWriter w;
     w.i32(2).i32(0);
-    Str(w, "").u32(0x00FF00).i32(9);
-    Str(w, Sjis("お店")).u32(0x0000FF);
+    ArchiveString(w, "").u32(0x00FF00).i32(9);
+    ArchiveString(w, Sjis("お店")).u32(0x0000FF);
     w.i32(2);
     WritePoint(w, kTokyo);
     WritePoint(w, kOsaka);
@@ -121,7 +90,7 @@ TEST_F(CustomPointFileTest, ReadsVersionOneAndOtherVersionsWithoutGenres)
 {
     ByteWriter v1;
     v1.i32(-1).i32(1).i32(1).i32(4);
-    Str(v1, "g").u32(0x123456).i32(0);
+    ArchiveString(v1, "g").u32(0x123456).i32(0);
     v1.i32(1);
     WritePoint(v1, kOsaka);
     folder.Write("v1.rdc", Bytes(v1));
@@ -177,14 +146,14 @@ TEST_F(CustomPointFileTest, WritesVersionOneByteForByte)
 
     ByteWriter w;
     w.i32(-1).i32(1).i32(2).i32(0);
-    Str(w, "").u32(0x00FF00).i32(1).i32(4);
-    Str(w, Sjis("駅")).u32(0x0000FF).i32(0);
+    ArchiveString(w, "").u32(0x00FF00).i32(1).i32(4);
+    ArchiveString(w, Sjis("駅")).u32(0x0000FF).i32(0);
     w.i32(1).i32(3).i32(4).i32(127800000).i32(503100000);
-    Str(w, Sjis("東京駅")).i32(1).i32(0).i32(0).i32(127800000).i32(503100000);
-    Str(w, "m\r\n2").i32(1);
-    Str(w, "a.htm");
-    Str(w, "loc");
-    Str(w, Sjis("東京駅"));
+    ArchiveString(w, Sjis("東京駅")).i32(1).i32(0).i32(0).i32(127800000).i32(503100000);
+    ArchiveString(w, "m\r\n2").i32(1);
+    ArchiveString(w, "a.htm");
+    ArchiveString(w, "loc");
+    ArchiveString(w, Sjis("東京駅"));
     EXPECT_EQ(folder.Read("out.rdc"), Bytes(w));
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.rdc"});
 }
@@ -195,7 +164,7 @@ TEST_F(CustomPointFileTest, ADamagedFileIsToldAndTheListBeforeKept)
 {
     ByteWriter good;
     good.i32(-1).i32(1).i32(1).i32(0);
-    Str(good, "").u32(0x00FF00).i32(1).i32(2);
+    ArchiveString(good, "").u32(0x00FF00).i32(1).i32(2);
     WritePoint(good, kTokyo);
     WritePoint(good, kOsaka);
     folder.Write("good.rdc", Bytes(good));

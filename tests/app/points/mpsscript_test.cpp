@@ -3,7 +3,6 @@
 
 #include "genrefixture.h"
 
-#include "support/dialogdriver.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -19,19 +18,8 @@
 
 namespace {
 
-class MpsScriptTest : public GenreListTest {
+class MpsScriptTest : public GenreBoxTest {
 protected:
-    void SetUp() override
-    {
-        GenreListTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        GenreListTest::TearDown();
-    }
-
     // The script of the text, run to its end.
     std::unique_ptr<CMPSScript> Run(const std::string& text, BOOL bEditMode = FALSE)
     {
@@ -40,15 +28,6 @@ protected:
         script->RunAll();
         return script;
     }
-    std::vector<const CGenreObject*> Objects() const
-    {
-        std::vector<const CGenreObject*> objects;
-        for (const auto& object : m_list.GetObjects())
-            objects.push_back(object.get());
-        return objects;
-    }
-
-    std::vector<std::string> m_boxes;
 };
 
 const char kEveryObject[] =

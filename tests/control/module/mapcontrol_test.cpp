@@ -527,10 +527,10 @@ TEST_F(MapInputTest, KeysWithAndWithoutScrollBar)
         int key;
         std::array<double, 2> move;
     } arrows[] = {
-        {Qt::Key_Right, {m_client.Width() * 6 / 100, 0}},
-        {Qt::Key_Down, {0, m_client.Height() * 6 / 100}},
-        {Qt::Key_Left, {-(m_client.Width() * 6 / 100), 0}},
-        {Qt::Key_Up, {0, -(m_client.Height() * 6 / 100)}},
+        {Qt::Key_Right, {m_client.Width() * 6 / 100.0, 0}},
+        {Qt::Key_Down, {0, m_client.Height() * 6 / 100.0}},
+        {Qt::Key_Left, {-(m_client.Width() * 6 / 100.0), 0}},
+        {Qt::Key_Up, {0, -(m_client.Height() * 6 / 100.0)}},
     };
     for (const auto& arrow : arrows) {
         Key(arrow.key);
