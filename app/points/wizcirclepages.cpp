@@ -3,7 +3,7 @@
 #include "mapviewrefresh.h"
 #include "mpswizard.h"
 #include "wizardpreviews.h"
-#include "wizlabelpoints.h"
+#include "labelpoint.h"
 
 #include "app/map/kivmap.h"
 #include "app/overlays/mapgeorect.h"

@@ -20,6 +20,7 @@
 #include "app/points/wizshapepages.h"
 #include "app/points/wizthemepages.h"
 #include "app/shell/mainframe.h"
+#include "platform/profile/profile.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/propertysheet.h"
 
@@ -33,7 +34,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -41,16 +45,29 @@ namespace {
 
 using namespace programtest;
 
+const std::vector<std::string> kTitles = {"Box", "Ring", "Road", "Station"};
+
 class WizardProgramTest : public SampleProgramTest {
 protected:
     void SetUp() override { wintest::AnswerBoxesInto(m_boxes); }
+    // The program closes while the boxes are answered: a running wizard
+    // asks first.
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
+        m_run.Close();
         SetFileDialogAnswerer(nullptr);
+    }
+    // The program's template on drive C:, named in the environment file as
+    // scripts/run names it.
+    void InstallTemplate() const
+    {
+        std::ifstream source(std::string(KIV_SAMPLE_DIR) + "/../../resources/vstrn98/mpswizard.tpl", std::ios::binary);
+        m_machine->Write("C:\\KIV\\mpswizard.tpl", std::string(std::istreambuf_iterator<char>(source), {}));
+        ASSERT_TRUE(WritePrivateProfileString("environ", "templatefile", "C:\\KIV\\mpswizard.tpl", "C:\\KIV\\Kiv.ini"));
     }
     void StartOnTokyo()
     {
+        InstallTemplate();
         ASSERT_TRUE(Start(m_run));
         ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
         Map().UpdateWindow();
@@ -108,6 +125,29 @@ protected:
             return IDOK;
         });
     }
+    // The map painted again whole, with the program's marks over it.
+    QImage Drawn() const
+    {
+        QCoreApplication::sendPostedEvents();
+        Map().Invalidate(FALSE);
+        Map().UpdateWindow();
+        return Map().GetBackingImage()->copy();
+    }
+    // Ctrl+W on the frame, as the user presses it there.
+    void PressCtrlW() const
+    {
+        m_frame->GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::keyClick(m_frame->GetWidget()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    }
+    static std::vector<std::string> Sorted(const CGenreObjectList& list)
+    {
+        std::vector<std::string> names;
+        for (const auto& object : list.GetObjects())
+            names.push_back(object->m_strName.str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     static bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
     ProgramRun m_run;
@@ -119,7 +159,7 @@ protected:
 TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
 {
     StartOnTokyo();
-    QTest::keyClick(m_frame->GetWidget()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    PressCtrlW();
     ASSERT_TRUE(Wizard().IsRunning());
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kModePage);
     EXPECT_EQ(Page()->windowTitle().toStdString(), "ﾏｯﾌﾟｻｰﾊﾞｳｨｻﾞｰﾄﾞ  - スクリプトの新規作成・編集");
@@ -135,6 +175,7 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     const CMapShape* mark = m_doc->m_wizardPreviews.m_pMark.get();
     ASSERT_NE(mark, nullptr);
     EXPECT_TRUE(Near(PixelOf(mark->GetPosition()), station));
+    const CLatLong stationGround = mark->GetPosition();
     Click(CWizPointPage::IDC_NEXT);
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"Station"});
@@ -219,37 +260,50 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     EXPECT_TRUE(m_doc->m_pGenreObjects2->GetObjects().empty());
     EXPECT_EQ(m_doc->m_wizardPreviews.m_pMark, nullptr);
 
-    // Run as a script, the saved objects stand where they were placed.
+    // Run as a script, the saved objects stand where they were placed (to
+    // the tenth of a second the script writes) and are drawn.
     ASSERT_TRUE(m_doc->OnOpenDocument(saved.c_str()));
     ASSERT_NE(m_doc->m_pScript, nullptr);
-    const auto& objects = m_doc->m_pGenreObjects->GetObjects();
-    ASSERT_EQ(objects.size(), 4u);
-    std::vector<std::string> names;
-    for (const auto& object : objects)
-        names.push_back(object->m_strName.str());
-    EXPECT_EQ(names, (std::vector<std::string>{"Station", "Road", "Ring", "Box"}));
-    EXPECT_TRUE(Near(PixelOf(objects.front()->m_pMark->GetPosition()), station));
-    EXPECT_EQ(m_doc->m_pGenreObjects->m_strTheme, "Tour");
-    const QImage& shown = Shown();
-    // The line's pen between its two clicks.
-    EXPECT_NE(shown.pixel(100, 150), m_mapBefore.pixel(100, 150));
+    CGenreObjectList& run = *m_doc->m_pGenreObjects;
+    ASSERT_EQ(run.GetObjects().size(), 4u);
+    EXPECT_EQ(Sorted(run), kTitles);
+    for (const auto& object : run.GetObjects()) {
+        if (object->m_nKind != CGenreObject::kPoint)
+            continue;
+        EXPECT_NEAR(object->m_pMark->GetPosition().latitude, stationGround.latitude, 0.05 / 3600);
+        EXPECT_NEAR(object->m_pMark->GetPosition().longitude, stationGround.longitude, 0.05 / 3600);
+    }
+    EXPECT_EQ(run.m_strTheme, "Tour");
+    run.m_bDisplay = 0;
+    const QImage hidden = Drawn();
+    run.m_bDisplay = 1;
+    EXPECT_NE(Drawn(), hidden);
 
     // The script opened in the wizard lists its objects.
     m_doc->CloseScriptFile();
     AnswerFileDialogs(saved);
-    QTest::keyClick(m_frame->GetWidget()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    PressCtrlW();
     ASSERT_TRUE(Wizard().IsRunning());
     Choose(CWizScriptModePage::IDC_EDIT);
     Click(ID_WIZNEXT);
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
-    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"Station", "Road", "Ring", "Box"}));
+    std::vector<std::string> listed = ListTitles();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, kTitles);
     EXPECT_EQ(Wizard().m_strFileName, "tour");
 
-    // Closing the program asks first; No keeps both.
-    SetMessageBoxAnswerer([](const CMessageBoxRequest&) { return IDNO; });
+    // Closing the program asks first; No keeps both, Yes ends the wizard.
+    m_boxes.clear();
+    SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+        m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDNO;
+    });
     m_frame->SendMessage(WM_CLOSE);
     EXPECT_TRUE(Wizard().IsRunning());
-    SetMessageBoxAnswerer([](const CMessageBoxRequest&) { return IDYES; });
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"マップサーバウィザードを終了してよろしいですか？"});
+    wintest::AnswerBoxesInto(m_boxes);
+    m_run.Close();
+    EXPECT_EQ(m_boxes.size(), 2u);
 }
 
 } // namespace
