@@ -279,11 +279,13 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     run.m_bDisplay = 1;
     EXPECT_NE(Drawn(), hidden);
 
-    // The script opened in the wizard lists its objects.
-    m_doc->CloseScriptFile();
+    // Ctrl+W ends the running script; the script opened in the wizard
+    // lists its objects.
     AnswerFileDialogs(saved);
     PressCtrlW();
     ASSERT_TRUE(Wizard().IsRunning());
+    EXPECT_EQ(m_doc->m_pScript, nullptr);
+    EXPECT_TRUE(run.GetObjects().empty());
     Choose(CWizScriptModePage::IDC_EDIT);
     Click(ID_WIZNEXT);
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
