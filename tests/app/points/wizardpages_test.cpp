@@ -130,6 +130,27 @@ TEST_F(WizardPagesTest, ARadiusThatIsNoPositiveNumberIsRefused)
     EXPECT_TRUE(Enabled(CWizCircleRadiusPage::IDC_NEXT));
 }
 
+TEST(WizardRadiusText, AClickedRadiusSwitchesItsUnitAt1000Metres)
+{
+    struct Case {
+        double metres;
+        int unit;
+        const char* text;
+        int shownUnit;
+    };
+    const Case cases[] = {
+        {999.9, CWizCircleRadiusPage::kMetres, "999.9", CWizCircleRadiusPage::kMetres},
+        {1000.0, CWizCircleRadiusPage::kMetres, "1.0", CWizCircleRadiusPage::kKilometres},
+        {999.9, CWizCircleRadiusPage::kKilometres, "999.9", CWizCircleRadiusPage::kMetres},
+        {2500.0, CWizCircleRadiusPage::kKilometres, "2.5", CWizCircleRadiusPage::kKilometres},
+    };
+    for (const Case& c : cases) {
+        int unit = c.unit;
+        EXPECT_EQ(CWizCircleRadiusPage::RadiusText(c.metres, unit), c.text) << c.metres;
+        EXPECT_EQ(unit, c.shownUnit) << c.metres;
+    }
+}
+
 TEST_F(WizardPagesTest, LineAndAreaButtonsFollowThePointsGiven)
 {
     CWizLinePage& line = Show<CWizLinePage>(CMPSWizard::kLinePage);
