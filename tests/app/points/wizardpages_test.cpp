@@ -341,4 +341,28 @@ TEST_F(WizardPagesTest, TheDataListNamesUnnamedObjectsAndSortsByEitherColumn)
     EXPECT_EQ(m_wizardHost.m_extents.size(), 1u);
 }
 
+TEST_F(WizardPagesTest, TheDataListGrowsWithItsWindowAndKeepsItsButtonsInTheCorner)
+{
+    Show<CWizDataListPage>(CMPSWizard::kDataListPage);
+    QWidget* page = Current();
+    const QSize first = page->size();
+    auto* list = wintest::Find<QTreeWidget>(page, CWizDataListPage::IDC_LIST);
+    auto* next = wintest::Find<QPushButton>(page, CWizDataListPage::IDC_NEXT);
+    const QSize listBefore = list->size();
+    auto* text = wintest::Find<QWidget>(page, CWizDataListPage::IDC_TEXT);
+    const QPoint cornerBefore = QPoint(page->width(), page->height()) - next->geometry().bottomRight();
+    const int textBefore = page->height() - text->geometry().bottom();
+
+    page->resize(first + QSize(200, 150));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->size(), listBefore + QSize(200, 150));
+    EXPECT_EQ(QPoint(page->width(), page->height()) - next->geometry().bottomRight(), cornerBefore);
+    EXPECT_EQ(page->height() - text->geometry().bottom(), textBefore);
+    // Never smaller than it first was.
+    page->resize(first - QSize(100, 100));
+    QCoreApplication::processEvents();
+    EXPECT_GE(page->width(), first.width());
+    EXPECT_GE(page->height(), first.height());
+}
+
 } // namespace
