@@ -225,6 +225,10 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     Click(ID_WIZNEXT);
     Click(CWizRectRangePage::IDC_START);
     const QPoint from(60, 200), to(140, 250);
+    // A click without a drag is no range: the page still waits for one.
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from);
+    EXPECT_EQ(m_doc->m_wizardPreviews.m_pFigure, nullptr);
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
     Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
