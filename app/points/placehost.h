@@ -1,13 +1,14 @@
 #pragma once
 // IPlaceHost: what places, bookmarks and the place history need of the
 // document that owns them: moving the map, running and closing scripts,
-// the history-recording flag, the overlay container, and the menus the
-// bookmarks are listed in. The shell implements it.
+// the history-recording flag, the overlay container, the menus the
+// bookmarks are listed in, and the icons the map draws. The shell implements it.
 // User-interface thread only.
 
 #include "foundation/latlong.h"
 #include "platform/core/cstring.h"
 
+class CIconCache;
 class CMenu;
 class CWnd;
 class IOverlayContainer;
@@ -42,6 +43,9 @@ public:
     virtual CMenu* GetBookmarkMenu() = 0;
     virtual CMenu* GetViewContextMenu() = 0;
     virtual CPlaceView GetCurrentView() = 0;
+    // The icons drawn on the map, by icon id; null until the view made
+    // them.
+    virtual CIconCache* GetIconCache() = 0;
 
 protected:
     ~IPlaceHost() = default;

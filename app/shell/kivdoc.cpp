@@ -298,6 +298,8 @@ void CKivDoc::LoadIconCache()
     m_bIconsLoaded = TRUE;
 }
 
+CIconCache* CKivDoc::GetIconCache() { return m_pIconCache.get(); }
+
 BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
 {
     if (!CDocument::OnOpenDocument(lpszPathName))

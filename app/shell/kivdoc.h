@@ -178,6 +178,7 @@ public:
     // location map with it while that shows; whether it switched.
     BOOL ChangeArea(const char* lpszAreaCode) override;
     CPlaceView GetCurrentView() override;
+    CIconCache* GetIconCache() override;
     // Restores a page bookmark's area, scale and position, and its name as the title.
     void ShowPageBookmark(const CPageBookmark& item);
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }

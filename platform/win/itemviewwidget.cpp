@@ -130,6 +130,8 @@ void CItemViewWidget::Input(Handle handle)
         InputDone();
 }
 
+void CItemViewWidget::HandleInput(const std::function<void()>& handle) { Input(handle); }
+
 void CItemViewWidget::mousePressEvent(QMouseEvent* event)
 {
     Input([&] { QTreeWidget::mousePressEvent(event); });
@@ -171,30 +173,34 @@ void CItemViewWidget::focusInEvent(QFocusEvent* event)
     ShowRecord();
 }
 
-bool CItemViewWidget::viewportEvent(QEvent* event)
+void CItemViewWidget::TellWindowOfMouse(QWidget* pViewport, QEvent* event)
 {
-    // The window hears of the mouse in its own coordinates.
-    const CDispatchGuard guard;
+    if (!m_pWnd)
+        return;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-        if (m_pWnd) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            QMouseEvent client(mouse->type(), QPointF(viewport()->mapTo(this, mouse->position().toPoint())),
-                               mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers());
-            TranslateEvent(this, &client);
-        }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QMouseEvent client(mouse->type(), QPointF(pViewport->mapTo(this, mouse->position().toPoint())),
+                           mouse->globalPosition(), mouse->button(), mouse->buttons(), mouse->modifiers());
+        TranslateEvent(this, &client);
         break;
+    }
     case QEvent::ContextMenu:
     case QEvent::Wheel:
-        if (m_pWnd)
-            TranslateEvent(this, event);
+        TranslateEvent(this, event);
         break;
     default:
         break;
     }
+}
+
+bool CItemViewWidget::viewportEvent(QEvent* event)
+{
+    const CDispatchGuard guard;
+    TellWindowOfMouse(viewport(), event);
     return QTreeWidget::viewportEvent(event);
 }
 

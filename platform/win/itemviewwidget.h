@@ -57,6 +57,10 @@ protected:
     // While Qt handles the user's mouse or key event; InputDone runs after.
     bool InInput() const { return m_nInput > 0; }
     virtual void InputDone() {}
+    // Handles the user's event (in another view of the items) as input.
+    void HandleInput(const std::function<void()>& handle);
+    // The window hears of the mouse over a viewport in its own coordinates.
+    void TellWindowOfMouse(QWidget* pViewport, QEvent* event);
     // Qt's selection and current item from the control's record.
     virtual void ShowRecord() = 0;
     // NM_CLICK, NM_DBLCLK or NM_RCLICK at a point of the viewport.

@@ -207,20 +207,49 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     return list ? list->SortItems(pfnCompare, static_cast<LPARAM>(dwData)) : FALSE;
 }
 
+DWORD CListCtrl::GetView() const
+{
+    const CListCtrlWidget* list = List();
+    return list ? list->View() : LV_VIEW_DETAILS;
+}
+
+int CListCtrl::SetView(DWORD iView)
+{
+    CListCtrlWidget* list = List();
+    if (!list || !list->SetView(iView))
+        return -1;
+    ModifyStyle(LVS_TYPEMASK, iView);
+    return 1;
+}
+
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    if (nImageListType == LVSIL_STATE)
-        return std::exchange(m_pStateImageList, pImageList);
     CListCtrlWidget* list = List();
-    return list && nImageListType == LVSIL_SMALL ? list->SetImageList(pImageList) : nullptr;
+    switch (nImageListType) {
+    case LVSIL_STATE:
+        return std::exchange(m_pStateImageList, pImageList);
+    case LVSIL_NORMAL:
+        return list ? list->SetNormalImageList(pImageList) : nullptr;
+    case LVSIL_SMALL:
+        return list ? list->SetImageList(pImageList) : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 CImageList* CListCtrl::GetImageList(int nImageListType) const
 {
-    if (nImageListType == LVSIL_STATE)
-        return m_pStateImageList;
     const CListCtrlWidget* list = List();
-    return list && nImageListType == LVSIL_SMALL ? list->GetImageList() : nullptr;
+    switch (nImageListType) {
+    case LVSIL_STATE:
+        return m_pStateImageList;
+    case LVSIL_NORMAL:
+        return list ? list->NormalImageList() : nullptr;
+    case LVSIL_SMALL:
+        return list ? list->GetImageList() : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 CEdit* CListCtrl::EditLabel(int nItem)

@@ -14,26 +14,34 @@
 // NM_RCLICK with an NMITEMACTIVATE.
 //
 // Sorted styles compare as MbsCompare does (platform/text/mbchar.h), which
-// SortItems callbacks may use too. The control follows the style it was
-// made with; every list shows its rows in report view. Client coordinates
-// are the widget's, the header at the top. User-interface thread only.
+// SortItems callbacks may use too. The view follows the style's type bits:
+// report view (LVS_REPORT) shows the rows with the small images; the
+// large-icon view (LVS_ICON) lays the rows out as a grid of the normal
+// image list's images, and the small-icon view (LVS_SMALLICON) as one of
+// the small images; SetView changes it. Labels are edited in report view
+// only. Client coordinates are the widget's, the header at the top.
+// User-interface thread only.
 
 #include "edit.h"
 
 class CImageList;
 
 enum : DWORD {
+    LVS_ICON = 0x0000,
     LVS_REPORT = 0x0001,
     LVS_SMALLICON = 0x0002,
     LVS_SINGLESEL = 0x0004,
     LVS_SHOWSELALWAYS = 0x0008,
     LVS_SORTASCENDING = 0x0010,
     LVS_SORTDESCENDING = 0x0020,
+    LVS_AUTOARRANGE = 0x0100,
     LVS_EDITLABELS = 0x0200,
     LVS_OWNERDRAWFIXED = 0x0400,
     LVS_NOCOLUMNHEADER = 0x4000,
     LVS_NOSORTHEADER = 0x8000,
+    LVS_TYPEMASK = 0x0003,
 };
+enum : DWORD { LV_VIEW_ICON = 0x0000, LV_VIEW_DETAILS = 0x0001, LV_VIEW_SMALLICON = 0x0002 };
 
 enum : UINT { LVIF_TEXT = 0x0001, LVIF_IMAGE = 0x0002, LVIF_PARAM = 0x0004, LVIF_STATE = 0x0008 };
 enum : UINT {
@@ -183,7 +191,13 @@ public:
     // Reorders the rows by the comparison of their item data.
     BOOL SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData);
 
-    // The row images (LVSIL_SMALL), shown in the rows, and the state images
+    // LV_VIEW_ICON, LV_VIEW_SMALLICON or LV_VIEW_DETAILS (report view),
+    // also kept in the style's type bits; -1 for another value.
+    DWORD GetView() const;
+    int SetView(DWORD iView);
+
+    // The large images (LVSIL_NORMAL) of the large-icon view, the small
+    // ones (LVSIL_SMALL) of the other views, and the state images
     // (LVSIL_STATE), which only an owner-drawn list draws; the list stays
     // the caller's.
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);

@@ -2,10 +2,13 @@
 
 #include "controlnotify.h"
 
+#include "platform/gdi/imagelist.h"
 #include "platform/text/mbchar.h"
 
 #include <QtCore/QItemSelection>
+#include <QtGui/QMouseEvent>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QListView>
 
 #include <algorithm>
 #include <string>
@@ -46,10 +49,93 @@ void MergeSort(std::vector<T>& values, Less less)
     std::merge(left.begin(), left.end(), right.begin(), right.end(), values.begin(), less);
 }
 
+DWORD ViewOfStyle(DWORD dwStyle)
+{
+    const DWORD type = dwStyle & LVS_TYPEMASK;
+    return type == LVS_ICON || type == LVS_SMALLICON ? type : static_cast<DWORD>(LV_VIEW_DETAILS);
+}
+
+// The side of the images when the list has none, as the old platform's
+// system metrics had them.
+constexpr int kLargeIconSide = 32;
+constexpr int kSmallIconSide = 16;
+
 } // namespace
 
+// The rows as a grid of icons: the user's input is the control's, as in
+// the tree.
+class CListCtrlWidget::CIconView : public QListView {
+public:
+    explicit CIconView(CListCtrlWidget* owner) : QListView(owner), m_owner(owner)
+    {
+        setModel(owner->model());
+        setSelectionModel(owner->selectionModel());
+        setSelectionMode(owner->selectionMode());
+        setViewMode(IconMode);
+        setMovement(Static);
+        setResizeMode(Adjust);
+        setWrapping(true);
+        setUniformItemSizes(true);
+        setSpacing(6);
+        setDragEnabled(false);
+        setEditTriggers(NoEditTriggers);
+        hide();
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        m_owner->HandleInput([&] { QListView::mousePressEvent(event); });
+    }
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        m_owner->HandleInput([&] { QListView::mouseMoveEvent(event); });
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        m_owner->HandleInput([&] { QListView::mouseReleaseEvent(event); });
+        if (event->button() == Qt::LeftButton)
+            Notify(NM_CLICK, event->position().toPoint());
+        else if (event->button() == Qt::RightButton)
+            Notify(NM_RCLICK, event->position().toPoint());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        m_owner->HandleInput([&] { QListView::mouseDoubleClickEvent(event); });
+        if (event->button() == Qt::LeftButton)
+            Notify(NM_DBLCLK, event->position().toPoint());
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        m_owner->HandleInput([&] { QListView::keyPressEvent(event); });
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // As in the tree: gaining the focus changes no state.
+        ++m_owner->m_nSync;
+        QListView::focusInEvent(event);
+        --m_owner->m_nSync;
+        m_owner->ShowRecord();
+    }
+    bool viewportEvent(QEvent* event) override
+    {
+        const CDispatchGuard guard;
+        m_owner->TellWindowOfMouse(viewport(), event);
+        return QListView::viewportEvent(event);
+    }
+
+private:
+    void Notify(UINT code, const QPoint& point)
+    {
+        const QModelIndex index = indexAt(point);
+        m_owner->NotifyRowClick(code, index.isValid() ? index.row() : -1, 0, viewport()->mapTo(m_owner, point));
+    }
+
+    CListCtrlWidget* m_owner;
+};
+
 CListCtrlWidget::CListCtrlWidget(CWnd* pWnd, DWORD dwStyle, QWidget* pParent)
-    : CItemViewWidget(pWnd, dwStyle, (dwStyle & LVS_EDITLABELS) != 0, pParent)
+    : CItemViewWidget(pWnd, dwStyle, (dwStyle & LVS_EDITLABELS) != 0, pParent), m_nView(ViewOfStyle(dwStyle))
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -70,6 +156,8 @@ CListCtrlWidget::CListCtrlWidget(CWnd* pWnd, DWORD dwStyle, QWidget* pParent)
     });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { OnSelectionShown(); });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnSelectionShown(); });
+    m_pIconView = new CIconView(this);
+    ShowView();
 }
 
 CListCtrlWidget::~CListCtrlWidget() { WidgetGone(); }
@@ -221,7 +309,16 @@ void CListCtrlWidget::PlaceSorted(QTreeWidgetItem* item)
     ShowStates();
 }
 
-void CListCtrlWidget::ShowImage(QTreeWidgetItem* item) const { item->setIcon(0, Icon(item->data(0, kImageRole).toInt())); }
+void CListCtrlWidget::ShowImage(QTreeWidgetItem* item) const
+{
+    const int image = item->data(0, kImageRole).toInt();
+    if (m_nView != LV_VIEW_ICON) {
+        item->setIcon(0, Icon(image));
+        return;
+    }
+    const QPixmap large = Picture(m_pNormalImages, image);
+    item->setIcon(0, large.isNull() ? QIcon() : QIcon(large));
+}
 
 void CListCtrlWidget::RefreshIcons()
 {
@@ -392,7 +489,10 @@ BOOL CListCtrlWidget::EnsureVisible(int nItem)
     QTreeWidgetItem* row = Row(nItem);
     if (!row)
         return FALSE;
-    scrollToItem(row);
+    if (m_nView != LV_VIEW_DETAILS)
+        m_pIconView->scrollTo(indexFromItem(row, 0));
+    else
+        scrollToItem(row);
     return TRUE;
 }
 
@@ -401,6 +501,20 @@ BOOL CListCtrlWidget::GetItemRect(int nItem, RECT& rect, UINT nCode) const
     QTreeWidgetItem* row = Row(nItem);
     if (!row)
         return FALSE;
+    if (m_nView != LV_VIEW_DETAILS) {
+        // The image above its label, both inside the item's cell.
+        QRect area = m_pIconView->visualRect(indexFromItem(row, 0));
+        const int imageHeight = std::min(m_pIconView->iconSize().height(), area.height());
+        if (nCode == LVIR_ICON)
+            area.setHeight(imageHeight);
+        else if (nCode == LVIR_LABEL)
+            area.setTop(area.top() + imageHeight);
+        else if (nCode != LVIR_BOUNDS)
+            return FALSE;
+        const QPoint topLeft = m_pIconView->viewport()->mapTo(this, area.topLeft());
+        rect = CRect(CPoint(topLeft.x(), topLeft.y()), CSize(area.width(), area.height()));
+        return TRUE;
+    }
     QRect area = visualRect(indexFromItem(row, 0));
     const int iconWidth = row->icon(0).isNull() ? 0 : iconSize().width();
     switch (nCode) {
@@ -594,15 +708,76 @@ void CListCtrlWidget::TakeUserChange()
 }
 
 // ---------------------------------------------------------------------------
+// Views
+
+bool CListCtrlWidget::SetView(DWORD iView)
+{
+    if (iView != LV_VIEW_ICON && iView != LV_VIEW_SMALLICON && iView != LV_VIEW_DETAILS)
+        return false;
+    if (iView == m_nView)
+        return true;
+    if (m_pEditItem) {
+        m_pEditItem = nullptr;
+        CloseEditor();
+    }
+    m_nView = iView;
+    ShowView();
+    RefreshIcons();
+    return true;
+}
+
+CImageList* CListCtrlWidget::SetNormalImageList(CImageList* pImageList)
+{
+    CImageList* previous = std::exchange(m_pNormalImages, pImageList);
+    ShowView();
+    RefreshIcons();
+    return previous;
+}
+
+void CListCtrlWidget::ShowView()
+{
+    if (m_nView == LV_VIEW_DETAILS) {
+        setFocusProxy(nullptr);
+        m_pIconView->hide();
+        return;
+    }
+    const bool large = m_nView == LV_VIEW_ICON;
+    CImageList* images = large ? m_pNormalImages : GetImageList();
+    const int side = large ? kLargeIconSide : kSmallIconSide;
+    const CSize size = images ? images->GetIconSize() : CSize(side, side);
+    m_pIconView->setIconSize(QSize(size.cx, size.cy));
+    // Small icons stand in rows with their labels beside them.
+    m_pIconView->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+    m_pIconView->setMovement(QListView::Static);
+    m_pIconView->setFlow(QListView::LeftToRight);
+    m_pIconView->setWrapping(true);
+    m_pIconView->setGeometry(rect());
+    m_pIconView->raise();
+    m_pIconView->show();
+    setFocusProxy(m_pIconView);
+}
+
+void CListCtrlWidget::resizeEvent(QResizeEvent* event)
+{
+    CItemViewWidget::resizeEvent(event);
+    m_pIconView->setGeometry(rect());
+}
+
+// ---------------------------------------------------------------------------
 // Clicks and label editing
 
 void CListCtrlWidget::NotifyClick(UINT code, const QPoint& point)
 {
-    NMITEMACTIVATE info{};
     QTreeWidgetItem* row = itemAt(point);
-    info.iItem = row ? indexOfTopLevelItem(row) : -1;
-    info.iSubItem = row ? std::max(columnAt(point.x()), 0) : 0;
-    const QPoint client = viewport()->mapTo(this, point);
+    NotifyRowClick(code, row ? indexOfTopLevelItem(row) : -1, row ? std::max(columnAt(point.x()), 0) : 0,
+                   viewport()->mapTo(this, point));
+}
+
+void CListCtrlWidget::NotifyRowClick(UINT code, int nItem, int nSubItem, const QPoint& client)
+{
+    NMITEMACTIVATE info{};
+    info.iItem = nItem;
+    info.iSubItem = nSubItem;
     info.ptAction = POINT{client.x(), client.y()};
     NotifyParent(this, code, info.hdr);
 }
@@ -613,7 +788,7 @@ CEdit* CListCtrlWidget::EditLabel(int nItem)
 {
     EndEdit();
     QTreeWidgetItem* row = Row(nItem);
-    if (!row)
+    if (!row || m_nView != LV_VIEW_DETAILS)
         return nullptr;
     scrollToItem(row);
     QRect area = visualRect(indexFromItem(row, 0));

@@ -1,9 +1,10 @@
 #pragma once
-// The widget of a list control in report view: rows of Qt's tree widget
-// without branches, whose states (selected, focused) are the control's
-// record. Qt's selection only shows that record: a change the user makes
-// in Qt is asked of the parent (LVN_ITEMCHANGING) once the event that made
-// it is handled, and put back when refused. Private to the platform
+// The widget of a list control: rows of Qt's tree widget without
+// branches, whose states (selected, focused) are the control's record. Qt's
+// selection only shows that record: a change the user makes in Qt is asked
+// of the parent (LVN_ITEMCHANGING) once the event that made it is handled,
+// and put back when refused. The icon views are Qt's list view over the
+// same rows and selection, laid over the tree. Private to the platform
 // library; user-interface thread only.
 
 #include "itemviewwidget.h"
@@ -37,7 +38,16 @@ public:
     BOOL SortItems(PFNLVCOMPARE pfnCompare, LPARAM lParamSort);
     CEdit* EditLabel(int nItem);
 
+    DWORD View() const { return m_nView; }
+    // FALSE for a value that is no view.
+    bool SetView(DWORD iView);
+    CImageList* NormalImageList() const { return m_pNormalImages; }
+    // The large-icon view's images from now on (the caller's); the ones
+    // before.
+    CImageList* SetNormalImageList(CImageList* pImageList);
+
 protected:
+    void resizeEvent(QResizeEvent* event) override;
     void InputDone() override;
     void ShowRecord() override { ShowStates(); }
     void NotifyClick(UINT code, const QPoint& point) override;
@@ -46,6 +56,8 @@ protected:
     void NotifyEndLabelEdit(const CString* text) override;
 
 private:
+    class CIconView;
+
     struct CStateChange {
         QTreeWidgetItem* item;
         UINT newState;
@@ -60,6 +72,11 @@ private:
     void PlaceSorted(QTreeWidgetItem* item);
     void ApplyColumnFormat(QTreeWidgetItem* item, int nCol) const;
     void ShowImage(QTreeWidgetItem* item) const;
+    // The icon view shows, sized for its images, or hides for report view.
+    void ShowView();
+    // NM_CLICK, NM_DBLCLK or NM_RCLICK on a row (-1 for none) at a point of
+    // the client area.
+    void NotifyRowClick(UINT code, int nItem, int nSubItem, const QPoint& client);
 
     // The rows whose states change: those losing a state first, then the
     // others, each asked and told; a gain that would make a second
@@ -83,4 +100,7 @@ private:
     bool m_bPending = false;     // the user changed Qt's selection during the event
     unsigned m_nGeneration = 0;
     QTreeWidgetItem* m_pEditItem = nullptr;
+    DWORD m_nView;
+    CIconView* m_pIconView;  // a child widget, deleted with it
+    CImageList* m_pNormalImages = nullptr;
 };

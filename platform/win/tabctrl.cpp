@@ -7,6 +7,7 @@
 #include "platform/text/mbchar.h"
 #include "platform/text/qtext.h"
 
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QStyleOptionTabWidgetFrame>
 #include <QtWidgets/QStylePainter>
@@ -30,6 +31,7 @@ public:
         m_pBar->setDrawBase(false);
         m_pBar->setExpanding(false);
         connect(m_pBar, &QTabBar::currentChanged, this, [this](int index) { OnTabShown(index); });
+        m_pBar->installEventFilter(this);
     }
     ~CTabWidget() override { WidgetGone(); }
 
@@ -127,6 +129,18 @@ public:
     }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The tab changes as the button goes down; the click is told as it
+        // comes up.
+        if (watched == m_pBar && event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            NMHDR click{};
+            NotifyParent(this, NM_CLICK, click);
+        }
+        return CWndWidget<QWidget>::eventFilter(watched, event);
+    }
+
     void resizeEvent(QResizeEvent* event) override
     {
         LayOut();

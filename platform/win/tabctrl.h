@@ -4,7 +4,8 @@
 // shows. The user's change of tab asks the parent first (TCN_SELCHANGING,
 // during which GetCurSel still gives the tab being left; TRUE in *pResult
 // refuses the change) and tells it after (TCN_SELCHANGE); SetCurSel tells
-// nothing. Tabs keep CP932 text, item data and an image of the image list.
+// nothing. A click on the tabs tells NM_CLICK when the button is released,
+// after any change of tab; a change made with the keys tells no click. Tabs keep CP932 text, item data and an image of the image list.
 // User-interface thread only.
 
 #include "wnd.h"

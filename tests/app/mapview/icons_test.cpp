@@ -1,20 +1,26 @@
 // The program's icon cache: filled from the program's own icon groups at
 // start, drawn by the icon objects over the map, and an icon added by URL
 // from a server the test runs, whose download the status bar follows to
-// its end.
+// its end; the icon chooser shows the document's icons.
 
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
 #include "app/map/mapcoordadapter.h"
 #include "app/overlays/overlaycontainer.h"
+#include "app/points/iconsettingdlg.h"
 #include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "foundation/iconcache.h"
 #include "platform/text/cp932.h"
+#include "support/dialogdriver.h"
 #include "support/iconbytes.h"
 #include "support/testhttpserver.h"
+#include "support/widgetinput.h"
 #include "support/winsupport.h"
+
+#include <QtWidgets/QListView>
+#include <QtWidgets/QTabBar>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +139,45 @@ TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)
     EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16), nullptr);
     EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16)->m_hIcon, 0u);
     CAsyncMonikerFile::SetTransferTimeout(30000);
+}
+
+TEST_F(ProgramIconsTest, TheIconChooserShowsTheDocumentsPointIconsAndGivesTheChosenOne)
+{
+    ASSERT_TRUE(Start());
+    CIconSettingDlg dialog(m_frame);
+    wintest::WhileModal({[&](QWidget* window) {
+        auto* bar = dialog.GetTab().GetWidget()->findChild<QTabBar*>();
+        ASSERT_NE(bar, nullptr);
+        QStringList titles;
+        for (int t = 0; t < bar->count(); ++t)
+            titles << bar->tabText(t);
+        EXPECT_EQ(titles, QStringList({QString::fromUtf8("単純図形"), QString::fromUtf8("施設"),
+                                       QString::fromUtf8("その他")}));
+        EXPECT_EQ(dialog.m_pIconCache, m_doc->m_pIconCache.get()) << "the active document's icons";
+        // The red pin, large, first on the first tab.
+        CListCtrl& list = dialog.GetIconList();
+        const HICON shown = list.GetImageList(LVSIL_NORMAL)->ExtractIcon(0);
+        const QImage pin = *platform::gdi::GetIconImage(shown);
+        DestroyIcon(shown);
+        EXPECT_EQ(pin.pixel(16, 14), qRgb(0xE0, 0x20, 0x20));
+        EXPECT_EQ(qAlpha(pin.pixel(0, 0)), 0);
+
+        // The user picks the second tab's icon.
+        const QPoint tab = bar->tabRect(1).center();
+        wintest::SendMouse(bar, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, tab);
+        wintest::SendMouse(bar, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, tab);
+        ASSERT_EQ(list.GetItemCount(), 1);
+        CRect icon;
+        ASSERT_TRUE(list.GetItemRect(0, &icon, LVIR_ICON));
+        auto* view = list.GetWidget()->findChild<QListView*>();
+        const QPoint at = view->viewport()->mapFrom(list.GetWidget(), QPoint(icon.CenterPoint().x, icon.CenterPoint().y));
+        wintest::SendMouse(view->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        wintest::Click(window, IDOK);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nIconId, 10040u) << "the hospital";
+    EXPECT_EQ(dialog.m_nIconSize, 32);
 }
 
 } // namespace

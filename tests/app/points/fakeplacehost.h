@@ -45,6 +45,7 @@ public:
     CMenu* GetBookmarkMenu() override { return &bookmarkMenu; }
     CMenu* GetViewContextMenu() override { return &contextMenu; }
     CPlaceView GetCurrentView() override { return view; }
+    CIconCache* GetIconCache() override { return nullptr; }
 
     static std::string Degrees(const CLatLong& at)
     {

@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QHeaderView>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListView>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -368,6 +369,105 @@ TEST_F(ListCtrlTest, RowsKeepTheirTextDataStatesAndImages)
     EXPECT_EQ(list.SetImageList(nullptr, LVSIL_SMALL), &images);
     EXPECT_TRUE(list.DeleteAllItems());
     EXPECT_EQ(list.GetItemCount(), 0);
+}
+
+// Images of one colour each, so that a shown icon tells which list and
+// image it came from.
+void FillImages(CImageList& images, int side, std::initializer_list<QRgb> colours)
+{
+    ASSERT_TRUE(images.Create(side, side, ILC_MASK, 4, 4));
+    for (const QRgb colour : colours) {
+        QImage picture(side, side, QImage::Format_ARGB32);
+        picture.fill(colour);
+        const HICON icon = CreateIconFromImage(picture);
+        images.Add(icon);
+        DestroyIcon(icon);
+    }
+}
+
+QRgb ShownColour(const QListView& view, int row)
+{
+    const QIcon icon = view.model()->index(row, 0).data(Qt::DecorationRole).value<QIcon>();
+    return icon.pixmap(view.iconSize()).toImage().pixel(view.iconSize().width() / 2, view.iconSize().height() / 2);
+}
+
+TEST(ListCtrlIconViewTest, TheIconViewsShowTheRowsAsAGridAndTakeTheUsersClicks)
+{
+    wintest::CControlHost host;
+    ASSERT_TRUE(host.CreateHost());
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_ICON | LVS_SINGLESEL | LVS_SHOWSELALWAYS,
+                            CRect(0, 0, 380, 280), &host, IDC_LIST));
+    CImageList large;
+    CImageList small;
+    FillImages(large, 32, {qRgb(255, 0, 0), qRgb(0, 255, 0), qRgb(0, 0, 255)});
+    FillImages(small, 16, {qRgb(255, 255, 0), qRgb(0, 255, 255), qRgb(255, 0, 255)});
+    list.SetImageList(&large, LVSIL_NORMAL);
+    list.SetImageList(&small, LVSIL_SMALL);
+    for (int i = 0; i < 3; ++i) {
+        list.InsertItem(i, "", i);
+        list.SetItemData(i, 100 + static_cast<DWORD_PTR>(i));
+    }
+    std::vector<std::pair<UINT, int>> clicks;  // code, row
+    host.m_answer = [&](NMHDR* header) -> LRESULT {
+        if (header->code == NM_CLICK || header->code == NM_DBLCLK)
+            clicks.emplace_back(header->code, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
+        return 0;
+    };
+
+    auto* view = list.GetWidget()->findChild<QListView*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(list.GetView(), static_cast<DWORD>(LV_VIEW_ICON));
+    EXPECT_TRUE(view->isVisible()) << "the grid lies over the report rows";
+    EXPECT_EQ(view->iconSize(), QSize(32, 32));
+    EXPECT_EQ(ShownColour(*view, 1), qRgb(0, 255, 0)) << "the normal list's image";
+    CRect first;
+    CRect second;
+    ASSERT_TRUE(list.GetItemRect(0, &first, LVIR_BOUNDS));
+    ASSERT_TRUE(list.GetItemRect(1, &second, LVIR_ICON));
+    EXPECT_EQ(second.top, first.top) << "side by side";
+    EXPECT_GT(second.left, first.left);
+    EXPECT_EQ(second.Height(), 32);
+
+    const auto pointOf = [&](int nItem) {
+        CRect rect;
+        EXPECT_TRUE(list.GetItemRect(nItem, &rect, LVIR_ICON));
+        return view->viewport()->mapFrom(list.GetWidget(), QPoint(rect.CenterPoint().x, rect.CenterPoint().y));
+    };
+    wintest::Click(view->viewport(), pointOf(2));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 2);
+    EXPECT_EQ(list.GetItemData(list.GetNextItem(-1, LVNI_SELECTED)), 102u);
+    wintest::SendMouse(view->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, pointOf(1));
+    wintest::SendMouse(view->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, pointOf(1));
+    EXPECT_EQ(clicks, (std::vector<std::pair<UINT, int>>{{NM_CLICK, 2}, {NM_DBLCLK, 1}, {NM_CLICK, 1}}));
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+
+    struct Case {
+        DWORD view;
+        bool grid;
+        QSize iconSize;
+        QRgb colour;  // of row 0
+    };
+    const Case views[] = {
+        {LV_VIEW_SMALLICON, true, QSize(16, 16), qRgb(255, 255, 0)},
+        {LV_VIEW_DETAILS, false, {}, 0},
+        {LV_VIEW_ICON, true, QSize(32, 32), qRgb(255, 0, 0)},
+    };
+    for (const Case& c : views) {
+        EXPECT_EQ(list.SetView(c.view), 1);
+        EXPECT_EQ(list.GetView(), c.view);
+        EXPECT_EQ(list.GetStyle() & LVS_TYPEMASK, c.view) << "the style follows";
+        EXPECT_EQ(view->isVisible(), c.grid) << c.view;
+        if (c.grid) {
+            EXPECT_EQ(view->iconSize(), c.iconSize) << c.view;
+            EXPECT_EQ(ShownColour(*view, 0), c.colour) << "the view's own list, " << c.view;
+        }
+        EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1) << "the selection stays";
+    }
+    EXPECT_EQ(list.SetView(7), -1);
+    EXPECT_EQ(list.EditLabel(0), nullptr) << "labels are not edited in the grid";
+    host.DestroyWindow();
+    wintest::FlushDeletes();
 }
 
 } // namespace

@@ -56,20 +56,21 @@ TEST_F(TabCtrlTest, AChangeOfTabTheParentRefusesIsNotMade)
         return refuse;
     };
     ClickTab(2);
-    EXPECT_EQ(m_host.m_codes, (std::vector<UINT>{TCN_SELCHANGING}));
+    EXPECT_EQ(m_host.m_codes, (std::vector<UINT>{TCN_SELCHANGING, NM_CLICK}));
     EXPECT_EQ(m_tabs.GetCurSel(), 0);
     EXPECT_EQ(m_tabs.GetWidget()->findChild<QTabBar*>()->currentIndex(), 0) << "the screen shows the refusal";
 
     refuse = false;
     ClickTab(2);
-    EXPECT_EQ(m_host.m_codes, (std::vector<UINT>{TCN_SELCHANGING, TCN_SELCHANGING, TCN_SELCHANGE}));
+    EXPECT_EQ(m_host.m_codes,
+              (std::vector<UINT>{TCN_SELCHANGING, NM_CLICK, TCN_SELCHANGING, TCN_SELCHANGE, NM_CLICK}));
     EXPECT_EQ(leaving, (std::vector<int>{0, 0})) << "asked while the old tab is still chosen";
     EXPECT_EQ(m_tabs.GetCurSel(), 2);
 
     EXPECT_EQ(m_tabs.SetCurSel(1), 2);
     EXPECT_EQ(m_tabs.SetCurSel(7), -1);
     EXPECT_EQ(m_tabs.GetCurSel(), 1);
-    EXPECT_EQ(m_host.m_codes.size(), 3u) << "the program's choice is not told";
+    EXPECT_EQ(m_host.m_codes.size(), 5u) << "the program's choice is not told";
 }
 
 TEST_F(TabCtrlTest, TabsKeepTheirTextAndDataAndTheDisplayAreaLiesBelow)
@@ -103,6 +104,25 @@ TEST_F(TabCtrlTest, TabsKeepTheirTextAndDataAndTheDisplayAreaLiesBelow)
     EXPECT_EQ(item.lParam, 101) << "the others moved up";
     EXPECT_TRUE(m_tabs.DeleteAllItems());
     EXPECT_EQ(m_tabs.GetCurSel(), -1);
+}
+
+TEST_F(TabCtrlTest, AClickIsToldAfterTheChangeButKeysChangeTheTabWithoutOne)
+{
+    std::vector<std::pair<UINT, int>> told;  // code, chosen tab then
+    m_host.m_answer = [&](NMHDR* header) -> LRESULT {
+        told.emplace_back(header->code, m_tabs.GetCurSel());
+        return 0;
+    };
+    ClickTab(1);
+    EXPECT_EQ(told, (std::vector<std::pair<UINT, int>>{{TCN_SELCHANGING, 0}, {TCN_SELCHANGE, 1}, {NM_CLICK, 1}}));
+    told.clear();
+    ClickTab(1);
+    EXPECT_EQ(told, (std::vector<std::pair<UINT, int>>{{NM_CLICK, 1}})) << "a click on the chosen tab";
+    told.clear();
+    auto* bar = m_tabs.GetWidget()->findChild<QTabBar*>();
+    wintest::SendKey(bar, Qt::Key_Right);
+    EXPECT_EQ(m_tabs.GetCurSel(), 2);
+    EXPECT_EQ(told, (std::vector<std::pair<UINT, int>>{{TCN_SELCHANGING, 1}, {TCN_SELCHANGE, 2}}));
 }
 
 } // namespace
