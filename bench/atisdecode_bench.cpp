@@ -2,7 +2,8 @@
 // regulations and car parks in groups of 100, sent in frames of about 1 KB
 // with some DLE bytes doubled) into the overlay's lists, against one pass
 // over the same block that only takes its frames apart. The figure is the
-// ratio of the two times of one run.
+// ratio of the two times of one run, for an update into the lists the one
+// before emptied and for the first update into new lists.
 
 #include "app/traffic/atisdecoder.h"
 #include "app/traffic/atisoverlay.h"
@@ -11,6 +12,7 @@
 #include "support/atisblocks.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
@@ -70,18 +72,29 @@ void BM_DecodeTenThousandRecords(benchmark::State& state)
 BENCHMARK(BM_DecodeTenThousandRecords);
 
 // The first update, into new lists: their storage is asked for and touched
-// for the first time.
+// for the first time. Making the overlay (its four lists and their pop-ups)
+// is not decoding: it is left out here and timed apart by BM_MakeOverlay.
 void BM_DecodeIntoNewLists(benchmark::State& state)
 {
     CAtisSession session;
+    auto overlay = std::make_unique<CAtisOverlay>(nullptr);
     for (auto _ : state) {
-        auto overlay = std::make_unique<CAtisOverlay>(nullptr);
         benchmark::DoNotOptimize(CAtisDecoder(*overlay, &session).DecodeBlock(Block()));
         state.PauseTiming();
         overlay.reset();
+        overlay = std::make_unique<CAtisOverlay>(nullptr);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_DecodeIntoNewLists);
+
+// What the program does before its first update besides decoding: making
+// the overlay with its lists and their pop-ups (and dropping it).
+void BM_MakeOverlay(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::make_unique<CAtisOverlay>(nullptr));
+}
+BENCHMARK(BM_MakeOverlay);
 
 } // namespace

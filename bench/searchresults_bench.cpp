@@ -73,6 +73,7 @@ public:
     CMenu* GetBookmarkMenu() override { return nullptr; }
     CMenu* GetViewContextMenu() override { return nullptr; }
     CPlaceView GetCurrentView() override { return {}; }
+    CIconCache* GetIconCache() override { return nullptr; }
 
     IPlaceHost* GetPlaceHost() override { return this; }
     CBookmarkList* GetBookmarks() override { return nullptr; }

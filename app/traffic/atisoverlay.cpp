@@ -36,7 +36,10 @@ CString CutLabel(const CString& label)
 
 class CParkingList final : public CAtisRecordList<CAtisParking> {
 public:
-    using CAtisRecordList::CAtisRecordList;
+    CParkingList(CAtisOverlay& overlay, CAtisDocument* pDoc) : CAtisRecordList(overlay, pDoc)
+    {
+        m_popups.pParkingDlg = &m_dialog;
+    }
 
     void Draw() override
     {
@@ -59,11 +62,6 @@ public:
 
 protected:
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 6 * 4 + 1; }
-    void Attach(CAtisParking& parking) override
-    {
-        parking.m_pDoc = m_pDoc;
-        parking.m_pParkingDlg = &m_dialog;
-    }
 
 private:
     CAtisParkingDlg m_dialog;
@@ -76,14 +74,16 @@ public:
 
 protected:
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 2 * 4 + 2; }
-    void Attach(CAtisNotice&) override {}
 };
 
 // Congestion and regulations: a line along the stretch of the link.
 template <class Record>
 class CLineList : public CAtisRecordList<Record> {
 public:
-    using CAtisRecordList<Record>::CAtisRecordList;
+    CLineList(CAtisOverlay& overlay, CAtisDocument* pDoc) : CAtisRecordList<Record>(overlay, pDoc)
+    {
+        this->m_popups.pJamDlg = &m_jamDialog;
+    }
 
     void Draw() override
     {
@@ -94,10 +94,10 @@ public:
         const int width = session ? session->m_settings.m_nLineWidth : 1;
         for (size_t i = 0; i < this->m_records.size(); ++i) {
             Record& record = this->m_records[i];
-            const std::vector<CLatLong>& shape = record.GetShape();
+            const std::vector<CLatLong>& shape = record.GetShape(this->m_overlay.GetDatabase(), this->m_pDoc);
             if (shape.empty())
                 continue;
-            DrawMark(*layer, record, i);
+            DrawMark(*layer, record, shape.front(), i);
             if (shape.size() < 2)
                 continue;
             auto* style = new CLineStyle;
@@ -115,15 +115,7 @@ public:
 protected:
     virtual CString Label(const Record& record) const = 0;
     // The mark at the start of the record's line, if any.
-    virtual void DrawMark(IOverlayLayer&, Record&, size_t) {}
-    void Attach(Record& jam) override
-    {
-        jam.m_pDoc = this->m_pDoc;
-        jam.m_pDatabase = this->m_overlay.GetDatabase();
-        jam.m_pJamDlg = &m_jamDialog;
-        if (const CAtisSession* session = this->m_overlay.GetSession())
-            jam.m_nLineWidth = session->m_settings.m_nLineWidth;
-    }
+    virtual void DrawMark(IOverlayLayer&, const Record&, const CLatLong&, size_t) {}
 
 private:
     CAtisJamDlg m_jamDialog;
@@ -140,7 +132,11 @@ protected:
 
 class CRegulationList final : public CLineList<CAtisRegulation> {
 public:
-    using CLineList::CLineList;
+    CRegulationList(CAtisOverlay& overlay, CAtisDocument* pDoc) : CLineList(overlay, pDoc)
+    {
+        m_popups.pRegulationDlg = &m_regulationDialog;
+        m_popups.pRegulation2Dlg = &m_regulation2Dialog;
+    }
 
 protected:
     CString Label(const CAtisRegulation& regulation) const override
@@ -148,24 +144,19 @@ protected:
         return CAtisRegulation::GetRegulationText(regulation.m_nRegulation) + Cp932Literal("：").c_str() +
                CAtisRegulation::GetCauseText(regulation.m_nCause);
     }
-    void DrawMark(IOverlayLayer& layer, CAtisRegulation& regulation, size_t index) override
+    void DrawMark(IOverlayLayer& layer, const CAtisRegulation& regulation, const CLatLong& start,
+                  size_t index) override
     {
         if (regulation.m_nIconCode == 0)
             return;
-        IOverlayIcon* icon = layer.GetFactory()->CreateIcon(regulation.GetShape().front(),
-                                                            static_cast<int>(regulation.m_nIconCode), nullptr, nullptr);
+        IOverlayIcon* icon =
+            layer.GetFactory()->CreateIcon(start, static_cast<int>(regulation.m_nIconCode), nullptr, nullptr);
         layer.Add(icon);
         Tag(icon, index);
         CTextStyle* style = layer.GetStyleSet()->GetTextStyle();
         style->SetIconSize(MarkSize());
     }
     ULONGLONG MinimumStoredSize() const override { return kItemBytes + 11 * 4 + 4; }
-    void Attach(CAtisRegulation& regulation) override
-    {
-        CLineList::Attach(regulation);
-        regulation.m_pRegulationDlg = &m_regulationDialog;
-        regulation.m_pRegulation2Dlg = &m_regulation2Dialog;
-    }
 
 private:
     CAtisRegulationDlg m_regulationDialog;
@@ -176,7 +167,10 @@ private:
 
 // ---------------------------------------------------------------------------
 
-CAtisMarkList::CAtisMarkList(CAtisOverlay& overlay, CAtisDocument* pDoc) : m_overlay(overlay), m_pDoc(pDoc) {}
+CAtisMarkList::CAtisMarkList(CAtisOverlay& overlay, CAtisDocument* pDoc) : m_overlay(overlay), m_pDoc(pDoc)
+{
+    m_popups.pDoc = pDoc;
+}
 
 // The records went with the derived list.
 CAtisMarkList::~CAtisMarkList()
@@ -206,7 +200,7 @@ BOOL CAtisMarkList::OnFigureClicked(IOverlayObject* figure)
     const auto found = m_figures.find(figure);
     if (found == m_figures.end())
         return FALSE;
-    GetItem(found->second).ShowPopup();
+    GetItem(found->second).ShowPopup(m_popups);
     return TRUE;
 }
 

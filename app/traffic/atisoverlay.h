@@ -31,8 +31,8 @@ public:
 
     // Opens the pop-up of the figure's record; TRUE when one was shown.
     virtual BOOL OnFigureClicked(IOverlayObject* figure);
-    // A new record of the list's class at the end, given the list's pop-ups
-    // and the document, for the caller to fill in.
+    // A new record of the list's class at the end, for the caller to fill
+    // in.
     virtual CAtisItem& AddNew() = 0;
     // Room for that many more records.
     virtual void Reserve(size_t count) = 0;
@@ -71,6 +71,8 @@ protected:
 
     CAtisOverlay& m_overlay;
     CAtisDocument* m_pDoc;
+    // The derived list names its pop-ups here.
+    CAtisPopups m_popups;
 
 private:
     void RemoveFigures();
@@ -89,12 +91,7 @@ class CAtisRecordList : public CAtisMarkList {
 public:
     using CAtisMarkList::CAtisMarkList;
 
-    Record& AddNew() override
-    {
-        Record& record = m_records.emplace_back();
-        Attach(record);
-        return record;
-    }
+    Record& AddNew() override { return m_records.emplace_back(); }
     void Reserve(size_t count) override
     {
         if (m_records.size() + count > m_records.capacity())
@@ -104,12 +101,10 @@ public:
     Record& GetItem(size_t index) override { return m_records.at(index); }
 
 protected:
-    virtual void Attach(Record& record) = 0;
     void LoadRecord(CArchive& ar) override
     {
         Record record;
         record.Serialize(ar);
-        Attach(record);
         m_records.push_back(std::move(record));
     }
     void ClearRecords() override { m_records.clear(); }

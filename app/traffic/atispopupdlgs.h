@@ -2,9 +2,10 @@
 // The small dialogs of the traffic information: the two confirmations that
 // guard the paid connections (run modal; only OK starts the call), and the
 // four record pop-ups that show one congestion, regulation or car-park
-// record when its mark is clicked (modeless; a record keeps its pop-up and
-// refreshes it). The pop-ups show their strings by data exchange; the
-// regulation and car-park pop-ups take their title string as caption.
+// record when its mark is clicked (modeless; each list keeps its pop-ups
+// and refreshes them for each record). The pop-ups show their strings by
+// data exchange; the regulation and car-park pop-ups take their title
+// string as caption.
 // User-interface thread only.
 
 #include "platform/win/dialog.h"

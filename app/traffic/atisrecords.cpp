@@ -186,12 +186,10 @@ CAtisTime AtisLocalTime()
     CAtisTime t;
     t.wYear = static_cast<WORD>(local.tm_year + 1900);
     t.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    t.wDayOfWeek = static_cast<WORD>(local.tm_wday);
     t.wDay = static_cast<WORD>(local.tm_mday);
     t.wHour = static_cast<WORD>(local.tm_hour);
     t.wMinute = static_cast<WORD>(local.tm_min);
     t.wSecond = static_cast<WORD>(local.tm_sec);
-    t.wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
     return t;
 }
 
@@ -230,29 +228,29 @@ void CAtisJam::FreeShape()
     m_pShape.reset();
 }
 
-const std::vector<CLatLong>& CAtisJam::GetShape()
+const std::vector<CLatLong>& CAtisJam::GetShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
 {
     if (!m_pShape) {
         m_pShape = std::make_unique<std::vector<CLatLong>>();
-        MakeShape();
+        MakeShape(pDatabase, pDoc);
     }
     return *m_pShape;
 }
 
-void CAtisJam::MakeShape()
+void CAtisJam::MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
 {
     std::vector<CLatLong>& shape = *m_pShape;
     LONG direction = 1, pointCount = 0;
     std::string text;
-    if (!m_pDatabase || !m_pDoc ||
-        !m_pDatabase->GetLinkShape(GetRoadClass(), m_nMeshCode, static_cast<LONG>(m_nLinkNo), direction, pointCount,
+    if (!pDatabase || !pDoc ||
+        !pDatabase->GetLinkShape(GetRoadClass(), m_nMeshCode, static_cast<LONG>(m_nLinkNo), direction, pointCount,
                                    text))
         return;
     std::vector<PlanePoint> line;
     for (const auto& [x, y] : ShapePairs(text)) {
         const CLatLong position = MeshPosition(m_nMeshCode, x, y);
         PlanePoint point{};
-        if (!m_pDoc->LatLongToMeter(DegreesToMsec(position.latitude), DegreesToMsec(position.longitude), &point.x,
+        if (!pDoc->LatLongToMeter(DegreesToMsec(position.latitude), DegreesToMsec(position.longitude), &point.x,
                                     &point.y))
             return;
         line.push_back(point);
@@ -280,7 +278,7 @@ void CAtisJam::MakeShape()
     }
     for (const PlanePoint& point : stretch) {
         LONG latitude = 0, longitude = 0;
-        if (!m_pDoc->MeterToLatLong(point.x, point.y, &latitude, &longitude)) {
+        if (!pDoc->MeterToLatLong(point.x, point.y, &latitude, &longitude)) {
             shape.clear();
             return;
         }
@@ -308,13 +306,13 @@ CString CAtisJam::GetLengthText(DWORD length)
     return text;
 }
 
-void CAtisJam::ShowPopup()
+void CAtisJam::ShowPopup(const CAtisPopups& popups)
 {
-    if (!m_pJamDlg)
+    if (!popups.pJamDlg)
         return;
-    m_pJamDlg->m_strLength = GetLengthText(m_nLength);
-    m_pJamDlg->m_strLevel = GetLevelText(m_nLevel);
-    ShowRecordPopup(*m_pJamDlg, m_pDoc);
+    popups.pJamDlg->m_strLength = GetLengthText(m_nLength);
+    popups.pJamDlg->m_strLevel = GetLevelText(m_nLevel);
+    ShowRecordPopup(*popups.pJamDlg, popups.pDoc);
 }
 
 // ---------------------------------------------------------------------------
@@ -387,13 +385,13 @@ CString CAtisRegulation::GetEndTimeText(DWORD hour, DWORD minute)
     return text;
 }
 
-void CAtisRegulation::ShowPopup()
+void CAtisRegulation::ShowPopup(const CAtisPopups& popups)
 {
     const CString title = Text("規制情報");
     if (HasPlaceNames()) {
-        if (!m_pRegulation2Dlg)
+        if (!popups.pRegulation2Dlg)
             return;
-        CAtisRegulation2Dlg& dlg = *m_pRegulation2Dlg;
+        CAtisRegulation2Dlg& dlg = *popups.pRegulation2Dlg;
         dlg.m_strRegulation = GetRegulationText(m_nRegulation);
         dlg.m_strEndTime = GetEndTimeText(m_nEndHour, m_nEndMinute);
         dlg.m_strCause = GetCauseText(m_nCause);
@@ -402,17 +400,17 @@ void CAtisRegulation::ShowPopup()
         dlg.m_strUpstream = GetUpstream();
         dlg.m_strDownstream = GetDownstream();
         dlg.m_strTitle = title;
-        ShowRecordPopup(dlg, m_pDoc, &title);
+        ShowRecordPopup(dlg, popups.pDoc, &title);
         return;
     }
-    if (!m_pRegulationDlg)
+    if (!popups.pRegulationDlg)
         return;
-    CAtisRegulationDlg& dlg = *m_pRegulationDlg;
+    CAtisRegulationDlg& dlg = *popups.pRegulationDlg;
     dlg.m_strRegulation = GetRegulationText(m_nRegulation);
     dlg.m_strEndTime = GetEndTimeText(m_nEndHour, m_nEndMinute);
     dlg.m_strCause = GetCauseText(m_nCause);
     dlg.m_strTitle = title;
-    ShowRecordPopup(dlg, m_pDoc, &title);
+    ShowRecordPopup(dlg, popups.pDoc, &title);
 }
 
 // ---------------------------------------------------------------------------
@@ -452,15 +450,15 @@ CString CAtisParking::GetTitle() const
     return title;
 }
 
-void CAtisParking::ShowPopup()
+void CAtisParking::ShowPopup(const CAtisPopups& popups)
 {
-    if (!m_pParkingDlg)
+    if (!popups.pParkingDlg)
         return;
-    CAtisParkingDlg& dlg = *m_pParkingDlg;
+    CAtisParkingDlg& dlg = *popups.pParkingDlg;
     dlg.m_strName = m_strName;
     dlg.m_strStatus = GetStatusText(m_nStatus);
     dlg.m_strTitle = GetTitle();
-    ShowRecordPopup(dlg, m_pDoc, &dlg.m_strTitle);
+    ShowRecordPopup(dlg, popups.pDoc, &dlg.m_strTitle);
 }
 
 // ---------------------------------------------------------------------------

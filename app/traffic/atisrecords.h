@@ -24,10 +24,25 @@ class CAtisRegulationDlg;
 class CAtisRegulation2Dlg;
 class CArchive;
 
-// The time of the update as the record was decoded (a SYSTEMTIME).
+// The time of the update as the record was decoded: the fields of a
+// SYSTEMTIME that the stored form keeps (the day of the week and the
+// milliseconds are neither stored nor shown).
 struct CAtisTime {
-    WORD wYear = 0, wMonth = 0, wDayOfWeek = 0, wDay = 0;
-    WORD wHour = 0, wMinute = 0, wSecond = 0, wMilliseconds = 0;
+    WORD wYear = 0, wMonth = 0, wDay = 0;
+    WORD wHour = 0, wMinute = 0, wSecond = 0;
+};
+
+// What the records of one list share, held once by the list and handed to
+// a record when it shows its pop-up: the document the pop-ups open over and
+// the list's pop-ups (one window per kind, refreshed for each record).
+// Ten thousand records each keeping these would cost more room than their
+// own fields.
+struct CAtisPopups {
+    CAtisDocument* pDoc = nullptr;
+    CAtisJamDlg* pJamDlg = nullptr;
+    CAtisRegulationDlg* pRegulationDlg = nullptr;
+    CAtisRegulation2Dlg* pRegulation2Dlg = nullptr;
+    CAtisParkingDlg* pParkingDlg = nullptr;
 };
 
 // The local time now.
@@ -39,7 +54,7 @@ public:
     // week and the milliseconds.
     void Serialize(CArchive& ar) override;
     // Fills and shows the record's pop-up; notices have none.
-    virtual void ShowPopup() = 0;
+    virtual void ShowPopup(const CAtisPopups& popups) = 0;
     // Drops the computed polyline (made again when needed).
     virtual void FreeShape() = 0;
 
@@ -55,14 +70,15 @@ public:
 class CAtisJam : public CAtisItem {
 public:
     void Serialize(CArchive& ar) override;
-    void ShowPopup() override;
+    void ShowPopup(const CAtisPopups& popups) override;
     void FreeShape() override;
 
     // 0 general road, 1 urban expressway, 2 intercity expressway.
     int GetRoadClass() const;
-    // The stretch of the link the record covers: none when the link has no
-    // shape or the stretch lies off it; one point for a length of 0.
-    const std::vector<CLatLong>& GetShape();
+    // The stretch of the link the record covers, made from the link
+    // database and the map on first use: none when the link has no shape
+    // or the stretch lies off it; one point for a length of 0.
+    const std::vector<CLatLong>& GetShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc);
     // The length in 50-metre units that the drawing used, the measured link
     // for a length of 255 (the stored length stays 255); 0 before drawing.
     DWORD GetComputedLength() const { return m_nComputedLength; }
@@ -78,13 +94,9 @@ public:
     DWORD m_nStart = 0;   // 50-metre units from the start of the link
     DWORD m_nLength = 0;  // 50-metre units; 255 to the end of the link
     DWORD m_nExtendedLength = 0;
-    int m_nLineWidth = 2;
-    CAtisDatabase* m_pDatabase = nullptr;
-    CAtisDocument* m_pDoc = nullptr;
-    CAtisJamDlg* m_pJamDlg = nullptr;  // the list's
 
 private:
-    void MakeShape();
+    void MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc);
 
     // Null until drawn: a record that is never drawn keeps no vector.
     std::unique_ptr<std::vector<CLatLong>> m_pShape;
@@ -96,7 +108,7 @@ private:
 class CAtisRegulation : public CAtisJam {
 public:
     void Serialize(CArchive& ar) override;
-    void ShowPopup() override;
+    void ShowPopup(const CAtisPopups& popups) override;
 
     static CString GetRegulationText(DWORD code);
     static CString GetCauseText(DWORD code);
@@ -110,8 +122,6 @@ public:
     DWORD m_nEndHour = 255;
     DWORD m_nEndMinute = 0;
     DWORD m_nIconCode = 0;
-    CAtisRegulationDlg* m_pRegulationDlg = nullptr;    // the list's
-    CAtisRegulation2Dlg* m_pRegulation2Dlg = nullptr;  // the list's
 
     const CString& GetDescription() const { return PlaceText(0); }  // 12 characters
     const CString& GetPlace() const { return PlaceText(1); }        // 3 characters
@@ -133,7 +143,7 @@ private:
 class CAtisParking : public CAtisItem {
 public:
     void Serialize(CArchive& ar) override;
-    void ShowPopup() override;
+    void ShowPopup(const CAtisPopups& popups) override;
     void FreeShape() override {}
 
     CLatLong GetPosition() const;
@@ -148,15 +158,13 @@ public:
     DWORD m_nRateFlag = 0;   // 1: the number is an occupancy in percent
     DWORD m_nNumber = 127;   // 127: no count given
     CString m_strName;
-    CAtisDocument* m_pDoc = nullptr;
-    CAtisParkingDlg* m_pParkingDlg = nullptr;  // the list's
 };
 
 // A whole administrator message or notice.
 class CAtisNotice : public CAtisItem {
 public:
     void Serialize(CArchive& ar) override;
-    void ShowPopup() override {}
+    void ShowPopup(const CAtisPopups&) override {}
     void FreeShape() override {}
 
     CString m_strIssuer;

@@ -189,10 +189,11 @@ void ExpectTrafficPictures(CKivDoc* doc, CAtisOverlay& overlay)
         int found = 0;
         for (size_t i = 0; i < regulations.GetCount(); ++i) {
             auto& regulation = static_cast<CAtisRegulation&>(regulations.GetItem(i));
-            if (regulation.m_nIconCode != mark.icon || regulation.GetShape().empty())
+            const std::vector<CLatLong>& shape = regulation.GetShape(overlay.GetDatabase(), overlay.GetDocument());
+            if (regulation.m_nIconCode != mark.icon || shape.empty())
                 continue;
             ++found;
-            EXPECT_GE(PixelsAbout(doc, regulation.GetShape().front(), mark.colour), 40) << mark.icon;
+            EXPECT_GE(PixelsAbout(doc, shape.front(), mark.colour), 40) << mark.icon;
         }
         EXPECT_GT(found, 0) << mark.icon;
     }
@@ -245,7 +246,8 @@ TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAg
             if (static_cast<CAtisJam&>(jams.GetItem(i)).m_nLinkNo == 102)
                 jam = &static_cast<CAtisJam&>(jams.GetItem(i));
         ASSERT_NE(jam, nullptr);
-        const std::vector<CLatLong> shape = jam->GetShape();
+        CAtisOverlay& overlay = *dialog->GetOverlay();
+        const std::vector<CLatLong> shape = jam->GetShape(overlay.GetDatabase(), overlay.GetDocument());
         ASSERT_GE(shape.size(), 2u);
         const CLatLong middle((shape[0].latitude + shape[1].latitude) / 2, (shape[0].longitude + shape[1].longitude) / 2);
         LONG x = 0, y = 0;

@@ -319,7 +319,7 @@ TEST(AtisSampleData, TheDemonstrationBlocksDrawWholeOverTheSampleLinks)
     for (auto* list : {&overlay.GetJamList(), &overlay.GetRegulationList()})
         for (size_t i = 0; i < list->GetCount(); ++i) {
             auto& jam = static_cast<CAtisJam&>(list->GetItem(i));
-            EXPECT_GE(jam.GetShape().size(), 2u) << jam.m_nLinkNo;
+            EXPECT_GE(jam.GetShape(&database, &doc).size(), 2u) << jam.m_nLinkNo;
         }
     EXPECT_FALSE(session.m_settings.m_strUpdateTime.IsEmpty());
 }

@@ -39,7 +39,7 @@ void FillItem(CAtisItem& item, DWORD type)
     item.m_nMeshCode = 533945;
     item.m_color = 0x00FC5B16;
     item.m_nMarkSize = 1;
-    item.m_time = {2026, 12, 6, 12, 18, 30, 15, 999};
+    item.m_time = {2026, 12, 12, 18, 30, 15};
 }
 
 // Reads the bytes into a record of the class and stores it again.
@@ -196,8 +196,6 @@ protected:
         jam.m_nLinkNo = link;
         jam.m_nStart = start;
         jam.m_nLength = length;
-        jam.m_pDatabase = &m_database;
-        jam.m_pDoc = &m_doc;
         return jam;
     }
     // The shape as (east, north) offsets from the mesh corner, in
@@ -237,7 +235,7 @@ TEST_F(AtisLinkShapes, StretchesAreCutAlongTheLinkInItsDirection)
     };
     for (const Case& c : cases) {
         CAtisJam jam = Jam(c.type, c.link, c.start, c.length);
-        EXPECT_EQ(OffsetsOf(jam.GetShape()), c.shape) << c.why;
+        EXPECT_EQ(OffsetsOf(jam.GetShape(&m_database, &m_doc)), c.shape) << c.why;
         EXPECT_EQ(jam.GetComputedLength(), c.computed) << c.why;
         EXPECT_EQ(jam.m_nLength, c.length) << c.why;
     }
