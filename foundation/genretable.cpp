@@ -11,6 +11,15 @@ CGenreTable::CGenreTable(const CString& stockFilePath, StockAreaStyle areaStyle)
 
 CGenreTable::~CGenreTable() = default;
 
+std::unique_ptr<CGenreTable> CGenreTable::Copy() const
+{
+    auto copy = std::make_unique<CGenreTable>(CString(), m_areaStyle);
+    copy->m_strStockFilePath = m_strStockFilePath;
+    for (const auto& [code, style] : m_styles)
+        copy->SetAt(new CGenreStyle(*style), code);
+    return copy;
+}
+
 void CGenreTable::ResetToDefault()
 {
     m_styles.clear();

@@ -29,6 +29,11 @@ public:
     CGenreTable(const CGenreTable&) = delete;
     CGenreTable& operator=(const CGenreTable&) = delete;
 
+    // A table of copies of every style under the same codes, named to the
+    // same stock file for ResetToDefault (which is not read now): what the
+    // user edits and either keeps or throws away.
+    std::unique_ptr<CGenreTable> Copy() const;
+
     // Back to the state after construction: the default style and the
     // stock file read again.
     void ResetToDefault();
@@ -51,6 +56,8 @@ public:
     // The message of the last stock file that could not be read; empty when
     // it was read or none is named.
     const CString& GetLoadError() const { return m_strLoadError; }
+    // Every style held, by ascending code (the default first).
+    const std::map<LONGLONG, std::unique_ptr<CGenreStyle>>& GetStyles() const { return m_styles; }
 
     CString& GetName(LONGLONG code) const { return Lookup(code).m_strName; }
     COLORREF& GetTextColor(LONGLONG code) const { return Lookup(code).m_crText; }

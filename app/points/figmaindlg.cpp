@@ -2,6 +2,7 @@
 
 #include "custompointfile.h"
 #include "figlistdlg.h"
+#include "stylechoices.h"
 
 #include "app/overlays/userfigure.h"
 #include "platform/gdi/dc.h"
@@ -14,7 +15,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 #include <string>
 
 using platform::text::Cp932Literal;
@@ -36,39 +36,7 @@ void CreateButtonFont(CFont& font)
 
 constexpr UINT kStringEmptyName = 635;
 
-struct Choice {
-    const char* text;
-    int value;
-};
-const Choice kWidths[] = {{"極太", 5}, {"太", 3}, {"中", 2}, {"細", 1}};
-const Choice kStyles[] = {{"実線", 0}, {"破線", 1}, {"点線", 2}, {"一点鎖線", 3}, {"二点鎖線", 4}};
-const Choice kOnOff[] = {{"あり", 1}, {"なし", 0}};
-const Choice kHatchStyles[] = {{"右上がり斜線", 3}, {"左上がり斜線", 2}, {"水平線", 0},
-                               {"垂直線", 1},       {"左・右上がり斜線", 5}, {"水平・垂直線", 4}};
-
-void Fill(CComboBox& box, std::span<const Choice> choices)
-{
-    box.ResetContent();
-    for (const Choice& choice : choices)
-        box.SetItemData(box.AddString(Cp932Literal(choice.text).c_str()), static_cast<DWORD_PTR>(choice.value));
-}
-
-void Select(CComboBox& box, int value)
-{
-    for (int i = 0; i < box.GetCount(); ++i)
-        if (static_cast<int>(box.GetItemData(i)) == value) {
-            box.SetCurSel(i);
-            return;
-        }
-    box.SetCurSel(-1);
-}
-
-// The chosen entry's value, or the field as it was when none is chosen.
-int Chosen(const CComboBox& box, int current)
-{
-    const int index = box.GetCurSel();
-    return index < 0 ? current : static_cast<int>(box.GetItemData(index));
-}
+constexpr StyleChoice kOnOff[] = {{"あり", 1}, {"なし", 0}};
 
 const CDlgItem kNameItems[] = {
     {CKivFigString::IDC_NAME, CDlgItem::Edit, "", 0, 0, 0},
@@ -205,11 +173,11 @@ BOOL CKivFigAttr::OnInitDialog()
     CPropertyPage::OnInitDialog();
     if (!m_pFigure)
         return TRUE;
-    Fill(m_width, kWidths);
-    Fill(m_style, kStyles);
-    Fill(m_fill, kOnOff);
-    Fill(m_hatch, kOnOff);
-    Fill(m_hatchStyle, kHatchStyles);
+    FillChoices(m_width, kWidthChoices);
+    FillChoices(m_style, kLineTypeChoices);
+    FillChoices(m_fill, kOnOff);
+    FillChoices(m_hatch, kOnOff);
+    FillChoices(m_hatchStyle, kHatchChoices);
     ShowFigure();
     return TRUE;
 }
@@ -226,11 +194,11 @@ void CKivFigAttr::ShowFigure()
     if (!m_pFigure || !GetSafeHwnd() || m_width.GetCount() == 0)
         return;
     CheckRadioButton(IDC_LINE, IDC_AREA, m_pFigure->m_nKind == CUserFigure::kLine ? IDC_LINE : IDC_AREA);
-    Select(m_width, m_pFigure->m_nLineWidth);
-    Select(m_style, m_pFigure->m_nPenStyle);
-    Select(m_fill, m_pFigure->m_bFill);
-    Select(m_hatchStyle, m_pFigure->m_nHatchStyle);
-    Select(m_hatch, m_pFigure->m_bHatch);
+    SelectChoice(m_width, m_pFigure->m_nLineWidth);
+    SelectChoice(m_style, m_pFigure->m_nPenStyle);
+    SelectChoice(m_fill, m_pFigure->m_bFill);
+    SelectChoice(m_hatchStyle, m_pFigure->m_nHatchStyle);
+    SelectChoice(m_hatch, m_pFigure->m_bHatch);
     FollowWidth();
 }
 
@@ -258,32 +226,32 @@ void CKivFigAttr::OnArea()
 
 void CKivFigAttr::OnWidth()
 {
-    m_pFigure->m_nLineWidth = Chosen(m_width, m_pFigure->m_nLineWidth);
+    m_pFigure->m_nLineWidth = ChosenValue(m_width, m_pFigure->m_nLineWidth);
     FollowWidth();
     RepaintMapView();
 }
 
 void CKivFigAttr::OnStyle()
 {
-    m_pFigure->m_nPenStyle = Chosen(m_style, m_pFigure->m_nPenStyle);
+    m_pFigure->m_nPenStyle = ChosenValue(m_style, m_pFigure->m_nPenStyle);
     RepaintMapView();
 }
 
 void CKivFigAttr::OnFill()
 {
-    m_pFigure->m_bFill = Chosen(m_fill, m_pFigure->m_bFill);
+    m_pFigure->m_bFill = ChosenValue(m_fill, m_pFigure->m_bFill);
     RepaintMapView();
 }
 
 void CKivFigAttr::OnHatch()
 {
-    m_pFigure->m_bHatch = Chosen(m_hatch, m_pFigure->m_bHatch);
+    m_pFigure->m_bHatch = ChosenValue(m_hatch, m_pFigure->m_bHatch);
     RepaintMapView();
 }
 
 void CKivFigAttr::OnHatchStyle()
 {
-    m_pFigure->m_nHatchStyle = Chosen(m_hatchStyle, m_pFigure->m_nHatchStyle);
+    m_pFigure->m_nHatchStyle = ChosenValue(m_hatchStyle, m_pFigure->m_nHatchStyle);
     RepaintMapView();
 }
 

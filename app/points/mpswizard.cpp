@@ -1,5 +1,8 @@
 #include "mpswizard.h"
 
+#include "archivefileio.h"
+#include "archivepointfile.h"
+#include "custompointfile.h"
 #include "genreobjectlist.h"
 #include "mapviewrefresh.h"
 #include "mpsscript.h"
@@ -7,6 +10,7 @@
 #include "wizardhost.h"
 #include "wizardpreviews.h"
 #include "wizcirclepages.h"
+#include "wizconvert.h"
 #include "wizdatalistpage.h"
 #include "wizkindpages.h"
 #include "wizpage.h"
@@ -445,15 +449,34 @@ BOOL CMPSWizard::OpenFile()
     return FALSE;
 }
 
-BOOL CMPSWizard::OpenPointFile(const CString&)
+// Each file is read whole before anything of it enters the list: one that
+// cannot be read was told by its reader and leaves the objects as they
+// were.
+BOOL CMPSWizard::OpenPointFile(const CString& path)
 {
-    Tell("認識できない拡張子です。");
-    return FALSE;
+    CKivCustomPointFile file(m_pHost->GetWizardMap());
+    if (!file.ImportDialog(path))
+        return FALSE;
+    int generatedTitles = 0;
+    ConvertPointFile(file, *GetObjects(), &generatedTitles);
+    if (generatedTitles > 0) {
+        const std::string format =
+            Cp932Literal("タイトルのないポイントが %d 件ありました。［ポイント…］のタイトルで読み込みました。");
+        CString text;
+        text.Format(format.c_str(), generatedTitles);
+        AfxMessageBox(text, MB_OK);
+    }
+    return TRUE;
 }
 
-BOOL CMPSWizard::OpenFigureFile(const CString&)
+BOOL CMPSWizard::OpenFigureFile(const CString& path)
 {
-    Tell("認識できない拡張子です。");
+    CKivArchivePointFile figures(m_pHost->GetWizardMap());
+    if (!figures.ImportDialog(path))
+        return FALSE;
+    if (ConvertFigureFile(figures, *GetObjects()) == 0)
+        return TRUE;
+    TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", path);
     return FALSE;
 }
 

@@ -92,8 +92,8 @@ public:
     CUserFigure* MakeAreaFigure();
     CMapGeoRect* MakeCircleFigure();
 
-    // A script chosen by the user read into the list; FALSE (told) when
-    // none was chosen or it cannot be read.
+    // A script, point file or figure file chosen by the user read into
+    // the list; FALSE (told) when none was chosen or it cannot be read.
     BOOL OpenFile();
     // The list written as a script under a name the user chooses; FALSE
     // when he cancels or it cannot be written (told).
@@ -121,8 +121,8 @@ private:
     BOOL CreatePages();
     // The first and last page of the object kind the page belongs to.
     static bool KindPages(int nIndex, int& nFirst, int& nLast);
-    // The point and figure registration files: not readable by the wizard
-    // yet, so refused as unknown.
+    // The point and figure registration files, read whole and turned into
+    // objects; FALSE (told) when one cannot be read or turned.
     BOOL OpenPointFile(const CString& path);
     BOOL OpenFigureFile(const CString& path);
 

@@ -4,6 +4,7 @@
 #include "mapviewrefresh.h"
 #include "mpswizard.h"
 #include "wizardhost.h"
+#include "wizgenreassign.h"
 
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
@@ -34,8 +35,7 @@ const CDlgItem kItems[] = {
     {CWizDataListPage::IDC_LIST, CDlgItem::Custom, "", 0, 0, 0, 6, 2, CDlgItem::Fill, {}, MakeList},
     {CWizDataListPage::IDC_ADD, CDlgItem::PushButton, "追加(&A)", WS_GROUP, 0, 2, 1, 1, CDlgItem::Top},
     {CWizDataListPage::IDC_DELETE, CDlgItem::PushButton, "削除(&D)", 0, 1, 2, 1, 1, CDlgItem::Top},
-    // Joined by the genre assignment dialog when it comes.
-    {CWizDataListPage::IDC_GENRE, CDlgItem::PushButton, "ｼﾞｬﾝﾙ指定(&G)", WS_DISABLED, 2, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_GENRE, CDlgItem::PushButton, "ｼﾞｬﾝﾙ指定(&G)", 0, 2, 2, 1, 1, CDlgItem::Top},
     {CWizDataListPage::IDC_SHOW, CDlgItem::PushButton, "地図表示(&M)", 0, 3, 2, 1, 1, CDlgItem::Top},
     {CWizDataListPage::IDC_SHOW_ALL, CDlgItem::PushButton, "全体表示(&L)", 0, 4, 2, 1, 1, CDlgItem::Top},
     {CWizDataListPage::IDC_TEXT, CDlgItem::Static,
@@ -65,6 +65,7 @@ BOOL CWizDataListPage::s_bSortUp[2] = {FALSE, FALSE};
 BEGIN_COMMAND_MAP(CWizDataListPage, CWizPage)
     ON_BN_CLICKED(CWizDataListPage::IDC_ADD, OnAdd)
     ON_BN_CLICKED(CWizDataListPage::IDC_DELETE, OnDelete)
+    ON_BN_CLICKED(CWizDataListPage::IDC_GENRE, OnGenre)
     ON_BN_CLICKED(CWizDataListPage::IDC_SHOW, OnShow)
     ON_BN_CLICKED(CWizDataListPage::IDC_SHOW_ALL, OnShowAll)
     ON_NOTIFY(LVN_ITEMCHANGED, CWizDataListPage::IDC_LIST, OnItemChanged)
@@ -133,6 +134,15 @@ void CWizDataListPage::Refresh()
     if (m_list.GetItemCount() > 0)
         m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     UpdateButtons();
+}
+
+void CWizDataListPage::OnGenre()
+{
+    CWizGenreAssignPage dialog(m_pWizard->GetHost(), this);
+    dialog.DoModal();
+    // The objects may be new ones: the rows are made again.
+    Refresh();
+    RestoreHeadings();
 }
 
 void CWizDataListPage::UpdateButtons()

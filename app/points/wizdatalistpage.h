@@ -54,6 +54,7 @@ private:
 
     void OnAdd();
     void OnDelete();
+    void OnGenre();
     void OnShow();
     void OnShowAll();
     void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);

@@ -11,6 +11,14 @@ CKivMap* CDocWizardHost::GetWizardMap() { return &m_doc.m_map; }
 
 CGenreObjectList* CDocWizardHost::GetWizardObjects() { return m_doc.m_pGenreObjects2.get(); }
 
+void CDocWizardHost::ReplaceWizardGenres(std::unique_ptr<CGenreTable> pTable,
+                                         std::unique_ptr<CGenreObjectList> pObjects)
+{
+    // The old list goes before the table it was made on.
+    m_doc.m_pGenreObjects2 = std::move(pObjects);
+    m_doc.m_pGenreTable2 = std::move(pTable);
+}
+
 IGenreHost* CDocWizardHost::GetWizardGenreHost() { return &m_doc.m_genreHost; }
 
 CWizardPreviews* CDocWizardHost::GetWizardPreviews() { return &m_doc.m_wizardPreviews; }

@@ -14,6 +14,7 @@ public:
 
     CKivMap* GetWizardMap() override;
     CGenreObjectList* GetWizardObjects() override;
+    void ReplaceWizardGenres(std::unique_ptr<CGenreTable> pTable, std::unique_ptr<CGenreObjectList> pObjects) override;
     IGenreHost* GetWizardGenreHost() override;
     CWizardPreviews* GetWizardPreviews() override;
     BOOL GetMarkPosition(CLatLong* pPosition) override;

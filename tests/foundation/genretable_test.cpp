@@ -214,4 +214,27 @@ TEST(GenreTable, ResetDropsEnteredStylesAndReadsTheFileAgain)
     EXPECT_EQ(table.GetName(2), "Road");
 }
 
+TEST(GenreTable, ACopyStandsApartAndResetsFromTheSameStockFile)
+{
+    StockFile stock("\"Road\"\n\"Rail\"\n");
+    CGenreTable table(stock.path.c_str());
+    table.Remove(2);
+    table.SetAt(new CGenreStyle, 0x0701);
+    table.GetName(0x0701) = "Station";
+    stock.folder.Write("Genre.stk", "\"River\"\n");
+
+    // Made from the styles held, not from the file as it is now.
+    const std::unique_ptr<CGenreTable> copy = table.Copy();
+    EXPECT_EQ(copy->GetName(1), "Road");
+    EXPECT_FALSE(copy->Contains(2));
+    EXPECT_EQ(copy->GetName(0x0701), "Station");
+    EXPECT_EQ(copy->Lookup(0x0701).m_llCode, 0x0701);
+    copy->GetName(1) = "Changed";
+    EXPECT_EQ(table.GetName(1), "Road");
+
+    copy->ResetToDefault();
+    EXPECT_EQ(copy->GetName(1), "River");
+    EXPECT_FALSE(copy->Contains(0x0701));
+}
+
 } // namespace

@@ -4,11 +4,14 @@
 
 #include "wizardfixture.h"
 
+#include "support/figurerecordbytes.h"
+#include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/mpsscript.h"
 #include "platform/win/dlgtemplate.h"
 
 #include <fstream>
@@ -314,7 +317,6 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
     };
     const Case cases[] = {
         {"MAP.MPS", "認識できない拡張子です。", CMPSWizard::kModePage, "MAP"},
-        {"points.rdc", "認識できない拡張子です。", CMPSWizard::kModePage, "points"},
         {"a.b.mps", "", CMPSWizard::kDataListPage, "a"},
     };
     // A script that cannot be read is told, and the wizard stays.
@@ -343,6 +345,104 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
             EXPECT_EQ(m_wizard.Page(CMPSWizard::kThemePage).m_strTheme, "Tour");
         }
         m_wizard.DestroyPages();
+    }
+}
+
+TEST_F(WizardControllerTest, PointAndFigureFilesAreReadWholeOrNotAtAll)
+{
+    TempFolder folder;
+    ByteWriter points;
+    points.i32(-1).i32(1).i32(2).i32(0);
+    ArchiveString(points, "").u32(0x00FF00).i32(1).i32(3);
+    ArchiveString(points, "Shops").u32(0x0000FF).i32(1);
+    points.i32(2);
+    WritePoint(points, {5, 3, 126000000, 500400000, "Tokyo"});
+    WritePoint(points, {6, 0, 126100000, 500500000, ""});
+    ByteWriter lines;
+    WriteFigureRecord(lines.i32(1), {1, "Road", 0, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.1, 139.0}}});
+    // A circle is no figure the wizard takes from a figure file.
+    ByteWriter circle;
+    WriteFigureRecord(circle.i32(1), {3, "Pond", 0, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.1, 139.1}}});
+    const auto bytes = [](const ByteWriter& w, size_t cut = 0) {
+        return std::string(w.bytes().begin(), w.bytes().end() - static_cast<std::ptrdiff_t>(cut));
+    };
+    const std::string failed = "の読み込みに失敗しました。";
+    struct Case {
+        const char* name;
+        std::string content;
+        size_t added;
+        std::string box;  // "" for none; the failure's ends with `failed`
+        bool genre13;     // the file's genre 3 became a script genre
+    };
+    const Case cases[] = {
+        {"points.rdc", bytes(points), 2, "タイトルのないポイントが 1 件ありました。［ポイント…］のタイトルで読み込みました。", true},
+        {"cut.rdc", bytes(points, 3), 0, failed, false},
+        {"lines.rds", bytes(lines), 1, "", false},
+        {"cut.rds", bytes(lines, 5), 0, failed, false},
+        {"circle.rds", bytes(circle), 0, failed, false},
+    };
+    m_list.AddTail(new CGenreObject);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        folder.Write(c.name, c.content);
+        AnswerFileDialogs((folder / c.name).c_str());
+        const size_t before = m_list.GetObjects().size();
+        ASSERT_TRUE(m_wizard.Start());
+        m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
+        m_wizard.Next();
+        EXPECT_EQ(m_wizard.GetCurrent(), c.added > 0 ? CMPSWizard::kDataListPage : CMPSWizard::kModePage);
+        EXPECT_EQ(m_list.GetObjects().size(), before + c.added);
+        if (c.box.empty()) {
+            EXPECT_TRUE(m_boxes.empty());
+        } else {
+            ASSERT_EQ(m_boxes.size(), 1u);
+            EXPECT_TRUE(m_boxes[0].ends_with(c.box)) << m_boxes[0];
+        }
+        EXPECT_EQ(m_table.Contains(13), c.genre13);
+        m_wizard.DestroyPages();
+    }
+}
+
+TEST_F(WizardControllerTest, AFigureFileWrittenAsAScriptReadsBackWithItsShapesAndLabels)
+{
+    TempFolder folder;
+    ByteWriter figures;
+    figures.i32(2);
+    WriteFigureRecord(figures, {1, "Road", 1, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.02, 139.0}, {35.02, 139.03}}});
+    WriteFigureRecord(figures, {2, "Park", 1, 0, 0, 0, 0, 0, 0, {{35.0, 139.0}, {35.0, 139.2}, {35.2, 139.2}}});
+    folder.Write("figures.rds", std::string(figures.bytes().begin(), figures.bytes().end()));
+    AnswerFileDialogs(folder / "figures.rds");
+    ASSERT_TRUE(m_wizard.Start());
+    m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
+    m_wizard.Next();
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    ASSERT_TRUE(m_wizard.GenerateScript((folder / "figures.mps").c_str()));
+
+    CGenreTable table{""};
+    CGenreObjectList read{&table, &m_host};
+    CMPSScript script((folder / "figures.mps").c_str(), &read, &m_host, TRUE);
+    script.RunAll();
+    ASSERT_EQ(read.GetObjects().size(), m_list.GetObjects().size());
+    // Positions are written to the tenth of a second.
+    const auto expectNear = [](const CLatLong& actual, const CLatLong& expected) {
+        EXPECT_NEAR(actual.latitude, expected.latitude, 0.05 / 3600);
+        EXPECT_NEAR(actual.longitude, expected.longitude, 0.05 / 3600);
+    };
+    auto original = m_list.GetObjects().begin();
+    for (const auto& object : read.GetObjects()) {
+        SCOPED_TRACE((*original)->m_strName.GetString());
+        EXPECT_EQ(object->m_nKind, (*original)->m_nKind);
+        EXPECT_EQ(object->m_strName, (*original)->m_strName);
+        const std::vector<CLatLong> shape = dynamic_cast<const CUserFigure&>(*object->m_pFigure).GetPoints();
+        const std::vector<CLatLong> expected = dynamic_cast<const CUserFigure&>(*(*original)->m_pFigure).GetPoints();
+        ASSERT_EQ(shape.size(), expected.size());
+        for (size_t i = 0; i < shape.size(); ++i)
+            expectNear(shape[i], expected[i]);
+        ASSERT_NE(object->m_pMark, nullptr);
+        expectNear(object->m_pMark->GetPosition(), (*original)->m_pMark->GetPosition());
+        ++original;
     }
 }
 

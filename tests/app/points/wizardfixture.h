@@ -25,6 +25,12 @@ public:
     }
     CKivMap* GetWizardMap() override { return m_pMap; }
     CGenreObjectList* GetWizardObjects() override { return m_pObjects; }
+    void ReplaceWizardGenres(std::unique_ptr<CGenreTable> pTable, std::unique_ptr<CGenreObjectList> pObjects) override
+    {
+        m_pObjects = pObjects.get();
+        m_pEditedObjects = std::move(pObjects);
+        m_pEditedTable = std::move(pTable);
+    }
     IGenreHost* GetWizardGenreHost() override { return m_pGenreHost; }
     CWizardPreviews* GetWizardPreviews() override { return &m_previews; }
     BOOL GetMarkPosition(CLatLong* pPosition) override
@@ -41,7 +47,10 @@ public:
     CString GetTemplateFile() override { return m_strTemplate; }
 
     CKivMap* m_pMap;
+    // The fixture's list, until edited genres replace it.
     CGenreObjectList* m_pObjects;
+    std::unique_ptr<CGenreTable> m_pEditedTable;
+    std::unique_ptr<CGenreObjectList> m_pEditedObjects;
     IGenreHost* m_pGenreHost;
     CWizardPreviews m_previews;
     CLatLong m_mark;

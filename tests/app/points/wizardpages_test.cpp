@@ -315,7 +315,6 @@ TEST_F(WizardPagesTest, TheDataListNamesUnnamedObjectsAndSortsByEitherColumn)
     };
     EXPECT_EQ(column(0), (std::vector<std::string>{"beta", "Alpha", "gamma"}));
     EXPECT_TRUE(Enabled(CWizDataListPage::IDC_DELETE));
-    EXPECT_FALSE(Enabled(CWizDataListPage::IDC_GENRE));
 
     CWizDataListPage::s_bSortUp[0] = FALSE;
     NMLISTVIEW click{};
