@@ -1,5 +1,8 @@
 #include "dblatlong.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr DbLatLongTables kSearchDbTables = {
@@ -21,9 +24,35 @@ int ProgramPlace(const DbLatLongTables& tables, BYTE stored)
     return SearchFrom(tables, stored, 0);
 }
 
-int ControlPlace(const DbLatLongTables& tables, BYTE stored)
+// Each stored byte's place as the program finds it (the first place) or
+// as the control does (0 for the byte 0, else the first place after 0), so
+// that decoding a column looks its bytes up instead of searching.
+struct PlaceIndex {
+    int place[256];
+};
+
+PlaceIndex IndexPlaces(const DbLatLongTables& tables, bool control)
 {
-    return stored == 0 ? 0 : SearchFrom(tables, stored, 1);
+    PlaceIndex index;
+    std::fill(std::begin(index.place), std::end(index.place), kNotFound);
+    for (int place = 255; place >= (control ? 1 : 0); --place)
+        index.place[tables.search[place]] = place;
+    if (control)
+        index.place[0] = 0;
+    return index;
+}
+
+// The index of the tables, kept for the system's own; scratch holds any
+// other's.
+const PlaceIndex& Places(const DbLatLongTables& tables, bool control, PlaceIndex& scratch)
+{
+    if (&tables == &kSearchDbTables) {
+        static const PlaceIndex program = IndexPlaces(kSearchDbTables, false);
+        static const PlaceIndex controls = IndexPlaces(kSearchDbTables, true);
+        return control ? controls : program;
+    }
+    scratch = IndexPlaces(tables, control);
+    return scratch;
 }
 
 BYTE ByteOf(DWORD value, int index)
@@ -37,15 +66,16 @@ DWORD FromBytes(BYTE highest, BYTE high, BYTE low, BYTE lowest)
            lowest;
 }
 
-bool Decode(DWORD a, DWORD b, ULONGLONG& decoded, const DbLatLongTables& tables,
-            int (*place)(const DbLatLongTables&, BYTE))
+bool Decode(DWORD a, DWORD b, ULONGLONG& decoded, const DbLatLongTables& tables, bool control)
 {
+    PlaceIndex scratch;
+    const PlaceIndex& places = Places(tables, control, scratch);
     // A[i] and B[i]: byte i of each column (0 the lowest), substituted.
     BYTE A[4];
     BYTE B[4];
     for (int i = 0; i < 4; ++i) {
-        const int placeA = place(tables, ByteOf(a, i));
-        const int placeB = place(tables, ByteOf(b, i));
+        const int placeA = places.place[ByteOf(a, i)];
+        const int placeB = places.place[ByteOf(b, i)];
         if (placeA == kNotFound || placeB == kNotFound)
             return false;
         A[i] = tables.output[placeA];
@@ -76,12 +106,12 @@ const DbLatLongTables& SearchDbTables()
 
 bool DecodeDbLatLong(DWORD a, DWORD b, ULONGLONG& decoded, const DbLatLongTables& tables)
 {
-    return Decode(a, b, decoded, tables, ProgramPlace);
+    return Decode(a, b, decoded, tables, false);
 }
 
 bool DecodeDbLatLongControl(DWORD a, DWORD b, ULONGLONG& decoded, const DbLatLongTables& tables)
 {
-    return Decode(a, b, decoded, tables, ControlPlace);
+    return Decode(a, b, decoded, tables, true);
 }
 
 bool EncodeDbLatLong(DWORD first, DWORD second, DWORD& a, DWORD& b, const DbLatLongTables& tables)

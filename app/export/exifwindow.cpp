@@ -12,12 +12,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 using platform::photo::PhotoDib;
 
 IMPLEMENT_DYNCREATE(CExifWindow, CWnd)
 
 CExifWindow::CExifWindow() : m_strClassName("CExifWindow") {}
+
+CExifWindow::CExifWindow(const CString& path, CPictureWindowOwner* pOwner)
+    : m_strClassName("CExifWindow"), m_pPictureOwner(pOwner), m_strPath(path)
+{
+}
 
 CExifWindow::~CExifWindow()
 {
@@ -28,6 +34,13 @@ CExifWindow::~CExifWindow()
 BOOL CExifWindow::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                          CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
+    if (m_pPictureOwner) {
+        if (LoadPicture() != 0) {
+            m_dib.clear();
+            m_nPictureWidth = m_nPictureHeight = 0;
+        }
+        return CreatePictureWindow(lpszClassName, lpszWindowName, rect, pParentWnd, nID, pContext);
+    }
     m_pInfoDlg = dynamic_cast<CExifInfoDlg*>(pParentWnd);
     if (!m_pInfoDlg)
         return FALSE;
@@ -42,10 +55,19 @@ BOOL CExifWindow::Create(const char* lpszClassName, const char* lpszWindowName, 
     }
     if (m_pDocument)
         m_pDocument->SetExifWindow(this);
-    if (!CWnd::Create(lpszClassName, lpszWindowName, WS_VISIBLE | WS_OVERLAPPEDWINDOW, rect,
-                      pParentWnd, nID, pContext)) {
+    if (!CreatePictureWindow(lpszClassName, lpszWindowName, rect, pParentWnd, nID, pContext)) {
         if (m_pDocument)
             m_pDocument->SetExifWindow(nullptr);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CExifWindow::CreatePictureWindow(const char* lpszClassName, const char* lpszWindowName, const RECT& rect,
+                                      CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
+{
+    if (!CWnd::Create(lpszClassName, lpszWindowName, WS_VISIBLE | WS_OVERLAPPEDWINDOW, rect, pParentWnd, nID,
+                      pContext)) {
         m_dib.clear();
         return FALSE;
     }
@@ -249,4 +271,6 @@ void CExifWindow::OnClose()
     m_pInfoDlg = nullptr;
     m_pDocument = nullptr;
     m_nPictureWidth = m_nPictureHeight = 0;
+    if (CPictureWindowOwner* owner = std::exchange(m_pPictureOwner, nullptr))
+        owner->OnBirdViewClosed();
 }

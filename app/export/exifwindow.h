@@ -3,8 +3,9 @@
 // its real size, centred on light grey when it is smaller than the window
 // and scrolled (scroll bars, their keys, the mouse wheel) when it is
 // larger. The photo information dialog owns one and opens it on the photo
-// it shows; the window reads the picture itself. User-interface thread
-// only.
+// it shows (photo mode); the geographic dictionary makes one for a picture
+// file of its own and is told when it closes (picture mode). The window
+// reads the picture itself. User-interface thread only.
 
 #include "platform/photo/photolibrary.h"
 #include "platform/win/wnd.h"
@@ -12,18 +13,31 @@
 class CExifInfoDlg;
 class CPhotoDocument;
 
+// The owner of a picture-mode window, told when the window has closed (from
+// inside the window's close handler: the window object must outlive it).
+class CPictureWindowOwner {
+public:
+    virtual void OnBirdViewClosed() = 0;
+
+protected:
+    ~CPictureWindowOwner() = default;
+};
+
 class CExifWindow : public CWnd {
     DECLARE_DYNCREATE(CExifWindow)
 public:
     CExifWindow();
+    // Picture mode: the picture file at path, for pOwner.
+    CExifWindow(const CString& path, CPictureWindowOwner* pOwner);
     ~CExifWindow() override;
 
     // The class name to create the window with.
     CString GetWndClassName() const { return m_strClassName; }
 
-    // The parent is the information dialog: its document, photo and
-    // picture size. FALSE (no window, "画像ファイルエラー" told) when the
-    // picture cannot be read.
+    // Photo mode: the parent is the information dialog: its document, photo
+    // and picture size; FALSE (no window, "画像ファイルエラー" told) when
+    // the picture cannot be read. Picture mode: a picture that cannot be
+    // read leaves the window grey.
     BOOL Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                 CWnd* pParentWnd, UINT nID, CCreateContext* pContext = nullptr) override;
     void SetDocument(CPhotoDocument* pDocument) { m_pDocument = pDocument; }
@@ -57,6 +71,8 @@ protected:
     void OnClose() override;
 
 private:
+    BOOL CreatePictureWindow(const char* lpszClassName, const char* lpszWindowName, const RECT& rect,
+                             CWnd* pParentWnd, UINT nID, CCreateContext* pContext);
     void UpdateScrollBars(int clientWidth, int clientHeight);
     // One axis of a scroll message: the new position.
     int Scrolled(UINT nSBCode, UINT nPos, int position, int pictureSize, int clientSize) const;
@@ -64,6 +80,7 @@ private:
     CString m_strClassName;
     BOOL m_bCreated = FALSE;
     CExifInfoDlg* m_pInfoDlg = nullptr;
+    CPictureWindowOwner* m_pPictureOwner = nullptr;
     CPhotoDocument* m_pDocument = nullptr;
     CString m_strPath;
     DWORD m_nFileLength = 0;

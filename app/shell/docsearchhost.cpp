@@ -145,11 +145,30 @@ void CDocSearchHost::ConnectCurrentLink()
         main->SendMessage(WM_COMMAND, kConnectLink, 0);
 }
 
-// SEAM: stands in for the URL list dialog (175), which comes with the
-// URL list and confirmation dialogs: the links only fill the link table.
 void CDocSearchHost::ShowUrlList(const std::vector<SlaveUrl>& links)
 {
     m_linkTable.assign(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), kMaxLinks)));
+    auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (!frame)
+        return;
+    CUrlListDlg& dialog = frame->m_dlgUrlList;
+    dialog.Clear();
+    for (size_t n = 0; n < m_linkTable.size(); ++n)
+        dialog.SetEntry(m_linkTable[n].title, static_cast<int>(n));
+    if (dialog.GetSafeHwnd()) {
+        // An open list would otherwise show the last place's links while
+        // its lines open this one's.
+        dialog.FillList();
+        return;
+    }
+    // The line opens through whichever document is active when it is
+    // chosen: the list may outlive this one.
+    dialog.Create(
+        [frame](int n) {
+            if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
+                doc->m_pSearchHost->ConnectLinkPair(n);
+        },
+        frame);
 }
 
 CMenu* CDocSearchHost::GetLinksMenu(const std::vector<SlaveUrl>& links, bool bFirstCopy)

@@ -121,6 +121,7 @@ CKivDoc::CKivDoc()
       m_pSearchHost(std::make_unique<CDocSearchHost>(*this)),
       m_pTollHost(std::make_unique<CDocTollHost>(*this)),
       m_pAtisHost(std::make_unique<CDocAtisHost>(*this)),
+      m_pDictionaryHost(std::make_unique<CDocDictionaryHost>(*this)),
       m_pBrowser(std::make_unique<CDefaultBrowser>())
 {
     m_pDispatch = new CKivDocDispatch(this);

@@ -9,6 +9,7 @@
 
 #include "contextmenus.h"
 #include "docatishost.h"
+#include "docdictionaryhost.h"
 #include "doccutouthost.h"
 #include "docgenrehost.h"
 #include "doczaurushost.h"
@@ -533,6 +534,11 @@ public:
     // The traffic-information dialog. Commands 41561 (the internet
     // information item) and 41301 (its button) open it.
     std::unique_ptr<CDocAtisHost> m_pAtisHost;
+    // The geographic dictionary and its places (kivdocdictionary.cpp):
+    // command 32845.
+    std::unique_ptr<CDocDictionaryHost> m_pDictionaryHost;
+    void OnGeoDictionary();
+    void OnUpdateGeoDictionary(CCmdUI* pCmdUI);
     BOOL OpenTrafficInfo();
     void OnTrafficInfo();
     // The region's internet information items in the menu and the

@@ -105,6 +105,8 @@ BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_UPDATE_COMMAND_UI(kInternetDataHide, OnUpdateHideInternetData)
     ON_COMMAND(kConnectLink, OnConnectLink)
     ON_COMMAND_RANGE(kLinkItemFirst, kLinkItemLast, OnLinkItem)
+    ON_COMMAND(ID_GEO_DICTIONARY, OnGeoDictionary)
+    ON_UPDATE_COMMAND_UI(ID_GEO_DICTIONARY, OnUpdateGeoDictionary)
 END_COMMAND_MAP()
 
 void CKivDoc::OnClearResults()

@@ -4,10 +4,10 @@
 #include "docsearchhost.h"
 #include "kivdoc.h"
 #include "mainframe.h"
+#include "urldialogs.h"
 
 #include "app/search/urlresultlists.h"
 #include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
 void CKivDoc::OnInternetData()
@@ -64,15 +64,16 @@ void CKivDoc::OnConnectLink()
 
 void CKivDoc::OnLinkItem(UINT nID) { m_pSearchHost->ConnectLinkPair(static_cast<int>(nID - kLinkItemFirst)); }
 
-// SEAM: stands in for ConfirmConnect's dialog 176 ("確認"), which comes
-// with the URL list and confirmation dialogs; a message box asks meanwhile.
 BOOL CKivDoc::ConfirmConnect(const CString& name, const CString& url)
 {
     if (!m_bConfirmConnect)
         return TRUE;
-    const CString text = name + "\n" + platform::text::Cp932Literal("＜").c_str() + url +
-                         platform::text::Cp932Literal("＞").c_str();
-    CWnd* main = AfxGetMainWnd();
-    return MessageBox(main ? main->GetSafeHwnd() : 0, text, platform::text::Cp932Literal("確認").c_str(),
-                      MB_OKCANCEL) == IDOK;
+    CUrlConfirmDlg dialog(AfxGetMainWnd());
+    dialog.m_strName = name;
+    dialog.m_strUrl = platform::text::Cp932Literal("＜").c_str() + url + platform::text::Cp932Literal("＞").c_str();
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    if (dialog.m_bDontAsk)
+        m_bConfirmConnect = FALSE;
+    return TRUE;
 }

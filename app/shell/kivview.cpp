@@ -6,6 +6,7 @@
 #include "doccutouthost.h"
 #include "mainframe.h"
 
+#include "app/points/oldpointimport.h"
 #include "app/export/cutoutdlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
@@ -254,6 +255,8 @@ void CKivView::DrawOverlays(CDC* pDC)
     }
     if (pDoc->m_pUserPoints)
         pDoc->m_pUserPoints->Draw(pDC);
+    if (CKivOldPointImport* places = pDoc->m_pDictionaryHost->GetPlaces())
+        places->Draw(pDC);
     pDoc->m_figures.Draw(pDC);
     LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);

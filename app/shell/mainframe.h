@@ -12,6 +12,7 @@
 #include "kivsubwindow.h"
 #include "neighbourbars.h"
 #include "searchbars.h"
+#include "urldialogs.h"
 
 #include "app/points/pointregisterdlg.h"
 
@@ -26,6 +27,7 @@
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/points/pagebookmarks.h"
 #include "app/search/addresssearchdlg.h"
+#include "app/search/geodictionarydlg.h"
 #include "app/search/searchconditiondlg.h"
 #include "app/search/searchresultdlg.h"
 
@@ -222,6 +224,10 @@ public:
     void OpenSearchResults(BOOL bKeywordBarLinked, const CPoint* pTopLeft);
     void OpenSearchConditions(BOOL bKeywordBarLinked, const CPoint* pTopLeft);
     CAddressSearchDlg m_dlgAddressSearch;
+    // The links of the place last clicked; its window made by the document.
+    CUrlListDlg m_dlgUrlList;
+    // The geographic dictionary, made with its first opening (32845).
+    std::unique_ptr<CGeoDictionaryDlg> m_pGeoDictionaryDlg;
     // A search dialog's window is open: Enter in the keyword bar starts no
     // search then.
     BOOL IsSearchDialogOpen() const;

@@ -73,13 +73,21 @@ BOOL CUrlListDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_list.SubclassDlgItem(IDC_LIST, this);
+    FillList();
+    return TRUE;
+}
+
+void CUrlListDlg::FillList()
+{
+    if (!m_list.GetSafeHwnd())
+        return;
+    m_list.ResetContent();
     for (const CString& entry : m_entries) {
         if (entry.IsEmpty())
             break;
         m_list.AddString(entry);
     }
     m_list.SetCurSel(0);
-    return TRUE;
 }
 
 void CUrlListDlg::OnOK()

@@ -42,6 +42,9 @@ public:
     // An index outside 0..49 is ignored.
     void SetEntry(const CString& text, int n);
     CListBox& GetList() { return m_list; }
+    // Shows the entries up to the first empty one, the first chosen; an
+    // open window shows the entries set since it opened.
+    void FillList();
 
 protected:
     BOOL OnInitDialog() override;

@@ -11,7 +11,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
@@ -24,7 +27,35 @@ using namespace platform::dao;
 
 namespace {
 
-using Cell = std::variant<std::monostate, long long, double, std::string>;
+// A text cell views its bytes in the recordset's text store.
+using Cell = std::variant<std::monostate, long long, double, std::string_view>;
+
+// Keeps the texts of a recordset's cells in a few large blocks that never
+// move, so that loading a row allocates nothing per text.
+class TextStore {
+public:
+    std::string_view Keep(const char* text, size_t length)
+    {
+        if (length > m_left) {
+            const size_t size = std::max(length, kBlockSize);
+            m_blocks.push_back(std::make_unique<char[]>(size));
+            m_next = m_blocks.back().get();
+            m_left = size;
+        }
+        if (length > 0)
+            std::memcpy(m_next, text, length);
+        const std::string_view kept(m_next, length);
+        m_next += length;
+        m_left -= length;
+        return kept;
+    }
+
+private:
+    static constexpr size_t kBlockSize = 64 * 1024;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_next = nullptr;
+    size_t m_left = 0;
+};
 
 struct Field {
     std::string table;  // UTF-8, folded; empty for a computed column
@@ -48,7 +79,8 @@ int CompareCells(const Cell& a, const Cell& b)
     return number(a) < number(b) ? -1 : number(a) == number(b) ? 0 : 1;
 }
 
-Cell CellFromVariant(const VARIANT& value)
+// A text value's UTF-8 bytes go to text, which the cell views.
+Cell CellFromVariant(const VARIANT& value, std::string& text)
 {
     switch (value.vt) {
     case VT_I2: return static_cast<long long>(value.iVal);
@@ -56,7 +88,9 @@ Cell CellFromVariant(const VARIANT& value)
     case VT_BOOL: return static_cast<long long>(value.boolVal);
     case VT_R4: return static_cast<double>(value.fltVal);
     case VT_R8: return value.dblVal;
-    case VT_BSTR: return platform::text::Cp932ToUtf8(platform::com::CStringFromBstr(value.bstrVal).view());
+    case VT_BSTR:
+        text = platform::text::Cp932ToUtf8(platform::com::CStringFromBstr(value.bstrVal).view());
+        return std::string_view(text);
     default: return std::monostate();
     }
 }
@@ -94,6 +128,7 @@ std::string FieldName(sqlite3_stmt* handle, int column)
 struct CDaoRecordset::Rows {
     std::vector<Field> fields;
     std::vector<Cell> cells;            // row by row
+    TextStore texts;                    // what the text cells view
     std::vector<long long> rowids;      // table recordsets
     std::string table;                  // table recordsets, UTF-8 folded
     TranslatedSql source;               // snapshots
@@ -127,7 +162,11 @@ struct CDaoRecordset::Rows {
                 case SQLITE_INTEGER: cells.emplace_back(static_cast<long long>(sqlite3_column_int64(handle, column))); break;
                 case SQLITE_FLOAT: cells.emplace_back(sqlite3_column_double(handle, column)); break;
                 case SQLITE_NULL: cells.emplace_back(std::monostate()); break;
-                default: cells.emplace_back(statement.ColumnText(column));
+                default: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(handle, column));
+                    const auto length = static_cast<size_t>(sqlite3_column_bytes(handle, column));
+                    cells.emplace_back(texts.Keep(text, text ? length : 0));
+                }
                 }
             }
         }
@@ -157,26 +196,28 @@ struct CDaoRecordset::Rows {
         return found;
     }
 
+    // Each value is made where it is returned: assigning a made one would
+    // copy its string once more.
     COleVariant Value(long row, size_t column) const
     {
         const Cell& cell = At(row, column);
-        COleVariant value;
         switch (cell.index()) {
-        case 0: value.vt = VT_NULL; break;
+        case 0: {
+            COleVariant null;
+            null.vt = VT_NULL;
+            return null;
+        }
         case 1: {
             const long long number = std::get<1>(cell);
             if (fields[column].boolean)
-                value = COleVariant(static_cast<SHORT>(number ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
-            else if (number >= INT32_MIN && number <= INT32_MAX)
-                value = COleVariant(static_cast<LONG>(number));
-            else
-                value = COleVariant(static_cast<double>(number));
-            break;
+                return COleVariant(static_cast<SHORT>(number ? VARIANT_TRUE : VARIANT_FALSE), VT_BOOL);
+            if (number >= INT32_MIN && number <= INT32_MAX)
+                return COleVariant(static_cast<LONG>(number));
+            return COleVariant(static_cast<double>(number));
         }
-        case 2: value = COleVariant(std::get<2>(cell)); break;
-        default: value = COleVariant(CString(platform::text::Utf8ToCp932(std::get<3>(cell)))); break;
+        case 2: return COleVariant(std::get<2>(cell));
+        default: return COleVariant(CString(platform::text::Utf8ToCp932(std::get<3>(cell))));
         }
-        return value;
     }
 };
 
@@ -356,9 +397,10 @@ BOOL CDaoRecordset::Seek(LPCTSTR lpszComparison, COleVariant* pKey1, COleVariant
     if (rows.indexColumns.empty())
         throw CDaoException(kDaoNoCurrentIndex, "Operation invalid without a current index.");
     std::vector<Cell> keys;
+    std::array<std::string, 3> keyTexts;
     for (COleVariant* key : {pKey1, pKey2, pKey3})
         if (key)
-            keys.push_back(CellFromVariant(*key));
+            keys.push_back(CellFromVariant(*key, keyTexts[keys.size()]));
     if (CString(lpszComparison).Compare("=") != 0 || keys.empty() || keys.size() > rows.indexColumns.size())
         throw CDaoException(kDaoInvalidArgument, "Invalid argument.");
     const auto compareKeys = [&](long row) {

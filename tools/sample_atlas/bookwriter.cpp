@@ -76,6 +76,8 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
         .Line("internetfilemode=1")
         .Line("serialfile=" + stored + kArchiveFile)
         .Line("launcherlist=" + stored + kLauncherList)
+        .Line("contentsfile=" + stored + kDictionaryFile)
+        .Line("contentsdetailpath=" + stored + kDictionaryPictureFolder)
         .Line("")
         // The traffic information, by the centre's direct number with the
         // user's own id (the accounts live in the registry).
@@ -92,7 +94,7 @@ void WriteBookDescription(const CAtlasPlan& plan, const std::string& folder, con
     std::string launcherFile = kLauncherList;
     std::replace(launcherFile.begin(), launcherFile.end(), '\\', '/');
     CTextFile launchers(folder + "/" + launcherFile);
-    launchers.Line("ATIS交通情報");
+    launchers.Line("ATIS交通情報").Line("地理情報事典");
     files.push_back(std::move(launchers));
 
     CTextFile groups(folder + "/" + kLayerGroupListFile);

@@ -42,6 +42,13 @@ inline constexpr char kLauncherList[] = "DATA\\Launcher.Lst";
 inline constexpr char kAtisDataFile[] = "DATA\\Atis.cmp";
 inline constexpr char kAtisDbFile[] = "DATA\\Atis.mdb";
 inline constexpr char kAccessPointList[] = "DATA\\AccessPt.Lst";
+// The geographic dictionary: the older product's places (a compound file
+// the build makes, tools/geodictionary) and the folder of its pictures,
+// and the key its records are scrambled with, which the registry gives
+// the program.
+inline constexpr char kDictionaryFile[] = "DATA\\Dict.dat";
+inline constexpr char kDictionaryPictureFolder[] = "DATA\\Pictures";
+inline constexpr char kDictionaryRecordKey[] = "Gd4%Nr8Yp2Ws6Hq!";
 
 // "P14.BLR" for the page named 14.
 std::string PageImageFile(const CPagePlan& page);

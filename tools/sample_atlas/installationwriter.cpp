@@ -67,6 +67,9 @@ void WriteInstallation(const CAtlasPlan& plan, const std::string& folder, const 
             .Line(std::string("[") + key + "\\" + AreaKeyName(plan) + "\\Directories]")
             .Line(RegistryString("inifile", stored + kBookIniFile));
     }
+    registry.Line("")
+        .Line(std::string("[") + kInstallationKeys[0] + "\\OldPoints]")
+        .Line(RegistryString("RecordKey", kDictionaryRecordKey));
 
     environment.Write();
     palettes.Write();

@@ -44,10 +44,13 @@ struct Municipality {
     double longitude = 0;
     QString source;
     int positionId = 0;
+    // The most populous GeoNames place of its prefecture bearing its name.
+    unsigned population = 0;
+    QString populationSource;
 };
 
 struct Options {
-    QString jpostal, cities, prefectures, geonames, geonamesJa, wardOffices, out;
+    QString jpostal, cities, prefectures, geonames, geonamesJa, wardOffices, out, populations;
 };
 
 // One table's text source: a header of field names, then one line per row.
@@ -130,10 +133,16 @@ void PlaceMunicipalities(std::vector<Municipality>& municipalities, const Option
         const auto name = japanese.find(place.id);
         if (place.countryCode != "JP" || state == kKantoStates.end() || name == japanese.end())
             continue;
-        for (Municipality& municipality : municipalities)
-            if (!municipality.positioned && municipality.prefecture == state->second &&
-                Cut(municipality.name, suffixes) == Cut(name->second, suffixes))
+        for (Municipality& municipality : municipalities) {
+            if (municipality.prefecture != state->second || Cut(municipality.name, suffixes) != Cut(name->second, suffixes))
+                continue;
+            if (!municipality.positioned)
                 SetPosition(municipality, place.latitude, place.longitude, "GeoNames " + place.id);
+            if (municipality.populationSource.isEmpty() && place.population > 0) {
+                municipality.population = place.population;
+                municipality.populationSource = "GeoNames " + place.id;
+            }
+        }
     }
 
     // The sample atlas's places, by the name of a city, town or village.
@@ -271,6 +280,12 @@ void WriteSources(const Options& options)
                         QString::number(m.name.endsWith(u'区') ? genreWard : genreMunicipality)});
         }
         TableWriter(path("details.tsv"), {"詳細ID", "電話番号"});
+        // The geographic dictionary's ranking.
+        TableWriter populations(options.populations, {"県コード", "市区町村コード", "人口", "#出典"});
+        for (const Municipality& m : municipalities)
+            if (m.population > 0)
+                populations.Row({QString::number(m.prefecture), QString::number(m.city), QString::number(m.population),
+                                 m.populationSource});
         TableWriter(path("pullouts.tsv"), {"PullOut情報ID", "緯度", "経度"});
     }
 
@@ -324,7 +339,7 @@ int main(int argc, char** argv)
         {"--jpostal", &options.jpostal},         {"--cities", &options.cities},
         {"--prefectures", &options.prefectures}, {"--geonames", &options.geonames},
         {"--geonames-ja", &options.geonamesJa},  {"--ward-offices", &options.wardOffices},
-        {"--out", &options.out}};
+        {"--out", &options.out},                 {"--populations", &options.populations}};
     for (int i = 1; i + 1 < argc; i += 2) {
         const auto flag = flags.find(QString::fromLocal8Bit(argv[i]));
         if (flag == flags.end()) {
@@ -337,7 +352,7 @@ int main(int argc, char** argv)
         if (value->isEmpty()) {
             std::cerr << "usage: kiv_search_sources --jpostal DIR --cities city.json --prefectures pref.json "
                          "--geonames cities.compiled --geonames-ja geonames.mo --ward-offices wardoffices.tsv "
-                         "--out DIR\n";
+                         "--out DIR --populations populations.tsv\n";
             return 2;
         }
     try {

@@ -7,14 +7,13 @@
 #include "searchfilewriter.h"
 
 #include "tools/compoundfilewriter.h"
+#include "tools/tsvtable.h"
 
 #include "platform/text/cp932.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,35 +25,9 @@ constexpr const char* kTownKind = "CHO";
 // The longest record the control reads.
 constexpr size_t kMaxRecordLength = 255;
 
-using Row = std::vector<std::string>;
-
-// The rows of a tab-separated UTF-8 table, without its header line.
-std::vector<Row> ReadTable(const std::filesystem::path& path)
-{
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("cannot read " + path.string());
-    std::vector<Row> rows;
-    std::string line;
-    std::getline(in, line);
-    while (std::getline(in, line)) {
-        if (line.empty())
-            continue;
-        Row row;
-        std::stringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, '\t');)
-            row.push_back(cell);
-        rows.push_back(row);
-    }
-    return rows;
-}
-
-const std::string& Cell(const Row& row, size_t index, const std::filesystem::path& table)
-{
-    if (index >= row.size())
-        throw std::runtime_error(table.string() + ": a row has too few fields");
-    return row[index];
-}
+using tsv::Cell;
+using tsv::ReadTable;
+using tsv::Row;
 
 std::string Code(const std::string& number, int digits)
 {

@@ -4,6 +4,7 @@
 #include "tools/compoundfilewriter.h"
 
 #include <cmath>
+#include <utility>
 
 namespace searchfile {
 
@@ -23,13 +24,18 @@ std::vector<std::uint8_t> BytesOf(const std::string& text)
 
 std::string ScrambleRecord(std::string plain)
 {
+    return ScrambleRecord(std::move(plain), std::string_view(kTownRecordKey, kTownRecordKeyLength));
+}
+
+std::string ScrambleRecord(std::string plain, std::string_view key)
+{
     // The unscrambling runs the key from its last byte to its first, each
     // byte chained to the scrambled byte before it ('@' before the first):
     // undone from the first key byte on.
-    for (int k = 0; k < kTownRecordKeyLength; ++k) {
+    for (const char keyByte : key) {
         char chain = '@';
         for (char& byte : plain)
-            chain = byte = static_cast<char>(byte ^ chain ^ kTownRecordKey[k]);
+            chain = byte = static_cast<char>(byte ^ chain ^ keyByte);
     }
     return plain;
 }

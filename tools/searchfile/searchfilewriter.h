@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,8 @@ namespace searchfile {
 
 // The scrambled bytes that the control's unscrambling gives back as plain.
 std::string ScrambleRecord(std::string plain);
+// The same with another key: the XOR chain of the older product's places.
+std::string ScrambleRecord(std::string plain, std::string_view key);
 
 // "degrees/minutes/milliseconds" of a non-negative angle.
 std::string DmsText(double degrees);

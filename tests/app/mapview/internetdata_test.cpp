@@ -1,25 +1,37 @@
 // The internet links of places as the user meets them in the program on
 // the sample atlas with the real map control: "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"
 // draws the marks of the current internet genre, the genre bar's choice
-// draws another genre's, and a mark or a search's link opens its page
-// after "確認". Pages go to a handler the test puts in the desktop's place.
+// draws another genre's, and a mark, a search's link, a line of the URL
+// list or an entry of the geographic dictionary opens its page after
+// "確認". Pages go to a handler the test puts in the desktop's place.
 
 #include "databaseatlasmachine.h"
 
 #include "app/programrun.h"
 
 #include "app/overlays/overlaystyles.h"
+#include "app/points/oldpointimport.h"
+#include "app/search/geodictionarydlg.h"
 #include "app/search/kivsearchdb.h"
 #include "app/search/urlresultlists.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/internetinfo.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
+#include "app/shell/urldialogs.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/listchoice.h"
+#include "support/probecmdui.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -29,7 +41,9 @@ namespace {
 using platform::text::Cp932Literal;
 using platform::text::Cp932ToUtf8;
 
-constexpr QRgb kRed = 0xFFFF0000;  // single links' frames, COLORREF 0x0000FF
+constexpr QRgb kRed = 0xFFFF0000;     // single links' frames, COLORREF 0x0000FF
+constexpr QRgb kOrange = 0xFFFF8040;  // the dictionary's places' frames and dots
+using Dlg = CGeoDictionaryDlg;
 
 class PageCatcher : public QObject {
     Q_OBJECT
@@ -50,20 +64,29 @@ protected:
         m_list = m_doc->m_pSearchHost->GetInternetGenreList();
         ASSERT_NE(m_list, nullptr);
         QDesktopServices::setUrlHandler("https", &m_pages, "open");
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_asked.push_back(Cp932ToUtf8(request.caption.view()));
-            return m_answer;
-        });
     }
-    void TearDown() override
+    void TearDown() override { QDesktopServices::unsetUrlHandler("https"); }
+
+    // The next confirmation before connecting is answered so; its caption
+    // and URL are noted.
+    void AnswerConfirmation(int answer)
     {
-        SetMessageBoxAnswerer(nullptr);
-        QDesktopServices::unsetUrlHandler("https");
+        wintest::WhileModal({[this, answer](QWidget* window) {
+            m_asked.push_back(window->windowTitle().toStdString());
+            m_confirmedUrls.push_back(
+                wintest::Find<QLineEdit>(window, CUrlConfirmDlg::IDC_URL)->text().toStdString());
+            wintest::Click(window, answer);
+        }});
     }
 
     void Command(UINT nID)
     {
         m_frame->SendMessage(WM_COMMAND, nID, 0);
+        Settle();
+    }
+    // The posted redraw done.
+    void Settle()
+    {
         QApplication::processEvents();
         m_doc->m_map.UpdateWindow();
     }
@@ -76,6 +99,18 @@ protected:
                 count += image.pixel(x, y) == kRed;
         return count;
     }
+    int OrangePixels() const
+    {
+        const QImage& image = *m_doc->m_map.GetBackingImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == kOrange;
+        return count;
+    }
+    QWidget* Window() const { return m_frame->m_pGeoDictionaryDlg->GetWidget(); }
+    QTreeWidget* List() const { return wintest::Find<QTreeWidget>(Window(), Dlg::IDC_LIST); }
+    QString SelectedTitle() const { return List()->currentItem() ? List()->currentItem()->text(0) : QString(); }
     std::vector<IOverlayObject*> Marks(const CSearchResultList& list) const
     {
         std::vector<IOverlayObject*> marks;
@@ -96,7 +131,7 @@ protected:
     CInternetGenreList* m_list = nullptr;
     PageCatcher m_pages;
     std::vector<std::string> m_asked;
-    int m_answer = IDOK;
+    std::vector<std::string> m_confirmedUrls;
 };
 
 TEST_F(InternetDataTest, TheLayerShowsTheChosenGenreAndAMarkOpensItsPage)
@@ -127,14 +162,16 @@ TEST_F(InternetDataTest, TheLayerShowsTheChosenGenreAndAMarkOpensItsPage)
     EXPECT_GT(RedPixels(), before + 100) << "red frames round the marks";
 
     // A mark asks first; a refusal opens nothing.
-    m_answer = IDCANCEL;
+    AnswerConfirmation(IDCANCEL);
     EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
     EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
     EXPECT_TRUE(m_pages.m_urls.isEmpty());
-    m_answer = IDOK;
+    AnswerConfirmation(IDOK);
     EXPECT_TRUE(m_list->OnMarkSelect(wards[0]));
     ASSERT_EQ(m_pages.m_urls.size(), 1);
     EXPECT_TRUE(m_pages.m_urls[0].toString().startsWith("https://ja.wikipedia.org/wiki/"));
+    EXPECT_EQ(m_confirmedUrls[1], "＜" + m_pages.m_urls[0].toEncoded().toStdString() + "＞");
+    EXPECT_TRUE(m_doc->m_bConfirmConnect) << "the dialog never offers not to ask again";
 
     // The menu's genre command goes back, the bar with it.
     Command(kInternetGenreAll + 1);
@@ -176,10 +213,100 @@ TEST_F(InternetDataTest, ASearchsLinksShowAndOpenTheirPages)
 
     auto* connect = dialog->GetWidget()->findChild<QPushButton*>(QString::number(CSearchResultDlg::IDC_CONNECT));
     ASSERT_TRUE(connect->isEnabled());
+    AnswerConfirmation(IDOK);
     connect->click();
     EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
     ASSERT_EQ(m_pages.m_urls.size(), 1);
     EXPECT_EQ(m_pages.m_urls[0].toEncoded().toStdString(), list->topLevelItem(0)->text(2).toStdString());
+}
+
+// A place's links in the frame's URL list: a second place's links take the
+// place of the first's in the open window, and the chosen line opens its
+// own page after "確認".
+TEST_F(InternetDataTest, TheUrlListOpensTheChosenLinkOfTheLastPlace)
+{
+    const auto link = [](const char* title, const char* address) { return SlaveUrl{Cp932Literal(title).c_str(), address}; };
+    m_doc->m_pSearchHost->ShowUrlList({link("港", "https://example.org/a"), link("駅", "https://example.org/b")});
+    CUrlListDlg& dialog = m_frame->m_dlgUrlList;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    m_doc->m_pSearchHost->ShowUrlList(
+        {link("城", "https://example.org/c"), link("寺", "https://example.org/d"), link("滝", "https://example.org/e")});
+    auto* lines = wintest::Find<QListWidget>(dialog.GetWidget(), CUrlListDlg::IDC_LIST);
+    ASSERT_EQ(lines->count(), 3);
+    EXPECT_EQ(lines->item(0)->text(), QString::fromUtf8("城"));
+    EXPECT_EQ(lines->currentRow(), 0);
+
+    lines->setCurrentRow(1);
+    AnswerConfirmation(IDOK);
+    wintest::Click(dialog.GetWidget(), IDOK);
+    EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
+    ASSERT_EQ(m_pages.m_urls.size(), 1);
+    EXPECT_EQ(m_pages.m_urls[0].toString(), "https://example.org/d");
+    EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
+}
+
+// The geographic dictionary: the information item "地理情報事典" (command
+// 32845) opens it on the sample's dictionary, "地理百科" lists the
+// municipalities with their pages, a genre and a word narrow the list,
+// "地図表示" draws the entry as text and all entries as points in orange,
+// and an entry's page opens after "確認".
+TEST_F(InternetDataTest, TheGeographicDictionaryListsShowsAndOpensItsEntries)
+{
+    ProbeCmdUI probe;
+    probe.m_nID = ID_GEO_DICTIONARY;
+    m_frame->OnCmdMsg(ID_GEO_DICTIONARY, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    EXPECT_TRUE(probe.m_bEnableChanged && probe.enabled) << "the sample names its dictionary";
+    m_frame->SendMessage(WM_COMMAND, ID_INTERNET_INFO_FIRST + 7, 0);
+    ASSERT_TRUE(m_frame->m_pGeoDictionaryDlg && m_frame->m_pGeoDictionaryDlg->GetSafeHwnd());
+    EXPECT_EQ(List()->topLevelItemCount(), 0) << "the sample has no sightseeing entries";
+
+    // 統計ランキング: the most populous first.
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_KIND_FIRST + 1)->click();
+    ASSERT_GT(List()->topLevelItemCount(), 100);
+    EXPECT_TRUE(List()->topLevelItem(0)->text(3).startsWith(QString::fromUtf8("第001位 人口"))) << List()->topLevelItem(0)->text(3).toStdString();
+
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_KIND_FIRST + 2)->click();
+    const int municipalities = List()->topLevelItemCount();
+    ASSERT_GT(municipalities, 150);
+    wintest::ChooseLine(wintest::Find<QComboBox>(Window(), Dlg::IDC_GENRE), QString::fromUtf8("区"));
+    ASSERT_GT(List()->topLevelItemCount(), 10);
+    for (int row = 0; row < List()->topLevelItemCount(); ++row)
+        EXPECT_TRUE(List()->topLevelItem(row)->text(0).endsWith(QString::fromUtf8("区")));
+    wintest::Find<QComboBox>(Window(), Dlg::IDC_WORD)->setEditText(QString::fromUtf8("横浜市西区"));
+    wintest::Click(Window(), Dlg::IDC_SEARCH);
+    ASSERT_EQ(SelectedTitle(), QString::fromUtf8("横浜市西区"));
+
+    // The entry as text over the map, where the map has moved.
+    const int before = OrangePixels();
+    wintest::Click(Window(), Dlg::IDC_SHOW);
+    Settle();
+    const int oneEntry = OrangePixels();
+    EXPECT_GT(oneEntry, before) << "the entry's orange frame";
+    // All the wards as points.
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_ALL)->click();
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_POINTS)->click();
+    wintest::Click(Window(), Dlg::IDC_SHOW);
+    Settle();
+    EXPECT_GT(OrangePixels(), before + 150) << "orange dots of the wards in view";
+    const QImage& image = *m_doc->m_map.GetBackingImage();
+    EXPECT_EQ(image.pixel(image.width() / 2, image.height() / 2), kOrange) << "the dot of 西区, where the map is";
+
+    // Its page, after "確認".
+    QPushButton* open = wintest::Find<QPushButton>(Window(), Dlg::IDC_OPEN);
+    ASSERT_TRUE(open->isEnabled());
+    EXPECT_EQ(open->text(), QString::fromUtf8("ＵＲＬ接続(&M)"));
+    AnswerConfirmation(IDOK);
+    open->click();
+    EXPECT_EQ(m_asked, std::vector<std::string>{"確認"});
+    ASSERT_EQ(m_pages.m_urls.size(), 1);
+    EXPECT_EQ(m_pages.m_urls[0].toEncoded().toStdString(),
+              "https://ja.wikipedia.org/wiki/%E8%A5%BF%E5%8C%BA_%28%E6%A8%AA%E6%B5%9C%E5%B8%82%29");
+
+    // "終了" takes the places off the map.
+    wintest::Click(Window(), IDCANCEL);
+    Settle();
+    EXPECT_EQ(m_doc->m_pDictionaryHost->GetPlaces()->GetCount(), 0);
+    EXPECT_LE(OrangePixels(), before);
 }
 
 } // namespace

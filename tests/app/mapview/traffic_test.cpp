@@ -81,7 +81,8 @@ TEST_F(TrafficProgramTest, TheItemOpensOneDialogThatCallsAndClosingTheProgramHan
     ASSERT_NE(doc, nullptr);
 
     const QString traffic = QString::fromUtf8("ATIS交通情報");
-    EXPECT_EQ(ChannelButtons(frame), (QStringList{traffic, QString::fromUtf8("高速道路料金")}));
+    EXPECT_EQ(ChannelButtons(frame),
+              (QStringList{traffic, QString::fromUtf8("地理情報事典"), QString::fromUtf8("高速道路料金")}));
     int pos = 0;
     CMenu* holder = FindSubMenuByCommand(frame->GetMenu(), ID_TRAFFIC_INFO, pos);
     ASSERT_NE(holder, nullptr);

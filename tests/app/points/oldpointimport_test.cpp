@@ -3,6 +3,7 @@
 // categories and the length-prefixed, scrambled place records.
 
 #include "support/compoundfixtures.h"
+#include "support/oldplacefile.h"
 #include "support/tempfolder.h"
 
 #include "app/points/oldpointimport.h"
@@ -17,34 +18,7 @@ namespace {
 
 const std::string kKey = "0123456789ABCDEF";
 
-// The inverse of the product's XOR chain: each key byte from the first,
-// every byte chained to the scrambled byte before it ('@' before the first).
-std::string Scrambled(std::string bytes)
-{
-    for (const char keyByte : kKey) {
-        char chain = '@';
-        for (char& b : bytes)
-            chain = b = static_cast<char>(b ^ chain ^ keyByte);
-    }
-    return bytes;
-}
-
-void AppendLength(std::vector<std::uint8_t>& data, std::int32_t length)
-{
-    for (int i = 0; i < 4; ++i)
-        data.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(length) >> (8 * i)));
-}
-
-std::vector<std::uint8_t> Records(const std::vector<std::string>& plain)
-{
-    std::vector<std::uint8_t> data;
-    for (const std::string& record : plain) {
-        AppendLength(data, static_cast<std::int32_t>(record.size()));
-        const std::string scrambled = Scrambled(record);
-        data.insert(data.end(), scrambled.begin(), scrambled.end());
-    }
-    return data;
-}
+std::vector<std::uint8_t> Records(const std::vector<std::string>& plain) { return PlaceRecords(plain, kKey); }
 
 const std::string kTower = "Tower Minato_ku 3 Tourist_spot_guide 35/39/31500 139/44/43200 2 http://a_b/";
 const std::string kNoodles = "Noodles North_gate 9 Shop 35/30/0 -139/30/0 0 _";
@@ -164,10 +138,10 @@ TEST_F(OldPointImportTest, DamagedRecordsEndTheReadingAndKeepThePlacesBefore)
         const char* titles;
     };
     std::vector<std::uint8_t> huge, negative, pastTheEnd, shortLength, tooFewWords;
-    AppendLength(huge, 4096);
+    AppendPlaceLength(huge, 4096);
     huge.resize(huge.size() + 4096, 'a');
-    AppendLength(negative, -1);
-    AppendLength(pastTheEnd, 200);
+    AppendPlaceLength(negative, -1);
+    AppendPlaceLength(pastTheEnd, 200);
     pastTheEnd.resize(pastTheEnd.size() + 20, 'a');
     shortLength = {7, 0};
     tooFewWords = Records({"Lone 35/0/0", kNoodles});

@@ -104,6 +104,8 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "internetfilemode=1\r\n"
                     "serialfile=K:\\SAMPLE\\Kivbook.srl\r\n"
                     "launcherlist=K:\\SAMPLE\\DATA\\Launcher.Lst\r\n"
+                    "contentsfile=K:\\SAMPLE\\DATA\\Dict.dat\r\n"
+                    "contentsdetailpath=K:\\SAMPLE\\DATA\\Pictures\r\n"
                     "\r\n"
                     "[atis]\r\n"
                     "atismode=1\r\n"
@@ -114,7 +116,7 @@ TEST(BookWriter, WritesTheDescriptionAndListsInTheSystemsFormats)
                     "dbfilename=K:\\SAMPLE\\DATA\\Atis.mdb\r\n"
                     "accesspointlist=K:\\SAMPLE\\DATA\\AccessPt.Lst\r\n"),
               folder.Read("Sample.ini"));
-    EXPECT_EQ(Cp932("ATIS交通情報\r\n"), folder.Read("DATA/Launcher.Lst"));
+    EXPECT_EQ(Cp932("ATIS交通情報\r\n地理情報事典\r\n"), folder.Read("DATA/Launcher.Lst"));
 
     EXPECT_EQ(Cp932("# scale, smallest and largest block scale, name\r\n"
                     "600000 600000 600000 広域図\r\n"
