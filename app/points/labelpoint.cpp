@@ -12,23 +12,28 @@ BOOL ToPlane(const CKivMap* pMap, const std::vector<CLatLong>& positions, std::v
         return FALSE;
     points.resize(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        if (!pMap->LatLongToMeter(DegreesToMsec(positions[i].latitude), DegreesToMsec(positions[i].longitude),
-                                  &points[i].x, &points[i].y))
+        if (!PositionToMetres(pMap, positions[i], points[i]))
             return FALSE;
     return TRUE;
 }
 
+} // namespace
+
+BOOL PositionToMetres(const CKivMap* pMap, const CLatLong& position, CDblPoint& metres)
+{
+    return pMap->LatLongToMeter(DegreesToMsec(position.latitude), DegreesToMsec(position.longitude), &metres.x,
+                                &metres.y);
+}
+
 // The constructor brings the longitude into -180..180.
-BOOL FromPlane(const CKivMap* pMap, const CDblPoint& point, CLatLong& position)
+BOOL MetresToPosition(const CKivMap* pMap, const CDblPoint& metres, CLatLong& position)
 {
     LONG latitude = 0, longitude = 0;
-    if (!pMap->MeterToLatLong(point.x, point.y, &latitude, &longitude))
+    if (!pMap->MeterToLatLong(metres.x, metres.y, &latitude, &longitude))
         return FALSE;
     position = MsecToLatLong(latitude, longitude);
     return TRUE;
 }
-
-} // namespace
 
 BOOL LineLabelPoint(const CKivMap* pMap, const std::vector<CLatLong>& points, CLatLong& label)
 {
@@ -44,7 +49,7 @@ BOOL LineLabelPoint(const CKivMap* pMap, const std::vector<CLatLong>& points, CL
     CDblPoint middle;
     if (half <= 0.0 || !PointAlongPolyline(plane.data(), n, half, middle))
         return FALSE;
-    return FromPlane(pMap, middle, label);
+    return MetresToPosition(pMap, middle, label);
 }
 
 BOOL AreaLabelPoint(const CKivMap* pMap, const std::vector<CLatLong>& points, CLatLong& label)
@@ -56,5 +61,5 @@ BOOL AreaLabelPoint(const CKivMap* pMap, const std::vector<CLatLong>& points, CL
         plane.push_back(plane.front());
     CDblPoint inner = plane.front();
     PolygonInnerPoint(plane.data(), static_cast<int>(plane.size()), inner.x, inner.y);
-    return FromPlane(pMap, inner, label);
+    return MetresToPosition(pMap, inner, label);
 }

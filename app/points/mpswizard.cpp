@@ -32,9 +32,6 @@ using platform::text::Cp932Literal;
 
 namespace {
 
-// The area style that fills instead of hatching.
-constexpr int kAreaFill = 6;
-
 // Styles a preview as genre 0 styles an object of the kind, through an
 // object that holds it only while it is styled.
 void StyleAsDefault(int nKind, CMapObject* pFigure, CMapShape* pMark, CGenreObjectList& objects,
@@ -53,10 +50,6 @@ CUserFigure* MakeFigure(CMPSWizard& wizard, int nKind)
     IWizardHost* host = wizard.GetHost();
     auto figure = std::make_unique<CUserFigure>();
     StyleAsDefault(nKind, figure.get(), nullptr, *wizard.GetObjects(), host->GetWizardGenreHost());
-    figure->m_nKind = nKind == CGenreObject::kLine ? CUserFigure::kLine : CUserFigure::kArea;
-    const CGenreStyle& style = wizard.GetObjects()->GetGenreTable()->Lookup(0);
-    figure->m_bFill = style.m_nAreaStyle == kAreaFill;
-    figure->m_bHatch = !figure->m_bFill;
     // Being edited: every vertex shows.
     figure->m_bVertex = 1;
     std::unique_ptr<CUserFigure>& slot = host->GetWizardPreviews()->m_pFigure;

@@ -3,7 +3,7 @@
 #include "mapviewrefresh.h"
 #include "mpswizard.h"
 #include "wizardpreviews.h"
-#include "wizlabelpoints.h"
+#include "labelpoint.h"
 
 #include "app/map/kivmap.h"
 #include "app/overlays/mapgeorect.h"
@@ -172,12 +172,19 @@ void CWizCircleRadiusPage::OnMapPosition(const CLatLong& position)
     const double radius = std::hypot(edge.x - centre.x, edge.y - centre.y);
     if (!ShowCircle(radius))
         return;
-    const bool metres = m_unit.GetCurSel() == kMetres ? radius < kMetresPerKilometre
-                                                      : radius / kMetresPerKilometre < 1.0;
-    m_unit.SetCurSel(metres ? kMetres : kKilometres);
-    char text[64];
-    std::snprintf(text, sizeof text, "%.1f", metres ? radius : radius / kMetresPerKilometre);
+    int unit = m_unit.GetCurSel();
+    const CString text = RadiusText(radius, unit);
+    m_unit.SetCurSel(unit);
     SetDlgItemText(IDC_RADIUS, text);
+}
+
+CString CWizCircleRadiusPage::RadiusText(double dMetres, int& nUnit)
+{
+    const bool metres = nUnit == kMetres ? dMetres < kMetresPerKilometre : dMetres / kMetresPerKilometre < 1.0;
+    nUnit = metres ? kMetres : kKilometres;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", metres ? dMetres : dMetres / kMetresPerKilometre);
+    return text;
 }
 
 BOOL CWizCircleRadiusPage::ShowCircle(double dRadius)

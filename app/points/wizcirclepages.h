@@ -48,6 +48,9 @@ public:
     // The corners (south-west, north-east) of the square round the circle
     // when it shows as a square on the map (pixel width and height within
     // 2 of each other); FALSE when it does not.
+    // A radius (metres) as the edit shows it, "%.1f" in the unit chosen,
+    // which becomes kilometres from 1000 m on and metres below.
+    static CString RadiusText(double dMetres, int& nUnit);
     static BOOL DisplayableCorners(CKivMap* pMap, const CLatLong& centre, double dRadius, CLatLong& corner1,
                                    CLatLong& corner2);
 

@@ -10,12 +10,20 @@
 #include "platform/text/mbchar.h"
 #include "platform/win/dlgtemplate.h"
 
+#include <QtWidgets/QGridLayout>
+#include <QtWidgets/QWidget>
+
+#include <algorithm>
+
 using platform::text::Cp932Literal;
 
 namespace {
 
 constexpr const char* kHeadings[] = {"タイトル", "ジャンル"};
 constexpr int kExtraColumnWidth = 100;
+// The grid cells the list grows in: its first column and its last row.
+constexpr int kListColumn = 0;
+constexpr int kListLastRow = 5;
 
 QWidget* MakeList(CWnd*, QWidget* pParent)
 {
@@ -24,13 +32,14 @@ QWidget* MakeList(CWnd*, QWidget* pParent)
 }
 
 const CDlgItem kItems[] = {
-    {CWizDataListPage::IDC_TEXT, CDlgItem::Static, "作成したデータの一覧です。", 0, 0, 0, 1, 3},
-    {CWizDataListPage::IDC_LIST, CDlgItem::Custom, "", 0, 1, 0, 6, 2, CDlgItem::Fill, {}, MakeList},
-    {CWizDataListPage::IDC_ADD, CDlgItem::PushButton, "追加(&A)", WS_GROUP, 1, 2, 1, 1, CDlgItem::Top},
-    {CWizDataListPage::IDC_DELETE, CDlgItem::PushButton, "削除(&D)", 0, 2, 2, 1, 1, CDlgItem::Top},
-    {CWizDataListPage::IDC_GENRE, CDlgItem::PushButton, "ｼﾞｬﾝﾙ指定(&G)", 0, 3, 2, 1, 1, CDlgItem::Top},
-    {CWizDataListPage::IDC_SHOW, CDlgItem::PushButton, "地図表示(&M)", 0, 4, 2, 1, 1, CDlgItem::Top},
-    {CWizDataListPage::IDC_SHOW_ALL, CDlgItem::PushButton, "全体表示(&L)", 0, 5, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_LIST, CDlgItem::Custom, "", 0, 0, 0, 6, 2, CDlgItem::Fill, {}, MakeList},
+    {CWizDataListPage::IDC_ADD, CDlgItem::PushButton, "追加(&A)", WS_GROUP, 0, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_DELETE, CDlgItem::PushButton, "削除(&D)", 0, 1, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_GENRE, CDlgItem::PushButton, "ｼﾞｬﾝﾙ指定(&G)", 0, 2, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_SHOW, CDlgItem::PushButton, "地図表示(&M)", 0, 3, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_SHOW_ALL, CDlgItem::PushButton, "全体表示(&L)", 0, 4, 2, 1, 1, CDlgItem::Top},
+    {CWizDataListPage::IDC_TEXT, CDlgItem::Static,
+     "「追加」で次のデータを入力します。データがそろったら「次へ」を押してください。", 0, 6, 0, 1, 3},
     {CWizDataListPage::IDC_FRAME, CDlgItem::Picture, "", SS_ETCHEDFRAME, 7, 0, 1, 3},
     {CWizDataListPage::IDC_NEXT, CDlgItem::DefPushButton, "次へ(&N) >", WS_GROUP, 8, 1, 1, 1, CDlgItem::Right},
     {CWizDataListPage::IDC_CANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 8, 2},
@@ -65,6 +74,13 @@ BOOL CWizDataListPage::OnInitDialog()
     for (int column = 0; column < 2; ++column) {
         const CString heading = Cp932Literal(kHeadings[column]).c_str();
         m_list.InsertColumn(column, heading, LVCFMT_LEFT, m_list.GetStringWidth(heading) + kExtraColumnWidth);
+    }
+    // The list takes what the window grows by; the buttons beside it and
+    // the row of Next and Cancel keep their distances from the right and
+    // bottom edges.
+    if (auto* grid = qobject_cast<QGridLayout*>(GetWidget()->layout())) {
+        grid->setColumnStretch(kListColumn, 1);
+        grid->setRowStretch(kListLastRow, 1);
     }
     CRect first;
     GetWindowRect(&first);

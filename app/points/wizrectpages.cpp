@@ -4,7 +4,7 @@
 #include "mpswizard.h"
 #include "wizardhost.h"
 #include "wizardpreviews.h"
-#include "wizlabelpoints.h"
+#include "labelpoint.h"
 
 #include "app/map/kivmap.h"
 #include "app/overlays/userfigure.h"

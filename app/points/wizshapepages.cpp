@@ -3,7 +3,7 @@
 #include "mapviewrefresh.h"
 #include "mpswizard.h"
 #include "wizardpreviews.h"
-#include "wizlabelpoints.h"
+#include "labelpoint.h"
 
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
@@ -212,7 +212,7 @@ CWizLineTitlePage::CWizLineTitlePage(CMPSWizard* pWizard)
 BOOL CWizLineTitlePage::TitlePosition(CLatLong& position)
 {
     const CUserFigure* figure = Previews().m_pFigure.get();
-    return figure && LineLabelPoint(*figure, Map(), position);
+    return figure && LineLabelPoint(Map(), figure->GetPoints(), position);
 }
 
 CWizAreaTitlePage::CWizAreaTitlePage(CMPSWizard* pWizard)
@@ -223,5 +223,5 @@ CWizAreaTitlePage::CWizAreaTitlePage(CMPSWizard* pWizard)
 BOOL CWizAreaTitlePage::TitlePosition(CLatLong& position)
 {
     const CUserFigure* figure = Previews().m_pFigure.get();
-    return figure && AreaLabelPoint(*figure, Map(), position);
+    return figure && AreaLabelPoint(Map(), figure->GetPoints(), position);
 }

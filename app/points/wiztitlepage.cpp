@@ -9,11 +9,15 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/win/windowdc.h"
 
+#include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
+
 #include <cstdlib>
 
 namespace {
 
 constexpr int kSquareSide = 80;
+constexpr int kPictureSide = 110;
 constexpr COLORREF kHovered = RGB(255, 127, 127);
 constexpr COLORREF kChosen = RGB(255, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -34,7 +38,13 @@ CWizTitlePlacePage::CWizTitlePlacePage(const CDlgTemplate& dlgTemplate, const CW
 
 BOOL CWizTitlePlacePage::OnInitDialog()
 {
+    // The picture holds the square with its targets and a margin round it.
     CWnd* picture = GetDlgItem(static_cast<int>(m_nPictureID));
+    picture->GetWidget()->setMinimumSize(kPictureSide, kPictureSide);
+    if (QLayout* layout = GetWidget()->layout()) {
+        GetWidget()->adjustSize();
+        layout->activate();
+    }
     picture->GetWindowRect(&m_picture);
     ScreenToClient(&m_picture);
     const CPoint centre = m_picture.CenterPoint();

@@ -319,6 +319,17 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
         {"MAP.MPS", "認識できない拡張子です。", CMPSWizard::kModePage, "MAP"},
         {"a.b.mps", "", CMPSWizard::kDataListPage, "a"},
     };
+    // A script that cannot be read is told, and the wizard stays.
+    m_boxes.clear();
+    AnswerFileDialogs((folder.Path() / "gone.mps").string());
+    ASSERT_TRUE(m_wizard.Start());
+    m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
+    m_wizard.Next();
+    EXPECT_EQ(m_wizard.GetCurrent(), CMPSWizard::kModePage);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("gone.mps"), std::string::npos);
+    m_wizard.DestroyPages();
+
     for (const Case& c : cases) {
         m_boxes.clear();
         AnswerFileDialogs(write(c.name, script));

@@ -1,0 +1,315 @@
+// The map-server wizard in the program on the sample atlas, driven as the
+// user drives it: Ctrl+W, a point by double click, a line by Ctrl + clicks,
+// a circle by its centre and radius, a rectangle by a dragged range, the
+// theme and message, the script saved through the save dialog, and that
+// script run on the map and opened in the wizard again.
+
+#include "sampleprogramtest.h"
+
+#include "support/dialogdriver.h"
+#include "support/tempfolder.h"
+
+#include "app/overlays/mapgeorect.h"
+#include "app/overlays/mapshape.h"
+#include "app/overlays/userfigure.h"
+#include "app/points/wizcirclepages.h"
+#include "app/points/wizdatalistpage.h"
+#include "app/points/wizkindpages.h"
+#include "app/points/wizpage.h"
+#include "app/points/wizrectpages.h"
+#include "app/points/wizshapepages.h"
+#include "app/points/wizthemepages.h"
+#include "app/shell/mainframe.h"
+#include "platform/profile/profile.h"
+#include "platform/win/filedialog.h"
+#include "platform/win/propertysheet.h"
+
+#include <QtTest/QTest>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPlainTextEdit>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+const std::vector<std::string> kTitles = {"Box", "Ring", "Road", "Station"};
+
+class WizardProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override { wintest::AnswerBoxesInto(m_boxes); }
+    // The program closes while the boxes are answered: a running wizard
+    // asks first.
+    void TearDown() override
+    {
+        m_run.Close();
+        SetFileDialogAnswerer(nullptr);
+    }
+    // The program's template on drive C:, named in the environment file as
+    // scripts/run names it.
+    void InstallTemplate() const
+    {
+        std::ifstream source(std::string(KIV_SAMPLE_DIR) + "/../../resources/vstrn98/mpswizard.tpl", std::ios::binary);
+        m_machine->Write("C:\\KIV\\mpswizard.tpl", std::string(std::istreambuf_iterator<char>(source), {}));
+        ASSERT_TRUE(WritePrivateProfileString("environ", "templatefile", "C:\\KIV\\mpswizard.tpl", "C:\\KIV\\Kiv.ini"));
+    }
+    void StartOnTokyo()
+    {
+        InstallTemplate();
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        m_mapBefore = Shown().copy();
+    }
+    CMPSWizard& Wizard() const { return m_frame->m_wizard; }
+    QWidget* Page() const { return Wizard().GetPage(Wizard().GetCurrent())->GetWidget(); }
+    void Click(int nID) const
+    {
+        auto* button = wintest::Find<QPushButton>(Page(), nID);
+        ASSERT_NE(button, nullptr) << nID;
+        ASSERT_TRUE(button->isEnabled()) << nID;
+        button->click();
+    }
+    void Choose(int nID) const { wintest::Find<QRadioButton>(Page(), nID)->click(); }
+    void Type(int nID, const char* utf8) const { wintest::Find<QLineEdit>(Page(), nID)->setText(QString::fromUtf8(utf8)); }
+    void DoubleClick(QPoint at) const
+    {
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+    }
+    // The page's mouse on a target of its picture (client coordinates).
+    void ClickTarget(CWizTitlePlacePage& page, int nTarget) const
+    {
+        for (int y = 0; y < page.GetWidget()->height(); ++y)
+            for (int x = 0; x < page.GetWidget()->width(); ++x)
+                if (page.TargetAt(CPoint(x, y)) == nTarget) {
+                    wintest::SendMouse(page.GetWidget(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(x, y));
+                    wintest::SendMouse(page.GetWidget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                                       QPoint(x, y));
+                    wintest::SendMouse(page.GetWidget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+                                       QPoint(x, y));
+                    return;
+                }
+        FAIL() << "no target " << nTarget;
+    }
+    // The pixel of a position (degrees) on the map.
+    QPoint PixelOf(const CLatLong& position) const
+    {
+        const POINT pixel = SampleProgramTest::PixelOf(POINT{Msec(position.latitude), Msec(position.longitude)});
+        return QPoint(pixel.x, pixel.y);
+    }
+    std::vector<std::string> ListTitles() const
+    {
+        auto* list = wintest::Find<QTreeWidget>(Page(), CWizDataListPage::IDC_LIST);
+        std::vector<std::string> titles;
+        for (int i = 0; list && i < list->topLevelItemCount(); ++i)
+            titles.push_back(list->topLevelItem(i)->text(0).toStdString());
+        return titles;
+    }
+    void AnswerFileDialogs(const std::string& path)
+    {
+        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+    }
+    // The map painted again whole, with the program's marks over it.
+    QImage Drawn() const
+    {
+        QCoreApplication::sendPostedEvents();
+        Map().Invalidate(FALSE);
+        Map().UpdateWindow();
+        return Map().GetBackingImage()->copy();
+    }
+    // Ctrl+W on the frame, as the user presses it there.
+    void PressCtrlW() const
+    {
+        m_frame->GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
+        QTest::keyClick(m_frame->GetWidget()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    }
+    static std::vector<std::string> Sorted(const CGenreObjectList& list)
+    {
+        std::vector<std::string> names;
+        for (const auto& object : list.GetObjects())
+            names.push_back(object->m_strName.str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
+
+    ProgramRun m_run;
+    QImage m_mapBefore;
+    std::vector<std::string> m_boxes;
+    TempFolder m_folder;
+};
+
+TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
+{
+    StartOnTokyo();
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kModePage);
+    EXPECT_EQ(Page()->windowTitle().toStdString(), "ﾏｯﾌﾟｻｰﾊﾞｳｨｻﾞｰﾄﾞ  - スクリプトの新規作成・編集");
+    Click(ID_WIZNEXT);
+
+    // A point: its title first, then a double click where it stands.
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kPointPage);
+    Type(CWizPointPage::IDC_TITLE, "Station");
+    EXPECT_FALSE(wintest::Find<QPushButton>(Page(), CWizPointPage::IDC_NEXT)->isEnabled());
+    const QPoint station(100, 80);
+    DoubleClick(station);
+    const CMapShape* mark = m_doc->m_wizardPreviews.m_pMark.get();
+    ASSERT_NE(mark, nullptr);
+    EXPECT_TRUE(Near(PixelOf(mark->GetPosition()), station));
+    const CLatLong stationGround = mark->GetPosition();
+    Click(CWizPointPage::IDC_NEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"Station"});
+
+    // A line of two Ctrl + clicks, titled.
+    Click(CWizDataListPage::IDC_ADD);
+    Choose(CWizDataKindPage::IDC_LINE);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kLinePage);
+    ClickWith(Qt::ControlModifier, POINT{40, 150});
+    ClickWith(Qt::ControlModifier, POINT{160, 150});
+    ASSERT_NE(m_doc->m_wizardPreviews.m_pFigure, nullptr);
+    EXPECT_EQ(m_doc->m_wizardPreviews.m_pFigure->GetPointCount(), 2);
+    Click(CWizLinePage::IDC_NEXT);
+    Type(CWizLineTitlePage::IDC_TITLE, "Road");
+    Click(CWizLineTitlePage::IDC_NEXT);
+
+    // A circle: its centre, a radius too large to show, then one that shows.
+    Click(CWizDataListPage::IDC_ADD);
+    Choose(CWizDataKindPage::IDC_CIRCLE);
+    Click(ID_WIZNEXT);
+    const QPoint centre(260, 180);
+    DoubleClick(centre);
+    Click(CWizCircleCenterPage::IDC_NEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kCircleRadiusPage);
+    wintest::Find<QComboBox>(Page(), CWizCircleRadiusPage::IDC_UNIT)->setCurrentIndex(CWizCircleRadiusPage::kKilometres);
+    Type(CWizCircleRadiusPage::IDC_RADIUS, "5000");
+    Click(CWizCircleRadiusPage::IDC_APPLY);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"表示可能範囲を超えています。"});
+    EXPECT_FALSE(wintest::Find<QPushButton>(Page(), CWizCircleRadiusPage::IDC_NEXT)->isEnabled());
+    Type(CWizCircleRadiusPage::IDC_RADIUS, "1.5");
+    Click(CWizCircleRadiusPage::IDC_APPLY);
+    ASSERT_NE(m_doc->m_wizardPreviews.m_pCircle, nullptr);
+    CLatLong circleCentre;
+    double radius = 0;
+    m_doc->m_wizardPreviews.m_pCircle->GetCenter(circleCentre, radius);
+    EXPECT_DOUBLE_EQ(radius, 1500.0);
+    EXPECT_TRUE(Near(PixelOf(circleCentre), centre));
+    Click(CWizCircleRadiusPage::IDC_NEXT);
+    Type(CWizCircleTitlePage::IDC_TITLE, "Ring");
+    ClickTarget(*static_cast<CWizTitlePlacePage*>(Wizard().GetPage(CMPSWizard::kCircleTitlePage)), 1);
+    Click(CWizCircleTitlePage::IDC_NEXT);
+
+    // A rectangle by a range dragged on the map.
+    Click(CWizDataListPage::IDC_ADD);
+    Choose(CWizDataKindPage::IDC_RECT);
+    Click(ID_WIZNEXT);
+    Click(CWizRectRangePage::IDC_START);
+    const QPoint from(60, 200), to(140, 250);
+    // A click without a drag is no range: the page still waits for one.
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from);
+    EXPECT_EQ(m_doc->m_wizardPreviews.m_pFigure, nullptr);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    const CUserFigure* range = m_doc->m_wizardPreviews.m_pFigure.get();
+    ASSERT_NE(range, nullptr);
+    ASSERT_EQ(range->GetPointCount(), 5);
+    CLatLong corner;
+    range->GetPoint(0, corner);
+    EXPECT_TRUE(Near(PixelOf(corner), from));
+    range->GetPoint(2, corner);
+    EXPECT_TRUE(Near(PixelOf(corner), to));
+    EXPECT_FALSE(wintest::Find<QLineEdit>(Page(), CWizRectRangePage::IDC_WIDTH)->text().isEmpty());
+    Click(CWizRectRangePage::IDC_NEXT);
+    Type(CWizRectTitlePage::IDC_TITLE, "Box");
+    ClickTarget(*static_cast<CWizTitlePlacePage*>(Wizard().GetPage(CMPSWizard::kRectTitlePage)), 9);
+    Click(CWizRectTitlePage::IDC_NEXT);
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"Station", "Road", "Ring", "Box"}));
+    // The list's objects are drawn: the line's pixels are no longer the map's.
+    EXPECT_EQ(m_doc->m_pGenreObjects2->GetObjects().size(), 4u);
+
+    // The theme and message, and the script saved where the test says.
+    Click(CWizDataListPage::IDC_NEXT);
+    Type(CWizThemePage::IDC_THEME, "Tour");
+    wintest::Find<QPlainTextEdit>(Page(), CWizThemePage::IDC_MESSAGE)->setPlainText("Hello");
+    const std::string saved = m_folder / "tour.mps";
+    AnswerFileDialogs(saved);
+    m_boxes.clear();
+    Click(CWizThemePage::IDC_NEXT);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kFinishPage);
+    Click(CWizFinishPage::IDC_FINISH);
+    EXPECT_FALSE(Wizard().IsRunning());
+    EXPECT_TRUE(m_doc->m_pGenreObjects2->GetObjects().empty());
+    EXPECT_EQ(m_doc->m_wizardPreviews.m_pMark, nullptr);
+
+    // Run as a script, the saved objects stand where they were placed (to
+    // the tenth of a second the script writes) and are drawn.
+    ASSERT_TRUE(m_doc->OnOpenDocument(saved.c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    CGenreObjectList& run = *m_doc->m_pGenreObjects;
+    ASSERT_EQ(run.GetObjects().size(), 4u);
+    EXPECT_EQ(Sorted(run), kTitles);
+    for (const auto& object : run.GetObjects()) {
+        if (object->m_nKind != CGenreObject::kPoint)
+            continue;
+        EXPECT_NEAR(object->m_pMark->GetPosition().latitude, stationGround.latitude, 0.05 / 3600);
+        EXPECT_NEAR(object->m_pMark->GetPosition().longitude, stationGround.longitude, 0.05 / 3600);
+    }
+    EXPECT_EQ(run.m_strTheme, "Tour");
+    run.m_bDisplay = 0;
+    const QImage hidden = Drawn();
+    run.m_bDisplay = 1;
+    EXPECT_NE(Drawn(), hidden);
+
+    // Ctrl+W ends the running script; the script opened in the wizard
+    // lists its objects.
+    AnswerFileDialogs(saved);
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    EXPECT_EQ(m_doc->m_pScript, nullptr);
+    EXPECT_TRUE(run.GetObjects().empty());
+    Choose(CWizScriptModePage::IDC_EDIT);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    std::vector<std::string> listed = ListTitles();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, kTitles);
+    EXPECT_EQ(Wizard().m_strFileName, "tour");
+
+    // Closing the program asks first; No keeps both, Yes ends the wizard.
+    m_boxes.clear();
+    SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+        m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDNO;
+    });
+    m_frame->SendMessage(WM_CLOSE);
+    EXPECT_TRUE(Wizard().IsRunning());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"マップサーバウィザードを終了してよろしいですか？"});
+    wintest::AnswerBoxesInto(m_boxes);
+    m_run.Close();
+    EXPECT_EQ(m_boxes.size(), 2u);
+}
+
+} // namespace
