@@ -1,5 +1,6 @@
 #include "asyncmonikerfile.h"
 
+#include "platform/files/nativepath.h"
 #include "platform/text/qtext.h"
 
 #include <QtCore/QCoreApplication>
@@ -12,6 +13,7 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace {
@@ -270,10 +272,26 @@ CAsyncMonikerFile::CAsyncMonikerFile() = default;
 
 CAsyncMonikerFile::~CAsyncMonikerFile() = default;
 
+namespace {
+
+// A stored path (a drive letter or a leading separator) names a local file,
+// as file addresses always could be given; anything else is a URL.
+QUrl AddressOf(std::string_view text)
+{
+    const bool drive = text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) && text[1] == ':' &&
+                       (text[2] == '\\' || text[2] == '/');
+    const bool rooted = !text.empty() && (text[0] == '\\' || text[0] == '/');
+    if (drive || rooted)
+        return QUrl::fromLocalFile(QString::fromStdString(platform::files::NativePath(text)));
+    return QUrl(platform::text::ToQString(text), QUrl::StrictMode);
+}
+
+} // namespace
+
 BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
 {
     Close();
-    const QUrl url(platform::text::ToQString(lpszURL ? lpszURL : ""), QUrl::StrictMode);
+    const QUrl url = AddressOf(lpszURL ? lpszURL : "");
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) {
         if (pError)

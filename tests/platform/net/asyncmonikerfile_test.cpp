@@ -194,6 +194,15 @@ TEST_F(AsyncMonikerFileTest, FileUrlsAndBindHostsAndUnknownSchemes)
     EXPECT_FALSE(missing.Open(("file://" + folder / "none.ico").c_str(), &error));
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 
+    // A plain path is a local file too, as scripts name their icons.
+    CRecordingFile plain;
+    ASSERT_TRUE(plain.Open((folder / "local.ico").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return plain.m_bStopped; }));
+    EXPECT_EQ(plain.m_bytes, Body(300).toStdString());
+    CRecordingFile plainMissing;
+    EXPECT_FALSE(plainMissing.Open((folder / "none.ico").c_str(), &error));
+    EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
+
     nettest::CBaseHost host(m_server.Url("/base/"));
     m_server.Answer(nettest::Whole(200, Body(10)));
     CRecordingFile hosted;
