@@ -67,6 +67,15 @@ std::string FormatAddOnList(const AddOnList& list)
     return bytes;
 }
 
+CString AddOnFolder()
+{
+    try {
+        return CEnvironSettings(AppIniFile()).m_strAddonDirectory;
+    } catch (const CException&) {
+        return CString();
+    }
+}
+
 bool AddOnListPaths(CString& folder, CString& listPath)
 {
     try {

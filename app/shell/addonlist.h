@@ -41,6 +41,9 @@ AddOnList ParseAddOnList(std::string_view bytes);
 // "title,file\r\n" a script.
 std::string FormatAddOnList(const AddOnList& list);
 
+// "addondirectory" of the settings; empty when they name none or cannot be
+// read.
+CString AddOnFolder();
 // The add-on folder and the list file's path ("addondirectory" +
 // "\" + "addonlistfile"); false when the settings name no folder or no list
 // (a list at the root of a drive is no add-on list).

@@ -1,5 +1,6 @@
 #include "mpscontroler.h"
 
+#include "addonlist.h"
 #include "kivdoc.h"
 #include "kivview.h"
 #include "mainframe.h"
@@ -13,7 +14,6 @@
 #include "foundation/mpslanguage.h"
 #include "app/points/mpsqueries.h"
 #include "app/points/mpsscript.h"
-#include "foundation/environsettings.h"
 #include "foundation/genretable.h"
 #include "mapdrivers.h"
 #include "platform/core/exceptions.h"
@@ -52,12 +52,7 @@ CString FolderOf(const CString& path)
 // the web.
 bool IsInAddOnFolder(const CString& path)
 {
-    CString folder;
-    try {
-        folder = CEnvironSettings(AppIniFile()).m_strAddonDirectory;
-    } catch (const CException&) {
-        return false;
-    }
+    const CString folder = AddOnFolder();
     if (folder.IsEmpty())
         return false;
     std::string inside = platform::files::NativePath(folder.str());

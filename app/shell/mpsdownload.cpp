@@ -5,6 +5,7 @@
 #include "mpscontroler.h"
 
 #include "addondialogs.h"
+#include "addonlist.h"
 #include "kivdoc.h"
 #include "mainframe.h"
 
@@ -35,15 +36,6 @@
 namespace {
 
 constexpr char kTemporaryFolder[] = "\\temp";
-
-CString AddOnFolder()
-{
-    try {
-        return CEnvironSettings(AppIniFile()).m_strAddonDirectory;
-    } catch (const CException&) {
-        return CString();
-    }
-}
 
 // "TRUE", "FALSE" or "ASK" (also for settings that cannot be read).
 CString AutoPullSetting()

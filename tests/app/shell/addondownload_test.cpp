@@ -277,8 +277,9 @@ TEST_F(AddOnDownloadTest, AUrlOfAnotherKindOpensInTheBrowser)
         ASSERT_TRUE(Run("addon url=\"" + c.url + "\";\ntheme str=\"v1\""));
         EXPECT_EQ(Doc()->m_pScript->DownloadScript(), c.result) << c.url;
         EXPECT_EQ(browser.m_urls, c.opened ? std::vector<std::string>{c.url} : std::vector<std::string>{}) << c.url;
-        if (c.downloaded)
+        if (c.downloaded) {
             EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.url;
+        }
         EXPECT_EQ(m_server->m_requests.size(), requests + (c.downloaded ? 1 : 0)) << c.url;
     }
 }
