@@ -46,13 +46,7 @@ void BM_LinkJoinOnSqlite(benchmark::State& state)
         "ＵＲＬテーブル.Position, ＵＲＬテーブル.PullOut情報ID, ＵＲＬテーブル.URLType, SLAVEURLテーブル.URLアドレス, "
         "SLAVEURLテーブル.タイトル FROM ＵＲＬテーブル INNER JOIN SLAVEURLテーブル ON ＵＲＬテーブル.URLID = "
         "SLAVEURLテーブル.マスタURLID ORDER BY URLID, SLAVEURLテーブル.タイトル, SLAVEURLテーブル.URLアドレス;"));
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(kDatabase, &db, SQLITE_OPEN_READONLY, nullptr);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = ReadEveryRow(db, statement);
-    sqlite3_close(db);
-    state.counters["rows"] = static_cast<double>(rows);
+    TimeStatementOnSqlite(state, kDatabase, statement);
 }
 
 BENCHMARK(BM_LinksOfAllGenres)->Unit(benchmark::kMillisecond);

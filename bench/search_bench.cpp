@@ -53,13 +53,7 @@ void BM_TranslatedStatementOnSqlite(benchmark::State& state)
     const auto search = OpenSearch();
     const platform::dao::TranslatedSql statement =
         platform::dao::TranslateJetSql(CKivSearchDB::BuildWhere(search->m_condition, 0, nullptr).view());
-    sqlite3* db = nullptr;
-    sqlite3_open_v2(kDatabase, &db, SQLITE_OPEN_READONLY, nullptr);
-    size_t rows = 0;
-    for (auto _ : state)
-        rows = ReadEveryRow(db, statement);
-    sqlite3_close(db);
-    state.counters["rows"] = static_cast<double>(rows);
+    TimeStatementOnSqlite(state, kDatabase, statement);
 }
 
 BENCHMARK(BM_TownKeywordSearch)->Unit(benchmark::kMillisecond);

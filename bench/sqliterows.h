@@ -23,3 +23,17 @@ inline size_t ReadEveryRow(sqlite3* db, const platform::dao::TranslatedSql& stat
     sqlite3_finalize(query);
     return rows;
 }
+
+// Times the statement on the database file opened read-only, counting the
+// rows it gives.
+inline void TimeStatementOnSqlite(benchmark::State& state, const char* database,
+                                  const platform::dao::TranslatedSql& statement)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(database, &db, SQLITE_OPEN_READONLY, nullptr);
+    size_t rows = 0;
+    for (auto _ : state)
+        rows = ReadEveryRow(db, statement);
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rows);
+}
