@@ -3,7 +3,8 @@
 // with some DLE bytes doubled) into the overlay's lists, against one pass
 // over the same block that only takes its frames apart. The figure is the
 // ratio of the two times of one run, for an update into the lists the one
-// before emptied and for the first update into new lists.
+// before emptied and for the first update into new lists (whose "pages"
+// counter gives the pages of memory it touched for the first time).
 
 #include "app/traffic/atisdecoder.h"
 #include "app/traffic/atisoverlay.h"
@@ -13,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,6 +39,14 @@ std::string TenThousandRecords()
     for (size_t at = 0; at < groups.size(); at += 1000)
         block += Frame(groups.substr(at, 1000));
     return block;
+}
+
+// Pages the process has touched for the first time so far.
+double PagesFirstTouched()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
 }
 
 const std::string& Block()
@@ -78,13 +88,17 @@ void BM_DecodeIntoNewLists(benchmark::State& state)
 {
     CAtisSession session;
     auto overlay = std::make_unique<CAtisOverlay>(nullptr);
+    double pages = 0;
     for (auto _ : state) {
+        const double before = PagesFirstTouched();
         benchmark::DoNotOptimize(CAtisDecoder(*overlay, &session).DecodeBlock(Block()));
+        pages += PagesFirstTouched() - before;
         state.PauseTiming();
         overlay.reset();
         overlay = std::make_unique<CAtisOverlay>(nullptr);
         state.ResumeTiming();
     }
+    state.counters["pages"] = benchmark::Counter(pages, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DecodeIntoNewLists);
 

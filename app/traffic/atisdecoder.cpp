@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 using platform::text::Cp932Literal;
@@ -18,6 +19,7 @@ namespace {
 
 constexpr BYTE DLE = 0x10, STX = 0x02, ETX = 0x03, ETB = 0x17;
 constexpr size_t kFrameHeader = 4, kFrameTrailer = 4, kGroupHeader = 6;
+constexpr size_t kParkingNameBytes = 30;
 
 struct RecordType {
     int type;
@@ -104,6 +106,14 @@ WORD Word(const BYTE* bytes) { return static_cast<WORD>((bytes[0] << 8) | bytes[
 
 CString Jis(const BYTE* field, size_t length) { return CString(platform::text::JisFieldToCp932(field, length)); }
 
+// A car park's name straight into its record's string: most names are
+// short enough to need no storage of their own.
+void AssignParkingName(CString& name, const BYTE* field)
+{
+    char buffer[kParkingNameBytes];
+    name.SetString(buffer, static_cast<int>(platform::text::JisFieldToCp932(field, kParkingNameBytes, buffer)));
+}
+
 // A notice's text: "＼" starts a new line, full-width blanks go.
 CString NoticeText(const CString& jisText)
 {
@@ -144,6 +154,11 @@ COLORREF ParkingColour(DWORD status)
     case 2: return RGB(202, 3, 252);
     default: return RGB(255, 155, 55);
     }
+}
+
+SHORT SaturatedShort(int value)
+{
+    return static_cast<SHORT>(std::clamp<int>(value, std::numeric_limits<SHORT>::min(), std::numeric_limits<SHORT>::max()));
 }
 
 // A group of the stream with the records that fit in it.
@@ -309,16 +324,16 @@ CAtisMarkList* CAtisDecoder::ListOf(int type)
 void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
 {
     const CAtisTime& now = m_time;
-    const LONG markSize = m_pSession ? m_pSession->m_settings.m_nIconSize : 0;
+    const SHORT markSize = m_pSession ? SaturatedShort(m_pSession->m_settings.m_nIconSize) : 0;
     auto stamp = [&](CAtisItem& item) {
-        item.m_nType = static_cast<DWORD>(type);
+        item.m_nType = static_cast<BYTE>(type);
         item.m_nMeshCode = meshCode;
         item.m_nMarkSize = markSize;
         item.m_time = now;
     };
     auto fillJam = [&](CAtisJam& jam) {
         stamp(jam);
-        jam.m_nJamType = static_cast<DWORD>(type);
+        jam.m_nJamType = static_cast<BYTE>(type);
         jam.m_nLevel = record[0] >> 4;
         jam.m_nLinkNo = Word(record) & 0x0FFF;
         jam.m_nStart = record[2];
@@ -329,8 +344,8 @@ void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
     case 0x40:
         if (m_pSession) {
             CString text;
-            text.Format(Cp932Literal("%d年%02d月%02d日 %02d時%02d分 更新").c_str(), now.wYear, now.wMonth, now.wDay,
-                        now.wHour, now.wMinute);
+            text.Format(Cp932Literal("%d年%02d月%02d日 %02d時%02d分 更新").c_str(), now.wYear, now.bMonth, now.bDay,
+                        now.bHour, now.bMinute);
             m_pSession->m_settings.m_strUpdateTime = text;
         }
         break;
@@ -365,8 +380,8 @@ void CAtisDecoder::DecodeRecord(int type, LONG meshCode, const BYTE* record)
         parking.m_nRateFlag = record[1] >> 7;
         parking.m_nX = Word(record + 2);
         parking.m_nY = Word(record + 4);
-        parking.m_strName = Jis(record + 6, 30);
-        parking.m_nIconId = CAtisParking::GetStatusIcon(parking.m_nStatus);
+        AssignParkingName(parking.m_strName, record + 6);
+        parking.m_nIconId = static_cast<WORD>(CAtisParking::GetStatusIcon(parking.m_nStatus));
         parking.m_color = ParkingColour(parking.m_nStatus);
         break;
     }

@@ -12,6 +12,8 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <type_traits>
+#include <utility>
 
 using platform::text::Cp932Literal;
 
@@ -68,24 +70,33 @@ const StatusEntry kUnknownStatus = {"不明", 14513};
 
 CString Text(const char* utf8) { return CString(Cp932Literal(utf8).c_str()); }
 
-void StoreTime(CArchive& ar, const CAtisTime& t)
+// Each field as a stored number of the type Stored (of its signedness); a
+// loaded value the field cannot hold marks the file as damaged.
+template <class Stored, class Field>
+void SerializeAs(CArchive& ar, Field& field)
 {
-    ar << t.wYear << t.wMonth << t.wDay << t.wHour << t.wMinute << t.wSecond;
-}
-
-void LoadTime(CArchive& ar, CAtisTime& t)
-{
-    ar >> t.wYear >> t.wMonth >> t.wDay >> t.wHour >> t.wMinute >> t.wSecond;
-}
-
-void Serialize32(CArchive& ar, std::initializer_list<DWORD*> values)
-{
-    for (DWORD* value : values) {
-        if (ar.IsStoring())
-            ar << *value;
-        else
-            ar >> *value;
+    if (ar.IsStoring()) {
+        ar << static_cast<Stored>(field);
+        return;
     }
+    Stored value = 0;
+    ar >> value;
+    if (!std::in_range<Field>(value))
+        throw CArchiveException(CArchiveException::generic);
+    field = static_cast<Field>(value);
+}
+
+template <class... Fields>
+void Serialize32(CArchive& ar, Fields&... fields)
+{
+    (SerializeAs<std::conditional_t<std::is_signed_v<Fields>, LONG, DWORD>>(ar, fields), ...);
+}
+
+void SerializeTime(CArchive& ar, CAtisTime& t)
+{
+    SerializeAs<WORD>(ar, t.wYear);
+    for (BYTE* field : {&t.bMonth, &t.bDay, &t.bHour, &t.bMinute, &t.bSecond})
+        SerializeAs<WORD>(ar, *field);
 }
 
 void SerializeTexts(CArchive& ar, std::initializer_list<CString*> texts)
@@ -185,11 +196,11 @@ CAtisTime AtisLocalTime()
     localtime_r(&now.tv_sec, &local);
     CAtisTime t;
     t.wYear = static_cast<WORD>(local.tm_year + 1900);
-    t.wMonth = static_cast<WORD>(local.tm_mon + 1);
-    t.wDay = static_cast<WORD>(local.tm_mday);
-    t.wHour = static_cast<WORD>(local.tm_hour);
-    t.wMinute = static_cast<WORD>(local.tm_min);
-    t.wSecond = static_cast<WORD>(local.tm_sec);
+    t.bMonth = static_cast<BYTE>(local.tm_mon + 1);
+    t.bDay = static_cast<BYTE>(local.tm_mday);
+    t.bHour = static_cast<BYTE>(local.tm_hour);
+    t.bMinute = static_cast<BYTE>(local.tm_min);
+    t.bSecond = static_cast<BYTE>(local.tm_sec);
     return t;
 }
 
@@ -197,13 +208,8 @@ CAtisTime AtisLocalTime()
 
 void CAtisItem::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << m_dwWord1 << m_nType << m_nMeshCode << m_color << m_nMarkSize;
-        StoreTime(ar, m_time);
-    } else {
-        ar >> m_dwWord1 >> m_nType >> m_nMeshCode >> m_color >> m_nMarkSize;
-        LoadTime(ar, m_time);
-    }
+    Serialize32(ar, m_dwWord1, m_nType, m_nMeshCode, m_color, m_nMarkSize);
+    SerializeTime(ar, m_time);
 }
 
 // ---------------------------------------------------------------------------
@@ -211,7 +217,7 @@ void CAtisItem::Serialize(CArchive& ar)
 void CAtisJam::Serialize(CArchive& ar)
 {
     CAtisItem::Serialize(ar);
-    Serialize32(ar, {&m_nLinkNo, &m_nJamType, &m_nLevel, &m_nStart, &m_nLength, &m_nExtendedLength});
+    Serialize32(ar, m_nLinkNo, m_nJamType, m_nLevel, m_nStart, m_nLength, m_nExtendedLength);
 }
 
 int CAtisJam::GetRoadClass() const
@@ -231,15 +237,14 @@ void CAtisJam::FreeShape()
 const std::vector<CLatLong>& CAtisJam::GetShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
 {
     if (!m_pShape) {
-        m_pShape = std::make_unique<std::vector<CLatLong>>();
-        MakeShape(pDatabase, pDoc);
+        m_pShape = std::make_unique<Shape>();
+        MakeShape(pDatabase, pDoc, *m_pShape);
     }
-    return *m_pShape;
+    return m_pShape->points;
 }
 
-void CAtisJam::MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
+void CAtisJam::MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc, Shape& shape) const
 {
-    std::vector<CLatLong>& shape = *m_pShape;
     LONG direction = 1, pointCount = 0;
     std::string text;
     if (!pDatabase || !pDoc ||
@@ -260,9 +265,9 @@ void CAtisJam::MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
     double measured = 0.0;
     for (size_t i = 0; i + 1 < line.size(); ++i)
         measured += std::hypot(line[i + 1].x - line[i].x, line[i + 1].y - line[i].y);
-    m_nComputedLength = m_nLength;
+    shape.computedLength = m_nLength;
     if (m_nLength == kToEndOfLink)
-        m_nComputedLength = measured >= kUnitMetres ? static_cast<DWORD>(measured * 0.02) : 1;
+        shape.computedLength = measured >= kUnitMetres ? static_cast<DWORD>(measured * 0.02) : 1;
     const double from = std::clamp(m_nStart * kUnitMetres, 0.0, measured);
     const double to =
         m_nLength == kToEndOfLink ? measured : std::clamp(from + m_nLength * kUnitMetres, 0.0, measured);
@@ -279,10 +284,10 @@ void CAtisJam::MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc)
     for (const PlanePoint& point : stretch) {
         LONG latitude = 0, longitude = 0;
         if (!pDoc->MeterToLatLong(point.x, point.y, &latitude, &longitude)) {
-            shape.clear();
+            shape.points.clear();
             return;
         }
-        shape.push_back(MsecToLatLong(latitude, longitude));
+        shape.points.push_back(MsecToLatLong(latitude, longitude));
     }
 }
 
@@ -320,7 +325,7 @@ void CAtisJam::ShowPopup(const CAtisPopups& popups)
 void CAtisRegulation::Serialize(CArchive& ar)
 {
     CAtisJam::Serialize(ar);
-    Serialize32(ar, {&m_nRegulation, &m_nCause, &m_nEndHour, &m_nEndMinute, &m_nIconCode});
+    Serialize32(ar, m_nRegulation, m_nCause, m_nEndHour, m_nEndMinute, m_nIconCode);
     PlaceTexts texts{GetDescription(), GetPlace(), GetUpstream(), GetDownstream()};
     SerializeTexts(ar, {&texts[0], &texts[1], &texts[2], &texts[3]});
     if (!ar.IsStoring())
@@ -418,7 +423,7 @@ void CAtisRegulation::ShowPopup(const CAtisPopups& popups)
 void CAtisParking::Serialize(CArchive& ar)
 {
     CAtisItem::Serialize(ar);
-    Serialize32(ar, {&m_nX, &m_nY, &m_nIconId, &m_nStatus, &m_nRateFlag, &m_nNumber});
+    Serialize32(ar, m_nX, m_nY, m_nIconId, m_nStatus, m_nRateFlag, m_nNumber);
     SerializeTexts(ar, {&m_strName});
 }
 
@@ -466,6 +471,6 @@ void CAtisParking::ShowPopup(const CAtisPopups& popups)
 void CAtisNotice::Serialize(CArchive& ar)
 {
     CAtisItem::Serialize(ar);
-    Serialize32(ar, {&m_nKind, &m_nCategory});
+    Serialize32(ar, m_nKind, m_nCategory);
     SerializeTexts(ar, {&m_strIssuer, &m_strText});
 }

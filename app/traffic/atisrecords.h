@@ -26,10 +26,11 @@ class CArchive;
 
 // The time of the update as the record was decoded: the fields of a
 // SYSTEMTIME that the stored form keeps (the day of the week and the
-// milliseconds are neither stored nor shown).
+// milliseconds are neither stored nor shown). Stored as 16-bit values; all
+// but the year fit a byte.
 struct CAtisTime {
-    WORD wYear = 0, wMonth = 0, wDay = 0;
-    WORD wHour = 0, wMinute = 0, wSecond = 0;
+    WORD wYear = 0;
+    BYTE bMonth = 0, bDay = 0, bHour = 0, bMinute = 0, bSecond = 0;
 };
 
 // What the records of one list share, held once by the list and handed to
@@ -48,6 +49,11 @@ struct CAtisPopups {
 // The local time now.
 CAtisTime AtisLocalTime();
 
+// The stored form keeps every number in 32 bits (the time in 16); in
+// memory each field takes the width its decoded values have, as an update
+// puts ten thousand records into memory touched for the first time, which
+// costs more than the decoding. A stored value its field cannot hold marks
+// the file as damaged (CArchiveException).
 class CAtisItem : public CObject {
 public:
     // Stores colour before mark size, and the time without the day of the
@@ -59,11 +65,11 @@ public:
     virtual void FreeShape() = 0;
 
     DWORD m_dwWord1 = 0;
-    DWORD m_nType = 0;
     LONG m_nMeshCode = 0;
-    LONG m_nMarkSize = 0;
     COLORREF m_color = 0;
     CAtisTime m_time;
+    SHORT m_nMarkSize = 0;
+    BYTE m_nType = 0;
 };
 
 // Congestion (types 0x01-0x03 and, with an extended length, 0x21-0x23).
@@ -81,26 +87,29 @@ public:
     const std::vector<CLatLong>& GetShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc);
     // The length in 50-metre units that the drawing used, the measured link
     // for a length of 255 (the stored length stays 255); 0 before drawing.
-    DWORD GetComputedLength() const { return m_nComputedLength; }
+    DWORD GetComputedLength() const { return m_pShape ? m_pShape->computedLength : 0; }
 
     static CString GetLevelText(DWORD level);
     // "終端まで", "区間 未計測", "約 %d m" or "約 %.1f Km" for a length in
     // 50-metre units.
     static CString GetLengthText(DWORD length);
 
-    DWORD m_nLinkNo = 0;
-    DWORD m_nJamType = 0;
-    DWORD m_nLevel = 0;
-    DWORD m_nStart = 0;   // 50-metre units from the start of the link
-    DWORD m_nLength = 0;  // 50-metre units; 255 to the end of the link
-    DWORD m_nExtendedLength = 0;
+    BYTE m_nJamType = 0;
+    BYTE m_nLevel = 0;
+    BYTE m_nStart = 0;   // 50-metre units from the start of the link
+    BYTE m_nLength = 0;  // 50-metre units; 255 to the end of the link
+    WORD m_nLinkNo = 0;  // 12 bits
+    WORD m_nExtendedLength = 0;
 
 private:
-    void MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc);
+    struct Shape {
+        std::vector<CLatLong> points;
+        DWORD computedLength = 0;
+    };
+    void MakeShape(CAtisDatabase* pDatabase, CAtisDocument* pDoc, Shape& shape) const;
 
-    // Null until drawn: a record that is never drawn keeps no vector.
-    std::unique_ptr<std::vector<CLatLong>> m_pShape;
-    DWORD m_nComputedLength = 0;
+    // Null until drawn: a record that is never drawn keeps no shape.
+    std::unique_ptr<Shape> m_pShape;
 };
 
 // Regulations (types 0x04-0x06, and 0x13-0x15 with a description and place
@@ -117,10 +126,10 @@ public:
     static CString GetEndTimeText(DWORD hour, DWORD minute);
     bool HasPlaceNames() const { return m_nType >= 0x13 && m_nType <= 0x15; }
 
-    DWORD m_nRegulation = 0;
-    DWORD m_nCause = 0;
-    DWORD m_nEndHour = 255;
-    DWORD m_nEndMinute = 0;
+    BYTE m_nRegulation = 0;
+    BYTE m_nCause = 0;
+    BYTE m_nEndHour = 255;
+    BYTE m_nEndMinute = 0;
     DWORD m_nIconCode = 0;
 
     const CString& GetDescription() const { return PlaceText(0); }  // 12 characters
@@ -152,11 +161,11 @@ public:
     // The caption of the pop-up, with the free spaces or the occupancy.
     CString GetTitle() const;
 
-    DWORD m_nX = 0, m_nY = 0;  // within the mesh
-    DWORD m_nIconId = 0;
-    DWORD m_nStatus = 0;
-    DWORD m_nRateFlag = 0;   // 1: the number is an occupancy in percent
-    DWORD m_nNumber = 127;   // 127: no count given
+    BYTE m_nStatus = 0;
+    BYTE m_nRateFlag = 0;  // 1: the number is an occupancy in percent
+    BYTE m_nNumber = 127;  // 127: no count given
+    WORD m_nX = 0, m_nY = 0;  // within the mesh
+    WORD m_nIconId = 0;
     CString m_strName;
 };
 
@@ -167,8 +176,8 @@ public:
     void ShowPopup(const CAtisPopups&) override {}
     void FreeShape() override {}
 
+    BYTE m_nKind = 0;
+    BYTE m_nCategory = 0;
     CString m_strIssuer;
     CString m_strText;  // lines separated by line feeds
-    DWORD m_nKind = 0;
-    DWORD m_nCategory = 0;
 };

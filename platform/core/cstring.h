@@ -40,6 +40,7 @@ public:
 
     CString& operator=(const char* text) { m_data = text ? text : ""; return *this; }
     CString& operator=(char ch) { m_data.assign(1, ch); return *this; }
+    void SetString(const char* text, int length) { m_data.assign(text, length > 0 ? static_cast<size_t>(length) : 0); }
     CString& operator+=(const CString& other) { m_data += other.m_data; return *this; }
     CString& operator+=(const char* text) { if (text) m_data += text; return *this; }
     CString& operator+=(char ch) { m_data += ch; return *this; }

@@ -16,5 +16,8 @@ unsigned JisToShiftJis(unsigned jis);
 // field (a field filled to its end has no terminator; an odd last byte is
 // dropped).
 std::string JisFieldToCp932(const unsigned char* field, std::size_t length);
+// The same text written to out, which has room for length bytes; returns
+// its length.
+std::size_t JisFieldToCp932(const unsigned char* field, std::size_t length, char* out);
 
 } // namespace platform::text

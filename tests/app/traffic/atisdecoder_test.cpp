@@ -48,8 +48,9 @@ TEST(AtisBlocks, FramesJoinTheirDataAndRefuseWhatRunsOffTheBlock)
         bool valid = false;
         const std::string stream = Unframed(c.block, valid);
         EXPECT_EQ(valid, c.valid) << c.why;
-        if (c.valid)
+        if (c.valid) {
             EXPECT_EQ(stream, c.data) << c.why;
+        }
     }
 }
 

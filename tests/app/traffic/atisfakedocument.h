@@ -80,10 +80,12 @@ inline std::string BuildLinkFixture(KivDbFixture& db)
                "533945\t2\t0\t1\t0\t0\t20\n"
                "533945\t3\t1\t0\t0\t0\t30\n"
                "533945\t4\t1\t0\t0\t0\t40\n"
-               "533945\t5\t1\t0\t0\t0\t50\n");
+               "533945\t5\t1\t0\t0\t0\t50\n"
+               "533945\t6\t1\t0\t0\t0\t60\n");
     db.SetRows("atisdata.tsv", "10\t4\t" + ScrambledShape("0 0 1000 0 1000 0 2000 0") + "\n" +
                                    "20\t2\t" + ScrambledShape("0 0 0 1000") + "\n" +
                                    "40\t1\t" + ScrambledShape("500 500") + "\n" +
-                                   "50\t9\t" + ScrambledShape("0 0 1000 0 7") + "\n");
+                                   "50\t9\t" + ScrambledShape("0 0 1000 0 7") + "\n" +
+                                   "60\t4\t" + ScrambledShape("0 0 100 0 100 0 200 0") + "\n");
     return db.Build();
 }

@@ -109,7 +109,7 @@ TEST(AtisRecordForms, EachClassStoresItsFieldsInTheFileOrder)
     EXPECT_EQ(RoundTrip(jamBytes, jam2), jamBytes);
     EXPECT_EQ(jam2.m_color, 0x00FC5B16u);
     EXPECT_EQ(jam2.m_nMarkSize, 1);
-    EXPECT_EQ(jam2.m_time.wMinute, 30);
+    EXPECT_EQ(jam2.m_time.bMinute, 30);
     CAtisRegulation regulation2;
     EXPECT_EQ(RoundTrip(regulationBytes, regulation2), regulationBytes);
     EXPECT_EQ(regulation2.GetUpstream(), "up");
@@ -125,6 +125,33 @@ TEST(AtisRecordForms, AShortRecordRaisesTheArchiveError)
     Bytes bytes = ItemBytes(0x01).u32(1).bytes();
     CAtisJam jam;
     EXPECT_THROW(RoundTrip(bytes, jam), CArchiveException);
+}
+
+// Fields are as wide as their decoded values: a stored value wider than
+// its field comes from a damaged file.
+TEST(AtisRecordForms, AStoredValueItsFieldCannotHoldRaisesTheArchiveError)
+{
+    struct Case { const char* why; std::uint32_t type, markSize; std::uint16_t month; std::uint32_t start; bool loads; };
+    const Case cases[] = {
+        {"the widest values", 0xFF, 0xFFFF8000, 255, 255, true},
+        {"a type beyond a byte", 0x100, 1, 12, 3, false},
+        {"a mark size beyond 16 bits", 0x01, 0x8000, 12, 3, false},
+        {"a month beyond a byte", 0x01, 1, 256, 3, false},
+        {"a start beyond a byte", 0x01, 1, 12, 256, false},
+    };
+    for (const Case& c : cases) {
+        ByteWriter w;
+        w.u32(0).u32(c.type).i32(533945).u32(0).u32(c.markSize).u16(2026).u16(c.month);
+        for (std::uint16_t value : {12, 18, 30, 15})
+            w.u16(value);
+        const Bytes bytes = w.u32(0xABC).u32(1).u32(0).u32(c.start).u32(10).u32(0).bytes();
+        CAtisJam jam;
+        if (c.loads) {
+            EXPECT_EQ(RoundTrip(bytes, jam), bytes) << c.why;
+        } else {
+            EXPECT_THROW(RoundTrip(bytes, jam), CArchiveException) << c.why;
+        }
+    }
 }
 
 TEST(AtisRecordTexts, PopupTexts)
@@ -222,10 +249,11 @@ TEST_F(AtisLinkShapes, StretchesAreCutAlongTheLinkInItsDirection)
     struct Case { const char* why; DWORD type, link, start, length; Offsets shape; DWORD computed; };
     const Case cases[] = {
         {"the first kilometre", 0x01, 1, 0, 20, {{0, 0}, {1000, 0}}, 20},
-        {"across the zero-length segment", 0x01, 1, 880, 40, {{44000, 0}, {45000, 0}, {46000, 0}}, 40},
-        {"to the end of the link", 0x01, 1, 1780, 255, {{89000, 0}, {90000, 0}}, 1800},
-        {"clamped at the end", 0x21, 1, 1790, 50, {{89500, 0}, {90000, 0}}, 50},
-        {"beyond the link", 0x01, 1, 5000, 10, {}, 10},
+        {"across the zero-length segment", 0x01, 6, 88, 4, {{4400, 0}, {4500, 0}, {4600, 0}}, 4},
+        {"to the end of the link", 0x01, 6, 178, 255, {{8900, 0}, {9000, 0}}, 180},
+        {"to the end of a long link", 0x01, 1, 0, 255, {{0, 0}, {45000, 0}, {90000, 0}}, 1800},
+        {"clamped at the end", 0x21, 6, 179, 50, {{8950, 0}, {9000, 0}}, 50},
+        {"beyond the link", 0x01, 6, 200, 10, {}, 10},
         {"a point for length 0", 0x04, 1, 4, 0, {{200, 0}}, 0},
         {"stored against its direction", 0x02, 2, 0, 10, {{0, 30000}, {0, 29500}}, 10},
         {"a missing shape", 0x01, 3, 0, 10, {}, 0},
