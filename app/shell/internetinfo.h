@@ -14,7 +14,7 @@ enum : UINT {
     ID_INTERNET_INFO_FIRST = 41561,
     ID_INTERNET_INFO_BUTTON_FIRST = 41301,
 };
-enum : int { kInternetInfoItemCount = 9, kTrafficInfoItem = 0 };
+inline constexpr int kInternetInfoItemCount = 9, kTrafficInfoItem = 0;
 // The picture of the information channel's highway toll button (41310).
 enum : UINT { IDB_HIGHWAY_TOLL_BUTTON = 340 };
 enum : UINT {

@@ -22,7 +22,7 @@ class QTimer;
 class CWaitWindow : public CDialog {
 public:
     enum : UINT { IDC_STOP = 400, IDC_MESSAGE = 402, IDC_ANIMATION = 205 };
-    enum { kFrameCount = 8 };
+    static constexpr int kFrameCount = 8;
 
     explicit CWaitWindow(std::atomic<bool>* pWaiting);
 

@@ -26,9 +26,9 @@ struct PointBytes {
     std::int32_t labelMode = 0;
     std::int32_t labelLatitude = 0;
     std::int32_t labelLongitude = 0;
-    std::string memo;
+    std::string memo{};
     std::int32_t link = 0;
-    std::string target;
+    std::string target{};
 };
 
 inline void WritePoint(ByteWriter& w, const PointBytes& p)

@@ -30,8 +30,9 @@ TEST(ZaurusConnectTest, TheValueHoldsPortSpeedModeAndDestination)
         EXPECT_EQ(read.nSpeedCode, c.settings.nSpeedCode) << std::hex << c.value;
         EXPECT_EQ(read.bInfrared, c.settings.bInfrared) << std::hex << c.value;
         EXPECT_EQ(read.bCard, c.settings.bCard) << std::hex << c.value;
-        if (c.value)
+        if (c.value) {
             EXPECT_EQ(PackZaurusConnect(read), c.value);
+        }
     }
     // Saved settings are never 0, whatever was chosen.
     EXPECT_EQ(PackZaurusConnect(ZaurusLinkSettings{}), 0x403001);

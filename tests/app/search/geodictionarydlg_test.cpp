@@ -234,8 +234,9 @@ TEST_F(GeoDictionaryDlgTest, TheOpenButtonFollowsTheEntryTypeAndAPageAsksFirst)
     for (const Row& row : rows) {
         Select(row.row);
         EXPECT_EQ(open->isEnabled(), row.enabled) << row.row;
-        if (row.caption)
+        if (row.caption) {
             EXPECT_EQ(open->text(), QString::fromUtf8(row.caption)) << row.row;
+        }
     }
 
     Select(1);
@@ -290,8 +291,9 @@ TEST(GeoDictionaryPicturePath, StaysInsideThePictureFolder)
     for (const Case& c : cases) {
         const CString path = CGeoDictionaryDlg::PicturePath("K:\\PICS\\", Sjis(c.target).c_str());
         EXPECT_EQ(!path.IsEmpty(), c.inside) << c.target;
-        if (c.inside)
+        if (c.inside) {
             EXPECT_EQ(path, CString("K:\\PICS\\") + Sjis(c.target).c_str());
+        }
     }
 }
 

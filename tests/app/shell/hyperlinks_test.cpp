@@ -47,8 +47,9 @@ TEST(HyperlinkTarget, ArgumentsThatNameAPlace)
     for (const Case& c : cases) {
         CString location = "kept";
         EXPECT_EQ(SplitHyperlinkArgument(c.argument, location), c.link) << c.argument;
-        if (c.link)
+        if (c.link) {
             EXPECT_EQ(location, Sjis(c.location)) << c.argument;
+        }
     }
 }
 

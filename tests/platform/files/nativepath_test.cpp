@@ -185,8 +185,9 @@ TEST_F(NativePathTest, VolumeLabelsComeFromTheTable)
     for (const Case& c : cases) {
         char label[129] = "untouched";
         EXPECT_EQ(GetVolumeInformation(c.root, label, c.size), c.result) << c.root;
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(std::string(label), c.label) << c.root << " " << c.size;
+        }
     }
 }
 
