@@ -209,9 +209,7 @@ bool CKivMapEngine::GetScrollRange(const CKivLayer& layer, CDblRect& world) cons
     const CKivLayerBlock* block = layer.m_pCurBlock;
     if (!m_pBook || !block || !block->m_pProjection)
         return false;
-    const double threshold = m_pBook->m_dScrollRangeScale;
-    world = threshold > 0.0 && block->m_dScale > threshold ? block->m_rcPlane
-                                                            : GetLogicalRect(*m_pBook, *block->m_pProjection);
+    world = controlcore::GetScrollRange(*m_pBook, layer);
     return true;
 }
 
