@@ -182,7 +182,6 @@ private:
     void PageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     // What the layer's pages cover of the region, into covered (made here).
     void LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covered) const;
-    static void PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color);
     // The layer of the scale for rendering around the position; NULL when
     // the book has none there.
     CKivLayer* RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const;

@@ -29,7 +29,6 @@ class CKivLayer;
 class CKivLayerBlock;
 class CKivPage;
 class CLatLong;
-class CRgn;
 class CScrollBar;
 
 namespace vstrnct2 {
@@ -160,7 +159,6 @@ private:
     // projection is of another type.
     void GetPageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     int CountEdgePoints(const CKivLayerBlock& block, const CKivPage& page) const;
-    static void PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color);
     // The detailed-area marking and the overlays of the memory picture of
     // DrawMetafile and GetMapDib, with its caption.
     void DrawOffScreen(CDC* pDC, const RECT& rect);
