@@ -16,6 +16,8 @@
 // Made by the control with its window (the control and the engine are not
 // owned) and deleted before the engine. User-interface thread only.
 
+#include "controlcore/mapviewinput.h"
+
 #include "foundation/dblgeom.h"
 
 #include "platform/core/cstring.h"
@@ -56,10 +58,8 @@ enum : UINT {
     IDS_NO_MAP = 638,   // two lines
 };
 
-// The cursor resource of an automatic-scrolling vector (y downward):
-// steep vectors show straight up or down, flat ones left or right, the
-// rest diagonally.
-UINT DirectionCursor(int dx, int dy);
+// The cursor of an automatic-scrolling vector is the controls' shared one.
+using controlcore::DirectionCursor;
 
 class CKivMapView : public CObject {
 public:
