@@ -148,7 +148,7 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())
+    : CMapControlBase(dispidFillStyle), m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())
 {
     m_pModule->InitSharedData();
     m_pEngine = std::make_unique<CKivMapEngine>(m_pModule->GetBookSource(), this);
@@ -479,13 +479,6 @@ void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
 
 // ---------------------------------------------------------------------------
 // The window
-
-void CKivMapCtrl::OnEnabledChanged()
-{
-    if (m_hWnd && AmbientUserMode())
-        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
-    COleControl::OnEnabledChanged();
-}
 
 void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
 {

@@ -22,8 +22,9 @@
 #include "kivautomationobjects.h"
 #include "kivmapsite.h"
 
+#include "controlcore/mapcontrolbase.h"
+
 #include "platform/com/objectfactory.h"
-#include "platform/com/olecontrol.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ namespace control98 {
 
 class CKivControlModule;
 
-class CKivMapCtrl : public COleControl, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
@@ -66,8 +67,6 @@ protected:
     // with its check. A refused one leaves the area as it was, the other
     // properties are still taken, and the refusal is raised at the end.
     void DoPropExchange(CPropExchange* pPX) override;
-    // In user mode the window shows only while the control is enabled.
-    void OnEnabledChanged() override;
     // The map by the view and then the host's Paint; before the window has
     // a view, the picture of no area.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
@@ -82,11 +81,6 @@ protected:
     void OnSetFocus(CWnd* pOldWnd) override;
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
-    // Appearance and FillStyle offer their named values, "0 - ﾌﾗｯﾄ" and so
-    // on, each value its own cookie, and show the one at the current value.
-    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
-    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
-    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
 
     // The mouse and the keys: the view's handling first, then the point
     // remembered (the automatic-scroll origin while that runs), then the
@@ -141,7 +135,7 @@ private:
     void SetVisiblePolygon(LONG visible);
     SHORT GetLineWidth() const;
     void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const;
+    SHORT GetFillStyle() const override;
     void SetFillStyle(SHORT style);
     LONG GetLineColor() const;
     void SetLineColor(LONG color);

@@ -190,7 +190,7 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
     return kPages;
 }
 
-CKivMapCtrl::CKivMapCtrl()
+CKivMapCtrl::CKivMapCtrl() : CMapControlBase(dispidFillStyle)
 {
     CKivControlModule* const module = GetControlModule();
     module->InitSharedData();

@@ -15,8 +15,9 @@
 
 #include "control/engine/kivmapsite.h"
 
+#include "controlcore/mapcontrolbase.h"
+
 #include "platform/com/objectfactory.h"
-#include "platform/com/olecontrol.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ class CKivMapEngine;
 class CKivMapView;
 class CKivScriptControl;
 
-class CKivMapCtrl : public COleControl, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
@@ -56,8 +57,6 @@ protected:
 
     // Version 1.1 (see the source for the order and the defaults).
     void DoPropExchange(CPropExchange* pPX) override;
-    // In user mode the window shows only while the control is enabled.
-    void OnEnabledChanged() override;
     // The map by the view and then the host's Paint; before the view, the
     // picture of no area and no event.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
@@ -73,10 +72,6 @@ protected:
     void OnSetFocus(CWnd* pOldWnd) override;
     // The general and shape pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
-    // Appearance and FillStyle offer their named values.
-    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
-    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
-    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
 
     // The mouse: the view first, then the point recorded, then the
     // framework's, which fires the stock events. A left press fires
@@ -129,7 +124,7 @@ private:
     void SetVisibleFigure(LONG visible);
     SHORT GetLineWidth() const;
     void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const;
+    SHORT GetFillStyle() const override;
     void SetFillStyle(SHORT style);
     LONG GetLineColor() const;
     void SetLineColor(LONG color);

@@ -15,13 +15,6 @@
 
 namespace vstrnct2 {
 
-void CKivMapCtrl::OnEnabledChanged()
-{
-    if (m_hWnd && AmbientUserMode())
-        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
-    COleControl::OnEnabledChanged();
-}
-
 void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
 {
     if (!m_pView) {

@@ -1,0 +1,41 @@
+#pragma once
+// What both map controls add to the framework's control alike: in user
+// mode the window shows only while the control is enabled, and a property
+// browser offers Appearance and FillStyle by their named values ("0 - ﾌﾗｯﾄ"
+// and so on), each value its own cookie, and shows the one at the current
+// value. A value that has no name (a fill style the engine took as it
+// came) and every other property are shown as the framework shows them.
+// Each edition derives its control from this one with the dispatch
+// identifier of its FillStyle. Reference counted; apartment-threaded:
+// user-interface thread only.
+
+#include "platform/com/olecontrol.h"
+
+#include <span>
+
+namespace controlcore {
+
+class CMapControlBase : public COleControl {
+protected:
+    explicit CMapControlBase(DISPID fillStyleId, COleModuleState& module = AfxGetOleModuleState())
+        : COleControl(module), m_fillStyleId(fillStyleId)
+    {
+    }
+    ~CMapControlBase() override;
+
+    // The FillStyle property.
+    virtual SHORT GetFillStyle() const = 0;
+
+    void OnEnabledChanged() override;
+    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
+    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
+    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
+
+private:
+    // The named values of a property; none for others.
+    std::span<const char* const> NamesOf(DISPID dispid) const;
+
+    const DISPID m_fillStyleId;
+};
+
+} // namespace controlcore
