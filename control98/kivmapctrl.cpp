@@ -492,22 +492,14 @@ void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid
 
 LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_KIV_RELOADAREA:
+    if (message == WM_KIV_RELOADAREA) {
         FireAreaChanged(CString());
         return 0;
-    case WM_QUERYNEWPALETTE:
-        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
-    case WM_PALETTECHANGED: {
-        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
-        if (m_pView)
-            m_pView->RealizePalette(FALSE);
-        return result;
     }
-    default:
-        return COleControl::WindowProc(message, wParam, lParam);
-    }
+    return CMapControlBase::WindowProc(message, wParam, lParam);
 }
+
+controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
 
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -516,41 +508,6 @@ int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pView = std::make_unique<CKivMapView>(this, m_pEngine.get());
     m_pView->SetDetailedArea(m_bDetailedArea);
     return 0;
-}
-
-void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
-{
-    COleControl::OnSize(nType, cx, cy);
-    if (m_pView)
-        m_pView->OnSize(nType, cx, cy);
-}
-
-void CKivMapCtrl::OnMove(int x, int y)
-{
-    COleControl::OnMove(x, y);
-    if (m_pView)
-        m_pView->OnMove(x, y);
-}
-
-void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
-{
-    COleControl::OnSetFocus(pOldWnd);
-    if (m_pView)
-        m_pView->RealizePalette(TRUE);
 }
 
 } // namespace control98

@@ -71,14 +71,10 @@ protected:
     // a view, the picture of no area.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
     // The reload after the disc message (an AreaChanged with an empty old
-    // code) and the palette messages.
+    // code); the palette messages are the base's.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnMove(int x, int y) override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
+    controlcore::CMapViewWindow* GetViewWindow() override;
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 

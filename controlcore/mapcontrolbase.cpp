@@ -13,6 +13,59 @@ void CMapControlBase::OnEnabledChanged()
     COleControl::OnEnabledChanged();
 }
 
+LRESULT CMapControlBase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_QUERYNEWPALETTE: {
+        CMapViewWindow* const view = GetViewWindow();
+        return view ? view->RealizePalette(TRUE) : 0;
+    }
+    case WM_PALETTECHANGED: {
+        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
+        if (CMapViewWindow* view = GetViewWindow())
+            view->RealizePalette(FALSE);
+        return result;
+    }
+    default:
+        return COleControl::WindowProc(message, wParam, lParam);
+    }
+}
+
+void CMapControlBase::OnSize(UINT nType, int cx, int cy)
+{
+    COleControl::OnSize(nType, cx, cy);
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnSize(nType, cx, cy);
+}
+
+void CMapControlBase::OnMove(int x, int y)
+{
+    COleControl::OnMove(x, y);
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnMove(x, y);
+}
+
+void CMapControlBase::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnHScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CMapControlBase::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+{
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnVScroll(nSBCode, nPos, pScrollBar);
+    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
+}
+
+void CMapControlBase::OnSetFocus(CWnd* pOldWnd)
+{
+    COleControl::OnSetFocus(pOldWnd);
+    if (CMapViewWindow* view = GetViewWindow())
+        view->RealizePalette(TRUE);
+}
+
 std::span<const char* const> CMapControlBase::NamesOf(DISPID dispid) const
 {
     if (dispid == DISPID_APPEARANCE)

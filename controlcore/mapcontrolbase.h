@@ -1,6 +1,9 @@
 #pragma once
 // What both map controls add to the framework's control alike: in user
-// mode the window shows only while the control is enabled, and a property
+// mode the window shows only while the control is enabled; the window's
+// size, place and scroll bars go to the view, which realises the palette
+// when the window gains the focus, may take the palette or sees another
+// window change it; and a property
 // browser offers Appearance and FillStyle by their named values ("0 - ﾌﾗｯﾄ"
 // and so on), each value its own cookie, and shows the one at the current
 // value. A value that has no name (a fill style the engine took as it
@@ -8,6 +11,8 @@
 // Each edition derives its control from this one with the dispatch
 // identifier of its FillStyle. Reference counted; apartment-threaded:
 // user-interface thread only.
+
+#include "mapviewwindow.h"
 
 #include "platform/com/olecontrol.h"
 
@@ -25,8 +30,17 @@ protected:
 
     // The FillStyle property.
     virtual SHORT GetFillStyle() const = 0;
+    // The view the control made with its window; null before.
+    virtual CMapViewWindow* GetViewWindow() = 0;
 
     void OnEnabledChanged() override;
+    // The palette messages; an edition handles its own messages first.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnSetFocus(CWnd* pOldWnd) override;
     BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
     BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
     BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;

@@ -60,16 +60,13 @@ protected:
     // The map by the view and then the host's Paint; before the view, the
     // picture of no area and no event.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
-    // The palette messages and the icon cache's registered messages.
+    // The icon cache's registered messages; the palette messages are the
+    // base's.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    controlcore::CMapViewWindow* GetViewWindow() override;
     // The script controller's hover tips end with the window.
     void OnDestroy() override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnMove(int x, int y) override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
     // The general and shape pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 

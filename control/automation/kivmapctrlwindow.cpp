@@ -1,7 +1,6 @@
 // The map control's window: its creation with the view, the paint, the
-// palette and focus messages, the icon cache's messages, and the mouse,
-// wheel, keys and timer handed to the view and told to the host through
-// the stock and the control's own events.
+// icon cache's messages, and the mouse, wheel, keys and timer handed to the
+// view and told to the host through the stock and the control's own events.
 
 #include "kivmapctrl.h"
 
@@ -32,19 +31,10 @@ LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return m_pEngine ? m_pEngine->OnIconDataReady(wParam, lParam) : 0;
     if (message == module->GetIconProgressMessage())
         return m_pEngine ? m_pEngine->OnIconProgress(wParam, lParam) : 0;
-    switch (message) {
-    case WM_QUERYNEWPALETTE:
-        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
-    case WM_PALETTECHANGED: {
-        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
-        if (m_pView)
-            m_pView->RealizePalette(FALSE);
-        return result;
-    }
-    default:
-        return COleControl::WindowProc(message, wParam, lParam);
-    }
+    return CMapControlBase::WindowProc(message, wParam, lParam);
 }
+
+controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
 
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -63,41 +53,6 @@ void CKivMapCtrl::OnDestroy()
     if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
         script->StopHover();
     COleControl::OnDestroy();
-}
-
-void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
-{
-    COleControl::OnSize(nType, cx, cy);
-    if (m_pView)
-        m_pView->OnSize(nType, cx, cy);
-}
-
-void CKivMapCtrl::OnMove(int x, int y)
-{
-    COleControl::OnMove(x, y);
-    if (m_pView)
-        m_pView->OnMove(x, y);
-}
-
-void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
-{
-    COleControl::OnSetFocus(pOldWnd);
-    if (m_pView)
-        m_pView->RealizePalette(TRUE);
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 // owned) and deleted before the engine. User-interface thread only.
 
 #include "controlcore/mapviewinput.h"
+#include "controlcore/mapviewwindow.h"
 
 #include "foundation/dblgeom.h"
 
@@ -61,7 +62,7 @@ enum : UINT {
 // The cursor of an automatic-scrolling vector is the controls' shared one.
 using controlcore::DirectionCursor;
 
-class CKivMapView : public CObject {
+class CKivMapView : public CObject, public controlcore::CMapViewWindow {
 public:
     CKivMapView(CKivMapSite* control, CKivMapEngine* engine);
     // Stops the timer of automatic scrolling while the window has it.
@@ -89,16 +90,16 @@ public:
     // Selects and realises the current palette in a context of the control
     // (as background unless foreground); the entries realised, 0 while it
     // runs already.
-    UINT RealizePalette(BOOL foreground);
+    UINT RealizePalette(BOOL foreground) override;
     // White with the 38 x 40 picture of "no area" in the middle.
     static void DrawMapPlaceholder(CDC* pDC, const RECT* rect);
 
     // The control's window messages (points in client pixels). Without an
     // open book, or without a scroller, they do nothing.
-    void OnSize(UINT nType, int cx, int cy);
-    void OnMove(int x, int y);
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnLButtonDown(UINT nFlags, POINT point);
     void OnLButtonUp(UINT nFlags, POINT point);
     void OnMButtonDown(UINT nFlags, POINT point);
