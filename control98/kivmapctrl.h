@@ -94,8 +94,6 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the wheel counts as handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT_PTR nIDEvent) override;
 
     // The context menu shows its first popup where the host allows it and a

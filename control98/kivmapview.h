@@ -134,8 +134,8 @@ public:
     void OnMouseWheel(UINT nFlags, short zDelta, int x, int y);
     // The arrows move the centre by 6 % of the window (4 times that with
     // Ctrl), Page Up and Page Down step the layer.
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // A step of automatic scrolling.
     void OnTimer(UINT nIDEvent);
 

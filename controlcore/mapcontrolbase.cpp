@@ -66,6 +66,20 @@ void CMapControlBase::OnSetFocus(CWnd* pOldWnd)
         view->RealizePalette(TRUE);
 }
 
+void CMapControlBase::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnKeyDown(nChar, nRepCnt, nFlags);
+    COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CMapControlBase::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (CMapViewWindow* view = GetViewWindow())
+        view->OnKeyUp(nChar, nRepCnt, nFlags);
+    COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
 std::span<const char* const> CMapControlBase::NamesOf(DISPID dispid) const
 {
     if (dispid == DISPID_APPEARANCE)

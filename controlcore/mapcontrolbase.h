@@ -1,12 +1,11 @@
 #pragma once
 // What both map controls add to the framework's control alike: in user
 // mode the window shows only while the control is enabled; the window's
-// size, place and scroll bars go to the view, which realises the palette
-// when the window gains the focus, may take the palette or sees another
-// window change it; and a property
-// browser offers Appearance and FillStyle by their named values ("0 - ﾌﾗｯﾄ"
-// and so on), each value its own cookie, and shows the one at the current
-// value. A value that has no name (a fill style the engine took as it
+// size, place, scroll bars and keys go to the view, which realises the
+// palette when the window gains the focus, may take the palette or sees
+// another window change it; and a property browser offers Appearance and
+// FillStyle by their named values ("0 - ﾌﾗｯﾄ" and so on), each value its
+// own cookie, and shows the one at the current value. A value that has no name (a fill style the engine took as it
 // came) and every other property are shown as the framework shows them.
 // Each edition derives its control from this one with the dispatch
 // identifier of its FillStyle. Reference counted; apartment-threaded:
@@ -41,6 +40,8 @@ protected:
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnSetFocus(CWnd* pOldWnd) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
     BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
     BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;

@@ -1,7 +1,7 @@
 #pragma once
 // What a map control's window hands its view alike in both editions: its
-// size, its place and its scroll bars, and the palette to realise when the
-// window may take the palette or another window changed it. Each
+// size, its place, its scroll bars and the keys, and the palette to realise
+// when the window may take the palette or another window changed it. Each
 // edition's view implements it; the control owns the view. User-interface
 // thread only.
 
@@ -18,6 +18,8 @@ public:
     virtual void OnMove(int x, int y) = 0;
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) = 0;
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) = 0;
+    virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) = 0;
+    virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) = 0;
     // Realises the current palette in the window (as background unless
     // foreground); the entries realised.
     virtual UINT RealizePalette(BOOL foreground) = 0;

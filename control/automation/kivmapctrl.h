@@ -84,8 +84,6 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the delta reaches the view signed; handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     // The context menu (kivmapctrlmenu.cpp): shown only while its object is
     // enabled and an area is open; its layer items (41000 to 41020) switch

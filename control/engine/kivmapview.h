@@ -109,8 +109,8 @@ public:
     void OnMouseMove(UINT nFlags, POINT point);
     // zDelta is signed, 120 a notch, forward above 0; 1 when handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT point);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT nIDEvent);
 
     // The text under the point made the first (slot 0) or second (slot 1)
