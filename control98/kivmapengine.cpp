@@ -55,15 +55,6 @@ bool ReadKeepAttrib(const VARIANT& value, BOOL& keep)
     }
 }
 
-// The object's IDispatch with a reference added for the caller; NULL
-// when there is none.
-IDispatch* HandOut(const COleDispatchDriver& object)
-{
-    if (object.m_lpDispatch)
-        object.m_lpDispatch->AddRef();
-    return object.m_lpDispatch;
-}
-
 const CKivProjection* ProjectionOf(const CKivLayer* layer)
 {
     return layer && layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
@@ -326,15 +317,7 @@ CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest) const
     CLatLong centre;
     if (!m_pBook || !GetCentreLatLong(centre))
         return nullptr;
-    CKivLayer* best = nullptr;
-    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
-        if (!ContainsPoint(*layer, centre))
-            continue;
-        if (!best || (narrowest ? layer->m_dScale < best->m_dScale : layer->m_dScale > best->m_dScale))
-            best = layer;
-    }
-    return best;
+    return FindLayerBlock(*m_pBook, centre, narrowest ? lmMostNarrow : lmMostWide, 0.0);
 }
 
 BOOL CKivMapEngine::Zoom()

@@ -6,9 +6,19 @@
 #include "foundation/kivlayer.h"
 #include "foundation/projection.h"
 
+#include "platform/com/dispatchdriver.h"
+#include "platform/com/idispatch.h"
+
 namespace controlcore {
 
 CMapEngineBase::~CMapEngineBase() = default;
+
+IDispatch* CMapEngineBase::HandOut(const COleDispatchDriver& object)
+{
+    if (object.m_lpDispatch)
+        object.m_lpDispatch->AddRef();
+    return object.m_lpDispatch;
+}
 
 BOOL CMapEngineBase::IsValidAreaCode(CString& code) const
 {

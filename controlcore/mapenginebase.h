@@ -14,6 +14,8 @@
 #include "platform/core/wintypes.h"
 
 class CKivBook;
+class COleDispatchDriver;
+class IDispatch;
 class CKivLayer;
 class CKivPage;
 class CKivProjection;
@@ -66,6 +68,10 @@ protected:
     virtual bool IsAreaFiled(const CString& code) const = 0;
     virtual CKivBook* OpenAreaBook(const CString& code) = 0;
     virtual void ReleaseAreaBook(const CString& code) = 0;
+
+    // The IDispatch of an automation object the engine owns, with a
+    // reference added for the caller; null when there is none.
+    static IDispatch* HandOut(const COleDispatchDriver& object);
 
     CString m_strAreaCode;
     CKivBook* m_pBook = nullptr;  // the module's, released through it

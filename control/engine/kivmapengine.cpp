@@ -46,13 +46,6 @@ int g_nDefaultIconUsers = 0;
 // The edition whose special searches and drive changes the engine enables.
 constexpr const char* kSpecialEdition = "WGZM23";
 
-IDispatch* HandOut(const COleDispatchDriver& object)
-{
-    if (object.m_lpDispatch)
-        object.m_lpDispatch->AddRef();
-    return object.m_lpDispatch;
-}
-
 // The catalogue entry of the code, the installed catalogue first.
 const CKivCatalogEntry* EntryOf(const CKivBookShelf* shelf, const char* code)
 {
