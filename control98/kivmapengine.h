@@ -69,6 +69,7 @@ public:
 
     // The open area, its current layer and page, and the conversions to
     // plane metres are the base's; the module's book shelf answers for it.
+
     // After every change of area: the layer items of the context menu, the
     // layer collection, a new scroller at the book's first position and
     // layer, and the first PageChanged of the area.

@@ -14,11 +14,11 @@
 #include "platform/core/wintypes.h"
 
 class CKivBook;
-class COleDispatchDriver;
-class IDispatch;
 class CKivLayer;
 class CKivPage;
 class CKivProjection;
+class COleDispatchDriver;
+class IDispatch;
 
 namespace controlcore {
 

@@ -74,6 +74,7 @@ public:
     // The open area, its current layer and page, and the conversions to
     // plane metres are the base's; the installed and the user's catalogue
     // answer for it.
+
     // The version of the open area's book; FALSE without an area or a
     // catalogue entry for it.
     BOOL GetAreaVersion(LONG* major, LONG* minor) const;
