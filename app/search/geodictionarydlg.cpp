@@ -14,8 +14,7 @@
 #include "platform/win/winapp.h"
 
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QDialog>
-#include <QtWidgets/QLayout>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 #include <array>
@@ -186,13 +185,7 @@ BOOL CGeoDictionaryDlg::OnInitDialog()
     }
     // The list and its frame follow the window's edges; the window never
     // gets smaller than it opened.
-    if (auto* dialog = qobject_cast<QDialog*>(GetWidget())) {
-        dialog->setSizeGripEnabled(true);
-        dialog->adjustSize();
-        if (QLayout* layout = dialog->layout())
-            layout->activate();
-        dialog->setMinimumSize(dialog->size());
-    }
+    SettleSizeAsMinimum();
     CheckRadioButton(IDC_KIND_FIRST, IDC_KIND_LAST, IDC_KIND_FIRST);
     CheckRadioButton(IDC_ONE, IDC_ALL, IDC_ONE);
     CheckRadioButton(IDC_TEXT, IDC_POINTS, IDC_TEXT);

@@ -22,9 +22,7 @@
 #include "platform/win/keyboard.h"
 #include "platform/win/messagebox.h"
 
-#include <QtWidgets/QDialog>
 #include <QtWidgets/QHeaderView>
-#include <QtWidgets/QLayout>
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
@@ -139,13 +137,7 @@ BOOL CSearchResultDlg::OnInitDialog()
     m_list.SetDisplayMode(1);
     // Laid out at its own size now, so that a page holds what the list shows
     // and the window never gets smaller than it opened.
-    if (auto* dialog = qobject_cast<QDialog*>(GetWidget())) {
-        dialog->setSizeGripEnabled(true);
-        dialog->adjustSize();
-        if (QLayout* layout = dialog->layout())
-            layout->activate();
-        dialog->setMinimumSize(dialog->size());
-    }
+    SettleSizeAsMinimum();
     CheckRadioButton(IDC_AS_TEXT, IDC_AS_POINTS, IDC_AS_TEXT);
 
     CKivSearchDB* db = m_pHost->GetSearchDB();

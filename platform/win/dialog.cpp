@@ -203,6 +203,18 @@ void CDialog::SetSizeGrip(BOOL bShow)
         dialog->setSizeGripEnabled(bShow != FALSE);
 }
 
+void CDialog::SettleSizeAsMinimum()
+{
+    auto* dialog = qobject_cast<QDialog*>(GetWidget());
+    if (!dialog)
+        return;
+    dialog->setSizeGripEnabled(true);
+    dialog->adjustSize();
+    if (QLayout* layout = dialog->layout())
+        layout->activate();
+    dialog->setMinimumSize(dialog->size());
+}
+
 void CDialog::SetMinTrackSize(CSize size)
 {
     QWidget* const dialog = GetWidget();

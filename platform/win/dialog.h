@@ -53,6 +53,10 @@ public:
     void SetSizeGrip(BOOL bShow);
     // The least size (of the whole window) the user may give it.
     void SetMinTrackSize(CSize size);
+    // Lays the window out now at the size its contents ask for and keeps
+    // that as its least size, with a size grip: for windows whose layout
+    // must be settled before they are filled.
+    void SettleSizeAsMinimum();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
