@@ -7,9 +7,7 @@
 
 #include "controlcore/areaeditions.h"
 
-#include "foundation/kivlayer.h"
 #include "foundation/kivpage.h"
-#include "foundation/saturatedtrunc.h"
 
 #include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
@@ -148,7 +146,9 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : CMapControlBase(dispidFillStyle), m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())
+    : CMapControlBase(dispidFillStyle, dispidLayerScale),
+      m_pModule(GetControlModule()),
+      m_objects(this, m_pModule->GetBookSource())
 {
     m_pModule->InitSharedData();
     m_pEngine = std::make_unique<CKivMapEngine>(m_pModule->GetBookSource(), this);
@@ -195,11 +195,6 @@ void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
 // ---------------------------------------------------------------------------
 // Properties
 
-CString CKivMapCtrl::GetAreaCode() const
-{
-    return m_pEngine->GetAreaCode();
-}
-
 void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
 {
     const CString oldCode = m_pEngine->GetAreaCode();
@@ -245,27 +240,6 @@ IDispatch* CKivMapCtrl::GetAreaCollect()
 IDispatch* CKivMapCtrl::GetLayerCollect()
 {
     return m_pEngine->GetLayerCollect();
-}
-
-LONG CKivMapCtrl::CurrentLayerScale() const
-{
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
-}
-
-LONG CKivMapCtrl::GetLayerScale() const
-{
-    return CurrentLayerScale();
-}
-
-void CKivMapCtrl::SetLayerScale(LONG scale)
-{
-    const LONG oldScale = CurrentLayerScale();
-    if (!m_pEngine->SetLayerScale(scale))
-        return;
-    BoundPropertyChanged(dispidLayerScale);
-    FireLayerChanged(oldScale, scale);
-    SetModifiedFlag();
 }
 
 void CKivMapCtrl::SetScrollBar(LONG scrollBar)
@@ -500,6 +474,8 @@ LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
+
+controlcore::CMapEngineBase& CKivMapCtrl::GetMapEngine() const { return *m_pEngine; }
 
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {

@@ -75,6 +75,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     controlcore::CMapViewWindow* GetViewWindow() override;
+    controlcore::CMapEngineBase& GetMapEngine() const override;
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 
@@ -105,16 +106,14 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Properties 1 to 22.
-    CString GetAreaCode() const;
+    // Properties 1 to 22 (AreaCode's and LayerScale's reading and
+    // LayerScale's writing are the base's).
     // An empty code closes the area; a code no area of the shelf has is
     // refused with 0x800A0141 and a text naming the edition that holds it
     // or the code, and nothing changes.
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetLayerScale() const;
-    void SetLayerScale(LONG scale);
     LONG GetScrollBar() const { return m_bScrollBar; }
     void SetScrollBar(LONG scrollBar);
     LONG GetMouseScroll() const { return m_bMouseScroll; }
@@ -157,10 +156,6 @@ private:
     // Where the mouse was last, truncated to whole thousandths; longitudes
     // west of -30 degrees lie east of 180.
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
-    // Zoom and Wide: on a change of layer LayerChanged, and the control
-    // counts as modified.
-    BOOL Zoom();
-    BOOL Wide();
     // The last mouse position, set in any case; whether it lies in the
     // client area.
     BOOL GetMousePoint(LONG* x, LONG* y);
@@ -169,15 +164,11 @@ private:
     LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x, VARIANT* y);
     LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes);
-    BOOL IsValidAreaCode(LPCTSTR areaCode);
     LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     BOOL DeletePolyline(LONG polylineId);
     BOOL DeletePolygon(LONG polygonId);
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The map drawn into the host's context (a handle of the process's
     // table; an unknown one draws nothing): the current view with the
     // window pixel (xMap, yMap) at the rectangle's corner, or centred on the
@@ -191,13 +182,10 @@ private:
     // Whether the plane point lies in the range the map scrolls in, edges
     // included.
     BOOL IncludeMeterPoint(double x, double y);
-    LONG GetLayerBlockScale();
     LONG GetMapImageWithLatLong(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
                                 LONG longitude, LONG layerScale);
     void AboutBox();
 
-    // Zoom and Wide's end: what the host is told of a change of layer.
-    BOOL LayerStepped(BOOL stepped, LONG oldScale);
     // The map rendered into a host's context.
     LONG RenderInto(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, const POINT* mapOrigin,
                     const CLatLong* position, LONG layerScale);
@@ -208,8 +196,6 @@ private:
     // scroll's origin while that runs.
     void ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point, bool followAutoScroll);
 
-    // The scale of the current layer, 0 without one.
-    LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();
     // A visibility flag changed: stored here and in the engine, the map

@@ -116,15 +116,15 @@ public:
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
 
     // The layer of the scale, made current with the window centre kept.
-    BOOL SetLayerScale(double scale);
+    BOOL SetLayerScale(double scale) override;
     // Centres the map on the point with the layer that the mode (and scale,
     // 0 for the current layer's) chooses; fires LayerChanged when it is
     // another. FALSE, moving nothing, for a mode above 4, a scale no layer
     // has, or a point outside every layer.
     BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
     // The most detailed, or the widest, layer that holds the window centre.
-    BOOL Zoom();
-    BOOL Wide();
+    BOOL Zoom() override;
+    BOOL Wide() override;
     // Makes the layer current, keeping the geographic point at the sheet
     // origin; unless quiet, reports the page and repaints. FALSE for NULL.
     BOOL SetLayer(CKivLayer* layer, BOOL quiet);

@@ -1,10 +1,79 @@
 #include "mapcontrolbase.h"
 
+#include "foundation/kivlayer.h"
 #include "foundation/propertychoices.h"
+#include "foundation/saturatedtrunc.h"
 
 namespace controlcore {
 
 CMapControlBase::~CMapControlBase() = default;
+
+CString CMapControlBase::GetAreaCode() const { return GetMapEngine().GetAreaCode(); }
+
+LONG CMapControlBase::CurrentLayerScale() const
+{
+    const CKivLayer* layer = GetMapEngine().GetCurrentLayer();
+    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+}
+
+void CMapControlBase::SetLayerScale(LONG scale)
+{
+    const LONG oldScale = CurrentLayerScale();
+    if (!GetMapEngine().SetLayerScale(scale))
+        return;
+    BoundPropertyChanged(m_layerScaleId);
+    FireLayerChanged(oldScale, scale);
+    SetModifiedFlag();
+}
+
+BOOL CMapControlBase::LayerStepped(BOOL stepped, LONG oldScale)
+{
+    if (!stepped)
+        return FALSE;
+    BoundPropertyChanged(m_layerScaleId);
+    FireLayerChanged(oldScale, CurrentLayerScale());
+    SetModifiedFlag();
+    return TRUE;
+}
+
+BOOL CMapControlBase::Zoom()
+{
+    const LONG oldScale = CurrentLayerScale();
+    return LayerStepped(GetMapEngine().Zoom(), oldScale);
+}
+
+BOOL CMapControlBase::Wide()
+{
+    const LONG oldScale = CurrentLayerScale();
+    return LayerStepped(GetMapEngine().Wide(), oldScale);
+}
+
+BOOL CMapControlBase::IsValidAreaCode(LPCTSTR areaCode)
+{
+    CString code = areaCode;
+    return GetMapEngine().IsValidAreaCode(code);
+}
+
+BOOL CMapControlBase::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y)
+{
+    return GetMapEngine().LatLongToMeter(latitude, longitude, x, y);
+}
+
+BOOL CMapControlBase::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude)
+{
+    return GetMapEngine().MeterToLatLong(x, y, latitude, longitude);
+}
+
+double CMapControlBase::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
+{
+    return GetMapEngine().GetAngle(latitude1, longitude1, latitude2, longitude2);
+}
+
+LONG CMapControlBase::GetLayerBlockScale()
+{
+    const CKivLayer* layer = GetMapEngine().GetCurrentLayer();
+    return layer && layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
+}
 
 void CMapControlBase::OnEnabledChanged()
 {

@@ -5,12 +5,15 @@
 // palette when the window gains the focus, may take the palette or sees
 // another window change it; and a property browser offers Appearance and
 // FillStyle by their named values ("0 - ﾌﾗｯﾄ" and so on), each value its
-// own cookie, and shows the one at the current value. A value that has no name (a fill style the engine took as it
+// own cookie, and shows the one at the current value; and the properties
+// and methods that need nothing but the engine's open area and its layer
+// moves. A value that has no name (a fill style the engine took as it
 // came) and every other property are shown as the framework shows them.
 // Each edition derives its control from this one with the dispatch
 // identifier of its FillStyle. Reference counted; apartment-threaded:
 // user-interface thread only.
 
+#include "mapenginebase.h"
 #include "mapviewwindow.h"
 
 #include "platform/com/olecontrol.h"
@@ -21,8 +24,9 @@ namespace controlcore {
 
 class CMapControlBase : public COleControl {
 protected:
-    explicit CMapControlBase(DISPID fillStyleId, COleModuleState& module = AfxGetOleModuleState())
-        : COleControl(module), m_fillStyleId(fillStyleId)
+    // The dispatch identifiers of the edition's FillStyle and LayerScale.
+    CMapControlBase(DISPID fillStyleId, DISPID layerScaleId, COleModuleState& module = AfxGetOleModuleState())
+        : COleControl(module), m_fillStyleId(fillStyleId), m_layerScaleId(layerScaleId)
     {
     }
     ~CMapControlBase() override;
@@ -31,6 +35,28 @@ protected:
     virtual SHORT GetFillStyle() const = 0;
     // The view the control made with its window; null before.
     virtual CMapViewWindow* GetViewWindow() = 0;
+    // The engine the control made with it.
+    virtual CMapEngineBase& GetMapEngine() const = 0;
+    virtual void FireLayerChanged(LONG oldScale, LONG newScale) = 0;
+
+    // The properties and methods both editions answer alike from the
+    // engine. A new layer (LayerScale, Zoom, Wide) is told to the host as
+    // a change of the bound LayerScale and LayerChanged, and the control
+    // counts as modified.
+    CString GetAreaCode() const;
+    LONG GetLayerScale() const { return CurrentLayerScale(); }
+    void SetLayerScale(LONG scale);
+    BOOL Zoom();
+    BOOL Wide();
+    // Asking tells nothing to the user: no message, no error.
+    BOOL IsValidAreaCode(LPCTSTR areaCode);
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    // The scale of the current layer's current block; 0 without.
+    LONG GetLayerBlockScale();
+    // The scale of the current layer; 0 without one.
+    LONG CurrentLayerScale() const;
 
     void OnEnabledChanged() override;
     // The palette messages; an edition handles its own messages first.
@@ -49,8 +75,11 @@ protected:
 private:
     // The named values of a property; none for others.
     std::span<const char* const> NamesOf(DISPID dispid) const;
+    // After a step between layers.
+    BOOL LayerStepped(BOOL stepped, LONG oldScale);
 
     const DISPID m_fillStyleId;
+    const DISPID m_layerScaleId;
 };
 
 } // namespace controlcore

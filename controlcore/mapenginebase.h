@@ -57,6 +57,13 @@ public:
     // radius 6,370,300 m; 0.0 without a book and where it cannot be told.
     double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
 
+    // The edition's moves between layers: the layer of the scale, the map
+    // kept where it is; the layer of the smallest (Zoom) or largest (Wide)
+    // scale that holds the window's centre. FALSE when nothing changed.
+    virtual BOOL SetLayerScale(double scale) = 0;
+    virtual BOOL Zoom() = 0;
+    virtual BOOL Wide() = 0;
+
 protected:
     // The edition's degrees to the radian, which the two editions stored
     // rounded a little differently.

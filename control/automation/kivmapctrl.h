@@ -65,6 +65,7 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     controlcore::CMapViewWindow* GetViewWindow() override;
+    controlcore::CMapEngineBase& GetMapEngine() const override;
     // The script controller's hover tips end with the window.
     void OnDestroy() override;
     // The general and shape pages, then the stock colour page.
@@ -97,16 +98,14 @@ private:
     // pick mode, a point query in point input, else the object's link.
     void ScriptDoubleClick(CKivScriptControl& script, CPoint point);
 
-    // Properties.
-    CString GetAreaCode() const;
+    // Properties (AreaCode's and LayerScale's reading and LayerScale's
+    // writing are the base's).
     // An empty code closes the area; a code that cannot be shown raises
     // 0x800A0141 naming the edition that has it, or the code, and nothing
     // changes.
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetLayerScale() const;
-    void SetLayerScale(LONG scale);
     LONG GetScrollBarProperty() const { return m_bScrollBar; }
     void SetScrollBar(LONG scrollBar);
     LONG GetMouseScroll() const { return m_bMouseScroll; }
@@ -151,8 +150,6 @@ private:
     LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, const VARIANT& iconId, const VARIANT& iconType);
     BOOL DeleteText(LONG textId);
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
-    BOOL Zoom();
-    BOOL Wide();
     BOOL GetMousePoint(LONG* x, LONG* y);
     BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
     BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
@@ -160,15 +157,11 @@ private:
                           VARIANT* ys);
     LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes);
-    BOOL IsValidAreaCode(LPCTSTR areaCode);
     LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     // All three deletions of figures are one.
     BOOL DeleteFigure(LONG figureId);
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The host's context is found by its handle, so a handle that names no
     // context draws nothing and answers FALSE.
     BOOL GetMapImage(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap);
@@ -178,7 +171,6 @@ private:
     BOOL LogToMeter(LONG xLog, LONG yLog, double* x, double* y);
     BOOL GetMouseMeter(double* x, double* y);
     BOOL IncludeMeterPoint(double x, double y);
-    LONG GetLayerBlockScale();
     BOOL GetMapImageWithLatLong(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
                                 LONG longitude, LONG layerScale);
     BOOL CopyToClipboard();
@@ -203,11 +195,8 @@ private:
     BOOL GetCDInfo(LPCTSTR drive, VARIANT* version, VARIANT* areaCode);
     void AboutBox();
 
-    // After a layer step: the bound LayerScale, LayerChanged and modified.
-    BOOL LayerStepped(BOOL stepped, LONG oldScale);
     // The window point in plane metres; FALSE without a mapper.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();
     // A mouse message to the view's handler, when there is a view; then the

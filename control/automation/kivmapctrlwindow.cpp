@@ -36,6 +36,8 @@ LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
 
+controlcore::CMapEngineBase& CKivMapCtrl::GetMapEngine() const { return *m_pEngine; }
+
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (COleControl::OnCreate(lpCreateStruct) == -1)

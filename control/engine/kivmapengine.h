@@ -115,11 +115,11 @@ public:
     // in the client rectangle.
     BOOL MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
     // The layer of the scale, the place at the middle of the view kept.
-    BOOL SetLayerScale(double scale);
+    BOOL SetLayerScale(double scale) override;
     // The layer of the smallest (Zoom) or largest (Wide) scale that holds
     // the window's centre; FALSE when that is the current layer.
-    BOOL Zoom();
-    BOOL Wide();
+    BOOL Zoom() override;
+    BOOL Wide() override;
     // Makes the layer current, the place at the mapper's anchor kept, with
     // the scroll extent of its current block; unless noUpdate, the page is
     // updated and the window repainted. FALSE for null.
