@@ -1,17 +1,19 @@
 #pragma once
-// What both map controls add to the framework's control alike: in user
-// mode the window shows only while the control is enabled; the window's
-// size, place, scroll bars and keys go to the view, which realises the
-// palette when the window gains the focus, may take the palette or sees
-// another window change it; and a property browser offers Appearance and
-// FillStyle by their named values ("0 - ﾌﾗｯﾄ" and so on), each value its
-// own cookie, and shows the one at the current value; and the properties
-// and methods that need nothing but the engine's open area and its layer
-// moves. A value that has no name (a fill style the engine took as it
-// came) and every other property are shown as the framework shows them.
+// What both map controls add to the framework's control alike:
+// - in user mode the window shows only while the control is enabled;
+// - the window's size, place, scroll bars and keys go to the view, which
+//   realises the palette when the window gains the focus, may take the
+//   palette or sees another window change it;
+// - a property browser offers Appearance and FillStyle by their named
+//   values ("0 - ﾌﾗｯﾄ" and so on), each value its own cookie, and shows the
+//   one at the current value; a value that has no name (a fill style the
+//   engine took as it came) and every other property are shown as the
+//   framework shows them;
+// - the properties and methods that need nothing but the engine's open
+//   area and its moves between layers.
 // Each edition derives its control from this one with the dispatch
-// identifier of its FillStyle. Reference counted; apartment-threaded:
-// user-interface thread only.
+// identifiers of its FillStyle and LayerScale. Reference counted;
+// apartment-threaded: user-interface thread only.
 
 #include "mapenginebase.h"
 #include "mapviewwindow.h"
