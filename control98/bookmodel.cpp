@@ -4,39 +4,10 @@
 
 #include "foundation/angle.h"
 #include "foundation/kivbook.h"
-#include "foundation/projection.h"
 
 #include <cmath>
 
 namespace control98 {
-
-bool ContainsPoint(CKivLayer& layer, const CLatLong& position)
-{
-    return layer.FindBlock(position) != nullptr;
-}
-
-CKivLayer* FindLayerBlock(CKivBook& book, const CLatLong& position, int mode, double scale)
-{
-    if (mode < lmMostWide || mode > lmMostNarrow)
-        return nullptr;
-    CKivLayer* found = nullptr;
-    for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* layer = book.m_layers.GetNext(pos);
-        if (!ContainsPoint(*layer, position))
-            continue;
-        const double candidate = layer->m_dScale;
-        bool better = false;
-        switch (mode) {
-        case lmMostWide: better = !found || candidate > found->m_dScale; break;
-        case lmWideWhenNomatch: better = candidate >= scale && (!found || candidate < found->m_dScale); break;
-        case lmNarrowWhenNomatch: better = candidate <= scale && (!found || candidate > found->m_dScale); break;
-        case lmMostNarrow: better = !found || candidate < found->m_dScale; break;
-        }
-        if (better)
-            found = layer;
-    }
-    return found;
-}
 
 CKivLayer* FindLayerForRect(CKivBook& book, const CDblPoint& corner1, const CDblPoint& corner2, double scale)
 {
@@ -49,13 +20,6 @@ CKivLayer* FindLayerForRect(CKivBook& book, const CDblPoint& corner1, const CDbl
             found = layer;
     }
     return found;
-}
-
-CDblRect GetLogicalRect(const CKivBook& book, const CKivProjection& projection)
-{
-    const CKivBookBounds& range = book.m_rcScrollBounds;
-    return CDblRect(projection.LatLongToPlane(CLatLong(range.south, range.west)),
-                    projection.LatLongToPlane(CLatLong(range.north, range.east)));
 }
 
 void Rotate(CDblPoint& point, const CDblPoint& centre, double degrees)

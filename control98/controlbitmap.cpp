@@ -4,16 +4,10 @@
 
 namespace control98 {
 
-namespace {
+BOOL DrawControlBitmap(CDC* pDC, UINT id, int x, int y) { return DrawModuleBitmap(pDC, kPictureModule, id, x, y); }
 
-constexpr const char* kModule = "vstrn98ocx";
+BOOL DrawControlIcon(CDC* pDC, UINT id, int x, int y) { return DrawModuleIcon(pDC, kPictureModule, id, x, y); }
 
-} // namespace
-
-BOOL DrawControlBitmap(CDC* pDC, UINT id, int x, int y) { return DrawModuleBitmap(pDC, kModule, id, x, y); }
-
-BOOL DrawControlIcon(CDC* pDC, UINT id, int x, int y) { return DrawModuleIcon(pDC, kModule, id, x, y); }
-
-HCURSOR LoadControlCursor(UINT id) { return LoadModuleCursor(kModule, id); }
+HCURSOR LoadControlCursor(UINT id) { return LoadModuleCursor(kPictureModule, id); }
 
 } // namespace control98

@@ -12,6 +12,9 @@ class CDC;
 
 namespace control98 {
 
+// The module's prefix of its picture resources.
+constexpr const char* kPictureModule = "vstrn98ocx";
+
 // Copies the bitmap to the context with its top-left corner at (x, y), as a
 // memory context's BitBlt with SRCCOPY does; FALSE when the module has no
 // bitmap of that identifier.

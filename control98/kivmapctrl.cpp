@@ -7,9 +7,7 @@
 
 #include "controlcore/areaeditions.h"
 
-#include "foundation/kivlayer.h"
 #include "foundation/kivpage.h"
-#include "foundation/saturatedtrunc.h"
 
 #include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
@@ -148,7 +146,9 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : m_pModule(GetControlModule()), m_objects(this, m_pModule->GetBookSource())
+    : CMapControlBase(dispidFillStyle, dispidLayerScale),
+      m_pModule(GetControlModule()),
+      m_objects(this, m_pModule->GetBookSource())
 {
     m_pModule->InitSharedData();
     m_pEngine = std::make_unique<CKivMapEngine>(m_pModule->GetBookSource(), this);
@@ -195,11 +195,6 @@ void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
 // ---------------------------------------------------------------------------
 // Properties
 
-CString CKivMapCtrl::GetAreaCode() const
-{
-    return m_pEngine->GetAreaCode();
-}
-
 void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
 {
     const CString oldCode = m_pEngine->GetAreaCode();
@@ -245,27 +240,6 @@ IDispatch* CKivMapCtrl::GetAreaCollect()
 IDispatch* CKivMapCtrl::GetLayerCollect()
 {
     return m_pEngine->GetLayerCollect();
-}
-
-LONG CKivMapCtrl::CurrentLayerScale() const
-{
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
-}
-
-LONG CKivMapCtrl::GetLayerScale() const
-{
-    return CurrentLayerScale();
-}
-
-void CKivMapCtrl::SetLayerScale(LONG scale)
-{
-    const LONG oldScale = CurrentLayerScale();
-    if (!m_pEngine->SetLayerScale(scale))
-        return;
-    BoundPropertyChanged(dispidLayerScale);
-    FireLayerChanged(oldScale, scale);
-    SetModifiedFlag();
 }
 
 void CKivMapCtrl::SetScrollBar(LONG scrollBar)
@@ -480,13 +454,6 @@ void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
 // ---------------------------------------------------------------------------
 // The window
 
-void CKivMapCtrl::OnEnabledChanged()
-{
-    if (m_hWnd && AmbientUserMode())
-        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
-    COleControl::OnEnabledChanged();
-}
-
 void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
 {
     if (!m_pView) {
@@ -499,22 +466,16 @@ void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid
 
 LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_KIV_RELOADAREA:
+    if (message == WM_KIV_RELOADAREA) {
         FireAreaChanged(CString());
         return 0;
-    case WM_QUERYNEWPALETTE:
-        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
-    case WM_PALETTECHANGED: {
-        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
-        if (m_pView)
-            m_pView->RealizePalette(FALSE);
-        return result;
     }
-    default:
-        return COleControl::WindowProc(message, wParam, lParam);
-    }
+    return CMapControlBase::WindowProc(message, wParam, lParam);
 }
+
+controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
+
+controlcore::CMapEngineBase& CKivMapCtrl::GetMapEngine() const { return *m_pEngine; }
 
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -523,41 +484,6 @@ int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pView = std::make_unique<CKivMapView>(this, m_pEngine.get());
     m_pView->SetDetailedArea(m_bDetailedArea);
     return 0;
-}
-
-void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
-{
-    COleControl::OnSize(nType, cx, cy);
-    if (m_pView)
-        m_pView->OnSize(nType, cx, cy);
-}
-
-void CKivMapCtrl::OnMove(int x, int y)
-{
-    COleControl::OnMove(x, y);
-    if (m_pView)
-        m_pView->OnMove(x, y);
-}
-
-void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
-{
-    COleControl::OnSetFocus(pOldWnd);
-    if (m_pView)
-        m_pView->RealizePalette(TRUE);
 }
 
 } // namespace control98

@@ -22,8 +22,9 @@
 #include "kivautomationobjects.h"
 #include "kivmapsite.h"
 
+#include "controlcore/mapcontrolbase.h"
+
 #include "platform/com/objectfactory.h"
-#include "platform/com/olecontrol.h"
 
 #include <memory>
 
@@ -33,7 +34,7 @@ namespace control98 {
 
 class CKivControlModule;
 
-class CKivMapCtrl : public COleControl, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
@@ -66,27 +67,17 @@ protected:
     // with its check. A refused one leaves the area as it was, the other
     // properties are still taken, and the refusal is raised at the end.
     void DoPropExchange(CPropExchange* pPX) override;
-    // In user mode the window shows only while the control is enabled.
-    void OnEnabledChanged() override;
     // The map by the view and then the host's Paint; before the window has
     // a view, the picture of no area.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
     // The reload after the disc message (an AreaChanged with an empty old
-    // code) and the palette messages.
+    // code); the palette messages are the base's.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnMove(int x, int y) override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
+    controlcore::CMapViewWindow* GetViewWindow() override;
+    controlcore::CMapEngineBase& GetMapEngine() const override;
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
-    // Appearance and FillStyle offer their named values, "0 - ﾌﾗｯﾄ" and so
-    // on, each value its own cookie, and show the one at the current value.
-    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
-    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
-    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
 
     // The mouse and the keys: the view's handling first, then the point
     // remembered (the automatic-scroll origin while that runs), then the
@@ -104,8 +95,6 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the wheel counts as handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT_PTR nIDEvent) override;
 
     // The context menu shows its first popup where the host allows it and a
@@ -117,16 +106,14 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Properties 1 to 22.
-    CString GetAreaCode() const;
+    // Properties 1 to 22 (AreaCode's and LayerScale's reading and
+    // LayerScale's writing are the base's).
     // An empty code closes the area; a code no area of the shelf has is
     // refused with 0x800A0141 and a text naming the edition that holds it
     // or the code, and nothing changes.
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetLayerScale() const;
-    void SetLayerScale(LONG scale);
     LONG GetScrollBar() const { return m_bScrollBar; }
     void SetScrollBar(LONG scrollBar);
     LONG GetMouseScroll() const { return m_bMouseScroll; }
@@ -141,7 +128,7 @@ private:
     void SetVisiblePolygon(LONG visible);
     SHORT GetLineWidth() const;
     void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const;
+    SHORT GetFillStyle() const override;
     void SetFillStyle(SHORT style);
     LONG GetLineColor() const;
     void SetLineColor(LONG color);
@@ -169,10 +156,6 @@ private:
     // Where the mouse was last, truncated to whole thousandths; longitudes
     // west of -30 degrees lie east of 180.
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
-    // Zoom and Wide: on a change of layer LayerChanged, and the control
-    // counts as modified.
-    BOOL Zoom();
-    BOOL Wide();
     // The last mouse position, set in any case; whether it lies in the
     // client area.
     BOOL GetMousePoint(LONG* x, LONG* y);
@@ -181,15 +164,11 @@ private:
     LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x, VARIANT* y);
     LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes);
-    BOOL IsValidAreaCode(LPCTSTR areaCode);
     LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     BOOL DeletePolyline(LONG polylineId);
     BOOL DeletePolygon(LONG polygonId);
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The map drawn into the host's context (a handle of the process's
     // table; an unknown one draws nothing): the current view with the
     // window pixel (xMap, yMap) at the rectangle's corner, or centred on the
@@ -203,13 +182,10 @@ private:
     // Whether the plane point lies in the range the map scrolls in, edges
     // included.
     BOOL IncludeMeterPoint(double x, double y);
-    LONG GetLayerBlockScale();
     LONG GetMapImageWithLatLong(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
                                 LONG longitude, LONG layerScale);
     void AboutBox();
 
-    // Zoom and Wide's end: what the host is told of a change of layer.
-    BOOL LayerStepped(BOOL stepped, LONG oldScale);
     // The map rendered into a host's context.
     LONG RenderInto(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, const POINT* mapOrigin,
                     const CLatLong* position, LONG layerScale);
@@ -220,8 +196,6 @@ private:
     // scroll's origin while that runs.
     void ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point, bool followAutoScroll);
 
-    // The scale of the current layer, 0 without one.
-    LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();
     // A visibility flag changed: stored here and in the engine, the map

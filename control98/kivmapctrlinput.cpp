@@ -100,20 +100,6 @@ BOOL CKivMapCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
     return TRUE;
 }
 
-void CKivMapCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (m_pView)
-        m_pView->OnKeyDown(nChar, nRepCnt, nFlags);
-    COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CKivMapCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (m_pView)
-        m_pView->OnKeyUp(nChar, nRepCnt, nFlags);
-    COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
-}
-
 void CKivMapCtrl::OnTimer(UINT_PTR nIDEvent)
 {
     if (m_pView)

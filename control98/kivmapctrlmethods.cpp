@@ -72,28 +72,6 @@ BOOL CKivMapCtrl::GetMouseLatLong(LONG* latitude, LONG* longitude)
     return TRUE;
 }
 
-BOOL CKivMapCtrl::LayerStepped(BOOL stepped, LONG oldScale)
-{
-    if (!stepped)
-        return FALSE;
-    BoundPropertyChanged(dispidLayerScale);
-    FireLayerChanged(oldScale, CurrentLayerScale());
-    SetModifiedFlag();
-    return TRUE;
-}
-
-BOOL CKivMapCtrl::Zoom()
-{
-    const LONG oldScale = CurrentLayerScale();
-    return LayerStepped(m_pEngine->Zoom(), oldScale);
-}
-
-BOOL CKivMapCtrl::Wide()
-{
-    const LONG oldScale = CurrentLayerScale();
-    return LayerStepped(m_pEngine->Wide(), oldScale);
-}
-
 BOOL CKivMapCtrl::GetMousePoint(LONG* x, LONG* y)
 {
     if (!m_pEngine->GetMapCoord() || !m_pEngine->GetProjection())
@@ -127,13 +105,6 @@ LONG CKivMapCtrl::GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT
     return m_pEngine->GetLatLongPointArray(x, y, points, latitudes, longitudes);
 }
 
-// Asking tells nothing to the user: no message, no error.
-BOOL CKivMapCtrl::IsValidAreaCode(LPCTSTR areaCode)
-{
-    CString code = areaCode;
-    return m_pEngine->IsValidAreaCode(code);
-}
-
 LONG CKivMapCtrl::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
                               const VARIANT& keepAttrib)
 {
@@ -156,24 +127,9 @@ BOOL CKivMapCtrl::DeletePolygon(LONG polygonId)
     return m_pEngine->DeletePolygon(polygonId);
 }
 
-BOOL CKivMapCtrl::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y)
-{
-    return m_pEngine->LatLongToMeter(latitude, longitude, x, y);
-}
-
-BOOL CKivMapCtrl::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude)
-{
-    return m_pEngine->MeterToLatLong(x, y, latitude, longitude);
-}
-
 double CKivMapCtrl::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
 {
     return m_pEngine->GetDistance(latitude1, longitude1, latitude2, longitude2);
-}
-
-double CKivMapCtrl::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
-{
-    return m_pEngine->GetAngle(latitude1, longitude1, latitude2, longitude2);
 }
 
 // ---------------------------------------------------------------------------
@@ -228,12 +184,6 @@ BOOL CKivMapCtrl::IncludeMeterPoint(double x, double y)
     const double top = std::min(range.top, range.bottom);
     const double bottom = std::max(range.top, range.bottom);
     return left <= x && x <= right && top <= y && y <= bottom;
-}
-
-LONG CKivMapCtrl::GetLayerBlockScale()
-{
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    return layer && layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -55,15 +55,6 @@ bool ReadKeepAttrib(const VARIANT& value, BOOL& keep)
     }
 }
 
-// The object's IDispatch with a reference added for the caller; NULL
-// when there is none.
-IDispatch* HandOut(const COleDispatchDriver& object)
-{
-    if (object.m_lpDispatch)
-        object.m_lpDispatch->AddRef();
-    return object.m_lpDispatch;
-}
-
 const CKivProjection* ProjectionOf(const CKivLayer* layer)
 {
     return layer && layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
@@ -82,7 +73,8 @@ void CKivMapEngine::MenuObjectRelease::operator()(CKivMenuObject* menu) const
         dispatch->Release();
 }
 
-CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control) : m_pModule(module), m_pControl(control)
+CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control)
+    : CMapEngineBase(kDegreesPerRadian), m_pModule(module), m_pControl(control)
 {
     MakeCollections();
     if (m_pControl->IsUserModeEnabled()) {
@@ -129,40 +121,15 @@ IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userArea
 IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
 IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
 
-BOOL CKivMapEngine::IsValidAreaCode(CString& code) const
+bool CKivMapEngine::IsAreaFiled(const CString& code) const
 {
-    if (code.IsEmpty())
-        return TRUE;
-    code.MakeUpper();
     const CKivBookShelf* shelf = m_pModule->GetBookShelf();
-    return shelf && shelf->GetEntryData(code) ? TRUE : FALSE;
+    return shelf && shelf->GetEntryData(code);
 }
 
-BOOL CKivMapEngine::SetArea(const CString& code)
-{
-    CString upper = code;
-    upper.MakeUpper();
-    if (upper == m_strAreaCode)
-        return FALSE;
-    const BOOL closed = CloseArea();
-    m_pBook = m_pModule->OpenBook(upper);
-    if (m_pBook)
-        m_strAreaCode = upper;
-    return closed || m_pBook ? TRUE : FALSE;
-}
+CKivBook* CKivMapEngine::OpenAreaBook(const CString& code) { return m_pModule->OpenBook(code); }
 
-BOOL CKivMapEngine::CloseArea()
-{
-    if (m_strAreaCode.IsEmpty())
-        return FALSE;
-    m_pModule->ReleaseBook(m_strAreaCode);
-    m_pBook = nullptr;
-    m_strAreaCode.Empty();
-    // The layer and page belong to the book just released.
-    m_pCurrentLayer = nullptr;
-    m_pCurrentPage = nullptr;
-    return TRUE;
-}
+void CKivMapEngine::ReleaseAreaBook(const CString& code) { m_pModule->ReleaseBook(code); }
 
 void CKivMapEngine::InitAreaView()
 {
@@ -209,9 +176,7 @@ bool CKivMapEngine::GetScrollRange(const CKivLayer& layer, CDblRect& world) cons
     const CKivLayerBlock* block = layer.m_pCurBlock;
     if (!m_pBook || !block || !block->m_pProjection)
         return false;
-    const double threshold = m_pBook->m_dScrollRangeScale;
-    world = threshold > 0.0 && block->m_dScale > threshold ? block->m_rcPlane
-                                                            : GetLogicalRect(*m_pBook, *block->m_pProjection);
+    world = controlcore::GetScrollRange(*m_pBook, layer);
     return true;
 }
 
@@ -352,15 +317,7 @@ CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest) const
     CLatLong centre;
     if (!m_pBook || !GetCentreLatLong(centre))
         return nullptr;
-    CKivLayer* best = nullptr;
-    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
-        if (!ContainsPoint(*layer, centre))
-            continue;
-        if (!best || (narrowest ? layer->m_dScale < best->m_dScale : layer->m_dScale > best->m_dScale))
-            best = layer;
-    }
-    return best;
+    return FindLayerBlock(*m_pBook, centre, narrowest ? lmMostNarrow : lmMostWide, 0.0);
 }
 
 BOOL CKivMapEngine::Zoom()
@@ -493,11 +450,6 @@ CMapCoord* CKivMapEngine::GetMapCoord() const
     return m_pScroller ? m_pScroller->GetMapCoord() : nullptr;
 }
 
-const CKivProjection* CKivMapEngine::GetProjection() const
-{
-    return ProjectionOf(m_pCurrentLayer);
-}
-
 bool CKivMapEngine::PointToLatLong(POINT point, CLatLong& position) const
 {
     const CKivProjection* projection = GetProjection();
@@ -588,26 +540,6 @@ LONG CKivMapEngine::ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT 
     return unlocked ? points : 0;
 }
 
-BOOL CKivMapEngine::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
-{
-    const CKivProjection* projection = GetProjection();
-    if (!m_pBook || !projection || !x || !y)
-        return FALSE;
-    const CDblPoint plane = projection->LatLongToPlane(MsecToLatLong(latitude, longitude));
-    *x = plane.x;
-    *y = plane.y;
-    return TRUE;
-}
-
-BOOL CKivMapEngine::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const
-{
-    const CKivProjection* projection = GetProjection();
-    if (!m_pBook || !projection || !latitude || !longitude)
-        return FALSE;
-    LatLongToMsec(projection->PlaneToLatLong(CDblPoint(x, y)), latitude, longitude);
-    return TRUE;
-}
-
 double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {
     double distance = 0.0;
@@ -617,14 +549,6 @@ double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude
     return distance;
 }
 
-double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
-{
-    double distance = 0.0;
-    double azimuth = 0.0;
-    return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
-               ? azimuth * kDegreesPerRadian
-               : 0.0;
-}
 
 int CKivMapEngine::BuildMenu(CMenu* menu, UINT position, UINT firstId)
 {

@@ -25,7 +25,7 @@
 #include "kivfigurelist.h"
 #include "kivtextlist.h"
 
-#include "controlcore/areaeditions.h"
+#include "controlcore/mapenginebase.h"
 
 #include "foundation/dblgeom.h"
 #include "foundation/kivmenuobject.h"
@@ -54,7 +54,7 @@ class CMapCoord;
 class CMapObject;
 class CMapScroller;
 
-class CKivMapEngine : public CObject {
+class CKivMapEngine : public controlcore::CMapEngineBase {
 public:
     // The context menu's own items begin here; its menu resource.
     static constexpr UINT kFirstLayerItem = kKivFirstLayerCommand;
@@ -67,24 +67,13 @@ public:
     CKivMapEngine(const CKivMapEngine&) = delete;
     CKivMapEngine& operator=(const CKivMapEngine&) = delete;
 
-    // Areas. An empty code is valid; another is upper-cased in place and must
-    // be one the shelf holds.
-    BOOL IsValidAreaCode(CString& code) const;
-    // Opens the book of the (upper-cased) code in place of the current area.
-    // FALSE for the code already open; TRUE when an area was closed or a
-    // book opened, so that a code that cannot be opened still closes the
-    // area before it. The control then runs InitAreaView.
-    BOOL SetArea(const CString& code);
-    // Releases the current area's book; FALSE without an area.
-    BOOL CloseArea();
+    // The open area, its current layer and page, and the conversions to
+    // plane metres are the base's; the module's book shelf answers for it.
+
     // After every change of area: the layer items of the context menu, the
     // layer collection, a new scroller at the book's first position and
     // layer, and the first PageChanged of the area.
     void InitAreaView();
-    CKivBook* GetBook() const { return m_pBook; }
-    const CString& GetAreaCode() const { return m_strAreaCode; }
-    // The edition's name of an area code (any case); empty for others.
-    static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
 
     // Whether the map follows the mouse and a dragged scroll box at once.
     void SetMouseScroll(BOOL on);
@@ -127,15 +116,15 @@ public:
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
 
     // The layer of the scale, made current with the window centre kept.
-    BOOL SetLayerScale(double scale);
+    BOOL SetLayerScale(double scale) override;
     // Centres the map on the point with the layer that the mode (and scale,
     // 0 for the current layer's) chooses; fires LayerChanged when it is
     // another. FALSE, moving nothing, for a mode above 4, a scale no layer
     // has, or a point outside every layer.
     BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
     // The most detailed, or the widest, layer that holds the window centre.
-    BOOL Zoom();
-    BOOL Wide();
+    BOOL Zoom() override;
+    BOOL Wide() override;
     // Makes the layer current, keeping the geographic point at the sheet
     // origin; unless quiet, reports the page and repaints. FALSE for NULL.
     BOOL SetLayer(CKivLayer* layer, BOOL quiet);
@@ -165,12 +154,8 @@ public:
                           VARIANT* y) const;
     LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes) const;
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const;
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const;
-    // Along the sphere of radius 6,370,300 m: metres, and degrees from north
-    // through east at the first point (0.0 when it cannot be told).
+    // Along the sphere of radius 6,370,300 m, metres; 0.0 without a book.
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
 
     // The layer items of a menu: the book's layers from its last to its
     // first, "&1 title" and on, commands from firstId, replacing the items of
@@ -192,13 +177,9 @@ public:
     double GetMagnifyLimit() const { return m_dMagnifyLimit; }
 
     // What the view reads and the control's input handling moves.
-    CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
-    CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
     CMapScroller* GetScroller() const { return m_pScroller.get(); }
     // The scroller's mapper; NULL before the first area set-up.
     CMapCoord* GetMapCoord() const;
-    // The projection of the current layer's current block; NULL without one.
-    const CKivProjection* GetProjection() const;
     // The position under a client pixel; false without a layer or mapper.
     bool PointToLatLong(POINT point, CLatLong& position) const;
     // The position at the centre of the control's client area (of the
@@ -231,6 +212,10 @@ private:
         void operator()(CKivMenuObject* menu) const;
     };
 
+    bool IsAreaFiled(const CString& code) const override;
+    CKivBook* OpenAreaBook(const CString& code) override;
+    void ReleaseAreaBook(const CString& code) override;
+
     void MakeCollections();
     void MakeContextMenuAndPalettes();
     void RebuildLayerMenu();
@@ -259,15 +244,11 @@ private:
 
     CKivBookSource* m_pModule;
     CKivMapSite* m_pControl;
-    CString m_strAreaCode;
-    CKivBook* m_pBook = nullptr;  // the module's, released with the area
     COleDispatchDriver m_areaCollect;
     COleDispatchDriver m_userAreaCollect;
     COleDispatchDriver m_layerCollect;
     COleDispatchDriver m_paletteCollect;
     double m_dBitmapMagnify = 1.0;
-    CKivLayer* m_pCurrentLayer = nullptr;
-    CKivPage* m_pCurrentPage = nullptr;
     std::unique_ptr<CMapScroller> m_pScroller;
     std::unique_ptr<CKivMenuObject, MenuObjectRelease> m_pContextMenu;
     POINT m_ptContextMenu{0, 0};

@@ -9,6 +9,8 @@
 #include "mapobject.h"
 #include "mapscroller.h"
 
+#include "controlcore/mapviewpainting.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/blrfile.h"
 #include "foundation/blrlayout.h"
@@ -22,12 +24,17 @@
 #include "platform/gdi/rgn.h"
 #include "platform/win/wnd.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <utility>
 #include <vector>
 
 namespace control98 {
+
+using controlcore::CFlagScope;
+using controlcore::FillClipBoxWhite;
+using controlcore::PaletteOf;
+using controlcore::RectsMeet;
 
 namespace {
 
@@ -36,39 +43,17 @@ constexpr COLORREF kDetailedHatch = RGB(64, 64, 255);
 constexpr COLORREF kMoreDetailedHatch = RGB(255, 64, 64);
 // A wider layer is drawn stretched at most this much.
 constexpr double kStretchLimit = 8.0;
-constexpr SIZE kNoAreaMark{38, 40};
-constexpr SIZE kNoMapPicture{320, 240};
 // One division of a page outline that crosses planes per this many metres.
 constexpr int kOutlineStep = 500000;
 // More divisions than this cannot come from a page on the earth.
 constexpr int kMostOutlineSteps = 100;
 constexpr int kMostOutlinePoints = 2 * kMostOutlineSteps + 4;
 
-// A rectangle counts as empty unless left <= right and top <= bottom.
-bool Meets(const CDblRect& a, const CDblRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
-
-// Keeps a flag of a page image set for one drawing, however it ends.
-class CImageFlagScope {
-public:
-    CImageFlagScope(BOOL& flag, BOOL value) : m_flag(flag), m_old(std::exchange(flag, value)) {}
-    ~CImageFlagScope() { m_flag = m_old; }
-    CImageFlagScope(const CImageFlagScope&) = delete;
-    CImageFlagScope& operator=(const CImageFlagScope&) = delete;
-
-private:
-    BOOL& m_flag;
-    BOOL m_old;
-};
-
 // Gives a context its palette back however drawing ends.
 class CPaletteScope {
 public:
     CPaletteScope(CDC* pDC, const CKivPaletteFile* palette, BOOL foreground)
-        : m_pDC(pDC), m_pOld(pDC->SelectPalette(palette ? palette->m_pPalette.get() : nullptr, !foreground))
+        : m_pDC(pDC), m_pOld(pDC->SelectPalette(PaletteOf(palette), !foreground))
     {
     }
     ~CPaletteScope() { m_pDC->SelectPalette(m_pOld, TRUE); }
@@ -103,11 +88,6 @@ private:
     RECT m_rect;
     CDblPoint m_origin;
 };
-
-CPalette* PaletteOf(const CKivPaletteFile* palette)
-{
-    return palette ? palette->m_pPalette.get() : nullptr;
-}
 
 // The logical rectangle in world metres of the mapper's plane.
 CDblRect WorldRectOf(const CMapCoord& mapper, const RECT& logical)
@@ -177,16 +157,16 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
             CKivLayer* const layer = book->m_layers.GetNext(pos);
             const CKivLayerBlock* block = layer->m_pCurBlock;
             bool hatch = false;
-            if (!block || !currentBlock || !Meets(block->m_rcPlane, view) ||
+            if (!block || !currentBlock || !RectsMeet(block->m_rcPlane, view) ||
                 !DrawnAtScale(*layer, scale, mapper->GetMagnification(), m_pEngine->GetMagnifyLimit(), hatch) ||
                 !SamePlane(*block, *currentBlock))
                 continue;
             for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
                 CKivPage* const page = block->m_pages.GetNext(p);
-                if (!Meets(page->m_rcBounds, view) || !page->m_pImage)
+                if (!RectsMeet(page->m_rcBounds, view) || !page->m_pImage)
                     continue;
                 {
-                    const CImageFlagScope hatched(page->m_pImage->m_bHatch, hatch);
+                    const CFlagScope hatched(page->m_pImage->m_bHatch, hatch);
                     DrawPage(pDC, *page, client.TopLeft());
                 }
                 drawn = true;
@@ -201,11 +181,7 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
             m_pEngine->GetModule()->CloseMediaMessage();
         if (!drawn)
             DrawNoMap(pDC, bounds);
-        CRect rest;
-        if (pDC->GetClipBox(&rest) != NULLREGION) {
-            CBrush white(kWhite);
-            pDC->FillRect(&rest, &white);
-        }
+        FillClipBoxWhite(pDC);
     }
 
     CWnd* const window = m_pControl->GetWindow();
@@ -293,34 +269,14 @@ void CKivMapView::DrawNoMap(CDC* pDC, const RECT* bounds)
     CRgn whole;
     whole.CreateRectRgnIndirect(bounds);
     pDC->SelectClipRgn(&whole);
-    CBrush white(kWhite);
-    pDC->FillRect(bounds, &white);
-    const int cx = (bounds->left + bounds->right) / 2;
-    const int cy = (bounds->top + bounds->bottom) / 2;
-    DrawControlBitmap(pDC, IDB_NO_MAP, cx - kNoMapPicture.cx / 2, cy - kNoMapPicture.cy / 2);
     CString text;
     text.LoadString(IDS_NO_MAP);
-    const int split = text.Find('\n');
-    const CString first = split < 0 ? text : text.Left(split);
-    const CString second = split < 0 ? CString() : text.Mid(split + 1);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const UINT oldAlign = pDC->SetTextAlign(TA_CENTER | TA_BOTTOM);
-    pDC->TextOut(cx, cy, first);
-    pDC->SetTextAlign(TA_CENTER | TA_TOP);
-    pDC->TextOut(cx, cy, second);
-    pDC->SetTextAlign(oldAlign);
-    pDC->SetBkMode(oldMode);
-    pDC->ExcludeClipRect(bounds);
+    controlcore::DrawNoMapPicture(pDC, bounds, kPictureModule, IDB_NO_MAP, text);
 }
 
 void CKivMapView::DrawNoArea(CDC* pDC, const RECT* rect)
 {
-    if (!pDC || !rect)
-        return;
-    pDC->FillRect(rect, static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)));
-    const int cx = (rect->left + rect->right) / 2;
-    const int cy = (rect->top + rect->bottom) / 2;
-    DrawControlBitmap(pDC, IDB_NO_AREA, cx - kNoAreaMark.cx / 2, cy - kNoAreaMark.cy / 2);
+    controlcore::DrawNoAreaPicture(pDC, rect, kPictureModule, IDB_NO_AREA);
 }
 
 CKivLayer* CKivMapView::RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const
@@ -411,16 +367,16 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
         CKivBook* const book = m_pEngine->GetBook();
         for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !complete;) {
             const CKivLayerBlock* block = book->m_layers.GetNext(pos)->m_pCurBlock;
-            if (!block || scale > block->m_dScale || !Meets(block->m_rcPlane, mapRect) ||
+            if (!block || scale > block->m_dScale || !RectsMeet(block->m_rcPlane, mapRect) ||
                 block->m_dScale > kStretchLimit * scale || !SamePlane(*block, *layerBlock))
                 continue;
             const bool hatch = scale < block->m_dScale;
             for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
                 CKivPage* const page = block->m_pages.GetNext(p);
-                if (!Meets(page->m_rcBounds, mapRect) || !page->m_pImage)
+                if (!RectsMeet(page->m_rcBounds, mapRect) || !page->m_pImage)
                     continue;
                 {
-                    const CImageFlagScope hatched(page->m_pImage->m_bHatch, hatch);
+                    const CFlagScope hatched(page->m_pImage->m_bHatch, hatch);
                     missing = RenderPage(pDC, *page, offset) == 2 || missing;
                 }
                 (block->m_dScale == scale ? onScale : otherScale) = true;
@@ -431,11 +387,7 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
                 }
             }
         }
-        CRect rest;
-        if (pDC->GetClipBox(&rest) != NULLREGION) {
-            CBrush white(kWhite);
-            pDC->FillRect(&rest, &white);
-        }
+        FillClipBoxWhite(pDC);
     }
     if (missing)
         return kRenderMissingMedia;
@@ -454,7 +406,7 @@ int CKivMapView::RenderPage(CDC* pDC, CKivPage& page, POINT offset)
     CBlrFile& image = *page.m_pImage;
     image.m_crHatch = kWhite;
     // Straight into the host's context, not through a picture of our own.
-    const CImageFlagScope direct(image.m_bViaDibSection, FALSE);
+    const CFlagScope direct(image.m_bViaDibSection, FALSE);
     try {
         image.DrawBlock(pDC, PaletteOf(m_pEngine->GetCurrentPalette()), &rect, nullptr);
     } catch (const CFileException& error) {
@@ -530,7 +482,7 @@ void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* inv
         // block that holds the centre, which the paint goes on with.
         layer->m_pCurBlock = chosen;
         if (k == 0)
-            PaintHatchedRegion(pDC, covered, HS_FDIAGONAL, kDetailedHatch);
+            controlcore::PaintHatchedRegion(pDC, covered, HS_FDIAGONAL, kDetailedHatch);
         else
             notDetailed.CombineRgn(&notDetailed, &covered, RGN_DIFF);
         if (chosen && chosen->m_dUpperScale == 1.0) {
@@ -538,7 +490,7 @@ void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* inv
                 CRgn detailed;
                 detailed.CreateRectRgn(0, 0, 0, 0);
                 detailed.CombineRgn(&view, &notDetailed, RGN_DIFF);
-                PaintHatchedRegion(pDC, detailed, HS_BDIAGONAL, kMoreDetailedHatch);
+                controlcore::PaintHatchedRegion(pDC, detailed, HS_BDIAGONAL, kMoreDetailedHatch);
             }
             return;
         }
@@ -616,19 +568,6 @@ void CKivMapView::PageOutline(const CKivLayerBlock& block, const CKivPage& page,
     add(corners[3]);
 }
 
-void CKivMapView::PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color)
-{
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CBrush frame(color);
-    pDC->FrameRgn(&region, &frame, 2, 2);
-    CBrush hatched;
-    hatched.CreateHatchBrush(hatch, color);
-    CBrush* const old = pDC->SelectObject(&hatched);
-    pDC->PaintRgn(&region);
-    pDC->SelectObject(old);
-    pDC->SetBkMode(oldMode);
-}
-
 void CKivMapView::InvalidateGraphic(CMapObject* object)
 {
     CWnd* const window = m_pControl->GetWindow();
@@ -641,22 +580,8 @@ UINT CKivMapView::RealizePalette(BOOL foreground)
     if (m_bRealizing)
         return 0;
     m_bPaletteForeground = foreground;
-    CWnd* const window = m_pControl->GetWindow();
-    CDC* const pDC = window->GetDC();
-    if (!pDC)
-        return 0;
-    UINT realized = 0;
-    if (CPalette* palette = PaletteOf(m_pEngine->GetCurrentPalette())) {
-        CPalette* const old = pDC->SelectPalette(palette, !foreground);
-        m_bRealizing = TRUE;
-        realized = pDC->RealizePalette();
-        m_bRealizing = FALSE;
-        if (realized)
-            window->Invalidate(FALSE);
-        pDC->SelectPalette(old, TRUE);
-    }
-    window->ReleaseDC(pDC);
-    return realized;
+    return controlcore::RealizeWindowPalette(m_pControl->GetWindow(), PaletteOf(m_pEngine->GetCurrentPalette()),
+                                             foreground, m_bRealizing);
 }
 
 } // namespace control98

@@ -25,6 +25,8 @@
 // Made by the control with its window, beside the engine whose state it
 // draws and moves. User-interface thread only.
 
+#include "controlcore/mapviewwindow.h"
+
 #include "foundation/dblgeom.h"
 
 #include "platform/core/cstring.h"
@@ -74,7 +76,7 @@ enum : UINT {
     IDS_NO_MAP = 638,           // two lines
 };
 
-class CKivMapView : public CObject {
+class CKivMapView : public CObject, public controlcore::CMapViewWindow {
 public:
     CKivMapView(CKivMapSite* control, CKivMapEngine* engine);
     // Stops the timer of automatic scrolling while the window has it.
@@ -99,7 +101,7 @@ public:
     static void DrawNoArea(CDC* pDC, const RECT* rect);
     // Selects and realises the current palette in a context of the control
     // (as background unless foreground); the entries realised.
-    UINT RealizePalette(BOOL foreground);
+    UINT RealizePalette(BOOL foreground) override;
     // Repaints where the object is drawn.
     void InvalidateGraphic(CMapObject* object);
 
@@ -109,12 +111,12 @@ public:
     //
     // With a book open, the client rectangle becomes the mapper's and the
     // scroll bars follow.
-    void OnSize(UINT nType, int cx, int cy);
-    void OnMove(int x, int y);
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
     // A scroll-bar step moves the map; then MapScroll with the window centre,
     // and the centre is reported (MapMoved when it moved).
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     // The left button drags the map (while mouse scrolling is on) and picks
     // the text under the point; the middle button starts and ends automatic
     // scrolling, whose speed follows the mouse's distance from where it
@@ -132,8 +134,8 @@ public:
     void OnMouseWheel(UINT nFlags, short zDelta, int x, int y);
     // The arrows move the centre by 6 % of the window (4 times that with
     // Ctrl), Page Up and Page Down step the layer.
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // A step of automatic scrolling.
     void OnTimer(UINT nIDEvent);
 
@@ -182,7 +184,6 @@ private:
     void PageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     // What the layer's pages cover of the region, into covered (made here).
     void LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covered) const;
-    static void PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color);
     // The layer of the scale for rendering around the position; NULL when
     // the book has none there.
     CKivLayer* RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const;

@@ -14,6 +14,8 @@
 #include "mapscroller.h"
 #include "userfigure.h"
 
+#include "controlcore/mapviewinput.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/kivbook.h"
 #include "foundation/latlong.h"
@@ -27,51 +29,16 @@
 
 namespace control98 {
 
+using controlcore::IDC_DRAG;
+using controlcore::IDI_SCROLL_ORIGIN;
+using controlcore::kAutoScrollPeriod;
+using controlcore::kAutoScrollTimer;
+using controlcore::kScrollMarkHalf;
+
 namespace {
 
-// The timer of automatic scrolling, and its period.
-constexpr UINT_PTR kAutoScrollTimer = 1;
-constexpr UINT kAutoScrollPeriod = 150;
-// The speed is the mouse's distance from the origin divided by this.
-constexpr int kSpeedDivisor = 5;
-// The origin mark is a 32 x 32 icon centred on the origin.
-constexpr int kMarkHalf = 16;
-// A notch of the wheel moves the centre this far.
-constexpr int kWheelStep = 32;
 // A polyline is picked up to this many pixels away (exclusive).
 constexpr int kPolylineReach = 10;
-
-enum : UINT {
-    IDC_HAND_DRAG = 210,
-    IDC_SCROLL_NONE = 215,
-    IDI_SCROLL_ORIGIN = 216,
-    IDC_SCROLL_LEFT = 217,
-    IDC_SCROLL_UP_RIGHT = 218,
-    IDC_SCROLL_UP = 219,
-    IDC_SCROLL_UP_LEFT = 220,
-    IDC_SCROLL_DOWN_RIGHT = 221,
-    IDC_SCROLL_DOWN = 222,
-    IDC_SCROLL_DOWN_LEFT = 223,
-    IDC_SCROLL_RIGHT = 224,
-};
-
-// The cursor of a direction (screen y downward): steep directions show as
-// straight up or down, flat ones as left or right, the rest diagonally.
-UINT ScrollCursorOf(int dx, int dy)
-{
-    if (dx == 0)
-        return dy < 0 ? IDC_SCROLL_UP : dy > 0 ? IDC_SCROLL_DOWN : IDC_SCROLL_NONE;
-    if (dy == 0)
-        return dx < 0 ? IDC_SCROLL_LEFT : IDC_SCROLL_RIGHT;
-    const double r = static_cast<double>(dy) / dx;
-    if (dx < 0 && dy < 0)
-        return r > 3 ? IDC_SCROLL_UP : r >= 0.333 ? IDC_SCROLL_UP_LEFT : IDC_SCROLL_LEFT;
-    if (dx > 0 && dy < 0)
-        return r < -3 ? IDC_SCROLL_UP : r <= -0.333 ? IDC_SCROLL_UP_RIGHT : IDC_SCROLL_RIGHT;
-    if (dx < 0)
-        return r < -3 ? IDC_SCROLL_DOWN : r <= -0.333 ? IDC_SCROLL_DOWN_LEFT : IDC_SCROLL_LEFT;
-    return r > 3 ? IDC_SCROLL_DOWN : r >= 0.333 ? IDC_SCROLL_DOWN_RIGHT : IDC_SCROLL_RIGHT;
-}
 
 const CKivLayerBlock* CurrentBlock(const CKivMapEngine& engine)
 {
@@ -162,7 +129,7 @@ void CKivMapView::OnLButtonDown(UINT, int x, int y)
     const CPoint point(x, y);
     const BOOL mouseScroll = m_pEngine->GetMouseScroll();
     if (mouseScroll) {
-        m_hCursorBeforeDrag = SetCursor(LoadControlCursor(IDC_HAND_DRAG));
+        m_hCursorBeforeDrag = SetCursor(LoadControlCursor(IDC_DRAG));
         m_bScrolling = TRUE;
         m_ptDragStart = point;
         m_dragStartOrigin = m_pEngine->GetMapCoord()->GetPlaneOrigin();
@@ -192,8 +159,8 @@ void CKivMapView::OnMouseMove(UINT, int x, int y)
     if (m_bAutoScroll) {
         CPoint screen(x, y);
         m_pControl->GetWindow()->ClientToScreen(&screen);
-        m_nSpeedX = (screen.x - m_ptAutoScrollOrigin.x) / kSpeedDivisor;
-        m_nSpeedY = (screen.y - m_ptAutoScrollOrigin.y) / kSpeedDivisor;
+        m_nSpeedX = controlcore::AutoScrollSpeed(screen.x, m_ptAutoScrollOrigin.x);
+        m_nSpeedY = controlcore::AutoScrollSpeed(screen.y, m_ptAutoScrollOrigin.y);
     }
 }
 
@@ -327,8 +294,8 @@ void CKivMapView::OnTimer(UINT nIDEvent)
     m_pControl->SetMousePoint(origin);
     EndScroll(TRUE);
     // The copy of the mark that the map carried along goes with the rest.
-    const CRect carried(origin.x - m_nSpeedX - kMarkHalf, origin.y - m_nSpeedY - kMarkHalf,
-                        origin.x - m_nSpeedX + kMarkHalf, origin.y - m_nSpeedY + kMarkHalf);
+    const CRect carried(origin.x - m_nSpeedX - kScrollMarkHalf, origin.y - m_nSpeedY - kScrollMarkHalf,
+                        origin.x - m_nSpeedX + kScrollMarkHalf, origin.y - m_nSpeedY + kScrollMarkHalf);
     window->InvalidateRect(&carried, TRUE);
     // The map is painted now, so that the mark drawn over it stays until
     // the next step.
@@ -340,7 +307,7 @@ void CKivMapView::OnTimer(UINT nIDEvent)
 
 void CKivMapView::SetScrollCursor(int dx, int dy)
 {
-    SetCursor(LoadControlCursor(ScrollCursorOf(dx, dy)));
+    SetCursor(LoadControlCursor(controlcore::DirectionCursor(dx, dy)));
 }
 
 void CKivMapView::DrawAutoScrollMark(POINT point)
@@ -349,7 +316,7 @@ void CKivMapView::DrawAutoScrollMark(POINT point)
     CDC* const pDC = window->GetDC();
     if (!pDC)
         return;
-    DrawControlIcon(pDC, IDI_SCROLL_ORIGIN, point.x - kMarkHalf, point.y - kMarkHalf);
+    DrawControlIcon(pDC, IDI_SCROLL_ORIGIN, point.x - kScrollMarkHalf, point.y - kScrollMarkHalf);
     window->ReleaseDC(pDC);
 }
 
@@ -368,20 +335,14 @@ void CKivMapView::OnMouseWheel(UINT, short zDelta, int, int)
 {
     if (!m_pEngine->GetBook() || !m_pEngine->GetMouseScroll())
         return;
-    const int direction = zDelta > 0 ? 1 : zDelta < 0 ? -1 : 0;
     if (m_bCtrlKey) {
-        StepLayer(direction == 1);
+        StepLayer(zDelta > 0);
         FireScrollCentre();
         ReportLayerStep();
         return;
     }
     m_bScrolling = TRUE;
-    POINT centre = ClientCentre();
-    if (m_bOtherKey)
-        centre.x -= kWheelStep * direction;
-    else
-        centre.y -= kWheelStep * direction;
-    CentreOn(centre);
+    CentreOn(controlcore::WheelTarget(ClientCentre(), zDelta, m_bOtherKey != FALSE));
     EndScroll(TRUE);
     FireScrollCentre();
     ReportCentre();
@@ -403,19 +364,8 @@ void CKivMapView::OnKeyDown(UINT nChar, UINT, UINT)
         return;
     CRect client;
     window->GetClientRect(&client);
-    const int factor = GetKeyState(VK_CONTROL) < 0 ? 4 : 1;
-    const int stepX = client.Width() * 6 / 100 * factor;
-    const int stepY = client.Height() * 6 / 100 * factor;
     POINT centre = ClientCentre();
-    bool moved = true;
-    switch (nChar) {
-    case VK_LEFT: centre.x -= stepX; break;
-    case VK_UP: centre.y -= stepY; break;
-    case VK_RIGHT: centre.x += stepX; break;
-    case VK_DOWN: centre.y += stepY; break;
-    default: moved = false; break;
-    }
-    if (moved) {
+    if (controlcore::ArrowKeyTarget(nChar, client, centre)) {
         CentreOn(centre);
         FireScrollCentre();
     } else if (nChar == VK_PRIOR || nChar == VK_NEXT) {

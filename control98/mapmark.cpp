@@ -2,7 +2,6 @@
 
 #include "controlcore/labeldrawing.h"
 
-#include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/rgn.h"
 #include "platform/win/wnd.h"
@@ -12,7 +11,6 @@ namespace control98 {
 namespace {
 
 constexpr int kDefaultHalfWidth = 16;
-constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 } // namespace
 
@@ -50,8 +48,7 @@ void CMapMark::GetLabelAnchor(POINT* out, POINT anchor) const
 {
     if (!out)
         return;
-    const int halfWidth = m_pIcon ? m_pIcon->GetHalfWidth() : kDefaultHalfWidth;
-    *out = POINT{m_nPlacement == 0 ? anchor.x - halfWidth : anchor.x + halfWidth, anchor.y};
+    *out = controlcore::BesideIcon(anchor, m_pIcon ? m_pIcon->GetHalfWidth() : kDefaultHalfWidth, m_nPlacement == 0);
 }
 
 void CMapMark::GetLabelPoint(POINT* out, const CKivProjection* projection, const CMapCoord* mapper) const
@@ -77,17 +74,8 @@ void CMapMark::GetBounds(RECT* out, CDC* pDC, POINT anchor, int marginX, int mar
     *out = RECT{0, 0, 0, 0};
     if (!ShowsText() || !pDC)
         return;
-    CSize text;
-    {
-        const CBoldFontScope bold(pDC, m_bBold || IsSelected());
-        text = pDC->GetTextExtent(m_point.m_strTitle);
-    }
-    const LONG width = text.cx + 2 * marginX;
-    const LONG halfHeight = (text.cy + 2 * marginY) / 2;
-    if (m_nPlacement == 0)
-        *out = RECT{anchor.x - width, anchor.y - halfHeight, anchor.x, anchor.y + halfHeight};
-    else
-        *out = RECT{anchor.x, anchor.y - halfHeight, anchor.x + width, anchor.y + halfHeight};
+    *out = controlcore::LabelBox(pDC, m_point.m_strTitle, m_bBold || IsSelected(), anchor, marginX, marginY,
+                                 m_nPlacement == 0);
 }
 
 void CMapMark::GetRegion(CDC* pDC, POINT anchor, CRgn* region)
@@ -110,10 +98,7 @@ void CMapMark::DrawText(CDC* pDC, POINT anchor)
     const CSize margin = GetTextMargin();
     CRect rect;
     GetBounds(&rect, pDC, anchor, margin.cx, margin.cy);
-    const CBoldFontScope bold(pDC, m_bBold || IsSelected());
-    const COLORREF oldColor = pDC->SetTextColor(GetDrawnTextColor());
-    pDC->DrawText(m_point.m_strTitle, &rect, kTextFormat);
-    pDC->SetTextColor(oldColor);
+    controlcore::DrawLabelText(pDC, m_point.m_strTitle, rect, m_bBold || IsSelected(), GetDrawnTextColor());
 }
 
 void CMapMark::DrawAt(CDC* pDC, POINT anchor) { DrawText(pDC, anchor); }

@@ -75,16 +75,8 @@ void CMapShape::Invalidate(CWnd* pWnd, const CKivProjection* projection, const C
         CDC* const pDC = pWnd->GetDC();
         GetBounds(&text, pDC, label, 8, 5);
         pWnd->ReleaseDC(pDC);
-        CRect area = text;
-        if (!GetLeader(nullptr) && m_nPointer != 0) {
-            CRect atAnchor = text;
-            atAnchor.OffsetRect(logical.x - label.x, logical.y - label.y);
-            area.UnionRect(area, atAnchor);
-        }
-        CRect shadow = text;
-        shadow.OffsetRect(ShadowOffset());
-        area.UnionRect(area, shadow);
-        area.InflateRect(1, 1);
+        const CRect area =
+            controlcore::BoxedLabelArea(text, !GetLeader(nullptr) && m_nPointer != 0, logical, label, ShadowOffset());
         pWnd->InvalidateRect(&area, FALSE);
         if (GetLeader(nullptr)) {
             const CRect leader = controlcore::LeaderRect(logical, label);

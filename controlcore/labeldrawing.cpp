@@ -1,5 +1,6 @@
 #include "labeldrawing.h"
 
+#include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr COLORREF kLeaderColor = RGB(255, 0, 0);
 constexpr int kLeaderDotRadius = 3;
+constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 } // namespace
 
@@ -85,6 +87,49 @@ void DrawLabelBox(CDC* pDC, const CRect& box, int style, bool filled, COLORREF f
     }
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
+}
+
+CRect LabelBox(CDC* pDC, const CString& text, bool bold, POINT anchor, int marginX, int marginY, bool leftward)
+{
+    CSize extent;
+    {
+        const CBoldFontScope boldFont(pDC, bold);
+        extent = pDC->GetTextExtent(text);
+    }
+    const LONG width = extent.cx + 2 * marginX;
+    const LONG halfHeight = (extent.cy + 2 * marginY) / 2;
+    if (leftward)
+        return CRect(anchor.x - width, anchor.y - halfHeight, anchor.x, anchor.y + halfHeight);
+    return CRect(anchor.x, anchor.y - halfHeight, anchor.x + width, anchor.y + halfHeight);
+}
+
+void DrawLabelText(CDC* pDC, const CString& text, const CRect& box, bool bold, COLORREF color)
+{
+    CRect rect = box;
+    const CBoldFontScope boldFont(pDC, bold);
+    const COLORREF oldColor = pDC->SetTextColor(color);
+    pDC->DrawText(text, &rect, kTextFormat);
+    pDC->SetTextColor(oldColor);
+}
+
+POINT BesideIcon(POINT anchor, int halfIconWidth, bool leftward)
+{
+    return POINT{leftward ? anchor.x - halfIconWidth : anchor.x + halfIconWidth, anchor.y};
+}
+
+CRect BoxedLabelArea(const CRect& text, bool pointer, POINT point, POINT label, CPoint shadowOffset)
+{
+    CRect area = text;
+    if (pointer) {
+        CRect atPoint = text;
+        atPoint.OffsetRect(point.x - label.x, point.y - label.y);
+        area.UnionRect(area, atPoint);
+    }
+    CRect shadow = text;
+    shadow.OffsetRect(shadowOffset);
+    area.UnionRect(area, shadow);
+    area.InflateRect(1, 1);
+    return area;
 }
 
 } // namespace controlcore

@@ -1,9 +1,11 @@
 #pragma once
 // The pieces both map controls draw a mark's label with, in window pixels:
 // the leader from a mark's point to its displaced label, the pointer
-// triangle from the point to a label beside it, and the label's box.
+// triangle from the point to a label beside it, the label's text and its
+// box, and what they cover.
 // Any thread that owns the CDC.
 
+#include "platform/core/cstring.h"
 #include "platform/core/rect.h"
 #include "platform/gdi/gditypes.h"
 
@@ -29,5 +31,20 @@ void DrawPointer(CDC* pDC, POINT at, bool leftward, COLORREF color);
 // background is dark grey while selected, else light grey.
 void DrawLabelBox(CDC* pDC, const CRect& box, int style, bool filled, COLORREF frameColor, bool selected,
                   CPoint shadowOffset);
+
+// The text's rectangle in the context's font (bold when asked) with the
+// margins about it, beside the anchor: its right edge at the anchor when
+// leftward, else its left edge; centred on the anchor's height.
+CRect LabelBox(CDC* pDC, const CString& text, bool bold, POINT anchor, int marginX, int marginY, bool leftward);
+// The text centred in the box on one line, in the colour.
+void DrawLabelText(CDC* pDC, const CString& text, const CRect& box, bool bold, COLORREF color);
+// The anchor moved half an icon's width aside, so that the label stands
+// beside the icon at the point.
+POINT BesideIcon(POINT anchor, int halfIconWidth, bool leftward);
+
+// What a boxed label covers with its shadow (offset by shadowOffset): the
+// text's box, with its copy moved from the label point to the mark's point
+// where the pointer stands, grown by a pixel all round.
+CRect BoxedLabelArea(const CRect& text, bool pointer, POINT point, POINT label, CPoint shadowOffset);
 
 } // namespace controlcore

@@ -8,9 +8,7 @@
 
 #include "controlcore/areaeditions.h"
 
-#include "foundation/kivlayer.h"
 #include "foundation/kivpage.h"
-#include "foundation/saturatedtrunc.h"
 
 #include "platform/com/propertypage.h"
 #include "platform/com/registration.h"
@@ -190,7 +188,7 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
     return kPages;
 }
 
-CKivMapCtrl::CKivMapCtrl()
+CKivMapCtrl::CKivMapCtrl() : CMapControlBase(dispidFillStyle, dispidLayerScale)
 {
     CKivControlModule* const module = GetControlModule();
     module->InitSharedData();
@@ -243,8 +241,6 @@ void CKivMapCtrl::FireMapScroll(double x, double y)
 // ---------------------------------------------------------------------------
 // Properties
 
-CString CKivMapCtrl::GetAreaCode() const { return m_pEngine->GetAreaCode(); }
-
 void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
 {
     const CString oldCode = m_pEngine->GetAreaCode();
@@ -286,24 +282,6 @@ IDispatch* CKivMapCtrl::GetUserAreaCollect() { return m_pEngine->GetUserAreaColl
 IDispatch* CKivMapCtrl::GetIconCollect() { return m_pEngine->GetIconCollect(); }
 IDispatch* CKivMapCtrl::GetSearchCollect() { return m_pEngine->GetSearch(); }
 IDispatch* CKivMapCtrl::GetMPSControler() { return m_pEngine->GetScriptController(); }
-
-LONG CKivMapCtrl::CurrentLayerScale() const
-{
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    return layer ? SaturatedTrunc(layer->m_dScale) : 0;
-}
-
-LONG CKivMapCtrl::GetLayerScale() const { return CurrentLayerScale(); }
-
-void CKivMapCtrl::SetLayerScale(LONG scale)
-{
-    const LONG oldScale = CurrentLayerScale();
-    if (!m_pEngine->SetLayerScale(scale))
-        return;
-    BoundPropertyChanged(dispidLayerScale);
-    FireLayerChanged(oldScale, scale);
-    SetModifiedFlag();
-}
 
 void CKivMapCtrl::SetScrollBar(LONG scrollBar)
 {

@@ -15,8 +15,9 @@
 
 #include "control/engine/kivmapsite.h"
 
+#include "controlcore/mapcontrolbase.h"
+
 #include "platform/com/objectfactory.h"
-#include "platform/com/olecontrol.h"
 
 #include <memory>
 
@@ -26,7 +27,7 @@ class CKivMapEngine;
 class CKivMapView;
 class CKivScriptControl;
 
-class CKivMapCtrl : public COleControl, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
@@ -56,27 +57,19 @@ protected:
 
     // Version 1.1 (see the source for the order and the defaults).
     void DoPropExchange(CPropExchange* pPX) override;
-    // In user mode the window shows only while the control is enabled.
-    void OnEnabledChanged() override;
     // The map by the view and then the host's Paint; before the view, the
     // picture of no area and no event.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
-    // The palette messages and the icon cache's registered messages.
+    // The icon cache's registered messages; the palette messages are the
+    // base's.
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    controlcore::CMapViewWindow* GetViewWindow() override;
+    controlcore::CMapEngineBase& GetMapEngine() const override;
     // The script controller's hover tips end with the window.
     void OnDestroy() override;
-    void OnSize(UINT nType, int cx, int cy) override;
-    void OnMove(int x, int y) override;
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
-    void OnSetFocus(CWnd* pOldWnd) override;
     // The general and shape pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
-    // Appearance and FillStyle offer their named values.
-    BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
-    BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
-    BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;
 
     // The mouse: the view first, then the point recorded, then the
     // framework's, which fires the stock events. A left press fires
@@ -92,8 +85,6 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the delta reaches the view signed; handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT_PTR nIDEvent) override;
     // The context menu (kivmapctrlmenu.cpp): shown only while its object is
     // enabled and an area is open; its layer items (41000 to 41020) switch
@@ -107,16 +98,14 @@ private:
     // pick mode, a point query in point input, else the object's link.
     void ScriptDoubleClick(CKivScriptControl& script, CPoint point);
 
-    // Properties.
-    CString GetAreaCode() const;
+    // Properties (AreaCode's and LayerScale's reading and LayerScale's
+    // writing are the base's).
     // An empty code closes the area; a code that cannot be shown raises
     // 0x800A0141 naming the edition that has it, or the code, and nothing
     // changes.
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetLayerScale() const;
-    void SetLayerScale(LONG scale);
     LONG GetScrollBarProperty() const { return m_bScrollBar; }
     void SetScrollBar(LONG scrollBar);
     LONG GetMouseScroll() const { return m_bMouseScroll; }
@@ -129,7 +118,7 @@ private:
     void SetVisibleFigure(LONG visible);
     SHORT GetLineWidth() const;
     void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const;
+    SHORT GetFillStyle() const override;
     void SetFillStyle(SHORT style);
     LONG GetLineColor() const;
     void SetLineColor(LONG color);
@@ -161,8 +150,6 @@ private:
     LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, const VARIANT& iconId, const VARIANT& iconType);
     BOOL DeleteText(LONG textId);
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
-    BOOL Zoom();
-    BOOL Wide();
     BOOL GetMousePoint(LONG* x, LONG* y);
     BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
     BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
@@ -170,15 +157,11 @@ private:
                           VARIANT* ys);
     LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes);
-    BOOL IsValidAreaCode(LPCTSTR areaCode);
     LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     // All three deletions of figures are one.
     BOOL DeleteFigure(LONG figureId);
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The host's context is found by its handle, so a handle that names no
     // context draws nothing and answers FALSE.
     BOOL GetMapImage(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap);
@@ -188,7 +171,6 @@ private:
     BOOL LogToMeter(LONG xLog, LONG yLog, double* x, double* y);
     BOOL GetMouseMeter(double* x, double* y);
     BOOL IncludeMeterPoint(double x, double y);
-    LONG GetLayerBlockScale();
     BOOL GetMapImageWithLatLong(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG latitude,
                                 LONG longitude, LONG layerScale);
     BOOL CopyToClipboard();
@@ -213,11 +195,8 @@ private:
     BOOL GetCDInfo(LPCTSTR drive, VARIANT* version, VARIANT* areaCode);
     void AboutBox();
 
-    // After a layer step: the bound LayerScale, LayerChanged and modified.
-    BOOL LayerStepped(BOOL stepped, LONG oldScale);
     // The window point in plane metres; FALSE without a mapper.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    LONG CurrentLayerScale() const;
     // The scroll-bar and mouse-scroll settings handed to the scroller.
     void ApplyScrollSettings();
     // A mouse message to the view's handler, when there is a view; then the

@@ -103,28 +103,6 @@ BOOL CKivMapCtrl::GetMouseLatLong(LONG* latitude, LONG* longitude)
     return TRUE;
 }
 
-BOOL CKivMapCtrl::LayerStepped(BOOL stepped, LONG oldScale)
-{
-    if (!stepped)
-        return FALSE;
-    BoundPropertyChanged(dispidLayerScale);
-    FireLayerChanged(oldScale, CurrentLayerScale());
-    SetModifiedFlag();
-    return TRUE;
-}
-
-BOOL CKivMapCtrl::Zoom()
-{
-    const LONG oldScale = CurrentLayerScale();
-    return LayerStepped(m_pEngine->Zoom(), oldScale);
-}
-
-BOOL CKivMapCtrl::Wide()
-{
-    const LONG oldScale = CurrentLayerScale();
-    return LayerStepped(m_pEngine->Wide(), oldScale);
-}
-
 BOOL CKivMapCtrl::GetMousePoint(LONG* x, LONG* y)
 {
     if (!m_pEngine->GetMapCoord() || !m_pEngine->GetProjection() || !x || !y)
@@ -158,12 +136,6 @@ LONG CKivMapCtrl::GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHO
     return m_pEngine->GetLatLongPointArray(xs, ys, points, latitudes, longitudes);
 }
 
-BOOL CKivMapCtrl::IsValidAreaCode(LPCTSTR areaCode)
-{
-    CString code = areaCode;
-    return m_pEngine->IsValidAreaCode(code);
-}
-
 LONG CKivMapCtrl::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
                               const VARIANT& keepAttrib)
 {
@@ -178,24 +150,9 @@ LONG CKivMapCtrl::AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes
 
 BOOL CKivMapCtrl::DeleteFigure(LONG figureId) { return m_pEngine->DeleteFigure(figureId); }
 
-BOOL CKivMapCtrl::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y)
-{
-    return m_pEngine->LatLongToMeter(latitude, longitude, x, y);
-}
-
-BOOL CKivMapCtrl::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude)
-{
-    return m_pEngine->MeterToLatLong(x, y, latitude, longitude);
-}
-
 double CKivMapCtrl::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
 {
     return m_pEngine->GetDistance(latitude1, longitude1, latitude2, longitude2);
-}
-
-double CKivMapCtrl::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
-{
-    return m_pEngine->GetAngle(latitude1, longitude1, latitude2, longitude2);
 }
 
 double CKivMapCtrl::GetArea(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points)
@@ -285,12 +242,6 @@ BOOL CKivMapCtrl::IncludeMeterPoint(double x, double y)
     const CDblRect range = vstrnct2::GetScrollRange(*m_pEngine->GetBook(), *layer);
     return std::min(range.left, range.right) <= x && x <= std::max(range.left, range.right) &&
            std::min(range.top, range.bottom) <= y && y <= std::max(range.top, range.bottom);
-}
-
-LONG CKivMapCtrl::GetLayerBlockScale()
-{
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    return layer && layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,6 @@
 // The map control's window: its creation with the view, the paint, the
-// palette and focus messages, the icon cache's messages, and the mouse,
-// wheel, keys and timer handed to the view and told to the host through
-// the stock and the control's own events.
+// icon cache's messages, and the mouse, wheel, keys and timer handed to the
+// view and told to the host through the stock and the control's own events.
 
 #include "kivmapctrl.h"
 
@@ -14,13 +13,6 @@
 #include "resources/vstrnct2ocx/controldispids.h"
 
 namespace vstrnct2 {
-
-void CKivMapCtrl::OnEnabledChanged()
-{
-    if (m_hWnd && AmbientUserMode())
-        ShowWindow(GetEnabled() ? SW_SHOW : SW_HIDE);
-    COleControl::OnEnabledChanged();
-}
 
 void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
 {
@@ -39,19 +31,12 @@ LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return m_pEngine ? m_pEngine->OnIconDataReady(wParam, lParam) : 0;
     if (message == module->GetIconProgressMessage())
         return m_pEngine ? m_pEngine->OnIconProgress(wParam, lParam) : 0;
-    switch (message) {
-    case WM_QUERYNEWPALETTE:
-        return m_pView ? m_pView->RealizePalette(TRUE) : 0;
-    case WM_PALETTECHANGED: {
-        const LRESULT result = COleControl::WindowProc(message, wParam, lParam);
-        if (m_pView)
-            m_pView->RealizePalette(FALSE);
-        return result;
-    }
-    default:
-        return COleControl::WindowProc(message, wParam, lParam);
-    }
+    return CMapControlBase::WindowProc(message, wParam, lParam);
 }
+
+controlcore::CMapViewWindow* CKivMapCtrl::GetViewWindow() { return m_pView.get(); }
+
+controlcore::CMapEngineBase& CKivMapCtrl::GetMapEngine() const { return *m_pEngine; }
 
 int CKivMapCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -70,41 +55,6 @@ void CKivMapCtrl::OnDestroy()
     if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
         script->StopHover();
     COleControl::OnDestroy();
-}
-
-void CKivMapCtrl::OnSize(UINT nType, int cx, int cy)
-{
-    COleControl::OnSize(nType, cx, cy);
-    if (m_pView)
-        m_pView->OnSize(nType, cx, cy);
-}
-
-void CKivMapCtrl::OnMove(int x, int y)
-{
-    COleControl::OnMove(x, y);
-    if (m_pView)
-        m_pView->OnMove(x, y);
-}
-
-void CKivMapCtrl::OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnHScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnHScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
-{
-    if (m_pView)
-        m_pView->OnVScroll(nSBCode, nPos, pScrollBar);
-    COleControl::OnVScroll(nSBCode, nPos, pScrollBar);
-}
-
-void CKivMapCtrl::OnSetFocus(CWnd* pOldWnd)
-{
-    COleControl::OnSetFocus(pOldWnd);
-    if (m_pView)
-        m_pView->RealizePalette(TRUE);
 }
 
 // ---------------------------------------------------------------------------
@@ -216,20 +166,6 @@ BOOL CKivMapCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
         m_pView->OnMouseWheel(nFlags, zDelta, point);
     m_ptMouse = point;
     return TRUE;
-}
-
-void CKivMapCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (m_pView)
-        m_pView->OnKeyDown(nChar, nRepCnt, nFlags);
-    COleControl::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CKivMapCtrl::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (m_pView)
-        m_pView->OnKeyUp(nChar, nRepCnt, nFlags);
-    COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
 void CKivMapCtrl::OnTimer(UINT_PTR nIDEvent)

@@ -71,11 +71,6 @@ bool HasBlock(const CKivLayer& layer)
 
 } // namespace
 
-BOOL ContainsPoint(CKivLayer& layer, const CLatLong& position)
-{
-    return layer.FindBlock(position) ? TRUE : FALSE;
-}
-
 int IntersectRect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
 {
     double latitude = MiddleOf(corner1.latitude, corner2.latitude);
@@ -155,30 +150,6 @@ CKivLayer* FindLayerForRect(CKivBook& book, const CLatLong& corner1, const CLatL
     return found;
 }
 
-CKivLayer* FindLayerBlock(CKivBook& book, const CLatLong& position, int mode, double target)
-{
-    if (mode < lmMostWide || mode > lmMostNarrow)
-        return nullptr;
-    CKivLayer* found = nullptr;
-    for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* layer = book.m_layers.GetNext(pos);
-        if (!ContainsPoint(*layer, position))
-            continue;
-        const double scale = layer->m_dScale;
-        bool better = false;
-        switch (mode) {
-        case lmMostWide: better = !found || scale > found->m_dScale; break;
-        case lmWideWhenNomatch: better = scale >= target && (!found || scale < found->m_dScale); break;
-        case lmNarrowWhenNomatch: better = scale <= target && (!found || scale > found->m_dScale); break;
-        case lmMostNarrow: better = !found || scale < found->m_dScale; break;
-        default: break;
-        }
-        if (better)
-            found = layer;
-    }
-    return found;
-}
-
 CKivLayer* FindLayerByScale(const CKivBook& book, double scale)
 {
     const LONG wanted = SaturatedTrunc(scale);
@@ -198,20 +169,6 @@ CKivLayer* FirstLayerWithBlock(const CKivBook& book)
             return layer;
     }
     return nullptr;
-}
-
-CDblRect GetScrollRange(const CKivBook& book, const CKivLayer& layer)
-{
-    const CKivLayerBlock* block = layer.m_pCurBlock;
-    if (!block || !block->m_pProjection)
-        return CDblRect();
-    const double threshold = book.m_dScrollRangeScale;
-    if (threshold > 0.0 && threshold < block->m_dScale)
-        return CDblRect(block->m_rcPlane);
-    const CKivBookBounds& range = book.m_rcScrollBounds;
-    const CKivProjection& projection = *block->m_pProjection;
-    return CDblRect(projection.LatLongToPlane(CLatLong(range.south, range.west)),
-                    projection.LatLongToPlane(CLatLong(range.north, range.east)));
 }
 
 CKeptBlocks::CKeptBlocks(CKivBook& book)

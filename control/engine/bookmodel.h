@@ -1,11 +1,13 @@
 #pragma once
 // What the second-edition control asks of a map book beyond the
-// foundation's own members: whether a layer holds a position, how much of a
-// latitude/longitude rectangle a layer's pages cover, which layer a move
-// shows by layer mode and scale, and the book's scrolling range. Functions
+// foundation's own members and the layer choice both controls share
+// (controlcore): how much of a latitude/longitude rectangle a layer's pages
+// cover, the layer that covers one, and the layer of a scale. Functions
 // over the foundation's book model; the tests move the current block of
 // each layer they examine, so a caller that depends on a layer's current
 // block keeps and restores it itself. User-interface thread only.
+
+#include "controlcore/layerchoice.h"
 
 #include "foundation/dblgeom.h"
 
@@ -15,7 +17,6 @@
 class CKivBook;
 class CKivLayer;
 class CKivLayerBlock;
-class CKivProjection;
 class CLatLong;
 
 namespace vstrnct2 {
@@ -27,20 +28,13 @@ enum IntersectResults {
     irCompletely = 2,
 };
 
-// The type library's LayerModeConstants.
-enum LayerModeConstants {
-    lmMostWide = 0,           // the layer of the largest scale
-    lmWideWhenNomatch = 1,    // the smallest scale of at least the target
-    lmNarrowWhenNomatch = 2,  // the largest scale of at most the target
-    lmMostNarrow = 3,         // the layer of the smallest scale
-    lmNoChange = 4,           // the engine's own choice by scale alone
-};
-
-// Whether a page (mode 1 left out) of one of the layer's blocks holds the
-// position (degrees), each block converting it with its own projection;
-// the first block that does becomes the layer's current block. FALSE, the
-// current block left as it was, when none does.
-BOOL ContainsPoint(CKivLayer& layer, const CLatLong& position);
+// The layer modes, whether a layer holds a position and the layer choice
+// by mode are the controls' shared ones.
+using controlcore::ContainsPoint;
+using controlcore::FindLayerBlock;
+using controlcore::GetScrollRange;
+using controlcore::LayerModeConstants;
+using enum controlcore::LayerModeConstants;
 
 // How much of the rectangle of the two corners (degrees, longitudes as
 // given) the layer's pages cover. irNolap when no page holds the
@@ -69,12 +63,6 @@ BOOL OverlapsRect(const CKivLayer& layer, const CLatLong& corner1, const CLatLon
 // Every layer of at least the scale is tested.
 CKivLayer* FindLayerForRect(CKivBook& book, const CLatLong& corner1, const CLatLong& corner2, double minScale);
 
-// The layer for a point by mode and target scale (lmMostWide to
-// lmMostNarrow) among the layers that hold the point, each of them taking
-// the block that holds it as its current block; of equal scales the first.
-// Null for any other mode and when no layer qualifies.
-CKivLayer* FindLayerBlock(CKivBook& book, const CLatLong& position, int mode, double target);
-
 // The first layer with a block whose scale, truncated, is the given one
 // truncated; layers without blocks are passed over. Null when none is.
 CKivLayer* FindLayerByScale(const CKivBook& book, double scale);
@@ -82,12 +70,6 @@ CKivLayer* FindLayerByScale(const CKivBook& book, double scale);
 // The first layer that has a block: the layer shown when no layer has the
 // book's first scale.
 CKivLayer* FirstLayerWithBlock(const CKivBook& book);
-
-// The extent the view of the layer's current block scrolls over, in its
-// plane metres, normalised: the block's own bounds when the book's
-// scroll-range scale is positive and below the block's scale, else the
-// book's scrolling bounds projected with the block's projection.
-CDblRect GetScrollRange(const CKivBook& book, const CKivLayer& layer);
 
 // Keeps the current block of every layer of a book, or of one layer, and
 // puts it back when it goes: the tests above move them, and a control may

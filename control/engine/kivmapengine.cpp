@@ -27,6 +27,7 @@ namespace vstrnct2 {
 
 namespace {
 
+constexpr double kDegreesPerRadian = 57.29577957855229;
 // The view of no area.
 constexpr double kNoAreaScale = 10000.0;
 constexpr int kNoAreaResolution = 10;
@@ -44,13 +45,6 @@ int g_nDefaultIconUsers = 0;
 
 // The edition whose special searches and drive changes the engine enables.
 constexpr const char* kSpecialEdition = "WGZM23";
-
-IDispatch* HandOut(const COleDispatchDriver& object)
-{
-    if (object.m_lpDispatch)
-        object.m_lpDispatch->AddRef();
-    return object.m_lpDispatch;
-}
 
 // The catalogue entry of the code, the installed catalogue first.
 const CKivCatalogEntry* EntryOf(const CKivBookShelf* shelf, const char* code)
@@ -91,7 +85,7 @@ void CKivMapEngine::CAreaHolder::ReopenArea()
 }
 
 CKivMapEngine::CKivMapEngine(CKivBookSource* module, CKivMapSite* control, CKivEngineObjects* objects)
-    : m_pModule(module), m_pControl(control), m_pObjects(objects)
+    : CMapEngineBase(kDegreesPerRadian), m_pModule(module), m_pControl(control), m_pObjects(objects)
 {
     MakeAreaCollections();
     m_search.AttachDispatch(m_pObjects->CreateSearch(*this));
@@ -181,41 +175,15 @@ IDispatch* CKivMapEngine::GetSearch() const { return HandOut(m_search); }
 IDispatch* CKivMapEngine::GetIconCollect() const { return HandOut(m_iconCollect); }
 IDispatch* CKivMapEngine::GetScriptController() const { return HandOut(m_scriptController); }
 
-BOOL CKivMapEngine::IsValidAreaCode(CString& code) const
+bool CKivMapEngine::IsAreaFiled(const CString& code) const
 {
-    if (code.IsEmpty())
-        return TRUE;
-    code.MakeUpper();
     const CKivBookShelf* shelf = m_pModule->GetBookShelf();
-    return shelf && shelf->GetEntryData(code) ? TRUE : FALSE;
+    return shelf && shelf->GetEntryData(code);
 }
 
-BOOL CKivMapEngine::SetArea(const CString& code)
-{
-    CString upper = code;
-    upper.MakeUpper();
-    if (upper == m_strAreaCode)
-        return FALSE;
-    const BOOL closed = CloseArea();
-    m_pBook = m_pModule->OpenBook(upper);
-    if (m_pBook)
-        m_strAreaCode = upper;
-    return closed || m_pBook ? TRUE : FALSE;
-}
+CKivBook* CKivMapEngine::OpenAreaBook(const CString& code) { return m_pModule->OpenBook(code); }
 
-BOOL CKivMapEngine::CloseArea()
-{
-    if (m_strAreaCode.IsEmpty())
-        return FALSE;
-    m_pModule->ReleaseBook(m_strAreaCode);
-    m_pBook = nullptr;
-    m_strAreaCode.Empty();
-    // The layer and page belong to the book just released; InitAreaView
-    // follows, but nothing may read them before.
-    m_pCurrentLayer = nullptr;
-    m_pCurrentPage = nullptr;
-    return TRUE;
-}
+void CKivMapEngine::ReleaseAreaBook(const CString& code) { m_pModule->ReleaseBook(code); }
 
 BOOL CKivMapEngine::GetAreaVersion(LONG* major, LONG* minor) const
 {
@@ -368,12 +336,6 @@ LRESULT CKivMapEngine::OnIconProgress(WPARAM, LPARAM) { return 0; }
 CMapCoord* CKivMapEngine::GetMapCoord() const
 {
     return m_pScroller ? m_pScroller->GetMapCoord() : nullptr;
-}
-
-const CKivProjection* CKivMapEngine::GetProjection() const
-{
-    return m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock ? m_pCurrentLayer->m_pCurBlock->m_pProjection.get()
-                                                           : nullptr;
 }
 
 bool CKivMapEngine::GetClientRect(RECT& rect) const

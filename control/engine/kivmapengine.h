@@ -23,7 +23,7 @@
 #include "kivareaholder.h"
 #include "kivoverlaylist.h"
 
-#include "controlcore/areaeditions.h"
+#include "controlcore/mapenginebase.h"
 
 #include "foundation/dblgeom.h"
 #include "foundation/kivmenuobject.h"
@@ -58,7 +58,7 @@ class CKivMapView;
 class CKivScriptControl;
 class CUserFigure;
 
-class CKivMapEngine : public CObject {
+class CKivMapEngine : public controlcore::CMapEngineBase {
 public:
     static constexpr UINT kContextMenuId = kKivContextMenuId;
 
@@ -71,19 +71,10 @@ public:
     CKivMapEngine(const CKivMapEngine&) = delete;
     CKivMapEngine& operator=(const CKivMapEngine&) = delete;
 
-    // Areas. An empty code is valid; another is upper-cased in place and
-    // must be filed in the installed or the user's catalogue.
-    BOOL IsValidAreaCode(CString& code) const;
-    // Opens the book of the (upper-cased) code in place of the open area.
-    // FALSE for the code already open; TRUE when an area was closed or a
-    // book opened. The caller runs InitAreaView next.
-    BOOL SetArea(const CString& code);
-    // Releases the open area's book; FALSE without an area.
-    BOOL CloseArea();
-    CKivBook* GetBook() const { return m_pBook; }
-    const CString& GetAreaCode() const { return m_strAreaCode; }
-    // The edition's name of an area code (any case); empty for others.
-    static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
+    // The open area, its current layer and page, and the conversions to
+    // plane metres are the base's; the installed and the user's catalogue
+    // answer for it.
+
     // The version of the open area's book; FALSE without an area or a
     // catalogue entry for it.
     BOOL GetAreaVersion(LONG* major, LONG* minor) const;
@@ -124,11 +115,11 @@ public:
     // in the client rectangle.
     BOOL MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
     // The layer of the scale, the place at the middle of the view kept.
-    BOOL SetLayerScale(double scale);
+    BOOL SetLayerScale(double scale) override;
     // The layer of the smallest (Zoom) or largest (Wide) scale that holds
     // the window's centre; FALSE when that is the current layer.
-    BOOL Zoom();
-    BOOL Wide();
+    BOOL Zoom() override;
+    BOOL Wide() override;
     // Makes the layer current, the place at the mapper's anchor kept, with
     // the scroll extent of its current block; unless noUpdate, the page is
     // updated and the window repainted. FALSE for null.
@@ -156,14 +147,10 @@ public:
                           VARIANT* ys) const;
     LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes) const;
-    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const;
-    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const;
 
     // Measurements on the sphere of radius 6,370,300 m; 0.0 without a book
     // and for anything they cannot measure.
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
-    // Degrees clockwise from north at the first position.
-    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
     // The length of the chain; 0.0 for the whole chain when two consecutive
     // positions are equal.
     double PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
@@ -173,13 +160,9 @@ public:
     double GetArea(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
 
     // What the view reads.
-    CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
-    CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
     CMapScroller* GetScroller() const { return m_pScroller.get(); }
     // The scroller's mapper; null before the first InitAreaView.
     CMapCoord* GetMapCoord() const;
-    // The projection of the current layer's current block; null without.
-    const CKivProjection* GetProjection() const;
     // The position (degrees, longitudes as the projection gives them) under
     // a window point with the current layer; false without one.
     bool WindowToLatLong(const POINT& point, CLatLong& position) const;
@@ -309,6 +292,10 @@ private:
         CString m_strClosed;
     };
 
+    bool IsAreaFiled(const CString& code) const override;
+    CKivBook* OpenAreaBook(const CString& code) override;
+    void ReleaseAreaBook(const CString& code) override;
+
     void MakeAreaCollections();
     void MakeMenuAndPalettes();
     void LoadBuiltInIcons();
@@ -348,16 +335,12 @@ private:
     CKivBookSource* m_pModule;
     CKivMapSite* m_pControl;
     CKivEngineObjects* m_pObjects;
-    CString m_strAreaCode;
-    CKivBook* m_pBook = nullptr;  // the module's, released through it
     COleDispatchDriver m_areaCollect;
     COleDispatchDriver m_userAreaCollect;
     COleDispatchDriver m_layerCollect;
     COleDispatchDriver m_paletteCollect;
     double m_dMagnify = 1.0;
     BOOL m_bScrollValid = FALSE;
-    CKivLayer* m_pCurrentLayer = nullptr;
-    CKivPage* m_pCurrentPage = nullptr;
     std::unique_ptr<CMapScroller> m_pScroller;
     COleDispatchDriver m_contextMenu;
     CKivMenuObject* m_pContextMenu = nullptr;  // the object m_contextMenu holds

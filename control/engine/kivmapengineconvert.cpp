@@ -22,7 +22,6 @@ namespace vstrnct2 {
 
 namespace {
 
-constexpr double kDegreesPerRadian = 57.29577957855229;
 constexpr double kPi = 3.141592653589793;
 constexpr double kOneOver180 = 0.005555555555555556;
 // The sphere of radius 6,370,300 m.
@@ -104,26 +103,6 @@ LONG CKivMapEngine::ConvertPoints(const VARIANT& in1, const VARIANT& in2, SHORT 
     return points;
 }
 
-BOOL CKivMapEngine::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
-{
-    const CKivProjection* projection = GetProjection();
-    if (!m_pBook || !projection || !x || !y)
-        return FALSE;
-    const CDblPoint plane = projection->LatLongToPlane(MsecToLatLong(latitude, longitude));
-    *x = plane.x;
-    *y = plane.y;
-    return TRUE;
-}
-
-BOOL CKivMapEngine::MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const
-{
-    const CKivProjection* projection = GetProjection();
-    if (!m_pBook || !projection || !latitude || !longitude)
-        return FALSE;
-    LatLongToMsec(projection->PlaneToLatLong(CDblPoint(x, y)), latitude, longitude);
-    return TRUE;
-}
-
 double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
 {
     double distance = 0.0;
@@ -131,14 +110,6 @@ double CKivMapEngine::GetDistance(LONG latitude1, LONG longitude1, LONG latitude
     return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0 ? distance : 0.0;
 }
 
-double CKivMapEngine::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const
-{
-    double distance = 0.0;
-    double azimuth = 0.0;
-    return m_pBook && controlcore::MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
-               ? azimuth * kDegreesPerRadian
-               : 0.0;
-}
 
 double CKivMapEngine::PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const
 {

@@ -271,15 +271,7 @@ CKivLayer* CKivMapEngine::BestLayerAtCentre(bool smallest) const
     CLatLong centre;
     if (!m_pBook || !WindowToLatLong(POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2}, centre))
         return nullptr;
-    CKivLayer* best = nullptr;
-    for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
-        if (!ContainsPoint(*layer, centre))
-            continue;
-        if (!best || (smallest ? layer->m_dScale < best->m_dScale : layer->m_dScale > best->m_dScale))
-            best = layer;
-    }
-    return best;
+    return FindLayerBlock(*m_pBook, centre, smallest ? lmMostNarrow : lmMostWide, 0.0);
 }
 
 BOOL CKivMapEngine::Zoom()

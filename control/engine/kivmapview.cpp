@@ -10,6 +10,8 @@
 #include "mapcoord.h"
 #include "mapscroller.h"
 
+#include "controlcore/mapviewpainting.h"
+
 #include "app/overlays/mapcaption.h"
 #include "app/overlays/memorybitmap.h"
 
@@ -23,16 +25,19 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/rgn.h"
-#include "platform/win/modulepictures.h"
 #include "platform/win/wnd.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <utility>
 
 namespace vstrnct2 {
+
+using controlcore::CFlagScope;
+using controlcore::FillClipBoxWhite;
+using controlcore::PaletteOf;
+using controlcore::RectsMeet;
 
 namespace {
 
@@ -40,21 +45,12 @@ constexpr const char* kModule = "vstrnct2ocx";
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kLevel1Hatch = 0xFF4040;  // blue
 constexpr COLORREF kLevel2Hatch = 0x4040FF;  // red
-constexpr SIZE kNoAreaPicture{38, 40};
-constexpr SIZE kNoMapPicture{320, 240};
 // A layer is drawn stretched at most this much.
 constexpr double kMostEnlargement = 8.0;
 // Extra points along each long edge of a page outline drawn in a plane of
 // another projection type, which bends its edges.
 constexpr int kEdgePoints = 8;
 constexpr int kMostOutlinePoints = 4 + 2 * kEdgePoints;
-
-// Touching counts as meeting.
-bool Meets(const CDblRect& a, const CDblRect& b)
-{
-    return std::max(a.left, b.left) <= std::min(a.right, b.right) &&
-           std::max(a.top, b.top) <= std::min(a.bottom, b.bottom);
-}
 
 // Two blocks are drawn together when their projections have one origin,
 // compared, as always, by the low 32 bits of the origin latitudes.
@@ -69,21 +65,6 @@ bool SameOrigin(const CKivLayerBlock& a, const CKivLayerBlock& b)
     };
     return low(a.m_pProjection->origin.latitude) == low(b.m_pProjection->origin.latitude);
 }
-
-CPalette* PaletteOf(const CKivPaletteFile* palette) { return palette ? palette->m_pPalette.get() : nullptr; }
-
-// Keeps a flag of a page image set for one drawing, however it ends.
-class CFlagScope {
-public:
-    CFlagScope(BOOL& flag, BOOL value) : m_flag(flag), m_old(std::exchange(flag, value)) {}
-    ~CFlagScope() { m_flag = m_old; }
-    CFlagScope(const CFlagScope&) = delete;
-    CFlagScope& operator=(const CFlagScope&) = delete;
-
-private:
-    BOOL& m_flag;
-    BOOL m_old;
-};
 
 // Gives the mapper its scale, centre and rectangle back however a borrowing
 // drawing ends.
@@ -125,15 +106,6 @@ bool ClipEmpty(CDC* pDC)
     return pDC->GetClipBox(&box) == NULLREGION;
 }
 
-void FillClipBoxWhite(CDC* pDC)
-{
-    RECT rest;
-    if (pDC->GetClipBox(&rest) != NULLREGION) {
-        CBrush white(kWhite);
-        pDC->FillRect(&rest, &white);
-    }
-}
-
 } // namespace
 
 CKivMapView::CKivMapView(CKivMapSite* control, CKivMapEngine* engine)
@@ -171,12 +143,12 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
         if (!block || !current || !current->m_pCurBlock || layer->m_dMaxScale < s)
             continue;
         const BOOL enlarge = s < layer->m_dMinScale ? TRUE : FALSE;
-        if (!Meets(block->m_rcPlane, view) || s * kMostEnlargement < layer->m_dMinScale ||
+        if (!RectsMeet(block->m_rcPlane, view) || s * kMostEnlargement < layer->m_dMinScale ||
             limit * s < layer->m_dMinScale || !SameOrigin(*block, *current->m_pCurBlock))
             continue;
         for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
             CKivPage* const page = block->m_pages.GetNext(p);
-            if (!page->m_pImage || !Meets(page->m_rcBounds, view))
+            if (!page->m_pImage || !RectsMeet(page->m_rcBounds, view))
                 continue;
             {
                 const CFlagScope hatch(page->m_pImage->m_bHatch, enlarge);
@@ -266,34 +238,14 @@ bool CKivMapView::DrawPage(CDC* pDC, CKivPage& page, const RECT* bounds)
 
 void CKivMapView::DrawNoMap(CDC* pDC, const RECT* bounds)
 {
-    CBrush white(kWhite);
-    pDC->FillRect(bounds, &white);
-    const int cx = (bounds->left + bounds->right) / 2;
-    const int cy = (bounds->top + bounds->bottom) / 2;
-    DrawModuleBitmap(pDC, kModule, IDB_NO_MAP, cx - kNoMapPicture.cx / 2, cy - kNoMapPicture.cy / 2);
     CString text;
     text.LoadString(IDS_NO_MAP);
-    const int split = text.Find('\n');
-    const CString first = split < 0 ? text : text.Left(split);
-    const CString second = split < 0 ? CString() : text.Mid(split + 1);
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    const UINT oldAlign = pDC->SetTextAlign(TA_BOTTOM | TA_CENTER);
-    pDC->TextOut(cx, cy, first);
-    pDC->SetTextAlign(TA_TOP | TA_CENTER);
-    pDC->TextOut(cx, cy, second);
-    pDC->SetTextAlign(oldAlign);
-    pDC->SetBkMode(oldMode);
-    pDC->ExcludeClipRect(bounds);
+    controlcore::DrawNoMapPicture(pDC, bounds, kModule, IDB_NO_MAP, text);
 }
 
 void CKivMapView::DrawMapPlaceholder(CDC* pDC, const RECT* rect)
 {
-    if (!pDC || !rect)
-        return;
-    pDC->FillRect(rect, static_cast<CBrush*>(GetStockObject(WHITE_BRUSH)));
-    const int cx = (rect->left + rect->right) / 2;
-    const int cy = (rect->top + rect->bottom) / 2;
-    DrawModuleBitmap(pDC, kModule, IDB_NO_AREA, cx - kNoAreaPicture.cx / 2, cy - kNoAreaPicture.cy / 2);
+    controlcore::DrawNoAreaPicture(pDC, rect, kModule, IDB_NO_AREA);
 }
 
 // The figures first, then the texts and the results over them.
@@ -400,7 +352,7 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
         CRgn covered;
         covered.CreateRectRgn(0, 0, 0, 0);
         covered.CombineRgn(&base, &work, RGN_DIFF);
-        PaintHatchedRegion(pDC, covered, level == 0 ? HS_FDIAGONAL : HS_BDIAGONAL,
+        controlcore::PaintHatchedRegion(pDC, covered, level == 0 ? HS_FDIAGONAL : HS_BDIAGONAL,
                            level == 0 ? kLevel1Hatch : kLevel2Hatch);
         if (level == 0 && chosen && chosen->m_dUpperScale == 1.0)
             return;
@@ -441,19 +393,6 @@ void CKivMapView::GetPageOutline(const CKivLayerBlock& block, const CKivPage& pa
     for (int i = n; i >= 1; --i)
         add(r.left + (r.right - r.left) * i / (n + 1), r.bottom);
     add(r.left, r.bottom);
-}
-
-void CKivMapView::PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color)
-{
-    const int oldMode = pDC->SetBkMode(TRANSPARENT);
-    CBrush frame(color);
-    pDC->FrameRgn(&region, &frame, 2, 2);
-    CBrush hatched;
-    hatched.CreateHatchBrush(hatch, color);
-    CBrush* const old = pDC->SelectObject(&hatched);
-    pDC->PaintRgn(&region);
-    pDC->SelectObject(old);
-    pDC->SetBkMode(oldMode);
 }
 
 LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CLatLong* centre, LONG scale)
@@ -506,13 +445,13 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
         if (!block)
             continue;
         const double b = block->m_dScale;
-        if (b < s || !Meets(block->m_rcPlane, area) || s * kMostEnlargement < b ||
+        if (b < s || !RectsMeet(block->m_rcPlane, area) || s * kMostEnlargement < b ||
             !SameOrigin(*block, *current->m_pCurBlock))
             continue;
         const BOOL enlarge = b > s ? TRUE : FALSE;
         for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
             CKivPage* const page = block->m_pages.GetNext(p);
-            if (!page->m_pImage || !Meets(page->m_rcBounds, area))
+            if (!page->m_pImage || !RectsMeet(page->m_rcBounds, area))
                 continue;
             int result = 0;
             {
@@ -603,22 +542,8 @@ UINT CKivMapView::RealizePalette(BOOL foreground)
     if (m_bRealizing)
         return 0;
     m_bPaletteForeground = foreground;
-    CWnd* const window = m_pControl->GetWindow();
-    CDC* const pDC = window && window->GetSafeHwnd() ? window->GetDC() : nullptr;
-    if (!pDC)
-        return 0;
-    UINT realized = 0;
-    if (CPalette* palette = PaletteOf(m_pEngine->GetCurrentPalette())) {
-        CPalette* const old = pDC->SelectPalette(palette, !foreground);
-        m_bRealizing = TRUE;
-        realized = pDC->RealizePalette();
-        m_bRealizing = FALSE;
-        if (realized)
-            window->Invalidate(FALSE);
-        pDC->SelectPalette(old, TRUE);
-    }
-    window->ReleaseDC(pDC);
-    return realized;
+    return controlcore::RealizeWindowPalette(m_pControl->GetWindow(), PaletteOf(m_pEngine->GetCurrentPalette()),
+                                             foreground, m_bRealizing);
 }
 
 } // namespace vstrnct2

@@ -16,6 +16,9 @@
 // Made by the control with its window (the control and the engine are not
 // owned) and deleted before the engine. User-interface thread only.
 
+#include "controlcore/mapviewinput.h"
+#include "controlcore/mapviewwindow.h"
+
 #include "foundation/dblgeom.h"
 
 #include "platform/core/cstring.h"
@@ -29,7 +32,6 @@ class CKivLayer;
 class CKivLayerBlock;
 class CKivPage;
 class CLatLong;
-class CRgn;
 class CScrollBar;
 
 namespace vstrnct2 {
@@ -57,12 +59,10 @@ enum : UINT {
     IDS_NO_MAP = 638,   // two lines
 };
 
-// The cursor resource of an automatic-scrolling vector (y downward):
-// steep vectors show straight up or down, flat ones left or right, the
-// rest diagonally.
-UINT DirectionCursor(int dx, int dy);
+// The cursor of an automatic-scrolling vector is the controls' shared one.
+using controlcore::DirectionCursor;
 
-class CKivMapView : public CObject {
+class CKivMapView : public CObject, public controlcore::CMapViewWindow {
 public:
     CKivMapView(CKivMapSite* control, CKivMapEngine* engine);
     // Stops the timer of automatic scrolling while the window has it.
@@ -90,16 +90,16 @@ public:
     // Selects and realises the current palette in a context of the control
     // (as background unless foreground); the entries realised, 0 while it
     // runs already.
-    UINT RealizePalette(BOOL foreground);
+    UINT RealizePalette(BOOL foreground) override;
     // White with the 38 x 40 picture of "no area" in the middle.
     static void DrawMapPlaceholder(CDC* pDC, const RECT* rect);
 
     // The control's window messages (points in client pixels). Without an
     // open book, or without a scroller, they do nothing.
-    void OnSize(UINT nType, int cx, int cy);
-    void OnMove(int x, int y);
-    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) override;
     void OnLButtonDown(UINT nFlags, POINT point);
     void OnLButtonUp(UINT nFlags, POINT point);
     void OnMButtonDown(UINT nFlags, POINT point);
@@ -109,8 +109,8 @@ public:
     void OnMouseMove(UINT nFlags, POINT point);
     // zDelta is signed, 120 a notch, forward above 0; 1 when handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT point);
-    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnTimer(UINT nIDEvent);
 
     // The text under the point made the first (slot 0) or second (slot 1)
@@ -160,7 +160,6 @@ private:
     // projection is of another type.
     void GetPageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     int CountEdgePoints(const CKivLayerBlock& block, const CKivPage& page) const;
-    static void PaintHatchedRegion(CDC* pDC, CRgn& region, int hatch, COLORREF color);
     // The detailed-area marking and the overlays of the memory picture of
     // DrawMetafile and GetMapDib, with its caption.
     void DrawOffScreen(CDC* pDC, const RECT& rect);

@@ -11,6 +11,8 @@
 #include "mapcoord.h"
 #include "mapscroller.h"
 
+#include "controlcore/mapviewinput.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/kivbook.h"
 #include "foundation/latlong.h"
@@ -26,46 +28,17 @@
 
 namespace vstrnct2 {
 
+using controlcore::IDC_DRAG;
+using controlcore::IDI_SCROLL_ORIGIN;
+using controlcore::kAutoScrollPeriod;
+using controlcore::kAutoScrollTimer;
+using controlcore::kScrollMarkHalf;
+
 namespace {
 
 constexpr const char* kModule = "vstrnct2ocx";
-constexpr UINT kAutoScrollTimer = 1;
-constexpr UINT kAutoScrollPeriod = 150;
-constexpr int kVectorDivisor = 5;
-constexpr int kWheelStep = 32;
-constexpr int kMarkHalf = 16;
-
-enum : UINT {
-    IDC_DRAG = 210,
-    IDC_CENTRE = 215,
-    IDI_SCROLL_ORIGIN = 216,
-    IDC_LEFT = 217,
-    IDC_UP_RIGHT = 218,
-    IDC_UP = 219,
-    IDC_UP_LEFT = 220,
-    IDC_DOWN_RIGHT = 221,
-    IDC_DOWN = 222,
-    IDC_DOWN_LEFT = 223,
-    IDC_RIGHT = 224,
-};
 
 } // namespace
-
-UINT DirectionCursor(int dx, int dy)
-{
-    if (dx == 0)
-        return dy < 0 ? IDC_UP : dy > 0 ? IDC_DOWN : IDC_CENTRE;
-    if (dy == 0)
-        return dx < 0 ? IDC_LEFT : IDC_RIGHT;
-    const double r = static_cast<double>(dy) / dx;
-    if (dx < 0 && dy < 0)
-        return r > 3 ? IDC_UP : r >= 0.333 ? IDC_UP_LEFT : IDC_LEFT;
-    if (dx > 0 && dy < 0)
-        return r < -3 ? IDC_UP : r <= -0.333 ? IDC_UP_RIGHT : IDC_RIGHT;
-    if (dx < 0)
-        return r < -3 ? IDC_DOWN : r <= -0.333 ? IDC_DOWN_LEFT : IDC_LEFT;
-    return r > 3 ? IDC_DOWN : r < 0.333 ? IDC_RIGHT : IDC_DOWN_RIGHT;
-}
 
 CKivMapView::~CKivMapView()
 {
@@ -293,8 +266,8 @@ void CKivMapView::OnMouseMove(UINT, POINT point)
         m_pEngine->UpdatePage();
     }
     if (m_bAutoScroll) {
-        m_nVectorX = (screen.x - m_ptOrigin.x) / kVectorDivisor;
-        m_nVectorY = (screen.y - m_ptOrigin.y) / kVectorDivisor;
+        m_nVectorX = controlcore::AutoScrollSpeed(screen.x, m_ptOrigin.x);
+        m_nVectorY = controlcore::AutoScrollSpeed(screen.y, m_ptOrigin.y);
     }
 }
 
@@ -396,7 +369,7 @@ void CKivMapView::DrawScrollOrigin(CDC* pDC)
         return;
     POINT origin = m_ptOrigin;
     m_pControl->GetWindow()->ScreenToClient(&origin);
-    DrawModuleIcon(pDC, kModule, IDI_SCROLL_ORIGIN, origin.x - kMarkHalf, origin.y - kMarkHalf);
+    DrawModuleIcon(pDC, kModule, IDI_SCROLL_ORIGIN, origin.x - kScrollMarkHalf, origin.y - kScrollMarkHalf);
 }
 
 // ---------------------------------------------------------------------------
@@ -410,12 +383,7 @@ BOOL CKivMapView::OnMouseWheel(UINT nFlags, short zDelta, POINT)
         LayerStep(zDelta > 0 ? TRUE : FALSE);
         return 1;
     }
-    const int step = kWheelStep * (zDelta > 0 ? 1 : zDelta < 0 ? -1 : 0);
-    POINT target = WindowCentre();
-    if (m_bOtherKeyHeld || (nFlags & MK_SHIFT))
-        target.x -= step;
-    else
-        target.y -= step;
+    const POINT target = controlcore::WheelTarget(WindowCentre(), zDelta, m_bOtherKeyHeld || (nFlags & MK_SHIFT));
     m_bTracking = TRUE;
     MoveToWindowPoint(target);
     m_bTracking = FALSE;
@@ -438,19 +406,11 @@ void CKivMapView::OnKeyDown(UINT nChar, UINT, UINT)
         return;
     RECT client{0, 0, 0, 0};
     m_pControl->GetClientRect(&client);
-    const int factor = GetKeyState(VK_CONTROL) < 0 ? 4 : 1;
-    const int stepX = (client.right - client.left) * 6 / 100 * factor;
-    const int stepY = (client.bottom - client.top) * 6 / 100 * factor;
     POINT target = WindowCentre();
-    switch (nChar) {
-    case VK_LEFT: target.x -= stepX; MoveToWindowPoint(target); break;
-    case VK_UP: target.y -= stepY; MoveToWindowPoint(target); break;
-    case VK_RIGHT: target.x += stepX; MoveToWindowPoint(target); break;
-    case VK_DOWN: target.y += stepY; MoveToWindowPoint(target); break;
-    case VK_PRIOR: LayerStep(TRUE); break;
-    case VK_NEXT: LayerStep(FALSE); break;
-    default: break;
-    }
+    if (controlcore::ArrowKeyTarget(nChar, client, target))
+        MoveToWindowPoint(target);
+    else if (nChar == VK_PRIOR || nChar == VK_NEXT)
+        LayerStep(nChar == VK_PRIOR ? TRUE : FALSE);
     ReportScrolling();
 }
 

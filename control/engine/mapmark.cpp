@@ -2,17 +2,12 @@
 
 #include "controlcore/labeldrawing.h"
 
-#include "platform/gdi/boldfontscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/rgn.h"
 #include "platform/win/wnd.h"
 
 namespace vstrnct2 {
-
-namespace {
-constexpr UINT kTextFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-} // namespace
 
 CMapMark::CMapMark(const CLatLong& position, const CString& text, const CIconRecord* icon)
     : m_point(position, text), m_labelPosition(m_point.m_position)
@@ -53,8 +48,7 @@ void CMapMark::SetIconMark(const CIconRecord* icon)
 
 POINT CMapMark::GetIconAnchor(POINT anchor) const
 {
-    const int halfWidth = m_pIcon ? m_pIcon->GetHalfWidth() : 16;
-    return POINT{m_nAlignment == 0 ? anchor.x - halfWidth : anchor.x + halfWidth, anchor.y};
+    return controlcore::BesideIcon(anchor, m_pIcon ? m_pIcon->GetHalfWidth() : 16, m_nAlignment == 0);
 }
 
 POINT CMapMark::GetLabelPoint(const CKivProjection* projection, const CMapCoord* mapper) const
@@ -69,16 +63,8 @@ CRect CMapMark::GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY)
 {
     if (!ShowsText() || !pDC)
         return CRect(0, 0, 0, 0);
-    CSize text;
-    {
-        const CBoldFontScope bold(pDC, m_bBold || IsSelected());
-        text = pDC->GetTextExtent(m_point.m_strText);
-    }
-    const LONG width = text.cx + 2 * marginX;
-    const LONG halfHeight = (text.cy + 2 * marginY) / 2;
-    if (m_nAlignment == 0)
-        return CRect(anchor.x - width, anchor.y - halfHeight, anchor.x, anchor.y + halfHeight);
-    return CRect(anchor.x, anchor.y - halfHeight, anchor.x + width, anchor.y + halfHeight);
+    return controlcore::LabelBox(pDC, m_point.m_strText, m_bBold || IsSelected(), anchor, marginX, marginY,
+                                 m_nAlignment == 0);
 }
 
 void CMapMark::GetRegion(CDC* pDC, POINT anchor, CRgn* region)
@@ -95,11 +81,8 @@ void CMapMark::DrawAt(CDC* pDC, POINT anchor)
     if (!pDC || !ShowsText())
         return;
     const CSize margin = GetTextMargin();
-    CRect rect = GetBounds(pDC, anchor, margin.cx, margin.cy);
-    const CBoldFontScope bold(pDC, m_bBold || IsSelected());
-    const COLORREF oldColor = pDC->SetTextColor(GetDrawnTextColor());
-    pDC->DrawText(m_point.m_strText, &rect, kTextFormat);
-    pDC->SetTextColor(oldColor);
+    controlcore::DrawLabelText(pDC, m_point.m_strText, GetBounds(pDC, anchor, margin.cx, margin.cy),
+                               m_bBold || IsSelected(), GetDrawnTextColor());
 }
 
 void CMapMark::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)

@@ -72,16 +72,8 @@ void CMapShape::Invalidate(CWnd* pWnd, const CKivProjection* projection, const C
         CDC* const pDC = pWnd->GetDC();
         const CRect text = GetBounds(pDC, label, 8, 5);
         pWnd->ReleaseDC(pDC);
-        CRect area = text;
-        if (!IsDisplaced() && m_bPointer) {
-            CRect atPoint = text;
-            atPoint.OffsetRect(point.x - label.x, point.y - label.y);
-            area.UnionRect(area, atPoint);
-        }
-        CRect shadow = text;
-        shadow.OffsetRect(ShadowOffset());
-        area.UnionRect(area, shadow);
-        area.InflateRect(1, 1);
+        const CRect area =
+            controlcore::BoxedLabelArea(text, !IsDisplaced() && m_bPointer, point, label, ShadowOffset());
         pWnd->InvalidateRect(&area, FALSE);
         if (IsDisplaced()) {
             const CRect leader = controlcore::LeaderRect(point, label);

@@ -170,7 +170,7 @@ TEST(BookModel, TheBookExtentIsItsScrollingRangeInPlaneMetres)
     book.m_rcBounds = {30.0, 130.0, 40.0, 150.0};
     book.m_rcScrollBounds = {35.0, 139.0, 36.0, 140.5};
     const CIdentityProjection projection;
-    CDblRect rect = GetLogicalRect(book, projection);
+    CDblRect rect = controlcore::ScrollBoundsInPlane(book, projection);
     EXPECT_EQ(rect.left, 139.0);
     EXPECT_EQ(rect.top, 35.0);
     EXPECT_EQ(rect.right, 140.5);
@@ -178,7 +178,7 @@ TEST(BookModel, TheBookExtentIsItsScrollingRangeInPlaneMetres)
 
     // A longitude beyond 180 is folded before the projection sees it.
     book.m_rcScrollBounds = {35.0, 139.0, 36.0, 190.0};
-    rect = GetLogicalRect(book, projection);
+    rect = controlcore::ScrollBoundsInPlane(book, projection);
     EXPECT_EQ(rect.left, -170.0);
     EXPECT_EQ(rect.right, 139.0);
 }

@@ -1,0 +1,92 @@
+#pragma once
+// The open area both map controls' engines keep: its upper-case code, the
+// book the control's module opened for it, the current layer and page of
+// that book, and what follows from them alone (the projection of the
+// current block, the conversions between milliseconds of arc and its plane
+// metres, the direction between two positions).
+// Each edition derives its engine from this one and answers the few module
+// calls below with its own module's book shelf. User-interface thread only.
+
+#include "areaeditions.h"
+
+#include "platform/core/cstring.h"
+#include "platform/core/object.h"
+#include "platform/core/wintypes.h"
+
+class CKivBook;
+class CKivLayer;
+class CKivPage;
+class CKivProjection;
+class COleDispatchDriver;
+class IDispatch;
+
+namespace controlcore {
+
+class CMapEngineBase : public CObject {
+public:
+    ~CMapEngineBase() override;
+    CMapEngineBase(const CMapEngineBase&) = delete;
+    CMapEngineBase& operator=(const CMapEngineBase&) = delete;
+
+    // An empty code is valid; another is upper-cased in place and must be
+    // one the module's shelf files.
+    BOOL IsValidAreaCode(CString& code) const;
+    // Opens the book of the (upper-cased) code in place of the open area.
+    // FALSE for the code already open; TRUE when an area was closed or a
+    // book opened, so that a code that cannot be opened still closes the
+    // area before it. The caller runs the edition's area set-up next.
+    BOOL SetArea(const CString& code);
+    // Releases the open area's book; FALSE without an area. The current
+    // layer and page belong to that book and go with it.
+    BOOL CloseArea();
+    CKivBook* GetBook() const { return m_pBook; }
+    const CString& GetAreaCode() const { return m_strAreaCode; }
+    // The edition's name of an area code (any case); empty for others.
+    static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
+
+    CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
+    CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
+    // The projection of the current layer's current block; null without.
+    const CKivProjection* GetProjection() const;
+
+    // Between milliseconds of arc and plane metres of the current block;
+    // FALSE without a book, a projection or a place for the answer.
+    BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const;
+    BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude) const;
+    // Degrees clockwise from north at the first position, on the sphere of
+    // radius 6,370,300 m; 0.0 without a book and where it cannot be told.
+    double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+
+    // The edition's moves between layers: the layer of the scale, the map
+    // kept where it is; the layer of the smallest (Zoom) or largest (Wide)
+    // scale that holds the window's centre. FALSE when nothing changed.
+    virtual BOOL SetLayerScale(double scale) = 0;
+    virtual BOOL Zoom() = 0;
+    virtual BOOL Wide() = 0;
+
+protected:
+    // The edition's degrees to the radian, which the two editions stored
+    // rounded a little differently.
+    explicit CMapEngineBase(double degreesPerRadian) : m_dDegreesPerRadian(degreesPerRadian) {}
+
+    // The module's calls: whether its shelf files the (upper-case) code,
+    // and the counted opening (null, nothing counted, when the book cannot
+    // be opened) and release of an area's book.
+    virtual bool IsAreaFiled(const CString& code) const = 0;
+    virtual CKivBook* OpenAreaBook(const CString& code) = 0;
+    virtual void ReleaseAreaBook(const CString& code) = 0;
+
+    // The IDispatch of an automation object the engine owns, with a
+    // reference added for the caller; null when there is none.
+    static IDispatch* HandOut(const COleDispatchDriver& object);
+
+    CString m_strAreaCode;
+    CKivBook* m_pBook = nullptr;  // the module's, released through it
+    CKivLayer* m_pCurrentLayer = nullptr;
+    CKivPage* m_pCurrentPage = nullptr;
+
+private:
+    const double m_dDegreesPerRadian;
+};
+
+} // namespace controlcore
