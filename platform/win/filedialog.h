@@ -38,7 +38,7 @@ struct CFileDialogRequest {
     // The filter as Qt's file dialogs take it, UTF-8: "Pictures (*.jpg *.jpe);;All files (*)".
     std::string filter;
     // The dialog's title (CP932); empty: the window system's own.
-    CString title;
+    CString title{};
     // Only programs (and folders) are offered.
     bool executablesOnly = false;
 };

@@ -48,8 +48,9 @@ TEST(HandheldDeviceTest, FramesAreAnsweredAsTheHandheldAnswersThem)
         CHandheldDevice device(folder.Path().string(), {});
         SCOPED_TRACE(c.data);
         EXPECT_EQ(Answer(device, c.open), c.openAnswer);
-        if (!c.data.empty())
+        if (!c.data.empty()) {
             EXPECT_EQ(Answer(device, c.data), c.dataAnswer);
+        }
     }
     EXPECT_TRUE(fs::exists(folder.Path() / "F0" / "zmap0001.TXT"));
     EXPECT_TRUE(fs::exists(folder.Path() / "F1" / "zmap0002.TXT"));

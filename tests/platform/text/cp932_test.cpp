@@ -100,8 +100,9 @@ TEST(Cp932, EveryCharacterConvertsAsIconvConvertsIt)
             ASSERT_NE(Cp932ToUtf8(cp932).find("\uFFFD"), std::string::npos) << std::hex << code;
         const std::optional<std::string> utf16 = ByIconv("UTF-16LE", "CP932", cp932);
         ASSERT_EQ(utf16.has_value(), utf8.has_value()) << std::hex << code;
-        if (utf16)
+        if (utf16) {
             ASSERT_EQ(Utf16Bytes(Cp932ToUtf16(cp932)), *utf16) << std::hex << code;
+        }
 
         if (code >= 0xD800 && code <= 0xDFFF)
             continue;  // surrogates have their own cases above
