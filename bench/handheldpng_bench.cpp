@@ -14,7 +14,7 @@
 // BM_WritePiecePng / BM_RenderPiece (goal: at most 1).
 
 #include "app/export/pngfile.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/memorybitmap.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 #include "app/shell/kivdoc.h"

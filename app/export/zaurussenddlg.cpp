@@ -7,8 +7,8 @@
 #include "zaurussendingdlg.h"
 #include "zmaplayout.h"
 
-#include "app/overlays/mapcaption.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/mapcaption.h"
+#include "foundation/memorybitmap.h"
 #include "foundation/arcmsec.h"
 #include "foundation/geodesic.h"
 #include "foundation/kivbook.h"

@@ -1,8 +1,8 @@
 #include "printjob.h"
 
-#include "mapcaption.h"
-#include "maptextfont.h"
-#include "memorybitmap.h"
+#include "foundation/mapcaption.h"
+#include "foundation/maptextfont.h"
+#include "foundation/memorybitmap.h"
 #include "printlayout.h"
 
 #include "app/map/kivmap.h"

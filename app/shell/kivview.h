@@ -9,7 +9,7 @@
 // its window. User-interface thread only.
 
 #include "app/overlays/dragtracker.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/memorybitmap.h"
 #include "app/overlays/printjob.h"
 #include "foundation/latlong.h"
 #include "platform/com/eventsinkmap.h"

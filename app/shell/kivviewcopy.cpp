@@ -9,8 +9,8 @@
 #include "kivdoc.h"
 #include "mainframe.h"
 
-#include "app/overlays/mapcaption.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/mapcaption.h"
+#include "foundation/memorybitmap.h"
 #include "foundation/kivbookshelf.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"

@@ -12,8 +12,8 @@
 
 #include "controlcore/mapviewpainting.h"
 
-#include "app/overlays/mapcaption.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/mapcaption.h"
+#include "foundation/memorybitmap.h"
 
 #include "foundation/blrfile.h"
 #include "foundation/kivbook.h"

@@ -1,7 +1,7 @@
 #include "app/overlays/printjob.h"
 
 #include "app/map/kivmap.h"
-#include "app/overlays/memorybitmap.h"
+#include "foundation/memorybitmap.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivpage.h"
 #include "platform/gdi/dc.h"

@@ -1,4 +1,4 @@
-#include "app/overlays/mapcaption.h"
+#include "foundation/mapcaption.h"
 
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"

@@ -1,4 +1,4 @@
-#include "app/overlays/memorybitmap.h"
+#include "foundation/memorybitmap.h"
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"

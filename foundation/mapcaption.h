@@ -9,6 +9,13 @@
 
 class CDC;
 
+// The caption texts, taken from the string table of the module that draws
+// (the program's and each map control's).
+enum : UINT {
+    IDS_MAP_CAPTION_LONG = 710,   // stamped on printed and copied map images
+    IDS_MAP_CAPTION_SHORT = 711,  // stamped on the handheld's small map images
+};
+
 // The caption in the rectangle's bottom right corner, in a font whose
 // characters are (160 with bShort, else the rectangle's width / 2) / 50
 // pixels wide, at least nMinCharWidth. With bOffset the rectangle's corner

@@ -1,7 +1,6 @@
 #include "mapcaption.h"
 
 #include "maptextfont.h"
-#include "overlayresourceids.h"
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
