@@ -4,7 +4,7 @@
 
 #include "kivobjectlink.h"
 
-#include "foundation/kivcollection.h"
+#include "controlcore/kivcollection.h"
 
 namespace control98 {
 

@@ -1,7 +1,7 @@
 #include "mapcontrolbase.h"
 
 #include "foundation/kivlayer.h"
-#include "foundation/propertychoices.h"
+#include "controlcore/propertychoices.h"
 #include "foundation/saturatedtrunc.h"
 
 namespace controlcore {

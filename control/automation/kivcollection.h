@@ -5,7 +5,7 @@
 
 #include "control/engine/kivmapsite.h"
 
-#include "foundation/kivcollection.h"
+#include "controlcore/kivcollection.h"
 #include "foundation/kivobjectlink.h"
 
 namespace vstrnct2 {

@@ -6,7 +6,7 @@
 
 #include "kivcollection.h"
 
-#include "foundation/kivdisplayer.h"
+#include "controlcore/kivdisplayer.h"
 
 namespace vstrnct2 {
 

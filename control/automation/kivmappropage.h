@@ -5,7 +5,7 @@
 // (foundation/kivmappropages.h). Made by its factory for a host's property
 // frame; user-interface thread only.
 
-#include "foundation/kivmappropages.h"
+#include "controlcore/kivmappropages.h"
 
 #include "platform/com/objectfactory.h"
 

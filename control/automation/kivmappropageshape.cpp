@@ -1,6 +1,6 @@
 #include "kivmappropageshape.h"
 
-#include "foundation/kivpagecontrols.h"
+#include "controlcore/kivpagecontrols.h"
 
 #include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"

@@ -6,7 +6,7 @@
 // that an Apply keeps the value 2. Made by its factory for a host's
 // property frame; user-interface thread only.
 
-#include "foundation/kivmappropages.h"
+#include "controlcore/kivmappropages.h"
 
 #include "platform/com/objectfactory.h"
 

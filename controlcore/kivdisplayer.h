@@ -14,8 +14,8 @@
 // Made and held by the layer collection; reference counted, on the
 // user-interface thread.
 
-#include "kivcollection.h"
-#include "kivlayer.h"
+#include "controlcore/kivcollection.h"
+#include "foundation/kivlayer.h"
 
 #include "foundation/arcmsec.h"
 #include "foundation/saturatedtrunc.h"
