@@ -1,10 +1,11 @@
 #include "scaledfont.h"
 
 #include "platform/core/muldiv.h"
-#include "platform/gdi/dc.h"
 #include "platform/win/sysmetrics.h"
 
-CScaledFont::CScaledFont(CDC* pDC, const CScaledFontStyle& style) : m_pDC(pDC)
+namespace {
+
+LOGFONT ScaledLogFont(CDC* pDC, const CScaledFontStyle& style)
 {
     LOGFONT logFont{};
     SystemParametersInfo(SPI_GETICONTITLELOGFONT, sizeof logFont, &logFont, 0);
@@ -13,13 +14,9 @@ CScaledFont::CScaledFont(CDC* pDC, const CScaledFontStyle& style) : m_pDC(pDC)
     logFont.lfWeight = style.bBold ? FW_BOLD : FW_DONTCARE;
     logFont.lfItalic = style.nItalic;
     logFont.lfUnderline = style.nUnderline;
-    if (m_font.CreateFontIndirect(&logFont))
-        m_pOldFont = m_pDC->SelectObject(&m_font);
+    return logFont;
 }
 
-CScaledFont::~CScaledFont()
-{
-    if (m_pOldFont)
-        m_pDC->SelectObject(m_pOldFont);
-    m_font.DeleteObject();
-}
+} // namespace
+
+CScaledFont::CScaledFont(CDC* pDC, const CScaledFontStyle& style) : m_selected(pDC, ScaledLogFont(pDC, style)) {}

@@ -6,9 +6,7 @@
 // measuring call; one thread at a time. The drawing code hands it the
 // device context of its drawing target.
 
-#include "platform/gdi/font.h"
-
-class CDC;
+#include "selectedfont.h"
 
 // What a text style tells of its font, in one answer.
 struct CScaledFontStyle {
@@ -21,13 +19,7 @@ struct CScaledFontStyle {
 class CScaledFont {
 public:
     CScaledFont(CDC* pDC, const CScaledFontStyle& style);
-    // Selects the font that was in use back, then deletes this one.
-    ~CScaledFont();
-    CScaledFont(const CScaledFont&) = delete;
-    CScaledFont& operator=(const CScaledFont&) = delete;
 
 private:
-    CDC* m_pDC;
-    CFont m_font;
-    CFont* m_pOldFont = nullptr;
+    CSelectedFont m_selected;
 };
