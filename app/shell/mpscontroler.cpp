@@ -160,8 +160,7 @@ void CMPSControler::StepOne()
         ShowMessage();
         break;
     case kMpsSetScale:
-        if (m_pScript->m_nScale > 0 && m_pMap->GetSafeHwnd())
-            m_pMap->SetLayerScale(m_pScript->m_nScale);
+        ApplyScale();
         break;
     case kMpsGroup:
         RepaintView();
@@ -196,6 +195,13 @@ void CMPSControler::StepOne()
     }
 }
 
+// A "setscale" statement's scale, when it gave one.
+void CMPSControler::ApplyScale()
+{
+    if (m_pScript->m_nScale > 0 && m_pMap->GetSafeHwnd())
+        m_pMap->SetLayerScale(m_pScript->m_nScale);
+}
+
 void CMPSControler::RunToEnd()
 {
     while (!m_pScript->m_bFinished && m_pScript->m_nNextStatement < m_pScript->m_nStatementCount) {
@@ -212,8 +218,7 @@ void CMPSControler::RunToEnd()
             ShowMessage();
             break;
         case kMpsSetScale:
-            if (m_pScript->m_nScale >= 1 && m_pMap->GetSafeHwnd())
-                m_pMap->SetLayerScale(m_pScript->m_nScale);
+            ApplyScale();
             break;
         case kMpsPick:
             ReactToPick();

@@ -78,6 +78,7 @@ public:
 
 private:
     void ShowTheme();
+    void ApplyScale();
     void ShowMessage();
     void ShowExtent();
     void ApplyDisplay();

@@ -11,6 +11,7 @@
 #include "support/listchoice.h"
 #include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
+#include "support/wizardstyleanswer.h"
 
 #include "app/overlays/mapshape.h"
 #include "app/points/genreobjectlist.h"
@@ -114,16 +115,7 @@ protected:
         ASSERT_NE(name, nullptr);
         EXPECT_EQ(name->text(), Q("新しいジャンル"));
         wintest::SendKey(name, Qt::Key_Return);
-        wintest::WhileModal({[](QWidget* style) {
-            wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_WIDTH), Q("細"));
-            wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_TYPE), Q("破線"));
-            wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_AREA_STYLE), Q("ハッチ"));
-            wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_HATCH), Q("水平線"));
-            for (const int nID : {CWizStylePage::IDC_LINE_COLOR, CWizStylePage::IDC_AREA_COLOR,
-                                  CWizStylePage::IDC_TEXT_COLOR, CWizStylePage::IDC_BORDER_COLOR})
-                wintest::Click(style, nID);
-            wintest::Click(style, IDOK);
-        }});
+        wintest::WhileModal({wintest::AnswerStyleThinDashedHatched});
         wintest::Click(edit, CWizGenreEditPage::IDC_STYLE);
     }
     static QStringList GenreBoxLines(QWidget* assign)

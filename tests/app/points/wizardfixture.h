@@ -61,18 +61,12 @@ public:
     CString m_strTemplate;
 };
 
-class WizardTest : public GenreListTest {
+class WizardTest : public GenreBoxTest {
 protected:
-    void SetUp() override
-    {
-        GenreListTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
-    }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
-        GenreListTest::TearDown();
+        GenreBoxTest::TearDown();
     }
     // File dialogs answered with the path (UTF-8), or cancelled for none.
     void AnswerFileDialogs(const std::string& path)
@@ -94,5 +88,4 @@ protected:
     }
 
     FakeWizardHost m_wizardHost{&m_map, &m_list, &m_host};
-    std::vector<std::string> m_boxes;
 };

@@ -8,6 +8,7 @@
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
+#include "support/wizardstyleanswer.h"
 
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
@@ -317,16 +318,7 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
             // The genre added is the one styled.
             wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
             EndEdit(edit);
-            wintest::WhileModal({[](QWidget* style) {
-                wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_WIDTH), Q("細"));
-                wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_LINE_TYPE), Q("破線"));
-                wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_AREA_STYLE), Q("ハッチ"));
-                wintest::ChooseLine(Find<QComboBox>(style, CWizStylePage::IDC_HATCH), Q("水平線"));
-                for (const int nID : {CWizStylePage::IDC_LINE_COLOR, CWizStylePage::IDC_AREA_COLOR,
-                                      CWizStylePage::IDC_TEXT_COLOR, CWizStylePage::IDC_BORDER_COLOR})
-                    wintest::Click(style, nID);
-                wintest::Click(style, IDOK);
-            }});
+            wintest::WhileModal({wintest::AnswerStyleThinDashedHatched});
             wintest::Click(edit, CWizGenreEditPage::IDC_STYLE);
             wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
             EndEdit(edit);
