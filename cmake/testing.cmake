@@ -1,15 +1,28 @@
 include(GoogleTest)
 
-# One GoogleTest program per source folder; CTest runs it as one test.
-# Widget tests need no display: Qt's offscreen platform is set for all.
+# One GoogleTest program per source folder; CTest runs it as one test, or, with
+# SHARDS n, as n tests that each run a share of its cases (GoogleTest's own
+# sharding), so that a large program does not hold the whole suite up on a
+# machine with few cores. Widget tests need no display: Qt's offscreen
+# platform is set for all.
 function(kiv_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kiv_warnings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus"
-    TIMEOUT 300)
+  set(environment
+    "QT_QPA_PLATFORM=offscreen;KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
+  if(NOT ARG_SHARDS)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}_${index} COMMAND ${name})
+    set_tests_properties(${name}_${index} PROPERTIES
+      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 300)
+  endforeach()
 endfunction()
