@@ -391,10 +391,11 @@ void CKivMapCtrl::SetBitmapMagnify(double magnification)
         SetModifiedFlag();
 }
 
+// Despite its name, the page's text: what PageChanged hands as a page.
 CString CKivMapCtrl::GetPageTitle() const
 {
     const CKivPage* page = m_pEngine->GetCurrentPage();
-    return page ? page->m_strTitle : CString();
+    return page ? page->m_strName : CString();
 }
 
 void CKivMapCtrl::SetDetailedArea(LONG detailed)

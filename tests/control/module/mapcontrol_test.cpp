@@ -236,10 +236,12 @@ TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
 
     PutText(map, 1, VT_BSTR, "kiv900");
     ASSERT_EQ(m_host.m_events.size(), 2u);
-    const std::string title = GetText(map, 21, VT_BSTR);
-    EXPECT_FALSE(title.empty());
-    EXPECT_EQ(m_host.m_events[0], "6 BSTR: BSTR: BSTR:" + m_host.m_events[0].substr(19));
-    EXPECT_EQ(m_host.m_events[0].substr(m_host.m_events[0].size() - title.size()), title);
+    // PageTitle is the page's text, PageChanged's new page, not its title.
+    const std::string page = GetText(map, 21, VT_BSTR);
+    EXPECT_FALSE(page.empty());
+    const std::string opened = "6 BSTR: BSTR: BSTR:" + page + " BSTR:";
+    EXPECT_EQ(m_host.m_events[0].substr(0, opened.size()), opened);
+    EXPECT_GT(m_host.m_events[0].size(), opened.size()) << "the page has a title besides its text";
     EXPECT_EQ(m_host.m_events[1], "2 BSTR: BSTR:KIV900");
 
     m_host.Clear();
