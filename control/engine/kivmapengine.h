@@ -290,6 +290,7 @@ private:
     private:
         CKivMapEngine& m_engine;
         CString m_strClosed;
+        SHORT m_nPaletteId = -1;
     };
 
     bool IsAreaFiled(const CString& code) const override;
@@ -298,6 +299,8 @@ private:
 
     void MakeAreaCollections();
     void MakeMenuAndPalettes();
+    // The shelf's palette at the place, else its first; none without.
+    void PickPalette(SHORT id);
     void LoadBuiltInIcons();
 
     // Layer choice for a point by mode and scale (0: the current layer's);

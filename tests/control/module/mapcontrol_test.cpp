@@ -260,6 +260,35 @@ TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
     EXPECT_EQ(m_host.Of(eventidPaint), std::vector<std::string>{"1"});
 }
 
+// Two controls in one process share the module's books and palettes: a
+// change of SpecUse on one builds them afresh, and the other keeps its area
+// and its palette, now from the new list, and paints as before
+// (AddressSanitizer watches for the old ones).
+TEST_F(MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
+{
+    CWnd& first = NewMap();
+    CWnd& second = NewMap();
+    PutText(first, 1, VT_BSTR, "kiv900");
+    PutText(second, 1, VT_BSTR, "kiv900");
+    PutText(second, 18, VT_I2, "1");
+    second.UpdateWindow();
+    const QImage before = second.GetBackingImage()->copy();
+
+    PutText(first, 27, VT_BSTR, "WGZM23");
+    EXPECT_EQ(GetText(first, 27, VT_BSTR), "WGZM23");
+    EXPECT_EQ(GetText(second, 1, VT_BSTR), "KIV900");
+    EXPECT_EQ(GetText(second, 18, VT_I2), "1");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    EXPECT_TRUE(second.GetBackingImage()->copy() == before);
+
+    PutText(first, 27, VT_BSTR, "");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    EXPECT_TRUE(second.GetBackingImage()->copy() == before);
+    first.UpdateWindow();
+}
+
 TEST_F(MapControlTest, PropertiesSavedAndLoaded)
 {
     CWnd& first = NewMap();
