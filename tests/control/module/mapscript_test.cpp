@@ -206,6 +206,40 @@ TEST_F(MapScriptTest, OpenStepRunRewindClose)
     EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\SCRIPTS\\none.mpsが見つかりません。"});
 }
 
+// A host that closes the script from inside the events of Step and Run
+// frees what the call still steps through: the call ends with its failure,
+// reads nothing freed (AddressSanitizer watches) and fires nothing more.
+TEST_F(MapScriptTest, AHostThatClosesTheScriptInsideItsEvents)
+{
+    Write("theme str=\"Shops\";\r\nmessage str=\"a\";\r\nmessage str=\"b\";\r\n");
+    const struct {
+        const char* what;
+        DISPID method;
+        DISPID closesOn;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"Step, closed in MPSCommandExecuted", mpsStep, eventidMPSCommandExecuted, {"13 BSTR:theme"}},
+        {"Step, closed in MPSCommandReady", mpsStep, eventidMPSCommandReady, {"13 BSTR:theme", "12 BSTR:message"}},
+        {"Run, closed in MPSCommandExecuted", mpsRun, eventidMPSCommandExecuted, {"13 BSTR:theme"}},
+        {"Run, closed in MPSCommandReady", mpsRun, eventidMPSCommandReady, {"13 BSTR:theme", "12 BSTR:message"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.closesOn)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        };
+        EXPECT_EQ(c.method == mpsStep ? Number(mpsStep, VT_I2) : Number(mpsRun), 0);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.m_events, c.events);
+        EXPECT_EQ(State(), "0 0 0 [] 0");
+    }
+}
+
 // Each object command draws in its genre's colour where its object lies,
 // after Run has moved the map to show what the script placed.
 TEST_F(MapScriptTest, EachCommandDrawsItsObject)
