@@ -291,6 +291,45 @@ TEST_F(MapScriptTest, StylesOfTheStockFile)
     EXPECT_EQ(colourAround(WindowPoint(-6, 0), 0xC80064), 0);
 }
 
+// The icon of a point by its genre: a genre that names no mark gives the
+// small built-in mark 13000, one that names a mark without a number none,
+// one with a number that icon.
+TEST_F(MapScriptTest, TheIconOfAPointByItsGenre)
+{
+    const auto colourNear = [&](QRgb colour) {
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        const QPoint at = WindowPoint(0, 0);
+        int found = 0;
+        for (int y = at.y() - 16; y <= at.y() + 16; ++y)
+            for (int x = at.x() - 16; x <= at.x() + 16; ++x)
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
+        return found;
+    };
+    constexpr QRgb kDefaultMarkBlue = 0x2050E0;  // resources/vstrnct2ocx/icons/1385.txt
+    constexpr QRgb kRedCircle = 0xE02020;        // icon 10010
+    const struct {
+        const char* pointStyle;  // null: no group statement
+        int blue;                // of the default mark: none, or some
+        int red;
+    } cases[] = {
+        {nullptr, 1, 0},
+        {"circle", 0, 0},
+        {"mark#10010", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointStyle ? c.pointStyle : "no group");
+        const std::string group =
+            c.pointStyle ? std::string("group gid=\"9\" pointstyle=\"") + c.pointStyle + "\";\n" : std::string();
+        Write(group + "point gid=\"9\" pos=\"" + At(0, 0) + "\" str=\"\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        ASSERT_EQ(Number(mpsRun), 1);
+        EXPECT_EQ(colourNear(kDefaultMarkBlue) > 0, c.blue > 0);
+        EXPECT_EQ(colourNear(kRedCircle) > 0, c.red > 0);
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    }
+}
+
 // A control that shows no map takes on the first installed area at the
 // script's first figure, and holds that area's book once, however many
 // figures follow.
