@@ -365,6 +365,37 @@ TEST_F(MapScriptTest, ScriptAreaHeldOnce)
     factory->Release();
 }
 
+// A control that shows no map looks for the script's places across every
+// installed area, measuring them in the first one it opens: where an area
+// shows them the host hears of the area; where none does the control goes
+// back to showing no map, and the host hears nothing.
+TEST_F(MapScriptTest, PointsOfAControlWithoutAMapAcrossTheAreas)
+{
+    const struct {
+        const char* what;
+        std::string place;
+        const char* area;
+        std::vector<std::string> areaEvents;
+    } cases[] = {
+        {"in the sample atlas", At(0, 0), "KIV900", {"2 BSTR: BSTR:KIV900"}},
+        {"in Bangkok, on no map", "13.75,100.5", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        Write("point pos=\"" + c.place + "\" str=\"Here\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        Number(mpsRun);
+        CString area;
+        m_map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+        EXPECT_EQ(area, c.area);
+        EXPECT_EQ(m_host.Of(eventidAreaChanged), c.areaEvents);
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        m_map.UpdateWindow();
+    }
+}
+
 // The tip of the real control: the mouse rests on an object of a script
 // in the active window, the tip shows its information and link, and the
 // control goes while it shows.
