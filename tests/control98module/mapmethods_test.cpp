@@ -13,6 +13,7 @@
 #include "resources/vstrn98ocx/controldispids.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 
 #include <QtGui/QImage>
 
@@ -741,6 +742,56 @@ TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
         EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
         EXPECT_EQ(GetLayerScale(), 0);
         m_map.UpdateWindow();
+    }
+}
+
+// Hosts that destroy the control's window from inside an event: a move's
+// PageChanged, and PickText of a double click, after which the control
+// would go on to pick the figures: each returns, reading nothing freed.
+TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
+{
+    CWnd* map = nullptr;
+    const struct {
+        const char* what;
+        DISPID destroysIn;
+        std::function<void()> act;
+    } cases[] = {
+        {"MoveTo's PageChanged", eventidPageChanged,
+         [&] { MoveTo(Msec(kYokohamaStation.latitude), Msec(kYokohamaStation.longitude), 3, 0); }},
+        {"a double click's PickText", eventidPickText,
+         [&] {
+             ASSERT_NE(Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR,
+                                  Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), "Station"),
+                       0);
+             LONG x = 0, y = 0;
+             ASSERT_TRUE(Call<LONG>(m_control, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                                    Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), &x, &y));
+             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
+             const QPoint at(x + 20, y);
+             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = &NewMap();
+        m_control.ReleaseDispatch();
+        m_control.AttachDispatch(Dispatch(*map));
+        map->SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
+        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 150000));
+        map->UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.destroysIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            map->DestroyWindow();
+        };
+        c.act();
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
+        EXPECT_FALSE(map->GetSafeHwnd());
     }
 }
 

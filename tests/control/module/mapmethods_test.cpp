@@ -606,6 +606,58 @@ TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
     }
 }
 
+// Hosts that destroy the control's window from inside an event: a move's
+// PageChanged, and PickText of a double click, after which the control
+// would go on to pick a figure: each returns, reading nothing freed.
+TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
+{
+    const VARIANT leftOut = LeftOut();
+    CWnd* map = nullptr;
+    const struct {
+        const char* what;
+        DISPID destroysIn;
+        std::function<void()> act;
+    } cases[] = {
+        {"MoveTo's PageChanged", eventidPageChanged,
+         [&] {
+             Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                        std::lround(kYokohamaStation.latitude * 3600000),
+                        std::lround(kYokohamaStation.longitude * 3600000), 3L, 0L);
+         }},
+        {"a double click's PickText", eventidPickText,
+         [&] {
+             ASSERT_NE(AddText(m_latitude, m_longitude, "Station", leftOut, leftOut), 0);
+             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
+             const QPoint at = kCentre + QPoint(20, 0);
+             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = &NewMap();
+        m_control.ReleaseDispatch();
+        void* dispatch = nullptr;
+        ASSERT_EQ(map->GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
+        m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
+        map->SetProperty(dispidScrollBar, VT_BOOL, 0L);
+        map->SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+        map->UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.destroysIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            map->DestroyWindow();
+        };
+        c.act();
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
+        EXPECT_FALSE(map->GetSafeHwnd());
+    }
+}
+
 TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
 {
     std::string title;
