@@ -255,7 +255,11 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
     }
     if (!changed)
         return;
+    const unsigned area = m_pEngine->GetAreaSerial();
     m_pEngine->InitAreaView();
+    // PageChanged's handler set another area, and that setting told it.
+    if (m_pEngine->GetAreaSerial() != area)
+        return;
     ApplyScrollSettings();
     if (m_pView)
         m_pView->RealizePalette(TRUE);

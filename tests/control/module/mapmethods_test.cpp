@@ -584,6 +584,13 @@ TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
              return FALSE;
          }},
         {"Zoom", 150000, [&] { return Call<LONG>(m_control, dispidZoom, VT_BOOL); }},
+        {"AreaCode set", 150000,
+         [&] {
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+             m_host.Clear();
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+             return FALSE;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
