@@ -70,11 +70,13 @@ CString LoadText(UINT id)
 
 // The palettes go with the shelf as the books do: the engine forgets its
 // own until the shelf is back, and then takes the one of the same place in
-// the new list, else the first, else none.
+// the new list, else the first, else none. A reload that ended without a
+// shelf left it none: the place it had before is kept for the next.
 void CKivMapEngine::CAreaHolder::CloseArea()
 {
     m_strClosed = m_engine.GetAreaCode();
-    m_nPaletteId = m_engine.GetPaletteID();
+    if (m_engine.m_pCurrentPalette)
+        m_nPaletteId = m_engine.GetPaletteID();
     m_engine.m_pCurrentPalette = nullptr;
     if (m_engine.CloseArea())
         m_engine.InitAreaView();
