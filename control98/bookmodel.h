@@ -13,7 +13,9 @@ class CKivLayer;
 
 namespace control98 {
 
-// The layer modes and the layer choice by mode are the controls' shared ones.
+// The layer modes, the layer choice by mode and the keeping of current
+// blocks are the controls' shared ones.
+using controlcore::CKeptBlocks;
 using controlcore::ContainsPoint;
 using controlcore::FindLayerBlock;
 using controlcore::LayerModeConstants;

@@ -55,11 +55,16 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
         return FALSE;
     const CLatLong position = MsecToLatLong(latitude, longitude);
     int holding = 0;
-    for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* const layer = book->m_layers.GetNext(pos);
-        const CKivProjection* projection = layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
-        if (projection && layer->ContainsPlanePoint(projection->LatLongToPlane(position)))
-            ++holding;
+    {
+        // The book may be the one the control shows: asking moves nothing.
+        const CKeptBlocks kept(*book);
+        for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
+            CKivLayer* const layer = book->m_layers.GetNext(pos);
+            const CKivProjection* projection =
+                layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
+            if (projection && layer->ContainsPlanePoint(projection->LatLongToPlane(position)))
+                ++holding;
+        }
     }
     ReleaseBook();
     return holding > 0 ? TRUE : FALSE;
@@ -76,13 +81,16 @@ LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, 
         return 0;
     const CLatLong position = MsecToLatLong(latitude, longitude);
     LONG scale = 0;
-    for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
-        CKivLayer* const layer = book->m_layers.GetPrev(pos);
-        if (!ContainsPoint(*layer, position))
-            continue;
-        scale = layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
-        if (layerMode == lmMostWide)
-            break;
+    {
+        const CKeptBlocks kept(*book);
+        for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
+            CKivLayer* const layer = book->m_layers.GetPrev(pos);
+            if (!ContainsPoint(*layer, position))
+                continue;
+            scale = layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
+            if (layerMode == lmMostWide)
+                break;
+        }
     }
     ReleaseBook();
     return scale;
@@ -96,9 +104,13 @@ LONG CKivDispArea::IntersectLayer(LONG minLatitude, LONG minLongitude, LONG maxL
         return 0;
     const CLatLong low = MsecToLatLong(minLatitude, minLongitude);
     const CLatLong high = MsecToLatLong(maxLatitude, maxLongitude);
-    const CKivLayer* layer = FindLayerForRect(*book, CDblPoint(low.latitude, low.longitude),
-                                              CDblPoint(high.latitude, high.longitude), layerScale);
-    const LONG scale = layer ? SaturatedTrunc(layer->m_dScale) : 0;
+    LONG scale = 0;
+    {
+        const CKeptBlocks kept(*book);
+        const CKivLayer* layer = FindLayerForRect(*book, CDblPoint(low.latitude, low.longitude),
+                                                  CDblPoint(high.latitude, high.longitude), layerScale);
+        scale = layer ? SaturatedTrunc(layer->m_dScale) : 0;
+    }
     ReleaseBook();
     return scale;
 }

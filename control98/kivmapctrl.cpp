@@ -209,7 +209,11 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
     }
     if (!changed)
         return;
+    const unsigned area = m_pEngine->GetAreaSerial();
     m_pEngine->InitAreaView();
+    // PageChanged's handler set another area, and that setting told it.
+    if (m_pEngine->GetAreaSerial() != area)
+        return;
     ApplyScrollSettings();
     if (m_pView)
         Invalidate(FALSE);

@@ -260,7 +260,11 @@ BOOL CKivMapEngine::SetLayer(CKivLayer* layer, BOOL quiet)
         SetScrollExtent(*layer);
     }
     if (!quiet) {
+        const unsigned area = GetAreaSerial();
         UpdatePage();
+        // PageChanged's handler closed or changed the area.
+        if (GetAreaSerial() != area)
+            return FALSE;
         Invalidate(FALSE);
     }
     return TRUE;
@@ -272,6 +276,8 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
         return FALSE;
     const CLatLong point = MsecToLatLong(latitude, longitude);
     CKivLayer* layer = nullptr;
+    // A move that finds no layer leaves the view as it was.
+    CKeptBlocks kept(*m_pBook);
     if (layerMode == lmNoChange) {
         layer = layerScale == 0 ? m_pCurrentLayer : m_pBook->FindLayerByScale(layerScale);
     } else {
@@ -280,8 +286,10 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     }
     if (!layer)
         return FALSE;
+    kept.Release();
 
-    CKivLayer* const old = m_pCurrentLayer;
+    const CKivLayer* const old = m_pCurrentLayer;
+    const LONG oldScale = ScaleOf(old);
     // Asking whether the layer holds the point makes the block that holds it
     // the layer's current one.
     if (ContainsPoint(*layer, point) || layerMode == lmNoChange) {
@@ -291,9 +299,12 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     CDblPoint sheet;
     if (LatLongToSheet(*layer, point, sheet) && !m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE))
         Invalidate(FALSE);
+    const unsigned area = GetAreaSerial();
     UpdatePage();
+    if (GetAreaSerial() != area)
+        return FALSE;
     if (m_pCurrentLayer != old)
-        FireLayerChangedFrom(old);
+        FireLayerChanged(oldScale);
     return TRUE;
 }
 
@@ -303,13 +314,12 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     if (!GetViewCentre(centre))
         return FALSE;
     CKivLayer* const layer = m_pBook->FindLayerByScale(scale);
-    if (!layer)
+    if (!layer || !SetLayer(layer, FALSE))
         return FALSE;
-    const BOOL switched = SetLayer(layer, FALSE);
     CDblPoint target;
     if (LatLongToSheet(*layer, centre, target))
         m_pScroller->ScrollMapWindow(target, TRUE, TRUE);
-    return switched;
+    return TRUE;
 }
 
 CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest) const
@@ -343,13 +353,15 @@ void CKivMapEngine::UpdatePage()
     const bool numbered = m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock && m_pCurrentLayer->m_pCurBlock->m_nParam9;
     const auto number = [numbered](const CKivPage* p) { return p && numbered ? p->m_strName : CString(); };
     const auto title = [](const CKivPage* p) { return p ? p->m_strTitle : CString(); };
-    m_pControl->FirePageChanged(number(m_pCurrentPage), title(m_pCurrentPage), number(page), title(page));
+    const CKivPage* const old = m_pCurrentPage;
+    // Stored first: the handler may close the area, which forgets it.
     m_pCurrentPage = page;
+    m_pControl->FirePageChanged(number(old), title(old), number(page), title(page));
 }
 
-void CKivMapEngine::FireLayerChangedFrom(const CKivLayer* old)
+void CKivMapEngine::FireLayerChanged(LONG oldScale)
 {
-    m_pControl->FireLayerChanged(ScaleOf(old), ScaleOf(m_pCurrentLayer));
+    m_pControl->FireLayerChanged(oldScale, ScaleOf(m_pCurrentLayer));
 }
 
 LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, BOOL pullout,
@@ -363,7 +375,8 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT 
         const CLatLong textPoint = MsecToLatLong(textLatitude, textLongitude);
         text->SetLeader(TRUE, &textPoint);
     }
-    // Only where the book has a map.
+    // Only where the book has a map; the view stays on its blocks.
+    const CKeptBlocks kept(*m_pBook);
     if (!FindLayerBlock(*m_pBook, text->GetPosition(), lmMostWide, 0.0))
         return 0;
     CMapShape* const added = text.release();
@@ -581,13 +594,15 @@ void CKivMapEngine::OnMenuCommand(int index, const POINT* point)
 
 void CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
 {
-    CKivLayer* const old = m_pCurrentLayer;
-    SetLayer(layer, FALSE);
+    const CKivLayer* const old = m_pCurrentLayer;
+    const LONG oldScale = ScaleOf(old);
+    if (!SetLayer(layer, FALSE))
+        return;
     CDblPoint sheet;
     if (centre && LatLongToSheet(*layer, *centre, sheet))
         m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE);
     if (m_pCurrentLayer != old)
-        FireLayerChangedFrom(old);
+        FireLayerChanged(oldScale);
 }
 
 BOOL CKivMapEngine::SetBitmapMagnify(double magnification, BOOL redraw)

@@ -120,13 +120,15 @@ public:
     // Centres the map on the point with the layer that the mode (and scale,
     // 0 for the current layer's) chooses; fires LayerChanged when it is
     // another. FALSE, moving nothing, for a mode above 4, a scale no layer
-    // has, or a point outside every layer.
+    // has, or a point outside every layer; FALSE too, and no LayerChanged,
+    // when PageChanged's handler closed or changed the area.
     BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
     // The most detailed, or the widest, layer that holds the window centre.
     BOOL Zoom() override;
     BOOL Wide() override;
     // Makes the layer current, keeping the geographic point at the sheet
-    // origin; unless quiet, reports the page and repaints. FALSE for NULL.
+    // origin; unless quiet, reports the page and repaints. FALSE for NULL,
+    // and when PageChanged's handler closed or changed the area.
     BOOL SetLayer(CKivLayer* layer, BOOL quiet);
     // Fires PageChanged when the page under the window centre is another
     // than the one last reported.
@@ -228,7 +230,9 @@ private:
     // Makes the layer current (not quiet), centres on the position when one
     // is given, and fires LayerChanged when the layer changed.
     void ChangeLayer(CKivLayer* layer, const CLatLong* centre);
-    void FireLayerChangedFrom(const CKivLayer* old);
+    // LayerChanged from the scale of the layer shown before, taken before
+    // anything fired: a handler may have closed its book since.
+    void FireLayerChanged(LONG oldScale);
     CKivLayer* BestLayerAtCentre(bool narrowest) const;
     // Each element of the input pair through the conversion into the
     // output pair; points, or 0 when an array is not one of at least points

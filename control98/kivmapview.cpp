@@ -326,6 +326,9 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     if (!mapper)
         return gmiNoDraw;
     const CMapperScope keep(*mapper);
+    // A picture at another scale or place chooses blocks the window does
+    // not show; the window keeps its own.
+    const CKeptBlocks keptBlocks(*m_pEngine->GetBook());
 
     CKivLayer* layer = m_pEngine->GetCurrentLayer();
     CLatLong centre;
@@ -375,11 +378,14 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
                 CKivPage* const page = block->m_pages.GetNext(p);
                 if (!RectsMeet(page->m_rcBounds, mapRect) || !page->m_pImage)
                     continue;
+                int drawn = 0;
                 {
                     const CFlagScope hatched(page->m_pImage->m_bHatch, hatch);
-                    missing = RenderPage(pDC, *page, offset) == 2 || missing;
+                    drawn = RenderPage(pDC, *page, offset);
                 }
-                (block->m_dScale == scale ? onScale : otherScale) = true;
+                missing = drawn == 2 || missing;
+                if (drawn == 1)
+                    (block->m_dScale == scale ? onScale : otherScale) = true;
                 CRect box;
                 if (pDC->GetClipBox(&box) == NULLREGION) {
                     complete = true;
@@ -477,10 +483,12 @@ void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* inv
         if (!((k == 0 && layer->m_dScale <= first) || (k == 1 && layer->m_dScale <= second) || k >= 2))
             continue;
         CRgn covered;
-        LayerCoverage(*layer, view, covered);
-        // Measuring the coverage walks every block; the layer keeps the
-        // block that holds the centre, which the paint goes on with.
-        layer->m_pCurBlock = chosen;
+        {
+            // Measuring the coverage walks every block; the layer keeps the
+            // block that holds the centre, which the paint goes on with.
+            const CKeptBlocks kept(*layer);
+            LayerCoverage(*layer, view, covered);
+        }
         if (k == 0)
             controlcore::PaintHatchedRegion(pDC, covered, HS_FDIAGONAL, kDetailedHatch);
         else

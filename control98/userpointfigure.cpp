@@ -1,5 +1,7 @@
 #include "userpointfigure.h"
 
+#include "controlcore/figurehits.h"
+
 #include "foundation/planegeometry.h"
 #include "foundation/saturatedtrunc.h"
 
@@ -19,8 +21,6 @@ constexpr COLORREF kSelectedColor = RGB(255, 0, 0);
 constexpr LONGLONG kLeastHitSize = 4;
 constexpr LONG kHitWidening = 2;
 
-__extension__ typedef __int128 Int128;
-
 LONG SaturatedAdd(LONG value, LONG delta)
 {
     return static_cast<LONG>(std::clamp<LONGLONG>(LONGLONG{value} + delta, INT32_MIN, INT32_MAX));
@@ -39,25 +39,6 @@ CRect Widened(CRect bounds)
         bounds.right = SaturatedAdd(bounds.right, kHitWidening);
     }
     return bounds;
-}
-
-// The squared distance from the point to the segment, each component
-// truncated toward zero as the integer formula gives it. Computed in 128
-// bits: pixel coordinates of far vertices fill 32 bits, and the products
-// of their differences overflow 64.
-Int128 SquaredDistance(POINT point, POINT from, POINT to)
-{
-    const Int128 rx = Int128{point.x} - from.x;
-    const Int128 ry = Int128{point.y} - from.y;
-    const Int128 dx = Int128{to.x} - from.x;
-    const Int128 dy = Int128{to.y} - from.y;
-    const Int128 length = dx * dx + dy * dy;
-    if (length == 0)
-        return rx * rx + ry * ry;
-    const Int128 cross = rx * dy - ry * dx;
-    const Int128 ex = cross * dy / length;
-    const Int128 ey = -cross * dx / length;
-    return ex * ex + ey * ey;
 }
 
 // Whether the point lies in the segment's box grown by the tolerance.
@@ -140,11 +121,9 @@ BOOL CUserPointFigure::HitTestLine(POINT point, CDC*, const CKivProjection* proj
         return FALSE;
     std::vector<POINT> points(static_cast<size_t>(count));
     ToLogicalAll(points.data(), projection, mapper, FALSE);
-    const Int128 limit = Int128{tolerance} * tolerance;
     for (size_t i = 0; i + 1 < points.size(); ++i) {
-        if (!NearSegmentBox(point, points[i], points[i + 1], tolerance))
-            continue;
-        if (SquaredDistance(point, points[i], points[i + 1]) < limit)
+        if (NearSegmentBox(point, points[i], points[i + 1], tolerance) &&
+            controlcore::NearLine(point, points[i], points[i + 1], tolerance))
             return TRUE;
     }
     return FALSE;

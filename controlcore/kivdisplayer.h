@@ -10,11 +10,13 @@
 // Each control derives its item with its dispatch map, over its object
 // link and its tests of a layer (Tests): Contains (layer, position),
 // Intersect (layer, corner, corner) giving an IntersectResults value, and
-// WindowToLatLong (engine, client point, position).
+// WindowToLatLong (engine, client point, position). The layer's current
+// block is kept across the tests, which move it.
 // Made and held by the layer collection; reference counted, on the
 // user-interface thread.
 
 #include "controlcore/kivcollection.h"
+#include "controlcore/layerchoice.h"
 #include "foundation/kivlayer.h"
 
 #include "foundation/arcmsec.h"
@@ -69,6 +71,8 @@ protected:
         CKivLayer* const layer = Layer();
         if (!layer || !this->GetLink()->GetWindow())
             return FALSE;
+        // The control may be showing the layer: asking moves nothing.
+        const controlcore::CKeptBlocks kept(*layer);
         return Tests::Contains(*layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
     }
     // An IntersectResults value (0 when the item is empty); the factor is
@@ -78,6 +82,7 @@ protected:
         CKivLayer* const layer = Layer();
         if (!layer)
             return 0;
+        const controlcore::CKeptBlocks kept(*layer);
         return Tests::Intersect(*layer, MsecToLatLong(minLatitude, minLongitude),
                                 MsecToLatLong(maxLatitude, maxLongitude));
     }

@@ -4,13 +4,17 @@
 // choice by mode and scale among the layers that do, and the book's
 // scrolling range in a plane. Functions over the foundation's book model;
 // the tests move the current block of each layer they examine, so a caller
-// that depends on a layer's current block keeps and restores it itself.
-// User-interface thread only, like the book.
+// that only asks, while a control shows the book, keeps the blocks with
+// CKeptBlocks. User-interface thread only, like the book.
 
 #include "foundation/dblgeom.h"
 
+#include <utility>
+#include <vector>
+
 class CKivBook;
 class CKivLayer;
+class CKivLayerBlock;
 class CKivProjection;
 class CLatLong;
 
@@ -46,5 +50,25 @@ CDblRect ScrollBoundsInPlane(const CKivBook& book, const CKivProjection& project
 // scroll-range scale is positive and below the block's scale, else the
 // book's scrolling range. Empty without a block or its projection.
 CDblRect GetScrollRange(const CKivBook& book, const CKivLayer& layer);
+
+// Keeps the current block of every layer of a book, or of one layer, and
+// puts it back when it goes. A control draws each layer's current block, so
+// a look-up that only asks (a text's place, a layer item's question, a
+// picture at another scale, a move that fails) must leave them as the view
+// had them; a look-up that means to move the view keeps what it finds.
+class CKeptBlocks {
+public:
+    explicit CKeptBlocks(CKivBook& book);
+    explicit CKeptBlocks(CKivLayer& layer);
+    ~CKeptBlocks();
+    CKeptBlocks(const CKeptBlocks&) = delete;
+    CKeptBlocks& operator=(const CKeptBlocks&) = delete;
+
+    // The look-up found where the view goes: the blocks stay as it left them.
+    void Release() { m_kept.clear(); }
+
+private:
+    std::vector<std::pair<CKivLayer*, CKivLayerBlock*>> m_kept;
+};
 
 } // namespace controlcore

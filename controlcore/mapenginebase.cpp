@@ -36,8 +36,10 @@ BOOL CMapEngineBase::SetArea(const CString& code)
         return FALSE;
     const BOOL closed = CloseArea();
     m_pBook = OpenAreaBook(upper);
-    if (m_pBook)
+    if (m_pBook) {
         m_strAreaCode = upper;
+        ++m_nAreaSerial;
+    }
     return closed || m_pBook ? TRUE : FALSE;
 }
 
@@ -45,6 +47,7 @@ BOOL CMapEngineBase::CloseArea()
 {
     if (m_strAreaCode.IsEmpty())
         return FALSE;
+    ++m_nAreaSerial;
     ReleaseAreaBook(m_strAreaCode);
     m_pBook = nullptr;
     m_strAreaCode.Empty();

@@ -44,6 +44,12 @@ public:
     // The edition's name of an area code (any case); empty for others.
     static CString AreaCodeToName(const CString& code) { return controlcore::AreaCodeToName(code); }
 
+    // Counts the openings and closings of areas. A host's handler of an
+    // event may close or change the area, which frees the book whose layers
+    // and pages the code that fired still holds: such code notes the count
+    // before it fires and gives up when the count has moved.
+    unsigned GetAreaSerial() const { return m_nAreaSerial; }
+
     CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
     CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
     // The projection of the current layer's current block; null without.
@@ -87,6 +93,7 @@ protected:
 
 private:
     const double m_dDegreesPerRadian;
+    unsigned m_nAreaSerial = 0;
 };
 
 } // namespace controlcore

@@ -139,11 +139,14 @@ BOOL CMapGeoRect::HitTestExact(CPoint point, int, CKivMap* pMap, int nTolerance)
     LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     pMap->GetLogPoint(m_nSouth, m_nWest, &x1, &y1);
     pMap->GetLogPoint(m_nNorth, m_nEast, &x2, &y2);
-    LONGLONG radius = std::llabs(std::min<LONGLONG>(LONGLONG{x2} - x1, LONGLONG{y2} - y1)) / 2;
+    // Window points of far corners fill 32 bits: their differences squared
+    // overflow 64, so the squares are taken in 128.
+    __extension__ typedef __int128 Wide;
+    Wide radius = std::llabs(std::min<LONGLONG>(LONGLONG{x2} - x1, LONGLONG{y2} - y1)) / 2;
     if (m_nPixelRadiusCap > 0 && radius > m_nPixelRadiusCap)
         radius = m_nPixelRadiusCap;
     radius += nTolerance;
-    const LONGLONG dx = point.x - (LONGLONG{x1} + x2) / 2;
-    const LONGLONG dy = point.y - (LONGLONG{y1} + y2) / 2;
+    const Wide dx = point.x - (LONGLONG{x1} + x2) / 2;
+    const Wide dy = point.y - (LONGLONG{y1} + y2) / 2;
     return dx * dx + dy * dy <= radius * radius;
 }

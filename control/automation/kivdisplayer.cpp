@@ -17,13 +17,11 @@ END_DISPATCH_MAP()
 
 bool CKivLayerTests::Contains(CKivLayer& layer, const CLatLong& position)
 {
-    const CKeptBlocks kept(layer);
     return ContainsPoint(layer, position) != FALSE;
 }
 
 int CKivLayerTests::Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
 {
-    const CKeptBlocks kept(layer);
     return IntersectRect(layer, corner1, corner2);
 }
 

@@ -255,7 +255,11 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
     }
     if (!changed)
         return;
+    const unsigned area = m_pEngine->GetAreaSerial();
     m_pEngine->InitAreaView();
+    // PageChanged's handler set another area, and that setting told it.
+    if (m_pEngine->GetAreaSerial() != area)
+        return;
     ApplyScrollSettings();
     if (m_pView)
         m_pView->RealizePalette(TRUE);
@@ -391,10 +395,11 @@ void CKivMapCtrl::SetBitmapMagnify(double magnification)
         SetModifiedFlag();
 }
 
+// Despite its name, the page's text: what PageChanged hands as a page.
 CString CKivMapCtrl::GetPageTitle() const
 {
     const CKivPage* page = m_pEngine->GetCurrentPage();
-    return page ? page->m_strTitle : CString();
+    return page ? page->m_strName : CString();
 }
 
 void CKivMapCtrl::SetDetailedArea(LONG detailed)

@@ -206,6 +206,7 @@ BOOL CMPSControler::Open()
         return FALSE;
     }
     m_bOpen = TRUE;
+    ++m_nScriptSerial;
     FireScript(eventidMPSCommandReady, m_pScript->GetNextCommand());
     return TRUE;
 }
@@ -219,6 +220,7 @@ void CMPSControler::CloseScript()
     m_pList.reset();
     m_pGenres.reset();
     m_bOpen = FALSE;
+    ++m_nScriptSerial;
 }
 
 void CMPSControler::Close()
@@ -234,8 +236,9 @@ SHORT CMPSControler::Step()
     const CString executed = m_pScript->GetNextCommand();
     m_hover.Reset();
     const int number = m_pScript->StepLine();
-    FireScript(eventidMPSCommandExecuted, executed);
-    FireScript(eventidMPSCommandReady, m_pScript->GetNextCommand());
+    if (!FireScript(eventidMPSCommandExecuted, executed) ||
+        !FireScript(eventidMPSCommandReady, m_pScript->GetNextCommand()))
+        return 0;
     if (number == mpsGroup)
         InvalidateWindow();
     else if ((number >= mpsPointCommand && number <= mpsRectCommand) || number == mpsDisp)
@@ -251,13 +254,15 @@ BOOL CMPSControler::Run()
     CString word = m_pScript->GetNextCommand();
     while (!m_pScript->m_bEnd) {
         m_pScript->StepLine();
-        FireScript(eventidMPSCommandExecuted, word);
+        if (!FireScript(eventidMPSCommandExecuted, word))
+            return FALSE;
         if (word.str() == "pick")
             m_bPickExecuted = TRUE;
         else if (word.str() == "input")
             m_bInputExecuted = TRUE;
         word = m_pScript->GetNextCommand();
-        FireScript(eventidMPSCommandReady, word);
+        if (!FireScript(eventidMPSCommandReady, word))
+            return FALSE;
     }
     MoveToObjects();
     return TRUE;
@@ -451,10 +456,12 @@ void CMPSControler::InvalidateWindow()
         window->Invalidate(TRUE);
 }
 
-void CMPSControler::FireScript(LONG eventId, const CString& text)
+bool CMPSControler::FireScript(LONG eventId, const CString& text)
 {
+    const unsigned script = m_nScriptSerial;
     if (m_pEngine)
         m_pEngine->GetControl()->FireScriptEvent(eventId, text);
+    return m_nScriptSerial == script;
 }
 
 } // namespace vstrnct2

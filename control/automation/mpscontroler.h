@@ -87,7 +87,9 @@ protected:
 private:
     void CloseScript();
     void InvalidateWindow();
-    void FireScript(LONG eventId, const CString& text);
+    // false when the host's handler closed the script, or opened another:
+    // the caller then gives up, holding nothing of the old one.
+    bool FireScript(LONG eventId, const CString& text);
     void MoveToObjects();
     void Select(const CMPSObject& object);
     // The server's address with "?" and the parameters and "&" when given;
@@ -100,6 +102,7 @@ private:
     std::unique_ptr<CMPSScript> m_pScript;
     CString m_strFilePath;
     BOOL m_bOpen = FALSE;
+    unsigned m_nScriptSerial = 0;  // counts openings and closings
     BOOL m_bCrossArea = TRUE;
     BOOL m_bEnablePick = FALSE;
     int m_nInputMode = 0;

@@ -55,18 +55,4 @@ std::optional<BOOL> VariantToKeepStyle(const VARIANT& value)
     return *integer != 0 ? TRUE : FALSE;
 }
 
-CString JoinStrings(const CStringArray& strings, const char* separator)
-{
-    const int count = static_cast<int>(strings.GetSize());
-    if (count == 0)
-        return CString();
-    CString joined;
-    for (int i = 0; i < count; ++i) {
-        if (i > 0 && separator)
-            joined += separator;
-        joined += strings[i];
-    }
-    return joined;
-}
-
 } // namespace vstrnct2

@@ -1,11 +1,8 @@
 #pragma once
-// The control's reading of optional automation arguments and its joining of
-// text lines: the icon arguments of AddText, the keep-style argument of the
-// figure methods, and the lines of a script joined into one.
+// The control's reading of optional automation arguments: the icon
+// arguments of AddText and the keep-style argument of the figure methods.
 // Pure functions.
 
-#include "platform/core/arrays.h"
-#include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"
 
 #include <optional>
@@ -22,8 +19,5 @@ LONG VariantToLong(const VARIANT& value, LONG fallback);
 // by value or by reference, or a variant by reference holding one, gives
 // whether it is non-zero; nothing for any other type.
 std::optional<BOOL> VariantToKeepStyle(const VARIANT& value);
-// The strings in order with the separator (none when null) between each
-// two; "" for none.
-CString JoinStrings(const CStringArray& strings, const char* separator);
 
 } // namespace vstrnct2

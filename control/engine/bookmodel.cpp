@@ -171,20 +171,4 @@ CKivLayer* FirstLayerWithBlock(const CKivBook& book)
     return nullptr;
 }
 
-CKeptBlocks::CKeptBlocks(CKivBook& book)
-{
-    for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
-        CKivLayer* const layer = book.m_layers.GetNext(pos);
-        m_kept.emplace_back(layer, layer->m_pCurBlock);
-    }
-}
-
-CKeptBlocks::CKeptBlocks(CKivLayer& layer) : m_kept{{&layer, layer.m_pCurBlock}} {}
-
-CKeptBlocks::~CKeptBlocks()
-{
-    for (const auto& [layer, block] : m_kept)
-        layer->m_pCurBlock = block;
-}
-
 } // namespace vstrnct2

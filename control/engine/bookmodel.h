@@ -4,19 +4,15 @@
 // (controlcore): how much of a latitude/longitude rectangle a layer's pages
 // cover, the layer that covers one, and the layer of a scale. Functions
 // over the foundation's book model; the tests move the current block of
-// each layer they examine, so a caller that depends on a layer's current
-// block keeps and restores it itself. User-interface thread only.
+// each layer they examine, so a caller that only asks keeps the blocks
+// (CKeptBlocks). User-interface thread only.
 
 #include "controlcore/layerchoice.h"
 
 #include "foundation/dblgeom.h"
 
-#include <utility>
-#include <vector>
-
 class CKivBook;
 class CKivLayer;
-class CKivLayerBlock;
 class CLatLong;
 
 namespace vstrnct2 {
@@ -28,8 +24,9 @@ enum IntersectResults {
     irCompletely = 2,
 };
 
-// The layer modes, whether a layer holds a position and the layer choice
-// by mode are the controls' shared ones.
+// The layer modes, whether a layer holds a position, the layer choice by
+// mode and the keeping of current blocks are the controls' shared ones.
+using controlcore::CKeptBlocks;
 using controlcore::ContainsPoint;
 using controlcore::FindLayerBlock;
 using controlcore::GetScrollRange;
@@ -70,20 +67,5 @@ CKivLayer* FindLayerByScale(const CKivBook& book, double scale);
 // The first layer that has a block: the layer shown when no layer has the
 // book's first scale.
 CKivLayer* FirstLayerWithBlock(const CKivBook& book);
-
-// Keeps the current block of every layer of a book, or of one layer, and
-// puts it back when it goes: the tests above move them, and a control may
-// be showing the book.
-class CKeptBlocks {
-public:
-    explicit CKeptBlocks(CKivBook& book);
-    explicit CKeptBlocks(CKivLayer& layer);
-    ~CKeptBlocks();
-    CKeptBlocks(const CKeptBlocks&) = delete;
-    CKeptBlocks& operator=(const CKeptBlocks&) = delete;
-
-private:
-    std::vector<std::pair<CKivLayer*, CKivLayerBlock*>> m_kept;
-};
 
 } // namespace vstrnct2

@@ -68,15 +68,23 @@ CString LoadText(UINT id)
 
 } // namespace
 
+// The palettes go with the shelf as the books do: the engine forgets its
+// own until the shelf is back, and then takes the one of the same place in
+// the new list, else the first, else none. A reload that ended without a
+// shelf left it none: the place it had before is kept for the next.
 void CKivMapEngine::CAreaHolder::CloseArea()
 {
     m_strClosed = m_engine.GetAreaCode();
+    if (m_engine.m_pCurrentPalette)
+        m_nPaletteId = m_engine.GetPaletteID();
+    m_engine.m_pCurrentPalette = nullptr;
     if (m_engine.CloseArea())
         m_engine.InitAreaView();
 }
 
 void CKivMapEngine::CAreaHolder::ReopenArea()
 {
+    m_engine.PickPalette(m_nPaletteId);
     if (m_strClosed.IsEmpty())
         return;
     m_engine.SetArea(m_strClosed);
@@ -146,7 +154,21 @@ void CKivMapEngine::MakeMenuAndPalettes()
         return;
     m_paletteCollect.ReleaseDispatch();
     m_paletteCollect.AttachDispatch(m_pObjects->CreatePaletteCollection(*this));
-    m_pCurrentPalette = shelf->m_palettes.empty() ? nullptr : shelf->m_palettes.front().get();
+    PickPalette(0);
+}
+
+void CKivMapEngine::PickPalette(SHORT id)
+{
+    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
+    if (!shelf || shelf->m_palettes.empty())
+        m_pCurrentPalette = nullptr;
+    else if (id >= 0 && static_cast<size_t>(id) < shelf->m_palettes.size())
+        m_pCurrentPalette = shelf->m_palettes[static_cast<size_t>(id)].get();
+    else
+        m_pCurrentPalette = shelf->m_palettes.front().get();
+    CWnd* window = m_pControl->GetWindow();
+    if (window && window->GetSafeHwnd())
+        window->Invalidate(TRUE);
 }
 
 void CKivMapEngine::LoadBuiltInIcons()

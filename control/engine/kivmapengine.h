@@ -122,7 +122,8 @@ public:
     BOOL Wide() override;
     // Makes the layer current, the place at the mapper's anchor kept, with
     // the scroll extent of its current block; unless noUpdate, the page is
-    // updated and the window repainted. FALSE for null.
+    // updated and the window repainted. FALSE for null, and when
+    // PageChanged's handler closed or changed the area.
     BOOL SwitchLayer(CKivLayer* layer, BOOL noUpdate);
     // The first layer of exactly the scale with a block that holds the
     // point, else the first of that scale whose blocks overlap the window
@@ -290,6 +291,7 @@ private:
     private:
         CKivMapEngine& m_engine;
         CString m_strClosed;
+        SHORT m_nPaletteId = -1;
     };
 
     bool IsAreaFiled(const CString& code) const override;
@@ -298,6 +300,8 @@ private:
 
     void MakeAreaCollections();
     void MakeMenuAndPalettes();
+    // The shelf's palette at the place, else its first; none without.
+    void PickPalette(SHORT id);
     void LoadBuiltInIcons();
 
     // Layer choice for a point by mode and scale (0: the current layer's);
@@ -307,8 +311,10 @@ private:
     // The end of every move once its layer is chosen: the layer made current
     // where its block holds the point (or by force), the point scrolled to
     // the window's centre less the offset (sheet units), the repaint, the
-    // page, and LayerChanged when the layer is another than old.
-    void ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
+    // page, and LayerChanged when the layer is another than old. FALSE,
+    // and no LayerChanged, when PageChanged's handler closed or changed the
+    // area.
+    BOOL ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
                      const CKivLayer* old);
     BOOL MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2, LONG scale,
                         LONG layerMode);

@@ -51,15 +51,15 @@ BOOL CKivMapEngine::OnMenuCommand(int index, const POINT* point)
     }
     const CKivProjection* projection = GetProjection();
     const CLatLong position = projection ? projection->PlaneToLatLong(plane) : CLatLong(0.0, 0.0);
-    CKivLayer* const old = m_pCurrentLayer;
-    if (point) {
-        ShowLayerAt(layer, position, true, CDblPoint(0.0, 0.0), old);
-        return TRUE;
-    }
+    const CKivLayer* const old = m_pCurrentLayer;
+    if (point)
+        return ShowLayerAt(layer, position, true, CDblPoint(0.0, 0.0), old);
+    const LONG oldScale = ScaleOf(old);
     ContainsPoint(*layer, position);
-    SwitchLayer(layer, FALSE);
+    if (!SwitchLayer(layer, FALSE))
+        return FALSE;
     if (m_pCurrentLayer != old)
-        m_pControl->FireLayerChanged(ScaleOf(old), ScaleOf(m_pCurrentLayer));
+        m_pControl->FireLayerChanged(oldScale, ScaleOf(m_pCurrentLayer));
     return TRUE;
 }
 

@@ -87,10 +87,15 @@ CKivLayer* CKivMapEngine::ChooseLayer(const CLatLong& point, LONG layerMode, LON
     if (layerMode == lmNoChange)
         return layerScale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, layerScale);
     const double target = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
-    return FindLayerBlock(*m_pBook, point, layerMode, target);
+    // A move that finds no layer leaves the view as it was.
+    CKeptBlocks kept(*m_pBook);
+    CKivLayer* const layer = FindLayerBlock(*m_pBook, point, layerMode, target);
+    if (layer)
+        kept.Release();
+    return layer;
 }
 
-void CKivMapEngine::ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
+BOOL CKivMapEngine::ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool force, const CDblPoint& offset,
                                 const CKivLayer* old)
 {
     const LONG oldScale = ScaleOf(old);
@@ -106,9 +111,13 @@ void CKivMapEngine::ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool fo
     }
     m_bScrollValid = TRUE;
     Invalidate();
+    const unsigned area = GetAreaSerial();
     UpdatePage();
+    if (GetAreaSerial() != area)
+        return FALSE;
     if (m_pCurrentLayer != old)
         m_pControl->FireLayerChanged(oldScale, ScaleOf(m_pCurrentLayer));
+    return TRUE;
 }
 
 BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
@@ -119,8 +128,7 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     CKivLayer* const layer = ChooseLayer(point, layerMode, layerScale);
     if (!layer)
         return FALSE;
-    ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(0.0, 0.0), m_pCurrentLayer);
-    return TRUE;
+    return ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(0.0, 0.0), m_pCurrentLayer);
 }
 
 BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode,
@@ -141,8 +149,8 @@ BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG long
     CDblPoint at;
     GetMapCoord()->LogToWorld(centre, POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2});
     GetMapCoord()->LogToWorld(at, POINT{xPos, yPos});
-    ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(at.x - centre.x, at.y - centre.y), m_pCurrentLayer);
-    return TRUE;
+    return ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(at.x - centre.x, at.y - centre.y),
+                       m_pCurrentLayer);
 }
 
 BOOL CKivMapEngine::MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode,
@@ -172,12 +180,14 @@ BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corne
         if (!GetClientRect(client) || client.right <= client.left || !PlaneSize(corner1, corner2, size))
             return FALSE;
         const double across = size.x / (client.right - client.left);
+        CKeptBlocks kept(*m_pBook);
         layer = FindLayerForRect(*m_pBook, corner1, corner2, SaturatedTrunc(across * kRequiredScaleFactor));
+        if (layer)
+            kept.Release();
     }
     if (!layer)
         return FALSE;
-    ShowLayerAt(layer, centre, true, CDblPoint(0.0, 0.0), m_pCurrentLayer);
-    return TRUE;
+    return ShowLayerAt(layer, centre, true, CDblPoint(0.0, 0.0), m_pCurrentLayer);
 }
 
 BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2)
@@ -190,11 +200,19 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     std::vector<std::pair<CString, CKivBook*>> users;
     if (!opened.OpenAll(shelf->m_pInstalled.get(), installed) || !opened.OpenAll(shelf->m_pAdded.get(), users))
         return FALSE;
+    // Without an area the first one is opened to measure the rectangle in;
+    // a search that then fails closes it again, so that nothing changed.
+    const CString startCode = m_strAreaCode;
+    const auto fail = [&] {
+        if (m_strAreaCode != startCode && CloseArea())
+            InitAreaView();
+        return FALSE;
+    };
     if (m_strAreaCode.IsEmpty()) {
         const CString firstCode = !installed.empty() ? installed.front().first
                                                      : (!users.empty() ? users.front().first : CString());
         if (firstCode.IsEmpty() || !SetArea(firstCode))
-            return FALSE;
+            return fail();
         InitAreaView();
     }
     const CKivLayer* const oldLayer = m_pCurrentLayer;
@@ -205,7 +223,7 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     CDblPoint size;
     const bool sized = GetClientRect(client) && client.right > client.left && client.bottom > client.top;
     if (!m_pScroller || !sized || !PlaneSize(corner1, corner2, size))
-        return FALSE;
+        return fail();
     const double across = std::max(size.x / (client.right - client.left), size.y / (client.bottom - client.top));
     const LONG required = SaturatedTrunc(across * kRequiredScaleFactor);
 
@@ -226,21 +244,25 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     if (!best.layer)
         search(users);
     if (!best.layer)
-        return FALSE;
+        return fail();
 
     CKivLayer* layer = own.layer;
     if (!own.layer || ScaleOf(best.layer) < ScaleOf(own.layer)) {
-        const CString oldCode = m_strAreaCode;
         if (!SetArea(best.code))
-            return FALSE;
+            return fail();
         InitAreaView();
-        m_pControl->FireAreaChanged(oldCode, m_strAreaCode);
         layer = best.layer;
+    }
+    if (m_strAreaCode != startCode) {
+        const CString shown = m_strAreaCode;
+        const unsigned area = GetAreaSerial();
+        m_pControl->FireAreaChanged(startCode, shown);
+        if (GetAreaSerial() != area)
+            return FALSE;
     }
 
     // The books opened above keep the old area's layer alive until the end.
-    ShowLayerAt(layer, centre, false, CDblPoint(0.0, 0.0), oldLayer);
-    return TRUE;
+    return ShowLayerAt(layer, centre, false, CDblPoint(0.0, 0.0), oldLayer);
 }
 
 BOOL CKivMapEngine::SetLayerScale(double scale)
@@ -257,11 +279,12 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     CKivLayer* const layer = FindLayerByScale(*m_pBook, scale);
     if (!layer)
         return FALSE;
-    const BOOL switched = SwitchLayer(layer, FALSE);
+    if (!SwitchLayer(layer, FALSE))
+        return FALSE;
     CDblPoint target;
     if (LatLongToSheet(*layer, middle, target))
         m_pScroller->ScrollMapWindow(target, TRUE, FALSE);
-    return switched;
+    return TRUE;
 }
 
 CKivLayer* CKivMapEngine::BestLayerAtCentre(bool smallest) const
@@ -306,7 +329,10 @@ BOOL CKivMapEngine::SwitchLayer(CKivLayer* layer, BOOL noUpdate)
         SetScrollExtent(*layer);
     }
     if (!noUpdate) {
+        const unsigned area = GetAreaSerial();
         UpdatePage();
+        if (GetAreaSerial() != area)
+            return FALSE;
         Invalidate();
     }
     return TRUE;

@@ -99,6 +99,8 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     shape->SetAlignment(static_cast<UINT>(position));
     if (pullout)
         shape->SetLabelPosition(TRUE, FoldedMsec(textLatitude, textLongitude));
+    // Only where the book has a map; the view stays on its blocks.
+    const CKeptBlocks kept(*m_pBook);
     if (!FindLayerBlock(*m_pBook, point, lmMostWide, 0.0))
         return 0;
     auto* const entry = new CKivOverlayRef(shape.release());

@@ -1,8 +1,10 @@
 // The painting side of the map view: the control's window, the map
-// rendered into any context, the memory pictures for the metafile and map
-// images, the palette, and the pictures shown when no map can be drawn.
+// rendered into any context, the memory picture for map images, the
+// palette, and the pictures shown when no map can be drawn.
 
 #include "kivmapview.h"
+
+#include "bookmodel.h"
 
 #include "kivmapengine.h"
 #include "kivmapsite.h"
@@ -331,6 +333,9 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
         work.CreateRectRgn(0, 0, 0, 0);
         work.CombineRgn(&base, nullptr, RGN_COPY);
         bool empty = false;
+        // The walk makes each block current; the layer keeps the one that
+        // holds the centre.
+        const CKeptBlocks kept(*layer);
         for (POSITION b = layer->m_blocks.GetHeadPosition(); b && !empty;) {
             CKivLayerBlock* const block = layer->m_blocks.GetNext(b);
             layer->m_pCurBlock = block;
@@ -348,7 +353,6 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
                 }
             }
         }
-        layer->m_pCurBlock = chosen;
         CRgn covered;
         covered.CreateRectRgn(0, 0, 0, 0);
         covered.CombineRgn(&base, &work, RGN_DIFF);
@@ -410,6 +414,9 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
     if (!mapper || !current || !current->m_pCurBlock || !projection)
         return rmNothing;
     const CMapperScope keep(*mapper);
+    // A picture at another scale chooses blocks the window does not show;
+    // the window keeps its own.
+    const CKeptBlocks keptBlocks(*book);
     const CRect dest(*target);
     if (scale > 0) {
         CLatLong place;
@@ -459,7 +466,8 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
                 result = DrawPageAt(pDC, *page, offset);
             }
             unreadable = unreadable || result == 2;
-            (b == s ? exact : other) = true;
+            if (result == 1)
+                (b == s ? exact : other) = true;
             if (ClipEmpty(pDC)) {
                 covered = true;
                 break;
@@ -493,27 +501,6 @@ void CKivMapView::DrawOffScreen(CDC* pDC, const RECT& rect)
     DrawOverlays(pDC);
     mapper->ExchangeRect(nullptr, kept);
     DrawMapCaption(pDC, picture, 0, 8, 0);
-}
-
-void CKivMapView::DrawMetafile(CDC* pDC, const RECT* bounds)
-{
-    CWnd* const window = m_pControl->GetWindow();
-    if (!pDC || !bounds || !window || !window->GetSafeHwnd() || !m_pEngine->GetBook())
-        return;
-    CRect client;
-    window->GetClientRect(&client);
-    CDC* const windowDC = window->GetDC();
-    if (!windowDC)
-        return;
-    CMemoryBitmap memory;
-    CDC memoryDC;
-    const std::unique_ptr<CBitmap> bitmap(memory.Create(windowDC, &memoryDC, client));
-    if (bitmap) {
-        DrawOffScreen(&memoryDC, client);
-        pDC->BitBlt(bounds->left, bounds->top, bounds->right - bounds->left, bounds->bottom - bounds->top, &memoryDC, 0,
-                    0, SRCCOPY);
-    }
-    window->ReleaseDC(windowDC);
 }
 
 HGLOBAL CKivMapView::GetMapDib(const RECT* rect)

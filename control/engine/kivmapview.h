@@ -1,7 +1,7 @@
 #pragma once
 // The second-edition control's map window object: the paint of the
 // control's window from the open book's pages, the map rendered into any
-// context (for map images, the metafile and the clipboard), the palette,
+// context (for map images and the clipboard), the palette,
 // the pictures shown when no map can be drawn; and the input side: drag,
 // middle-button automatic scrolling (window timer 1), wheel and keys turned
 // into map movement, steps between layers, picking of texts and figures,
@@ -79,13 +79,9 @@ public:
     // 0 draws the layer the engine picks for it. The mapper is left as it
     // was. A RenderMapResult.
     LONG RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CLatLong* centre, LONG scale);
-    // The map with its overlays and caption, drawn through a memory bitmap
-    // of the client area and copied into the metafile context (a recorded
-    // picture or a plain bitmap, as the context is) at the bounds.
-    void DrawMetafile(CDC* pDC, const RECT* bounds);
-    // The same rendered at the size of the rectangle, as a packed DIB of
-    // the map palette that the caller frees; 0 without a window, a book or
-    // the memory bitmap.
+    // The map with its overlays and caption rendered at the size of the
+    // rectangle, as a packed DIB of the map palette that the caller frees;
+    // 0 without a window, a book or the memory bitmap.
     HGLOBAL GetMapDib(const RECT* rect);
     // Selects and realises the current palette in a context of the control
     // (as background unless foreground); the entries realised, 0 while it
@@ -161,7 +157,7 @@ private:
     void GetPageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     int CountEdgePoints(const CKivLayerBlock& block, const CKivPage& page) const;
     // The detailed-area marking and the overlays of the memory picture of
-    // DrawMetafile and GetMapDib, with its caption.
+    // GetMapDib, with its caption.
     void DrawOffScreen(CDC* pDC, const RECT& rect);
 
     POINT WindowCentre() const;

@@ -445,8 +445,10 @@ BOOL CKivMapView::LayerStep(BOOL coarser)
         if (!passed || !layer->FindBlock(position))
             continue;
         const LONG oldScale = SaturatedTrunc(current->m_dScale);
-        m_pEngine->SwitchLayer(layer, FALSE);
-        m_pControl->FireLayerChanged(oldScale, SaturatedTrunc(layer->m_dScale));
+        const LONG newScale = SaturatedTrunc(layer->m_dScale);
+        if (!m_pEngine->SwitchLayer(layer, FALSE))
+            return FALSE;
+        m_pControl->FireLayerChanged(oldScale, newScale);
         return TRUE;
     }
     return FALSE;

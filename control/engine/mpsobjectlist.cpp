@@ -28,6 +28,13 @@ SHORT FillStyleOf(int areaStyle)
     return areaStyle >= 0 && areaStyle < 6 ? kHatches[areaStyle] : SHORT{10};
 }
 
+// The genre table's records say "none" until a script's "pointstyle"
+// names a mark.
+bool HasOwnMarkName(const CGenreStyle& genre)
+{
+    return !genre.m_strMarkName.IsEmpty() && genre.m_strMarkName.str() != "none";
+}
+
 CDrawStyle LineStyleOf(const CGenreStyle& genre)
 {
     CDrawStyle style;
@@ -111,13 +118,17 @@ void CMPSObjectList::ApplyStyle(CMPSObject& object)
     if (CMapShape* mark = object.GetMark()) {
         if (object.m_nKind == mpsPoint && m_pEngine && m_pEngine->GetIconCache()) {
             const CIconRecord* icon = nullptr;
-            if (style->m_nMarkNumber == 0)
-                icon = m_pEngine->UseIcon(kDefaultPointIcon, 16, 16);
-            else if (style->m_nMarkNumber > 0)
+            // A genre that names a mark of its own but no icon number shows
+            // no icon; one that names none shows the small default mark.
+            if (style->m_nMarkNumber == 0) {
+                if (!HasOwnMarkName(*style))
+                    icon = m_pEngine->UseIcon(kDefaultPointIcon, 16, 16);
+            } else if (style->m_nMarkNumber > 0) {
                 icon = m_pEngine->UseIcon(static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize,
                                           style->m_nIconSize);
-            else
+            } else {
                 icon = m_pEngine->UseIcon(kMissingIcon, 32, 32);
+            }
             if (icon)
                 mark->SetIconMark(icon);
         }

@@ -2,6 +2,8 @@
 
 #include "mapcoord.h"
 
+#include "controlcore/figurehits.h"
+
 #include "foundation/projection.h"
 
 #include "platform/gdi/dc.h"
@@ -39,27 +41,17 @@ double SegmentDistance(POINT p, POINT a, POINT b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-// The squared perpendicular offset of the point from the segment's line,
-// in 64 bits so that far window points cannot overflow.
+// The segment's box grown by the tolerance, in 64 bits so that saturated
+// window points cannot overflow, must hold the point.
 bool WithinSegment(POINT p, POINT a, POINT b, int tolerance)
 {
-    CRect box(a, b);
-    box.NormalizeRect();
-    box.InflateRect(tolerance, tolerance);
-    if (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom)
+    const int64_t left = int64_t{std::min(a.x, b.x)} - tolerance;
+    const int64_t right = int64_t{std::max(a.x, b.x)} + tolerance;
+    const int64_t top = int64_t{std::min(a.y, b.y)} - tolerance;
+    const int64_t bottom = int64_t{std::max(a.y, b.y)} + tolerance;
+    if (p.x < left || p.x > right || p.y < top || p.y > bottom)
         return false;
-    const int64_t dx = int64_t{b.x} - a.x;
-    const int64_t dy = int64_t{b.y} - a.y;
-    const int64_t qx = int64_t{p.x} - a.x;
-    const int64_t qy = int64_t{p.y} - a.y;
-    const int64_t length2 = dx * dx + dy * dy;
-    int64_t offset2 = qx * qx + qy * qy;
-    if (length2 != 0) {
-        const int64_t ox = (dy * qx - qy * dx) * dy / length2;
-        const int64_t oy = (qy * dx - dy * qx) * dx / length2;
-        offset2 = ox * ox + oy * oy;
-    }
-    return int64_t{tolerance} * tolerance > offset2;
+    return controlcore::NearLine(p, a, b, tolerance);
 }
 
 } // namespace
@@ -373,13 +365,8 @@ void CUserCircle::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoo
 BOOL CUserCircle::HitTest(POINT point, CDC*, const CKivProjection* projection, const CMapCoord* mapper,
                           int tolerance)
 {
-    const POINT a = LatLongToWindow(m_corner1, projection, mapper);
-    const POINT b = LatLongToWindow(m_corner2, projection, mapper);
-    const int64_t r = std::abs(std::min(int64_t{b.y} - a.y, int64_t{b.x} - a.x)) / 2;
-    const int64_t cx = (int64_t{a.x} + b.x) / 2;
-    const int64_t cy = (int64_t{a.y} + b.y) / 2;
-    const int64_t d = (point.x - cx) * (point.x - cx) + (point.y - cy) * (point.y - cy);
-    return (r - tolerance) * (r - tolerance) <= d && d <= (r + tolerance) * (r + tolerance);
+    return controlcore::OnCircleRing(point, LatLongToWindow(m_corner1, projection, mapper),
+                                     LatLongToWindow(m_corner2, projection, mapper), tolerance);
 }
 
 LONG CUserCircle::GetDistance(POINT point, const CKivProjection* projection, const CMapCoord* mapper) const

@@ -311,6 +311,21 @@ TEST_F(MapViewTest, RenderingIntoAHostsContextLeavesTheViewAsItWas)
         EXPECT_TRUE(result == gmiDrawOnScaleComplete || result == gmiDrawComplete) << result;
     }
     EXPECT_TRUE(copy == painted) << SavedAs(copy, "rendered") << " " << SavedAs(painted, "painted");
+
+    // Sheets left out (mode 1) count for nothing in the answer: without the
+    // bay's own, only the wider maps drew.
+    CKivLayerBlock* const own = LayerOfScale(*m_engine->GetBook(), 150000)->m_pCurBlock;
+    for (POSITION p = own->m_pages.GetHeadPosition(); p;)
+        own->m_pages.GetNext(p)->m_nMode = 1;
+    {
+        CDC dc(&copy);
+        const CRect dest(0, 0, kWidth, kHeight);
+        const POINT mapOrigin{0, 0};
+        const LONG result = m_view->RenderMap(&dc, &dest, &mapOrigin, nullptr, 0);
+        EXPECT_TRUE(result == gmiDrawLargeScale || result == gmiDrawLargeScaleWithSpace) << result;
+    }
+    for (POSITION p = own->m_pages.GetHeadPosition(); p;)
+        own->m_pages.GetNext(p)->m_nMode = 0;
 }
 
 // The sample atlas copied to a drive of a kind, with sheets taken away.

@@ -36,7 +36,6 @@ constexpr LONG kMsec = 3600000;
 
 // More public positions, WGS84 degrees.
 using Place = SamplePlace;
-constexpr Place kYokohamaStation{"Yokohama Station", 35.465833, 139.622778};
 constexpr Place kChoshi{"Choshi", 35.7347, 140.8267};
 constexpr Place kBangkok{"Bangkok", 13.75, 100.5};
 

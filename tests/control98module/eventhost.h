@@ -3,7 +3,7 @@
 // sink maps would get them: one line per event, "<dispid> <argument> ...",
 // each argument as it arrived ("I2:1", "I4:-5", "BOOL:0", "R8:12.500",
 // "BSTR:text" in UTF-8), and the child identifier of the control that
-// fired it.
+// fired it; and, where a test asks, acts inside the event as hosts do.
 
 #include "platform/com/bstr.h"
 #include "platform/com/eventsinkmap.h"
@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ class CEventHostWnd : public CWnd {
 public:
     std::vector<std::string> m_events;
     std::vector<UINT> m_controls;  // the identifier of each event's control
+    // What the host does inside an event once it has noted it, as hosts
+    // close or change things from their handlers.
+    std::function<void(DISPID)> m_onEvent;
 
     // The events of one dispatch identifier, in order.
     std::vector<std::string> Of(DISPID dispid) const
@@ -48,6 +52,8 @@ public:
             line += " " + Describe(params->rgvarg[i]);
         m_events.push_back(line);
         m_controls.push_back(nID);
+        if (const std::function<void(DISPID)> handler = m_onEvent)
+            handler(event.m_dispid);
         return TRUE;
     }
 

@@ -297,4 +297,31 @@ TEST_F(MapInputTest, TheContextMenu)
     notified.DestroyWindow();
 }
 
+// A layer item of the context menu changes the layer; a host that closes
+// the area from inside the PageChanged it fires frees the book whose layer
+// the item made current: nothing freed is read (AddressSanitizer watches)
+// and no change of layer is told after the area has gone.
+TEST_F(MapInputTest, ALayerItemWithAHostThatClosesTheAreaInsidePageChanged)
+{
+    OpenAt(kTokyoStation, 150000);
+    m_host.m_onEvent = [&](DISPID dispid) {
+        if (dispid != eventidPageChanged)
+            return;
+        m_host.m_onEvent = nullptr;
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    };
+    std::vector<MenuItem> shown;
+    ChooseWhenShown(41001, shown);
+    const QPoint at(m_centre.x, m_centre.y);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, Widget()->mapToGlobal(at));
+    QCoreApplication::sendEvent(Widget(), &event);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_host.Of(eventidAreaChanged).empty(); }));
+    m_host.m_onEvent = nullptr;
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+    EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
+    m_map.UpdateWindow();
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "resources/vstrn98ocx/controldispids.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 
 #include <QtGui/QImage>
 
@@ -21,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -614,6 +616,190 @@ TEST_F(MapMethodsTest, MapImagesAreTheMapTheWindowShows)
         EXPECT_EQ(again, result);
     }
     EXPECT_EQ(GetLayerScale(), 150000) << "the window's map is left as it was";
+}
+
+// Whatever only asks about a place leaves the map the window shows as it
+// was: with Tokyo Station at 1:30,000 the window shows the block of central
+// Tokyo, and each of these asks about Yokohama, in the same layer's other
+// block (the text added there lies outside the window).
+TEST_F(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
+{
+    OpenAt(kTokyoStation, 30000);
+    const LONG latitude = Msec(kYokohamaStation.latitude);
+    const LONG longitude = Msec(kYokohamaStation.longitude);
+    const auto object = [&](DISPID dispid) {
+        IDispatch* value = nullptr;
+        m_map.GetProperty(dispid, VT_DISPATCH, &value);
+        return std::make_unique<COleDispatchDriver>(value);
+    };
+    const auto item = [](const COleDispatchDriver& collection, LONG index) {
+        return std::make_unique<COleDispatchDriver>(Call<IDispatch*>(collection, 2, VT_DISPATCH, VTS_I4, index));
+    };
+    const auto streets = item(*object(dispidLayerCollect), 3);
+    ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
+    const auto area = item(*object(dispidAreaCollect), 0);
+    const VARIANT leftOut = LeftOut();
+    const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
+
+    struct Case {
+        const char* what;
+        std::function<LONG()> ask;
+        LONG answer;
+    };
+    const Case cases[] = {
+        {"AddText", [&] { return Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, latitude, longitude, "x") != 0; }, 1},
+        {"the layer item's Include",
+         [&] { return Call<LONG>(*streets, 4, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
+        {"the layer item's Intersect",
+         [&] {
+             return Call<LONG>(*streets, 5, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south, west, north, east,
+                               &leftOut);
+         },
+         2},
+        {"the area item's Include", [&] { return Call<LONG>(*area, 3, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); },
+         TRUE},
+        {"the area item's IncludeLayer",
+         [&] {
+             return Call<LONG>(*area, 4, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude, SHORT{3}, 0L);
+         },
+         30000},
+        {"the area item's IntersectLayer",
+         [&] {
+             return Call<LONG>(*area, 5, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south, west, north, east, 0L);
+         },
+         30000},
+        {"GetMapImageWithLatLong at 1:30,000",
+         [&] {
+             LONG result = -1;
+             Rendered(
+                 [&](LONG hDC) {
+                     return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
+                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 200L,
+                                       150L, latitude, longitude, 30000L);
+                 },
+                 result, 200, 150);
+             return result;
+         },
+         6},
+        {"a MoveTo that finds no layer", [&] { return MoveTo(latitude, longitude, 1, 5000000); }, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 30000));
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        EXPECT_EQ(c.ask(), c.answer);
+        m_map.Invalidate(FALSE);
+        m_map.UpdateWindow();
+        const QImage now = m_map.GetBackingImage()->copy();
+        int differing = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                differing += now.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        if (differing)
+            now.save(QString(KIV_SCREENSHOT_DIR "/asking_%1.png").arg(&c - cases));
+    }
+    EXPECT_EQ(GetLayerScale(), 30000);
+}
+
+// A host that closes the area from inside PageChanged frees the book whose
+// layers and pages the call that fired it held: the call gives up with its
+// failure, reads nothing freed (AddressSanitizer watches) and tells no
+// change of layer after the area has gone.
+TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
+{
+    const LONG latitude = Msec(kYokohamaStation.latitude);
+    const LONG longitude = Msec(kYokohamaStation.longitude);
+    struct Case {
+        const char* what;
+        LONG shownScale;  // at Tokyo Station
+        std::function<LONG()> call;
+    };
+    const Case cases[] = {
+        {"MoveTo to another layer and page", 150000, [&] { return MoveTo(latitude, longitude, 3, 0); }},
+        {"MoveTo to the layer's other block", 30000, [&] { return MoveTo(latitude, longitude, 4, 0); }},
+        {"LayerScale set", 150000,
+         [&] {
+             m_map.SetProperty(dispidLayerScale, VT_I4, 600000L);
+             return FALSE;
+         }},
+        {"Zoom", 150000, [&] { return Call<LONG>(m_control, dispidZoom, VT_BOOL); }},
+        {"AreaCode set", 150000,
+         [&] {
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+             m_host.Clear();
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+             return FALSE;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAt(kTokyoStation, c.shownScale);
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != eventidPageChanged)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        };
+        EXPECT_EQ(c.call(), FALSE);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), 1u);
+        EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+        EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
+        EXPECT_EQ(GetLayerScale(), 0);
+        m_map.UpdateWindow();
+    }
+}
+
+// Hosts that destroy the control's window from inside an event: a move's
+// PageChanged, and PickText of a double click, after which the control
+// would go on to pick the figures: each returns, reading nothing freed.
+TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
+{
+    CWnd* map = nullptr;
+    const struct {
+        const char* what;
+        DISPID destroysIn;
+        std::function<void()> act;
+    } cases[] = {
+        {"MoveTo's PageChanged", eventidPageChanged,
+         [&] { MoveTo(Msec(kYokohamaStation.latitude), Msec(kYokohamaStation.longitude), 3, 0); }},
+        {"a double click's PickText", eventidPickText,
+         [&] {
+             ASSERT_NE(Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR,
+                                  Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), "Station"),
+                       0);
+             LONG x = 0, y = 0;
+             ASSERT_TRUE(Call<LONG>(m_control, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                                    Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), &x, &y));
+             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
+             const QPoint at(x + 20, y);
+             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = &NewMap();
+        m_control.ReleaseDispatch();
+        m_control.AttachDispatch(Dispatch(*map));
+        map->SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
+        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 150000));
+        map->UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.destroysIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            map->DestroyWindow();
+        };
+        c.act();
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
+        EXPECT_FALSE(map->GetSafeHwnd());
+    }
 }
 
 TEST_F(MapMethodsTest, TextsAndFiguresAddedAndDeleted)

@@ -15,6 +15,8 @@ struct SamplePlace {
 inline constexpr SamplePlace kTokyoStation{"Tokyo Station", 35.681236, 139.767125};
 inline constexpr SamplePlace kPalaceGardens{"the Imperial Palace's East Gardens", 35.6885, 139.7565};
 inline constexpr SamplePlace kMiddleOfTokyoBay{"the middle of Tokyo Bay", 35.55, 139.90};
+// In the 1:30,000 layer's other block, central Yokohama.
+inline constexpr SamplePlace kYokohamaStation{"Yokohama Station", 35.465833, 139.622778};
 
 inline std::string ReadSampleFile(const std::string& name)
 {

@@ -307,6 +307,27 @@ TEST_F(AutomationHere, DispTextShowsOneTextAtATime)
     EXPECT_EQ(Pixel(second), qRgb(192, 192, 192));
 }
 
+// A text added where the layer shown has another block leaves the map as
+// it was: Tokyo Station at 1:30,000 shows central Tokyo's block, and the
+// text goes to Yokohama, in the layer's other block, outside the window.
+TEST_F(AutomationHere, ATextAddedInAnotherBlockLeavesTheMapAsItWas)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(m_client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40/52442"), QStringLiteral("139/46/01650")})
+                    .toBool());
+    ASSERT_EQ(m_doc->m_map.GetLayerScale(), 30000);
+    m_doc->m_map.UpdateWindow();
+    const QImage before = m_doc->m_map.GetBackingImage()->copy();
+
+    const QVariantList text = {QStringLiteral("35/27/57000"), QStringLiteral("139/37/22001"), QStringLiteral("横浜"),
+                               Short(1), false, QStringLiteral("35/27/57000"), QStringLiteral("139/37/22001")};
+    EXPECT_NE(m_client.DocValue(QStringLiteral("AddTextEx"), text).toInt(), 0);
+    m_doc->m_map.Invalidate(FALSE);
+    m_doc->m_map.UpdateWindow();
+    EXPECT_TRUE(m_doc->m_map.GetBackingImage()->copy() == before);
+}
+
 TEST_F(AutomationHere, AStartForAutomationStaysHiddenUntilShowWindow)
 {
     ProgramRun run({"/Automation"});

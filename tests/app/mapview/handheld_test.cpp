@@ -6,6 +6,7 @@
 #include "sampleprogramtest.h"
 
 #include "app/export/zaurussenddlg.h"
+#include "app/shell/doczaurushost.h"
 #include "foundation/arcmsec.h"
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
@@ -290,5 +291,26 @@ INSTANTIATE_TEST_SUITE_P(
         MissingDataCase{"cdrom", "ＣＤ－ＲＯＭが装着されていません。終了します。\n"
                                  "ザウルス側のＰＣリンクが実行中の場合は中断してください。"}),
     [](const ::testing::TestParamInfo<MissingDataCase>& info) { return std::string(info.param.driveKind); });
+
+// The export draws each piece by the map control's picture of its place;
+// a piece in another block of the layer shown (Yokohama, while the window
+// shows central Tokyo at 1:30,000) leaves the window's map as it was.
+TEST_F(HandheldProgramTest, APieceInAnotherBlockLeavesTheWindowAsItWas)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmNoChange, 30000));
+    Map().UpdateWindow();
+    const QImage before = Map().GetBackingImage()->copy();
+    QImage piece(240, 160, QImage::Format_RGB32);
+    {
+        CDC dc(&piece);
+        LONG latitude = 0;
+        LONG longitude = 0;
+        LatLongToMsec(CLatLong(35.465833, 139.622778), &latitude, &longitude);
+        m_doc->m_pZaurusHost->RenderMap(&dc, piece.width(), piece.height(), latitude, longitude, 30000);
+    }
+    Map().Invalidate(FALSE);
+    Map().UpdateWindow();
+    EXPECT_TRUE(Map().GetBackingImage()->copy() == before);
+}
 
 } // namespace

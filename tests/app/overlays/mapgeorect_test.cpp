@@ -7,6 +7,7 @@
 
 #include "app/overlays/mapgeorect.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -84,6 +85,9 @@ TEST_F(MapGeoRectTest, HitsWithinTheRadiusAndTheTolerance)
         {0, 2, CPoint(150 + 25, 140 + 35), false},  // 43.01 pixels away
         {20, 2, CPoint(150, 140 - 22), true},
         {20, 2, CPoint(150, 140 - 23), false},
+        // Window points far away: their squared distance exceeds 64 bits.
+        {0, 3, CPoint(INT_MAX, INT_MIN), false},
+        {0, 3, CPoint(INT_MIN, INT_MAX), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y << " cap " << c.cap);

@@ -1,5 +1,4 @@
-// The reading of the control's optional arguments and the joining of text
-// lines.
+// The reading of the control's optional arguments.
 
 #include "control/engine/argconvert.h"
 
@@ -77,21 +76,6 @@ TEST(ArgConvertTest, OptionalIntegersAndTheKeepStyleFlag)
         EXPECT_EQ(VariantToLong(test.value, 9), test.integer);
         EXPECT_EQ(VariantToKeepStyle(test.value), test.keepStyle);
     }
-}
-
-TEST(ArgConvertTest, JoinedStrings)
-{
-    CStringArray none;
-    EXPECT_EQ(JoinStrings(none, " "), CString(""));
-    CStringArray one;
-    one.Add("only");
-    EXPECT_EQ(JoinStrings(one, " "), CString("only"));
-    CStringArray three;
-    three.Add("a");
-    three.Add("");
-    three.Add("c");
-    EXPECT_EQ(JoinStrings(three, ", "), CString("a, , c"));
-    EXPECT_EQ(JoinStrings(three, nullptr), CString("ac"));
 }
 
 } // namespace

@@ -559,7 +559,7 @@ TEST_F(MapEngineTest, TheBuiltInIconsUnderTheirIds)
     const struct {
         int position;
         DWORD id;
-    } kIds[] = {{0, 10010}, {9, 10100}, {10, 12000}, {74, 12640}, {75, 0}};
+    } kIds[] = {{0, 10010}, {9, 10100}, {10, 12000}, {74, 12640}, {75, 13000}, {76, 0}};
     for (const auto& test : kIds) {
         EXPECT_EQ(cache->GetIconID(test.position), test.id) << test.position;
         if (test.id) {

@@ -293,6 +293,16 @@ TEST_F(MapViewTest, RenderingTellsWhatItDrewAndGivesTheMapperBack)
     EXPECT_EQ(CRect(mapper.GetRect()), CRect(window));
     EXPECT_EQ(RenderInto(200, 100, &palace, 1234), rmNothing)
         << "a scale no layer has";
+
+    // Sheets left out (mode 1) count for nothing in the answer: without the
+    // bay's own, only the wider maps drew.
+    CKivLayerBlock* const own = m_engine->GetCurrentLayer()->m_pCurBlock;
+    for (POSITION p = own->m_pages.GetHeadPosition(); p;)
+        own->m_pages.GetNext(p)->m_nMode = 1;
+    const LONG wider = RenderInto(200, 100, nullptr, 0);
+    EXPECT_TRUE(wider == rmCoarserCovered || wider == rmCoarserWithGaps) << wider;
+    for (POSITION p = own->m_pages.GetHeadPosition(); p;)
+        own->m_pages.GetNext(p)->m_nMode = 0;
 }
 
 // The two finer levels over the bay layer: blue where the next finer level

@@ -16,6 +16,7 @@
 #include "platform/com/iconnectionpoint.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
+#include "platform/registry/registry.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
@@ -236,10 +237,12 @@ TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
 
     PutText(map, 1, VT_BSTR, "kiv900");
     ASSERT_EQ(m_host.m_events.size(), 2u);
-    const std::string title = GetText(map, 21, VT_BSTR);
-    EXPECT_FALSE(title.empty());
-    EXPECT_EQ(m_host.m_events[0], "6 BSTR: BSTR: BSTR:" + m_host.m_events[0].substr(19));
-    EXPECT_EQ(m_host.m_events[0].substr(m_host.m_events[0].size() - title.size()), title);
+    // PageTitle is the page's text, PageChanged's new page, not its title.
+    const std::string page = GetText(map, 21, VT_BSTR);
+    EXPECT_FALSE(page.empty());
+    const std::string opened = "6 BSTR: BSTR: BSTR:" + page + " BSTR:";
+    EXPECT_EQ(m_host.m_events[0].substr(0, opened.size()), opened);
+    EXPECT_GT(m_host.m_events[0].size(), opened.size()) << "the page has a title besides its text";
     EXPECT_EQ(m_host.m_events[1], "2 BSTR: BSTR:KIV900");
 
     m_host.Clear();
@@ -256,6 +259,62 @@ TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
     map.Invalidate(FALSE);
     map.UpdateWindow();
     EXPECT_EQ(m_host.Of(eventidPaint), std::vector<std::string>{"1"});
+}
+
+// Two controls in one process share the module's books and palettes: a
+// change of SpecUse on one builds them afresh, and the other keeps its area
+// and its palette, now from the new list, and paints as before
+// (AddressSanitizer watches for the old ones).
+TEST_F(MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
+{
+    CWnd& first = NewMap();
+    CWnd& second = NewMap();
+    PutText(first, 1, VT_BSTR, "kiv900");
+    PutText(second, 1, VT_BSTR, "kiv900");
+    PutText(second, 18, VT_I2, "1");
+    second.UpdateWindow();
+    const QImage before = second.GetBackingImage()->copy();
+
+    PutText(first, 27, VT_BSTR, "WGZM23");
+    EXPECT_EQ(GetText(first, 27, VT_BSTR), "WGZM23");
+    EXPECT_EQ(GetText(second, 1, VT_BSTR), "KIV900");
+    EXPECT_EQ(GetText(second, 18, VT_I2), "1");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    EXPECT_TRUE(second.GetBackingImage()->copy() == before);
+
+    PutText(first, 27, VT_BSTR, "");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    EXPECT_TRUE(second.GetBackingImage()->copy() == before);
+
+    // A reload that ends without a shelf, the installations gone from the
+    // registry meanwhile: the other control shows no area. With them back
+    // and its area set again it paints with its own palette as before.
+    const auto installations = [](bool there) {
+        for (const char* key : {"SOFTWARE\\KORU\\KIV20", "SOFTWARE\\KORU\\KIV30"}) {
+            HKEY opened = nullptr;
+            ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &opened), ERROR_SUCCESS) << key;
+            static const char kIni[] = "K:\\SAMPLE\\Kiv.ini";
+            if (there)
+                RegSetValueEx(opened, "inifile", 0, REG_SZ, reinterpret_cast<const BYTE*>(kIni), sizeof kIni);
+            else
+                RegDeleteValue(opened, "inifile");
+            RegCloseKey(opened);
+        }
+    };
+    installations(false);
+    PutText(first, 27, VT_BSTR, "WGZM23");
+    EXPECT_EQ(GetText(second, 1, VT_BSTR), "");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    installations(true);
+    PutText(first, 27, VT_BSTR, "");
+    PutText(second, 1, VT_BSTR, "kiv900");
+    EXPECT_EQ(GetText(second, 18, VT_I2), "1");
+    second.UpdateWindow();
+    EXPECT_TRUE(second.GetBackingImage()->copy() == before);
+    first.UpdateWindow();
 }
 
 TEST_F(MapControlTest, PropertiesSavedAndLoaded)

@@ -22,6 +22,7 @@
 #include "support/automationarrays.h"
 #include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
+#include "support/sampleatlas.h"
 #include "support/sampleatlasmachine.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -36,6 +37,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -474,6 +476,193 @@ TEST_F(MapMethodsTest, ZoomAndWideStepTheLayerAndTellTheHost)
     EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 2u);
     EXPECT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 0) << "already the most detailed";
     EXPECT_EQ(Call<LONG>(m_control, dispidGetLayerBlockScale, VT_I4), zoomed);
+}
+
+// Whatever only asks about a place leaves the map the window shows as it
+// was: with Tokyo Station at 1:30,000 the window shows the block of central
+// Tokyo, and each of these asks about Yokohama, in the same layer's other
+// block (the text added there lies outside the window).
+TEST_F(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
+{
+    constexpr LONG kMsec = 3600000;
+    const auto msec = [](double degrees) { return std::lround(degrees * kMsec); };
+    const auto moveTo = [&](const SamplePlace& place, LONG mode, LONG scale) {
+        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, msec(place.latitude),
+                          msec(place.longitude), mode, scale);
+    };
+    const LONG latitude = msec(kYokohamaStation.latitude);
+    const LONG longitude = msec(kYokohamaStation.longitude);
+    const auto item = [&](DISPID collection, LONG index) {
+        return std::make_unique<COleDispatchDriver>(
+            Call<IDispatch*>(*Object(m_map, collection), 101, VT_DISPATCH, VTS_I4, index));
+    };
+    const auto streets = item(dispidLayerCollect, 3);
+    ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
+    const auto area = item(dispidAreaCollect, 0);
+    const VARIANT leftOut = LeftOut();
+    const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
+
+    struct Case {
+        const char* what;
+        std::function<LONG()> ask;
+        LONG answer;
+    };
+    const Case cases[] = {
+        {"AddText", [&] { return AddText(latitude, longitude, "x", leftOut, leftOut) != 0; }, 1},
+        {"the layer item's Include",
+         [&] { return Call<LONG>(*streets, 101, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
+        {"the layer item's Intersect",
+         [&] {
+             return Call<LONG>(*streets, 102, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south, west, north,
+                               east, &leftOut);
+         },
+         2},
+        {"the area item's Include",
+         [&] { return Call<LONG>(*area, 101, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
+        {"the area item's IncludeLayer",
+         [&] {
+             return Call<LONG>(*area, 102, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude, SHORT{3}, 0L);
+         },
+         30000},
+        {"the area item's IntersectLayer",
+         [&] {
+             return Call<LONG>(*area, 103, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south, west, north, east, 0L);
+         },
+         30000},
+        {"GetMapImageWithLatLong at 1:30,000",
+         [&] {
+             QImage image(200, 150, QImage::Format_RGB32);
+             CDC dc(&image);
+             return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_BOOL,
+                               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                               static_cast<LONG>(dc.GetSafeHdc()), 0L, 0L, 200L, 150L, latitude, longitude, 30000L);
+         },
+         1},
+        {"a MoveTo that finds no layer", [&] { return moveTo(kYokohamaStation, 1, 5000000); }, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(moveTo(kTokyoStation, 4, 30000));
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        EXPECT_EQ(c.ask(), c.answer);
+        m_map.Invalidate(FALSE);
+        m_map.UpdateWindow();
+        const QImage now = m_map.GetBackingImage()->copy();
+        int differing = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                differing += now.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+    }
+    LONG scale = 0;
+    m_map.GetProperty(dispidLayerScale, VT_I4, &scale);
+    EXPECT_EQ(scale, 30000);
+}
+
+// A host that closes the area from inside PageChanged frees the book whose
+// layers and pages the call that fired it held: the call gives up with its
+// failure, reads nothing freed (AddressSanitizer watches) and tells no
+// change of layer after the area has gone.
+TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
+{
+    const auto moveTo = [&](const SamplePlace& place, LONG mode, LONG scale) {
+        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                          std::lround(place.latitude * 3600000), std::lround(place.longitude * 3600000), mode, scale);
+    };
+    struct Case {
+        const char* what;
+        LONG shownScale;  // at Tokyo Station
+        std::function<LONG()> call;
+    };
+    const Case cases[] = {
+        {"MoveTo to another layer and page", 150000, [&] { return moveTo(kYokohamaStation, 3, 0); }},
+        {"MoveTo to the layer's other block", 30000, [&] { return moveTo(kYokohamaStation, 4, 0); }},
+        {"LayerScale set", 150000,
+         [&] {
+             m_map.SetProperty(dispidLayerScale, VT_I4, 600000L);
+             return FALSE;
+         }},
+        {"Zoom", 150000, [&] { return Call<LONG>(m_control, dispidZoom, VT_BOOL); }},
+        {"AreaCode set", 150000,
+         [&] {
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+             m_host.Clear();
+             m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+             return FALSE;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+        ASSERT_TRUE(moveTo(kTokyoStation, 4, c.shownScale));
+        m_map.UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != eventidPageChanged)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        };
+        EXPECT_EQ(c.call(), FALSE);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), 1u);
+        EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+        EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
+        m_map.UpdateWindow();
+    }
+}
+
+// Hosts that destroy the control's window from inside an event: a move's
+// PageChanged, and PickText of a double click, after which the control
+// would go on to pick a figure: each returns, reading nothing freed.
+TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
+{
+    const VARIANT leftOut = LeftOut();
+    CWnd* map = nullptr;
+    const struct {
+        const char* what;
+        DISPID destroysIn;
+        std::function<void()> act;
+    } cases[] = {
+        {"MoveTo's PageChanged", eventidPageChanged,
+         [&] {
+             Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                        std::lround(kYokohamaStation.latitude * 3600000),
+                        std::lround(kYokohamaStation.longitude * 3600000), 3L, 0L);
+         }},
+        {"a double click's PickText", eventidPickText,
+         [&] {
+             ASSERT_NE(AddText(m_latitude, m_longitude, "Station", leftOut, leftOut), 0);
+             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
+             const QPoint at = kCentre + QPoint(20, 0);
+             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = &NewMap();
+        m_control.ReleaseDispatch();
+        void* dispatch = nullptr;
+        ASSERT_EQ(map->GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
+        m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
+        map->SetProperty(dispidScrollBar, VT_BOOL, 0L);
+        map->SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+        map->UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.destroysIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            map->DestroyWindow();
+        };
+        c.act();
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
+        EXPECT_FALSE(map->GetSafeHwnd());
+    }
 }
 
 TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)

@@ -318,7 +318,7 @@ TEST_F(MapObjectsTest, APropertyLoadKeepsTheIconsInUse)
     m_machine.Write("C:\\ICONS\\three.ico", std::string(file.begin(), file.end()));
     Open(kSampleArea);
     const Held icons = Object(m_map, dispidIconCollect);
-    EXPECT_EQ(Count(*icons), 75);
+    EXPECT_EQ(Count(*icons), 76);
     EXPECT_EQ(Call<LONG>(*icons, 103, VT_I4, VTS_I4, 0L), 10010) << "the first built-in icon";
     const LONG used = Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, "C:\\ICONS\\three.ico");
     const LONG unused = Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, "C:\\ICONS\\three.ico");
@@ -350,7 +350,7 @@ TEST_F(MapObjectsTest, APropertyLoadKeepsTheIconsInUse)
     EXPECT_EQ(getIcon(unused), 0) << "a registered icon no label uses";
     EXPECT_NE(getIcon(used), 0);
     EXPECT_NE(getIcon(10010), 0);
-    EXPECT_EQ(Count(*icons), 76);
+    EXPECT_EQ(Count(*icons), 77);
     m_map.Invalidate(FALSE);
     m_map.UpdateWindow();
 }

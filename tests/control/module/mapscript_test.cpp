@@ -206,6 +206,40 @@ TEST_F(MapScriptTest, OpenStepRunRewindClose)
     EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\SCRIPTS\\none.mpsが見つかりません。"});
 }
 
+// A host that closes the script from inside the events of Step and Run
+// frees what the call still steps through: the call ends with its failure,
+// reads nothing freed (AddressSanitizer watches) and fires nothing more.
+TEST_F(MapScriptTest, AHostThatClosesTheScriptInsideItsEvents)
+{
+    Write("theme str=\"Shops\";\r\nmessage str=\"a\";\r\nmessage str=\"b\";\r\n");
+    const struct {
+        const char* what;
+        DISPID method;
+        DISPID closesOn;
+        std::vector<std::string> events;
+    } cases[] = {
+        {"Step, closed in MPSCommandExecuted", mpsStep, eventidMPSCommandExecuted, {"13 BSTR:theme"}},
+        {"Step, closed in MPSCommandReady", mpsStep, eventidMPSCommandReady, {"13 BSTR:theme", "12 BSTR:message"}},
+        {"Run, closed in MPSCommandExecuted", mpsRun, eventidMPSCommandExecuted, {"13 BSTR:theme"}},
+        {"Run, closed in MPSCommandReady", mpsRun, eventidMPSCommandReady, {"13 BSTR:theme", "12 BSTR:message"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.closesOn)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        };
+        EXPECT_EQ(c.method == mpsStep ? Number(mpsStep, VT_I2) : Number(mpsRun), 0);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.m_events, c.events);
+        EXPECT_EQ(State(), "0 0 0 [] 0");
+    }
+}
+
 // Each object command draws in its genre's colour where its object lies,
 // after Run has moved the map to show what the script placed.
 TEST_F(MapScriptTest, EachCommandDrawsItsObject)
@@ -257,6 +291,45 @@ TEST_F(MapScriptTest, StylesOfTheStockFile)
     EXPECT_EQ(colourAround(WindowPoint(-6, 0), 0xC80064), 0);
 }
 
+// The icon of a point by its genre: a genre that names no mark gives the
+// small built-in mark 13000, one that names a mark without a number none,
+// one with a number that icon.
+TEST_F(MapScriptTest, TheIconOfAPointByItsGenre)
+{
+    const auto colourNear = [&](QRgb colour) {
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        const QPoint at = WindowPoint(0, 0);
+        int found = 0;
+        for (int y = at.y() - 16; y <= at.y() + 16; ++y)
+            for (int x = at.x() - 16; x <= at.x() + 16; ++x)
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
+        return found;
+    };
+    constexpr QRgb kDefaultMarkBlue = 0x2050E0;  // resources/vstrnct2ocx/icons/1385.txt
+    constexpr QRgb kRedCircle = 0xE02020;        // icon 10010
+    const struct {
+        const char* pointStyle;  // null: no group statement
+        int blue;                // of the default mark: none, or some
+        int red;
+    } cases[] = {
+        {nullptr, 1, 0},
+        {"circle", 0, 0},
+        {"mark#10010", 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointStyle ? c.pointStyle : "no group");
+        const std::string group =
+            c.pointStyle ? std::string("group gid=\"9\" pointstyle=\"") + c.pointStyle + "\";\n" : std::string();
+        Write(group + "point gid=\"9\" pos=\"" + At(0, 0) + "\" str=\"\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        ASSERT_EQ(Number(mpsRun), 1);
+        EXPECT_EQ(colourNear(kDefaultMarkBlue) > 0, c.blue > 0);
+        EXPECT_EQ(colourNear(kRedCircle) > 0, c.red > 0);
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    }
+}
+
 // A control that shows no map takes on the first installed area at the
 // script's first figure, and holds that area's book once, however many
 // figures follow.
@@ -290,6 +363,37 @@ TEST_F(MapScriptTest, ScriptAreaHeldOnce)
     EXPECT_EQ(openings(), 0);
     probe.ReleaseDispatch();
     factory->Release();
+}
+
+// A control that shows no map looks for the script's places across every
+// installed area, measuring them in the first one it opens: where an area
+// shows them the host hears of the area; where none does the control goes
+// back to showing no map, and the host hears nothing.
+TEST_F(MapScriptTest, PointsOfAControlWithoutAMapAcrossTheAreas)
+{
+    const struct {
+        const char* what;
+        std::string place;
+        const char* area;
+        std::vector<std::string> areaEvents;
+    } cases[] = {
+        {"in the sample atlas", At(0, 0), "KIV900", {"2 BSTR: BSTR:KIV900"}},
+        {"in Bangkok, on no map", "13.75,100.5", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        Write("point pos=\"" + c.place + "\" str=\"Here\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        Number(mpsRun);
+        CString area;
+        m_map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+        EXPECT_EQ(area, c.area);
+        EXPECT_EQ(m_host.Of(eventidAreaChanged), c.areaEvents);
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        m_map.UpdateWindow();
+    }
 }
 
 // The tip of the real control: the mouse rests on an object of a script
