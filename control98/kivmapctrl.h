@@ -149,26 +149,17 @@ private:
 
     // Methods 23 to 50. Positions are thousandths of a second of arc, plane
     // positions metres of the current layer's projection, window positions
-    // client pixels. What needs a map answers FALSE (0) without one.
-    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    // client pixels. What needs a map answers FALSE (0) without one. Those
+    // handed to the engine as they come are the base's.
     LONG AddText(LONG latitude, LONG longitude, LPCTSTR title);
-    BOOL DeleteText(LONG textId);
     // Where the mouse was last, truncated to whole thousandths; longitudes
     // west of -30 degrees lie east of 180.
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
     // The last mouse position, set in any case; whether it lies in the
     // client area.
     BOOL GetMousePoint(LONG* x, LONG* y);
-    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
-    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
-    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x, VARIANT* y);
-    LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
-                              VARIANT* longitudes);
-    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
-    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     BOOL DeletePolyline(LONG polylineId);
     BOOL DeletePolygon(LONG polygonId);
-    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The map drawn into the host's context (a handle of the process's
     // table; an unknown one draws nothing): the current view with the
     // window pixel (xMap, yMap) at the rectangle's corner, or centred on the

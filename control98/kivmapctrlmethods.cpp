@@ -38,11 +38,6 @@ LONG TruncatedMsec(double degrees)
 
 } // namespace
 
-BOOL CKivMapCtrl::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
-{
-    return m_pEngine->MoveTo(latitude, longitude, layerMode, layerScale);
-}
-
 LONG CKivMapCtrl::AddText(LONG latitude, LONG longitude, LPCTSTR title)
 {
     return m_pEngine->AddText(latitude, longitude, title, 1, FALSE, 0, 0);
@@ -52,11 +47,6 @@ LONG CKivMapCtrl::AddTextEx(LONG latitude, LONG longitude, LPCTSTR title, SHORT 
                             LONG textLatitude, LONG textLongitude)
 {
     return m_pEngine->AddText(latitude, longitude, title, position, pullout, textLatitude, textLongitude);
-}
-
-BOOL CKivMapCtrl::DeleteText(LONG textId)
-{
-    return m_pEngine->DeleteText(textId);
 }
 
 BOOL CKivMapCtrl::GetMouseLatLong(LONG* latitude, LONG* longitude)
@@ -83,40 +73,6 @@ BOOL CKivMapCtrl::GetMousePoint(LONG* x, LONG* y)
     return client.PtInRect(m_ptMouse);
 }
 
-BOOL CKivMapCtrl::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
-{
-    return m_pEngine->GetLogPoint(latitude, longitude, x, y);
-}
-
-BOOL CKivMapCtrl::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude)
-{
-    return m_pEngine->GetLatLongPoint(x, y, latitude, longitude);
-}
-
-LONG CKivMapCtrl::GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x,
-                                   VARIANT* y)
-{
-    return m_pEngine->GetLogPointArray(latitudes, longitudes, points, x, y);
-}
-
-LONG CKivMapCtrl::GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
-                                       VARIANT* longitudes)
-{
-    return m_pEngine->GetLatLongPointArray(x, y, points, latitudes, longitudes);
-}
-
-LONG CKivMapCtrl::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
-                              const VARIANT& keepAttrib)
-{
-    return m_pEngine->AddPolyline(latitudes, longitudes, points, keepAttrib);
-}
-
-LONG CKivMapCtrl::AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
-                             const VARIANT& keepAttrib)
-{
-    return m_pEngine->AddPolygon(latitudes, longitudes, points, keepAttrib);
-}
-
 BOOL CKivMapCtrl::DeletePolyline(LONG polylineId)
 {
     return m_pEngine->DeletePolyline(polylineId);
@@ -125,11 +81,6 @@ BOOL CKivMapCtrl::DeletePolyline(LONG polylineId)
 BOOL CKivMapCtrl::DeletePolygon(LONG polygonId)
 {
     return m_pEngine->DeletePolygon(polygonId);
-}
-
-double CKivMapCtrl::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
-{
-    return m_pEngine->GetDistance(latitude1, longitude1, latitude2, longitude2);
 }
 
 // ---------------------------------------------------------------------------

@@ -122,7 +122,7 @@ public:
     // another. FALSE, moving nothing, for a mode above 4, a scale no layer
     // has, or a point outside every layer; FALSE too, and no LayerChanged,
     // when PageChanged's handler closed or changed the area.
-    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale) override;
     // The most detailed, or the widest, layer that holds the window centre.
     BOOL Zoom() override;
     BOOL Wide() override;
@@ -137,27 +137,29 @@ public:
     // Texts and figures; their identity, or 0 when refused.
     LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT position, BOOL pullout, LONG textLatitude,
                  LONG textLongitude);
-    BOOL DeleteText(LONG id);
+    BOOL DeleteText(LONG id) override;
     // The arrays must each be one-dimensional arrays of 32-bit integers
     // with at least points elements, and points at least 1.
-    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
-    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                     const VARIANT& keepAttrib) override;
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                    const VARIANT& keepAttrib) override;
     BOOL DeletePolyline(LONG id);
     BOOL DeletePolygon(LONG id);
 
     // Conversions between latitude/longitude, client pixels and the current
     // layer's plane metres.
-    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const;
-    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const;
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const override;
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const override;
     // Converts the first points elements of the input arrays into the output
     // arrays; returns points, or 0 when an array is not one of at least
     // points 32-bit integers.
     LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* x,
-                          VARIANT* y) const;
+                          VARIANT* y) const override;
     LONG GetLatLongPointArray(const VARIANT& x, const VARIANT& y, SHORT points, VARIANT* latitudes,
-                              VARIANT* longitudes) const;
+                              VARIANT* longitudes) const override;
     // Along the sphere of radius 6,370,300 m, metres; 0.0 without a book.
-    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const override;
 
     // The layer items of a menu: the book's layers from its last to its
     // first, "&1 title" and on, commands from firstId, replacing the items of

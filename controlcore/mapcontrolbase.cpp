@@ -69,6 +69,52 @@ double CMapControlBase::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2
     return GetMapEngine().GetAngle(latitude1, longitude1, latitude2, longitude2);
 }
 
+BOOL CMapControlBase::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
+{
+    return GetMapEngine().MoveTo(latitude, longitude, layerMode, layerScale);
+}
+
+BOOL CMapControlBase::DeleteText(LONG textId) { return GetMapEngine().DeleteText(textId); }
+
+LONG CMapControlBase::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                                  const VARIANT& keepAttrib)
+{
+    return GetMapEngine().AddPolyline(latitudes, longitudes, points, keepAttrib);
+}
+
+LONG CMapControlBase::AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                                 const VARIANT& keepAttrib)
+{
+    return GetMapEngine().AddPolygon(latitudes, longitudes, points, keepAttrib);
+}
+
+BOOL CMapControlBase::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
+{
+    return GetMapEngine().GetLogPoint(latitude, longitude, x, y);
+}
+
+BOOL CMapControlBase::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude)
+{
+    return GetMapEngine().GetLatLongPoint(x, y, latitude, longitude);
+}
+
+LONG CMapControlBase::GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                                       VARIANT* xs, VARIANT* ys)
+{
+    return GetMapEngine().GetLogPointArray(latitudes, longitudes, points, xs, ys);
+}
+
+LONG CMapControlBase::GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
+                                           VARIANT* longitudes)
+{
+    return GetMapEngine().GetLatLongPointArray(xs, ys, points, latitudes, longitudes);
+}
+
+double CMapControlBase::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
+{
+    return GetMapEngine().GetDistance(latitude1, longitude1, latitude2, longitude2);
+}
+
 LONG CMapControlBase::GetLayerBlockScale()
 {
     const CKivLayer* layer = GetMapEngine().GetCurrentLayer();

@@ -55,6 +55,17 @@ protected:
     BOOL LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y);
     BOOL MeterToLatLong(double x, double y, LONG* latitude, LONG* longitude);
     double GetAngle(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+    // Handed to the edition's engine as they come.
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    BOOL DeleteText(LONG textId);
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
+    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs, VARIANT* ys);
+    LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
+                              VARIANT* longitudes);
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The scale of the current layer's current block; 0 without.
     LONG GetLayerBlockScale();
     // The scale of the current layer; 0 without one.

@@ -19,6 +19,7 @@ class CKivPage;
 class CKivProjection;
 class COleDispatchDriver;
 class IDispatch;
+struct VARIANT;
 
 namespace controlcore {
 
@@ -69,6 +70,23 @@ public:
     virtual BOOL SetLayerScale(double scale) = 0;
     virtual BOOL Zoom() = 0;
     virtual BOOL Wide() = 0;
+
+    // The methods both controls hand to their engine as the host gave them;
+    // each edition answers by its own rules. Positions are milliseconds of
+    // arc, window points client pixels; 0 or FALSE without a map.
+    virtual BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale) = 0;
+    virtual BOOL DeleteText(LONG textId) = 0;
+    virtual LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                             const VARIANT& keepStyle) = 0;
+    virtual LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                            const VARIANT& keepStyle) = 0;
+    virtual BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const = 0;
+    virtual BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const = 0;
+    virtual LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
+                                  VARIANT* ys) const = 0;
+    virtual LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
+                                      VARIANT* longitudes) const = 0;
+    virtual double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const = 0;
 
 protected:
     // The edition's degrees to the radian, which the two editions stored

@@ -145,23 +145,13 @@ private:
 
     // Methods (101 to 146 and AboutBox), most handed to the engine or the
     // view. Positions are milliseconds of arc, metres plane metres of the
-    // current block, x and y client pixels.
-    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    // current block, x and y client pixels. Those handed to the engine as
+    // they come are the base's.
     LONG AddText(LONG latitude, LONG longitude, LPCTSTR title, const VARIANT& iconId, const VARIANT& iconType);
-    BOOL DeleteText(LONG textId);
     BOOL GetMouseLatLong(LONG* latitude, LONG* longitude);
     BOOL GetMousePoint(LONG* x, LONG* y);
-    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y);
-    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude);
-    LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
-                          VARIANT* ys);
-    LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
-                              VARIANT* longitudes);
-    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
-    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepAttrib);
     // All three deletions of figures are one.
     BOOL DeleteFigure(LONG figureId);
-    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
     // The host's context is found by its handle, so a handle that names no
     // context draws nothing and answers FALSE.
     BOOL GetMapImage(OLE_HANDLE hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap);

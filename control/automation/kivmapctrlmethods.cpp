@@ -67,11 +67,6 @@ bool FitsPixels(LONG x, LONG y, LONG width, LONG height)
 
 } // namespace
 
-BOOL CKivMapCtrl::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale)
-{
-    return m_pEngine->MoveTo(latitude, longitude, layerMode, layerScale);
-}
-
 LONG CKivMapCtrl::AddText(LONG latitude, LONG longitude, LPCTSTR title, const VARIANT& iconId,
                           const VARIANT& iconType)
 {
@@ -84,8 +79,6 @@ LONG CKivMapCtrl::AddTextEx(LONG latitude, LONG longitude, LPCTSTR title, SHORT 
     return m_pEngine->AddText(latitude, longitude, title, position, pullout, textLatitude, textLongitude,
                               VariantToLong(iconId, 0), VariantToLong(iconType, 0));
 }
-
-BOOL CKivMapCtrl::DeleteText(LONG textId) { return m_pEngine->DeleteText(textId); }
 
 BOOL CKivMapCtrl::GetMouseLatLong(LONG* latitude, LONG* longitude)
 {
@@ -114,46 +107,7 @@ BOOL CKivMapCtrl::GetMousePoint(LONG* x, LONG* y)
     return client.PtInRect(m_ptMouse);
 }
 
-BOOL CKivMapCtrl::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
-{
-    return m_pEngine->GetLogPoint(latitude, longitude, x, y);
-}
-
-BOOL CKivMapCtrl::GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude)
-{
-    return m_pEngine->GetLatLongPoint(x, y, latitude, longitude);
-}
-
-LONG CKivMapCtrl::GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
-                                   VARIANT* ys)
-{
-    return m_pEngine->GetLogPointArray(latitudes, longitudes, points, xs, ys);
-}
-
-LONG CKivMapCtrl::GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
-                                       VARIANT* longitudes)
-{
-    return m_pEngine->GetLatLongPointArray(xs, ys, points, latitudes, longitudes);
-}
-
-LONG CKivMapCtrl::AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
-                              const VARIANT& keepAttrib)
-{
-    return m_pEngine->AddPolyline(latitudes, longitudes, points, keepAttrib);
-}
-
-LONG CKivMapCtrl::AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
-                             const VARIANT& keepAttrib)
-{
-    return m_pEngine->AddPolygon(latitudes, longitudes, points, keepAttrib);
-}
-
 BOOL CKivMapCtrl::DeleteFigure(LONG figureId) { return m_pEngine->DeleteFigure(figureId); }
-
-double CKivMapCtrl::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
-{
-    return m_pEngine->GetDistance(latitude1, longitude1, latitude2, longitude2);
-}
 
 double CKivMapCtrl::GetArea(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points)
 {

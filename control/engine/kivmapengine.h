@@ -104,7 +104,7 @@ public:
     // Moves (2.102 of the control's design). Each returns FALSE, moving
     // nothing, without a scroller, for an unknown layer mode, a scale no
     // layer has, or a place no layer holds.
-    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
+    BOOL MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG layerScale) override;
     // The corners in degrees (x latitude, y longitude). Without crossArea
     // the engine's book alone; with it every installed area, then every
     // user area, the area switched to the one whose layer shows the
@@ -139,19 +139,19 @@ public:
     BOOL IsScrollValid() const { return m_bScrollValid; }
 
     // Conversions; FALSE (or 0) without an open book.
-    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const;
-    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const;
+    BOOL GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y) const override;
+    BOOL GetLatLongPoint(LONG x, LONG y, LONG* latitude, LONG* longitude) const override;
     // The first points elements of each input array into the output arrays;
     // points, or 0 when points is below 1 or an array is not one of at
     // least points integers.
     LONG GetLogPointArray(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, VARIANT* xs,
-                          VARIANT* ys) const;
+                          VARIANT* ys) const override;
     LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
-                              VARIANT* longitudes) const;
+                              VARIANT* longitudes) const override;
 
     // Measurements on the sphere of radius 6,370,300 m; 0.0 without a book
     // and for anything they cannot measure.
-    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const;
+    double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const override;
     // The length of the chain; 0.0 for the whole chain when two consecutive
     // positions are equal.
     double PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
@@ -243,13 +243,15 @@ public:
     // keep style the figure takes a copy of the current style. 0 without a
     // book, for arrays that are not points integers, or for a keep-style
     // argument of another type.
-    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepStyle);
-    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points, const VARIANT& keepStyle);
+    LONG AddPolyline(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                     const VARIANT& keepStyle) override;
+    LONG AddPolygon(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points,
+                    const VARIANT& keepStyle) override;
     LONG AddCircle(LONG latitude, LONG longitude, double radius, const VARIANT& keepStyle);
     LONG AddRect(LONG topLatitude, LONG leftLongitude, LONG bottomLatitude, LONG rightLongitude,
                  const VARIANT& keepStyle);
     // The selections that hold it are cleared and its area repainted.
-    BOOL DeleteText(LONG textId);
+    BOOL DeleteText(LONG textId) override;
     BOOL DeleteFigure(LONG figureId);
     BOOL SetTextData(LONG textId, LONG data);
     LONG GetTextData(LONG textId) const;
