@@ -24,34 +24,19 @@ BEGIN_DISPATCH_MAP(CKivDispArea, DIID__DDispArea)
     DISP_FUNCTION_ID(CKivDispArea, "ChangeDrive", 105, ChangeDrive, VT_BOOL, VTS_BSTR)
 END_DISPATCH_MAP()
 
-CKivDispArea::CKivDispArea(CKivObjectLinkPtr link, const CString& code, bool user)
-    : CKivCollectionItem(std::move(link)), m_strAreaCode(code), m_bUser(user)
-{
-}
-
 CKivBookCatalog* CKivDispArea::Catalogue() const
 {
     const CKivBookShelf* shelf = GetLink() ? GetLink()->GetModule()->GetBookShelf() : nullptr;
     if (!shelf)
         return nullptr;
-    return m_bUser ? shelf->m_pAdded.get() : shelf->m_pInstalled.get();
+    return IsUserArea() ? shelf->m_pAdded.get() : shelf->m_pInstalled.get();
 }
 
 CString CKivDispArea::GetTitle() const
 {
     const CKivBookCatalog* catalogue = Catalogue();
-    const CKivBookInfo* info = catalogue ? catalogue->GetEntryData(m_strAreaCode) : nullptr;
+    const CKivBookInfo* info = catalogue ? catalogue->GetEntryData(GetAreaCode()) : nullptr;
     return info ? info->m_strTitle : CString();
-}
-
-CKivBook* CKivDispArea::OpenBook() const
-{
-    return GetLink() ? GetLink()->GetModule()->OpenBook(m_strAreaCode) : nullptr;
-}
-
-void CKivDispArea::ReleaseBook() const
-{
-    GetLink()->GetModule()->ReleaseBook(m_strAreaCode);
 }
 
 LONG CKivDispArea::Include(LONG latitude, LONG longitude)
@@ -61,58 +46,31 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
 
 LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, LONG)
 {
-    if (layerMode != lmMostWide && layerMode != lmMostNarrow)
-        return 0;
-    if (!GetLink() || !GetLink()->GetWindow())
-        return 0;
-    CKivBook* const book = OpenBook();
-    if (!book)
-        return 0;
-    const CLatLong position = MsecToLatLong(latitude, longitude);
-    LONG scale = 0;
-    {
-        const CKeptBlocks kept(*book);
-        for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
-            CKivLayer* const layer = book->m_layers.GetPrev(pos);
-            if (!ContainsPoint(*layer, position))
-                continue;
-            scale = SaturatedTrunc(layer->m_dScale);
-            if (layerMode == lmMostWide)
-                break;
-        }
-    }
-    ReleaseBook();
-    return scale;
+    return IncludeLayerScale(latitude, longitude, layerMode,
+                             [](const CKivLayer& layer) { return SaturatedTrunc(layer.m_dScale); });
 }
 
 LONG CKivDispArea::IntersectLayer(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
                                   LONG layerScale)
 {
-    CKivBook* const book = OpenBook();
-    if (!book)
-        return 0;
-    LONG scale = 0;
-    {
-        const CKeptBlocks kept(*book);
-        const CKivLayer* layer = FindLayerForRect(*book, MsecToLatLong(minLatitude, minLongitude),
+    return AskBook([&](CKivBook& book) {
+        const CKivLayer* layer = FindLayerForRect(book, MsecToLatLong(minLatitude, minLongitude),
                                                   MsecToLatLong(maxLatitude, maxLongitude), layerScale);
-        scale = layer ? SaturatedTrunc(layer->m_dScale) : 0;
-    }
-    ReleaseBook();
-    return scale;
+        return layer ? SaturatedTrunc(layer->m_dScale) : 0;
+    });
 }
 
 CString CKivDispArea::GetDrive() const
 {
     const CKivBookCatalog* catalogue = Catalogue();
-    const CKivCatalogEntry* entry = catalogue ? catalogue->Find(m_strAreaCode) : nullptr;
+    const CKivCatalogEntry* entry = catalogue ? catalogue->Find(GetAreaCode()) : nullptr;
     return entry ? entry->m_strDataRoot.Left(2) : CString();
 }
 
 LONG CKivDispArea::ChangeDrive(LPCTSTR drive)
 {
     CKivBookCatalog* const catalogue = Catalogue();
-    return catalogue && drive ? catalogue->ChangeDrive(m_strAreaCode, drive) : FALSE;
+    return catalogue && drive ? catalogue->ChangeDrive(GetAreaCode(), drive) : FALSE;
 }
 
 } // namespace vstrnct2

@@ -1,41 +1,30 @@
 #pragma once
 // An area of the module's book shelf as the control's area and user-area
-// collections hand it to hosts: its title and code, whether the area's map
-// holds a position or a rectangle and at which layer, and the drive its
-// CD-ROM lies in. The tests open the area's book through the module for
-// the call and release it again; the layers' current blocks are left as
-// they were, since a control may be showing that book.
-// Positions are thousandths of a second of arc; longitudes are folded into
-// -180..180 degrees first. The item keeps only the code and looks the
-// area up at each call, so an area taken off the shelf answers as empty.
+// collections hand it to hosts (controlcore/kivdisparea.h): its title and
+// code, whether the area's map holds a position or a rectangle and at
+// which layer, and the drive its CD-ROM lies in. The item keeps only the
+// code and looks the area up at each call, so an area taken off the shelf
+// answers as empty.
 // Made and held by an area or user-area collection; reference counted, on
 // the user-interface thread.
 
 #include "kivcollection.h"
 
-#include "platform/core/cstring.h"
-
-class CKivBook;
+#include "controlcore/kivdisparea.h"
 
 namespace vstrnct2 {
 
 class CKivBookCatalog;
 
-class CKivDispArea : public CKivCollectionItem {
+class CKivDispArea : public CKivDispAreaOf<CKivObjectLink> {
     DECLARE_DISPATCH_MAP()
 public:
-    // An area of the shelf's installed catalogue, or (user) of its user
-    // catalogue.
-    CKivDispArea(CKivObjectLinkPtr link, const CString& code, bool user);
-
-    // The code, as filed (upper case).
-    const CString& GetAreaCode() const { return m_strAreaCode; }
+    using CKivDispAreaOf::CKivDispAreaOf;
 
 private:
     // The title of the area's description; empty once the area, its
     // description or the item is gone.
     CString GetTitle() const;
-    CString GetCode() const { return m_strAreaCode; }
     // Whether a layer of the area's book holds the position in its plane.
     // FALSE while the control has no window.
     LONG Include(LONG latitude, LONG longitude);
@@ -56,13 +45,6 @@ private:
     // The catalogue the area is filed in; null once the item is detached or
     // the module has no shelf.
     CKivBookCatalog* Catalogue() const;
-    // The area's book, opened through the module for one test; null when it
-    // cannot be opened or the item is detached.
-    CKivBook* OpenBook() const;
-    void ReleaseBook() const;
-
-    CString m_strAreaCode;
-    bool m_bUser;
 };
 
 } // namespace vstrnct2
