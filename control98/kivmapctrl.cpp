@@ -48,7 +48,7 @@ BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap)
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerCollect", dispidLayerCollect, GetLayerCollect, SetNotSupported,
                         VT_DISPATCH)
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "LayerScale", dispidLayerScale, GetLayerScale, SetLayerScale, VT_I4)
-    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ScrollBar", dispidScrollBar, GetScrollBar, SetScrollBar, VT_BOOL)
+    DISP_PROPERTY_EX_ID(CKivMapCtrl, "ScrollBar", dispidScrollBar, GetScrollBarProperty, SetScrollBar, VT_BOOL)
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "MouseScroll", dispidMouseScroll, GetMouseScroll, SetMouseScroll, VT_BOOL)
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "ContextMenu", dispidContextMenu, GetContextMenu, SetNotSupported, VT_DISPATCH)
     DISP_PROPERTY_EX_ID(CKivMapCtrl, "IsScrolling", dispidIsScrolling, GetIsScrolling, SetNotSupported, VT_BOOL)
@@ -146,7 +146,7 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : CMapControlBase(dispidFillStyle, dispidLayerScale),
+    : CMapControlBase({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll}),
       m_pModule(GetControlModule()),
       m_objects(this, m_pModule->GetBookSource())
 {
@@ -227,15 +227,6 @@ void CKivMapCtrl::FireAreaChanged(const CString& oldCode)
     FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, m_pEngine->GetAreaCode());
 }
 
-void CKivMapCtrl::ApplyScrollSettings()
-{
-    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
-        scroller->SetBarsEnabled(m_bScrollBar);
-        scroller->UpdateScrollBars();
-    }
-    m_pEngine->SetMouseScroll(m_bMouseScroll);
-}
-
 IDispatch* CKivMapCtrl::GetAreaCollect()
 {
     return m_pEngine->GetAreaCollect();
@@ -246,37 +237,10 @@ IDispatch* CKivMapCtrl::GetLayerCollect()
     return m_pEngine->GetLayerCollect();
 }
 
-void CKivMapCtrl::SetScrollBar(LONG scrollBar)
-{
-    const BOOL on = scrollBar ? TRUE : FALSE;
-    if (on == m_bScrollBar)
-        return;
-    m_bScrollBar = on;
-    ApplyScrollSettings();
-    SetModifiedFlag();
-    BoundPropertyChanged(dispidScrollBar);
-}
-
-void CKivMapCtrl::SetMouseScroll(LONG mouseScroll)
-{
-    const BOOL on = mouseScroll ? TRUE : FALSE;
-    if (on == m_bMouseScroll)
-        return;
-    m_bMouseScroll = on;
-    m_pEngine->SetMouseScroll(on);
-    SetModifiedFlag();
-    BoundPropertyChanged(dispidMouseScroll);
-}
-
 IDispatch* CKivMapCtrl::GetContextMenu()
 {
     CKivMenuObject* const menu = m_pEngine->GetContextMenu();
     return menu ? menu->GetIDispatch(TRUE) : nullptr;
-}
-
-LONG CKivMapCtrl::GetIsScrolling() const
-{
-    return m_pView ? m_pView->IsScrolling() : FALSE;
 }
 
 void CKivMapCtrl::ChangeVisibility(BOOL& flag, LONG visible, void (CKivMapEngine::*set)(BOOL), DISPID dispid)

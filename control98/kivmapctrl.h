@@ -114,12 +114,7 @@ private:
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetScrollBar() const { return m_bScrollBar; }
-    void SetScrollBar(LONG scrollBar);
-    LONG GetMouseScroll() const { return m_bMouseScroll; }
-    void SetMouseScroll(LONG mouseScroll);
     IDispatch* GetContextMenu();
-    LONG GetIsScrolling() const;
     LONG GetVisibleText() const { return m_bVisibleText; }
     void SetVisibleText(LONG visible);
     LONG GetVisiblePolyline() const { return m_bVisiblePolyline; }
@@ -187,8 +182,6 @@ private:
     // scroll's origin while that runs.
     void ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point, bool followAutoScroll);
 
-    // The scroll-bar and mouse-scroll settings handed to the scroller.
-    void ApplyScrollSettings();
     // A visibility flag changed: stored here and in the engine, the map
     // repainted, the host told.
     void ChangeVisibility(BOOL& flag, LONG visible, void (CKivMapEngine::*set)(BOOL), DISPID dispid);
@@ -199,8 +192,6 @@ private:
     std::unique_ptr<CKivMapEngine> m_pEngine;
     std::unique_ptr<CKivMapView> m_pView;  // with the window
     POINT m_ptMouse{0, 0};                  // client pixels
-    BOOL m_bScrollBar = TRUE;
-    BOOL m_bMouseScroll = TRUE;
     BOOL m_bVisibleText = TRUE;
     BOOL m_bVisiblePolyline = TRUE;
     BOOL m_bVisiblePolygon = TRUE;

@@ -201,11 +201,7 @@ bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& posit
     return true;
 }
 
-void CKivMapEngine::SetMouseScroll(BOOL on)
-{
-    if (m_pScroller)
-        m_pScroller->SetLiveTracking(on);
-}
+controlcore::CMapScrollerBase* CKivMapEngine::GetScrollerBase() const { return m_pScroller.get(); }
 
 BOOL CKivMapEngine::GetMouseScroll() const
 {

@@ -76,7 +76,6 @@ public:
     void InitAreaView();
 
     // Whether the map follows the mouse and a dragged scroll box at once.
-    void SetMouseScroll(BOOL on);
     BOOL GetMouseScroll() const;
     void SetVisibleText(BOOL visible) { m_bVisibleText = visible; }
     void SetVisiblePolyline(BOOL visible) { m_bVisiblePolyline = visible; }
@@ -182,6 +181,7 @@ public:
 
     // What the view reads and the control's input handling moves.
     CMapScroller* GetScroller() const { return m_pScroller.get(); }
+    controlcore::CMapScrollerBase* GetScrollerBase() const override;
     // The scroller's mapper; NULL before the first area set-up.
     CMapCoord* GetMapCoord() const;
     // The position under a client pixel; false without a layer or mapper.

@@ -154,7 +154,7 @@ public:
     // of it; FALSE when there is none.
     BOOL StepLayer(BOOL up);
 
-    BOOL IsScrolling() const { return m_bScrolling; }
+    BOOL IsScrolling() const override { return m_bScrolling; }
     void SetScrolling(BOOL scrolling) { m_bScrolling = scrolling; }
     BOOL IsAutoScrolling() const { return m_bAutoScroll; }
     // The automatic-scroll origin in client pixels; false while it is off.

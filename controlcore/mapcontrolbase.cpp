@@ -1,5 +1,7 @@
 #include "mapcontrolbase.h"
 
+#include "mapscrollerbase.h"
+
 #include "foundation/kivlayer.h"
 #include "controlcore/propertychoices.h"
 #include "foundation/saturatedtrunc.h"
@@ -21,7 +23,7 @@ void CMapControlBase::SetLayerScale(LONG scale)
     const LONG oldScale = CurrentLayerScale();
     if (!GetMapEngine().SetLayerScale(scale))
         return;
-    BoundPropertyChanged(m_layerScaleId);
+    BoundPropertyChanged(m_ids.layerScale);
     FireLayerChanged(oldScale, scale);
     SetModifiedFlag();
 }
@@ -30,7 +32,7 @@ BOOL CMapControlBase::LayerStepped(BOOL stepped, LONG oldScale)
 {
     if (!stepped)
         return FALSE;
-    BoundPropertyChanged(m_layerScaleId);
+    BoundPropertyChanged(m_ids.layerScale);
     FireLayerChanged(oldScale, CurrentLayerScale());
     SetModifiedFlag();
     return TRUE;
@@ -113,6 +115,43 @@ LONG CMapControlBase::GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys,
 double CMapControlBase::GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2)
 {
     return GetMapEngine().GetDistance(latitude1, longitude1, latitude2, longitude2);
+}
+
+void CMapControlBase::SetScrollBar(LONG scrollBar)
+{
+    const BOOL on = scrollBar ? TRUE : FALSE;
+    if (on == m_bScrollBar)
+        return;
+    m_bScrollBar = on;
+    ApplyScrollSettings();
+    SetModifiedFlag();
+    BoundPropertyChanged(m_ids.scrollBar);
+}
+
+void CMapControlBase::SetMouseScroll(LONG mouseScroll)
+{
+    const BOOL on = mouseScroll ? TRUE : FALSE;
+    if (on == m_bMouseScroll)
+        return;
+    m_bMouseScroll = on;
+    GetMapEngine().SetMouseScroll(on);
+    SetModifiedFlag();
+    BoundPropertyChanged(m_ids.mouseScroll);
+}
+
+void CMapControlBase::ApplyScrollSettings()
+{
+    if (CMapScrollerBase* scroller = GetMapEngine().GetScrollerBase()) {
+        scroller->SetBarsEnabled(m_bScrollBar);
+        scroller->UpdateScrollBars();
+    }
+    GetMapEngine().SetMouseScroll(m_bMouseScroll);
+}
+
+LONG CMapControlBase::GetIsScrolling()
+{
+    const CMapViewWindow* view = GetViewWindow();
+    return view ? view->IsScrolling() : FALSE;
 }
 
 LONG CMapControlBase::GetLayerBlockScale()
@@ -199,7 +238,7 @@ std::span<const char* const> CMapControlBase::NamesOf(DISPID dispid) const
 {
     if (dispid == DISPID_APPEARANCE)
         return kAppearanceNames;
-    if (dispid == m_fillStyleId)
+    if (dispid == m_ids.fillStyle)
         return kFillStyleNames;
     return {};
 }

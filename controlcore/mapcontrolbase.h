@@ -12,7 +12,7 @@
 // - the properties and methods that need nothing but the engine's open
 //   area and its moves between layers.
 // Each edition derives its control from this one with the dispatch
-// identifiers of its FillStyle and LayerScale. Reference counted;
+// identifiers of its properties named below. Reference counted;
 // apartment-threaded: user-interface thread only.
 
 #include "mapenginebase.h"
@@ -26,9 +26,16 @@ namespace controlcore {
 
 class CMapControlBase : public COleControl {
 protected:
-    // The dispatch identifiers of the edition's FillStyle and LayerScale.
-    CMapControlBase(DISPID fillStyleId, DISPID layerScaleId, COleModuleState& module = AfxGetOleModuleState())
-        : COleControl(module), m_fillStyleId(fillStyleId), m_layerScaleId(layerScaleId)
+    // The dispatch identifiers of the edition's properties the base answers
+    // or names.
+    struct PropertyIds {
+        DISPID fillStyle;
+        DISPID layerScale;
+        DISPID scrollBar;
+        DISPID mouseScroll;
+    };
+    explicit CMapControlBase(const PropertyIds& ids, COleModuleState& module = AfxGetOleModuleState())
+        : COleControl(module), m_ids(ids)
     {
     }
     ~CMapControlBase() override;
@@ -66,6 +73,18 @@ protected:
     LONG GetLatLongPointArray(const VARIANT& xs, const VARIANT& ys, SHORT points, VARIANT* latitudes,
                               VARIANT* longitudes);
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2);
+
+    // The ScrollBar and MouseScroll properties (persisted by the edition)
+    // and the scroller's state that follows them; IsScrolling.
+    LONG GetScrollBarProperty() const { return m_bScrollBar; }
+    void SetScrollBar(LONG scrollBar);
+    LONG GetMouseScroll() const { return m_bMouseScroll; }
+    void SetMouseScroll(LONG mouseScroll);
+    // The scroll bars and the live tracking as the two properties say.
+    void ApplyScrollSettings();
+    LONG GetIsScrolling();
+    BOOL m_bScrollBar = TRUE;
+    BOOL m_bMouseScroll = TRUE;
     // The scale of the current layer's current block; 0 without.
     LONG GetLayerBlockScale();
     // The scale of the current layer; 0 without one.
@@ -91,8 +110,7 @@ private:
     // After a step between layers.
     BOOL LayerStepped(BOOL stepped, LONG oldScale);
 
-    const DISPID m_fillStyleId;
-    const DISPID m_layerScaleId;
+    const PropertyIds m_ids;
 };
 
 } // namespace controlcore

@@ -1,5 +1,7 @@
 #include "mapenginebase.h"
 
+#include "mapscrollerbase.h"
+
 #include "spheremeasure.h"
 
 #include "foundation/arcmsec.h"
@@ -90,6 +92,12 @@ double CMapEngineBase::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2,
     return m_pBook && MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
                ? azimuth * m_dDegreesPerRadian
                : 0.0;
+}
+
+void CMapEngineBase::SetMouseScroll(BOOL on)
+{
+    if (CMapScrollerBase* scroller = GetScrollerBase())
+        scroller->SetLiveTracking(on);
 }
 
 } // namespace controlcore

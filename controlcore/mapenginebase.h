@@ -23,6 +23,8 @@ struct VARIANT;
 
 namespace controlcore {
 
+class CMapScrollerBase;
+
 class CMapEngineBase : public CObject {
 public:
     ~CMapEngineBase() override;
@@ -67,6 +69,11 @@ public:
     // The edition's moves between layers: the layer of the scale, the map
     // kept where it is; the layer of the smallest (Zoom) or largest (Wide)
     // scale that holds the window's centre. FALSE when nothing changed.
+    // The scroller of the map window; null before the window has one.
+    virtual CMapScrollerBase* GetScrollerBase() const = 0;
+    // Whether dragging the scroll box moves the map at once.
+    void SetMouseScroll(BOOL on);
+
     virtual BOOL SetLayerScale(double scale) = 0;
     virtual BOOL Zoom() = 0;
     virtual BOOL Wide() = 0;

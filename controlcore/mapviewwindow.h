@@ -23,6 +23,8 @@ public:
     // Realises the current palette in the window (as background unless
     // foreground); the entries realised.
     virtual UINT RealizePalette(BOOL foreground) = 0;
+    // Whether the user is scrolling the map with the mouse.
+    virtual BOOL IsScrolling() const = 0;
 
 protected:
     ~CMapViewWindow() = default;

@@ -188,7 +188,8 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
     return kPages;
 }
 
-CKivMapCtrl::CKivMapCtrl() : CMapControlBase(dispidFillStyle, dispidLayerScale)
+CKivMapCtrl::CKivMapCtrl()
+    : CMapControlBase({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll})
 {
     CKivControlModule* const module = GetControlModule();
     module->InitSharedData();
@@ -269,15 +270,6 @@ void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
     SetModifiedFlag();
 }
 
-void CKivMapCtrl::ApplyScrollSettings()
-{
-    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
-        scroller->SetBarsEnabled(m_bScrollBar);
-        scroller->UpdateScrollBars();
-    }
-    m_pEngine->SetMouseScroll(m_bMouseScroll);
-}
-
 IDispatch* CKivMapCtrl::GetAreaCollect() { return m_pEngine->GetAreaCollect(); }
 IDispatch* CKivMapCtrl::GetLayerCollect() { return m_pEngine->GetLayerCollect(); }
 IDispatch* CKivMapCtrl::GetContextMenu() { return m_pEngine->GetContextMenu(); }
@@ -286,33 +278,6 @@ IDispatch* CKivMapCtrl::GetUserAreaCollect() { return m_pEngine->GetUserAreaColl
 IDispatch* CKivMapCtrl::GetIconCollect() { return m_pEngine->GetIconCollect(); }
 IDispatch* CKivMapCtrl::GetSearchCollect() { return m_pEngine->GetSearch(); }
 IDispatch* CKivMapCtrl::GetMPSControler() { return m_pEngine->GetScriptController(); }
-
-void CKivMapCtrl::SetScrollBar(LONG scrollBar)
-{
-    const BOOL on = scrollBar ? TRUE : FALSE;
-    if (on == m_bScrollBar)
-        return;
-    m_bScrollBar = on;
-    if (CMapScroller* scroller = m_pEngine->GetScroller()) {
-        scroller->SetBarsEnabled(on);
-        scroller->UpdateScrollBars();
-    }
-    SetModifiedFlag();
-    BoundPropertyChanged(dispidScrollBar);
-}
-
-void CKivMapCtrl::SetMouseScroll(LONG mouseScroll)
-{
-    const BOOL on = mouseScroll ? TRUE : FALSE;
-    if (on == m_bMouseScroll)
-        return;
-    m_bMouseScroll = on;
-    m_pEngine->SetMouseScroll(on);
-    SetModifiedFlag();
-    BoundPropertyChanged(dispidMouseScroll);
-}
-
-LONG CKivMapCtrl::GetIsScrolling() const { return m_pView ? m_pView->IsScrolling() : FALSE; }
 
 void CKivMapCtrl::SetVisibleText(SHORT mode)
 {

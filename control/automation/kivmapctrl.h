@@ -106,12 +106,7 @@ private:
     void SetAreaCode(LPCTSTR areaCode);
     IDispatch* GetAreaCollect();
     IDispatch* GetLayerCollect();
-    LONG GetScrollBarProperty() const { return m_bScrollBar; }
-    void SetScrollBar(LONG scrollBar);
-    LONG GetMouseScroll() const { return m_bMouseScroll; }
-    void SetMouseScroll(LONG mouseScroll);
     IDispatch* GetContextMenu();
-    LONG GetIsScrolling() const;
     SHORT GetVisibleText() const { return m_nVisibleText; }
     void SetVisibleText(SHORT mode);
     LONG GetVisibleFigure() const { return m_bVisibleFigure; }
@@ -187,8 +182,6 @@ private:
 
     // The window point in plane metres; FALSE without a mapper.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    // The scroll-bar and mouse-scroll settings handed to the scroller.
-    void ApplyScrollSettings();
     // A mouse message to the view's handler, when there is a view; then the
     // message's point, or while the view holds the mouse the last screen
     // point it saw, as the last mouse point.
@@ -197,8 +190,6 @@ private:
     CKivEngineObjectFactory m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;
     std::unique_ptr<CKivMapView> m_pView;  // with the window
-    BOOL m_bScrollBar = TRUE;
-    BOOL m_bMouseScroll = TRUE;
     SHORT m_nVisibleText = 1;
     BOOL m_bVisibleFigure = TRUE;
     POINT m_ptMouse{0, 0};  // client pixels

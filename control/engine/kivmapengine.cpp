@@ -322,11 +322,7 @@ void CKivMapEngine::SetVisibleText(LONG mode)
         m_textList.SetHidden(mode == 2 ? TRUE : FALSE);
 }
 
-void CKivMapEngine::SetMouseScroll(BOOL on)
-{
-    if (m_pScroller)
-        m_pScroller->SetLiveTracking(on);
-}
+controlcore::CMapScrollerBase* CKivMapEngine::GetScrollerBase() const { return m_pScroller.get(); }
 
 SHORT CKivMapEngine::GetPaletteID() const
 {

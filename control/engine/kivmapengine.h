@@ -162,12 +162,12 @@ public:
 
     // What the view reads.
     CMapScroller* GetScroller() const { return m_pScroller.get(); }
+    controlcore::CMapScrollerBase* GetScrollerBase() const override;
     // The scroller's mapper; null before the first InitAreaView.
     CMapCoord* GetMapCoord() const;
     // The position (degrees, longitudes as the projection gives them) under
     // a window point with the current layer; false without one.
     bool WindowToLatLong(const POINT& point, CLatLong& position) const;
-    void SetMouseScroll(BOOL on);
 
     // The automation objects with a reference added; null when there is none.
     IDispatch* GetAreaCollect() const;

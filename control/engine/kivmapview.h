@@ -127,7 +127,7 @@ public:
     BOOL LayerStep(BOOL coarser);
 
     // A drag, a scroll-bar step or automatic scrolling is under way.
-    BOOL IsScrolling() const { return m_bTracking || m_bAutoScroll; }
+    BOOL IsScrolling() const override { return m_bTracking || m_bAutoScroll; }
     BOOL IsTracking() const { return m_bTracking; }
     BOOL IsAutoScrolling() const { return m_bAutoScroll; }
     // While the view holds the mouse, the last screen point it saw.
