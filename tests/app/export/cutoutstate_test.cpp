@@ -216,6 +216,9 @@ TEST_F(CutOutTest, AFailedCutOutLeavesNoFolderAndRegistersNothing)
     const Case cases[] = {
         {"a disk full part-way", [](CRecordingHost&) { platform::files::testing::FailTemporaryFilesAfter(0); }, "Layer.Lst"},  // the images that did not fit are left out first
         {"no settings of the area shown", [](CRecordingHost& host) { host.areaInfo.Empty(); }, "Kiv.ini"},
+        // The lists fit; the copied settings, still naming the atlas's lists,
+        // cannot be written back.
+        {"a disk full at the book's settings", [](CRecordingHost&) { platform::files::testing::FailTemporaryFilesAfter(200); }, "Kiv.ini"},
     };
     for (const Case& c : cases) {
         CCutOutState state;
