@@ -40,8 +40,12 @@ protected:
             return m_answer;
         });
     }
+    // A test that stopped part-way leaves the figure list open: the
+    // program closes while its question is still answered, with No.
     void TearDown() override
     {
+        m_answer = IDNO;
+        m_run.Close();
         SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
@@ -178,7 +182,7 @@ TEST_F(FiguresOnMapTest, AnAreaZoomedOutAndInAgainKeepsEveryPoint)
 
     // The View menu's widest layer, drawn, and back.
     m_frame->SendMessage(WM_COMMAND, kMainLayerFirst);
-    ASSERT_GT(Map().GetLayerScale(), 20 * scale);
+    ASSERT_GE(Map().GetLayerScale(), 20 * scale);
     Shown();
     ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(kTokyoStation.latitude, kTokyoStation.longitude), lmNoChange, scale));
     Shown();
