@@ -159,9 +159,10 @@ TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
     QWidget* dialog = Dialog()->GetWidget();
     wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
 
-    // Room for a list of a few hundred bytes, not for settings of more
-    // than a kilobyte.
-    platform::files::testing::FailTemporaryFilesAfter(600);
+    // Room for the lists and the copy of the atlas's settings, not for the
+    // settings with the cut-out's own, longer, paths.
+    platform::files::testing::FailTemporaryFilesAfter(
+        static_cast<long long>(std::filesystem::file_size(std::string(KIV_SAMPLE_DIR) + "/Sample.ini")));
     std::string told;
     wintest::WhileModal({[&told](QWidget* notice) {
         told = notice->findChild<QWidget*>("361")->property("text").toString().toStdString();
