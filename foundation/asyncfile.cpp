@@ -2,6 +2,7 @@
 
 #include "platform/text/cp932.h"
 
+#include <algorithm>
 #include <cstring>
 
 using platform::text::Cp932Literal;
@@ -42,19 +43,22 @@ void CAsyncFile::OnDataAvailable(DWORD dwSize, DWORD bscfFlag)
     if (bscfFlag & BSCF_FIRSTDATANOTIFICATION) {
         m_pData.reset();
         m_nSize = 0;
+        m_nCapacity = 0;
     }
-    if (dwSize > m_nSize) {
-        // The buffer grows to the total, keeping what it held; it counts
-        // only the bytes that were really read.
-        auto grown = std::make_unique<BYTE[]>(dwSize);
+    if (dwSize > m_nCapacity) {
+        // The buffer at least doubles, so that a transfer in many small
+        // notifications is copied a few times, not once a notification.
+        const DWORD capacity =
+            static_cast<DWORD>(std::min<ULONGLONG>(std::max<ULONGLONG>(dwSize, ULONGLONG{m_nCapacity} * 2), 0xFFFFFFFF));
+        auto grown = std::make_unique<BYTE[]>(capacity);
         if (m_nSize != 0)
             std::memcpy(grown.get(), m_pData.get(), m_nSize);
-        DWORD size = m_nSize;
-        for (UINT read; size < dwSize && (read = Read(grown.get() + size, dwSize - size)) != 0;)
-            size += read;
         m_pData = std::move(grown);
-        m_nSize = size;
+        m_nCapacity = capacity;
     }
+    // It counts only the bytes that were really read.
+    for (UINT read; m_nSize < dwSize && (read = Read(m_pData.get() + m_nSize, dwSize - m_nSize)) != 0;)
+        m_nSize += read;
     if (bscfFlag & BSCF_LASTDATANOTIFICATION) {
         OnDataComplete();
         if (m_pOwner)

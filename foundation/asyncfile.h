@@ -45,7 +45,9 @@ protected:
 
     // Not owned; may be null.
     CAsyncFileOwner* m_pOwner;
-    // The bytes received so far: exactly m_nSize of them.
+    // The bytes received so far: exactly m_nSize of them, in a buffer of
+    // m_nCapacity.
     DWORD m_nSize = 0;
+    DWORD m_nCapacity = 0;
     std::unique_ptr<BYTE[]> m_pData;
 };

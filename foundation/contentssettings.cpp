@@ -171,10 +171,10 @@ BOOL CContentsSettings::CheckBlrPath() const
     return IsDirectory(GetBlrPath());
 }
 
-void CContentsSettings::SetSerialFile(const char* path)
+BOOL CContentsSettings::SetSerialFile(const char* path)
 {
     m_strSerialFile = path;
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile);
+    return WriteString(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile);
 }
 
 void CContentsSettings::SetInternetGenreNo(int number)
@@ -189,22 +189,22 @@ void CContentsSettings::SetProfileFile(const char* path)
     WriteString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, m_strProfileFile);
 }
 
-void CContentsSettings::SaveBookDefaults(const char* title, const char* defaultLatitude,
+BOOL CContentsSettings::SaveBookDefaults(const char* title, const char* defaultLatitude,
                                          const char* defaultLongitude, LONG defaultScale, const char* layerList,
                                          const char* layerGroupList, const char* mapPath,
                                          const char* profileFile) const
 {
-    WriteString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title);
-    WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLAT, defaultLatitude);
-    WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLONG, defaultLongitude);
     CString scale;
     scale.Format("%ld", static_cast<long>(defaultScale));
-    WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFSCALE, scale);
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_LAYERLIST, layerList);
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_LAYERGROUPLIST, layerGroupList);
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_MAPLISTPATH, mapPath);
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, mapPath);
-    WriteString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, profileFile);
+    return WriteString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title) &&
+           WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLAT, defaultLatitude) &&
+           WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLONG, defaultLongitude) &&
+           WriteString(IDS_SEC_KIVBOOK, IDS_KEY_DEFSCALE, scale) &&
+           WriteString(IDS_SEC_ENVIRON, IDS_KEY_LAYERLIST, layerList) &&
+           WriteString(IDS_SEC_ENVIRON, IDS_KEY_LAYERGROUPLIST, layerGroupList) &&
+           WriteString(IDS_SEC_ENVIRON, IDS_KEY_MAPLISTPATH, mapPath) &&
+           WriteString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, mapPath) &&
+           WriteString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, profileFile);
 }
 
 BOOL CContentsSettings::IsAtisEnabled() const

@@ -54,13 +54,15 @@ public:
     // Whether "blrpath" is a directory; cause 4 when it is empty.
     BOOL CheckBlrPath() const;
 
-    void SetSerialFile(const char* path);
+    // FALSE when the settings file could not be written.
+    BOOL SetSerialFile(const char* path);
     void SetInternetGenreNo(int number);
     void SetProfileFile(const char* path);
 
     // What set-up writes for a book; the members stay as they were. The
-    // map path goes to both "maplistpath" and "blrpath".
-    void SaveBookDefaults(const char* title, const char* defaultLatitude, const char* defaultLongitude,
+    // map path goes to both "maplistpath" and "blrpath". FALSE when a value
+    // could not be written.
+    BOOL SaveBookDefaults(const char* title, const char* defaultLatitude, const char* defaultLongitude,
                           LONG defaultScale, const char* layerList, const char* layerGroupList,
                           const char* mapPath, const char* profileFile) const;
 

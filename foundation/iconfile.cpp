@@ -39,6 +39,7 @@ CIconFile::CIconFile(CAsyncFileOwner* pOwner, DWORD nIconId, BOOL bLocalFile, IB
     : CAsyncFile(pOwner), m_nIconId(nIconId), m_bLocalFile(bLocalFile), m_pBindHost(pBindHost),
       m_pResourceDir(nullptr)
 {
+    SetSizeLimit(kMaxDownloadBytes);
 }
 
 CIconFile::CIconFile(const CResourceEntry* pResourceDir, DWORD nIconId)
@@ -73,6 +74,7 @@ BOOL CIconFile::Open(const char* lpszPath, CFileException* pError)
     // The data stays: the icons are made from it later.
     m_pData = std::move(data);
     m_nSize = read;
+    m_nCapacity = read;
     OnDataComplete();
     return TRUE;
 }

@@ -12,6 +12,10 @@
 
 class CIconFile : public CAsyncFile {
 public:
+    // No icon file comes near this; a server that sends more is not
+    // sending one.
+    static constexpr DWORD kMaxDownloadBytes = 1 << 20;
+
     // A download or local read for the owner's icon nIconId.
     CIconFile(CAsyncFileOwner* pOwner, DWORD nIconId, BOOL bLocalFile, IBindHost* pBindHost);
     // The icon group whose directory is the resource pResourceDir, of the

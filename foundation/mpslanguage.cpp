@@ -166,7 +166,11 @@ int LookupMpsCommand(const CString& word)
     return kMpsUnknownCommand;
 }
 
-std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& parameterText, MpsEscapes escapes)
+namespace {
+
+// The pairs with their quotes gone; the program's escapes are left for the
+// reader of each value, which alone knows whether "\n" is a line break.
+std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString& parameterText, MpsEscapes escapes)
 {
     const bool quotes = escapes == MpsEscapes::quoteAndBackslash;
     // An escaped quote is held as a TAB while the text is cut, so that it
@@ -184,8 +188,9 @@ std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& pa
         if (pending && token.find('"') != std::string_view::npos) {
             CString value(token);
             value.Remove('"');
-            value = quotes ? Replaced(value, "\t", "\"") : Replaced(value, "\\t", "\t");
-            pairs.emplace_back(key, Replaced(value, "\\\\", "\\"));
+            if (quotes)
+                value = Replaced(Replaced(value, "\t", "\""), "\\\\", "\\");
+            pairs.emplace_back(key, value);
             pending = false;
             continue;
         }
@@ -199,16 +204,55 @@ std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& pa
     return pairs;
 }
 
+} // namespace
+
+std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& parameterText, MpsEscapes escapes)
+{
+    std::vector<std::pair<std::string, CString>> pairs = ReadRawMpsParameters(parameterText, escapes);
+    if (escapes == MpsEscapes::tabAndBackslash)
+        for (auto& pair : pairs)
+            pair.second = ReadMpsEscapes(pair.second, MpsLineBreakEscape::kept);
+    return pairs;
+}
+
+CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
+{
+    const std::string_view text = value.view();
+    if (text.find('\\') == std::string_view::npos)
+        return value;
+    std::string read;
+    read.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = platform::text::CharBytesAt(text, i);
+        if (bytes == 1 && text[i] == '\\' && i + 1 < text.size()) {
+            const char next = text[i + 1];
+            const char* escaped = next == '\\' ? "\\"
+                                  : next == 't' ? "\t"
+                                  : next == 'n' && lineBreaks == MpsLineBreakEscape::read ? "\r\n"
+                                                                                          : nullptr;
+            if (escaped) {
+                read += escaped;
+                i += 2;
+                continue;
+            }
+        }
+        read.append(text.substr(i, bytes));
+        i += bytes;
+    }
+    return CString(read);
+}
+
 CMPSParameters::CMPSParameters(const CString& parameterText)
 {
-    for (auto& [key, value] : ReadMpsParameters(parameterText, MpsEscapes::tabAndBackslash))
+    for (auto& [key, value] : ReadRawMpsParameters(parameterText, MpsEscapes::tabAndBackslash))
         m_values[key] = value;
 }
 
 CString CMPSParameters::Get(const char* key) const
 {
-    const auto found = m_values.find(key);
-    return found == m_values.end() ? CString() : found->second;
+    CString value;
+    Lookup(key, value);
+    return value;
 }
 
 BOOL CMPSParameters::Lookup(const char* key, CString& value) const
@@ -216,7 +260,23 @@ BOOL CMPSParameters::Lookup(const char* key, CString& value) const
     const auto found = m_values.find(key);
     if (found == m_values.end())
         return FALSE;
-    value = found->second;
+    value = ReadMpsEscapes(found->second, MpsLineBreakEscape::kept);
+    return TRUE;
+}
+
+CString CMPSParameters::GetText(const char* key) const
+{
+    CString value;
+    LookupText(key, value);
+    return value;
+}
+
+BOOL CMPSParameters::LookupText(const char* key, CString& value) const
+{
+    const auto found = m_values.find(key);
+    if (found == m_values.end())
+        return FALSE;
+    value = ReadMpsEscapes(found->second, MpsLineBreakEscape::read);
     return TRUE;
 }
 

@@ -70,11 +70,21 @@ void SplitMpsCommand(const CString& statement, CString& word, CString& parameter
 // an empty word, kMpsUnknownCommand for a word not in the table.
 int LookupMpsCommand(const CString& word);
 
-// The escapes of quoted values. The program's: "\t" a TAB, then "\\" one
-// backslash. The control's: "\"" a double quote that neither opens nor
-// closes a value (a TAB in a value becomes one too), then
+// The escapes of quoted values. The program's (ReadMpsEscapes): "\\" one
+// backslash and "\t" a TAB. The control's: "\"" a double quote that
+// neither opens nor closes a value (a TAB in a value becomes one too), then
 // "\\" one backslash.
 enum class MpsEscapes { tabAndBackslash, quoteAndBackslash };
+
+// Whether "\n" is a line break (CR LF) in a value: only in the texts that
+// may hold one (a theme, a message, a tip).
+enum class MpsLineBreakEscape { kept, read };
+// The program's escapes, read in one pass from the left so that a doubled
+// backslash never starts another escape ("C:\\temp" is C:\temp): "\\" one
+// backslash, "\t" a TAB, "\n" a CR LF as the option says; any other
+// backslash stays. A double-byte character whose second byte is a backslash
+// is never an escape.
+CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks);
 
 // The key/value pairs of a parameter text in the order written. A bare word
 // is a flag (a key with an empty value); a value counts only when written
@@ -92,8 +102,13 @@ public:
     CString Get(const char* key) const;
     // FALSE, value unchanged, when the key is absent.
     BOOL Lookup(const char* key, CString& value) const;
+    // The same for a text that may hold line breaks: "\n" read as CR LF in
+    // the same pass as the other escapes.
+    CString GetText(const char* key) const;
+    BOOL LookupText(const char* key, CString& value) const;
 
 private:
+    // As written between the quotes: the escapes are read on the way out.
     std::unordered_map<std::string, CString> m_values;
 };
 

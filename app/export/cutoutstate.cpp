@@ -330,11 +330,12 @@ BOOL CCutOutState::WriteBookSettings(const CString* areaIni, const CString& fold
 {
     if (!areaIni || !CopyFile(*areaIni, Join(folder, kIniName), FALSE))
         return FALSE;
+    // The copy names the atlas's own lists until these are written: a book
+    // made from it would be the whole atlas again.
     const CContentsSettings settings(Join(folder, kIniName));
-    settings.SaveBookDefaults(m_strName, m_strDefLatitude, m_strDefLongitude, static_cast<LONG>(m_nDefScale),
-                              Join(folder, kLayerList), Join(folder, kLayerGroupList), folder,
-                              Join(folder, kProfileName));
-    return TRUE;
+    return settings.SaveBookDefaults(m_strName, m_strDefLatitude, m_strDefLongitude, static_cast<LONG>(m_nDefScale),
+                                     Join(folder, kLayerList), Join(folder, kLayerGroupList), folder,
+                                     Join(folder, kProfileName));
 }
 
 void CCutOutState::RegisterBook(ICutOutHost& host, const CString& folder) const
@@ -350,7 +351,8 @@ void CCutOutState::RegisterBook(ICutOutHost& host, const CString& folder) const
         archive.Close();
         file.Close();
     }
-    settings.SetSerialFile(serialPath);
+    if (!settings.SetSerialFile(serialPath))
+        throw CFileException(CFileException::generic, -1, iniPath);
     host.RegisterArea(m_strName, folder, iniPath);
 }
 

@@ -62,7 +62,8 @@ public:
     BOOL RunCutOut(ICutOutHost& host, CString* failedFile);
 
     // The three stages of a cut-out, into folder; file errors throw
-    // CFileException naming the file.
+    // CFileException naming the file. The settings are FALSE when the area
+    // has none or "Kiv.ini" cannot be copied or written whole.
     void WriteCatalogue(const CString& folder);
     BOOL WriteBookSettings(const CString* areaIni, const CString& folder) const;
     void RegisterBook(ICutOutHost& host, const CString& folder) const;

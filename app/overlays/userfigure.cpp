@@ -254,18 +254,13 @@ void CUserFigure::Draw(CDC* pDC, CKivMap* pMap)
     pMap->GetClientRect(&client);
     CRect common;
     if (common.IntersectRect(bounds, client) && !points.empty()) {
-        bool closed = false;
+        // The snap closes what is drawn only: at a scale where the whole
+        // area spans a few pixels every point is near the first, and
+        // taking the snap into the points would lose the last one for good.
+        const bool closed = SnapsShut(points);
         POINT& last = points.back();
-        const POINT& first = points.front();
-        if (m_nKind == kArea && points.size() >= 3 && std::abs(last.x - first.x) < kClosingSnap &&
-            std::abs(last.y - first.y) < kClosingSnap) {
-            // The figure keeps the snap: its stored last point becomes
-            // its first.
-            if (CPoint(last) != CPoint(first))
-                m_points.back() = m_points.front();
-            last = first;
-            closed = true;
-        }
+        if (closed)
+            last = points.front();
         if (m_bVertex)
             Circle(pDC, last, m_nLineWidth);
         const int count = static_cast<int>(points.size());
@@ -284,6 +279,23 @@ void CUserFigure::Draw(CDC* pDC, CKivMap* pMap)
         DrawLabel(pDC, pMap);
     if (m_bFrame == 1)
         DrawFrame(pDC, pMap);
+}
+
+bool CUserFigure::SnapsShut(const std::vector<POINT>& drawn) const
+{
+    if (m_nKind != kArea || drawn.size() < 3)
+        return false;
+    const POINT& first = drawn.front();
+    const POINT& last = drawn.back();
+    return std::abs(last.x - first.x) < kClosingSnap && std::abs(last.y - first.y) < kClosingSnap;
+}
+
+BOOL CUserFigure::SnapShut(CKivMap* pMap)
+{
+    if (!pMap || !SnapsShut(DrawnPoints(pMap)))
+        return FALSE;
+    m_points.back() = m_points.front();
+    return TRUE;
 }
 
 void CUserFigure::DrawLabel(CDC* pDC, CKivMap* pMap) const

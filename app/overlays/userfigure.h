@@ -50,6 +50,11 @@ public:
     int GetPointCount() const { return static_cast<int>(m_points.size()); }
     // The bounds made again from the points; 0 for an empty figure.
     int Recalc();
+    // For the point the user has just placed: an area whose last point lies
+    // within 10 pixels of its first on the map as shown is closed for good,
+    // its last point made the first. Drawing snaps it shut at any scale
+    // without touching the points. FALSE when it does not close.
+    BOOL SnapShut(CKivMap* pMap);
     // The old flag.
     int SetVisible(int bVisible);
     // Takes the other's points (widening the bounds, so callers Recalc
@@ -99,6 +104,9 @@ private:
     // The window points as drawn: held within -10000..10000, a point on
     // the one before dropped.
     std::vector<POINT> DrawnPoints(CKivMap* pMap) const;
+    // An area of three window points or more whose last lies within 10
+    // pixels of its first, both ways.
+    bool SnapsShut(const std::vector<POINT>& drawn) const;
     void DrawLabel(CDC* pDC, CKivMap* pMap) const;
     void DrawFrame(CDC* pDC, CKivMap* pMap);
 

@@ -194,7 +194,7 @@ int CKivFigListDlg::OnMapClick(const CLatLong& position)
 {
     if (!m_pSheet || !m_pSheet->GetSafeHwnd())
         return 0;
-    m_pSheet->AddPoint(position);
+    m_pSheet->AddPoint(position, m_pMap);
     return 1;
 }
 

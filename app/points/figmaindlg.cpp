@@ -307,9 +307,10 @@ void CKivFigMainDlg::SetFigure(CUserFigure* pFigure)
     }
 }
 
-void CKivFigMainDlg::AddPoint(const CLatLong& position)
+void CKivFigMainDlg::AddPoint(const CLatLong& position, CKivMap* pMap)
 {
     m_pFigure->AddPoint(position);
+    m_pFigure->SnapShut(pMap);
     UpdateButtons();
     RepaintMapView();
 }

@@ -18,6 +18,7 @@
 #include <memory>
 
 class CKivFigListDlg;
+class CKivMap;
 class CUserFigure;
 
 class CKivFigString : public CPropertyPage {
@@ -94,8 +95,9 @@ public:
     // Keeps a copy of the figure to put back, and shows it on both pages.
     void SetFigure(CUserFigure* pFigure);
     CUserFigure* GetFigure() const { return m_pFigure; }
-    // A clicked position becomes the figure's next point.
-    void AddPoint(const CLatLong& position);
+    // A clicked position becomes the figure's next point; on the map given,
+    // a click near an area's first point closes it (CUserFigure::SnapShut).
+    void AddPoint(const CLatLong& position, CKivMap* pMap = nullptr);
     // A clicked position (milliseconds of arc) the name may be placed at.
     void SetLabelCandidate(LONG nLatitude, LONG nLongitude);
     int IsRegistered() const { return m_bRegistered; }

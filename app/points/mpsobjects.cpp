@@ -115,7 +115,7 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
     pObject->m_llId = MpsInteger64(parameters.Get("oid"));
     pObject->m_llGenre = ParseGenreCode(parameters.Get("gid"));
     pObject->m_strInfo1 = parameters.Get("url");
-    pObject->m_strInfo2 = MpsLineBreaks(parameters.Get("info"));
+    pObject->m_strInfo2 = parameters.GetText("info");
     if (nCommand == kMpsPoint)
         m_pList->AddTail(pObject);
     else
@@ -135,13 +135,17 @@ CGenreObject* CMPSScript::MakePoint(const CMPSParameters& parameters)
     return pObject;
 }
 
+// A line or an area without a position, "pos" missing or empty, is a
+// statement missing its required key: it makes nothing, where a figure of
+// no points would count as one at 0 degrees north and east and stretch the
+// script's extent there.
 CGenreObject* CMPSScript::MakeLine(const CMPSParameters& parameters)
 {
     CString text = parameters.Get("pos");
     const bool forward = text.Remove('>') > 0;
     const bool backward = text.Remove('<') > 0;
     std::vector<LONG> latitudes, longitudes;
-    if (!ParseMpsCoordinates(text, latitudes, longitudes))
+    if (!ParseMpsCoordinates(text, latitudes, longitudes) || latitudes.empty())
         return nullptr;
     const std::vector<Msec> points = Points(latitudes, longitudes);
     auto* pFigure = new CScriptFigure;
@@ -164,7 +168,7 @@ CGenreObject* CMPSScript::MakeLine(const CMPSParameters& parameters)
 CGenreObject* CMPSScript::MakeArea(const CMPSParameters& parameters)
 {
     std::vector<LONG> latitudes, longitudes;
-    if (!ParseMpsCoordinates(parameters.Get("pos"), latitudes, longitudes))
+    if (!ParseMpsCoordinates(parameters.Get("pos"), latitudes, longitudes) || latitudes.empty())
         return nullptr;
     const std::vector<Msec> points = Points(latitudes, longitudes);
     auto* pFigure = FigureOf(new CUserFigure, points);

@@ -204,13 +204,11 @@ int CMPSScript::ExecuteLine(const CString& statement)
             m_bFinished = TRUE;
         break;
     case kMpsTheme:
-        if (parameters.Lookup("str", m_strTheme))
-            m_strTheme = MpsLineBreaks(m_strTheme);
+        parameters.LookupText("str", m_strTheme);
         m_pList->m_strTheme = m_strTheme;
         break;
     case kMpsMessage:
-        if (parameters.Lookup("str", m_strMessage))
-            m_strMessage = MpsLineBreaks(m_strMessage);
+        parameters.LookupText("str", m_strMessage);
         m_pList->m_strMessage = m_strMessage;
         break;
     case kMpsSetScale:

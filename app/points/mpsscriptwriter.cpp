@@ -9,6 +9,7 @@
 #include "foundation/dmstext.h"
 #include "foundation/mpslanguage.h"
 #include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -47,12 +48,41 @@ CString Rgb(COLORREF colour)
     return Quoted(text);
 }
 
-// The script reader makes "\n" a line break again in the texts that may
-// hold one; a line end in a value would end up a blank.
-CString WithEscapedLineBreaks(CString text)
+// A text as a quoted value that the script reader gives back as it is.
+// The language has no escape for a double quote, which would end the value
+// (and what follows it could read as a comment), so it becomes the
+// full-width one; backslashes are doubled outside double-byte characters,
+// whose second byte may have a backslash's value; a TAB, which the reader
+// makes a blank, is written "\t". A line end becomes "\n" in the texts
+// the reader makes line breaks of, a blank elsewhere.
+CString QuotedText(const CString& value, MpsLineBreakEscape lineBreaks, int& nQuotesReplaced)
 {
-    text.Replace("\r\n", "\\n");
-    return Quoted(text);
+    static const std::string fullWidthQuote = platform::text::Cp932Literal("＂");
+    const std::string_view text = value.view();
+    std::string written = "\"";
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = platform::text::CharBytesAt(text, i);
+        const char ch = text[i];
+        if (bytes != 1) {
+            written.append(text.substr(i, bytes));
+        } else if (ch == '"') {
+            written += fullWidthQuote;
+            ++nQuotesReplaced;
+        } else if (ch == '\\') {
+            written += "\\\\";
+        } else if (ch == '\t') {
+            written += "\\t";
+        } else if (ch == '\r' || ch == '\n') {
+            // CR LF, a lone CR and a lone LF are one line end each.
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            written += lineBreaks == MpsLineBreakEscape::read ? "\\n" : " ";
+        } else {
+            written += ch;
+        }
+        i += bytes;
+    }
+    return CString(written + "\"");
 }
 
 // The points as "lat,lon" pairs joined by ",", a line end after every
@@ -143,6 +173,7 @@ BOOL CMPSScriptWriter::Generate(const CString& templatePath, const CString& outp
 {
     nError = kNoError;
     m_groups.clear();
+    m_nQuotesReplaced = 0;
     if (!m_template.Open(templatePath)) {
         nError = kTemplateUnreadable;
         return FALSE;
@@ -153,9 +184,11 @@ BOOL CMPSScriptWriter::Generate(const CString& templatePath, const CString& outp
             return FALSE;
     if ((nError = AddGroups(list)) != kNoError ||
         (nError = AddBlock("DISP", {{"OID", Number(1)}}, FALSE, kCommandFailed)) != kNoError ||
-        (nError = AddBlock("THEME", {{"STR", WithEscapedLineBreaks(list.m_strTheme)}}, TRUE, kCommandFailed)) !=
+        (nError = AddBlock("THEME", {{"STR", MultilineText(list.m_strTheme)}}, TRUE,
+                           kCommandFailed)) !=
             kNoError ||
-        (nError = AddBlock("MESSAGE", {{"STR", WithEscapedLineBreaks(list.m_strMessage)}}, TRUE, kCommandFailed)) !=
+        (nError = AddBlock("MESSAGE", {{"STR", MultilineText(list.m_strMessage)}}, TRUE,
+                           kCommandFailed)) !=
             kNoError)
         return FALSE;
     switch (m_template.Save(outputPath)) {
@@ -170,6 +203,16 @@ BOOL CMPSScriptWriter::Generate(const CString& templatePath, const CString& outp
     }
 }
 
+CString CMPSScriptWriter::Text(const CString& value)
+{
+    return QuotedText(value, MpsLineBreakEscape::kept, m_nQuotesReplaced);
+}
+
+CString CMPSScriptWriter::MultilineText(const CString& value)
+{
+    return QuotedText(value, MpsLineBreakEscape::read, m_nQuotesReplaced);
+}
+
 int CMPSScriptWriter::AddObject(const CGenreObject& object)
 {
     if (object.m_nKind < CGenreObject::kPoint || object.m_nKind > CGenreObject::kRect)
@@ -180,9 +223,9 @@ int CMPSScriptWriter::AddObject(const CGenreObject& object)
     std::vector<CTemplateField> fields = {
         {"OID", Number(static_cast<int>(static_cast<DWORD>(object.m_llId)))},
         {"GID", Quoted(genre)},
-        {"STR", Quoted(object.m_pMark ? object.m_pMark->GetText() : CString())},
-        {"URL", Quoted(object.m_strInfo1)},
-        {"INFO", WithEscapedLineBreaks(object.m_strInfo2)},
+        {"STR", Text(object.m_pMark ? object.m_pMark->GetText() : CString())},
+        {"URL", Text(object.m_strInfo1)},
+        {"INFO", MultilineText(object.m_strInfo2)},
     };
     if (!KindFields(object, fields))
         return kCommandFailed;
@@ -197,7 +240,7 @@ int CMPSScriptWriter::AddGroups(const CGenreObjectList& list)
         const int error = AddBlock("GROUP",
                                    {
                                        {"GID", Quoted(genre)},
-                                       {"GNAME", Quoted(style.m_strName)},
+                                       {"GNAME", Text(style.m_strName)},
                                        {"TEXTRGB", Rgb(style.m_crText)},
                                        {"LINERGB", Rgb(style.m_crLine)},
                                        {"AREARGB", Rgb(style.m_crArea)},
@@ -208,7 +251,7 @@ int CMPSScriptWriter::AddGroups(const CGenreObjectList& list)
                                        {"AREASTYLE", Quoted(style.m_nAreaStyle == kGenreAreaFill + 1
                                                                 ? "mark#"
                                                                 : MpsAreaStyleWord(style.m_nAreaStyle))},
-                                       {"ICONSTYLE", Quoted(style.m_strMarkName)},
+                                       {"ICONSTYLE", Text(style.m_strMarkName)},
                                        {"BODRSTYLE", Quoted(MpsLineStyleWord(style.m_nBorderStyle))},
                                        {"ICONSIZE", Number(style.m_nIconSize)},
                                        {"LWIDTH", Number(style.m_nLineWidth)},

@@ -38,8 +38,15 @@ public:
     // the "S" and "W" the script reader takes, longitudes beyond 180
     // degrees counted west.
     static CString FormatLatLong(const CLatLong& position);
+    // How many double quotes of the last script's texts were written as the
+    // full-width "＂" (the language cannot hold them).
+    int GetReplacedQuotes() const { return m_nQuotesReplaced; }
 
 private:
+    // The text as a quoted value the script reader gives back as it is; the
+    // multi-line one for the values whose line breaks the reader reads.
+    CString Text(const CString& value);
+    CString MultilineText(const CString& value);
     int AddObject(const CGenreObject& object);
     int AddGroups(const CGenreObjectList& list);
     // Fills a copy of the block and puts it in the buffer; the error code.
@@ -48,4 +55,5 @@ private:
     CWizTemplate m_template;
     // The genre-code texts in order of first use.
     std::vector<CString> m_groups;
+    int m_nQuotesReplaced = 0;
 };

@@ -495,8 +495,12 @@ BOOL CMPSWizard::GenerateScript(const CString& path)
 {
     CMPSScriptWriter writer;
     int error = CMPSScriptWriter::kNoError;
-    if (writer.Generate(m_pHost->GetTemplateFile(), path, *GetObjects(), error))
+    if (writer.Generate(m_pHost->GetTemplateFile(), path, *GetObjects(), error)) {
+        // Said once for the script, however many texts held one.
+        if (writer.GetReplacedQuotes() > 0)
+            Tell("「\"」はスクリプトに書けないため、全角の「＂」に置き換えて保存しました。");
         return TRUE;
+    }
     AfxMessageBox(CMPSScriptWriter::GetErrorText(error), MB_OK);
     return FALSE;
 }

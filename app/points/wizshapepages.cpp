@@ -2,6 +2,7 @@
 
 #include "mapviewrefresh.h"
 #include "mpswizard.h"
+#include "wizardhost.h"
 #include "wizardpreviews.h"
 #include "labelpoint.h"
 
@@ -92,6 +93,8 @@ void CWizShapePage::OnMapPosition(const CLatLong& position)
     if (!figure)
         figure = MakeFigure();
     figure->AddPoint(position);
+    // A click near an area's first point closes it, as the user sees it.
+    figure->SnapShut(m_pWizard->GetHost() ? m_pWizard->GetHost()->GetWizardMap() : nullptr);
     figure->Recalc();
     RepaintMapView();
     UpdateButtons();

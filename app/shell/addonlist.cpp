@@ -10,6 +10,7 @@
 #include "platform/text/textlines.h"
 #include "platform/win/messagebox.h"
 
+#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -17,18 +18,71 @@ namespace {
 // The old reader split a line into at most 255 fields.
 constexpr size_t kMaxFields = 255;
 
-std::vector<std::string_view> Fields(std::string_view line)
+// A field the writer put in double quotes (Written), taken off the front of
+// the line with its comma: its text with each doubled quote made one, and
+// whether the line ends with it. False, nothing taken, for any other field.
+bool TakeQuotedField(std::string_view& line, std::string& field, bool& bLast)
 {
-    std::vector<std::string_view> fields;
+    if (line.empty() || line.front() != '"')
+        return false;
+    std::string text;
+    for (size_t i = 1; i < line.size(); ++i) {
+        if (line[i] != '"') {
+            text += line[i];
+        } else if (i + 1 < line.size() && line[i + 1] == '"') {
+            text += '"';
+            ++i;
+        } else if (i + 1 == line.size() || line[i + 1] == ',') {
+            field = std::move(text);
+            bLast = i + 1 == line.size();
+            line.remove_prefix(std::min(i + 2, line.size()));
+            return true;
+        } else {
+            // Not the writer's: a line that happens to begin with a quote
+            // reads as it always did.
+            return false;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> Fields(std::string_view line)
+{
+    std::vector<std::string> fields;
     while (fields.size() + 1 < kMaxFields) {
+        std::string field;
+        bool bLast = false;
+        if (TakeQuotedField(line, field, bLast)) {
+            fields.push_back(std::move(field));
+            if (bLast)
+                return fields;
+            continue;
+        }
         const size_t comma = line.find(',');
         if (comma == std::string_view::npos)
             break;
-        fields.push_back(line.substr(0, comma));
+        fields.emplace_back(line.substr(0, comma));
         line.remove_prefix(comma + 1);
     }
-    fields.push_back(line);
+    fields.emplace_back(line);
     return fields;
+}
+
+// The text as it stands in the list: a "," would split the line, so a
+// field holding one (or beginning with a double quote) is put in double
+// quotes with its own quotes doubled. Neither character is ever the second
+// byte of a double-byte character.
+std::string Written(const std::string& field)
+{
+    if (field.find(',') == std::string::npos && (field.empty() || field.front() != '"'))
+        return field;
+    std::string quoted = "\"";
+    for (const char ch : field) {
+        quoted += ch;
+        if (ch == '"')
+            quoted += '"';
+    }
+    return quoted + "\"";
 }
 
 void TellPath(const char* format, const CString& path)
@@ -44,9 +98,9 @@ std::vector<CAddOnScriptEntry> ParseAddOnEntries(std::string_view bytes)
 {
     std::vector<CAddOnScriptEntry> entries;
     for (const std::string_view line : platform::text::TextLines(bytes)) {
-        const std::vector<std::string_view> fields = Fields(line);
+        std::vector<std::string> fields = Fields(line);
         if (fields.size() >= 2)
-            entries.push_back({std::string(fields[0]), std::string(fields[1])});
+            entries.push_back({std::move(fields[0]), std::move(fields[1])});
     }
     return entries;
 }
@@ -63,7 +117,7 @@ std::string FormatAddOnList(const AddOnList& list)
 {
     std::string bytes;
     for (const auto& [title, file] : list)
-        bytes += title + "," + file + "\r\n";
+        bytes += Written(title) + "," + Written(file) + "\r\n";
     return bytes;
 }
 

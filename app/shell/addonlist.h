@@ -1,6 +1,7 @@
 #pragma once
 // The add-on script list file: one line a script, its title, a comma and
-// its file name (in the add-on folder). Lines with fewer than two fields
+// its file name (in the add-on folder); a field holding a comma is written
+// in double quotes (its own quotes doubled) so that it reads back whole. Lines with fewer than two fields
 // are passed over, a title named twice keeps its first line, and a last
 // line without its end counts. The list is written back in the order of
 // the titles compared as the old system compared multibyte text (half-width

@@ -419,7 +419,11 @@ BOOL CKivDoc::RunScript(const CString& path)
     m_strScriptPath = path;
     if (CMainFrame* frame = GetMainFrame())
         frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(path.GetString()));
-    RecordScriptPlace(path);
+    // A downloaded script's file goes with its runner: the place is its
+    // add-on copy, or none.
+    const CString lasting = m_pScript->GetLastingPath();
+    if (!lasting.IsEmpty())
+        RecordScriptPlace(lasting);
     return TRUE;
 }
 
@@ -930,7 +934,7 @@ CPlaceView CKivDoc::GetCurrentView()
 {
     CPlaceView view;
     if (m_pScript)
-        view.scriptPath = m_strScriptPath;
+        view.scriptPath = m_pScript->GetLastingPath();
     if (!m_map.GetSafeHwnd())
         return view;
     view.areaCode = m_map.GetAreaCode();

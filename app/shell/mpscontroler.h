@@ -130,6 +130,11 @@ public:
     BOOL DownloadScript();
     // The script's file stays when this runner ends: it is run again.
     void KeepScriptFile();
+    // Where the script can be run from once this runner has ended, for the
+    // place history and bookmarks: its own file, or for a downloaded file
+    // (which goes with the runner) the add-on folder's copy once the run has
+    // registered one; empty when there is none.
+    CString GetLastingPath() const;
 
 private:
     class CScriptDownload;
@@ -142,6 +147,8 @@ private:
         CString strSourceUrl;
         // The downloaded file this runner runs, removed when it ends.
         CString strDownloadedFile;
+        // The copy in the add-on folder that registration made or found.
+        CString strKeptCopy;
         std::unique_ptr<CScriptDownload> pDownload;
     };
     CAddOnState m_addOn{m_strPath};

@@ -131,7 +131,15 @@ void PostRun(const CString& path)
 class CMPSControler::CScriptDownload : public CAsyncMonikerFile {
 public:
     using Done = std::function<void(BOOL bDone, const std::string& bytes)>;
-    explicit CScriptDownload(Done done) : m_done(std::move(done)) { BeginWaitCursor(); }
+    // No script comes near this; a server that sends more is not sending
+    // one.
+    static constexpr DWORD kMaxBytes = 16 << 20;
+
+    explicit CScriptDownload(Done done) : m_done(std::move(done))
+    {
+        SetSizeLimit(kMaxBytes);
+        BeginWaitCursor();
+    }
     ~CScriptDownload() override { EndWaiting(); }
     CScriptDownload(const CScriptDownload&) = delete;
     CScriptDownload& operator=(const CScriptDownload&) = delete;
@@ -186,6 +194,11 @@ CMPSControler::CAddOnState::~CAddOnState()
 
 void CMPSControler::KeepScriptFile() { m_addOn.strDownloadedFile.Empty(); }
 
+CString CMPSControler::GetLastingPath() const
+{
+    return m_addOn.strDownloadedFile.IsEmpty() ? m_strPath : m_addOn.strKeptCopy;
+}
+
 BOOL CMPSControler::HasScriptURL() const { return !m_pScript->m_strAddonUrl.IsEmpty(); }
 
 void CMPSControler::RegisterAddOn()
@@ -204,6 +217,7 @@ void CMPSControler::RegisterAddOn()
         TellPath("%sに書き込めませんでした。", copy);
         return;
     }
+    m_addOn.strKeptCopy = copy;
     const CString& title = m_pScript->m_strAddonTitle;
     m_pDoc->LoadAddOnScripts(name, title.IsEmpty() ? name : title);
     if (CMainFrame* frame = GetMainFrame())
@@ -247,8 +261,10 @@ BOOL CMPSControler::DownloadScript()
     // One download at a time: a new one replaces the one under way.
     m_addOn.pDownload = std::make_unique<CScriptDownload>(
         [this, url](BOOL bDone, const std::string& bytes) { OnScriptDownloaded(bDone, bytes, url); });
+    // The program goes on while the server answers, or fails to: every
+    // failure comes to OnScriptDownloaded.
     CFileException error;
-    if (m_addOn.pDownload->Open(url, &error))
+    if (m_addOn.pDownload->OpenWithoutWaiting(url, &error))
         return TRUE;
     m_addOn.pDownload.reset();
     TellPath("%sがオープンできませんでした。", url);

@@ -89,11 +89,16 @@ public:
     CBinding(const CBinding&) = delete;
     CBinding& operator=(const CBinding&) = delete;
 
-    // Sends the request and waits for the answer: false, with the error
-    // record filled, when it fails.
-    bool Start(CFileException* pError)
+    // Sends the request and, when told to, waits for the answer: false,
+    // with the error record filled, when it fails. Without the wait every
+    // failure ends the binding.
+    bool Start(CFileException* pError, bool bWait)
     {
         Request();
+        if (!bWait) {
+            m_bUnwaited = true;
+            return true;
+        }
         QEventLoop loop;
         QTimer bound;
         bound.setSingleShot(true);
@@ -119,13 +124,17 @@ public:
         return false;
     }
 
+    // Reading moves a mark instead of moving the bytes left, which would
+    // take time growing with the square of a large transfer.
     UINT Read(void* lpBuf, UINT nCount)
     {
-        const UINT count = std::min<UINT>(nCount, static_cast<UINT>(m_unread.size()));
+        const UINT count = std::min<UINT>(nCount, static_cast<UINT>(m_unread.size() - m_nReadAt));
         if (count != 0) {
-            std::memcpy(lpBuf, m_unread.constData(), count);
-            m_unread.remove(0, count);
+            std::memcpy(lpBuf, m_unread.constData() + m_nReadAt, count);
+            m_nReadAt += count;
         }
+        if (m_nReadAt == m_unread.size())
+            ForgetUnread();
         return count;
     }
 
@@ -172,17 +181,49 @@ private:
         return length > 0 ? static_cast<ULONG>(std::min<qlonglong>(length, 0xFFFFFFFF)) : 0;
     }
 
-    // Takes what arrived; false when nothing did.
+    void ForgetUnread()
+    {
+        m_unread.clear();
+        m_nReadAt = 0;
+    }
+
+    // Whether the transfer announces or has brought more than the limit.
+    bool TooLarge(qsizetype nComing) const
+    {
+        const DWORD limit = m_file.m_nSizeLimit;
+        return limit != 0 &&
+               (ProgressMax() > limit || static_cast<qulonglong>(m_nTotal) + static_cast<qulonglong>(nComing) > limit);
+    }
+
+    // Takes what arrived; false when nothing did, or when it passes the
+    // limit (m_bTooLarge, nothing taken).
     bool Receive()
     {
         if (RefusedAnswer(*m_reply))
             return false;
+        if (TooLarge(m_reply->bytesAvailable())) {
+            m_bTooLarge = true;
+            return false;
+        }
         const QByteArray bytes = m_reply->readAll();
         if (bytes.isEmpty())
             return false;
+        if (m_nReadAt != 0 && m_nReadAt >= m_unread.size() / 2) {
+            m_unread.remove(0, m_nReadAt);
+            m_nReadAt = 0;
+        }
         m_unread.append(bytes);
         m_nTotal += static_cast<DWORD>(bytes.size());
         return true;
+    }
+
+    // Ends the binding of a transfer beyond the limit.
+    void EndTooLarge()
+    {
+        m_bEnded = true;
+        Drop();
+        ForgetUnread();
+        m_file.OnStopBinding(INET_E_DOWNLOAD_FAILURE, "the answer is larger than the download may be");
     }
 
     DWORD TakeFirstFlag()
@@ -204,8 +245,11 @@ private:
 
     void OnReadyRead()
     {
-        if (!Receive())
+        if (!Receive()) {
+            if (m_bTooLarge)
+                EndTooLarge();
             return;
+        }
         const std::string url = ToCp932(m_url.toString());
         const DWORD total = m_nTotal;
         const DWORD flag = TakeFirstFlag();
@@ -219,11 +263,13 @@ private:
         m_bEnded = true;
         const QNetworkReply::NetworkError error = m_reply->error();
         const bool answered = error == QNetworkReply::NoError && !RefusedAnswer(*m_reply);
-        if (!m_bAnswered && !answered)
+        if (!m_bAnswered && !answered && !m_bUnwaited)
             return; // Start reports it.
-        m_bAnswered = true;
-        if (answered)
-            Receive();
+        m_bAnswered = m_bAnswered || answered;
+        if (answered && !Receive() && m_bTooLarge) {
+            EndTooLarge();
+            return;
+        }
         // A connection closed before the announced length is a break too,
         // whether or not the network layer calls it one.
         const ULONG announced = ProgressMax();
@@ -233,7 +279,7 @@ private:
             // Once more from the start.
             m_bRestarted = true;
             Drop();
-            m_unread.clear();
+            ForgetUnread();
             m_nTotal = 0;
             m_bFirst = true;
             m_bEnded = false;
@@ -260,7 +306,12 @@ private:
     const QUrl m_url;
     QNetworkReply* m_reply = nullptr;
     QByteArray m_unread;
+    // Where the bytes not yet read begin in m_unread.
+    qsizetype m_nReadAt = 0;
     DWORD m_nTotal = 0;
+    bool m_bTooLarge = false;
+    // Opened without waiting: failures end the binding.
+    bool m_bUnwaited = false;
     bool m_bFirst = true;
     bool m_bAnswered = false;
     bool m_bEnded = false;
@@ -288,7 +339,14 @@ QUrl AddressOf(std::string_view text)
 
 } // namespace
 
-BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
+BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError) { return OpenUrl(lpszURL, true, pError); }
+
+BOOL CAsyncMonikerFile::OpenWithoutWaiting(const char* lpszURL, CFileException* pError)
+{
+    return OpenUrl(lpszURL, false, pError);
+}
+
+BOOL CAsyncMonikerFile::OpenUrl(const char* lpszURL, bool bWait, CFileException* pError)
 {
     Close();
     const QUrl url = AddressOf(lpszURL ? lpszURL : "");
@@ -300,7 +358,7 @@ BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
     }
     auto binding = std::make_unique<CBinding>(*this, url);
     m_pBinding = std::move(binding);
-    if (m_pBinding->Start(pError))
+    if (m_pBinding->Start(pError, bWait))
         return TRUE;
     m_pBinding.reset();
     return FALSE;

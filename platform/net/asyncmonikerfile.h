@@ -6,7 +6,11 @@
 // notifications carry the binding status codes below with their text.
 // Open waits, bounded by the transfer time-out, for the server's answer to
 // the request, so that a refused or missing resource is a failed open; the
-// data then arrives from the event loop. A transfer that the server breaks
+// data then arrives from the event loop. OpenWithoutWaiting returns at once
+// and leaves every failure to the end of the binding, so that the user goes
+// on working while a server is slow to answer or never does. A size limit
+// ends a transfer that brings more than it allows, as a server that sends
+// without end would otherwise take all memory. A transfer that the server breaks
 // off before its end is asked for once more from the start (the data
 // notifications start again with the first-data flag); a second break, a
 // server that stops answering for the time-out, or an error answer ends the
@@ -68,6 +72,14 @@ public:
     virtual BOOL Open(const char* lpszURL, CFileException* pError = nullptr);
     // The same for the URL that the bind host resolves the name to.
     virtual BOOL Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError = nullptr);
+    // FALSE only for a URL this cannot fetch; a refused request, a missing
+    // resource or a server that never answers ends the binding with a
+    // failure instead.
+    BOOL OpenWithoutWaiting(const char* lpszURL, CFileException* pError = nullptr);
+    // The most bytes a transfer may bring, 0 for no limit (the default): a
+    // transfer that announces or brings more ends the binding with
+    // INET_E_DOWNLOAD_FAILURE.
+    void SetSizeLimit(DWORD nBytes) { m_nSizeLimit = nBytes; }
     // Stops the download; no notification follows.
     virtual void Close();
 
@@ -88,5 +100,8 @@ protected:
 
 private:
     class CBinding;
+    BOOL OpenUrl(const char* lpszURL, bool bWait, CFileException* pError);
+
     std::unique_ptr<CBinding> m_pBinding;
+    DWORD m_nSizeLimit = 0;
 };

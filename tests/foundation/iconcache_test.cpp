@@ -329,6 +329,24 @@ TEST_F(IconCacheTest, AServerThatStopsAnsweringTakesTheIdOutAndSaysSo)
     EXPECT_EQ(m_window.ReadyCount(), 0);
 }
 
+// No icon file comes near a mebibyte: a server that sends without end
+// ends the download there, as one that stops answering does.
+TEST_F(IconCacheTest, AServerThatSendsWithoutEndTakesTheIdOutAtTheLimit)
+{
+    nettest::CTestHttpServer server;
+    int sent = 0;
+    server.Answer({nettest::Send(nettest::HeaderWithoutLength(200)),
+                   nettest::RepeatUntil(QByteArray(64 * 1024, 'x'), [&] { return ++sent > 256; })});
+    const std::string url = server.Url("/endless.ico");
+    ASSERT_EQ(m_named.AddIcon(url.c_str(), "endless", FALSE, nullptr), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return m_named.m_aIconIds.empty(); }));
+    EXPECT_LE(sent, 128) << "16 pieces make the limit";
+    EXPECT_EQ(m_named.GetIcon("endless", 32, 32), nullptr);
+    Settle();
+    ASSERT_FALSE(m_window.m_notices.empty());
+    EXPECT_EQ(m_window.m_notices.back(), " " + url + " の受信に失敗しました。");
+}
+
 TEST_F(IconCacheTest, ARefusedDownloadIsAFileExceptionAndLeavesTheCacheAsItWas)
 {
     nettest::CTestHttpServer server;

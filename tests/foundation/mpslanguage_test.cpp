@@ -80,6 +80,8 @@ TEST(MpsLanguage, ReadsKeysAndQuotedValues)
         {"str=\"\" end", {{"str", ""}, {"end", ""}}, {}},
         {"str=x\"y\"z", {{"str", "xyz"}}, {}},
         {"str=\"x\\ty\\\\z\\n\"", {{"str", "x\ty\\z\\n"}}, {}},
+        // One pass from the left: a doubled backslash starts no other escape.
+        {"str=\"C:\\\\temp\\\\\" a=\"\\\\\\t\\q\"", {{"str", "C:\\temp\\"}, {"a", "\\\t\\q"}}, {}},
         // A backslash that is a character's second byte stays where it is.
         {"str=\"\x95\x5Ct\x95\x5C\x5C\"", {{"str", "\x95\x5Ct\x95\x5C\x5C"}}, {}},
         {"", {}, {"str"}},
@@ -98,6 +100,11 @@ TEST(MpsLanguage, ReadsKeysAndQuotedValues)
             EXPECT_EQ(value, "kept");
         }
     }
+    // A text that may hold line breaks reads "\n" in the same pass, so
+    // that a written backslash before an "n" stays one.
+    const CMPSParameters text("str=\"a\\\\nb\\nc\"");
+    EXPECT_EQ(text.Get("str"), "a\\nb\\nc");
+    EXPECT_EQ(text.GetText("str"), "a\\nb\r\nc");
 }
 
 TEST(MpsLanguage, ReadsNumbersCodesColoursScalesAndLineBreaks)

@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 for the download tests, run by the test's
 // own event loop. Each request it receives takes the next answer of its
-// script: bytes to send, a condition to wait for before going on, the
-// connection closed, or nothing more at all (a server that stops
+// script: bytes to send, a condition to wait for before going on, bytes
+// sent again and again until a condition holds (a server that sends without
+// end), the connection closed, or nothing more at all (a server that stops
 // answering). The requests' first lines are noted. And a bind host that
 // takes names against a base.
 
@@ -24,7 +25,7 @@
 namespace nettest {
 
 struct HttpStep {
-    enum Kind { kSend, kWaitUntil, kClose };
+    enum Kind { kSend, kWaitUntil, kRepeatUntil, kClose };
     Kind kind;
     QByteArray bytes;
     std::function<bool()> until;
@@ -32,6 +33,10 @@ struct HttpStep {
 
 inline HttpStep Send(QByteArray bytes) { return {HttpStep::kSend, std::move(bytes), {}}; }
 inline HttpStep WaitUntil(std::function<bool()> until) { return {HttpStep::kWaitUntil, {}, std::move(until)}; }
+inline HttpStep RepeatUntil(QByteArray bytes, std::function<bool()> until)
+{
+    return {HttpStep::kRepeatUntil, std::move(bytes), std::move(until)};
+}
 inline HttpStep Close() { return {HttpStep::kClose, {}, {}}; }
 
 // The status line and headers of an answer whose body is length bytes.
@@ -41,6 +46,14 @@ inline QByteArray Header(int status, qsizetype length)
     return QByteArray("HTTP/1.1 ") + QByteArray::number(status) + ' ' + reason +
            "\r\nContent-Type: application/octet-stream\r\nContent-Length: " + QByteArray::number(length) +
            "\r\n\r\n";
+}
+
+// The status line and headers of an answer that names no length: its body
+// runs until the connection closes.
+inline QByteArray HeaderWithoutLength(int status)
+{
+    return QByteArray("HTTP/1.1 ") + QByteArray::number(status) +
+           " OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
 }
 
 // A whole answer in one piece.
@@ -115,6 +128,15 @@ private:
                 break;
             case HttpStep::kWaitUntil:
                 if (!step.until()) {
+                    QTimer::singleShot(5, connection->socket, [this, connection] { Go(connection); });
+                    return;
+                }
+                break;
+            case HttpStep::kRepeatUntil:
+                // A client that has gone ends the stream too.
+                if (!step.until() && connection->socket->state() == QAbstractSocket::ConnectedState) {
+                    connection->socket->write(step.bytes);
+                    connection->socket->flush();
                     QTimer::singleShot(5, connection->socket, [this, connection] { Go(connection); });
                     return;
                 }

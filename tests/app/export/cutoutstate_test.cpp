@@ -208,6 +208,7 @@ TEST_F(CutOutTest, OnlyChosenBlocksAreWrittenAndTheDefaultScaleIsTheirs)
 
 TEST_F(CutOutTest, AFailedCutOutLeavesNoFolderAndRegistersNothing)
 {
+    const auto iniSize = static_cast<long long>(m_machine.Read("C:\\BOOK\\Kiv.ini").size());
     struct Case {
         const char* what;
         std::function<void(CRecordingHost&)> arrange;
@@ -216,6 +217,10 @@ TEST_F(CutOutTest, AFailedCutOutLeavesNoFolderAndRegistersNothing)
     const Case cases[] = {
         {"a disk full part-way", [](CRecordingHost&) { platform::files::testing::FailTemporaryFilesAfter(0); }, "Layer.Lst"},  // the images that did not fit are left out first
         {"no settings of the area shown", [](CRecordingHost& host) { host.areaInfo.Empty(); }, "Kiv.ini"},
+        // The lists and the copy of the area's settings fit; the copy, still
+        // naming the atlas's lists, cannot be written back.
+        {"a disk full at the book's settings",
+         [iniSize](CRecordingHost&) { platform::files::testing::FailTemporaryFilesAfter(iniSize); }, "Kiv.ini"},
     };
     for (const Case& c : cases) {
         CCutOutState state;

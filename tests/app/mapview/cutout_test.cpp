@@ -8,6 +8,7 @@
 #include "app/export/cutoutdlg.h"
 #include "app/menuholding.h"
 #include "foundation/arcmsec.h"
+#include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
@@ -134,6 +135,45 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
     dialog = Dialog()->GetWidget();
     wintest::ChooseLine(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST), QString::fromUtf8(kName));
     wintest::Click(dialog, CCutOutDialog::IDC_DELETE);
+    EXPECT_FALSE(std::filesystem::exists(folder));
+    EXPECT_FALSE(MenuHas(kName));
+    wintest::Click(dialog, IDCANCEL);
+    EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+}
+
+// A disk that fills while the cut-out is written: the lists fit, the book's
+// settings (a copy of the atlas's, still naming the atlas's own lists)
+// cannot be written back. The cut-out says which file failed, leaves no
+// folder and registers nothing, rather than a "cut-out" of the whole atlas.
+TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    Shown();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    m_frame->SendMessage(WM_COMMAND, 32791);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+    m_frame->SendMessage(WM_COMMAND, 32812);
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
+
+    // Room for the lists and the copy of the atlas's settings, not for the
+    // settings with the cut-out's own, longer, paths.
+    platform::files::testing::FailTemporaryFilesAfter(
+        static_cast<long long>(std::filesystem::file_size(std::string(KIV_SAMPLE_DIR) + "/Sample.ini")));
+    std::string told;
+    wintest::WhileModal({[&told](QWidget* notice) {
+        told = notice->findChild<QWidget*>("361")->property("text").toString().toStdString();
+        wintest::Click(notice, IDOK);
+    }});
+    wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+    platform::files::testing::FailTemporaryFilesAfter(-1);
+
+    const std::filesystem::path folder = m_saveDir.Path() / kName;
+    EXPECT_NE(told.find(std::string(kName) + "\\Kiv.ini」を書き込めませんでした。"), std::string::npos) << told;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(MenuHas(kName));
     wintest::Click(dialog, IDCANCEL);

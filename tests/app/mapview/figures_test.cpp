@@ -40,8 +40,12 @@ protected:
             return m_answer;
         });
     }
+    // A test that stopped part-way leaves the figure list open: the
+    // program closes while its question is still answered, with No.
     void TearDown() override
     {
+        m_answer = IDNO;
+        m_run.Close();
         SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
@@ -145,6 +149,55 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     m_frame->SendMessage(WM_CLOSE);
     EXPECT_NE(m_frame->GetSafeHwnd(), HWND(0));
     EXPECT_NE(List().GetSafeHwnd(), HWND(0));
+    m_answer = IDNO;
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+}
+
+// On the whole of Japan the drawn area spans a few pixels, every point
+// within the closing distance of the first: drawn shut there, it keeps
+// every point, back at the street scale and in its saved file.
+TEST_F(FiguresOnMapTest, AnAreaZoomedOutAndInAgainKeepsEveryPoint)
+{
+    StartOnTokyo();
+    const LONG scale = Map().GetLayerScale();
+    m_view->SendMessage(WM_COMMAND, 32832);
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    CKivFigMainDlg* sheet = List().GetSheet();
+    sheet->SetActivePage(1);
+    wintest::Find<QRadioButton>(sheet->GetActivePage()->GetWidget(), CKivFigAttr::IDC_AREA)->click();
+    const POINT clicks[] = {POINT{100, 100}, POINT{250, 100}, POINT{250, 200}, POINT{150, 230}};
+    for (const POINT pixel : clicks)
+        ClickWith(Qt::ControlModifier, pixel);
+    wintest::Click(sheet->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
+    const std::vector<CLatLong> placed = m_doc->m_figures.FigureAt(0)->GetPoints();
+    ASSERT_EQ(placed.size(), 4u);
+    const auto expectPlaced = [&](const CUserFigure& figure) {
+        ASSERT_EQ(figure.GetPointCount(), 4);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_DOUBLE_EQ(figure.GetPoints()[i].latitude, placed[i].latitude) << i;
+            EXPECT_DOUBLE_EQ(figure.GetPoints()[i].longitude, placed[i].longitude) << i;
+        }
+    };
+
+    // The View menu's widest layer, drawn, and back.
+    m_frame->SendMessage(WM_COMMAND, kMainLayerFirst);
+    ASSERT_GE(Map().GetLayerScale(), 20 * scale);
+    Shown();
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(kTokyoStation.latitude, kTokyoStation.longitude), lmNoChange, scale));
+    Shown();
+    expectPlaced(*m_doc->m_figures.FigureAt(0));
+    // The edge from the third point to the fourth is still there.
+    EXPECT_EQ(Shown().pixel(200, 215), kPenBlue);
+
+    m_answer = IDYES;
+    AnswerFileDialogs(m_folder / "small");
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 0);
+    AnswerFileDialogs(m_folder / "small.rds");
+    m_view->SendMessage(WM_COMMAND, 32833);
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
+    expectPlaced(*m_doc->m_figures.FigureAt(0));
     m_answer = IDNO;
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
 }

@@ -278,6 +278,36 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     SetMessageBoxAnswerer(nullptr);
 }
 
+// A line or an area the script gives no position makes nothing: the map
+// shows the script's real objects, not an extent stretched to 0 degrees
+// north and east.
+TEST_F(ScriptOnMapTest, ShapesWithoutAPositionMakeNothingAndTheMapShowsTheRest)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    ASSERT_TRUE(Start(m_run));
+    ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
+    char station[64];
+    std::snprintf(station, sizeof station, "%.6f,%.6f", kTokyoStation.latitude, kTokyoStation.longitude);
+    m_machine->Write("C:\\TOUR\\nowhere.mps", std::string("point pos=\"") + station + "\" str=\"A\";\r\n"
+                                                "point pos=\"35.70,139.74\" str=\"B\";\r\n"
+                                                "line str=\"no way\";\r\n"
+                                                "area pos=\"\" str=\"nowhere\";\r\n"
+                                                "disp area=\"current\" scale=\"150000\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\nowhere.mps").c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), 2u);
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre = GroundAt(POINT{client.Width() / 2, client.Height() / 2});
+    EXPECT_NEAR(centre.x, Msec((kTokyoStation.latitude + 35.70) / 2), 2000);
+    EXPECT_NEAR(centre.y, Msec((kTokyoStation.longitude + 139.74) / 2), 2000);
+    m_doc->CloseScript();
+    EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
 // A press on a script object draws its label over the others'.
 TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
 {

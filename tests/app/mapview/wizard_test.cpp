@@ -312,4 +312,58 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     EXPECT_EQ(m_boxes.size(), 2u);
 }
 
+// Titles the script language cannot hold as typed: a double quote would
+// end the value (and the rest of the line read as a comment), a backslash
+// would start an escape. The wizard says once what it wrote instead, and
+// the script run reads back every title, theme and message as typed.
+TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScript)
+{
+    struct Place { const char* title; const char* read; QPoint at; };
+    const Place places[] = {
+        {"q\"; // x", "q＂; // x", QPoint(100, 80)},
+        {"C:\\temp\\表ソ能", "C:\\temp\\表ソ能", QPoint(200, 160)},
+    };
+    StartOnTokyo();
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    Click(ID_WIZNEXT);
+    for (const Place& place : places) {
+        if (Wizard().GetCurrent() == CMPSWizard::kDataListPage) {
+            Click(CWizDataListPage::IDC_ADD);
+            Choose(CWizDataKindPage::IDC_POINT);
+        }
+        Click(ID_WIZNEXT);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kPointPage);
+        Type(CWizPointPage::IDC_TITLE, place.title);
+        DoubleClick(place.at);
+        Click(CWizPointPage::IDC_NEXT);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    }
+    Click(CWizDataListPage::IDC_NEXT);
+    Type(CWizThemePage::IDC_THEME, "\"Tour\" \\n");
+    wintest::Find<QPlainTextEdit>(Page(), CWizThemePage::IDC_MESSAGE)->setPlainText("C:\\new\nline");
+    const std::string saved = m_folder / "quoted.mps";
+    AnswerFileDialogs(saved);
+    m_boxes.clear();
+    Click(CWizThemePage::IDC_NEXT);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"「\"」はスクリプトに書けないため、全角の「＂」に置き換えて保存しました。"});
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kFinishPage);
+    Click(CWizFinishPage::IDC_FINISH);
+
+    m_boxes.clear();
+    ASSERT_TRUE(m_doc->OnOpenDocument(saved.c_str()));
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    const CGenreObjectList& run = *m_doc->m_pGenreObjects;
+    std::vector<std::string> titles;
+    for (const auto& object : run.GetObjects())
+        titles.push_back(platform::text::Cp932ToUtf8(object->m_strName.str()));
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> expected = {places[0].read, places[1].read};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(titles, expected);
+    EXPECT_EQ(platform::text::Cp932ToUtf8(run.m_strTheme.str()), "＂Tour＂ \\n");
+    EXPECT_EQ(platform::text::Cp932ToUtf8(run.m_strMessage.str()), "C:\\new\r\nline");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 } // namespace

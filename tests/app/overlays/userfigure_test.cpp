@@ -305,8 +305,9 @@ TEST_F(UserFigureTest, ALineIsDrawnOnlyWhileVisibleIsOne)
     }
 }
 
-// An area closes when its last point is drawn within 10 pixels of its
-// first, and keeps the snapped point.
+// An area is drawn closed when its last point lies within 10 pixels of its
+// first; the drawing leaves the points as they are (at a wide scale every
+// point is that near). The user's click there closes it for good.
 TEST_F(UserFigureTest, AnAreaSnapsShutWithinTenPixels)
 {
     for (const int offset : {9, 10}) {
@@ -318,16 +319,29 @@ TEST_F(UserFigureTest, AnAreaSnapsShutWithinTenPixels)
         figure.AddPoint(At(300, 100));
         figure.AddPoint(At(300, 250));
         figure.AddPoint(At(100 + offset, 100 + offset));
+        const std::vector<CLatLong> placed = figure.GetPoints();
         figure.Draw(&m_dc, &m_map);
         const bool closed = offset == 9;
+        ASSERT_EQ(figure.GetPoints().size(), placed.size());
+        for (size_t i = 0; i < placed.size(); ++i) {
+            EXPECT_EQ(figure.GetPoints()[i].latitude, placed[i].latitude) << offset << " " << i;
+            EXPECT_EQ(figure.GetPoints()[i].longitude, placed[i].longitude) << offset << " " << i;
+        }
+        // The closing edge near the first point, and the hatch inside.
+        EXPECT_EQ(m_image.pixel(104, 103) == kBlue, closed) << offset << SavedAs(m_image, "figure-snap");
+        EXPECT_EQ(CountOf(m_image.copy(230, 110, 60, 40), kBlue) > 0, closed) << offset;
+
+        EXPECT_EQ(figure.SnapShut(&m_map), closed) << offset;
         CLatLong first, last;
         figure.GetPoint(0, first);
         figure.GetPoint(3, last);
         EXPECT_EQ(last.latitude == first.latitude && last.longitude == first.longitude, closed) << offset;
-        // The closing edge near the first point, and the hatch inside.
-        EXPECT_EQ(m_image.pixel(104, 103) == kBlue, closed) << offset << SavedAs(m_image, "figure-snap");
-        EXPECT_EQ(CountOf(m_image.copy(230, 110, 60, 40), kBlue) > 0, closed) << offset;
     }
+    // A line never snaps.
+    CUserFigure line;
+    for (const CPoint point : {CPoint(100, 100), CPoint(300, 100), CPoint(300, 250), CPoint(105, 105)})
+        line.AddPoint(At(point.x, point.y));
+    EXPECT_FALSE(line.SnapShut(&m_map));
 }
 
 // Closed areas: a solid fill, a hatch over what lies beneath, a hatch on

@@ -209,15 +209,20 @@ TEST_F(MpsScriptTest, StatementsThatCannotBeReadMakeNothing)
     EXPECT_EQ(script->ExecuteLine("  "), kMpsNoCommand);
 }
 
-TEST_F(MpsScriptTest, ALineOfOnePointIsLabelledOnItAndOneOfNoneNotAtAll)
+// A line or an area whose "pos" is missing or empty lacks its required key
+// and makes nothing; one of a single point, or of no length, is labelled
+// at its first point.
+TEST_F(MpsScriptTest, ALineOfOnePointIsLabelledOnItAndOneOfNoneIsNotMade)
 {
-    Run("line pos=\"35.5,139.5\" str=\"one\"; line pos=\"35,139,35,139\" str=\"still\"; line pos=\"\" str=\"none\"");
+    const auto script = Run("line pos=\"35.5,139.5\" str=\"one\"; line pos=\"35,139,35,139\" str=\"still\";"
+                            "line pos=\"\" str=\"none\"; line str=\"none\"; area pos=\"\" str=\"none\"; area gid=\"1\"");
     const std::vector<const CGenreObject*> objects = Objects();
-    ASSERT_EQ(objects.size(), 3u);
-    EXPECT_EQ(objects[0]->m_pMark, nullptr);
-    EXPECT_NEAR(objects[1]->m_nLabelLatitude, Ms(35), 1);
-    EXPECT_NEAR(objects[2]->m_nLabelLatitude, Ms(35.5), 1);
-    EXPECT_NEAR(objects[2]->m_nLabelLongitude, Ms(139.5), 1);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(script->m_pLastObject, objects[0]);
+    EXPECT_NEAR(objects[0]->m_nLabelLatitude, Ms(35), 1);
+    EXPECT_NEAR(objects[1]->m_nLabelLatitude, Ms(35.5), 1);
+    EXPECT_NEAR(objects[1]->m_nLabelLongitude, Ms(139.5), 1);
+    EXPECT_EQ(m_list.GetSouthWest().latitude, 35.0);
 }
 
 TEST_F(MpsScriptTest, EditModeDrawsNoArrowsAndLoadsNoIcons)

@@ -440,4 +440,63 @@ TEST_F(ScriptWriterTest, TheProgramsTemplateReadsBackAsTheSameObjects)
     }
 }
 
+// Every text the writer quotes reads back as it was: the language has no
+// escape for a double quote, which is written full-width (the one change
+// the wizard tells of), and a backslash is doubled, never the second byte
+// of a double-byte character. The point's link and tip after such a title
+// read back too.
+TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
+{
+    using platform::text::Cp932Literal;
+    struct Case { const char* title; const char* read; };
+    const Case cases[] = {
+        {"q\"; // x", "q＂; // x"},
+        {"a;b", "a;b"},
+        {"x // y", "x // y"},
+        {"C:\\temp", "C:\\temp"},
+        {"tab\\there\\", "tab\\there\\"},
+        {"real\ttab", "real\ttab"},
+        {"表ソ能", "表ソ能"},        // second bytes 0x5C
+        {"表\"能\\", "表＂能\\"},
+        {"東京駅 丸の内口", "東京駅 丸の内口"},
+    };
+    auto* style = new CGenreStyle;
+    style->m_strName = Cp932Literal("\"駅\" \\ 表").c_str();
+    m_table.SetAt(style, 5);
+    int serial = 0;
+    for (const Case& c : cases) {
+        ++serial;
+        CGenreObject* point = Add(CGenreObject::kPoint, serial, 5, nullptr,
+                                  Mark(CLatLong(35, 139 + serial / 100.0), Cp932Literal(c.title).c_str()));
+        point->m_strInfo1.Format("http://x/%d?a=\"b\"", serial);
+        point->m_strInfo2 = Cp932Literal("C:\\new\r\n表\\n").c_str();
+    }
+    m_list.m_strTheme = Cp932Literal("C:\\new \"t\"").c_str();
+    m_list.m_strMessage = Cp932Literal("a\r\nb\\n\tc").c_str();
+
+    CMPSScriptWriter writer;
+    int error = -1;
+    ASSERT_TRUE(writer.Generate(KIV_WIZARD_TEMPLATE, (m_folder / "out.mps").c_str(), m_list, error)) << error;
+    // Two in the titles, two in each link, two in the genre's name and in the theme.
+    EXPECT_EQ(writer.GetReplacedQuotes(), 2 + 2 * 9 + 2 + 2);
+
+    CGenreTable table{""};
+    CGenreObjectList list{&table, &m_host};
+    CMPSScript script((m_folder / "out.mps").c_str(), &list, &m_host, FALSE);
+    script.RunAll();
+    EXPECT_EQ(platform::text::Cp932ToUtf8(list.m_strTheme.str()), "C:\\new ＂t＂");
+    EXPECT_EQ(platform::text::Cp932ToUtf8(list.m_strMessage.str()), "a\r\nb\\n\tc");
+    EXPECT_EQ(platform::text::Cp932ToUtf8(table.Lookup(5).m_strName.str()), "＂駅＂ \\ 表");
+    ASSERT_EQ(list.GetObjects().size(), std::size(cases));
+    for (const auto& read : list.GetObjects()) {
+        const Case& c = cases[read->m_llId - 1];
+        SCOPED_TRACE(c.title);
+        EXPECT_EQ(platform::text::Cp932ToUtf8(read->m_strName.str()), c.read);
+        CString link;
+        link.Format("http://x/%d?a=＂b＂", static_cast<int>(read->m_llId));
+        EXPECT_EQ(platform::text::Cp932ToUtf8(read->m_strInfo1.str()), link.str());
+        EXPECT_EQ(platform::text::Cp932ToUtf8(read->m_strInfo2.str()), "C:\\new\r\n表\\n");
+    }
+}
+
 } // namespace

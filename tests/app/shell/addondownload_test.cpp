@@ -10,6 +10,7 @@
 #include "app/menuholding.h"
 
 #include "app/points/mpsscript.h"
+#include "app/points/placehistory.h"
 #include "app/shell/addondialogs.h"
 #include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
@@ -152,6 +153,34 @@ TEST_F(AddOnDownloadTest, ADownloadedScriptWithoutUrlReloadsFromItsFile)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// The downloaded file goes with its runner: the place history and a new
+// bookmark keep the add-on copy instead, so that going back to the place
+// runs the script again.
+TEST_F(AddOnDownloadTest, ThePlaceOfADownloadedScriptIsItsAddOnCopy)
+{
+    ASSERT_TRUE(m_program.Ready());
+    ASSERT_TRUE(Run(Script("v1")));
+    m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(Script("v2"))));
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    ASSERT_TRUE(PumpUntil([&] { return Theme() == "v2"; }));
+    ASSERT_NE(Doc()->m_strScriptPath.Find("temp"), -1);
+    EXPECT_EQ(Doc()->GetCurrentView().scriptPath, CString(kCopy));
+
+    // Another script, then back to the downloaded one's place.
+    m_machine.Write("C:\\MPS\\other.mps", "theme str=\"other\"");
+    ASSERT_TRUE(Doc()->RunScript(m_machine.Native("C:\\MPS\\other.mps").c_str()));
+    EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
+    m_program.m_frame->SendMessage(WM_COMMAND, 32874);
+    EXPECT_EQ(Theme(), "v2");
+    EXPECT_EQ(Doc()->m_strScriptPath, CString(kCopy));
+    for (int i = 0; i < Doc()->GetHistory()->GetCount(); ++i) {
+        if (const auto* place = dynamic_cast<const CScriptPlace*>(Doc()->GetHistory()->GetEntry(i))) {
+            EXPECT_EQ(place->m_strPath.Find("temp"), -1) << place->m_strPath.GetString();
+        }
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 // A download that fails leaves the running script with its tips and the
 // add-on copy, and is told once.
 TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
@@ -209,6 +238,49 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
     EXPECT_NE(m_boxes[0].find("に書き込めませんでした。"), std::string::npos) << m_boxes[0];
     EXPECT_EQ(Doc()->m_pScript.get(), running);
     EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
+}
+
+// A server that sends without end, or never answers: the reload returns at
+// once and the program goes on; the download ends in one message, with the
+// running script, its copy and no file left behind.
+TEST_F(AddOnDownloadTest, AServerThatSendsWithoutEndOrNeverAnswersIsToldOnce)
+{
+    ASSERT_TRUE(m_program.Ready());
+    bool ended = false;
+    int sent = 0;
+    struct Case {
+        const char* what;
+        std::vector<nettest::HttpStep> answer;
+    };
+    const QByteArray megabyte(1 << 20, 'x');
+    const Case cases[] = {
+        {"sends without end", {nettest::Send(nettest::HeaderWithoutLength(200)),
+                               nettest::RepeatUntil(megabyte, [&] { return ended || ++sent > 64; })}},
+        {"never answers", {}},
+    };
+    CAsyncMonikerFile::SetTransferTimeout(300);
+    for (const Case& c : cases) {
+        m_boxes.clear();
+        ended = false;
+        sent = 0;
+        m_server = std::make_unique<CTestHttpServer>();
+        const std::string first = Script("v1");
+        ASSERT_TRUE(Run(first)) << c.what;
+        const CMPSControler* running = Doc()->m_pScript.get();
+        m_server->Answer(c.answer);
+        m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+        EXPECT_TRUE(m_boxes.empty()) << "nothing is told before the command returns, " << c.what;
+        EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); }, 20000)) << c.what;
+        ended = true;
+        EXPECT_LE(sent, 48) << "the download ends at its limit of 16 MiB, " << c.what;
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{m_server->Url("/w.mps") + "がオープンできませんでした。"}) << c.what;
+        EXPECT_EQ(Doc()->m_pScript.get(), running) << c.what;
+        EXPECT_EQ(Theme(), "v1") << c.what;
+        EXPECT_EQ(m_machine.Read(kCopy), first) << c.what;
+        EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << c.what;
+    }
+    CAsyncMonikerFile::SetTransferTimeout(30000);
 }
 
 // "ASK" (or nothing) shows the confirmation, "FALSE" refuses without it.

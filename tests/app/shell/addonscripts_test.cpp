@@ -38,6 +38,10 @@ TEST(AddOnList, LinesAsTheListFileHoldsThem)
         {"fewer than two fields are passed over", "alone\n\n,x.mps\n", {{"", "x.mps"}}},
         {"the first line of a title stays", "a,first.mps\na,second.mps\n", {{"a", "first.mps"}}},
         {"fields past the second are ignored", "a,a.mps,extra\n", {{"a", "a.mps"}}},
+        {"a quoted field keeps its commas", "\"Tour, east\",t,1.mps\n\"a\"\"b\",\"x,y.mps\"\n",
+         {{"Tour, east", "t"}, {"a\"b", "x,y.mps"}}},
+        {"a quote that closes no field is text", "\"a\" b,b.mps\n\"open,o.mps\n",
+         {{"\"a\" b", "b.mps"}, {"\"open", "o.mps"}}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseAddOnList(c.bytes), c.list) << c.what;
@@ -48,6 +52,10 @@ TEST(AddOnList, LinesAsTheListFileHoldsThem)
                                {"A", "a.mps"}}),
               "A,a.mps\r\nB,b.mps\r\n" + Sjis("ｱ") + ",k.mps\r\n" + Sjis("亜") + ",j.mps\r\n" + Sjis("天気") +
                   ",w.mps\r\n");
+    // Titles and files that hold a comma, or begin with a quote, read back
+    // as they were.
+    const AddOnList awkward = {{"Tour, east", "t.mps"}, {"\"Q\"", "q,1.mps"}, {Sjis("表,ソ"), "x.mps"}};
+    EXPECT_EQ(ParseAddOnList(FormatAddOnList(awkward)), awkward);
     // The editor shows every line, a repeated title too.
     EXPECT_EQ(ParseAddOnEntries("b,b.mps\r\na,1.mps\r\nshort\r\na,2.mps,x"),
               (std::vector<CAddOnScriptEntry>{{"b", "b.mps"}, {"a", "1.mps"}, {"a", "2.mps"}}));
@@ -137,6 +145,29 @@ TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
     ASSERT_NE(program.m_doc->m_pScript, nullptr);
     EXPECT_EQ(program.m_doc->m_strScriptPath, CString("C:\\ADDON\\route.mps"));
     EXPECT_FALSE(program.m_doc->RunAddOnScript(42715)) << "no script there";
+}
+
+// A script titled with a comma stays in the menu under its whole title
+// when the program starts again.
+TEST_F(AddOnScriptsTest, ATitleWithACommaComesBackAfterARestart)
+{
+    const MapMachine machine(kEnviron);
+    machine.Write("C:\\TOUR\\tour.mps", "addon url=\"http://127.0.0.1:9/tour.mps\" title=\"Tour, east\";\r\n"
+                                        "point pos=\"35.5,139.5\" str=\"A\"\r\n");
+    const std::vector<std::string> menu = {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Tour, east"};
+    {
+        MapProgram program;
+        ASSERT_TRUE(program.Ready());
+        ASSERT_TRUE(program.m_doc->RunScript(machine.Native("C:\\TOUR\\tour.mps").c_str()));
+        EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT), menu);
+    }
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT), menu);
+    program.m_frame->SendMessage(WM_COMMAND, 42713);
+    ASSERT_NE(program.m_doc->m_pScript, nullptr);
+    EXPECT_EQ(program.m_doc->m_strScriptPath, CString("C:\\ADDON\\tour.mps"));
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 // A list that cannot be read is told and taken as empty, and stays as it

@@ -155,6 +155,62 @@ TEST_F(AsyncMonikerFileTest, AServerThatStopsAnsweringEndsTheBindingWithATimeout
     EXPECT_EQ(error.m_cause, CFileException::generic);
 }
 
+// A transfer that brings more than the file's limit ends as a failure,
+// whether its answer said so or it sends without end; one of the limit's
+// size is whole.
+TEST_F(AsyncMonikerFileTest, ASizeLimitEndsATransferThatBringsMore)
+{
+    struct Case {
+        const char* what;
+        std::vector<nettest::HttpStep> answer;
+        HRESULT stop;
+    };
+    bool stopped = false;
+    const Case cases[] = {
+        {"announced larger", {Send(Header(200, 5000) + Body(5000))}, INET_E_DOWNLOAD_FAILURE},
+        {"without end", {Send(nettest::HeaderWithoutLength(200)), nettest::RepeatUntil(Body(300), [&] { return stopped; })},
+         INET_E_DOWNLOAD_FAILURE},
+        {"the limit exactly", nettest::Whole(200, Body(1000)), S_OK},
+    };
+    for (const Case& c : cases) {
+        stopped = false;
+        m_server.Answer(c.answer);
+        CRecordingFile file;
+        file.SetSizeLimit(1000);
+        ASSERT_TRUE(file.Open(m_server.Url("/big").c_str())) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return file.m_bStopped; })) << c.what;
+        stopped = true;
+        EXPECT_EQ(file.m_hrStop, c.stop) << c.what;
+        EXPECT_LE(file.m_bytes.size(), 1000u) << c.what;
+    }
+}
+
+// Opened without waiting, the open returns at once; a refused request and a
+// server that never answers end the binding instead.
+TEST_F(AsyncMonikerFileTest, OpeningWithoutWaitingLeavesEveryFailureToTheEnd)
+{
+    struct Case {
+        const char* what;
+        std::vector<nettest::HttpStep> answer;
+        HRESULT stop;
+    };
+    const Case cases[] = {
+        {"refused", nettest::Whole(404, "missing"), INET_E_RESOURCE_NOT_FOUND},
+        {"never answered", {}, INET_E_CONNECTION_TIMEOUT},
+        {"answered", nettest::Whole(200, Body(10)), S_OK},
+    };
+    for (const Case& c : cases) {
+        m_server.Answer(c.answer);
+        CRecordingFile file;
+        ASSERT_TRUE(file.OpenWithoutWaiting(m_server.Url("/a").c_str())) << c.what;
+        EXPECT_FALSE(file.m_bStopped) << c.what;
+        ASSERT_TRUE(PumpUntil([&] { return file.m_bStopped; })) << c.what;
+        EXPECT_EQ(file.m_hrStop, c.stop) << c.what;
+    }
+    CRecordingFile file;
+    EXPECT_FALSE(file.OpenWithoutWaiting("gopher://a/b"));
+}
+
 TEST_F(AsyncMonikerFileTest, ASecondBreakIsAFailure)
 {
     CRecordingFile file;
