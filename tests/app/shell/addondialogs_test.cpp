@@ -194,7 +194,7 @@ TEST_F(AddonEditDlgTest, DeletedTitlesLeaveTheListAndTheMenu)
         Click(window, IDOK);
     }});
     EXPECT_EQ(m_machine.Read(kList), "");
-    EXPECT_EQ(MenuHolding(m_program->m_frame, ID_ADDON_NONE), std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."});
+    EXPECT_EQ(MenuHolding(m_program->m_frame, ID_ADDON_NONE), (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -150,7 +150,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
         ASSERT_TRUE(program.Ready());
         EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstがオープンできませんでした。"});
         EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE),
-                  std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."});
+                  (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
         EXPECT_EQ(machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");
     }
     m_boxes.clear();
@@ -158,7 +158,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
     MapProgram program;
     ASSERT_TRUE(program.Ready());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE), std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."});
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE), (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
     EXPECT_FALSE(machine.Exists("C:\\addon.lst"));
     EXPECT_FALSE(machine.Exists("\\addon.lst"));
 }
