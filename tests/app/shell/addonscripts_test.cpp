@@ -112,7 +112,7 @@ TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
     MapProgram program;
     ASSERT_TRUE(program.Ready());
     const std::vector<std::string> menu = MenuHolding(program.m_frame, ID_ADDON_EDIT);
-    ASSERT_EQ(menu.size(), 18u);
+    ASSERT_EQ(menu.size(), 19u);
     EXPECT_EQ(menu.back(), "42728 p");
     EXPECT_EQ(machine.Read(kList), seventeen);
 }
