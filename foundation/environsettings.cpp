@@ -92,6 +92,11 @@ void CEnvironSettings::SetGpsCommandPath(const char* path)
     Store(m_strGpsCommandPath, IDS_SEC_ENVIRON, IDS_KEY_GPSCOMMANDPATH, path);
 }
 
+void CEnvironSettings::SetInternetCommandPath(const char* path)
+{
+    Store(m_strInternetCommandPath, IDS_SEC_ENVIRON, IDS_KEY_INTERNETCOMMANDPATH, path);
+}
+
 void CEnvironSettings::Store(CString& member, UINT sectionId, UINT keyId, const char* value)
 {
     member = value;

@@ -27,6 +27,7 @@ public:
     void SetHlinkMapTitle(const char* title);
     void SetDisplayHorz(const char* value);
     void SetGpsCommandPath(const char* path);
+    void SetInternetCommandPath(const char* path);
 
     // Read afresh from the file at each call; no member keeps them.
     int GetModemId() const;

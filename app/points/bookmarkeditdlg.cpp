@@ -99,14 +99,19 @@ END_COMMAND_MAP()
 CBookmarkEditDlg::CBookmarkEditDlg(CBookmarkList* pList)
     : CDialog(kTemplate), m_pList(pList), m_pImages(MakeNodeImages())
 {
-    m_menu.CreatePopupMenu();
-    m_menu.AppendMenu(MF_STRING, ID_SHOW, Cp932Literal("表示(&S)").c_str());
-    m_menu.AppendMenu(MF_STRING, ID_BOOKMARK_HIDE, Cp932Literal("表示中のﾌﾞｯｸﾏｰｸを隠す(&C)").c_str());
-    m_menu.AppendMenu(MF_STRING, ID_RENAME, Cp932Literal("名前の変更(&R)").c_str());
-    m_menu.AppendMenu(MF_STRING, ID_DELETE, Cp932Literal("削除(&D)").c_str());
-    m_menu.AppendMenu(MF_STRING, ID_NEW_FOLDER, Cp932Literal("新しいﾌｫﾙﾀﾞ(&N)").c_str());
-    m_menu.AppendMenu(MF_SEPARATOR);
-    m_menu.AppendMenu(MF_STRING, ID_EXIT, Cp932Literal("終了(&X)").c_str());
+    // Menu 315: the bar with its one pop-up, which the tree's right click
+    // shows too.
+    CMenu items;
+    items.CreatePopupMenu();
+    items.AppendMenu(MF_STRING, ID_SHOW, Cp932Literal("表示(&S)").c_str());
+    items.AppendMenu(MF_STRING, ID_BOOKMARK_HIDE, Cp932Literal("表示中のﾌﾞｯｸﾏｰｸを隠す(&C)").c_str());
+    items.AppendMenu(MF_STRING, ID_RENAME, Cp932Literal("名前の変更(&R)").c_str());
+    items.AppendMenu(MF_STRING, ID_DELETE, Cp932Literal("削除(&D)").c_str());
+    items.AppendMenu(MF_STRING, ID_NEW_FOLDER, Cp932Literal("新しいﾌｫﾙﾀﾞ(&N)").c_str());
+    items.AppendMenu(MF_SEPARATOR);
+    items.AppendMenu(MF_STRING, ID_EXIT, Cp932Literal("終了(&X)").c_str());
+    m_menu.CreateMenu();
+    m_menu.AppendMenu(MF_POPUP, items.Detach(), Cp932Literal("ｱｲﾃﾑの編集(&E)").c_str());
 }
 
 CBookmarkEditDlg::~CBookmarkEditDlg()
@@ -125,6 +130,7 @@ void CBookmarkEditDlg::Open(CWnd* pParent)
 BOOL CBookmarkEditDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    SetMenu(&m_menu);
     // The window keeps its own copy of the picture.
     if (const HICON icon = LoadIcon(IDI_EDITOR)) {
         SetIcon(icon, TRUE);
@@ -321,15 +327,16 @@ void CBookmarkEditDlg::OnTreeRClick(NMHDR*, LRESULT* pResult)
     if (!node)
         return;
     m_tree.SelectItem(node);
-    m_menu.EnableMenuItem(ID_BOOKMARK_HIDE,
-                          MF_BYCOMMAND | (m_pList->GetShownResult() ? MF_ENABLED : MF_GRAYED));
+    CMenu& items = GetItemMenu();
+    items.EnableMenuItem(ID_BOOKMARK_HIDE,
+                         MF_BYCOMMAND | (m_pList->GetShownResult() ? MF_ENABLED : MF_GRAYED));
     // The context menu is the menu without its way out.
-    const int count = m_menu.GetMenuItemCount();
-    m_menu.RemoveMenu(static_cast<UINT>(count - 1), MF_BYPOSITION);
-    m_menu.RemoveMenu(static_cast<UINT>(count - 2), MF_BYPOSITION);
-    m_menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
-    m_menu.AppendMenu(MF_SEPARATOR);
-    m_menu.AppendMenu(MF_STRING, ID_EXIT, Cp932Literal("終了(&X)").c_str());
+    const int count = items.GetMenuItemCount();
+    items.RemoveMenu(static_cast<UINT>(count - 1), MF_BYPOSITION);
+    items.RemoveMenu(static_cast<UINT>(count - 2), MF_BYPOSITION);
+    items.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, this);
+    items.AppendMenu(MF_SEPARATOR);
+    items.AppendMenu(MF_STRING, ID_EXIT, Cp932Literal("終了(&X)").c_str());
     *pResult = TRUE;
 }
 

@@ -44,7 +44,8 @@ public:
     // (also inside collapsed folders); FALSE when there is none.
     BOOL InsertUnderFolder(const CString& text, int nKind, UINT nNumber, UINT nFolderCmd, HTREEITEM hInsertAfter);
     CTreeCtrl& GetTree() { return m_tree; }
-    CMenu& GetItemMenu() { return m_menu; }
+    // The pop-up "ｱｲﾃﾑの編集(&E)" of the dialog's menu bar.
+    CMenu& GetItemMenu() { return *m_menu.GetSubMenu(0); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
@@ -82,6 +83,7 @@ private:
     CBookmarkList* m_pList;
     CTreeCtrl m_tree;
     std::unique_ptr<CImageList> m_pImages;
+    // Menu 315, the dialog's menu bar.
     CMenu m_menu;
     HTREEITEM m_hSelected = nullptr;
     DWORD_PTR m_nSelectedData = 0;

@@ -14,6 +14,26 @@ constexpr MenuLine kMapMenu[] = {
     {1, 32776, "位置図をこの場所に移動する"},
 };
 
+// The objects' menus; the bookmark list puts its offer in front.
+constexpr MenuLine kSearchTextLines[] = {
+    {0, 0, "検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 32795, "ｺﾋﾟｰ(&C)"},
+    {1, 41100, "検索文字削除(&D)"},
+};
+
+constexpr MenuLine kAllResultsLines[] = {
+    {0, 0, "全件検索ﾃｷｽﾄﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 32795, "ｺﾋﾟｰ(&C)"},
+};
+
+// Besides the copy, the points' menu takes the mark off the point the
+// registration dialog marked.
+constexpr MenuLine kCustomDataLines[] = {
+    {0, 0, "ｶｽﾀﾑﾃﾞｰﾀﾎﾟｯﾌﾟｱｯﾌﾟ"},
+    {1, 32795, "ｺﾋﾟｰ(&C)"},
+    {1, 41112, "ﾏｰｸを消す(&M)"},
+};
+
 constexpr MenuLine kSingleLinkLines[] = {
     {0, 0, "ｲﾝﾀｰﾈｯﾄﾃﾞｰﾀﾎﾟｯﾌﾟｱｯﾌﾟ"},
     {1, 32796, "接続(&J)   "},
@@ -29,9 +49,14 @@ constexpr MenuLine kLinksLines[] = {
 
 bool LoadContextMenu(CMenu& menu, UINT nIDResource)
 {
-    // The menus of searches, points and results come with those.
     if (nIDResource == kMapContextMenu)
         return BuildMenu(menu, kMapMenu);
+    if (nIDResource == kSearchTextMenu)
+        return BuildMenu(menu, kSearchTextLines);
+    if (nIDResource == kAllResultsMenu)
+        return BuildMenu(menu, kAllResultsLines);
+    if (nIDResource == kCustomDataMenu)
+        return BuildMenu(menu, kCustomDataLines);
     if (nIDResource == kSingleLinkMenu)
         return BuildMenu(menu, kSingleLinkLines);
     if (nIDResource == kLinksMenu)

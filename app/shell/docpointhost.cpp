@@ -5,6 +5,7 @@
 #include "kivdoc.h"
 #include "kivview.h"
 #include "hlinkdlgs.h"
+#include "objectinputhandler.h"
 
 CKivMap* CDocPointHost::GetPointMap() { return &m_doc.m_map; }
 
@@ -20,10 +21,11 @@ void CDocPointHost::EraseMark()
     m_doc.SetMarkPosition(FALSE, nullptr);
 }
 
-void CDocPointHost::EndInputMode(CMapObject*)
+void CDocPointHost::EndInputMode(CMapObject* pObject)
 {
-    // The document's input handlers (script objects taking the mouse) end
-    // here once they come; until then no point is ever one.
+    const auto* chosen = dynamic_cast<const CObjectInputHandler*>(m_doc.GetInputHandler());
+    if (m_doc.GetInputHandler() && (!pObject || (chosen && chosen->GetObject() == pObject)))
+        m_doc.SetInputMode(FALSE, nullptr);
 }
 
 void CDocPointHost::ShowPosition(const CLatLong& position)

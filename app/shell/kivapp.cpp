@@ -27,6 +27,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
+#include "platform/win/shellexecute.h"
 
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
@@ -60,6 +61,10 @@ BEGIN_COMMAND_MAP(CKivApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_PRINT_SETUP, OnFilePrintSetup)
+    ON_COMMAND(ID_HELP_FINDER, OnHelp)
+    ON_COMMAND(ID_HELP_INDEX, OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, OnHelp)
+    ON_COMMAND(ID_DEFAULT_HELP, OnHelp)
 END_COMMAND_MAP()
 
 CKivApp* GetKivApp() { return dynamic_cast<CKivApp*>(AfxGetApp()); }
@@ -237,8 +242,12 @@ CString CKivApp::FindProfile() const
 
 void CKivApp::SetupFromEnvironment()
 {
-    // The help file and the map-colour and area menus of the frame join
-    // here with the help commands and the frame's menus built at run time.
+    try {
+        m_strHelpFile = CEnvironSettings(AppIniFile()).m_strHelpFile;
+    } catch (const CINIFileException&) {
+        // The start-up has told the user of the environment file.
+    }
+    // The map-colour and area menus follow the first area shown.
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd)) {
         frame->FreeAreaList();
         frame->BuildAreaList();
@@ -249,6 +258,18 @@ void CKivApp::SetupFromEnvironment()
     if (!m_hMapIcon)
         m_hMapIcon = CreateIconFromImage(QImage(QStringLiteral(":/vstrn98/icons/%1").arg(IDI_MAP)));
     m_hCrossCursor = LoadStandardCursor(IDC_CROSS);
+}
+
+void CKivApp::OnHelp()
+{
+    // Every help command opens the one page: the desktop shows it.
+    if (!m_strHelpFile.IsEmpty() &&
+        ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : 0, "open", m_strHelpFile, nullptr, nullptr,
+                     SW_SHOWNORMAL) > 32)
+        return;
+    CString message;
+    message.Format(Cp932Literal("ヘルプファイル %s を開けません").c_str(), m_strHelpFile.GetString());
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
 }
 
 void CKivApp::RegisterZazOdorazType()

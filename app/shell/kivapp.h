@@ -59,6 +59,8 @@ public:
     std::unique_ptr<COverlayContainer> m_pOverlayContainer;
     HCURSOR m_hMoveCursor = 0;
     HCURSOR m_hCrossCursor = 0;
+    // The help page ("environ"/"helpfile"), a stored path.
+    CString m_strHelpFile;
     // Icon 130, destroyed at exit.
     HICON m_hMapIcon = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
@@ -71,6 +73,8 @@ protected:
     void OnAppAbout();
     // A photograph to open, chosen in the file dialog.
     void OnFileOpen();
+    // The help commands: the page the environment's "helpfile" names.
+    void OnHelp();
     DECLARE_COMMAND_MAP()
 
 private:

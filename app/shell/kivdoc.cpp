@@ -3,6 +3,7 @@
 #include "browser.h"
 #include "contextmenus.h"
 #include "gpslink.h"
+#include "inputhandler.h"
 #include "kivapp.h"
 #include "kivdocautomation.h"
 #include "kivview.h"
@@ -14,6 +15,7 @@
 #include "resourceids.h"
 #include "waitwindow.h"
 
+#include "app/export/cutoutdlg.h"
 #include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
@@ -137,6 +139,7 @@ CKivDoc::CKivDoc()
             m_nModemId = settings.GetModemId();
             m_bHandsFree = settings.GetHandsFree();
             stockFile = settings.m_strMpsStockFile;
+            m_strBrowser = settings.m_strInternetCommandPath;
         } catch (const CINIFileException&) {
             // The start-up has told the user of the environment file.
         }
@@ -167,11 +170,14 @@ CKivDoc::~CKivDoc()
     const CString iniFile = AppIniFile();
     if (!iniFile.IsEmpty()) {
         try {
-            const CEnvironSettings settings(iniFile);
+            CEnvironSettings settings(iniFile);
             if (settings.GetModemId() != m_nModemId)
                 settings.SetModemId(m_nModemId);
             if (settings.GetHandsFree() != m_bHandsFree)
                 settings.SetHandsFree(m_bHandsFree);
+            // The browser the user chose is offered again next time.
+            if (settings.m_strInternetCommandPath != m_strBrowser)
+                settings.SetInternetCommandPath(m_strBrowser);
         } catch (const CINIFileException&) {
         }
     }
@@ -365,7 +371,7 @@ void CKivDoc::OnCloseDocument()
     m_pTollHost->CloseDatabase();
     m_pTollHost->CloseTollDialog();
     CloseLatLongDialog();
-    // The dictionary closes here once it exists.
+    CloseGeoDictionary();
     CDocument::OnCloseDocument();
 }
 
@@ -537,8 +543,9 @@ void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
 {
     if (m_map.GetSafeHwnd())
         m_map.Invalidate();
-    // The genre objects of the script's object list are refreshed here once
-    // that list comes.
+    // Objects drawn before their icons came are drawn again with them.
+    if (m_pGenreObjects)
+        m_pGenreObjects->RefreshVisible(nullptr);
     if (CMainFrame* frame = GetMainFrame())
         frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
 }
@@ -637,11 +644,17 @@ void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
         RestoreAreaMapInfo();
         m_strPlacedAreaCode = lpszNewAreaCode;
     }
-    // The search result and condition dialogs close here once they come.
+    // What the search dialogs show belongs to the area before.
+    if (CMainFrame* frame = GetMainFrame()) {
+        if (frame->m_pSearchResultDlg && frame->m_pSearchResultDlg->GetSafeHwnd())
+            frame->m_pSearchResultDlg->SendMessage(WM_COMMAND, IDCANCEL);
+        if (frame->m_pSearchConditionDlg && frame->m_pSearchConditionDlg->GetSafeHwnd())
+            frame->m_pSearchConditionDlg->SendMessage(WM_COMMAND, IDCANCEL);
+    }
     // An area without a database of its own (or without settings) cannot
-    // search; the internet genre marks hide and the geographic dictionary
-    // closes here with the new database once they come.
-    InitializeSearch();
+    // search; with one, the dictionary of the area before closes.
+    if (InitializeSearch())
+        CloseGeoDictionary();
     if (!m_bNoPlaceYet || !GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
         return;
     m_nLastLayerScale = m_map.GetLayerScale();
@@ -677,7 +690,7 @@ BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
     }
 }
 
-void CKivDoc::InitializeSearch()
+BOOL CKivDoc::InitializeSearch()
 {
     CString path;
     try {
@@ -686,10 +699,19 @@ void CKivDoc::InitializeSearch()
     } catch (const CException&) {
     }
     // Without a database of its own, the area must not search another's.
-    if (path.IsEmpty())
+    if (path.IsEmpty()) {
         m_pSearchHost->m_bSearchAvailable = FALSE;
-    else
-        m_pSearchDB->Initialize(path);
+        return FALSE;
+    }
+    m_pSearchDB->Initialize(path);
+    return TRUE;
+}
+
+void CKivDoc::CloseGeoDictionary()
+{
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pGeoDictionaryDlg &&
+                                            frame->m_pGeoDictionaryDlg->GetSafeHwnd())
+        frame->m_pGeoDictionaryDlg->SendMessage(WM_CLOSE);
 }
 
 void CKivDoc::RestoreAreaMapInfo()
@@ -712,8 +734,9 @@ void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
     if (frame)
         frame->ShowScaleRulers(nNewScale < kWideAreaScale && frame->m_bScaleRulers);
     OnMapEvent10(0, 0);
-    // The cut-out dialog's buttons follow here once it comes.
-    if (nOldScale != nNewScale && m_map.GetDetailedArea()) {
+    // The cut-out dialog's sizes were those of the layer before.
+    m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+    if (nOldScale != nNewScale && (m_pCutOutHost->GetDialog() || m_map.GetDetailedArea())) {
         if (CKivView* view = GetKivView())
             view->Invalidate(FALSE);
     }
@@ -743,10 +766,9 @@ void CKivDoc::OnMapEvent10(double, double)
     CKivView* view = GetKivView();
     if (!view)
         return;
-    // The view's display settings and the cut-out dialog follow the scroll
-    // here once they come.
     if (view->CancelTrackedSelection())
         UpdateAllViews(nullptr);
+    m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     m_pZaurusHost->NotifySelection(CZaurusSendDlg::WM_SELECTION_NONE);
 }
 

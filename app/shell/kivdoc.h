@@ -266,6 +266,13 @@ public:
     // The input handler; switching it deactivates the one before.
     void SetInputMode(BOOL bOn, CInputHandler* pHandler);
     CInputHandler* GetInputHandler() const { return m_pInputHandler; }
+    // The object of the map a click chose becomes the input handler; the
+    // one chosen before goes (kivdocobjects.cpp).
+    void ChooseObject(std::unique_ptr<CInputHandler> pObject);
+    // The menu of a right click over an object of that hit kind
+    // (CKivView::kHit...), its bookmark offer refreshed; null for a kind
+    // without one.
+    CMenu* GetObjectMenu(int nKind);
     // The GPS operation's commands: start, stop, follow, most detailed
     // layer, choose the driver, display settings.
     void OnGpsStart();
@@ -317,6 +324,7 @@ public:
     std::unique_ptr<CGpsLink> m_pGpsLink;
     BOOL m_bInputMode = FALSE;
     CInputHandler* m_pInputHandler = nullptr;
+    std::unique_ptr<CInputHandler> m_pChosenObject;
     // GPS moves go to the most detailed layer ("GPSMostNarrow").
     BOOL m_bGpsDetail = TRUE;
     // The map follows the GPS position ("GPSOnMove").
@@ -566,8 +574,10 @@ public:
     BOOL ConfirmConnect(const CString& name, const CString& url);
     BOOL m_bConfirmConnect = TRUE;
     // Opens the search database the current area names ("searchdbfile");
-    // an area that names none leaves the search unavailable.
-    void InitializeSearch();
+    // an area that names none leaves the search unavailable (FALSE).
+    BOOL InitializeSearch();
+    // The geographic dictionary's window closed, when it has one.
+    void CloseGeoDictionary();
 
     // Hyperlinks and the clipboard (kivdochyperlink.cpp). Copy (57634):
     // the selected map image, else the input handler's or the point

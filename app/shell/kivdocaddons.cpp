@@ -68,10 +68,13 @@ void CKivDoc::BuildAddOnMenu(const AddOnList& list)
     while (popup->GetMenuItemCount() > 0)
         popup->DeleteMenu(0, MF_BYPOSITION);
     const CString edit = Cp932Literal("ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...").c_str();
+    const CString setting = Cp932Literal("ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...").c_str();
     if (list.empty()) {
         popup->AppendMenu(MF_STRING | MF_GRAYED, ID_ADDON_NONE, edit);
+        popup->AppendMenu(MF_STRING, ID_ADDON_SETTING, setting);
     } else {
         popup->AppendMenu(MF_STRING, ID_ADDON_EDIT, edit);
+        popup->AppendMenu(MF_STRING, ID_ADDON_SETTING, setting);
         popup->AppendMenu(MF_SEPARATOR);
         UINT nID = ID_ADDON_FIRST;
         for (const auto& [scriptTitle, scriptFile] : list) {

@@ -7,6 +7,7 @@
 #include "urldialogs.h"
 
 #include "app/search/urlresultlists.h"
+#include "foundation/contentssettings.h"
 #include "platform/text/cp932.h"
 #include "platform/win/winapp.h"
 
@@ -30,6 +31,16 @@ void CKivDoc::OnInternetGenre(UINT nID)
         return;
     list->m_nGenre = static_cast<int>(nID - kInternetGenreAll);
     list->SetVisible(TRUE);
+    // The area's next opening shows the genre chosen last; it is kept in
+    // that area's own settings when it is chosen, while they are still
+    // the shown area's.
+    if (const CString* iniPath = GetAreaInfo(); iniPath && !list->GetGenreTitle(list->m_nGenre).IsEmpty()) {
+        try {
+            CContentsSettings(*iniPath).SetInternetGenreNo(list->m_nGenre);
+        } catch (const CException&) {
+            // Settings that cannot be written keep the genre they had.
+        }
+    }
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_wndInfoBar.GetSafeHwnd())
         frame->m_wndInfoBar.SyncSelection();
 }

@@ -370,10 +370,12 @@ void CKivDoc::RefreshMapUi()
     RefreshLayerMenu();
     RefreshContextMenus();
     BuildLayerToolBar();
-    // The add-on script and internet menus join here with those.
+    // The internet menu follows once the new area's settings are read
+    // (OnMapEvent2); the add-on menu belongs to no area.
     UpdateLayerName();
-    // Switching the input mode off joins here with the GPS operation; the
-    // internet genre's number is saved with the genre list.
+    // The object chosen belonged to the map before; the internet genre's
+    // number is kept when the user chooses it.
+    SetInputMode(FALSE, nullptr);
     CMainFrame* frame = GetMainFrame();
     if (frame && frame->m_wndHierarchyBar.GetSafeHwnd())
         frame->RedrawControlBars(TRUE);
@@ -597,6 +599,13 @@ void CKivDoc::ShowAreaChangeDialog()
 
 void CKivDoc::OpenLatLongDialog()
 {
+    // "終了" closed the dialog from inside its own handler, where it could
+    // not be deleted: it goes now, and the dialog opens afresh on the
+    // map's present centre.
+    if (m_pLatLongDlg && !m_pLatLongDlg->IsWindowVisible()) {
+        m_pLatLongDlg->DestroyWindow();
+        m_pLatLongDlg.reset();
+    }
     if (!m_pLatLongDlg) {
         m_pLatLongDlg = std::make_unique<CLatLongDlg>(this);
         m_pLatLongDlg->Create(AfxGetMainWnd());

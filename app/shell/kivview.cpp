@@ -5,6 +5,8 @@
 #include "kivdoctemplate.h"
 #include "doccutouthost.h"
 #include "mainframe.h"
+#include "navigationdlgs.h"
+#include "navigationvalues.h"
 
 #include "app/points/oldpointimport.h"
 #include "app/export/cutoutdlg.h"
@@ -99,6 +101,21 @@ void DrawMarkShape(CDC* pDC, const CPoint& point, COLORREF color, bool square)
         pDC->Ellipse(point.x - 4, point.y - 4, point.x + 4, point.y + 4);
     pDC->SelectObject(oldPen);
     pDC->SelectObject(oldBrush);
+}
+
+// Where the latitude/longitude dialog's place lies: a cross with a ring.
+void DrawCrossHair(CDC* pDC, const CPoint& point)
+{
+    CPen pen(PS_SOLID, 4, RGB(0, 0, 255));
+    CPen* oldPen = pDC->SelectObject(&pen);
+    CGdiObject* oldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->MoveTo(point.x - 30, point.y);
+    pDC->LineTo(point.x + 30, point.y);
+    pDC->MoveTo(point.x, point.y - 30);
+    pDC->LineTo(point.x, point.y + 30);
+    pDC->Ellipse(point.x - 24, point.y - 24, point.x + 24, point.y + 24);
+    pDC->SelectObject(oldBrush);
+    pDC->SelectObject(oldPen);
 }
 
 // The 10 x 10 pixel box round a point.
@@ -240,8 +257,6 @@ void CKivView::DrawOverlays(CDC* pDC)
         if (list && list->m_bDisplay)
             list->DrawAll(pDC, map);
     pDoc->m_wizardPreviews.Draw(pDC, map);
-    // The searches and the user's points draw here once they come, in that
-    // order.
     pDoc->m_measureLine.Draw(pDC, map);
     pDoc->m_measureArrow.Draw(pDC, map);
     for (CRulerGuideLine& guide : pDoc->m_rulerGuides)
@@ -265,8 +280,13 @@ void CKivView::DrawOverlays(CDC* pDC)
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(255, 0, 0), false);
     pDoc->m_pGpsStations->DrawAll(pDC);
-    // The latitude/longitude dialog's cross-hair follows here once it
-    // comes.
+    double latitude2 = 0, longitude2 = 0;
+    if (pDoc->m_bLatLongDlgOpen && pDoc->m_pLatLongDlg &&
+        LatLongOfEntry(pDoc->m_pLatLongDlg->m_lastValid, &latitude2, &longitude2)) {
+        ToControl(CLatLong(latitude2, longitude2), latitude, longitude);
+        if (pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
+            DrawCrossHair(pDC, CPoint(x, y));
+    }
 }
 
 BOOL CKivView::SyncSubWindow(BOOL bForce)
@@ -422,8 +442,6 @@ void CKivView::OnLeftButtonDown()
     m_nClickLongitude = longitude;
     if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
         overlays->PressAt(m_mousePoint, overlays->GetAdapter());
-    // The temporary drawing of an input handler takes the press here once
-    // it comes.
     pDoc->m_autoMark = MsecToLatLong(latitude, longitude);
     CLatLong mark;
     if (pDoc->GetMarkPosition(&mark)) {
@@ -468,7 +486,7 @@ void CKivView::OnLeftButtonDown()
             DropSelection();
         pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
-    // The objects under the mouse take the press here once they come.
+    ChooseObjectAtMouse();
     OnScriptMouseDown();
 }
 
@@ -627,8 +645,8 @@ void CKivView::OnUpdateScaleRulers(CCmdUI* pCmdUI)
 
 void CKivView::OnRightButtonDown(LONG x, LONG y)
 {
-    // The menu of an overlay object under the mouse comes first; the menus
-    // of the document's own objects join here once they come.
+    // The menu of an overlay object under the mouse comes first, then
+    // that of the document's own objects.
     if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
         if (CMenu* menu = overlays->ContextMenuAt(m_mousePoint, overlays->GetAdapter())) {
             CPoint screen(x, y);
@@ -639,10 +657,13 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
     CLatLong pos;
     if (!GetMouseDegrees(pos))
         return;
-    if (CBookmarkList* bookmarks = GetDocument()->GetBookmarks()) {
+    CBookmarkList* bookmarks = GetDocument()->GetBookmarks();
+    if (bookmarks)
         bookmarks->SetCandidateClickPoint(pos.latitude, pos.longitude);
+    if (ShowObjectMenu(x, y))
+        return;
+    if (bookmarks)
         bookmarks->SetCandidateKind(1);
-    }
     CMenu* popup = GetDocument()->GetMapContextMenu(pos);
     if (!popup)
         return;
@@ -657,11 +678,10 @@ void CKivView::OnRightButtonDown(LONG x, LONG y)
 
 void CKivView::OnMapMouseMove(short, short, LONG x, LONG y)
 {
-    // The link cursor over the user's points follows the mouse here once
-    // it comes.
     CKivMapEx& map = GetDocument()->m_map;
     if (map.GetAreaCode().IsEmpty())
         return;
+    UpdateLinkCursor();
     if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
         overlays->SetCursorPoint(m_mousePoint, overlays->GetAdapter());
     if (m_bSelectionMode && m_tracker.IsTracking(1))

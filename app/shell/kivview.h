@@ -38,6 +38,10 @@ class CKivView : public CView, public IPrintView {
     DECLARE_EVENTSINK_MAP()
     DECLARE_COMMAND_MAP()
 public:
+    // The kinds of the program's objects under the mouse: none, the search
+    // text, a text of the all-results search, one of the user's points.
+    enum : int { kHitNone = 0, kHitSearchText = 10, kHitAllResultsText = 11, kHitCustomData = 40 };
+
     CKivDoc* GetDocument() const;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
@@ -155,6 +159,17 @@ private:
     void OnUpdateBookmarkHide(CCmdUI* pCmdUI);
     // The control's mouse point into m_mousePoint; FALSE without one.
     BOOL HasMousePoint();
+    // The program's objects under the mouse (kivviewobjects.cpp): the kind
+    // of the one hit, with its title, place (degrees) and itself; the object
+    // chosen as the document's input handler, or none chosen when the
+    // click met none; its menu shown at a pixel of the control (FALSE when
+    // no object with a menu lies there).
+    int HitTestObject(CString& title, CLatLong& pos, const class CMapObject** ppObject);
+    int ChooseObjectAtMouse();
+    BOOL ShowObjectMenu(LONG x, LONG y);
+    // The link cursor while the mouse is over one of the user's points
+    // that carries a link; the cursor before it back when it leaves.
+    void UpdateLinkCursor();
     // The running script's share of the mouse (kivviewscripts.cpp): a press
     // clears its highlight and draws the label of the object under it over
     // the others; a left double click opens its object's link, or in pick

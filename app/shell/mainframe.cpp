@@ -106,7 +106,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!CreateBars())
         return -1;
     RemoveHandheldExport();
-    InstallWizardAccelerator();
+    InstallKeys();
     CString className;
     className.LoadString(IDS_FRAME_CLASS);
     // Only a starting instance of the program has anything to say here.
@@ -290,7 +290,8 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case UM_ADDRESS_SEARCH:
         return reinterpret_cast<LRESULT>(wParam ? SearchAddress(*reinterpret_cast<const CString*>(wParam)) : nullptr);
     case WM_KIV_ENDPOINTINPUT:
-        // The document's input mode ends here once the GPS operation comes.
+        if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->GetInputHandler())
+            doc->SetInputMode(FALSE, nullptr);
         return 0;
     case WM_DISPLAYCHANGE:
         return OnDisplayChange(lParam);

@@ -240,7 +240,10 @@ protected:
     // script ends and the wizard starts, while it does not run; Ctrl+W.
     void OnScriptWizard();
     void OnUpdateScriptWizard(CCmdUI* pCmdUI);
-    void InstallWizardAccelerator();
+    // The menu's keys, and Ctrl+F, which takes the user to the search
+    // bar's keyword box (shown first when hidden).
+    void InstallKeys();
+    void FocusKeywordBox();
     void OnClose() override;
     void OnDestroy() override;
 

@@ -5,15 +5,24 @@
 
 #include "platform/win/commandids.h"
 
+#include <QtCore/Qt>
+
 namespace {
 
 constexpr MenuLine kMainMenu[] = {
     {0, 0, "ファイル(&F)"},
-    {1, ID_FILE_OPEN, "写真を開く(&O)..."},
-    {1, 32792, "印刷(&P)..."},
+    {1, ID_FILE_OPEN, "写真を開く(&O)...\tCtrl+O"},
+    {1, 32792, "印刷(&P)...\tCtrl+P"},
     {1, ID_FILE_PRINT_SETUP, "印刷設定(&R)..."},
     {1, 0, nullptr},
-    {1, ID_APP_EXIT, "終了(&X)"},
+    {1, ID_FILE_MRU_FILE1, "最近使ったﾌｧｲﾙ"},
+    {1, 0, nullptr},
+    {1, ID_APP_EXIT, "終了(&X)\tCtrl+Q"},
+    {0, 0, "編集(&E)"},
+    {1, ID_EDIT_COPY, "ｺﾋﾟｰ(&C)\tCtrl+C"},
+    {1, ID_PASTE_HYPERLINK, "貼り付け(&P)\tCtrl+V"},
+    {1, 0, nullptr},
+    {1, ID_HYPERLINK_TEXTS, "ﾊｲﾊﾟｰﾘﾝｸ文字の設定(&H)..."},
     {0, 0, "表示(&V)"},
     {1, ID_VIEW_TOOLBAR, "ｱｲｺﾝ(&T)"},
     {1, 32856, "検索ｱｲｺﾝ(&S)"},
@@ -39,8 +48,8 @@ constexpr MenuLine kMainMenu[] = {
     {1, 0, "地図の色(&P)"},
     {2, 40980, "(空)"},
     {1, 0, nullptr},
-    {1, 32874, "前の状態に戻る(&B)"},
-    {1, 32875, "次の状態に進む(&N)"},
+    {1, 32874, "前の状態に戻る(&B)\tAlt+Left"},
+    {1, 32875, "次の状態に進む(&N)\tAlt+Right"},
     {1, 32872, "緯度経度指定(&G)..."},
     {1, 32859, "ﾀﾞﾌﾞﾙｸﾘｯｸした位置を画面の中央に移動(&C)"},
     {1, 32849, "地域の切り換え(&R)..."},
@@ -69,6 +78,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, 0, nullptr},
     {1, 0, "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄ(&N)"},
     {2, ID_ADDON_NONE, "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."},
+    {2, ID_ADDON_SETTING, "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."},
     {0, 0, "ツール(&T)"},
     {1, 41113, "距離/面積/方位の測定(&M)..."},
     {1, ID_POINTS_NEW, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(新規)"},
@@ -82,6 +92,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, 0, nullptr},
     {1, 32770, "複数のｳｨﾝﾄﾞｳを開く(&W)"},
     {1, 32882, "ﾓﾃﾞﾑの設定(&O)..."},
+    {1, ID_PHONE_NUMBERS, "電話番号ﾃﾞｰﾀの更新(&U)..."},
     {1, 0, "GPS(&G)"},
     {2, 32785, "ＧＰＳ開始"},
     {2, 32786, "ＧＰＳ終了"},
@@ -95,14 +106,35 @@ constexpr MenuLine kMainMenu[] = {
     {0, 0, "情報(&I)"},
     {1, 41560, "(なし)"},
     {1, 0, nullptr},
+    {1, ID_GEO_DICTIONARY, "地理情報事典(&D)..."},
     {1, 102, "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"},
     {1, 0, "表示するｲﾝﾀｰﾈｯﾄﾃﾞｰﾀのｼﾞｬﾝﾙ選択"},
     {2, 41270, "＜全ジャンル＞"},
     {1, 41816, "非表示"},
     {0, 0, "ヘルプ(&H)"},
+    {1, ID_DEFAULT_HELP, "ﾍﾙﾌﾟ(&H)\tF1"},
+    {1, ID_HELP_INDEX, "目次(&C)"},
+    {1, ID_HELP_FINDER, "ﾄﾋﾟｯｸの検索(&S)"},
+    {1, ID_CONTEXT_HELP, "ﾍﾙﾌﾟの対象(&W)\tShift+F1"},
+    {1, 0, nullptr},
     {1, ID_APP_ABOUT, "バージョン情報(&A)..."},
+};
+
+constexpr CAccelKey kMainKeys[] = {
+    {Qt::CTRL | Qt::Key_O, ID_FILE_OPEN},
+    {Qt::CTRL | Qt::Key_P, 32792},
+    {Qt::CTRL | Qt::Key_Q, ID_APP_EXIT},
+    {Qt::CTRL | Qt::Key_C, ID_EDIT_COPY},
+    {Qt::CTRL | Qt::Key_V, ID_PASTE_HYPERLINK},
+    {Qt::ALT | Qt::Key_Left, 32874},
+    {Qt::ALT | Qt::Key_Right, 32875},
+    {Qt::CTRL | Qt::Key_W, ID_SCRIPT_WIZARD},
+    {QKeyCombination(Qt::Key_F1), ID_DEFAULT_HELP},
+    {Qt::SHIFT | Qt::Key_F1, ID_CONTEXT_HELP},
 };
 
 } // namespace
 
 bool LoadMainMenu(CMenu& menu) { return BuildMenu(menu, kMainMenu); }
+
+std::span<const CAccelKey> MainAccelerators() { return kMainKeys; }

@@ -5,7 +5,14 @@
 // sub-menus hold one placeholder item each, replaced by the frame with the
 // map control's areas and palettes.
 
+#include "platform/win/accelerators.h"
+
+#include <span>
+
 class CMenu;
 
 // Makes the menu in menu (which must hold none); FALSE when it cannot.
 bool LoadMainMenu(CMenu& menu);
+
+// The frame's keys, each shown beside its command's row of the menu.
+std::span<const CAccelKey> MainAccelerators();

@@ -93,5 +93,8 @@ enum : UINT {
     ID_MAP_SELECTION = 32791,
 };
 
+// The telephone-number change of the search database (dialog 356).
+enum : UINT { ID_PHONE_NUMBERS = 32901 };
+
 // The internet search dialog's command, which this edition leaves empty.
 enum : UINT { ID_INTERNET_SEARCH = 41111 };

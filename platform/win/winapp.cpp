@@ -33,6 +33,7 @@ CWinApp* g_pApp = nullptr;
 
 BEGIN_COMMAND_MAP(CWinApp, CCmdTarget)
     ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_COMMAND_MAP()
 
@@ -247,6 +248,14 @@ void CWinApp::RegisterShellFileTypes()
         if (docTemplate->GetDocString(extension, CDocTemplate::filterExt) && extension[0] == '.')
             platform::com::SetClassesString(extension.GetString(), nullptr, key);
     }
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList)
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+    else
+        pCmdUI->Enable(FALSE);
 }
 
 void CWinApp::OnOpenRecentFile(UINT nID)

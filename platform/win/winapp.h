@@ -105,6 +105,8 @@ public:
 
 protected:
     void OnOpenRecentFile(UINT nID);
+    // The recent files in the menu at ID_FILE_MRU_FILE1.
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
     void OnAppExit();
     DECLARE_COMMAND_MAP()
 

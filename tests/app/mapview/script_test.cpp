@@ -447,7 +447,7 @@ TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
     ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\tour.mps").c_str()));
     EXPECT_EQ(Shown().pixel(90, 220), kCyan);
     EXPECT_EQ(MenuHolding(m_frame, ID_ADDON_EDIT),
-              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Tour"}));
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 Tour"}));
 
     server.Answer(nettest::Whole(200, QByteArray::fromStdString(script(200))));
     QString asked;

@@ -180,7 +180,7 @@ TEST_F(AddonEditDlgTest, DeletedTitlesLeaveTheListAndTheMenu)
     }});
     EXPECT_EQ(m_machine.Read(kList), "b,b.mps\r\nc,c.mps\r\n" + katakana + ",k.mps\r\n");
     EXPECT_EQ(MenuHolding(m_program->m_frame, ID_ADDON_EDIT),
-              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 b", "42714 c", "42715 ｶ"}));
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 b", "42714 c", "42715 ｶ"}));
 
     // Everything deleted: the button goes grey, the list is empty and so is
     // the menu.
@@ -194,7 +194,7 @@ TEST_F(AddonEditDlgTest, DeletedTitlesLeaveTheListAndTheMenu)
         Click(window, IDOK);
     }});
     EXPECT_EQ(m_machine.Read(kList), "");
-    EXPECT_EQ(MenuHolding(m_program->m_frame, ID_ADDON_NONE), std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."});
+    EXPECT_EQ(MenuHolding(m_program->m_frame, ID_ADDON_NONE), (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -108,7 +108,7 @@ TEST_F(AddOnDownloadTest, AScriptIsRegisteredAndUpdatedAtTheTimer)
     EXPECT_EQ(m_machine.Read(kCopy), first);
     EXPECT_EQ(m_machine.Read(kList), "Weather,w.mps\r\n");
     EXPECT_EQ(MenuHolding(m_program.m_frame, ID_ADDON_EDIT),
-              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Weather"}));
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 Weather"}));
     EXPECT_TRUE(m_program.m_frame->KillTimer(kFrameTimerID)) << "the update timer is set";
 
     for (const char* version : {"v2", "v3"}) {

@@ -91,10 +91,10 @@ TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
     const std::string weather = Sjis("天気") + ",weather.mps\r\n";
     const Case cases[] = {
         {"a script that exists", weather, {"weather.mps"},
-         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 天気"}, weather},
+         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 天気"}, weather},
         {"a script that is missing goes from the list", weather + "map,map.mps\n", {"map.mps"},
-         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 map"}, "map,map.mps\r\n"},
-        {"no script", "", {}, {"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."}, ""},
+         {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 map"}, "map,map.mps\r\n"},
+        {"no script", "", {}, {"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}, ""},
     };
     for (const Case& c : cases) {
         const MapMachine machine(kEnviron);
@@ -120,7 +120,7 @@ TEST_F(AddOnScriptsTest, TheMenuHoldsTheListsScriptsThatExist)
     MapProgram program;
     ASSERT_TRUE(program.Ready());
     const std::vector<std::string> menu = MenuHolding(program.m_frame, ID_ADDON_EDIT);
-    ASSERT_EQ(menu.size(), 18u);
+    ASSERT_EQ(menu.size(), 19u);
     EXPECT_EQ(menu.back(), "42728 p");
     EXPECT_EQ(machine.Read(kList), seventeen);
 }
@@ -139,7 +139,7 @@ TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
     program.m_doc->LoadAddOnScripts("route.mps", Sjis("経路").c_str());
     EXPECT_EQ(machine.Read(kList), "new.mps,new.mps\r\n" + Sjis("経路") + ",route.mps\r\n");
     EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT),
-              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 new.mps", "42714 経路"}));
+              (std::vector<std::string>{"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-", "42713 new.mps", "42714 経路"}));
 
     program.m_frame->SendMessage(WM_COMMAND, 42714);
     ASSERT_NE(program.m_doc->m_pScript, nullptr);
@@ -181,7 +181,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
         ASSERT_TRUE(program.Ready());
         EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstがオープンできませんでした。"});
         EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE),
-                  std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."});
+                  (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
         EXPECT_EQ(machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");
     }
     m_boxes.clear();
@@ -189,7 +189,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
     MapProgram program;
     ASSERT_TRUE(program.Ready());
     EXPECT_TRUE(m_boxes.empty());
-    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE), std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."});
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE), (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
     EXPECT_FALSE(machine.Exists("C:\\addon.lst"));
     EXPECT_FALSE(machine.Exists("\\addon.lst"));
 }

@@ -81,6 +81,7 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
                                                "-",
                                                "複数のｳｨﾝﾄﾞｳを開く(&W)",
                                                "ﾓﾃﾞﾑの設定(&O)...",
+                                               "電話番号ﾃﾞｰﾀの更新(&U)...",
                                                "GPS(&G)"};
         std::vector<std::string> expect = kept;
         if (!c.removed)

@@ -1,0 +1,574 @@
+// Every command of the program as a person reaches it, on the sample
+// atlas: the census of the command maps against the menus, bars and keys,
+// and the commands of the menu rows and keys carried out through them.
+
+#include "sampleprogramtest.h"
+
+#include "app/menuuser.h"
+
+#include "app/overlays/mapshape.h"
+#include "app/overlays/measuredlg.h"
+#include "app/points/custompointfile.h"
+#include "app/points/figlistdlg.h"
+#include "app/points/pointregisterdlg.h"
+#include "app/export/cutoutdlg.h"
+#include "app/search/geodictionarydlg.h"
+#include "app/shell/addondialogs.h"
+#include "app/shell/doccutouthost.h"
+#include "app/shell/navigationdlgs.h"
+#include "app/shell/contextmenus.h"
+#include "app/shell/hlinkdlgs.h"
+#include "app/shell/mainmenu.h"
+#include "app/shell/resourceids.h"
+#include "foundation/environsettings.h"
+#include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/toolbar.h"
+#include "support/dialogdriver.h"
+#include "support/menuchooser.h"
+#include "support/sampleatlas.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtGui/QDesktopServices>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QMainWindow>
+#include <QtWidgets/QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+// Commands a person reaches through menus that are made from data while
+// the program runs, each range with what fills it.
+struct DynamicRange {
+    UINT first;
+    UINT last;
+    const char* filledBy;
+};
+const DynamicRange kDynamicMenus[] = {
+    {40940, 40959, "the map control's areas and the user's areas (地域)"},
+    {40960, 40980 - 1, "the area's layers (地図階層, the hierarchy bar and the location map's menu)"},
+    {40980, 40990, "the map control's palettes (地図の色)"},
+    {41000, 41019, "the layers at a right click (menu 132)"},
+    {41080, 41099, "the layer bar's buttons, one a layer of the area"},
+    {41120, 41140, "the page bookmarks"},
+    {41200, 41249, "the links of an internet data master (menu 347)"},
+    {41250, 41269, "the areas at a right click (menu 132)"},
+    {41270, 41299, "the internet data genres"},
+    {41300, 41320, "the information channel's buttons"},
+    {41560, 41600, "the region's internet information items (情報)"},
+    {42200, 42712, "the bookmarks and their folders (ブックマーク)"},
+    {42713, 42728, "the add-on scripts"},
+    {ID_FILE_MRU_FILE1 + 1, ID_FILE_MRU_FILE16, "the recent files after the first (ファイル)"},
+    {ID_ADDON_EDIT, ID_ADDON_EDIT, "the add-on menu's editing row, while there are scripts"},
+};
+
+// Commands whose rows and buttons go with the service they need, and a
+// command this edition leaves empty.
+const std::map<UINT, const char*> kRemovedWithTheirService = {
+    {32850, "the handheld export, without the handheld link"},
+    {ID_INTERNET_SEARCH, "the internet search dialog, which this edition does not have"},
+};
+
+// Rows of menus that the objects on the map make for themselves.
+const std::map<UINT, const char*> kObjectMenus = {
+    {32876, "an interchange mark's menu: 出発"},
+    {32877, "an interchange mark's menu: 到着"},
+    {32879, "the search result list's menu: copy as a hyperlink"},
+    {32881, "the search result list's menu: 検索文字削除"},
+};
+
+// Commands the program only sends to itself.
+const std::map<UINT, const char*> kSentByTheProgram = {
+    {ID_FILE_NEW, "the shell command at the start"},
+    {ID_FILE_PRINT, "posted by the print settings sheet"},
+    {ID_FILE_PRINT_PREVIEW, "posted by the print settings sheet"},
+    {ID_FILE_PRINT_DIRECT, "the framework's print without its dialog"},
+    {32840, "the print preview asks for the settings sheet again"},
+};
+
+// The search commands, whose rows come with the search menu: the lead
+// empties this list when that menu joins.
+const std::set<UINT> kExpectedPendingSearchRows = {41115, 32855, 41116, 41117};
+
+void CollectMenu(CMenu* menu, std::set<UINT>& ids)
+{
+    for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        if (CMenu* sub = menu->GetSubMenu(i))
+            CollectMenu(sub, ids);
+        else if (const UINT id = menu->GetMenuItemID(i); id != 0 && id != 0xFFFFFFFF)
+            ids.insert(id);
+    }
+}
+
+// The controls of a bar that carry a command: tool-bar buttons, and the
+// buttons of a dialog bar (their identifiers are their object names).
+void CollectBar(CControlBar* bar, std::set<UINT>& ids)
+{
+    if (auto* tools = dynamic_cast<CToolBar*>(bar))
+        for (int i = 0; i < tools->GetCount(); ++i)
+            if (const UINT id = tools->GetItemID(i); id != 0)
+                ids.insert(id);
+    if (QWidget* widget = bar->GetWidget())
+        for (const QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+            bool number = false;
+            const UINT id = button->objectName().toUInt(&number);
+            if (number && id != 0)
+                ids.insert(id);
+        }
+}
+
+std::set<UINT> HandledCommands(CCmdTarget* target)
+{
+    std::set<UINT> ids;
+    for (UINT id = 1; id <= 0xFFFF; ++id) {
+        AFX_CMDHANDLERINFO info;
+        if (target->OnCmdMsg(id, CN_COMMAND, nullptr, &info))
+            ids.insert(id);
+    }
+    return ids;
+}
+
+bool Dynamic(UINT id)
+{
+    return std::any_of(std::begin(kDynamicMenus), std::end(kDynamicMenus),
+                       [id](const DynamicRange& range) { return id >= range.first && id <= range.last; });
+}
+
+std::string Listed(const std::set<UINT>& ids)
+{
+    std::string text;
+    for (const UINT id : ids)
+        text += std::to_string(id) + " ";
+    return text;
+}
+
+// Each command that the frame, its view and document, the application or
+// the location map carry out has a way for a person to send it; only the
+// named lists stand aside.
+TEST_F(SampleProgramTest, EveryHandledCommandHasAUserPath)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32799)) << "the location map opens";
+    ASSERT_NE(m_frame->m_wndSubWindow.GetSafeHwnd(), 0u);
+
+    std::set<UINT> paths;
+    CollectMenu(m_frame->GetMenu(), paths);
+    CollectMenu(m_frame->m_wndSubWindow.GetMenu(), paths);
+    for (const UINT resource : {kMapContextMenu, kSingleLinkMenu, kLinksMenu, 133u, 149u, 151u}) {
+        CMenu menu;
+        EXPECT_TRUE(LoadContextMenu(menu, resource)) << "menu " << resource;
+        CollectMenu(&menu, paths);
+    }
+    for (CControlBar* bar : m_frame->GetControlBars())
+        CollectBar(bar, paths);
+    for (const CAccelKey& key : MainAccelerators())
+        paths.insert(key.nID);
+
+    std::set<UINT> handled = HandledCommands(m_frame);
+    for (const UINT id : HandledCommands(&m_frame->m_wndSubWindow))
+        handled.insert(id);
+    std::set<UINT> unreached, pendingReached;
+    for (const UINT id : handled) {
+        if (kExpectedPendingSearchRows.count(id)) {
+            if (paths.count(id))
+                pendingReached.insert(id);
+            continue;
+        }
+        if (!paths.count(id) && !Dynamic(id) && !kObjectMenus.count(id) && !kSentByTheProgram.count(id) &&
+            !kRemovedWithTheirService.count(id))
+            unreached.insert(id);
+    }
+    EXPECT_TRUE(unreached.empty()) << "handled, but no person can send: " << Listed(unreached);
+    EXPECT_TRUE(pendingReached.empty()) << "have their rows now; empty kExpectedPendingSearchRows of: "
+                                        << Listed(pendingReached);
+    for (const auto& [id, why] : kSentByTheProgram)
+        EXPECT_TRUE(handled.count(id)) << id << " (" << why << ") is handled no more";
+}
+
+// Takes the URLs the desktop hands it.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls;
+public slots:
+    void Catch(const QUrl& url) { m_urls << url; }
+};
+
+// The program on the sample atlas at Tokyo Station, with the shipped help
+// page installed as the sample's environment names it, its message boxes
+// and file dialogs answered and noted.
+class PersonTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        std::ifstream page(KIV_SAMPLE_DIR "/../../resources/vstrn98/help/vstrn98.html", std::ios::binary);
+        m_machine->Write("C:\\KIV\\vstrn98.html", std::string(std::istreambuf_iterator<char>(page), {}));
+        // "environ" is the file's last section.
+        m_machine->Write("C:\\KIV\\Kiv.ini", m_machine->Read("C:\\KIV\\Kiv.ini") + "helpfile=C:\\KIV\\vstrn98.html\r\n");
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+        Map().UpdateWindow();
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+        SetFileDialogAnswerer([this](const CFileDialogRequest& request, CString&) {
+            m_fileDialogs.push_back(platform::text::Cp932ToUtf8(request.title.view()) + "|" + request.filter);
+            return IDCANCEL;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxAnswerer(nullptr);
+        SetFileDialogAnswerer(nullptr);
+    }
+
+    static bool HyperlinkOnClipboard()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat("application/x-kiv-hyperlink");
+    }
+    // The title of the modal dialog that the command's row, or the key,
+    // shows; the dialog is then closed.
+    // The step runs in the next modal dialog once it shows; the step must
+    // end it.
+    static void OnNextModal(std::function<void(QWidget*)> step)
+    {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, step = std::move(step)] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                poll->stop();
+                poll->deleteLater();
+                step(dialog);
+            }
+        });
+        poll->start(10);
+    }
+    static void CloseNextModal(std::string& title)
+    {
+        OnNextModal([&title](QWidget* dialog) {
+            title = dialog->windowTitle().toStdString();
+            dialog->close();
+        });
+    }
+    std::string TitleOfModalFromRow(UINT nID)
+    {
+        std::string title;
+        QAction* row = MenuRow(m_frame, nID);
+        EXPECT_TRUE(row && row->isEnabled()) << nID;
+        if (!row || !row->isEnabled())
+            return title;
+        CloseNextModal(title);
+        row->trigger();
+        QCoreApplication::sendPostedEvents();
+        return title;
+    }
+    std::string TitleOfModalFromKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        std::string title;
+        m_frame->GetWidget()->activateWindow();
+        QCoreApplication::processEvents();
+        CloseNextModal(title);
+        QTest::keyClick(m_frame->GetWidget()->windowHandle(), key, modifiers);
+        return title;
+    }
+
+    ProgramRun m_run;
+    std::vector<std::string> m_boxes;
+    std::vector<std::string> m_fileDialogs;
+};
+
+// The commands that had no row or key before, each reached as a person
+// reaches it, by its menu row and by its key where it has one, and what
+// each does.
+TEST_F(PersonTest, MenuRowsAndKeysCarryOutTheirCommands)
+{
+    const CLatLong station(kTokyoStation.latitude, kTokyoStation.longitude);
+    struct Case {
+        const char* what;
+        std::function<bool()> reach;
+        std::function<void()> before;
+        std::function<void()> check;
+    };
+    const auto row = [this](UINT nID) { return [this, nID] { return ChooseMenuRow(m_frame, nID); }; };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers) {
+        return [this, k, modifiers] {
+            PressKey(m_frame, k, modifiers);
+            return true;
+        };
+    };
+    const auto markAndClear = [this, station] {
+        m_doc->SetMarkPosition(TRUE, &station);
+        QGuiApplication::clipboard()->clear();
+    };
+    const auto copied = [] { EXPECT_TRUE(HyperlinkOnClipboard()) << "the marked place as a hyperlink"; };
+    const auto noMark = [this] {
+        m_doc->SetMarkPosition(FALSE, nullptr);
+        m_boxes.clear();
+    };
+    const auto askedForMark = [this] {
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"先に地図上での場所を指定してください"});
+    };
+    const auto noFileDialog = [this] { m_fileDialogs.clear(); };
+    const auto photoAsked = [this] {
+        ASSERT_EQ(m_fileDialogs.size(), 1u);
+        EXPECT_NE(m_fileDialogs[0].find("*.jpg"), std::string::npos) << m_fileDialogs[0];
+    };
+    const Case cases[] = {
+        {"編集 > ｺﾋﾟｰ", row(ID_EDIT_COPY), markAndClear, copied},
+        {"Ctrl+C", key(Qt::Key_C, Qt::ControlModifier), markAndClear, copied},
+        {"編集 > 貼り付け", row(ID_PASTE_HYPERLINK), noMark, askedForMark},
+        {"Ctrl+V", key(Qt::Key_V, Qt::ControlModifier), noMark, askedForMark},
+        {"ファイル > 写真を開く", row(ID_FILE_OPEN), noFileDialog, photoAsked},
+        {"Ctrl+O", key(Qt::Key_O, Qt::ControlModifier), noFileDialog, photoAsked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.before();
+        ASSERT_TRUE(c.reach());
+        QCoreApplication::sendPostedEvents();
+        c.check();
+    }
+}
+
+// The dialogs of the new rows, opened by them and by their keys.
+TEST_F(PersonTest, RowsAndKeysOpenTheirDialogs)
+{
+    EXPECT_EQ(TitleOfModalFromRow(ID_HYPERLINK_TEXTS), "ﾊｲﾊﾟｰﾘﾝｸ(ﾀｰｹﾞｯﾄ)文字の設定");
+    EXPECT_EQ(TitleOfModalFromRow(ID_ADDON_SETTING), "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定");
+    EXPECT_EQ(TitleOfModalFromRow(32792), "印刷設定");
+    EXPECT_EQ(TitleOfModalFromKey(Qt::Key_P, Qt::ControlModifier), "印刷設定");
+
+    // The texts typed into the hyperlink text dialog are kept.
+    QAction* texts = MenuRow(m_frame, ID_HYPERLINK_TEXTS);
+    ASSERT_NE(texts, nullptr);
+    OnNextModal([](QWidget* dialog) {
+        wintest::Find<QLineEdit>(dialog, CHlinkTextDlg::IDC_PASTE_TEXT)->setText(QString::fromUtf8("駅前"));
+        wintest::Find<QLineEdit>(dialog, CHlinkTextDlg::IDC_MAP_LABEL)->setText(QString::fromUtf8("地図"));
+        wintest::Click(dialog, IDOK);
+        if (dialog->isVisible())
+            dialog->close();
+    });
+    texts->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(m_boxes.empty()) << m_boxes.front();
+    EXPECT_EQ(CEnvironSettings(AppIniFile()).m_strFriendlyName, CString(platform::text::Cp932Literal("駅前").c_str()));
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_GEO_DICTIONARY));
+    ASSERT_NE(m_frame->m_pGeoDictionaryDlg, nullptr);
+    EXPECT_TRUE(m_frame->m_pGeoDictionaryDlg->IsWindowVisible());
+}
+
+// A command its update handler disables is grayed on its row, and its key
+// does nothing either: without a mark, selection, found place or chosen
+// object there is nothing to copy.
+TEST_F(PersonTest, AGrayedCommandsKeyDoesNothing)
+{
+    QGuiApplication::clipboard()->setText("kept");
+    QAction* copy = MenuRow(m_frame, ID_EDIT_COPY);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->isEnabled());
+    PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    QAction* numbers = MenuRow(m_frame, ID_PHONE_NUMBERS);
+    ASSERT_NE(numbers, nullptr);
+    EXPECT_EQ(numbers->isEnabled(), m_doc->m_nPhoneChangeArea != 0);
+}
+
+// Alt+Left and Alt+Right step through the places the map showed; the
+// map keeps its own keys while it has the focus.
+TEST_F(PersonTest, HistoryKeysAndTheMapsOwnKeys)
+{
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre{client.Width() / 2, client.Height() / 2};
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(260, 190));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 230));
+    Map().UpdateWindow();
+    QCoreApplication::sendPostedEvents();
+    const POINT second = GroundAt(centre);
+    ASSERT_TRUE(MenuRow(m_frame, 32874) && MenuRow(m_frame, 32874)->isEnabled()) << "a place to go back to";
+    const auto near = [this, centre](POINT ground) {
+        const POINT pixel = PixelOf(ground);
+        return std::abs(pixel.x - centre.x) <= 3 && std::abs(pixel.y - centre.y) <= 3;
+    };
+    PressKey(m_frame, Qt::Key_Left, Qt::AltModifier);
+    Map().UpdateWindow();
+    EXPECT_FALSE(near(second)) << "back";
+    PressKey(m_frame, Qt::Key_Right, Qt::AltModifier);
+    Map().UpdateWindow();
+    EXPECT_TRUE(near(second)) << "forward";
+
+    Widget()->setFocus();
+    const LONG scale = Map().GetLayerScale();
+    PressKey(m_frame, Qt::Key_PageUp);
+    EXPECT_NE(Map().GetLayerScale(), scale) << "Page Up is the map's";
+    const POINT before = GroundAt(centre);
+    PressKey(m_frame, Qt::Key_Right);
+    EXPECT_NE(GroundAt(centre).y, before.y) << "the arrows scroll the map";
+}
+
+// Ctrl+F brings the search bar with its keyword box back when it was
+// hidden; Ctrl+Q ends the program as its menu row does.
+TEST_F(PersonTest, FindAndQuitKeys)
+{
+    m_frame->ShowControlBar(&m_frame->m_wndSearchBar, FALSE, FALSE);
+    QCoreApplication::processEvents();
+    PressKey(m_frame, Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_frame->m_wndSearchBar.IsVisible());
+
+    PressKey(m_frame, Qt::Key_Q, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_run.m_app.m_pMainWnd, nullptr) << "the program ended";
+}
+
+// Each modeless dialog closed by its user opens again, visible, from its
+// row: the user's way out (its cancel button, else the window's close
+// box) and the next opening alike.
+TEST_F(PersonTest, ModelessDialogsComeBack)
+{
+    struct Case {
+        const char* what;
+        UINT command;
+        std::function<CWnd*()> dialog;
+    };
+    const Case cases[] = {
+        {"緯度経度指定", 32872, [this] { return static_cast<CWnd*>(m_doc->m_pLatLongDlg.get()); }},
+        {"距離/面積/方位の測定", 41113, [this] { return static_cast<CWnd*>(&m_frame->m_measureDlg); }},
+        {"ﾎﾟｲﾝﾄの登録", ID_POINTS_NEW, [this] { return static_cast<CWnd*>(m_frame->m_pPointRegisterDlg.get()); }},
+        {"線/面の登録", ID_FIGURES_NEW, [this] { return static_cast<CWnd*>(m_frame->m_pFigListDlg.get()); }},
+        {"ﾍﾟｰｼﾞのﾌﾞｯｸﾏｰｸの追加", ID_PAGE_BOOKMARK_ADD, [this] { return static_cast<CWnd*>(&m_frame->m_dlgPageBookmarkAdd); }},
+        {"ﾍﾟｰｼﾞのﾌﾞｯｸﾏｰｸの編集", ID_PAGE_BOOKMARK_EDIT,
+         [this] { return static_cast<CWnd*>(&m_frame->m_dlgPageBookmarkEdit); }},
+        {"地理情報事典", ID_GEO_DICTIONARY, [this] { return static_cast<CWnd*>(m_frame->m_pGeoDictionaryDlg.get()); }},
+    };
+    const auto shown = [](CWnd* window) { return window && window->GetSafeHwnd() && window->IsWindowVisible(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(ChooseMenuRow(m_frame, c.command));
+        ASSERT_TRUE(shown(c.dialog())) << "opened";
+        QWidget* window = c.dialog()->GetWidget();
+        auto* cancel = wintest::Find<QPushButton>(window, IDCANCEL);
+        if (cancel && cancel->isVisible())
+            cancel->click();
+        else
+            window->close();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(shown(c.dialog())) << "closed";
+        ASSERT_TRUE(ChooseMenuRow(m_frame, c.command));
+        EXPECT_TRUE(shown(c.dialog())) << "opened again";
+        m_boxes.clear();
+    }
+}
+
+// A right click on one of the user's points shows the points' menu, whose
+// copy puts the point on the clipboard as a hyperlink named by it; on the
+// search text the search text's menu; elsewhere the map's menu.
+TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
+{
+    const CLatLong station(kTokyoStation.latitude, kTokyoStation.longitude);
+    const CLatLong east(kTokyoStation.latitude - 0.01, kTokyoStation.longitude + 0.02);
+    CKivCustomPointFile* points = m_doc->GetUserPoints();
+    ASSERT_NE(points, nullptr);
+    points->Add(new CPointRecord(station, platform::text::Cp932Literal("丸の内").c_str(), 1, 0, "", "", ""));
+    points->SetState(TRUE);
+    m_doc->SetDispShape(std::make_unique<CMapShape>(east, CString(platform::text::Cp932Literal("検索語").c_str()), 1).get());
+    Map().Invalidate();
+    Map().UpdateWindow();
+    // A pixel of the point's label, near its place.
+    const POINT place = PixelOf(POINT{Msec(station.latitude), Msec(station.longitude)});
+    POINT onPoint{-1, -1};
+    for (int dy = -30; dy <= 30 && onPoint.x < 0; ++dy)
+        for (int dx = -30; dx <= 30 && onPoint.x < 0; ++dx)
+            if (points->HitTest(CPoint(place.x + dx, place.y + dy), &Map()))
+                onPoint = POINT{place.x + dx, place.y + dy};
+    ASSERT_GE(onPoint.x, 0) << "the point is drawn near its place";
+    const POINT anchor = PixelOf(POINT{Msec(east.latitude), Msec(east.longitude)});
+    POINT onText{-1, -1};
+    for (int dy = -30; dy <= 30 && onText.x < 0; ++dy)
+        for (int dx = -30; dx <= 30 && onText.x < 0; ++dx)
+            if (m_doc->m_pDispText->HitTestInWindow(CPoint(anchor.x + dx, anchor.y + dy), &Map(), &Map()))
+                onText = POINT{anchor.x + dx, anchor.y + dy};
+    ASSERT_GE(onText.x, 0) << "the search text is drawn near its place";
+    const auto rightClick = [this](POINT at, UINT choose) {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(choose, shown);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(at.x, at.y));
+        QCoreApplication::sendPostedEvents();
+        std::vector<UINT> ids;
+        for (const wintest::MenuItem& item : shown)
+            if (item.id != 0)
+                ids.push_back(item.id);
+        return ids;
+    };
+    const auto has = [](const std::vector<UINT>& ids, UINT id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+
+    QGuiApplication::clipboard()->clear();
+    const std::vector<UINT> pointMenu = rightClick(onPoint, ID_COPY_TARGET);
+    EXPECT_TRUE(has(pointMenu, ID_COPY_TARGET) && has(pointMenu, ID_CLEAR_MARKED_POINT)) << "menu 149";
+    EXPECT_FALSE(has(pointMenu, 32895)) << "not the map's menu";
+    ASSERT_TRUE(HyperlinkOnClipboard());
+    const QByteArray link = QGuiApplication::clipboard()->mimeData()->data("application/x-kiv-hyperlink");
+    EXPECT_TRUE(link.contains(QByteArray("丸の内"))) << "named by the point";
+
+    constexpr UINT kNone = 0xFFFF;  // no item: the menu is closed
+    const std::vector<UINT> textMenu = rightClick(onText, kNone);
+    EXPECT_TRUE(has(textMenu, ID_COPY_TARGET) && has(textMenu, ID_DELETE_SEARCH_TEXT)) << "menu 133";
+    EXPECT_FALSE(has(textMenu, ID_CLEAR_MARKED_POINT));
+
+    const std::vector<UINT> mapMenu = rightClick(POINT{onPoint.x - 120, onPoint.y + 90}, kNone);
+    EXPECT_TRUE(has(mapMenu, 32895) && has(mapMenu, 32776)) << "menu 132";
+    EXPECT_FALSE(has(mapMenu, ID_COPY_TARGET));
+
+    // A click on the point chooses it: the copy key then copies it.
+    QGuiApplication::clipboard()->clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(onPoint.x, onPoint.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPoint.x, onPoint.y));
+    PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(HyperlinkOnClipboard());
+}
+
+// The help keys and rows open the help page that the environment's
+// "helpfile" names, with the desktop's opener.
+TEST_F(PersonTest, HelpOpensTheHelpPage)
+{
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "Catch");
+    PressKey(m_frame, Qt::Key_F1);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_HELP_INDEX));
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.m_urls.size(), 2u);
+    for (const QUrl& url : catcher.m_urls)
+        EXPECT_TRUE(url.toLocalFile().endsWith("vstrn98.html")) << url.toString().toStdString();
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+} // namespace
+
+#include "userpaths_test.moc"
