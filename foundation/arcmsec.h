@@ -28,6 +28,15 @@ inline LONG DegreesToMsec(double degrees)
     return SaturatedTrunc(0.5 + degrees * 3600000.0);
 }
 
+// Rounded half away from zero, as files store positions: a count read from
+// a file and written back is the count it was. Adding one half and
+// truncating would move every southern or western count one toward zero on
+// each save, since count / 3,600,000 x 3,600,000 comes back a hair short.
+inline LONG DegreesToFileMsec(double degrees)
+{
+    return RoundHalfAway(degrees * 3600000.0);
+}
+
 // A position as it is handed back across the interface: longitudes west of
 // -30 degrees lie east of 180.
 inline void LatLongToMsec(const CLatLong& position, LONG* latitude, LONG* longitude)

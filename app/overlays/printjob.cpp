@@ -406,6 +406,8 @@ void CPrintJob::ShowMessage(const char* lpszText)
     m_pMessageDlg->Create(view);
 }
 
+void CPrintJob::TellPageFailed() { ShowMessage("プリントに失敗しました。"); }
+
 void CPrintJob::FreeBands()
 {
     SetDocumentTitle(m_strSavedTitle);

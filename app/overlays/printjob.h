@@ -117,6 +117,8 @@ public:
     // Stretches the bands onto the page with title, caption and scale
     // bar: 1 or 0 (its message shown, the bands released).
     int Print(CDC* pDC, CPrintInfo* pInfo);
+    // The printer could not start or take the page: told as a failed print.
+    void TellPageFailed();
     // The document's title back; every band released.
     void FreeBands();
     void DeleteBands();

@@ -119,6 +119,13 @@ void CBookmarkFolder::InsertItem(CPlaceItem* item)
     ++m_nItems;
 }
 
+void CBookmarkFolder::Keep(int depth, const CString& line)
+{
+    CString text = line;
+    text.TrimLeft(" \t");
+    m_kept.push_back({depth, text});
+}
+
 bool CBookmarkFolder::DetachItem(CPlaceItem* item)
 {
     auto& bucket = m_items[Bucket(item->m_nId)];
@@ -193,25 +200,48 @@ std::unique_ptr<CBookmarkFolder> CBookmarkList::ReadFolder(const CStringArray& l
                 break;
             if (keyword != "{")
                 continue;
-            if (m_folders.Peek() <= kMaxBookmarkNumber) {
+            if (m_folders.Peek() <= kMaxBookmarkNumber)
                 folder->m_subfolders.push_back(ReadFolder(lines, index));
-                continue;
-            }
-            // Past the folder numbers: the block is passed over whole.
-            m_bOverLimit = true;
-            for (int depth = 1; index < lines.GetSize() && depth > 0; ++index) {
-                const CString keyword2 = Keyword(lines[index]);
-                depth += keyword2 == "{" ? 1 : keyword2 == "}" ? -1 : 0;
-            }
+            else
+                KeepFolderBlock(*folder, lines, index);
             continue;
         }
-        ReadItem(*folder, Keyword(line.Left(colon)), line.Mid(colon + 1));
+        ReadItem(*folder, line, colon);
     }
     return folder;
 }
 
-void CBookmarkList::ReadItem(CBookmarkFolder& folder, const CString& keyword, const CString& value)
+void CBookmarkList::KeepFolderBlock(CBookmarkFolder& folder, const CStringArray& lines, int& index)
 {
+    m_bOverLimit = true;
+    folder.Keep(0, "{");
+    int depth = 1;
+    for (; index < lines.GetSize() && depth > 0; ++index) {
+        const CString& line = lines[index];
+        // Only a line without ":" opens or closes a folder, as when read.
+        const CString keyword = line.Find(':') < 0 ? Keyword(line) : CString();
+        if (keyword == "}")
+            --depth;
+        folder.Keep(depth, line);
+        if (keyword == "{")
+            ++depth;
+    }
+    // A block the file left open is closed, so that it cannot take in
+    // what follows it when the file is written and read again.
+    while (depth-- > 0)
+        folder.Keep(depth, "}");
+}
+
+void CBookmarkList::ReadItem(CBookmarkFolder& folder, const CString& line, int colon)
+{
+    const CString keyword = Keyword(line.Left(colon));
+    const CString value = line.Mid(colon + 1);
+    if ((keyword == "POINT" || keyword == "LOCATION" || keyword == "MPS") && m_items.Peek() > kMaxBookmarkNumber) {
+        // Past the item numbers, whose commands would be the folders'.
+        m_bOverLimit = true;
+        folder.Keep(0, line);
+        return;
+    }
     if (keyword == "FOLDERNAME") {
         folder.SetName(value);
     } else if (keyword == "POINT" || keyword == "LOCATION") {
@@ -229,27 +259,21 @@ void CBookmarkList::ReadItem(CBookmarkFolder& folder, const CString& keyword, co
                                      new CPointPlace(m_pDoc, m_pLayer, latitude, longitude, scale, area))
                                : new CLocationPlace(m_pDoc, latitude, longitude, scale, area);
         item->SetTitle(fields[0]);
-        FileItem(folder, item, true);
+        FileItem(folder, item);
     } else if (keyword == "MPS") {
         const std::vector<CString> fields = SplitFields(value, 2);
         if (fields.size() != 2)
             return;
         auto* item = new CScriptPlace(m_pDoc, fields[1]);
         item->SetTitle(fields[0]);
-        FileItem(folder, item, true);
+        FileItem(folder, item);
     }
 }
 
-bool CBookmarkList::FileItem(CBookmarkFolder& folder, CPlaceItem* item, bool loading)
+void CBookmarkList::FileItem(CBookmarkFolder& folder, CPlaceItem* item)
 {
-    if (loading && m_items.Peek() > kMaxBookmarkNumber) {
-        m_bOverLimit = true;
-        delete item;
-        return false;
-    }
     item->m_nId = m_items.Take();
     folder.InsertItem(item);
-    return true;
 }
 
 // Writing.
@@ -297,6 +321,8 @@ void CBookmarkList::WriteFolder(const CBookmarkFolder& folder, int depth, CStrin
     }
     for (const auto& subfolder : folder.m_subfolders)
         WriteFolder(*subfolder, depth + 1, lines);
+    for (const CBookmarkFolder::CKeptLine& kept : folder.GetKeptLines())
+        lines.Add(inner + CString(std::string(static_cast<size_t>(kept.depth), '\t').c_str()) + kept.text + "\n");
     lines.Add(indent + "}\n");
 }
 
@@ -580,7 +606,7 @@ int CBookmarkList::AddItem(UINT nCmd, CPlaceItem* item)
     CBookmarkFolder* folder = GetFolderByCommand(nCmd);
     if (!folder || !item)
         return -1;
-    FileItem(*folder, item, false);
+    FileItem(*folder, item);
     BuildMenu();
     if (m_bTreeLive && m_pEditDlg)
         m_pEditDlg->InsertUnderFolder(item->GetTitle(), item->GetKind(), item->m_nId, nCmd, TVI_LAST);

@@ -57,6 +57,17 @@ public:
     bool DetachItem(CPlaceItem* item);
     bool IsEmpty() const { return m_nItems == 0 && m_subfolders.empty(); }
 
+    // A line of the file that the list could not take (an item or a folder
+    // past the 255 numbers), kept as read, without its indentation, to be
+    // written back at the end of the folder: the file never loses what it
+    // held. depth counts the kept folder blocks it lies in.
+    struct CKeptLine {
+        int depth;
+        CString text;
+    };
+    void Keep(int depth, const CString& line);
+    const std::vector<CKeptLine>& GetKeptLines() const { return m_kept; }
+
     std::vector<std::unique_ptr<CBookmarkFolder>> m_subfolders;
 
 private:
@@ -67,6 +78,7 @@ private:
     CString m_strName;
     std::array<std::vector<CPlaceItem*>, kBuckets> m_items;
     int m_nItems = 0;
+    std::vector<CKeptLine> m_kept;
 };
 
 class CBookmarkAddDlg;
@@ -143,10 +155,11 @@ public:
 private:
     void SetUpLayer();
     std::unique_ptr<CBookmarkFolder> ReadFolder(const CStringArray& lines, int& index);
-    void ReadItem(CBookmarkFolder& folder, const CString& keyword, const CString& value);
-    // Numbers and files the item; false (item deleted) past the limit while
-    // loading.
-    bool FileItem(CBookmarkFolder& folder, CPlaceItem* item, bool loading);
+    void ReadItem(CBookmarkFolder& folder, const CString& line, int colon);
+    // Passes over the folder block whose "{" was just read, keeping its
+    // lines in the folder it lies in.
+    void KeepFolderBlock(CBookmarkFolder& folder, const CStringArray& lines, int& index);
+    void FileItem(CBookmarkFolder& folder, CPlaceItem* item);
     void WriteFolder(const CBookmarkFolder& folder, int depth, CStringArray& lines) const;
     void FreeNumbers(CBookmarkFolder& folder);
     bool Holds(const CBookmarkFolder& folder, const CPlaceItem* item) const;

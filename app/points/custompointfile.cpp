@@ -32,9 +32,12 @@ constexpr size_t kMemoLimit = 4095;
 // Archive counts of 1/3,600,000 degree.
 CLatLong FromArchive(LONG latitude, LONG longitude) { return MsecToLatLong(latitude, longitude); }
 
+// Degrees, minutes and thousandths of a second of the angle rounded to
+// the thousandth: split from the degrees by truncation, 35/30/10999 read
+// back came to 35/30/10998, one less with each save.
 CString DmsField(double degrees)
 {
-    const CDms dms = DegToDms(degrees);
+    const CDms dms = MsecToDms(DegreesToFileMsec(degrees));
     CString text;
     text.Format("\"%d/%d/%d\"", static_cast<int>(dms.degrees), std::abs(static_cast<int>(dms.minutes)),
                 std::abs(static_cast<int>(dms.milliseconds)));
@@ -360,9 +363,10 @@ void CKivCustomPointFile::WriteArchive(CArchive& ar) const
         const CLatLong position = point.GetPosition();
         CLatLong label;
         const LONG labelMode = point.GetLabelPosition(&label);
-        ar << point.m_nID << point.m_nGenre << DegreesToMsec(position.latitude) << DegreesToMsec(position.longitude)
-           << point.GetTitle() << static_cast<LONG>(point.m_bPointer) << static_cast<LONG>(point.m_nPlacement)
-           << labelMode << DegreesToMsec(label.latitude) << DegreesToMsec(label.longitude) << point.GetMemo()
+        ar << point.m_nID << point.m_nGenre << DegreesToFileMsec(position.latitude)
+           << DegreesToFileMsec(position.longitude) << point.GetTitle() << static_cast<LONG>(point.m_bPointer)
+           << static_cast<LONG>(point.m_nPlacement) << labelMode << DegreesToFileMsec(label.latitude)
+           << DegreesToFileMsec(label.longitude) << point.GetMemo()
            << static_cast<LONG>(point.GetLinkFlag()) << point.GetLinkTarget() << point.GetLinkLocation()
            << point.GetLinkTitle();
     }

@@ -473,7 +473,11 @@ BOOL CKivDoc::LoadBookmarks()
                     lines.Add(line);
             }
         } catch (const CFileException&) {
-            lines.RemoveAll();
+            // A file that could not be read to its end is the user's all the
+            // same: it is neither replaced by the default nor, without a
+            // list, written back when the document closes.
+            TellBookmarkFileUnopened(path);
+            return FALSE;
         }
     } else if (error.m_cause != CFileException::fileNotFound) {
         TellBookmarkFileUnopened(path);

@@ -750,10 +750,11 @@ void CKivView::OnMapDblClick()
         pointFrame->m_wizard.OnMapDoubleClick(pos.latitude, pos.longitude);
     if (OpenUserPointAt(points))
         return;
-    // While a photo is shown, the place double-clicked is its new position.
+    // While a photo is shown, the place double-clicked is its new position,
+    // and the pick mark goes there, not where it stood before.
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
         m_bViewMark = TRUE;
-        Invalidate(FALSE);
+        pDoc->MoveViewMark(pos);
         LONG latitude = 0, longitude = 0;
         if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude))
             frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);

@@ -56,6 +56,7 @@ public:
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrintPageFailed(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo) override;
     // The off-screen pictures of the map: print bands, the clipboard copy.

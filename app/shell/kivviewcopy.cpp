@@ -29,6 +29,12 @@ void CKivView::CopyMapToClipboard()
     CRect rect;
     GetSelectionRect(rect);
     rect.NormalizeRect();
+    // The selection is held in degrees: after a change to a more detailed
+    // layer it may span many windows. What is copied is the picture of the
+    // window, so the copy takes the part the window shows.
+    CRect client;
+    map.GetClientRect(&client);
+    rect.IntersectRect(CRect(rect), client);
     if (map.GetAreaCode().IsEmpty() || rect.IsRectEmpty())
         return;
     CDC* pWindowDC = map.GetDC();
@@ -36,8 +42,6 @@ void CKivView::CopyMapToClipboard()
         return;
     // The map and the marks are drawn at their window points on a picture
     // of the window, and the selection is taken from it.
-    CRect client;
-    map.GetClientRect(&client);
     QImage window(client.Width(), client.Height(), QImage::Format_RGB32);
     window.fill(Qt::white);
     {

@@ -103,6 +103,12 @@ void CKivView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         frame->m_printJob.Print(pDC, pInfo);
 }
 
+void CKivView::OnPrintPageFailed(CDC*, CPrintInfo*)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->m_printJob.TellPageFailed();
+}
+
 void CKivView::OnEndPrinting(CDC*, CPrintInfo* pInfo)
 {
     CMainFrame* frame = GetMainFrame();

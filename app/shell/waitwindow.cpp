@@ -1,10 +1,11 @@
 #include "waitwindow.h"
 
 #include "platform/text/cp932.h"
+#include "platform/win/messages.h"
 #include "platform/win/windowdc.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
+#include <QtCore/QEventLoop>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QPainter>
 #include <QtGui/QPixmap>
@@ -18,7 +19,7 @@ namespace {
 
 constexpr int kPointSize = 9;
 constexpr auto kPumpInterval = std::chrono::milliseconds(50);
-constexpr int kFrameInterval = 100;  // milliseconds
+constexpr auto kFrameInterval = std::chrono::milliseconds(100);
 
 // Frame n of the animation: a magnifying glass circling over a page.
 QPixmap AnimationFrame(int n, QSize size)
@@ -80,16 +81,18 @@ BOOL CWaitWindow::BuildTemplate(UINT, QWidget* pDialog)
     auto* animation = new QLabel(pDialog);
     animation->setAlignment(Qt::AlignCenter);
     place(animation, IDC_ANIMATION, 51, 1, 61, 6);
-    m_pAnimation = new QTimer(pDialog);
-    m_pAnimation->setInterval(kFrameInterval);
-    QObject::connect(m_pAnimation, &QTimer::timeout, pDialog, [this] {
-        m_nFrame = (m_nFrame + 1) % kFrameCount;
-        ShowFrame();
-    });
     m_nFrame = 0;
     ShowFrame();
-    m_pAnimation->start();
     return TRUE;
+}
+
+void CWaitWindow::Animate(std::chrono::steady_clock::time_point now)
+{
+    if (now - m_lastFrame < kFrameInterval)
+        return;
+    m_lastFrame = now;
+    m_nFrame = (m_nFrame + 1) % kFrameCount;
+    ShowFrame();
 }
 
 void CWaitWindow::ShowFrame()
@@ -150,5 +153,8 @@ void CUIThread::Pump()
     if (now - m_lastPump < kPumpInterval)
         return;
     m_lastPump = now;
-    QCoreApplication::processEvents();
+    const CHeldPostedMessages held;
+    QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers | QEventLoop::X11ExcludeTimers);
+    if (m_pWindow)
+        m_pWindow->Animate(now);
 }

@@ -6,7 +6,9 @@
 // user-interface thread (widgets may live nowhere else): the search,
 // running on that thread, calls Pump between rows, which at most every
 // 50 ms lets the window paint, animate and take the stop button while the
-// window, modal while shown, holds off input to the other windows.
+// window, modal while shown, holds off input to the other windows. Nothing
+// else of the program runs inside the search: its posted messages, its
+// timers and the data of its links wait until the search is over.
 // User-interface thread only; the flag alone may be read anywhere.
 
 #include "platform/win/dialog.h"
@@ -16,8 +18,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-
-class QTimer;
 
 class CWaitWindow : public CDialog {
 public:
@@ -31,6 +31,8 @@ public:
     // "ＭＳ Ｐゴシック" at nine points: 12 pixels high on a 96 dpi screen.
     const QFont& GetWindowFont() const { return m_font; }
     int GetFrame() const { return m_nFrame; }
+    // Shows the next frame once its time has come.
+    void Animate(std::chrono::steady_clock::time_point now);
 
 protected:
     BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
@@ -46,7 +48,7 @@ private:
     std::atomic<bool>* m_pWaiting;
     QFont m_font;
     int m_nFrame = 0;
-    QTimer* m_pAnimation = nullptr;  // the window's child
+    std::chrono::steady_clock::time_point m_lastFrame{};
 };
 
 class CUIThread {

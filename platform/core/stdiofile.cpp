@@ -5,9 +5,35 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
+
+struct CReadFailure {
+    std::mutex lock;
+    std::string nativePath;
+    long long offset = -1;
+};
+
+CReadFailure& ReadFailure()
+{
+    static CReadFailure failure;
+    return failure;
+}
+
+// The offset from which reads of the file fail; -1 for a file that reads.
+long long FailingOffsetOf(const std::string& nativePath)
+{
+    CReadFailure& failure = ReadFailure();
+    const std::lock_guard guard(failure.lock);
+    if (failure.nativePath.empty())
+        return -1;
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(nativePath, ignored) == failure.nativePath ? failure.offset : -1;
+}
 
 const char* FopenMode(UINT flags)
 {
@@ -65,7 +91,14 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* erro
     }
     m_pStream = stream;
     m_hFile = fileno(stream);
+    m_nFailReadsAt = FailingOffsetOf(native);
     return TRUE;
+}
+
+void CStdioFile::FailReadIfDue() const
+{
+    if (m_nFailReadsAt >= 0 && std::ftell(m_pStream) >= m_nFailReadsAt)
+        ThrowErrno(EIO);
 }
 
 void CStdioFile::Close()
@@ -89,6 +122,7 @@ void CStdioFile::Abort()
 
 UINT CStdioFile::Read(void* buffer, UINT count)
 {
+    FailReadIfDue();
     size_t n = std::fread(buffer, 1, count, m_pStream);
     if (n < count && std::ferror(m_pStream))
         ThrowErrno(errno);
@@ -149,6 +183,7 @@ char* CStdioFile::ReadString(char* buffer, UINT maxCount)
         return nullptr;
     UINT n = 0;
     while (n + 1 < maxCount) {
+        FailReadIfDue();
         int ch = std::fgetc(m_pStream);
         if (ch == EOF)
             break;
@@ -173,7 +208,7 @@ BOOL CStdioFile::ReadString(CString& line)
 {
     std::string text;
     bool any = false;
-    for (int ch; (ch = std::fgetc(m_pStream)) != EOF;) {
+    for (int ch; (FailReadIfDue(), ch = std::fgetc(m_pStream)) != EOF;) {
         any = true;
         if (ch == '\n')
             break;
@@ -186,3 +221,16 @@ BOOL CStdioFile::ReadString(CString& line)
     line = CString(std::move(text));
     return any ? TRUE : FALSE;
 }
+
+namespace platform::files::testing {
+
+void FailReadsOf(const std::string& nativePath, long long offset)
+{
+    CReadFailure& failure = ReadFailure();
+    const std::lock_guard guard(failure.lock);
+    std::error_code ignored;
+    failure.nativePath = nativePath.empty() ? std::string() : std::filesystem::weakly_canonical(nativePath, ignored).string();
+    failure.offset = offset;
+}
+
+} // namespace platform::files::testing

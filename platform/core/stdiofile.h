@@ -7,6 +7,7 @@
 #include "file.h"
 
 #include <cstdio>
+#include <string>
 
 class CStdioFile : public CFile {
 public:
@@ -36,5 +37,16 @@ public:
     FILE* m_pStream = nullptr;
 
 private:
+    // Throws as a failed read does once the testing failure below is due.
+    void FailReadIfDue() const;
+
     bool m_bText = true;
+    long long m_nFailReadsAt = -1;  // none
 };
+
+namespace platform::files::testing {
+// Makes every later read of the file at the native path fail with EIO once
+// the bytes before the offset were read, as a damaged disk or a dropped
+// network share would; an empty path turns the failure off.
+void FailReadsOf(const std::string& nativePath, long long offset);
+} // namespace platform::files::testing

@@ -44,7 +44,13 @@ int CPrinterDC::StartPage()
         return 0;
     if (m_nPages > 0 && !m_bPreview && !m_pPrinter->newPage())
         return 0;
-    QImage blank(PageSize(), QImage::Format_RGB32);
+    // A page image of 2 GiB or more is refused before it is asked for: at
+    // such a paper and resolution the allocation fails, or takes the
+    // machine's memory before it does.
+    const QSize size = PageSize();
+    if (static_cast<long long>(size.width()) * size.height() * 4 >= kLargestPageBytes)
+        return 0;
+    QImage blank(size, QImage::Format_RGB32);
     if (blank.isNull())
         return 0;
     blank.fill(Qt::white);

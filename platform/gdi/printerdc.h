@@ -33,8 +33,12 @@ public:
     // VERTRES the printable area in its pixels; the rest as any context.
     int GetDeviceCaps(int index) const override;
 
+    // A page's image must stay below this size in bytes.
+    static constexpr long long kLargestPageBytes = 1LL << 31;
+
     // Each returns a positive value, or 0 (SP_ERROR) when the printer
-    // refuses or the call comes out of order.
+    // refuses, the page's image cannot be made, or the call comes out of
+    // order.
     int StartDoc(const char* docName);
     int StartPage();
     int EndPage();

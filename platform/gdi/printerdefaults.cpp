@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include <cups/cups.h>
+
 #include <cmath>
 
 namespace {
@@ -24,6 +26,13 @@ CPrinterChoice& Choice()
 {
     static CPrinterChoice choice;
     return choice;
+}
+
+// Counts the choices made, so that each names printers of its own.
+unsigned& ChoiceNumber()
+{
+    static unsigned number = 0;
+    return number;
 }
 
 // A page size as the old platform's paper list gave it: tenths of a
@@ -49,19 +58,58 @@ std::unique_ptr<QPrinter> CreatePdfPrinter(const CPrinterChoice& choice)
     return printer;
 }
 
+// The CUPS printer's default resolution in dots an inch; 0 when it tells
+// none.
+int DefaultResolutionOf(const QString& name)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    if (!dest)
+        return 0;
+    int dotsPerInch = 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        if (ipp_attribute_t* value = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
+            int y = 0;
+            ipp_res_t units = IPP_RES_PER_INCH;
+            const int x = ippGetResolution(value, 0, &y, &units);
+            dotsPerInch = units == IPP_RES_PER_INCH ? x : static_cast<int>(std::lround(x * 2.54));
+        }
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return dotsPerInch;
+}
+
 } // namespace
 
-void UseSystemDefaultPrinter() { Choice() = CPrinterChoice(); }
+void UseSystemDefaultPrinter()
+{
+    Choice() = CPrinterChoice();
+    ++ChoiceNumber();
+}
 
 void UsePdfPrinter(const QString& path, short paperCode, short orientation, int dotsPerInch, short printQuality)
 {
     Choice() = CPrinterChoice{CPrinterChoice::pdf, path, paperCode, orientation, dotsPerInch, printQuality};
+    ++ChoiceNumber();
 }
 
 void UseNoPrinter()
 {
     Choice() = CPrinterChoice();
     Choice().kind = CPrinterChoice::none;
+    ++ChoiceNumber();
+}
+
+std::string DefaultPrinterKey()
+{
+    const std::string choice = std::to_string(ChoiceNumber()) + ":";
+    switch (Choice().kind) {
+    case CPrinterChoice::none: return {};
+    case CPrinterChoice::pdf: return choice + "pdf";
+    case CPrinterChoice::system: break;
+    }
+    const QString name = QPrinterInfo::defaultPrinterName();
+    return name.isEmpty() ? std::string() : choice + name.toStdString();
 }
 
 std::unique_ptr<QPrinter> CreateDefaultPrinter()
@@ -75,7 +123,14 @@ std::unique_ptr<QPrinter> CreateDefaultPrinter()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull())
         return nullptr;
-    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    // A new QPrinter keeps the locale's paper where the printer has it too,
+    // and prints at 1200 dpi: the printer's own defaults are what the old
+    // platform's device mode told, and what the user set up for it.
+    printer->setPageSize(info.defaultPageSize());
+    if (const int dpi = DefaultResolutionOf(info.printerName()))
+        printer->setResolution(dpi);
+    return printer;
 }
 
 void ReadPrinterDefaults(const QPrinter& printer, CPrinterDefaults& defaults)

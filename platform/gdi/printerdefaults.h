@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class QPrinter;
@@ -37,6 +38,11 @@ struct CPrinterDefaults {
 // The printer of the choice below, set up with its paper, orientation and
 // resolution; none when there is no printer.
 std::unique_ptr<QPrinter> CreateDefaultPrinter();
+
+// Names the printer CreateDefaultPrinter would make now: another key means
+// another printer (the default printer changed, or the choice below); empty
+// when there is none.
+std::string DefaultPrinterKey();
 
 // What the printer prints with. The print quality is the resolution unless
 // the choice below names a device constant for it.

@@ -198,24 +198,21 @@ void ReadGps(const Exiv2::ExifData& data, PhotoExif& exif)
     CopyAscii(data, "Exif.GPSInfo.GPSMapDatum", gps.mapDatum, sizeof gps.mapDatum);
 }
 
-} // namespace
-
-std::unique_ptr<PhotoHandle> OpenPhoto(const std::string& nativePath)
+// The handle of an image exiv2 opened; null when it is no photo.
+std::unique_ptr<PhotoHandle> HandleOf(Exiv2::Image& image, const std::string& nativePath)
 {
-    PrepareExiv2();
     try {
-        auto image = Exiv2::ImageFactory::open(nativePath);
-        image->readMetadata();
-        const int type = image->imageType();
-        const Exiv2::ExifData& data = image->exifData();
+        image.readMetadata();
+        const int type = image.imageType();
+        const Exiv2::ExifData& data = image.exifData();
         if ((type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::tiff) || data.empty())
             return nullptr;
         auto handle = std::make_unique<PhotoHandle>();
         handle->path = nativePath;
         PhotoSizes& full = handle->fullSize;
         full.formatCode = type == Exiv2::ImageType::jpeg ? kFormatJpeg : kFormatTiff;
-        full.width = full.secondWidth = static_cast<std::uint32_t>(image->pixelWidth());
-        full.height = full.secondHeight = static_cast<std::uint32_t>(image->pixelHeight());
+        full.width = full.secondWidth = static_cast<std::uint32_t>(image.pixelWidth());
+        full.height = full.secondHeight = static_cast<std::uint32_t>(image.pixelHeight());
         if (full.width == 0 || full.height == 0)
             return nullptr;
         handle->exif.title = TextOf(data, "Exif.Image.ImageDescription");
@@ -234,6 +231,31 @@ std::unique_ptr<PhotoHandle> OpenPhoto(const std::string& nativePath)
             }
         }
         return handle;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+std::unique_ptr<PhotoHandle> OpenPhoto(const std::string& nativePath)
+{
+    PrepareExiv2();
+    try {
+        const auto image = Exiv2::ImageFactory::open(nativePath);
+        return HandleOf(*image, nativePath);
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+std::unique_ptr<PhotoHandle> OpenPhotoBytes(const std::string& bytes)
+{
+    PrepareExiv2();
+    try {
+        const auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(bytes.data()),
+                                                     static_cast<long>(bytes.size()));
+        return HandleOf(*image, std::string());
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -117,9 +117,11 @@ int ReadPhotoPicture(const PhotoHandle& handle, PhotoDib& dib);
 // the photo at sourcePath, placed at targetPath through a temporary file in
 // its folder and a rename: the picture data, the thumbnail, the maker note
 // and every other tag keep their bytes. A JPEG without EXIF data gets its
-// EXIF block added. An empty title or date removes its tag. Status 0, else
+// EXIF block added. An empty title or date removes its tag. The copy is
+// read back before it is placed: one that does not open, or does not hold
+// the title, date and GPS tags written, is not placed. Status 0, else
 // kPhotoFileError with errnoValue set for a failed write (0 for a damaged
-// source).
+// source and for a copy that did not read back).
 int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath, const PhotoExif& exif,
                    int* errnoValue = nullptr);
 

@@ -81,6 +81,37 @@ int Rewrite(const std::string& source, const PhotoExif& exif, std::string& resul
     return kPhotoOk;
 }
 
+bool SameText(const char* a, const char* b, std::size_t capacity) { return TextIn(a, capacity) == TextIn(b, capacity); }
+
+bool SameRationals(const ExifRational* a, const ExifRational* b, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (a[i].numerator != b[i].numerator || a[i].denominator != b[i].denominator)
+            return false;
+    return true;
+}
+
+// Whether the bytes open as a photo holding what was written. exiv2 writes
+// some damaged sources (a value whose offset lies in the TIFF header) into a
+// file that does not open, or that has lost its fields, and says nothing.
+bool HoldsWhatWasWritten(const std::string& bytes, const PhotoExif& exif)
+{
+    const std::unique_ptr<PhotoHandle> written = OpenPhotoBytes(bytes);
+    if (!written || written->exif.title != exif.title || written->exif.date != exif.date)
+        return false;
+    const ExifGpsRecord& want = exif.gps;
+    const ExifGpsRecord& got = written->exif.gps;
+    const auto present = [&](GpsTag tag) { return exif.tagsPresent[tag] == 1; };
+    return (!present(kGpsLatitudeRef) || SameText(got.latitudeRef, want.latitudeRef, sizeof want.latitudeRef)) &&
+           (!present(kGpsLatitude) || SameRationals(got.latitude, want.latitude, 3)) &&
+           (!present(kGpsLongitudeRef) || SameText(got.longitudeRef, want.longitudeRef, sizeof want.longitudeRef)) &&
+           (!present(kGpsLongitude) || SameRationals(got.longitude, want.longitude, 3)) &&
+           (!present(kGpsImgDirectionRef) ||
+            SameText(got.imgDirectionRef, want.imgDirectionRef, sizeof want.imgDirectionRef)) &&
+           (!present(kGpsImgDirection) || SameRationals(&got.imgDirection, &want.imgDirection, 1)) &&
+           (!present(kGpsMapDatum) || SameText(got.mapDatum, want.mapDatum, sizeof want.mapDatum));
+}
+
 } // namespace
 
 int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath, const PhotoExif& exif,
@@ -103,6 +134,10 @@ int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath,
     } catch (const std::exception&) {
         return kPhotoFileError;
     }
+    // Read back before the photo is replaced: a copy that does not hold
+    // what was written would take the photo's place as if it did.
+    if (!HoldsWhatWasWritten(written, exif))
+        return kPhotoFileError;
     if (const int error = platform::files::WriteFileAtomically(targetPath, written)) {
         if (errnoValue)
             *errnoValue = error;

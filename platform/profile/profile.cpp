@@ -72,9 +72,11 @@ std::vector<Line> SplitLines(std::string_view text)
         const size_t newline = text.find('\n');
         std::string_view content = text.substr(0, newline);
         std::string lineEnd = newline == std::string_view::npos ? "" : "\n";
-        if (!lineEnd.empty() && content.ends_with('\r')) {
+        // A bare CR ends the file's last line as well: it is no part of the
+        // last value, before a write behind it completes the break or after.
+        if (content.ends_with('\r')) {
             content.remove_suffix(1);
-            lineEnd = "\r\n";
+            lineEnd = "\r" + lineEnd;
         }
         lines.push_back(Analyse(std::string(content), std::move(lineEnd)));
         text.remove_prefix(content.size() + lines.back().lineEnd.size());
@@ -170,7 +172,8 @@ std::optional<std::string> ReadValue(LPCTSTR section, LPCTSTR key, LPCTSTR fileN
     const std::optional<size_t> found = range ? FindKey(lines, *range, key) : std::nullopt;
     if (!found)
         return std::nullopt;
-    std::string value = lines[*found].value;
+    // The value is text: what follows a NUL byte is no part of it.
+    std::string value = lines[*found].value.substr(0, lines[*found].value.find('\0'));
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return value;
@@ -207,10 +210,16 @@ bool Apply(std::vector<Line>& lines, const ProfileWrite& write)
     auto keyLine = [&](const std::string& name, const std::string& end) {
         return Analyse(name + "=" + value, end);
     };
-    // Whatever precedes a new line must end with a line break.
+    // Whatever precedes a new line must end with a line break; a bare CR is
+    // one only at the end of the file.
     auto breakBefore = [&](size_t index) {
-        if (index > 0 && lines[index - 1].lineEnd.empty())
-            lines[index - 1].lineEnd = lineEnd;
+        if (index == 0)
+            return;
+        std::string& end = lines[index - 1].lineEnd;
+        if (end.empty())
+            end = lineEnd;
+        else if (end == "\r")
+            end = "\r\n";
     };
     if (!range) {
         breakBefore(lines.size());

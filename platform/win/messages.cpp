@@ -12,9 +12,11 @@
 #include <QtCore/QObject>
 #include <QtCore/QThread>
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,17 @@ public:
     }
     // A window handled the message and took its record over.
     void HandOver() { m_pRecord = nullptr; }
+    // The same message in a new event, which takes the record over.
+    std::unique_ptr<CPostedMessageEvent> Relay()
+    {
+        auto relay = std::make_unique<CPostedMessageEvent>(m_msg);
+        relay->m_text = m_text;
+        relay->m_bText = m_bText;
+        relay->m_pRecord = m_pRecord;
+        relay->m_pfnDelete = m_pfnDelete;
+        m_pRecord = nullptr;
+        return relay;
+    }
 
 private:
     MSG m_msg;
@@ -75,17 +88,40 @@ public:
         return *queue;
     }
 
+    void Hold() { ++m_nHolds; }
+    // The last hold's end posts what it kept again, after what came up
+    // before the end: the order of posting stays.
+    void Release()
+    {
+        if (m_nHolds == 1)
+            QCoreApplication::sendPostedEvents(this, kPostedMessage);
+        if (--m_nHolds > 0)
+            return;
+        std::vector<std::unique_ptr<CPostedMessageEvent>> held = std::move(m_held);
+        m_held.clear();
+        for (auto& posted : held)
+            QCoreApplication::postEvent(this, posted.release());
+    }
+
 protected:
     bool event(QEvent* event) override
     {
         if (event->type() != kPostedMessage)
             return QObject::event(event);
-        const CDispatchGuard guard;
         auto* posted = static_cast<CPostedMessageEvent*>(event);
+        if (m_nHolds > 0) {
+            m_held.push_back(posted->Relay());
+            return true;
+        }
+        const CDispatchGuard guard;
         if (DeliverMessage(posted->Message()))
             posted->HandOver();
         return true;
     }
+
+private:
+    int m_nHolds = 0;
+    std::vector<std::unique_ptr<CPostedMessageEvent>> m_held;
 };
 
 LRESULT SendOnThisThread(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -169,6 +205,10 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL IsWindow(HWND hWnd) { return WindowTable().Contains(hWnd); }
+
+CHeldPostedMessages::CHeldPostedMessages() { CMessageQueue::Instance().Hold(); }
+
+CHeldPostedMessages::~CHeldPostedMessages() { CMessageQueue::Instance().Release(); }
 
 UINT RegisterWindowMessage(const char* lpString)
 {

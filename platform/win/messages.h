@@ -33,6 +33,19 @@ BOOL PostMessageWithRecord(HWND hWnd, UINT message, WPARAM wParam, std::unique_p
 }
 BOOL IsWindow(HWND hWnd);
 
+// While one lives, the posted messages that come up are not handled but
+// kept in their order, and posted again when the last one ends: a loop
+// that lets the window system work in the middle of an operation (a long
+// search painting its wait window) runs no command or data block of the
+// program inside the operation. User-interface thread only.
+class CHeldPostedMessages {
+public:
+    CHeldPostedMessages();
+    ~CHeldPostedMessages();
+    CHeldPostedMessages(const CHeldPostedMessages&) = delete;
+    CHeldPostedMessages& operator=(const CHeldPostedMessages&) = delete;
+};
+
 // The same number for the same name, compared without regard to case, in
 // the range 0xC000 to 0xFFFF; 0 for an empty name or a full range.
 // Safe from any thread.

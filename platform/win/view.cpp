@@ -65,6 +65,8 @@ void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
 void CView::OnEndPrintPreview(CDC*, CPrintInfo*) {}
 
+void CView::OnPrintPageFailed(CDC*, CPrintInfo*) {}
+
 CPrintPreviewDlg* CView::GetPrintPreview() const
 {
     return m_pPreview && m_pPreview->GetSafeHwnd() ? m_pPreview.get() : nullptr;
@@ -83,12 +85,16 @@ BOOL CView::PrintPages(CDC* pDC, CPrintInfo* pInfo)
     for (pInfo->m_nCurPage = 1; pInfo->m_nCurPage <= pInfo->GetMaxPage() && pInfo->m_bContinuePrinting;
          ++pInfo->m_nCurPage) {
 
-        if (printer->StartPage() <= 0)
+        if (printer->StartPage() <= 0) {
+            OnPrintPageFailed(pDC, pInfo);
             return FALSE;
+        }
         pInfo->m_rectDraw.SetRect(0, 0, pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES));
         OnPrint(pDC, pInfo);
-        if (printer->EndPage() <= 0)
+        if (printer->EndPage() <= 0) {
+            OnPrintPageFailed(pDC, pInfo);
             return FALSE;
+        }
     }
     return TRUE;
 }

@@ -42,6 +42,9 @@ public:
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo);
+    // A page could not be started or handed to the printer (its image not
+    // made at the printer's paper and resolution); the base tells nothing.
+    virtual void OnPrintPageFailed(CDC* pDC, CPrintInfo* pInfo);
 
     // The preview window while it shows; NULL otherwise.
     CPrintPreviewDlg* GetPrintPreview() const;

@@ -15,6 +15,7 @@
 #include "platform/core/lists.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CCommandLineInfo;
@@ -74,10 +75,11 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
 
-    // The printer the program prints on, made from the default printer the
-    // first time it is asked for (printerdefaults.h) and kept with the
-    // paper and orientation the print setup chooses; NULL when there is no
-    // printer.
+    // The printer the program prints on: the default printer of the moment
+    // (printerdefaults.h), looked up at each call, so that a print finds a
+    // printer added or chosen since the last; the same printer is kept with
+    // the paper and orientation the print setup chose. NULL when there is
+    // no printer.
     QPrinter* GetPrinter();
     // What that printer prints with; FALSE without a printer.
     BOOL GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults);
@@ -117,7 +119,10 @@ private:
     CProfileStore* m_pProfileStore = &PrivateProfileStore();
     std::unique_ptr<QTimer> m_pIdleTimer;
     std::unique_ptr<QPrinter> m_pPrinter;
-    bool m_bPrinterMade = false;
+    std::string m_strPrinterKey;  // of m_pPrinter, or of there being none
+    // Printers replaced by another default, kept to the end: a preview may
+    // still print on one.
+    std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;
     LONG m_lIdleCount = 0;
     bool m_bRunning = false;
 };

@@ -7,10 +7,14 @@
 
 QPrinter* CWinApp::GetPrinter()
 {
-    if (!m_bPrinterMade) {
+    const std::string key = DefaultPrinterKey();
+    if (m_pPrinter && key == m_strPrinterKey)
+        return m_pPrinter.get();
+    if (m_pPrinter)
+        m_retiredPrinters.push_back(std::move(m_pPrinter));
+    m_strPrinterKey = key;
+    if (!key.empty())
         m_pPrinter = CreateDefaultPrinter();
-        m_bPrinterMade = true;
-    }
     return m_pPrinter.get();
 }
 

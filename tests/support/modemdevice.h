@@ -4,15 +4,29 @@
 #include <cstdio>
 #include <string>
 
+// The time limits of a line device, in milliseconds: short ones for tests
+// that wait for a limit to pass; a test whose peer answers takes limits
+// that a loaded machine never reaches, since the call waits only as long as
+// the peer takes.
+struct ModemTimes {
+    unsigned command = 300;
+    unsigned dial = 600;
+    unsigned guard = 20;
+};
+inline constexpr ModemTimes kPatientModem{10000, 10000, 20};
+
 // A REGEDIT4 section for line device n on the terminal: its name, its
-// media modes (4 voice, 0x10 data) and time limits short enough for tests
-// (commands 300 ms, dialling 600 ms, guard times 20 ms).
-inline std::string ModemDeviceSection(int n, const std::string& path, const std::string& name, unsigned mediaModes)
+// media modes (4 voice, 0x10 data) and its time limits.
+inline std::string ModemDeviceSection(int n, const std::string& path, const std::string& name, unsigned mediaModes,
+                                      ModemTimes times = {})
 {
-    char modes[16];
-    std::snprintf(modes, sizeof modes, "%08x", mediaModes);
+    const auto dword = [](unsigned value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", value);
+        return std::string(text);
+    };
     return "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Telephony\\Devices\\" + std::to_string(n) + "]\r\n\"Path\"=\"" +
-           path + "\"\r\n\"Name\"=\"" + name + "\"\r\n\"MediaModes\"=dword:" + modes +
-           "\r\n\"CommandTimeout\"=dword:0000012c\r\n\"DialTimeout\"=dword:00000258\r\n"
-           "\"GuardTime\"=dword:00000014\r\n\r\n";
+           path + "\"\r\n\"Name\"=\"" + name + "\"\r\n\"MediaModes\"=dword:" + dword(mediaModes) +
+           "\r\n\"CommandTimeout\"=dword:" + dword(times.command) + "\r\n\"DialTimeout\"=dword:" + dword(times.dial) +
+           "\r\n\"GuardTime\"=dword:" + dword(times.guard) + "\r\n\r\n";
 }

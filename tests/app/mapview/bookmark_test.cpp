@@ -12,8 +12,10 @@
 #include "app/overlays/overlayhoverwatcher.h"
 #include "app/points/bookmarkadddlg.h"
 #include "app/points/bookmarklist.h"
+#include "platform/core/stdiofile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
+#include "platform/win/messagebox.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
@@ -23,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -81,14 +85,22 @@ void ChooseInSubMenuWhenShown(const std::string& subMenu, UINT nID)
     });
 }
 
+// The environment file names the bookmark file, which holds the bytes, or
+// is absent without them.
+void InstallBookmarks(const SampleProgramMachine& machine, const std::optional<std::string>& bytes)
+{
+    std::string ini = ReadSampleFile("Kiv.ini");
+    ini.insert(ini.find("[environ]") + 9, std::string("\r\nbookmarkfile=") + kBookmarks);
+    machine.Write("C:\\KIV\\Kiv.ini", ini);
+    if (bytes)
+        machine.Write(kBookmarks, *bytes);
+}
+
 class BookmarkProgramTest : public SampleProgramTest {
 protected:
     void SetUp() override
     {
-        std::string ini = ReadSampleFile("Kiv.ini");
-        ini.insert(ini.find("[environ]") + 9, std::string("\r\nbookmarkfile=") + kBookmarks);
-        m_machine->Write("C:\\KIV\\Kiv.ini", ini);
-        m_machine->Write(kBookmarks, BookmarkFile());
+        InstallBookmarks(*m_machine, BookmarkFile());
         ASSERT_TRUE(Start(m_run));
         ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
         Map().UpdateWindow();
@@ -250,3 +262,116 @@ TEST_F(BookmarkProgramTest, ARightClickedPlaceAddedIntoASubfolderStaysThere)
     ASSERT_TRUE(Start(next));
     EXPECT_EQ(tripsMenu(), (std::vector<std::string>{"walk", title}));
 }
+
+namespace {
+
+// The program started on a bookmark file, with every message it shows
+// noted and answered.
+class BookmarkFileProgramTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        platform::files::testing::FailReadsOf("", -1);
+        SetMessageBoxAnswerer(nullptr);
+    }
+
+    std::vector<std::string> m_boxes;
+};
+
+// Only a file that is absent or plainly not a bookmark file gives way to
+// the default; one that could not be read to its end (a damaged disk, a
+// share that went away) is told and stays as it was, also when the program
+// closes.
+TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
+{
+    // The default as the document writes it, and as the list writes it back.
+    const std::string defaultFile =
+        "Vistrano98 Bookmark File\n\n{\n" + Cp932Literal("FOLDERNAME:ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n}\n";
+    const std::string defaultWrittenBack =
+        "Vistrano98 Bookmark File\n\n{\n\t" + Cp932Literal("FOLDERNAME:ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n}\n";
+    const std::string unopened = std::string(kBookmarks) + "がオープンできませんでした。";
+    struct Case {
+        const char* name;
+        std::optional<std::string> file;
+        long long failReadsAt;  // -1: the file reads
+        std::string afterStart;
+        std::string afterClose;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {"read error", BookmarkFile(), 40, BookmarkFile(), BookmarkFile(), {unopened}},
+        {"absent", std::nullopt, -1, defaultFile, defaultWrittenBack, {}},
+        {"another file", std::string("[hello]\nworld=1\n"), -1, defaultFile, defaultWrittenBack, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_boxes.clear();
+        m_machine->Remove(kBookmarks);
+        InstallBookmarks(*m_machine, c.file);
+        platform::files::testing::FailReadsOf(m_machine->Native(kBookmarks), c.failReadsAt);
+        {
+            ProgramRun run;
+            ASSERT_TRUE(Start(run));
+            EXPECT_EQ(m_machine->Read(kBookmarks), c.afterStart);
+            run.Close();
+        }
+        platform::files::testing::FailReadsOf("", -1);
+        EXPECT_EQ(m_machine->Read(kBookmarks), c.afterClose) << "after the close";
+        EXPECT_EQ(m_boxes, c.boxes);
+    }
+}
+
+// A file of more items and folders than the list numbers (255 of each) is
+// shown as far as the numbers go, and the close writes back every line it
+// held, those the list could not take too.
+TEST_F(BookmarkFileProgramTest, TheItemsAndFoldersPastTheLimitStayInTheFile)
+{
+    std::string file = "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:root\n";
+    const auto location = [](const std::string& indent, int n) {
+        return indent + "LOCATION:place " + std::to_string(n) + "," + std::to_string(128000000 + n) + "," +
+               std::to_string(-500000000 - n) + ",25000,\n";
+    };
+    for (int n = 1; n <= 300; ++n)
+        file += location("\t", n);
+    // 259 folders below the root, one item each; one of the last holds a
+    // folder of its own.
+    for (int f = 1; f <= 259; ++f) {
+        file += "\t{\n\t\tFOLDERNAME:folder " + std::to_string(f) + "\n" + location("\t\t", 1000 + f);
+        if (f == 258)
+            file += "\t\t{\n\t\t\tFOLDERNAME:inner\n" + location("\t\t\t", 2000) + "\t\t}\n";
+        file += "\t}\n";
+    }
+    file += "}\n";
+    InstallBookmarks(*m_machine, file);
+    {
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌﾞｯｸﾏｰｸは255個以上登録できません"});
+        CBookmarkList* bookmarks = m_doc->GetBookmarks();
+        ASSERT_NE(bookmarks, nullptr);
+        EXPECT_EQ(bookmarks->GetItemCounter(), 255u);
+        EXPECT_EQ(bookmarks->GetFolderCounter(), 255u);
+        run.Close();
+    }
+    // The lines come back, listed in the list's own order.
+    const auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    const std::string written = m_machine->Read(kBookmarks);
+    EXPECT_EQ(written.size(), file.size());
+    EXPECT_EQ(sortedLines(written), sortedLines(file));
+}
+
+}  // namespace

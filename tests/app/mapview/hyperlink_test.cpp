@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -148,6 +149,45 @@ TEST_F(HyperlinkProgramTest, ACopiedSelectionIsTheMapsPixelsWithTheMarksAndItsCo
 // With the point mark set and no selection, the copy is the marked place as
 // a hyperlink: the program's document beside the program, the location of
 // the place (no title for the point mark) and the friendly name.
+// A band selected and held into a more detailed layer spans more than the
+// window there: the copy is the part of the band the window shows, never a
+// picture many times the window's size.
+TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerCopiesWhatTheWindowShows)
+{
+    CKivView* view = View();
+    view->SendMessage(WM_COMMAND, 32791);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(100, 80));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(200, 160));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 240));
+
+    // The layer bar's most detailed layer, as its button chooses it.
+    CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;
+    LONG detailed = Map().GetLayerScale();
+    for (int i = 0; i < bar.GetCount(); ++i)
+        detailed = std::min(detailed, static_cast<LONG>(bar.GetButtonData(i)));
+    ASSERT_LT(detailed, Map().GetLayerScale());
+    m_doc->SetLayerScale(detailed);
+    CRect selected, client;
+    view->GetSelectionRect(selected);
+    Map().GetClientRect(&client);
+    CRect visible;
+    visible.IntersectRect(selected, client);
+    ASSERT_NE(visible, selected) << "the band reaches past the window";
+    ASSERT_FALSE(visible.IsRectEmpty());
+
+    QGuiApplication::clipboard()->clear();
+    Command(ID_EDIT_COPY);
+    const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(copied.size(), QSize(visible.Width(), visible.Height()));
+    // The window's picture without the band, which is no mark of the map.
+    view->SendMessage(WM_COMMAND, 32791);
+    const QImage shown = Shown();
+    // The caption lies at the bottom: the top half is the window's pixels.
+    const QImage expected = shown.copy(visible.left, visible.top, visible.Width(), visible.Height() / 2);
+    EXPECT_TRUE(copied.copy(0, 0, visible.Width(), visible.Height() / 2) == expected)
+        << SavedAs(copied, "copied-band") << " " << SavedAs(expected, "shown-band");
+}
+
 TEST_F(HyperlinkProgramTest, WithAPointMarkTheCopyIsItsPlaceAsAHyperlink)
 {
     QGuiApplication::clipboard()->clear();

@@ -6,11 +6,13 @@
 #include "sampleprogramtest.h"
 
 #include "app/export/exifeditdlg.h"
+#include "app/export/exifformats.h"
 #include "app/export/exifinfodlg.h"
 #include "app/shell/mainframe.h"
 #include "platform/files/nativepath.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
@@ -130,6 +132,72 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     EXPECT_TRUE(boxes.empty());
     Dialog().DestroyWindow();
     EXPECT_FALSE(View()->m_bViewMark);
+}
+
+// With only the photo's dialog open, a double click on the map is the
+// photo's new place, and the mark is drawn there, not where it stood.
+TEST_F(PhotoProgramTest, ADoubleClickMovesTheMarkToThePlaceClicked)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+    ASSERT_TRUE(m_doc->OnOpenDocument((m_folder / "yokohama.jpg").c_str()));
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_POSITION);
+    const POINT before = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+    ASSERT_TRUE(MarkAt(Drawn(), before));
+
+    const POINT clicked{before.x + 60, before.y - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    const POINT picked = GroundAt(clicked);
+    EXPECT_NEAR(Dialog().m_nPickedLatitude, picked.x, 2);
+    EXPECT_NEAR(Dialog().m_nPickedLongitude, picked.y, 2);
+    const QImage drawn = Drawn();
+    EXPECT_TRUE(MarkAt(drawn, clicked)) << SavedAs(drawn, "picked-mark");
+    EXPECT_FALSE(MarkAt(drawn, before));
+    Dialog().DestroyWindow();
+}
+
+// exiv2 writes some damaged photos (the title's value placed inside the
+// TIFF header) into a copy that does not open, or that has lost its
+// fields, and says it succeeded. The edit reads its copy back first: the
+// save is told as failed, and the photo stays as it was.
+TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    std::vector<std::string> boxes;
+    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDOK;
+    });
+    ShowImageError(platform::photo::kPhotoFileError);
+    const std::vector<std::string> told = boxes;
+    SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDOK; });
+    for (const char offset : {'\x02', '\x08'}) {
+        SCOPED_TRACE(static_cast<int>(offset));
+        std::string tiff = ExifTiff(YokohamaPhoto());
+        tiff[10 + 8] = offset;  // IFD0's first entry, the title: its value's offset
+        m_folder.Write("damaged.jpg", WithExif(SolidJpeg(320, 240, 40, 120, 200), tiff));
+        const std::string photo = m_folder.Read("damaged.jpg");
+        ASSERT_TRUE(m_doc->OnOpenDocument((m_folder / "damaged.jpg").c_str()));
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+        CExifEditDlg* edit = Dialog().GetEditDialog();
+        ASSERT_TRUE(edit && edit->GetSafeHwnd());
+        // A new place double-clicked on the map, then saved into the photo.
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 150));
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+        ASSERT_TRUE(edit->m_bModified);
+        boxes.clear();
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+        EXPECT_EQ(boxes, told);
+        EXPECT_EQ(m_folder.Read("damaged.jpg"), photo);
+        EXPECT_TRUE(edit->GetSafeHwnd()) << "the edit stays open with its fields";
+        edit->DestroyWindow();
+        Dialog().DestroyWindow();
+    }
 }
 
 } // namespace

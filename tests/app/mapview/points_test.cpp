@@ -6,6 +6,7 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/pointrecordbytes.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
 #include "support/widgetinput.h"
@@ -252,6 +253,48 @@ TEST_F(PointsProgramTest, ASaveThatCannotBeWrittenKeepsThePreviousFileAndTheChan
     EXPECT_EQ(Cp932ToUtf8(Dialog().GetFilePath().view()), "default.rdc");
     EXPECT_EQ(m_folder.Read("good.rdc"), saved);
     EXPECT_EQ(m_folder.Read("blocker"), "plain");
+}
+
+// A file opened and saved unchanged is the file it was, byte for byte, in
+// both of its forms: southern and western positions do not creep a
+// thousandth of a second toward zero with each save.
+TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
+{
+    StartOnTokyo();
+    ByteWriter archive;
+    archive.i32(-1).i32(1).i32(1).i32(0);
+    ArchiveString(archive, "").u32(0x00FF00).i32(1);
+    archive.i32(2);
+    WritePoint(archive, {0, 0, -121927679, -503228001, "south west", 1, 1, -121927001, -503228999, "", 0, ""});
+    WritePoint(archive, {1, 0, 127800001, 503228001, "north east", 0, 1, 127810999, 503238001, "", 0, ""});
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"mine.rdc", std::string(archive.bytes().begin(), archive.bytes().end())},
+        {"mine.csv", "\"south west\",\"-33/52/7679\",\"-139/47/8001\",1,1,\"-33/52/7001\",\"-139/47/8999\",\"\"\r\n"
+                     "\"north east\",\"35/30/1\",\"139/47/8001\",0,1,\"35/30/10999\",\"139/47/18001\",\"\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_folder.Write(c.name, c.bytes);
+        const std::string path = m_folder / c.name;
+        SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+        m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        ASSERT_EQ(Points().GetCount(), 2);
+        for (int save = 1; save <= 3; ++save) {
+            Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+            EXPECT_EQ(m_folder.Read(c.name), c.bytes) << "save " << save;
+        }
+        Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+        ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    }
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 } // namespace

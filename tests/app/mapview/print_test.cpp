@@ -7,6 +7,7 @@
 
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
+#include "support/privatecups.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
@@ -336,6 +337,61 @@ TEST_F(PrintTest, TheDirectPrintCommandPrintsTheMap)
     const QImage page = RenderedPage(pdf, m_folder / "direct");
     ASSERT_FALSE(page.isNull());
     ExpectMapPrinted(page, m_frame->m_printJob.GetSource(), m_frame->m_printJob.GetMapArea());
+}
+
+// The user's printer is the print server's default printer, looked up at
+// each print: one set up after the program started takes the next print,
+// on the paper it has by default and at its own resolution, and the page
+// that arrives at the server is the map.
+TEST_F(PrintTest, ThePrintServersDefaultPrinterIsLookedUpAtEachPrint)
+{
+    PrivateCups cups;
+    UseSystemDefaultPrinter();
+    StartOnTokyo();
+    bool told = false;
+    WithSheet({[&](QWidget* sheet) {
+        told = m_frame->m_dlgPrintMessage.GetSafeHwnd() != 0;
+        m_frame->m_dlgPrintMessage.DestroyWindow();
+        sheet->close();
+    }});
+    EXPECT_TRUE(told) << "no printer yet";
+
+    ASSERT_TRUE(cups.Start());
+    WithSheet({[&](QWidget* sheet) { wintest::Click(sheet, 57607); }});
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nPaperWidth, 297) << "A3, the printer's paper";
+    EXPECT_EQ(job.m_nPaperHeight, 420);
+    const std::vector<std::string> jobs = cups.Jobs(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    m_folder.Write("job.pdf", jobs[0]);
+    const QImage page = RenderedPage(m_folder / "job.pdf", m_folder / "job");
+    ASSERT_FALSE(page.isNull());
+    EXPECT_NEAR(page.width(), 297 * kDpi / 25.4, 2) << "an A3 page at the printer's 300 dpi";
+    // The job draws from the printable area's corner; the page is the paper.
+    QPrinter* printer = AfxGetApp()->GetPrinter();
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(printer->resolution(), kDpi);
+    const QPoint corner = printer->pageLayout().paintRectPixels(printer->resolution()).topLeft();
+    CRect area = job.GetMapArea();
+    area.OffsetRect(corner.x(), corner.y());
+    ExpectMapPrinted(page, job.GetSource(), area);
+}
+
+// A page whose image cannot be made at the printer's paper and resolution
+// (A4 at 2,400 dpi: more than 2 GiB) ends the print with the job's
+// message, and nothing is printed.
+TEST_F(PrintTest, APageThatCannotBeStartedIsToldAsAFailedPrint)
+{
+    const std::string pdf = m_folder / "huge.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, 2400);
+    StartOnTokyo();
+    m_view->SendMessage(WM_COMMAND, 57608);
+    ASSERT_NE(m_frame->m_dlgPrintMessage.GetSafeHwnd(), HWND(0));
+    EXPECT_EQ(platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strCaption.view()), "印刷エラー");
+    EXPECT_EQ(platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view()), "プリントに失敗しました。");
+    EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "the bands are released";
+    EXPECT_TRUE(m_frame->IsWindowEnabled());
+    m_frame->m_dlgPrintMessage.DestroyWindow();
 }
 
 } // namespace

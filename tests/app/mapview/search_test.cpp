@@ -9,12 +9,16 @@
 
 #include "app/search/kivsearchdb.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/mainframe.h"
+#include "platform/win/commandids.h"
 #include "app/points/placehistory.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dblatlong.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/text/cp932.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +99,20 @@ TEST_F(SearchProgramTest, TheAtlasFindsATownByItsReadingAndByItsPostalCode)
         EXPECT_LE(std::abs(found.longitude - DegreesToMsec(kNishiWard.longitude)), 1) << c.keyword;
         EXPECT_TRUE(m_doc->MoveMapTo(MsecToLatLong(found.latitude, found.longitude), lmNoChange, 0)) << c.keyword;
     }
+}
+
+// A command posted while a search runs (the status bar's, chosen from the
+// menu as the search began) runs once the search is over, not in the
+// middle of it, where the wait window lets the window system work.
+TEST_F(SearchProgramTest, ACommandPostedDuringASearchRunsAfterIt)
+{
+    CMainFrame* frame = m_run.Frame();
+    ASSERT_TRUE(frame->m_wndStatusBar.IsWindowVisible());
+    frame->PostMessage(WM_COMMAND, ID_VIEW_STATUS_BAR);
+    ASSERT_TRUE(Search(1, "ﾐﾅﾄﾐﾗｲ").found);
+    EXPECT_TRUE(frame->m_wndStatusBar.IsWindowVisible()) << "the command waited for the search";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(frame->m_wndStatusBar.IsWindowVisible()) << "and ran after it";
 }
 
 TEST_F(SearchProgramTest, AnAreaWithoutASearchDatabaseCannotSearch)

@@ -102,6 +102,36 @@ TEST(BookmarkMenuTest, TheBookmarkPopupAndTheContextMenuEntry)
     EXPECT_EQ(MenuItems(*addMenu), (std::vector<std::string>{"42457 root" + addTo, "-", "42458 sub" + addTo}));
 }
 
+// An object on a layer that notes when the layer frees it, which only the
+// layer's end does: Remove gives an object back without freeing it.
+class CFreedProbe final : public IOverlayObject {
+public:
+    explicit CFreedProbe(bool* pFreed) : m_pFreed(pFreed) {}
+    IOverlayUnknown* Query(int id) override
+    {
+        return id == kOverlayMainId || id == IOverlayObject::kId ? this : nullptr;
+    }
+    void Delete(int flags) override
+    {
+        if (!(flags & kDeleteFree))
+            return;
+        *m_pFreed = true;
+        delete this;
+    }
+    bool IsVisible() const override { return true; }
+    void SetVisible(bool) override {}
+    DWORD GetData() const override { return 0; }
+    void SetData(DWORD) override {}
+    bool IsHighlighted() const override { return false; }
+    void SetHighlighted(bool) override {}
+    const CString& GetTipText() const override { return m_tip; }
+    void SetTipText(const CString&) override {}
+
+private:
+    bool* m_pFreed;
+    CString m_tip;
+};
+
 class BookmarkShowTest : public FakeMapTest {
 protected:
     void SetUp() override
@@ -194,10 +224,15 @@ TEST_F(BookmarkShowTest, FolderMarksShowEveryPointOfTheFolderInOneRegion)
     EXPECT_EQ(m_list->ShowFolderMarks(42457), 1);
     EXPECT_EQ(Marks(), 2);
     EXPECT_EQ(m_host.calls, (std::vector<std::string>{"norecord", "region 35.0000,138.0000 35.9000,139.1000"}));
-    IOverlayLayer* before = m_list->GetLayer();
+    // Hiding takes the layer with the marks down and puts a fresh one in
+    // its place. The old layer is gone, so its address may come back for
+    // the new one: the probe tells that the old layer freed what it held.
+    bool oldLayerGone = false;
+    m_list->GetLayer()->Add(new CFreedProbe(&oldLayerGone));
     EXPECT_EQ(m_list->HideShown(), 1);
-    EXPECT_NE(m_list->GetLayer(), before);
+    EXPECT_TRUE(oldLayerGone);
     EXPECT_EQ(m_container->GetCount(), 1);
+    EXPECT_EQ(m_container->GetOrder(m_list->GetLayer()), 30);
     EXPECT_EQ(Marks(), 0);
 }
 

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -77,6 +79,64 @@ TEST_F(WaitWindowTest, TheStopButtonClearsTheFlagOfALoopThatPumps)
     m_thread.HideWaitWindow();
 }
 
+// A window of the program that notes the messages it gets and whether the
+// wait window showed when each came.
+class CNotingWnd : public CWnd {
+public:
+    explicit CNotingWnd(const CUIThread& thread) : m_thread(thread)
+    {
+        EXPECT_TRUE(CreateEx(0, nullptr, "noting", WS_POPUP, 0, 0, 10, 10, 0, 0));
+    }
+    ~CNotingWnd() override { DestroyWindow(); }
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_TIMER)
+            KillTimer(wParam);
+        if (message == WM_TIMER || message == kPosted)
+            m_noted.push_back({message, wParam, m_thread.GetWaitWindow()->IsWindowVisible() != FALSE});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+    static constexpr UINT kPosted = WM_USER + 1;
+    struct Noted {
+        UINT message;
+        WPARAM wParam;
+        bool duringTheWait;
+        bool operator==(const Noted&) const = default;
+    };
+    std::vector<Noted> m_noted;
+
+private:
+    const CUIThread& m_thread;
+};
+
+// What the program posted, and its timers that fell due, while a loop
+// pumps the wait window run after the loop, in the order of posting; the
+// stop button works all the same.
+TEST_F(WaitWindowTest, WhatIsPostedOrFallsDueDuringTheLoopRunsAfterIt)
+{
+    CNotingWnd window(m_thread);
+    window.SetTimer(7, 10, nullptr);
+    window.PostMessage(CNotingWnd::kPosted, 1);
+    window.PostMessage(CNotingWnd::kPosted, 2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due
+    m_thread.ShowWaitWindow();
+    QueueStopClick();
+    RunRows();
+    EXPECT_FALSE(m_waiting.load()) << "the click reached the button during the loop";
+    EXPECT_TRUE(window.m_noted.empty()) << "nothing of the program ran inside the loop";
+
+    m_thread.HideWaitWindow();
+    EXPECT_TRUE(wintest::PumpUntil([&] { return window.m_noted.size() >= 3; }));
+    const std::vector<CNotingWnd::Noted> posted = {{CNotingWnd::kPosted, 1, false}, {CNotingWnd::kPosted, 2, false}};
+    std::vector<CNotingWnd::Noted> seenPosted, seenTimers;
+    for (const CNotingWnd::Noted& noted : window.m_noted)
+        (noted.message == WM_TIMER ? seenTimers : seenPosted).push_back(noted);
+    EXPECT_EQ(seenPosted, posted);
+    EXPECT_EQ(seenTimers, (std::vector<CNotingWnd::Noted>{{WM_TIMER, 7, false}}));
+}
+
 // Hidden, the pump delivers nothing: a click queued meanwhile waits.
 TEST_F(WaitWindowTest, AHiddenWindowIsNotPumped)
 {
@@ -104,7 +164,10 @@ TEST_F(WaitWindowTest, TheAnimationPlaysWhilePumped)
 {
     m_thread.ShowWaitWindow();
     const int first = m_thread.GetWaitWindow()->GetFrame();
-    EXPECT_TRUE(wintest::PumpUntil([&] { return m_thread.GetWaitWindow()->GetFrame() != first; }));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (m_thread.GetWaitWindow()->GetFrame() == first && std::chrono::steady_clock::now() < end)
+        m_thread.Pump();
+    EXPECT_NE(m_thread.GetWaitWindow()->GetFrame(), first);
     m_thread.CloseWaitWindow();
     EXPECT_EQ(m_thread.GetWaitWindow(), nullptr);
 }

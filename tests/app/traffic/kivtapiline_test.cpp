@@ -81,7 +81,7 @@ TEST_F(KivTapiLine, VoiceCallDialsTheLocalNumberAndTellsItsProgress)
     for (const Case& c : cases) {
         m_owner.m_messages.clear();
         ModemPeer peer(ModemDialScript(c.dial, "OK"));
-        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
+        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
         auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, FALSE);
         line->m_strNumber = c.number;
         line->m_bInternational = c.international;
@@ -112,7 +112,7 @@ TEST_F(KivTapiLine, RefusedCallsAreDisconnectedWithTheReasonsText)
     for (const Case& c : cases) {
         m_owner.m_messages.clear();
         ModemPeer peer(ModemDialScript("ATDT117", c.answer));
-        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
+        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
         auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, TRUE);
         line->m_strNumber = "117";
         line->MakeCall();
@@ -133,7 +133,7 @@ TEST_F(KivTapiLine, DataCallReadsAndWritesThroughItsPortAndHangsUpOnClose)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT12345678\nreply CONNECT 9600\nsend HOST NAME?\\r\n"
                    "expect atis\nsend USER-ID:\\r\nexpect +++\nreply OK\nexpect ATH\nreply OK\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
+    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
     CKivTapiLine line(m_owner.GetSafeHwnd(), 0, TRUE);
     line.m_strNumber = "1234-5678";
     line.MakeCall();
@@ -194,7 +194,7 @@ TEST_F(KivTapiLine, WithoutTelephonyEachFailingCallIsToldOnce)
 TEST_F(KivTapiLine, ASecondLineLeavesTheFirstOnesCallWithItsOwner)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT117;\npause 300\nreply OK\nexpect ATH\nreply OK\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData));
+    Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
     auto first = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, FALSE);
     first->m_strNumber = "117";
     first->m_bInternational = FALSE;

@@ -64,6 +64,36 @@ TEST_F(ProfileTest, ReadsFollowTheWindowsRules)
     }
 }
 
+// A value is text, and a line ends where the file ends it: what follows a
+// NUL byte is no part of a value, and a bare CR ends the file's last line.
+// A write into another section changes no value read and keeps the bytes
+// that were there, adding only the break the last line needs.
+TEST_F(ProfileTest, AWriteElsewhereChangesNoValueRead)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string file;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"[a]\r\nk=ab\0cd\r\n"s, "ab"},
+        {"[a]\r\nk=\"ab\0cd\"\r\n"s, "\"ab"},  // the closing quote lies past the NUL
+        {"[a]\nk=1\r", "1"},
+        {"[a]\r\nk=1\r", "1"},
+        {"[a]\nk=1\r\n[c]\r\nj=2\r", "1"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(Ini());
+        m_folder.Write("test.ini", c.file);
+        EXPECT_EQ(Read("a", "k"), c.expect) << c.file;
+        ASSERT_TRUE(WritePrivateProfileString("b", "x", "y", Ini().c_str()));
+        EXPECT_EQ(Read("a", "k"), c.expect) << c.file;
+        const std::string after = m_folder.Read("test.ini");
+        EXPECT_EQ(after.substr(0, c.file.size()), c.file);
+        EXPECT_EQ(Read("b", "x"), "y") << after;
+    }
+}
+
 TEST_F(ProfileTest, ReadsStopAtTheBufferAndNeverSplitACharacter)
 {
     m_folder.Write("test.ini", "[s]\nk=abcdef\nj=a\x8A\xBF\n");

@@ -1,0 +1,149 @@
+#pragma once
+// A CUPS scheduler of the test's own (Debian's cups-daemon, /usr/sbin/cupsd)
+// on a socket in a folder of the test, with one printer, "atlas", as its
+// default: paper A3 and 300 dpi by its PPD. The scheduler keeps what each
+// job brought in its spool folder, where the test reads what arrived. While
+// the object lives, this thread's CUPS client (Qt's printers among its
+// users) talks to this scheduler only, also before it is started: a test
+// may print before there is a printer.
+
+#include "support/tempfolder.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+class PrivateCups {
+public:
+    PrivateCups()
+    {
+        const std::string root = m_folder.Path().string();
+        m_folder.Write("cupsd.conf", "Listen " + Socket() +
+                                         "\nLogLevel warn\nWebInterface No\nBrowsing No\nPreserveJobFiles Yes\n"
+                                         "DefaultAuthType None\n<Location />\n  Order allow,deny\n  Allow all\n"
+                                         "</Location>\n");
+        m_folder.Write("cups-files.conf", "ServerRoot " + root + "\nRequestRoot " + root + "/spool\nCacheDir " +
+                                              root + "/cache\nStateDir " + root + "/state\nTempDir " + root +
+                                              "/spool\nErrorLog " + root + "/error_log\nAccessLog " + root +
+                                              "/access_log\nPageLog " + root + "/page_log\nPrintcap " + root +
+                                              "/printcap\nFileDevice Yes\n");
+        m_folder.Write("printers.conf", "<DefaultPrinter atlas>\nDeviceURI file:///dev/null\nState Idle\n"
+                                        "Accepting Yes\nShared No\n</DefaultPrinter>\n");
+        m_folder.Write("ppd/atlas.ppd", AtlasPpd());
+        for (const char* folder : {"spool", "cache", "state"})
+            std::filesystem::create_directories(m_folder.Path() / folder);
+        cupsSetServer(Socket().c_str());
+    }
+    ~PrivateCups()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.terminate();
+            if (!m_process.waitForFinished(5000)) {
+                m_process.kill();
+                m_process.waitForFinished(5000);
+            }
+        }
+        cupsSetServer(nullptr);
+    }
+    PrivateCups(const PrivateCups&) = delete;
+    PrivateCups& operator=(const PrivateCups&) = delete;
+
+    // Starts the scheduler and waits until it answers on its socket. CI
+    // installs cups-daemon: a scheduler that does not come up is a failure
+    // of the test, with what the scheduler said.
+    ::testing::AssertionResult Start()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start("/usr/sbin/cupsd", {"-f", "-c", QString::fromStdString(m_folder / "cupsd.conf"), "-s",
+                                            QString::fromStdString(m_folder / "cups-files.conf")});
+        if (!m_process.waitForStarted(5000))
+            return ::testing::AssertionFailure() << "cupsd does not start (is cups-daemon installed?): "
+                                                 << m_process.errorString().toStdString();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Answers()) {
+            if (m_process.state() == QProcess::NotRunning || std::chrono::steady_clock::now() > end)
+                return ::testing::AssertionFailure() << "cupsd does not answer on " << Socket() << ": "
+                                                     << m_process.readAll().toStdString() << m_folder.Read("error_log");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // What the completed jobs brought, in order, once there are count of
+    // them (within a bound).
+    std::vector<std::string> Jobs(int count) const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (;;) {
+            cups_job_t* jobs = nullptr;
+            const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "atlas", 0, CUPS_WHICHJOBS_COMPLETED);
+            std::vector<int> ids;
+            for (int i = 0; i < done; ++i)
+                ids.push_back(jobs[i].id);
+            cupsFreeJobs(done, jobs);
+            if (done >= count || std::chrono::steady_clock::now() > end) {
+                std::sort(ids.begin(), ids.end());
+                std::vector<std::string> documents;
+                for (const int id : ids) {
+                    char name[32];
+                    std::snprintf(name, sizeof name, "spool/d%05d-001", id);
+                    documents.push_back(m_folder.Read(name));
+                }
+                return documents;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+private:
+    std::string Socket() const { return m_folder / "cups.sock"; }
+
+    bool Answers() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = Socket();
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        return answered;
+    }
+
+    // A printer that takes PDF as it is, on A3 or A4, at 300 dpi.
+    static std::string AtlasPpd()
+    {
+        return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
+               "*LanguageEncoding: ISOLatin1\n*PCFileName: \"ATLAS.PPD\"\n*Manufacturer: \"Test\"\n"
+               "*Product: \"(Atlas)\"\n*ModelName: \"Atlas\"\n*ShortNickName: \"Atlas\"\n*NickName: \"Atlas\"\n"
+               "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: True\n"
+               "*DefaultColorSpace: RGB\n*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+               "*TTRasterizer: Type42\n*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
+               "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+               "*DefaultPageSize: A3\n*PageSize A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n"
+               "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageSize\n"
+               "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+               "*DefaultPageRegion: A3\n*PageRegion A3/A3: \"<</PageSize[842 1191]>>setpagedevice\"\n"
+               "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n*CloseUI: *PageRegion\n"
+               "*DefaultImageableArea: A3\n*ImageableArea A3/A3: \"0 0 842 1191\"\n"
+               "*ImageableArea A4/A4: \"0 0 595 842\"\n*DefaultPaperDimension: A3\n"
+               "*PaperDimension A3/A3: \"842 1191\"\n*PaperDimension A4/A4: \"595 842\"\n"
+               "*OpenUI *Resolution/Resolution: PickOne\n*DefaultResolution: 300dpi\n"
+               "*Resolution 300dpi/300 DPI: \"\"\n*CloseUI: *Resolution\n";
+    }
+
+    TempFolder m_folder;
+    QProcess m_process;
+};
