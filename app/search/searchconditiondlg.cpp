@@ -18,6 +18,7 @@
 #include "platform/win/wndwidget.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -174,9 +175,31 @@ END_COMMAND_MAP()
 
 CSearchCircleDlg::CSearchCircleDlg(CSearchConditionDlg& owner) : CDialog(kCircleTemplate, nullptr), m_owner(owner) {}
 
+namespace {
+
+// Enter anywhere in the circle page confirms the radius; it must not go on
+// to the dialog, whose default button would close it.
+class CCirclePageWidget : public CWndWidget<QWidget> {
+public:
+    using CWndWidget::CWndWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!enter || !m_pWnd)
+            return CWndWidget::keyPressEvent(event);
+        event->accept();
+        m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(CSearchCircleDlg::IDC_CONFIRM, BN_CLICKED), 0);
+    }
+};
+
+} // namespace
+
 QWidget* CSearchCircleDlg::CreateWidget(const CREATESTRUCT&, QWidget* pParent)
 {
-    return new CWndWidget<QWidget>(this, false, pParent);
+    return new CCirclePageWidget(this, false, pParent);
 }
 
 BOOL CSearchCircleDlg::CreatePage(CWnd* pParent)

@@ -190,6 +190,41 @@ TEST_F(SearchConditionDlgTest, ACircleCentredOnTheMapLimitsTheSearchAndShowsItsR
     EXPECT_EQ(m_container->GetCount(), 0) << "the range goes with the window";
 }
 
+// Enter in the radius box confirms the radius in the chosen unit, as
+// "確定" does; it never reaches the dialog's default button "閉じる".
+TEST_F(SearchConditionDlgTest, EnterInTheRadiusBoxConfirmsTheRadius)
+{
+    Open();
+    ChooseTab(1);
+    m_dialog->SetCenterPoint(kCentre);
+    m_container->MoveFirst();
+    IOverlayLayer* range = m_container->GetNext();
+    auto* radius = wintest::Find<QLineEdit>(CirclePage(), 1281);
+    auto* unit = CirclePage()->findChild<QComboBox*>("1273");
+    struct Case {
+        const char* text;
+        int unit;
+        double metres;
+    };
+    for (const Case& c : {Case{"2", 1, 2000.0}, Case{"2", 0, 2.0}, Case{"15", 1, 15000.0}}) {
+        SCOPED_TRACE(c.text);
+        radius->setText(c.text);
+        unit->setCurrentIndex(c.unit);
+        radius->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(radius, &enter);
+        QApplication::processEvents();
+        ASSERT_NE(m_dialog->GetSafeHwnd(), 0u) << "the dialog stays open";
+        range->MoveFirst();
+        EXPECT_DOUBLE_EQ(OverlayQuery<IOverlayCircle>(range->GetNext())->GetRadius(), c.metres);
+        EXPECT_TRUE(Enabled(CSearchConditionDlg::IDC_SEARCH));
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    Click(CSearchConditionDlg::IDC_SEARCH);
+    EXPECT_EQ(m_search->m_condition.FindSetting(1)->radius, 15000);
+    EXPECT_EQ(m_search->m_condition.FindSetting(1)->radiusUnit, 1);
+}
+
 TEST_F(SearchConditionDlgTest, ARadiusMustBeAWholeNumberOfMetresThatFits)
 {
     Open();
