@@ -633,10 +633,9 @@ void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
         RestoreAreaMapInfo();
         m_strPlacedAreaCode = lpszNewAreaCode;
     }
-    // The search result and condition dialogs close here once they come.
     // An area without a database of its own (or without settings) cannot
-    // search; the internet genre marks hide and the geographic dictionary
-    // closes here with the new database once they come.
+    // search; with a new database the internet genre marks hide and the
+    // geographic dictionary closes.
     InitializeSearch();
     if (!m_bNoPlaceYet || !GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
         return;
@@ -681,11 +680,23 @@ void CKivDoc::InitializeSearch()
             path = CContentsSettings(*iniPath).m_strSearchDbFile;
     } catch (const CException&) {
     }
+    // The search windows belong to the area they searched, and their
+    // recordset to its database: they close first.
+    CMainFrame* frame = GetMainFrame();
+    if (frame) {
+        for (CDialog* dialog : {static_cast<CDialog*>(frame->m_pSearchResultDlg.get()),
+                                static_cast<CDialog*>(frame->m_pSearchConditionDlg.get())})
+            if (dialog && dialog->GetSafeHwnd())
+                dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    }
     // Without a database of its own, the area must not search another's.
-    if (path.IsEmpty())
-        m_pSearchHost->m_bSearchAvailable = FALSE;
-    else
-        m_pSearchDB->Initialize(path);
+    if (path.IsEmpty()) {
+        m_pSearchDB->Close();
+        return;
+    }
+    m_pSearchDB->Initialize(path);
+    if (frame && frame->m_pGeoDictionaryDlg && frame->m_pGeoDictionaryDlg->GetSafeHwnd())
+        frame->m_pGeoDictionaryDlg->SendMessage(WM_CLOSE);
 }
 
 void CKivDoc::RestoreAreaMapInfo()
