@@ -32,6 +32,8 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
@@ -77,6 +79,21 @@ protected:
         QApplication::processEvents();
     }
     CSearchResultDlg* Dialog() const { return m_frame->m_pSearchResultDlg.get(); }
+    // The row of the command in the menu bar's "検索(&S)", as its menu is
+    // opened (its rows brought up to date); none when it is not there.
+    QAction* SearchMenuRow(UINT nID) const
+    {
+        auto* bar = m_frame->GetWidget()->findChild<QMenuBar*>();
+        for (QAction* title : bar ? bar->actions() : QList<QAction*>()) {
+            if (!title->menu() || title->text() != QString::fromUtf8("検索(&S)"))
+                continue;
+            emit title->menu()->aboutToShow();
+            for (QAction* row : title->menu()->actions())
+                if (row->data().toUInt() == nID)
+                    return row;
+        }
+        return nullptr;
+    }
     void Click(int nID) const
     {
         Dialog()->GetWidget()->findChild<QPushButton*>(QString::number(nID))->click();
@@ -233,6 +250,65 @@ TEST_F(SearchDialogsTest, AnAreaWithoutSearchDataRefusesEverySearch)
     AddressSearchResult result;
     m_doc->m_pSearchDB->SearchAddress(Cp932Literal("神奈川県横浜市西区みなとみらい").c_str(), result);
     EXPECT_EQ(result.status, kAddressNoCity) << "the last area's database is closed";
+}
+
+// The search menu's rows, chosen as the user chooses them: each opens its
+// window or runs its search, and is offered only when it can run.
+TEST_F(SearchDialogsTest, TheSearchMenuReachesEachSearch)
+{
+    QAction* start = SearchMenuRow(ID_SEARCH_START);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled()) << "no keyword yet";
+    auto* keyword = qobject_cast<QComboBox*>(m_frame->m_wndSearchBar.m_keywordCombo.GetWidget());
+    keyword->lineEdit()->setText(QString::fromUtf8("みなとみらい"));
+    start = SearchMenuRow(ID_SEARCH_START);
+    ASSERT_TRUE(start->isEnabled());
+    start->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_NE(Dialog()->GetSafeHwnd(), 0u) << "検索開始 opens the results";
+    EXPECT_FALSE(SearchMenuRow(ID_SEARCH_CONDITIONS)->isEnabled()) << "while the results are open";
+    Dialog()->DestroyWindow();
+
+    QAction* conditions = SearchMenuRow(ID_SEARCH_CONDITIONS);
+    ASSERT_TRUE(conditions->isEnabled());
+    conditions->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_pSearchConditionDlg, nullptr);
+    EXPECT_NE(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), 0u);
+    m_frame->m_pSearchConditionDlg->DestroyWindow();
+
+    SearchMenuRow(41116)->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(m_frame->m_dlgAddressSearch.GetSafeHwnd(), 0u);
+    m_frame->m_dlgAddressSearch.DestroyWindow();
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(SearchMenuRow(41117)->isEnabled()) << "the clipboard holds no text";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("神奈川県横浜市西区みなとみらい"));
+    QAction* clipboard = SearchMenuRow(41117);
+    ASSERT_TRUE(clipboard->isEnabled());
+    clipboard->trigger();
+    QApplication::processEvents();  // the command, which posts the place
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_dlgAddressSearch.GetSafeHwnd(), 0u);
+    EXPECT_EQ(wintest::Find<QLineEdit>(m_frame->m_dlgAddressSearch.GetWidget(), CAddressSearchDlg::IDC_RESULT)->text(),
+              QString::fromUtf8("神奈川県横浜市西区みなとみらい"));
+    EXPECT_NEAR(Centre().latitude, kNishiWard.latitude, 0.01);
+    EXPECT_NEAR(Centre().longitude, kNishiWard.longitude, 0.01);
+    m_frame->m_dlgAddressSearch.DestroyWindow();
+
+    QAction* dictionary = SearchMenuRow(32845);
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_TRUE(dictionary->isEnabled());
+    dictionary->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_pGeoDictionaryDlg, nullptr);
+    EXPECT_NE(m_frame->m_pGeoDictionaryDlg->GetSafeHwnd(), 0u);
+
+    // The sample's area has no numbers to change.
+    ASSERT_NE(SearchMenuRow(32901), nullptr);
+    EXPECT_FALSE(SearchMenuRow(32901)->isEnabled());
 }
 
 // The copy command of a result's menu puts the place of the result it was
