@@ -15,6 +15,8 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -223,6 +225,31 @@ TEST_F(SearchConditionDlgTest, EnterInTheRadiusBoxConfirmsTheRadius)
     Click(CSearchConditionDlg::IDC_SEARCH);
     EXPECT_EQ(m_search->m_condition.FindSetting(1)->radius, 15000);
     EXPECT_EQ(m_search->m_condition.FindSetting(1)->radiusUnit, 1);
+}
+
+// Each tab shows its own picture, its light grey corners left out; when
+// the kind's list closes, the focus goes to "閉じる".
+TEST_F(SearchConditionDlgTest, TheTabsShowTheirPicturesAndTheKindListGivesWay)
+{
+    Open();
+    std::vector<QImage> pictures;
+    for (int tab = 0; tab < 2; ++tab) {
+        const QIcon icon = Tabs()->tabIcon(tab);
+        ASSERT_FALSE(icon.isNull()) << tab;
+        pictures.push_back(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(qAlpha(pictures.back().pixel(0, 0)), 0) << "the mask colour is left out";
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+
+    Window()->activateWindow();
+    auto* kind = wintest::Find<QComboBox>(Window(), CSearchConditionDlg::IDC_KIND);
+    kind->setFocus();
+    kind->showPopup();
+    QApplication::processEvents();
+    kind->hidePopup();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), wintest::Find<QWidget>(Window(), IDOK));
 }
 
 TEST_F(SearchConditionDlgTest, ARadiusMustBeAWholeNumberOfMetresThatFits)
