@@ -27,6 +27,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -37,6 +38,7 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtTest/QTest>
 
@@ -309,6 +311,32 @@ TEST_F(SearchDialogsTest, TheSearchMenuReachesEachSearch)
     // The sample's area has no numbers to change.
     ASSERT_NE(SearchMenuRow(32901), nullptr);
     EXPECT_FALSE(SearchMenuRow(32901)->isEnabled());
+}
+
+// The pointer over a box of the search bars: the status bar says what the
+// box is for, its tool tip names it.
+TEST_F(SearchDialogsTest, TheSearchBarsBoxesTellWhatTheyAreFor)
+{
+    auto* status = m_frame->GetWidget()->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        CComboBox* box;
+        const char* status;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {&m_frame->m_wndSearchBar.m_itemCombo, "検索を行う項目を選択", "検索項目"},
+        {&m_frame->m_wndSearchBar.m_keywordCombo, "検索するｷｰﾜｰﾄﾞを入力する", "検索ｷｰﾜｰﾄﾞ"},
+        {&m_frame->m_wndInfoBar.m_genreCombo, "ｲﾝﾀｰﾈｯﾄｼﾞｬﾝﾙの選択", "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        QWidget* box = c.box->GetWidget();
+        QEnterEvent enter(QPointF(2, 2), box->mapTo(box->window(), QPointF(2, 2)), box->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(box, &enter);
+        EXPECT_EQ(status->currentMessage(), QString::fromUtf8(c.status));
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.tip));
+    }
 }
 
 // The copy command of a result's menu puts the place of the result it was
