@@ -82,47 +82,65 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
         }
     }
 
+    // A municipality's code is unique only within its prefecture (206 is
+    // 府中市 of Tokyo and 日光市 of Tochigi): each city is loaded under the
+    // code-name map's key, prefecture × 1000 + city, so that its towns are
+    // looked up in its own prefecture even when the text names none.
     std::vector<SearchCodeItem> cities;
     CString sql;
     if (prefecture)
-        sql.Format(Sql("SELECT 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名, 市区町村テーブル.地域フラグ "
+        sql.Format(Sql("SELECT 市区町村テーブル.県コード * 1000 + 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
                        "FROM [市区町村テーブル] WHERE 市区町村テーブル.県コード = %d ORDER BY 表示順序;"),
                    static_cast<int>(prefecture->code));
     else
-        sql = Sql("SELECT 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 FROM [市区町村テーブル];");
+        sql = Sql("SELECT 市区町村テーブル.県コード * 1000 + 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
+                  "FROM [市区町村テーブル] ORDER BY 市区町村テーブル.県コード, 表示順序;");
     if (LoadCodeList(cities, sql) != 0)
         return;
 
+    // The city named first in the text, by its longest name there. Two
+    // cities of one name in two prefectures are ambiguous only when the
+    // text names no prefecture; with one, the list holds its cities alone.
     const CString prefectureName = prefecture ? prefecture->name : CString();
     const SearchCodeItem* city = nullptr;
     CMatch cityMatch;
+    bool ambiguous = false;
     for (const SearchCodeItem& item : cities) {
         const auto match = Find(rest, Normalized(item.name));
         if (!match)
             continue;
-        if (!city || match->position < cityMatch.position) {
+        if (!city || match->position < cityMatch.position ||
+            (match->position == cityMatch.position && match->length > cityMatch.length)) {
             city = &item;
             cityMatch = *match;
-        } else if (match->position == cityMatch.position && !prefecture) {
-            // Without the prefecture the name stands for cities of several.
-            result.status = kAddressAmbiguousCity;
-            return;
+            ambiguous = false;
+        } else if (match->position == cityMatch.position && match->length == cityMatch.length) {
+            ambiguous = true;
         }
+    }
+    if (ambiguous) {
+        result.status = kAddressAmbiguousCity;
+        return;
     }
     if (!city) {
         result.name = prefectureName;
         return;
     }
     rest = rest.substr(cityMatch.position + cityMatch.length);
-    const CString placeName = prefectureName + city->name;
+    // The prefecture's name comes with the city when the text left it out.
+    const LONG prefectureCode = city->code / 1000;
+    CString placeName = prefectureName;
+    if (!prefecture) {
+        for (const SearchCodeItem& item : prefectures)
+            if (item.code == prefectureCode)
+                placeName = item.name;
+    }
+    placeName += city->name;
     result.name = placeName;
 
     CString condition;
-    if (prefecture)
-        condition.Format(Sql("(町大字専用テーブル.県コード)=%d AND "), static_cast<int>(prefecture->code));
-    CString cityCondition;
-    cityCondition.Format(Sql("(町大字専用テーブル.市区町村コード)=%d"), static_cast<int>(city->code));
-    condition += cityCondition;
+    condition.Format(Sql("(町大字専用テーブル.県コード)=%d AND (町大字専用テーブル.市区町村コード)=%d"),
+                     static_cast<int>(prefectureCode), static_cast<int>(city->code % 1000));
     const CString townSql =
         CString(Sql("SELECT 町大字専用テーブル.町大字名, 町大字専用テーブル.緯度, 町大字専用テーブル.経度, "
                     "町大字専用テーブル.県コード, 町大字専用テーブル.市区町村コード FROM 町大字専用テーブル")) +

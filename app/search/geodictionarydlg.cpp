@@ -3,6 +3,7 @@
 #include "geodictionaryhost.h"
 
 #include "app/export/jpegfile.h"
+#include "app/map/programbitmap.h"
 #include "app/points/oldpointimport.h"
 #include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
@@ -13,7 +14,9 @@
 #include "platform/win/sysmetrics.h"
 #include "platform/win/winapp.h"
 
+#include <QtGui/QPixmap>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
@@ -39,11 +42,31 @@ QWidget* MakeList(CWnd*, QWidget* pParent)
     return CListCtrl::NewWidget(pParent, WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SHOWSELALWAYS);
 }
 
+// The picture of a kind before its button: picture n of bitmap 205, 16
+// pixels wide, its light grey left out.
+template <int n>
+QWidget* MakeSpot(CWnd*, QWidget* pParent)
+{
+    QImage picture = LoadProgramBitmap(Dlg::IDB_SPOTS).copy(16 * n, 0, 16, 16).convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == qRgb(192, 192, 192))
+                picture.setPixel(x, y, qRgba(0, 0, 0, 0));
+    auto* spot = new QLabel(pParent);
+    spot->setPixmap(QPixmap::fromImage(picture));
+    spot->setFixedSize(picture.size());
+    return spot;
+}
+
 const CDlgItem kKinds[] = {
-    {Dlg::IDC_KIND_FIRST, CDlgItem::RadioButton, "観光情報", WS_GROUP, 0, 0},
-    {Dlg::IDC_KIND_FIRST + 1, CDlgItem::RadioButton, "統計ランキング", 0, 0, 1},
-    {Dlg::IDC_KIND_FIRST + 2, CDlgItem::RadioButton, "地理百科", 0, 0, 2},
-    {Dlg::IDC_KIND_LAST, CDlgItem::RadioButton, "世界の国々", 0, 0, 3},
+    {Dlg::IDC_SPOT_FIRST, CDlgItem::Custom, "", 0, 0, 0, 1, 1, CDlgItem::Fill, {}, MakeSpot<0>},
+    {Dlg::IDC_KIND_FIRST, CDlgItem::RadioButton, "観光情報", WS_GROUP, 0, 1},
+    {Dlg::IDC_SPOT_FIRST + 1, CDlgItem::Custom, "", 0, 0, 2, 1, 1, CDlgItem::Fill, {}, MakeSpot<1>},
+    {Dlg::IDC_KIND_FIRST + 1, CDlgItem::RadioButton, "統計ランキング", 0, 0, 3},
+    {Dlg::IDC_SPOT_FIRST + 2, CDlgItem::Custom, "", 0, 0, 4, 1, 1, CDlgItem::Fill, {}, MakeSpot<2>},
+    {Dlg::IDC_KIND_FIRST + 2, CDlgItem::RadioButton, "地理百科", 0, 0, 5},
+    {Dlg::IDC_SPOT_FIRST + 3, CDlgItem::Custom, "", 0, 0, 6, 1, 1, CDlgItem::Fill, {}, MakeSpot<3>},
+    {Dlg::IDC_KIND_LAST, CDlgItem::RadioButton, "世界の国々", 0, 0, 7},
 };
 const CDlgItem kListItems[] = {
     {Dlg::IDC_LIST, CDlgItem::Custom, "", 0, 0, 0, 1, 1, CDlgItem::Fill, {}, MakeList},

@@ -37,6 +37,8 @@ public:
         IDC_POINTS = 1122,
         IDC_KIND_FIRST = 1136,  // 観光情報, 統計ランキング, 地理百科, 世界の国々
         IDC_KIND_LAST = 1139,
+        IDC_SPOT_FIRST = 1140,  // the kinds' pictures
+        IDB_SPOTS = 205,
     };
     enum EntryType : int { kNoTarget = 0, kPicture = 1, kPage = 2 };
     static constexpr int kColumnCount = 4;

@@ -75,6 +75,14 @@ BOOL CKivSearchDB::Connect(const CString& path)
     return TRUE;
 }
 
+void CKivSearchDB::Close()
+{
+    m_database.Close();
+    m_codeNames.clear();
+    if (m_pDocument)
+        m_pDocument->SetSearchAvailable(FALSE);
+}
+
 void CKivSearchDB::Initialize(const CString& path)
 {
     const BOOL connected = Connect(path);

@@ -4,10 +4,12 @@
 #include "rangefigure.h"
 #include "searchresulthost.h"
 
+#include "app/map/programbitmap.h"
 #include "app/points/placehost.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
 #include "platform/dao/daorecordset.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
 #include "platform/win/controlnotify.h"
@@ -18,6 +20,7 @@
 #include "platform/win/wndwidget.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QPainter>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QVBoxLayout>
@@ -174,9 +177,31 @@ END_COMMAND_MAP()
 
 CSearchCircleDlg::CSearchCircleDlg(CSearchConditionDlg& owner) : CDialog(kCircleTemplate, nullptr), m_owner(owner) {}
 
+namespace {
+
+// Enter anywhere in the circle page confirms the radius; it must not go on
+// to the dialog, whose default button would close it.
+class CCirclePageWidget : public CWndWidget<QWidget> {
+public:
+    using CWndWidget::CWndWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+                           (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (!enter || !m_pWnd)
+            return CWndWidget::keyPressEvent(event);
+        event->accept();
+        m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(CSearchCircleDlg::IDC_CONFIRM, BN_CLICKED), 0);
+    }
+};
+
+} // namespace
+
 QWidget* CSearchCircleDlg::CreateWidget(const CREATESTRUCT&, QWidget* pParent)
 {
-    return new CWndWidget<QWidget>(this, false, pParent);
+    return new CCirclePageWidget(this, false, pParent);
 }
 
 BOOL CSearchCircleDlg::CreatePage(CWnd* pParent)
@@ -201,6 +226,7 @@ void CSearchCircleDlg::OnShowClicked()
 
 BEGIN_COMMAND_MAP(CSearchConditionDlg, CDialog)
     ON_CBN_SELCHANGE(IDC_KIND, OnKindChanged)
+    ON_CBN_CLOSEUP(IDC_KIND, OnKindListClosed)
     ON_NOTIFY(TCN_SELCHANGE, IDC_TAB, OnTabChanged)
     ON_BN_CLICKED(IDC_MORE, OnMore)
     ON_BN_CLICKED(IDC_CLEAR, OnClear)
@@ -253,6 +279,12 @@ BOOL CSearchConditionDlg::OnInitDialog()
     if (IOverlayContainer* container = m_pHost->GetPlaceHost()->GetOverlayContainer())
         m_pRangeLayer = CreateRangeFigure(container, centre, 1000, false, &m_pRangeCircle);
 
+    // The tabs' pictures: an area cut into districts, and a circle.
+    m_tabImages.Create(16, 16, ILC_MASK, 2, 0);
+    CBitmap tabPictures;
+    *tabPictures.GetImage() = LoadProgramBitmap(IDB_TABS);
+    m_tabImages.Add(&tabPictures, RGB(192, 192, 192));
+    m_tab.SetImageList(&m_tabImages);
     m_tab.InsertItem(kCityTab, Text("行政区で範囲指定"), 0);
     m_tab.InsertItem(kCircleTab, Text("円で範囲指定"), 1);
     m_pCityPage = std::make_unique<CSearchCityDlg>(*this);
@@ -308,15 +340,21 @@ void CSearchConditionDlg::BuildKind()
     const SearchSettingInfo& setting = SettingOf(m_nKind);
     CListBox& prefectures = m_pCityPage->m_prefectures;
     prefectures.ResetContent();
+    int firstChosen = -1;
     for (const SearchCodeItem& prefecture : m_condition.m_prefectures) {
         if (!prefecture.flag && m_nKind != kSearchPostal)
             continue;
         const int index = prefectures.AddString(prefecture.name);
         prefectures.SetItemData(index, static_cast<DWORD_PTR>(prefecture.code));
         const auto& chosen = setting.prefectures;
-        if (std::find(chosen.begin(), chosen.end(), static_cast<DWORD>(prefecture.code)) != chosen.end())
+        if (std::find(chosen.begin(), chosen.end(), static_cast<DWORD>(prefecture.code)) != chosen.end()) {
             prefectures.SetSel(index, TRUE);
+            if (firstChosen < 0)
+                firstChosen = index;
+        }
     }
+    if (firstChosen >= 0)
+        prefectures.SetTopIndex(firstChosen);
     FillCities();
     if (setting.prefectures.size() == 1) {
         CListBox& cities = m_pCityPage->m_cities;
@@ -505,6 +543,8 @@ void CSearchConditionDlg::OnKindChanged()
         m_tab.InsertItem(kCircleTab, Text("円で範囲指定"), 1);
     BuildKind();
 }
+
+void CSearchConditionDlg::OnKindListClosed() { GetDlgItem(IDC_CLOSE)->SetFocus(); }
 
 void CSearchConditionDlg::Collect(SearchSettingInfo& setting)
 {

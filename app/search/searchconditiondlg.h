@@ -74,6 +74,7 @@ class CSearchConditionDlg : public CDialog, private CCheckTreeOwner {
 public:
     enum {
         IDD = 290,
+        IDB_TABS = 307,
         IDC_KIND = 1273,
         IDC_KEYWORD = 1274,
         IDC_TAB = 1282,
@@ -121,6 +122,8 @@ private:
 
     void RecomputeButtons() override;
     void OnKindChanged();
+    // The kind chosen (or not), the focus goes to "閉じる".
+    void OnKindListClosed();
     void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnMore();
     void OnClear();
@@ -149,6 +152,7 @@ private:
     CTabCtrl m_tab;
     CCheckTreeCtrl m_tree;
     CImageList m_stateImages;
+    CImageList m_tabImages;
     std::unique_ptr<CSearchCityDlg> m_pCityPage;
     std::unique_ptr<CSearchCircleDlg> m_pCirclePage;
     std::map<DWORD, HTREEITEM> m_majorItems;

@@ -506,6 +506,8 @@ void CSearchResultDlg::ClearResults()
 
 int CSearchResultDlg::GetResultCount() const { return m_pResultList ? m_pResultList->GetMarkCount() : 0; }
 
+void CSearchResultDlg::OnOK() { OnDblClk(nullptr, nullptr); }
+
 void CSearchResultDlg::OnCancel()
 {
     if (m_bKeywordBarLinked)

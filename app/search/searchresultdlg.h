@@ -67,6 +67,9 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
+    // Enter, which has no OK button here to press, shows the selected hit
+    // as a double click on it does: the window never hides.
+    void OnOK() override;
     void OnCancel() override;
     void OnDestroy() override;
     void PostNcDestroy() override;

@@ -648,17 +648,10 @@ void CKivDoc::ReadAreaSettings(const char* lpszNewAreaCode)
         RestoreAreaMapInfo();
         m_strPlacedAreaCode = lpszNewAreaCode;
     }
-    // What the search dialogs show belongs to the area before.
-    if (CMainFrame* frame = GetMainFrame()) {
-        if (frame->m_pSearchResultDlg && frame->m_pSearchResultDlg->GetSafeHwnd())
-            frame->m_pSearchResultDlg->SendMessage(WM_COMMAND, IDCANCEL);
-        if (frame->m_pSearchConditionDlg && frame->m_pSearchConditionDlg->GetSafeHwnd())
-            frame->m_pSearchConditionDlg->SendMessage(WM_COMMAND, IDCANCEL);
-    }
     // An area without a database of its own (or without settings) cannot
-    // search; with one, the dictionary of the area before closes.
-    if (InitializeSearch())
-        CloseGeoDictionary();
+    // search; with a new database the internet genre marks hide and the
+    // geographic dictionary closes.
+    InitializeSearch();
     if (!m_bNoPlaceYet || !GetCenterMsec(&m_nLastLatitude, &m_nLastLongitude))
         return;
     m_nLastLayerScale = m_map.GetLayerScale();
@@ -702,12 +695,22 @@ BOOL CKivDoc::InitializeSearch()
             path = CContentsSettings(*iniPath).m_strSearchDbFile;
     } catch (const CException&) {
     }
+    // The search windows belong to the area they searched, and their
+    // recordset to its database: they close first.
+    CMainFrame* frame = GetMainFrame();
+    if (frame) {
+        for (CDialog* dialog : {static_cast<CDialog*>(frame->m_pSearchResultDlg.get()),
+                                static_cast<CDialog*>(frame->m_pSearchConditionDlg.get())})
+            if (dialog && dialog->GetSafeHwnd())
+                dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    }
     // Without a database of its own, the area must not search another's.
     if (path.IsEmpty()) {
-        m_pSearchHost->m_bSearchAvailable = FALSE;
+        m_pSearchDB->Close();
         return FALSE;
     }
     m_pSearchDB->Initialize(path);
+    CloseGeoDictionary();
     return TRUE;
 }
 

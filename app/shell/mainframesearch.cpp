@@ -8,8 +8,10 @@
 #include "app/search/kivsearchdb.h"
 #include "app/search/searchconfirmdlg.h"
 #include "platform/dao/daorecordset.h"
+#include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/globalmemory.h"
+#include "platform/win/messagebox.h"
 
 #include <memory>
 
@@ -42,12 +44,26 @@ void ShowAt(CDialog& dialog, const CPoint* pTopLeft)
     dialog.ShowWindow(SW_SHOW);
 }
 
+// The document whose area has search data open; none, told to the user,
+// when the area has none: a search never runs on another area's database.
+CKivDoc* SearchableDoc(const CFrameWnd* frame)
+{
+    CKivDoc* doc = ActiveKivDoc(frame);
+    if (doc && doc->m_pSearchDB && doc->m_pSearchHost->m_bSearchAvailable)
+        return doc;
+    if (doc)
+        AfxMessageBox(platform::text::Cp932Literal("この地域には検索データがありません。").c_str(), MB_ICONINFORMATION);
+    return nullptr;
+}
+
+// A window that its owner hid is no longer in the user's way.
+bool Shown(const CDialog* dialog) { return dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible(); }
+
 } // namespace
 
 BOOL CMainFrame::IsSearchDialogOpen() const
 {
-    return (m_pSearchResultDlg && m_pSearchResultDlg->GetSafeHwnd()) ||
-           (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd());
+    return Shown(m_pSearchResultDlg.get()) || Shown(m_pSearchConditionDlg.get());
 }
 
 void CMainFrame::OnUpdateSearchStart(CCmdUI* pCmdUI)
@@ -79,8 +95,8 @@ BOOL CMainFrame::HideKeywordBar(CPoint* pTopLeft, BOOL* pDocked)
 
 void CMainFrame::OnSearchStart()
 {
-    CKivDoc* doc = ActiveKivDoc(this);
-    if (!doc || !doc->m_pSearchDB)
+    CKivDoc* doc = SearchableDoc(this);
+    if (!doc)
         return;
     CKivSearchDB& db = *doc->m_pSearchDB;
     if (db.m_bSearchNotice && !db.HasCondition(m_wndSearchBar.GetSearchKind())) {
@@ -126,8 +142,10 @@ void CMainFrame::OpenSearchResults(BOOL bKeywordBarLinked, const CPoint* pTopLef
 
 void CMainFrame::OnSearchConditions()
 {
-    CKivDoc* doc = ActiveKivDoc(this);
-    if (!doc || !doc->m_pSearchDB || IsSearchDialogOpen())
+    if (IsSearchDialogOpen())
+        return;
+    CKivDoc* doc = SearchableDoc(this);
+    if (!doc)
         return;
     CPoint topLeft;
     BOOL docked = FALSE;
@@ -183,9 +201,11 @@ void CMainFrame::OnPhoneNumbers()
 
 AddressSearchResult* CMainFrame::SearchAddress(const CString& address)
 {
+    CKivDoc* doc = SearchableDoc(this);
+    if (!doc)
+        return nullptr;
     auto result = std::make_unique<AddressSearchResult>();
-    if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->m_pSearchDB)
-        doc->m_pSearchDB->SearchAddress(address, *result);
+    doc->m_pSearchDB->SearchAddress(address, *result);
     return result.release();
 }
 

@@ -62,6 +62,16 @@ constexpr MenuLine kMainMenu[] = {
     {2, 41119, "ﾌﾞｯｸﾏｰｸの編集"},
     {2, 0, nullptr},
     {2, 41120, "(なし)"},
+    // The search: the keyword bar's search and its conditions, the address
+    // search of a typed or copied text and the geographic dictionary.
+    {0, 0, "検索(&S)"},
+    {1, 41115, "検索開始(&S)"},
+    {1, 32855, "検索条件設定(&C)..."},
+    {1, 0, nullptr},
+    {1, 41116, "住所から検索(&A)..."},
+    {1, 41117, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからの住所検索(&B)"},
+    {1, 0, nullptr},
+    {1, ID_GEO_DICTIONARY, "地理情報事典(&G)..."},
     // Filled by the bookmark list, which finds it by the editing command.
     {0, 0, "ブックマーク(&B)"},
     {1, 42199, "ﾌﾞｯｸﾏｰｸの編集(&E) ..."},

@@ -85,16 +85,21 @@ void CreateBarFont(CFont& font)
 }
 
 // A combo box in the bar's font, nChars average characters wide, as the
-// bar's child standing in its place nIndex.
-BOOL PlaceCombo(CToolBar& bar, CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars,
-                const char* lpszTip)
+// bar's child standing in its place nIndex. Its string names what the
+// status bar says while the pointer is over it, and after a line break its
+// tool tip.
+BOOL PlaceCombo(CToolBar& bar, CFont& font, CComboBox& combo, int nIndex, DWORD dwStyle, UINT nID, int nChars)
 {
     if (!combo.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | dwStyle, CRect(0, 0, 100, 200), &bar, nID) ||
         !bar.SetButtonControl(nIndex, &combo))
         return FALSE;
     combo.SetFont(&font);
     combo.GetWidget()->setMinimumWidth(combo.GetWidget()->fontMetrics().averageCharWidth() * nChars);
-    combo.GetWidget()->setToolTip(QString::fromUtf8(lpszTip));
+    CString prompt;
+    prompt.LoadString(nID);
+    const QStringList parts = platform::text::ToQString(prompt.view()).split('\n');
+    combo.GetWidget()->setStatusTip(parts.value(0));
+    combo.GetWidget()->setToolTip(parts.value(1));
     return TRUE;
 }
 
@@ -112,9 +117,8 @@ BOOL CSearchKeywordBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, 
     if (!SetButtons(kPlaces, 3))
         return FALSE;
     CreateBarFont(m_font);
-    if (!PlaceCombo(*this, m_font, m_itemCombo, 0, CBS_DROPDOWNLIST, IDC_ITEM, 30, "検索項目") ||
-        !PlaceCombo(*this, m_font, m_keywordCombo, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL, IDC_KEYWORD, 30,
-                    "検索ｷｰﾜｰﾄﾞ"))
+    if (!PlaceCombo(*this, m_font, m_itemCombo, 0, CBS_DROPDOWNLIST, IDC_ITEM, 30) ||
+        !PlaceCombo(*this, m_font, m_keywordCombo, 2, CBS_DROPDOWN | CBS_AUTOHSCROLL, IDC_KEYWORD, 30))
         return FALSE;
     m_pCloseFilter = std::make_unique<CCloseFilter>();
     WatchListClosing(m_itemCombo, m_pCloseFilter.get());
@@ -208,7 +212,7 @@ BOOL CInternetGenreBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, 
     constexpr UINT kPlaces[] = {ID_SEPARATOR};
     CreateBarFont(m_font);
     if (!SetButtons(kPlaces, 1) ||
-        !PlaceCombo(*this, m_font, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24, "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択"))
+        !PlaceCombo(*this, m_font, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24))
         return FALSE;
     m_pCloseFilter = std::make_unique<CCloseFilter>();
     WatchListClosing(m_genreCombo, m_pCloseFilter.get());

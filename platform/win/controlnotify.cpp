@@ -5,6 +5,7 @@
 #include <QtCore/QEvent>
 #include <QtCore/QMetaObject>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -105,8 +106,32 @@ void ConnectList(QListWidget* list, HWND hwndNotify, int nID)
     });
 }
 
+// A combo box's list closed: told once the closing is done, as the list
+// gives the focus back to its box first.
+class CCloseUpWatch : public QObject {
+public:
+    CCloseUpWatch(QComboBox* combo, HWND hwndNotify, int nID)
+        : QObject(combo), m_combo(combo), m_hwndNotify(hwndNotify), m_nID(nID)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Hide)
+            QMetaObject::invokeMethod(this, [this] { Notify(m_hwndNotify, m_combo, m_nID, CBN_CLOSEUP); },
+                                      Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    QComboBox* m_combo;
+    HWND m_hwndNotify;
+    int m_nID;
+};
+
 void ConnectCombo(QComboBox* combo, HWND hwndNotify, int nID)
 {
+    if (QWidget* popup = combo->view() ? combo->view()->parentWidget() : nullptr)
+        popup->installEventFilter(new CCloseUpWatch(combo, hwndNotify, nID));
     QObject::connect(combo, &QComboBox::activated, combo, [=] { Notify(hwndNotify, combo, nID, CBN_SELCHANGE); });
     if (QLineEdit* edit = combo->lineEdit())
         QObject::connect(edit, &QLineEdit::textEdited, combo, [=] { Notify(hwndNotify, combo, nID, CBN_EDITCHANGE); });

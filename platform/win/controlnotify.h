@@ -2,8 +2,8 @@
 // The notifications of controls, as the framework's controls sent them to
 // their parent: WM_COMMAND with the control's identifier (its objectName),
 // the code (BN_CLICKED, EN_CHANGE, EN_SETFOCUS, EN_KILLFOCUS, CBN_SELCHANGE,
-// CBN_EDITCHANGE, LBN_SELCHANGE, LBN_DBLCLK, CLBN_CHKCHANGE) and the
-// control's handle; and
+// CBN_EDITCHANGE, CBN_CLOSEUP, LBN_SELCHANGE, LBN_DBLCLK, CLBN_CHKCHANGE) and
+// the control's handle; and
 // WM_NOTIFY with a record that begins with an NMHDR. As there, an edit
 // tells of every change of its text, a combo box and a list box only of
 // what the user chose or typed. Private to the platform library.

@@ -139,6 +139,24 @@ int CListBox::GetCurSel() const
     return selected.isEmpty() ? LB_ERR : list->row(selected.front());
 }
 
+int CListBox::GetTopIndex() const
+{
+    const QListWidget* list = List();
+    if (!list || list->count() == 0)
+        return 0;
+    const int row = list->row(list->itemAt(0, 0));
+    return row < 0 ? 0 : row;
+}
+
+int CListBox::SetTopIndex(int nIndex)
+{
+    QListWidget* list = List();
+    if (!list || nIndex < 0 || nIndex >= list->count())
+        return LB_ERR;
+    list->scrollToItem(list->item(nIndex), QAbstractItemView::PositionAtTop);
+    return LB_OKAY;
+}
+
 int CListBox::SetCurSel(int nSelect)
 {
     QListWidget* list = List();

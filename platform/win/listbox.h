@@ -48,6 +48,9 @@ public:
     // In a box that selects many: one line, or every line for -1.
     int SetSel(int nIndex, BOOL bSelect = TRUE);
     int GetSelCount() const;
+    // The item shown first at the top of the list; LB_ERR out of range.
+    int GetTopIndex() const;
+    int SetTopIndex(int nIndex);
     // The selected lines in order, at most nMaxItems; their number.
     int GetSelItems(int nMaxItems, int* rgIndex) const;
 

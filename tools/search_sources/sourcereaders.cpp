@@ -136,3 +136,19 @@ std::map<QString, QString> ReadMessageCatalogue(const QString& file)
         messages[text(originals, i)] = text(translations, i);
     return messages;
 }
+
+std::vector<MunicipalityPoint> ReadMunicipalityPoints(const QString& file)
+{
+    std::vector<MunicipalityPoint> points;
+    for (const QJsonValue& value : ParseJson(ReadWhole(file), file).array()) {
+        const QJsonObject record = value.toObject();
+        const QJsonValue latitude = record.value("latitude"), longitude = record.value("longitude");
+        if (!latitude.isDouble() || !longitude.isDouble())
+            throw std::runtime_error(file.toStdString() + ": a city without its point");
+        points.push_back({record.value("state_ja").toString(), record.value("city_ja").toString(),
+                          latitude.toDouble(), longitude.toDouble()});
+    }
+    if (points.empty())
+        throw std::runtime_error(file.toStdString() + ": no cities");
+    return points;
+}

@@ -56,8 +56,10 @@ searchfile::SearchFileContents Contents(const std::filesystem::path& sources)
         const std::string city = Code(Cell(row, 4, towns), 2) + Code(Cell(row, 5, towns), 3);
         const std::string name = Utf8ToCp932(Cell(row, 0, towns));
         const double latitude = std::stod(Cell(row, 2, towns)), longitude = std::stod(Cell(row, 3, towns));
-        std::string record = searchfile::TownRecord(name, Utf8ToCp932(Cell(row, 1, towns)), latitude, longitude);
-        // The reading is not read back: a long one gives way to a sign.
+        // The control reads a record of four fields only, and never its
+        // reading: an empty or long reading gives way to a sign.
+        const std::string reading = Utf8ToCp932(Cell(row, 1, towns));
+        std::string record = searchfile::TownRecord(name, reading.empty() ? "-" : reading, latitude, longitude);
         if (record.size() > kMaxRecordLength)
             record = searchfile::TownRecord(name, "-", latitude, longitude);
         if (record.size() > kMaxRecordLength)

@@ -23,20 +23,29 @@
 #include "platform/win/hyperlinkclipboard.h"
 #include "support/dialogdriver.h"
 #include "support/widgetinput.h"
+#include "tools/tsvtable.h"
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeWidget>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
 
 namespace {
 
@@ -72,6 +81,21 @@ protected:
         QApplication::processEvents();
     }
     CSearchResultDlg* Dialog() const { return m_frame->m_pSearchResultDlg.get(); }
+    // The row of the command in the menu bar's "検索(&S)", as its menu is
+    // opened (its rows brought up to date); none when it is not there.
+    QAction* SearchMenuRow(UINT nID) const
+    {
+        auto* bar = m_frame->GetWidget()->findChild<QMenuBar*>();
+        for (QAction* title : bar ? bar->actions() : QList<QAction*>()) {
+            if (!title->menu() || title->text() != QString::fromUtf8("検索(&S)"))
+                continue;
+            emit title->menu()->aboutToShow();
+            for (QAction* row : title->menu()->actions())
+                if (row->data().toUInt() == nID)
+                    return row;
+        }
+        return nullptr;
+    }
     void Click(int nID) const
     {
         Dialog()->GetWidget()->findChild<QPushButton*>(QString::number(nID))->click();
@@ -162,6 +186,155 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
 }
 
+// Enter in the result list, which has no OK button to press, shows the
+// selected hit as a double click does and keeps the window: Escape closes
+// it, and the next Enter in the keyword bar opens the next results.
+TEST_F(SearchDialogsTest, EnterInTheResultListShowsTheHitAndTheNextSearchRuns)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    auto* list = Dialog()->GetWidget()->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_TRUE(Dialog()->GetWidget()->isVisible()) << "Enter keeps the window";
+    EXPECT_EQ(Dialog()->GetResultCount(), 1) << "the selected hit is shown";
+
+    QTest::keyClick(list, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u);
+    ASSERT_TRUE(m_frame->m_wndSearchBar.IsVisible());
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u) << "the second search opens its results";
+    EXPECT_TRUE(Dialog()->GetWidget()->isVisible());
+}
+
+// An area whose settings name no search database: every way to a search
+// says so, and nothing of the last area's database is found.
+TEST_F(SearchDialogsTest, AnAreaWithoutSearchDataRefusesEverySearch)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    const struct Unanswer {
+        ~Unanswer() { SetMessageBoxAnswerer(nullptr); }
+    } unanswer;
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    m_machine.DropSetting("searchdbfile");
+    m_doc->OnMapEvent2("KIV900", "KIV900");
+    EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u) << "the last area's results close with it";
+    EXPECT_EQ(m_doc->m_pSearchHost->GetResultSet(), nullptr);
+    const std::vector<std::string> refused = {"この地域には検索データがありません。"};
+
+    TypeKeyword("みなとみらい");
+    EXPECT_EQ(boxes, refused) << "Enter in the keyword bar";
+    EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u);
+
+    boxes.clear();
+    m_frame->SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
+    EXPECT_EQ(boxes, refused) << "the condition dialog";
+    EXPECT_TRUE(m_frame->m_pSearchConditionDlg == nullptr || m_frame->m_pSearchConditionDlg->GetSafeHwnd() == 0u);
+
+    boxes.clear();
+    const CLatLong before = Centre();
+    m_frame->SendMessage(WM_COMMAND, 41116, 0);
+    CAddressSearchDlg& address = m_frame->m_dlgAddressSearch;
+    ASSERT_NE(address.GetSafeHwnd(), 0u);
+    address.SetAddressText(Cp932Literal("神奈川県横浜市西区みなとみらい").c_str());
+    wintest::Click(address.GetWidget(), CAddressSearchDlg::IDC_SEARCH);
+    QApplication::processEvents();
+    EXPECT_EQ(boxes, refused) << "the address search";
+    EXPECT_EQ(Centre().latitude, before.latitude);
+    EXPECT_EQ(Centre().longitude, before.longitude);
+
+    AddressSearchResult result;
+    m_doc->m_pSearchDB->SearchAddress(Cp932Literal("神奈川県横浜市西区みなとみらい").c_str(), result);
+    EXPECT_EQ(result.status, kAddressNoCity) << "the last area's database is closed";
+}
+
+// The search menu's rows, chosen as the user chooses them: each opens its
+// window or runs its search, and is offered only when it can run.
+TEST_F(SearchDialogsTest, TheSearchMenuReachesEachSearch)
+{
+    QAction* start = SearchMenuRow(ID_SEARCH_START);
+    ASSERT_NE(start, nullptr);
+    EXPECT_FALSE(start->isEnabled()) << "no keyword yet";
+    auto* keyword = qobject_cast<QComboBox*>(m_frame->m_wndSearchBar.m_keywordCombo.GetWidget());
+    keyword->lineEdit()->setText(QString::fromUtf8("みなとみらい"));
+    start = SearchMenuRow(ID_SEARCH_START);
+    ASSERT_TRUE(start->isEnabled());
+    start->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_NE(Dialog()->GetSafeHwnd(), 0u) << "検索開始 opens the results";
+    EXPECT_FALSE(SearchMenuRow(ID_SEARCH_CONDITIONS)->isEnabled()) << "while the results are open";
+    Dialog()->DestroyWindow();
+
+    QAction* conditions = SearchMenuRow(ID_SEARCH_CONDITIONS);
+    ASSERT_TRUE(conditions->isEnabled());
+    conditions->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_pSearchConditionDlg, nullptr);
+    EXPECT_NE(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), 0u);
+    m_frame->m_pSearchConditionDlg->DestroyWindow();
+
+    SearchMenuRow(41116)->trigger();
+    QApplication::processEvents();
+    EXPECT_NE(m_frame->m_dlgAddressSearch.GetSafeHwnd(), 0u);
+    m_frame->m_dlgAddressSearch.DestroyWindow();
+
+    QGuiApplication::clipboard()->clear();
+    EXPECT_FALSE(SearchMenuRow(41117)->isEnabled()) << "the clipboard holds no text";
+    QGuiApplication::clipboard()->setText(QString::fromUtf8("神奈川県横浜市西区みなとみらい"));
+    QAction* clipboard = SearchMenuRow(41117);
+    ASSERT_TRUE(clipboard->isEnabled());
+    clipboard->trigger();
+    QApplication::processEvents();  // the command, which posts the place
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_dlgAddressSearch.GetSafeHwnd(), 0u);
+    EXPECT_EQ(wintest::Find<QLineEdit>(m_frame->m_dlgAddressSearch.GetWidget(), CAddressSearchDlg::IDC_RESULT)->text(),
+              QString::fromUtf8("神奈川県横浜市西区みなとみらい"));
+    EXPECT_NEAR(Centre().latitude, kNishiWard.latitude, 0.01);
+    EXPECT_NEAR(Centre().longitude, kNishiWard.longitude, 0.01);
+    m_frame->m_dlgAddressSearch.DestroyWindow();
+
+    QAction* dictionary = SearchMenuRow(32845);
+    ASSERT_NE(dictionary, nullptr);
+    ASSERT_TRUE(dictionary->isEnabled());
+    dictionary->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_pGeoDictionaryDlg, nullptr);
+    EXPECT_NE(m_frame->m_pGeoDictionaryDlg->GetSafeHwnd(), 0u);
+}
+
+// The pointer over a box of the search bars: the status bar says what the
+// box is for, its tool tip names it.
+TEST_F(SearchDialogsTest, TheSearchBarsBoxesTellWhatTheyAreFor)
+{
+    auto* status = m_frame->GetWidget()->findChild<QStatusBar*>();
+    ASSERT_NE(status, nullptr);
+    struct Case {
+        CComboBox* box;
+        const char* status;
+        const char* tip;
+    };
+    const Case cases[] = {
+        {&m_frame->m_wndSearchBar.m_itemCombo, "検索を行う項目を選択", "検索項目"},
+        {&m_frame->m_wndSearchBar.m_keywordCombo, "検索するｷｰﾜｰﾄﾞを入力する", "検索ｷｰﾜｰﾄﾞ"},
+        {&m_frame->m_wndInfoBar.m_genreCombo, "ｲﾝﾀｰﾈｯﾄｼﾞｬﾝﾙの選択", "ｲﾝﾀｰﾈｯﾄ表示のｼﾞｬﾝﾙ選択"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tip);
+        QWidget* box = c.box->GetWidget();
+        QEnterEvent enter(QPointF(2, 2), box->mapTo(box->window(), QPointF(2, 2)), box->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(box, &enter);
+        EXPECT_EQ(status->currentMessage(), QString::fromUtf8(c.status));
+        EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.tip));
+    }
+}
+
 // The copy command of a result's menu puts the place of the result it was
 // opened on on the clipboard as a hyperlink named after it.
 TEST_F(SearchDialogsTest, AResultsCopyIsItsPlaceAsAHyperlink)
@@ -236,6 +409,73 @@ TEST_F(SearchDialogsTest, AnAddressMovesTheMapIntoItsTown)
     QApplication::processEvents();
     EXPECT_NEAR(Centre().latitude, kNishiWard.latitude, 0.01);
     EXPECT_NEAR(Centre().longitude, kNishiWard.longitude, 0.01);
+}
+
+// Addresses of each prefecture, with and without it, through the address
+// search dialog: each finds its own municipality's town and moves the map
+// to its place, or says it found none; never a town of another prefecture
+// (日光市 is 206 of Tochigi as 府中市 is of Tokyo).
+TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
+{
+    // Prefecture, municipality and town of the sources -> their position.
+    const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
+    std::map<std::string, std::string> prefectures, cities;
+    for (const tsv::Row& row : tsv::ReadTable(sources / "prefectures.tsv"))
+        prefectures[row.at(0)] = row.at(1);
+    for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
+        cities[row.at(0) + "/" + row.at(1)] = prefectures.at(row.at(0)) + row.at(2);
+    std::map<std::string, CLatLong> towns;
+    for (const tsv::Row& row : tsv::ReadTable(sources / "towns.tsv"))
+        towns[cities.at(row.at(4) + "/" + row.at(5)) + row.at(0)] = CLatLong(std::stod(row.at(2)), std::stod(row.at(3)));
+
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    const struct Unanswer {
+        ~Unanswer() { SetMessageBoxAnswerer(nullptr); }
+    } unanswer;
+    m_frame->SendMessage(WM_COMMAND, 41116, 0);
+    CAddressSearchDlg& dialog = m_frame->m_dlgAddressSearch;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    struct Case {
+        const char* address;
+        const char* found;  // none: not found
+    };
+    const Case cases[] = {
+        {"東京都府中市宮町", "東京都府中市宮町"},
+        {"府中市宮町", "東京都府中市宮町"},
+        {"千葉県市川市八幡", "千葉県市川市八幡"},
+        {"市川市八幡", "千葉県市川市八幡"},
+        {"横浜市中区山下町", "神奈川県横浜市中区山下町"},
+        {"茨城県水戸市三の丸", "茨城県水戸市三の丸"},
+        {"日光市今市", "栃木県日光市今市"},
+        {"群馬県前橋市大手町", "群馬県前橋市大手町"},
+        {"さいたま市浦和区高砂", "埼玉県さいたま市浦和区高砂"},
+        {"府中市今市", nullptr},
+        {"東京都日光市今市", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        boxes.clear();
+        m_doc->MoveMapTo(CLatLong(35.681, 139.767), lmNoChange, 0);
+        const CLatLong before = Centre();
+        dialog.SetAddressText(Cp932Literal(c.address).c_str());
+        wintest::Click(dialog.GetWidget(), CAddressSearchDlg::IDC_SEARCH);
+        QApplication::processEvents();
+        const QString result =
+            wintest::Find<QLineEdit>(dialog.GetWidget(), CAddressSearchDlg::IDC_RESULT)->text();
+        if (!c.found) {
+            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(result, QString::fromUtf8(" 該当なし"));
+            EXPECT_EQ(Centre().latitude, before.latitude);
+            EXPECT_EQ(Centre().longitude, before.longitude);
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(result, QString::fromUtf8(c.found));
+        ASSERT_EQ(towns.count(c.found), 1u);
+        EXPECT_NEAR(Centre().latitude, towns.at(c.found).latitude, 0.01);
+        EXPECT_NEAR(Centre().longitude, towns.at(c.found).longitude, 0.01);
+    }
 }
 
 TEST_F(SearchDialogsTest, APlaceOutsideTheMapShowsTheOutOfRangeWindow)

@@ -106,10 +106,6 @@ const std::map<UINT, const char*> kSentByTheProgram = {
     {32840, "the print preview asks for the settings sheet again"},
 };
 
-// The search commands, whose rows come with the search menu: the lead
-// empties this list when that menu joins.
-const std::set<UINT> kExpectedPendingSearchRows = {41115, 32855, 41116, 41117};
-
 void CollectMenu(CMenu* menu, std::set<UINT>& ids)
 {
     for (int i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
@@ -188,20 +184,13 @@ TEST_F(SampleProgramTest, EveryHandledCommandHasAUserPath)
     std::set<UINT> handled = HandledCommands(m_frame);
     for (const UINT id : HandledCommands(&m_frame->m_wndSubWindow))
         handled.insert(id);
-    std::set<UINT> unreached, pendingReached;
+    std::set<UINT> unreached;
     for (const UINT id : handled) {
-        if (kExpectedPendingSearchRows.count(id)) {
-            if (paths.count(id))
-                pendingReached.insert(id);
-            continue;
-        }
         if (!paths.count(id) && !Dynamic(id) && !kObjectMenus.count(id) && !kSentByTheProgram.count(id) &&
             !kRemovedWithTheirService.count(id))
             unreached.insert(id);
     }
     EXPECT_TRUE(unreached.empty()) << "handled, but no person can send: " << Listed(unreached);
-    EXPECT_TRUE(pendingReached.empty()) << "have their rows now; empty kExpectedPendingSearchRows of: "
-                                        << Listed(pendingReached);
     for (const auto& [id, why] : kSentByTheProgram)
         EXPECT_TRUE(handled.count(id)) << id << " (" << why << ") is handled no more";
 }

@@ -22,18 +22,21 @@ namespace {
 using platform::text::Cp932ToUtf8;
 using platform::text::Utf8ToCp932;
 
-// Two prefectures that share a city name, a city whose name exists only
-// across two characters of "東京" (8C 8B is the middle of 93 8C 8B 9E), and
-// towns stored in the forms the user types otherwise.
+// Two prefectures that share a city name, two cities of one code in two
+// prefectures (101: 千代田区 of Tokyo, 宇都宮市 of Tochigi, each with a
+// 丸ノ内一丁目, Tochigi's first), a city whose name exists only across two
+// characters of "東京" (8C 8B is the middle of 93 8C 8B 9E), and towns
+// stored in the forms the user types otherwise.
 class AddressSearchTest : public ::testing::Test {
 protected:
     AddressSearchTest()
     {
         m_db.SetRows("categories.tsv", "1\t町・大字\n");
-        m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n34\t広島県\t1\t3\n");
+        m_db.SetRows("prefectures.tsv", "9\t栃木県\t1\t0\n13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n34\t広島県\t1\t3\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n13\t206\t府中市\t1\t2\n14\t103\t横浜市西区\t1\t1\n"
-                                   "34\t208\t府中市\t1\t1\n99\t1\t結\t1\t1\n");
-        m_db.SetRows("towns.tsv", "丸ノ内一丁目\t\t35.681\t139.764\t13\t101\t1\n"
+                                   "34\t208\t府中市\t1\t1\n99\t1\t結\t1\t1\n9\t101\t宇都宮市\t1\t1\n");
+        m_db.SetRows("towns.tsv", "丸ノ内一丁目\t\t36.560\t139.880\t9\t101\t1\n"
+                                  "丸ノ内一丁目\t\t35.681\t139.764\t13\t101\t1\n"
                                   "霞が関\t\t35.675\t139.750\t13\t101\t2\n"
                                   "大手町\t\t35.686\t139.763\t13\t101\t3\n"
                                   "二十一軒\t\t35.690\t139.760\t13\t101\t4\n"
@@ -64,7 +67,10 @@ TEST_F(AddressSearchTest, AddressesFindTheirTownByStatus)
     };
     const Case cases[] = {
         {"東京都千代田区丸の内1丁目", kAddressWhole, "東京都千代田区丸ノ内一丁目", 35.681, 139.764},
-        {"千代田区丸の内一丁目", kAddressWhole, "千代田区丸ノ内一丁目", 35.681, 139.764},
+        {"千代田区丸の内一丁目", kAddressWhole, "東京都千代田区丸ノ内一丁目", 35.681, 139.764},
+        {"宇都宮市丸の内一丁目", kAddressWhole, "栃木県宇都宮市丸ノ内一丁目", 36.560, 139.880},
+        {"栃木県宇都宮市丸ノ内1丁目", kAddressWhole, "栃木県宇都宮市丸ノ内一丁目", 36.560, 139.880},
+        {"宇都宮市霞が関", kAddressNoTown, "栃木県宇都宮市", 0, 0},
         {"東京都千代田区霞ヶ関", kAddressWhole, "東京都千代田区霞が関", 35.675, 139.750},
         {"東京都千代田区霞ケ関", kAddressWhole, "東京都千代田区霞が関", 35.675, 139.750},
         {"東京都千代田区21軒", kAddressWhole, "東京都千代田区二十一軒", 35.690, 139.760},

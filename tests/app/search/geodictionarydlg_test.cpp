@@ -19,8 +19,10 @@
 #include "foundation/latlong.h"
 #include "platform/text/cp932.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QHeaderView>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
@@ -168,6 +170,24 @@ TEST_F(GeoDictionaryDlgTest, OpensOnTheFirstKindWithEveryGenreAndFiltersByOne)
     wintest::Find<QRadioButton>(Window(), Dlg::IDC_KIND_FIRST + 1)->click();
     EXPECT_EQ(Titles(), "Tokyo;");
     EXPECT_EQ(genres->count(), 2);
+}
+
+// Each kind's button has its own picture before it, its light grey left out.
+TEST_F(GeoDictionaryDlgTest, EachKindShowsItsPicture)
+{
+    std::vector<QImage> pictures;
+    for (int spot = 0; spot < 4; ++spot) {
+        auto* label = wintest::Find<QLabel>(Window(), Dlg::IDC_SPOT_FIRST + spot);
+        ASSERT_FALSE(label->pixmap().isNull()) << spot;
+        EXPECT_EQ(label->pixmap().size(), QSize(16, 16));
+        pictures.push_back(label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(qAlpha(pictures.back().pixel(0, 0)), 0) << spot;
+        EXPECT_EQ(label->geometry().center().y(),
+                  wintest::Find<QWidget>(Window(), Dlg::IDC_KIND_FIRST + spot)->geometry().center().y())
+            << "beside its button";
+    }
+    for (int spot = 1; spot < 4; ++spot)
+        EXPECT_NE(pictures[spot], pictures[spot - 1]) << spot;
 }
 
 TEST_F(GeoDictionaryDlgTest, TheWordSearchWrapsAndMatchesWholeCharacters)

@@ -15,6 +15,8 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
+#include <QtGui/QIcon>
+#include <QtGui/QImage>
 #include <QtGui/QKeyEvent>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
@@ -188,6 +190,66 @@ TEST_F(SearchConditionDlgTest, ACircleCentredOnTheMapLimitsTheSearchAndShowsItsR
     EXPECT_EQ(setting->radiusUnit, 1);
     EXPECT_EQ(setting->showRange, 1);
     EXPECT_EQ(m_container->GetCount(), 0) << "the range goes with the window";
+}
+
+// Enter in the radius box confirms the radius in the chosen unit, as
+// "確定" does; it never reaches the dialog's default button "閉じる".
+TEST_F(SearchConditionDlgTest, EnterInTheRadiusBoxConfirmsTheRadius)
+{
+    Open();
+    ChooseTab(1);
+    m_dialog->SetCenterPoint(kCentre);
+    m_container->MoveFirst();
+    IOverlayLayer* range = m_container->GetNext();
+    auto* radius = wintest::Find<QLineEdit>(CirclePage(), 1281);
+    auto* unit = CirclePage()->findChild<QComboBox*>("1273");
+    struct Case {
+        const char* text;
+        int unit;
+        double metres;
+    };
+    for (const Case& c : {Case{"2", 1, 2000.0}, Case{"2", 0, 2.0}, Case{"15", 1, 15000.0}}) {
+        SCOPED_TRACE(c.text);
+        radius->setText(c.text);
+        unit->setCurrentIndex(c.unit);
+        radius->setFocus();
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(radius, &enter);
+        QApplication::processEvents();
+        ASSERT_NE(m_dialog->GetSafeHwnd(), 0u) << "the dialog stays open";
+        range->MoveFirst();
+        EXPECT_DOUBLE_EQ(OverlayQuery<IOverlayCircle>(range->GetNext())->GetRadius(), c.metres);
+        EXPECT_TRUE(Enabled(CSearchConditionDlg::IDC_SEARCH));
+    }
+    EXPECT_TRUE(m_boxes.empty());
+    Click(CSearchConditionDlg::IDC_SEARCH);
+    EXPECT_EQ(m_search->m_condition.FindSetting(1)->radius, 15000);
+    EXPECT_EQ(m_search->m_condition.FindSetting(1)->radiusUnit, 1);
+}
+
+// Each tab shows its own picture, its light grey corners left out; when
+// the kind's list closes, the focus goes to "閉じる".
+TEST_F(SearchConditionDlgTest, TheTabsShowTheirPicturesAndTheKindListGivesWay)
+{
+    Open();
+    std::vector<QImage> pictures;
+    for (int tab = 0; tab < 2; ++tab) {
+        const QIcon icon = Tabs()->tabIcon(tab);
+        ASSERT_FALSE(icon.isNull()) << tab;
+        pictures.push_back(icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32));
+        EXPECT_EQ(qAlpha(pictures.back().pixel(0, 0)), 0) << "the mask colour is left out";
+    }
+    EXPECT_NE(pictures[0], pictures[1]);
+
+    Window()->activateWindow();
+    auto* kind = wintest::Find<QComboBox>(Window(), CSearchConditionDlg::IDC_KIND);
+    kind->setFocus();
+    kind->showPopup();
+    QApplication::processEvents();
+    kind->hidePopup();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), wintest::Find<QWidget>(Window(), IDOK));
 }
 
 TEST_F(SearchConditionDlgTest, ARadiusMustBeAWholeNumberOfMetresThatFits)

@@ -99,9 +99,10 @@ TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
 
     // The menu bar shows every menu.
     const QMenuBar* menuBar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
-    ASSERT_EQ(menuBar->actions().size(), 9);
+    ASSERT_EQ(menuBar->actions().size(), 10);
     EXPECT_EQ(menuBar->actions().at(1)->text(), QString::fromUtf8("編集(&E)"));
     EXPECT_EQ(menuBar->actions().at(2)->text(), QString::fromUtf8("表示(&V)"));
+    EXPECT_EQ(menuBar->actions().at(4)->text(), QString::fromUtf8("検索(&S)"));
     EXPECT_EQ(menuBar->actions().at(5)->text(), QString::fromUtf8("ﾏｯﾌﾟｻｰﾊﾞ(&S)"));
 
     // The name a later start finds the frame by.

@@ -7,6 +7,7 @@
 #include "control98module/eventhost.h"
 #include "vstrnct2module.h"
 
+#include "foundation/addresstext.h"
 #include "platform/com/cocreate.h"
 #include "platform/com/dispatchdriver.h"
 #include "platform/dao/daodatabase.h"
@@ -21,14 +22,19 @@
 #include "support/sampleatlasmachine.h"
 #include "support/winsupport.h"
 #include "tools/searchfile/searchfilewriter.h"
+#include "tools/tsvtable.h"
 
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -218,6 +224,60 @@ TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
     Call<LONG>(m_search, dispidSearchClear, VT_EMPTY);
     EXPECT_EQ(Count(), 0);
     EXPECT_FALSE(MoveTo(-1));
+}
+
+// Every town of the atlas's sources is found by its own address, as the
+// sources name its prefecture, municipality and town: a hit of that
+// address (or of one written alike, "大字日野" and "日野") at its place. The
+// file holds each town, also those without a reading. One search costs
+// much under the sanitizers, so the suite searches each town without a
+// reading and the first town of each municipality (each town stream);
+// KIV_EVERY_TOWN=1 (ctest -C long) searches every one.
+TEST_F(SearchObjectTest, FindsTheTownsOfTheSourcesByTheirAddresses)
+{
+    ShowMap();
+    const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
+    std::map<std::string, std::string> prefectures, cities;
+    for (const tsv::Row& row : tsv::ReadTable(sources / "prefectures.tsv"))
+        prefectures[row.at(0)] = row.at(1);
+    for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
+        cities[row.at(0) + "/" + row.at(1)] = prefectures.at(row.at(0)) + row.at(2);
+    const std::vector<tsv::Row> towns = tsv::ReadTable(sources / "towns.tsv");
+    ASSERT_GT(towns.size(), 10000u);
+    const char* every = std::getenv("KIV_EVERY_TOWN");
+    const bool all = every && std::string(every) == "1";
+    const auto written = [](const std::string& utf8) {
+        CString normalized;
+        NormalizeAddress(normalized, Utf8ToCp932(utf8).c_str());
+        return normalized;
+    };
+    std::set<std::string> citiesSeen;
+    size_t readingless = 0;
+    std::vector<std::string> lost;
+    for (const tsv::Row& town : towns) {
+        const std::string city = town.at(4) + "/" + town.at(5);
+        const bool firstOfCity = citiesSeen.insert(city).second;
+        readingless += town.at(1).empty();
+        if (!all && !firstOfCity && !town.at(1).empty())
+            continue;
+        const std::string address = cities.at(city) + town.at(0);
+        const LONG latitude = std::lround(std::stod(town.at(2)) * 3600000.0);
+        const LONG longitude = std::lround(std::stod(town.at(3)) * 3600000.0);
+        bool found = false;
+        if (Search(address) == srSuccess) {
+            for (LONG i = 0, count = Count(); i < count && !found; ++i) {
+                LONG hitLatitude = 0, hitLongitude = 0;
+                found = written(Title(i)) == written(address) &&
+                        Call<LONG>(m_search, dispidSearchResultPosition, VT_BOOL, VTS_I4 VTS_PI4 VTS_PI4, i,
+                                   &hitLatitude, &hitLongitude) &&
+                        std::abs(hitLatitude - latitude) <= 1 && std::abs(hitLongitude - longitude) <= 1;
+            }
+        }
+        if (!found)
+            lost.push_back(address);
+    }
+    EXPECT_GT(readingless, 100u) << "towns without a reading are searched";
+    EXPECT_EQ(lost.size(), 0u) << (lost.empty() ? "" : lost.front());
 }
 
 TEST_F(SearchObjectTest, HitsAreDrawnRetitledAndMovedTo)
