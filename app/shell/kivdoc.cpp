@@ -435,13 +435,22 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return FALSE;
+    // The dialog reads the photo by the document's path; a photo it cannot
+    // read leaves the title of the one shown before.
+    const CString previousPath = GetPathName();
+    const CString previousTitle = GetTitle();
     SetPathName(lpszPathName, FALSE);
     CExifInfoDlg& dialog = frame->m_dlgExifInfo;
     dialog.SetDocument(&m_photoHost);
-    if (!dialog.GetSafeHwnd())
-        dialog.Create(CExifInfoDlg::IDD, frame);
-    else
-        dialog.OpenPhoto(FALSE);
+    const BOOL read = dialog.GetSafeHwnd() ? dialog.OpenPhoto(FALSE) : dialog.Create(CExifInfoDlg::IDD, frame);
+    if (!read) {
+        if (previousPath.IsEmpty()) {
+            m_strPathName.Empty();
+            SetTitle(previousTitle);
+        } else {
+            SetPathName(previousPath, FALSE);
+        }
+    }
     UpdateAllViews(nullptr);
     return TRUE;
 }
