@@ -322,9 +322,12 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() != 0) {
             file.Close();
             m_strPhotoPath = lpszPathName;
-            OpenPhoto(lpszPathName);
+            // A photo that could not be read was told of; the document
+            // keeps the name of the one shown before.
+            const BOOL read = OpenPhoto(lpszPathName);
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
+            return read;
         } else {
             MessageBeep(MB_ICONASTERISK);
             CString message;
@@ -452,7 +455,7 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
         }
     }
     UpdateAllViews(nullptr);
-    return TRUE;
+    return read;
 }
 
 BOOL CKivDoc::LoadBookmarks()
