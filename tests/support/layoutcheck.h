@@ -108,6 +108,10 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const std::string&
         // Scrolled views show the rest by scrolling; they need room for a line.
         if (qobject_cast<const QAbstractScrollArea*>(control) && !qobject_cast<const QComboBox*>(control))
             least = least.boundedTo(QSize(24, 24));
+        // A tab bar is whole when each of its tabs is (below), whatever
+        // room its scroll buttons would ask for.
+        if (qobject_cast<const QTabBar*>(control))
+            least = QSize(0, 0);
         if (least.isValid() && (control->width() < least.width() || control->height() < least.height()))
             fault(control, "is " + sizeText(control->size()) + ", needs " + sizeText(least));
         const QWidget* holder = control->parentWidget();

@@ -12,9 +12,13 @@
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
+#include "platform/com/propertyframe.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
 #include "platform/win/commandids.h"
+#include "resources/vstrn98ocx/controlguids.h"
+#include "resources/vstrnct2ocx/controlguids.h"
+#include "support/controlmodule.h"
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
 
@@ -236,6 +240,37 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
     std::cout << "dialogs looked at: " << m_looked.size() << "\n";
     for (const std::string& name : m_looked)
         std::cout << "  " << name << "\n";
+}
+
+// The property pages of both map controls, in the property frame a host
+// shows them in: the program's own map control for the first edition, a
+// second-edition control made in a window of its own.
+TEST_F(DialogLayoutTest, BothControlsPropertyPagesShowEachControlWhole)
+{
+    std::vector<std::string> faults;
+    const auto showPages = [&](const std::string& name, IUnknown* control, std::vector<CLSID> pages) {
+        ASSERT_NE(control, nullptr) << name;
+        const std::vector<std::string> found = OpenLookClose(name, [&] {
+            OleCreatePropertyFrame(m_frame->GetSafeHwnd(), "地図", 1, &control, static_cast<ULONG>(pages.size()),
+                                   pages.data());
+            return true;
+        });
+        faults.insert(faults.end(), found.begin(), found.end());
+    };
+    showPages("vstrn98-properties", m_doc->m_map.GetControlUnknown(),
+              {CLSID_VstrnMapPropPage, CLSID_VstrnMapPropPageShape});
+
+    ASSERT_EQ(CallEntry(KIV_VSTRNCT2_OCX, "DllRegisterServer"), S_OK);
+    CWnd host;
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "host", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, 0, 0));
+    CWnd map;
+    ASSERT_TRUE(map.CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 1012));
+    showPages("vstrnct2-properties", map.GetControlUnknown(),
+              {CLSID_VstrnMap2PropPage, CLSID_VstrnMap2PropPageShape});
+    map.DestroyWindow();
+    host.DestroyWindow();
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
 }
 
 // The cut-out and the handheld dialogs from their tool buttons too, on a
