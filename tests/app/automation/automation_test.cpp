@@ -176,12 +176,12 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
     EXPECT_NEAR(ground.arguments()[1].toInt(), 35 * kMsec + 41 * 60000, 2000);
     EXPECT_NEAR(ground.arguments()[2].toInt(), 139 * kMsec + 46 * 60000, 2000);
     // A position that is not three numbers, or lies off the globe, moves nothing.
-    const char* const refused[][2] = {
+    const char* const offTheMap[][2] = {
         {"35/40", "139/45/00000"},
         {"99/00/00000", "139/45/00000"},
         {"35/40/00000", "181/00/00000"},
     };
-    for (const auto& position : refused) {
+    for (const auto& position : offTheMap) {
         EXPECT_FALSE(client.DocValue(QStringLiteral("MoveTo"), {QString::fromUtf8(position[0]),
                                                                 QString::fromUtf8(position[1])})
                          .toBool())
