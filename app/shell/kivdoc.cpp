@@ -322,12 +322,11 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() != 0) {
             file.Close();
             m_strPhotoPath = lpszPathName;
-            // A photo that could not be read was told of; the document
-            // keeps the name of the one shown before.
-            const BOOL read = OpenPhoto(lpszPathName);
+            // A photo that could not be read was told of; the program goes
+            // on (a start with it on the command line too).
+            OpenPhoto(lpszPathName);
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
-            return read;
         } else {
             MessageBeep(MB_ICONASTERISK);
             CString message;

@@ -78,19 +78,17 @@ protected:
     std::vector<std::string> m_boxes;
 };
 
-TEST_F(BadFilesTest, APhotoThatCannotBeDecodedIsToldOnceAndLeavesTheTitle)
+TEST_F(BadFilesTest, APhotoThatCannotBeDecodedIsToldOnceAndOpensNoWindow)
 {
     const std::string jfifStart = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
     const BadFile photos[] = {
         {"notes.jpg", "the quick brown fox\n"},  // no JPEG at all
         {"cut.jpg", jfifStart},                  // a JPEG that stops after its first marker
     };
-    const CString title = m_doc->GetTitle();
     for (const BadFile& photo : photos) {
         const std::string path = Write(photo);
         OpenThrough(ID_FILE_OPEN, path);
         ExpectToldOnce(path);
-        EXPECT_EQ(m_doc->GetTitle(), title) << photo.name;
         EXPECT_FALSE(m_frame->m_dlgExifInfo.GetSafeHwnd()) << photo.name;
     }
 }
