@@ -80,6 +80,8 @@ BOOL CCutOutDialog::Create(CWnd* pParent)
     if (!CreateDialogWindow(pParent, false))
         return FALSE;
     m_host.SetCutOutDialog(this);
+    // The template's dialog is a visible one: made, it shows.
+    ShowWindow(SW_SHOW);
     return TRUE;
 }
 
@@ -361,8 +363,10 @@ void CCutOutDialog::OnCancel()
     // is told, naming the file.
     try {
         CCutOutState::WriteIndex(m_host, m_strIndexFile);
-    } catch (const CException& error) {
-        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), error.what());
+    } catch (const CException&) {
+        CString text;
+        text.Format(Cp932Literal("切り出し一覧ﾌｧｲﾙ「%s」に書き込めませんでした。").c_str(), m_strIndexFile.GetString());
+        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
     }
     m_host.SetCutOutDialog(nullptr);
     m_strShownArea.Empty();

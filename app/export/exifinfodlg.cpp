@@ -246,10 +246,12 @@ BOOL CExifInfoDlg::ReadJpegOnly()
         decoded = DecodeJpegPicture(m_strPhotoPath);
     }
     if (!decoded.bits) {
-        // A picture the loader refuses (CMYK) says so; anything else is the
-        // memory the loader did not get.
-        ShowImageError(decoded.status == platform::photo::kPhotoUnsupported ? decoded.status
-                                                                            : platform::photo::kPhotoNoMemory);
+        // A file the loader could not open or decode it has told of itself,
+        // naming the file; a picture it refuses (CMYK) or had no memory for
+        // is told here.
+        if (decoded.status != platform::photo::kPhotoFileError)
+            ShowImageError(decoded.status == platform::photo::kPhotoUnsupported ? decoded.status
+                                                                                : platform::photo::kPhotoNoMemory);
         return FALSE;
     }
     if (decoded.width == 0 || decoded.height == 0) {

@@ -49,8 +49,10 @@ BOOL CExifWindow::Create(const char* lpszClassName, const char* lpszWindowName, 
     m_nFileLength = m_pInfoDlg->GetFileLength();
     m_nPictureWidth = m_pInfoDlg->m_record.nFullWidth;
     m_nPictureHeight = m_pInfoDlg->m_record.nFullHeight;
-    if (LoadPicture() != 0) {
-        ShowImageError(0);
+    if (const int status = LoadPicture(); status != 0) {
+        // The JPEG loader tells of a file it cannot read itself.
+        if (status != platform::photo::kPhotoFileError)
+            ShowImageError(0);
         return FALSE;
     }
     if (m_pDocument)
@@ -87,7 +89,9 @@ int CExifWindow::LoadPicture()
     if (!IsJpegFileName(m_strPath))
         return platform::photo::kPhotoUnsupported;
     const JpegDibBits decoded = DecodeJpegPicture(m_strPath);
-    if (!decoded.bits || decoded.width == 0 || decoded.height == 0)
+    if (!decoded.bits)
+        return decoded.status == platform::photo::kPhotoFileError ? decoded.status : platform::photo::kPhotoUnsupported;
+    if (decoded.width == 0 || decoded.height == 0)
         return platform::photo::kPhotoUnsupported;
     const std::size_t bits = std::size_t(decoded.rowLength) * decoded.height;
     m_dib.assign(40 + bits, 0);

@@ -34,10 +34,15 @@ std::FILE* OpenJpeg(const char* lpszPath)
     return file;
 }
 
-void ShowFatalError(const std::string& message)
+// One message for a file libjpeg gave up on: which file, in the user's
+// words, then libjpeg's own reason.
+void ShowFatalError(const char* lpszPath, const std::string& message)
 {
+    CString text;
+    text.Format(platform::text::Cp932Literal("%sを読み込めません。\nJPEG画像ではないか、壊れています。\n\n(%s)").c_str(),
+                lpszPath, message.c_str());
     CWnd* active = CWnd::GetActiveWindow();
-    MessageBox(active ? active->GetSafeHwnd() : HWND{}, message.c_str(), "JPEG Fatal Error", MB_OK | MB_ICONSTOP);
+    MessageBox(active ? active->GetSafeHwnd() : HWND{}, text, nullptr, MB_OK | MB_ICONSTOP);
 }
 
 // Rows into a picture the sink allocates once it knows the size.
@@ -106,7 +111,7 @@ BYTE* JpegFile(const char* lpszPath, int& width, int& height, int* pStatus)
     const JpegResult result = platform::photo::DecodeJpegFile(file, sink, false, &message);
     std::fclose(file);
     if (result == JpegResult::Fatal) {
-        ShowFatalError(message);
+        ShowFatalError(lpszPath, message);
         return nullptr;
     }
     if (result == JpegResult::Refused) {
@@ -133,7 +138,7 @@ int GetJpegImageSize(const char* lpszPath, int& width, int& height)
     const JpegResult result = platform::photo::DecodeJpegFile(file, sink, true, &message);
     std::fclose(file);
     if (result == JpegResult::Fatal) {
-        ShowFatalError(message);
+        ShowFatalError(lpszPath, message);
         return 0;
     }
     width = sink.m_width;

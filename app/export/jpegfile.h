@@ -14,7 +14,8 @@
 // pixel red, green, blue; the caller deletes it with delete[]. NULL on any
 // failure, with width and height 0; *pStatus (when given) then says why:
 // 1002 memory, 1003 a picture of neither one nor three components (CMYK),
-// 1 anything else.
+// 1 a file that could not be opened or decoded, which the loader has told
+// the user of already.
 BYTE* JpegFile(const char* lpszPath, int& width, int& height, int* pStatus = nullptr);
 // 1 with the picture's size from the file's header, else 0.
 int GetJpegImageSize(const char* lpszPath, int& width, int& height);

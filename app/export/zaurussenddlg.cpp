@@ -127,6 +127,8 @@ BOOL CZaurusSendDlg::Create(CWnd* pOwner)
     if (!CreateDialogWindow(pOwner, false))
         return FALSE;
     m_host.SetSendDialog(this);
+    // The template's dialog is a visible one: made, it shows.
+    ShowWindow(SW_SHOW);
     return TRUE;
 }
 

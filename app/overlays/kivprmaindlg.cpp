@@ -150,7 +150,7 @@ BOOL CKivPrModeDlg::ReadPrinterPaper()
     CPrinterDefaults defaults;
     CWinApp* app = AfxGetApp();
     if (!app || !app->GetPrinterDeviceDefaults(&defaults)) {
-        ShowMessage("通常使うプリンタが指定されていません。\nコントロールパネルで指定してください。");
+        ShowMessage("通常使うプリンタが指定されていません。\nデスクトップのプリンタの設定か、CUPS (http://localhost:631/) で通常使うプリンタを指定してください。");
         return FALSE;
     }
     CPrinterPaperSize paper;

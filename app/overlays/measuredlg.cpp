@@ -26,7 +26,8 @@ const CDlgItem kModes[] = {
     {CMeasureDlg::IDC_DIRECTION, CDlgItem::RadioButton, "方位(&H)", 0, 0, 2},
 };
 const CDlgItem kResult[] = {
-    {CMeasureDlg::IDC_RESULT, CDlgItem::Static, "", 0, 0, 0, 1, 1, CDlgItem::Left | CDlgItem::Top},
+    // Room for the longest result, six lines of the direction's.
+    {CMeasureDlg::IDC_RESULT, CDlgItem::Static, "", 0, 0, 0, 1, 1, CDlgItem::Left | CDlgItem::Top, {}, nullptr, {180, 52}},
 };
 const CDlgItem kItems[] = {
     {IDC_STATIC, CDlgItem::GroupBox, "測定項目", 0, 0, 0, 1, 2, CDlgItem::Fill, kModes},

@@ -130,11 +130,30 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
         text.resize(static_cast<size_t>(file.GetLength()));
         text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
     } catch (const CFileException&) {
+        ShowFileMessage("%sを読み込めません。", lpszPath);
         return FALSE;
     }
     const CWaitCursor wait;
     LoadText(text);
-    return m_nStatementCount > 0;
+    // A binary, damaged or empty file would otherwise "open" with nothing
+    // to show and no word said.
+    if (!HasKnownStatement()) {
+        ShowFileMessage("%sを読み込めません。\nﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄの文がありません。", lpszPath);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool CMPSScript::HasKnownStatement() const
+{
+    for (int i = 0; i < m_nStatementCount; ++i) {
+        CString word, parameterText;
+        SplitMpsCommand(m_statements[i], word, parameterText);
+        const int command = LookupMpsCommand(word);
+        if (command != kMpsNoCommand && command != kMpsUnknownCommand)
+            return true;
+    }
+    return false;
 }
 
 void CMPSScript::LoadText(std::string_view text)

@@ -31,11 +31,14 @@ public:
 
     // Everything back to the state after construction, statements too.
     void Reset();
-    // Reads the file into statements; FALSE (with a message when the file
-    // is missing or cannot be opened) when there is none.
+    // Reads the file into statements; FALSE, with one message naming the
+    // file, when it is missing, cannot be read or holds no statement of
+    // a known command.
     BOOL LoadFile(const char* lpszPath);
     // The statements as they are in memory (splitting a text already read).
     void LoadText(std::string_view text);
+    // Whether any statement read names a command the script knows.
+    bool HasKnownStatement() const;
     // Back to the first statement, the genre table and the object list as
     // after construction; pick, input and add-on state stay.
     void ResetRun();

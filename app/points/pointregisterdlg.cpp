@@ -396,6 +396,11 @@ void CPointRegisterDialog::OnDelete()
             m_pFile->SetMarkedPoint(nullptr);
         m_pFile->Remove(point);
     }
+    // A deleted row tells of no change of selection: the header and the
+    // buttons would go on showing the point that went.
+    SetDlgItemText(IDC_TITLE, CString());
+    SetDlgItemText(IDC_POSITION, CString());
+    EnablePointButtons(FALSE, nullptr);
     SetModified(TRUE);
 }
 

@@ -26,6 +26,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/qttranslations.h"
 #include "platform/win/remotewindow.h"
 #include "platform/win/shellexecute.h"
 
@@ -95,6 +96,7 @@ CKivApp::~CKivApp() = default;
 
 BOOL CKivApp::InitInstance()
 {
+    InstallQtTranslations();
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     // A link to a place is shown by the running program, else by this one

@@ -328,6 +328,8 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() != 0) {
             file.Close();
             m_strPhotoPath = lpszPathName;
+            // A photo that could not be read was told of; the program goes
+            // on (a start with it on the command line too).
             OpenPhoto(lpszPathName);
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
@@ -445,15 +447,24 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
     CMainFrame* frame = GetMainFrame();
     if (!frame)
         return FALSE;
+    // The dialog reads the photo by the document's path; a photo it cannot
+    // read leaves the title of the one shown before.
+    const CString previousPath = GetPathName();
+    const CString previousTitle = GetTitle();
     SetPathName(lpszPathName, FALSE);
     CExifInfoDlg& dialog = frame->m_dlgExifInfo;
     dialog.SetDocument(&m_photoHost);
-    if (!dialog.GetSafeHwnd())
-        dialog.Create(CExifInfoDlg::IDD, frame);
-    else
-        dialog.OpenPhoto(FALSE);
+    const BOOL read = dialog.GetSafeHwnd() ? dialog.OpenPhoto(FALSE) : dialog.Create(CExifInfoDlg::IDD, frame);
+    if (!read) {
+        if (previousPath.IsEmpty()) {
+            m_strPathName.Empty();
+            SetTitle(previousTitle);
+        } else {
+            SetPathName(previousPath, FALSE);
+        }
+    }
     UpdateAllViews(nullptr);
-    return TRUE;
+    return read;
 }
 
 BOOL CKivDoc::LoadBookmarks()

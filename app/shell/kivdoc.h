@@ -147,7 +147,8 @@ public:
     BOOL RunScript(const CString& path) override;
     void CloseScript() override;
     // Shows the photo in the main frame's photo information dialog;
-    // FALSE without a main frame.
+    // FALSE without a main frame or when the photo could not be read (the
+    // title then stays the last good photo's).
     BOOL OpenPhoto(const char* lpszPathName);
 
     // Reads the bookmark file of the environment file, writing a new one

@@ -10,6 +10,8 @@
 #include "foundation/arcmsec.h"
 #include "platform/win/framewnd.h"
 
+#include <cmath>
+
 namespace {
 
 enum : DISPID {
@@ -39,6 +41,10 @@ BOOL ParsePosition(LPCTSTR latitude, LPCTSTR longitude, CLatLong* position)
 {
     double lat = 0.0, lng = 0.0;
     if (!ParsePositionText(latitude, &lat) || !ParsePositionText(longitude, &lng))
+        return FALSE;
+    // A place off the globe is no place: the map would go to the nearest
+    // edge of what it holds and the caller be told it went there.
+    if (std::fabs(lat) > 90.0 || std::fabs(lng) > 180.0)
         return FALSE;
     position->Set(lat, lng);
     return TRUE;

@@ -365,6 +365,12 @@ void CMainFrame::OnBookmarkEdit()
     const CKivDoc* doc = ActiveKivDoc(this);
     if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
         bookmarks->ShowEditDialog();
+    else if (doc)
+        // Without a bookmark file in the settings there is no list to edit.
+        AfxMessageBox(Cp932Literal("ﾌﾞｯｸﾏｰｸﾌｧｲﾙが設定されていないため、ﾌﾞｯｸﾏｰｸは使えません。\n"
+                                   "設定ﾌｧｲﾙの[environ]にbookmarkfile=ﾌｧｲﾙ名を書いてください。")
+                          .c_str(),
+                      MB_ICONEXCLAMATION);
 }
 
 CPlaceView CMainFrame::GetCurrentView()

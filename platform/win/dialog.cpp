@@ -101,7 +101,26 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, bool modal)
     SetDefID(nDefID);
     const HWND hWnd = GetSafeHwnd();
     SendMessage(WM_INITDIALOG);
-    return ::IsWindow(hWnd);
+    if (!::IsWindow(hWnd))
+        return FALSE;
+    GrowToContents();
+    return TRUE;
+}
+
+// What OnInitDialog filled in (texts, items, a remembered smaller size)
+// may ask for more room than the window has: it grows to the least its
+// layout needs, so that every control shows whole when it opens.
+void CDialog::GrowToContents()
+{
+    QWidget* const dialog = GetWidget();
+    QLayout* const layout = dialog ? dialog->layout() : nullptr;
+    if (!layout)
+        return;
+    layout->invalidate();
+    layout->activate();
+    const QSize need = layout->totalMinimumSize();
+    dialog->setMinimumSize(dialog->minimumSize().expandedTo(need));
+    dialog->resize(dialog->size().expandedTo(need));
 }
 
 int CDialog::DoModal()

@@ -87,6 +87,8 @@ private:
     friend class CDialogWidget;
     // Enter or Escape: the command of the default or the Cancel button.
     void PressDialogKey(bool enter);
+    // The window no smaller than its controls need after they were filled.
+    void GrowToContents();
 
     int m_nModalResult = -1;
     bool m_bModal = false;

@@ -7,6 +7,7 @@
 #include "controltext.h"
 #include "wndinternal.h"
 
+#include <QtGui/QFontMetrics>
 #include <QtGui/QPixmap>
 #include <QtWidgets/QButtonGroup>
 #include <QtWidgets/QCheckBox>
@@ -169,6 +170,8 @@ QWidget* MakeControl(const CDlgItem& item, QWidget* parent, CBuild& build)
     }
     if (item.nID != IDC_STATIC)
         control->setObjectName(QString::number(item.nID));
+    if (item.size.cx > 0 || item.size.cy > 0)
+        control->setMinimumSize(DialogUnitsToPixels(control, item.size).expandedTo(control->minimumSize()));
     SetDeclaredStyle(control, item.style);
     if (item.style & WS_DISABLED)
         control->setEnabled(false);
@@ -209,6 +212,17 @@ void FinishBuild(const CBuild& build)
 }
 
 } // namespace
+
+QSize DialogUnitsToPixels(const QWidget* pWidget, SIZE units)
+{
+    // The old base units: the average width of the Latin letters and the
+    // font's height.
+    const QFontMetrics metrics = pWidget->fontMetrics();
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    const int baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    return QSize(static_cast<int>(units.cx) * baseX / 4, static_cast<int>(units.cy) * baseY / 8);
+}
 
 BOOL BuildDlgTemplate(const CDlgTemplate& dlgTemplate, CWnd* pDlgWnd, QWidget* pContainer)
 {

@@ -41,6 +41,7 @@
 #include <span>
 
 class CWnd;
+class QSize;
 class QWidget;
 
 struct CDlgItem {
@@ -83,6 +84,12 @@ struct CDlgItem {
     unsigned align = Fill;
     std::span<const CDlgItem> items = {};  // a group box's controls
     Factory factory = nullptr;              // a custom control's maker
+    // The least room the control takes, in dialog units (a quarter of the
+    // font's average character width across, an eighth of its height
+    // down), as the old template sized it: what a control filled only
+    // later (a result text, a list) needs to open at its size. 0 leaves
+    // the control the room its contents ask for.
+    SIZE size = {0, 0};
 };
 
 struct CDlgTemplate {
@@ -91,6 +98,9 @@ struct CDlgTemplate {
     std::span<const CDlgItem> items;
     SIZE minSize = {0, 0};  // the least the user may make it; 0 for what the controls need
 };
+
+// Dialog units in pixels of the widget's font.
+QSize DialogUnitsToPixels(const QWidget* pWidget, SIZE units);
 
 // Builds the template's controls into pContainer (which must have no
 // layout yet), with the caption as its title. Their notifications are not

@@ -66,9 +66,26 @@ QMessageBox::Icon IconOf(UINT nType)
     }
 }
 
+// The window the box stands over: the one that opened it, unless a modal
+// window or a window of its own is over that one now, which the box would
+// open behind.
+QWidget* BoxOwner(HWND hwndOwner)
+{
+    QWidget* owner = OwnerWidget(CWnd::FromHandle(hwndOwner));
+    if (owner)
+        owner = owner->window();
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    for (QWidget* above = active; owner && above; above = above->parentWidget())
+        if (above->window() == owner)
+            return active;
+    return owner;
+}
+
 int ShowMessageBox(const CMessageBoxRequest& request)
 {
-    QMessageBox box(OwnerWidget(CWnd::FromHandle(request.hwndOwner)));
+    QMessageBox box(BoxOwner(request.hwndOwner));
     box.setWindowTitle(platform::text::ToQString(request.caption.view()));
     box.setText(platform::text::ToQString(request.text.view()));
     box.setIcon(IconOf(request.nType));
@@ -77,6 +94,9 @@ int ShowMessageBox(const CMessageBoxRequest& request)
         box.addButton(button.button)->setText(QString::fromUtf8(button.text));
     const size_t defaultIndex = (request.nType & 0xF00) >> 8;
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0].button);
+    box.show();
+    box.raise();
+    box.activateWindow();
     box.exec();
     const auto clicked = box.standardButton(box.clickedButton());
     for (const BoxButton& button : buttons)

@@ -303,6 +303,9 @@ BOOL CPropertySheet::BuildTemplate(UINT, QWidget* pDialog)
         auto* push = new QPushButton(QString::fromUtf8(button.text), m_pBody);
         push->setObjectName(QString::number(button.nID));
         row->addWidget(push);
+        // The row keeps its height when a derived sheet hides the buttons
+        // and puts its own in their place.
+        row->addStrut(push->sizeHint().height());
     }
     m_nActive = -1;
     for (CPropertyPage* page : m_pages)
@@ -324,6 +327,7 @@ BOOL CPropertySheet::AddPageWindow(CPropertyPage* pPage)
 void CPropertySheet::FitToPages()
 {
     m_pBody->adjustSize();
+    m_pBody->layout()->setGeometry(m_pBody->rect());
     GetWidget()->resize(GetWidget()->size().expandedTo(m_pBody->size()));
 }
 
@@ -343,9 +347,13 @@ BOOL CPropertySheet::OnInitDialog()
     }
     ShowButton(IDHELP, (flags & PSH_HASHELP) != 0, true);
     // As large as the largest page and the buttons shown, which have their
-    // places now for a derived sheet to measure.
+    // places now for a derived sheet to measure. The body is no layout of
+    // the window's, and a hidden window passes on no resize: its layout is
+    // set at the body's size here, or the buttons keep the places of the
+    // body's first, default size.
     m_pBody->adjustSize();
     m_pBody->layout()->activate();
+    m_pBody->layout()->setGeometry(m_pBody->rect());
     GetWidget()->resize(m_pBody->size());
     if (!m_pages.empty())
         ShowPage(std::min(static_cast<int>(m_nStartPage), GetPageCount() - 1));

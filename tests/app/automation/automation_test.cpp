@@ -175,11 +175,21 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
     EXPECT_TRUE(ground.arguments()[0].toBool());
     EXPECT_NEAR(ground.arguments()[1].toInt(), 35 * kMsec + 41 * 60000, 2000);
     EXPECT_NEAR(ground.arguments()[2].toInt(), 139 * kMsec + 46 * 60000, 2000);
-    // A position that is not three numbers moves nothing.
-    EXPECT_FALSE(client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40"), QStringLiteral("139/45/00000")})
-                     .toBool());
-    const QDBusMessage still = client.Call(map, kControlInterface, QStringLiteral("GetLatLongPoint"), {x, y});
-    EXPECT_EQ(still.arguments().value(1).toInt(), ground.arguments()[1].toInt());
+    // A position that is not three numbers, or lies off the globe, moves nothing.
+    const char* const offTheMap[][2] = {
+        {"35/40", "139/45/00000"},
+        {"99/00/00000", "139/45/00000"},
+        {"35/40/00000", "181/00/00000"},
+    };
+    for (const auto& position : offTheMap) {
+        EXPECT_FALSE(client.DocValue(QStringLiteral("MoveTo"), {QString::fromUtf8(position[0]),
+                                                                QString::fromUtf8(position[1])})
+                         .toBool())
+            << position[0] << " " << position[1];
+        const QDBusMessage still = client.Call(map, kControlInterface, QStringLiteral("GetLatLongPoint"), {x, y});
+        EXPECT_EQ(still.arguments().value(1).toInt(), ground.arguments()[1].toInt()) << position[0];
+        EXPECT_EQ(still.arguments().value(2).toInt(), ground.arguments()[2].toInt()) << position[1];
+    }
 
     const QVariantList text = {QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000"), QStringLiteral("東京"),
                                Short(1), false, QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000")};

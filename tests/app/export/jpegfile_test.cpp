@@ -88,13 +88,15 @@ TEST_F(JpegFileTest, FailuresGiveNoPictureAndTheirMessages)
     EXPECT_EQ(width, 0);
     EXPECT_TRUE(m_boxes.empty());
 
-    // Not JPEG data: libjpeg's own message under its caption.
+    // Not JPEG data: one message naming the file in the user's words, with
+    // libjpeg's own reason after it.
     const std::string text = Put("t.jpg", "this is no picture");
     EXPECT_EQ(JpegFile(text.c_str(), width, height, &status), nullptr);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(std::string(m_boxes[0].caption.GetString()), "JPEG Fatal Error");
-    EXPECT_NE(std::string(m_boxes[0].text.GetString()).find("JPEG"), std::string::npos);
+    const std::string told = platform::text::Cp932ToUtf8(m_boxes[0].text.view());
+    EXPECT_EQ(told.find(text + "を読み込めません。"), 0u) << told;
+    EXPECT_NE(told.find("Not a JPEG file"), std::string::npos) << told;
     EXPECT_EQ(m_boxes[0].nType & MB_ICONSTOP, MB_ICONSTOP);
     EXPECT_EQ(GetJpegImageSize(text.c_str(), width, height), 0);
 }

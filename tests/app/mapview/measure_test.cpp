@@ -5,6 +5,7 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/layoutcheck.h"
 #include "support/winsupport.h"
 
 #include "app/shell/mainframe.h"
@@ -12,6 +13,7 @@
 #include "foundation/geodesic.h"
 #include "platform/text/cp932.h"
 
+#include <QtCore/QDir>
 #include <QtGui/QImage>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
@@ -79,6 +81,11 @@ TEST_F(MeasureOnMapTest, ShiftClicksMeasureADistanceAndDrawTheLine)
     std::string number = shown.substr(start, shown.find(" (m)") - start);
     std::erase(number, ',');
     EXPECT_NEAR(std::stod(number), metres, 0.05) << shown;
+    // The whole result shows in the dialog at the size it opened with.
+    QWidget* dialog = m_frame->m_measureDlg.GetWidget();
+    EXPECT_EQ(wintest::LayoutFaults(dialog, "measure"), std::vector<std::string>{});
+    QDir().mkpath(KIV_SCREENSHOT_DIR "/dialogs");
+    EXPECT_TRUE(dialog->grab().save(KIV_SCREENSHOT_DIR "/dialogs/measure-distance.png"));
 
     const QImage& image = Shown();
     EXPECT_EQ(image.pixel(175, 100), kLineRed) << "on the first step";

@@ -236,7 +236,7 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
         message = platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view());
         wintest::Click(sheet, 57607);
     }});
-    EXPECT_EQ(message, "通常使うプリンタが指定されていません。\nコントロールパネルで指定してください。");
+    EXPECT_EQ(message, "通常使うプリンタが指定されていません。\nデスクトップのプリンタの設定か、CUPS (http://localhost:631/) で通常使うプリンタを指定してください。");
     EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "nothing left allocated";
     m_view->SendMessage(WM_COMMAND, 57609);
     EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "no preview either";

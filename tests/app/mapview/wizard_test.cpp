@@ -283,8 +283,20 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     run.m_bDisplay = 1;
     EXPECT_NE(Drawn(), hidden);
 
-    // Ctrl+W ends the running script; the script opened in the wizard
-    // lists its objects.
+    // Ctrl+W asks before it ends the running script: No keeps the script
+    // and starts no wizard.
+    m_boxes.clear();
+    SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
+        m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
+        return IDNO;
+    });
+    PressCtrlW();
+    EXPECT_FALSE(Wizard().IsRunning());
+    EXPECT_NE(m_doc->m_pScript, nullptr);
+    EXPECT_EQ(m_boxes,
+              std::vector<std::string>{"開いているﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄを閉じて、ｽｸﾘﾌﾟﾄの新規作成・編集を始めますか？"});
+    // Yes ends it; the script opened in the wizard lists its objects.
+    wintest::AnswerBoxesInto(m_boxes);
     AnswerFileDialogs(saved);
     PressCtrlW();
     ASSERT_TRUE(Wizard().IsRunning());

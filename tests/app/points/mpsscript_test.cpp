@@ -373,8 +373,12 @@ TEST_F(MpsScriptTest, LoadsAFileOrSaysWhyNot)
     CMPSScript script(&m_list, &m_host, FALSE);
     EXPECT_TRUE(script.LoadFile((folder / "a.mps").c_str()));
     EXPECT_EQ(script.m_nStatementCount, 2);
-    EXPECT_FALSE(script.LoadFile((folder / "comments.mps").c_str()));
-    EXPECT_TRUE(m_boxes.empty());
+    // A file with no statement to run is told once, naming it.
+    const std::string comments = folder / "comments.mps";
+    EXPECT_FALSE(script.LoadFile(comments.c_str()));
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].find(comments + "を読み込めません。"), 0u) << m_boxes[0];
+    m_boxes.clear();
     EXPECT_FALSE(script.LoadFile(missing.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], missing + "が見つかりません。");

@@ -16,6 +16,7 @@
 #include "platform/win/filedialog.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
@@ -162,6 +163,25 @@ TEST_F(PointDialogsTest, DeletingAsksForOneOrForMany)
     EXPECT_EQ(m_boxes[1], "これらのジャンルのデータはジャンル指定無しに変更されます。よろしいですか？");
     ASSERT_EQ(m_file.m_genres.size(), 1u);
     EXPECT_EQ(m_file.m_genres[0].code, 0);
+}
+
+// The user selects the point and clicks 削除: its title and position go
+// from the header, and the buttons that act on a point are disabled.
+TEST_F(PointDialogsTest, ADeletedPointLeavesNoHeaderAndNoPointButtons)
+{
+    m_file.StartNew();
+    OpenWithPoint();
+    QWidget* dialog = m_dialog->GetWidget();
+    m_dialog->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    ASSERT_FALSE(wintest::Find<QLabel>(dialog, CPointRegisterDialog::IDC_TITLE)->text().isEmpty());
+    ASSERT_TRUE(wintest::Find<QPushButton>(dialog, CPointRegisterDialog::IDC_DELETE)->isEnabled());
+    wintest::Click(dialog, CPointRegisterDialog::IDC_DELETE);
+    ASSERT_EQ(m_dialog->GetList().GetItemCount(), 0);
+    EXPECT_EQ(wintest::Find<QLabel>(dialog, CPointRegisterDialog::IDC_TITLE)->text(), QString());
+    EXPECT_EQ(wintest::Find<QLabel>(dialog, CPointRegisterDialog::IDC_POSITION)->text(), QString());
+    for (const int id : {CPointRegisterDialog::IDC_DELETE, CPointRegisterDialog::IDC_DETAIL,
+                         CPointRegisterDialog::IDC_SHOW, CPointRegisterDialog::IDC_JUMP})
+        EXPECT_FALSE(wintest::Find<QPushButton>(dialog, id)->isEnabled()) << id;
 }
 
 TEST_F(PointDialogsTest, DoubleClicksMoveTheLabelOrThePointAndCancelRestoresBoth)

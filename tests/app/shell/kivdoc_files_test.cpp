@@ -107,7 +107,7 @@ TEST(KivDocOpen, AScriptOpenedBeforeTheMapIsReadyRunsOnceAtTheNextIdleTime)
     StartedProgram program;
     ASSERT_TRUE(program.Start());
     CKivDoc* doc = DocumentOf(program);
-    program.m_machine.Write("C:\\F\\tour.mps", "[MPS]");
+    program.m_machine.Write("C:\\F\\tour.mps", "zazodoraz script;\r\n");
     const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
 
     doc->m_bScriptsReady = FALSE;

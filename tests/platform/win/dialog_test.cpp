@@ -254,4 +254,35 @@ TEST(MessageBox, TheAnswererSeesTheRequestAndTheRealBoxMapsItsButtons)
     }
 }
 
+// A box asked for by a window under a modal dialog stands over the dialog,
+// where the user sees it, not over its owner behind the dialog.
+TEST(MessageBox, ABoxOpensOverTheModalDialogAboveItsOwner)
+{
+    struct COwnedDlg : CSampleDlg {
+        explicit COwnedDlg(CWnd* pOwner) { m_pParentWnd = pOwner; }
+    };
+    CWinApp app("Atlas");
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, 0, 0));
+    COwnedDlg dialog(&owner);
+    QWidget* boxParent = nullptr;
+    QWidget* dialogWidget = nullptr;
+    WhileModal({[&](QWidget* shown) {
+        dialogWidget = shown;
+        SetMessageBoxAnswerer(nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            boxParent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ::MessageBox(owner.GetSafeHwnd(), "text", "caption", MB_OK);
+        Click(shown, IDCANCEL);
+    }});
+    dialog.DoModal();
+    EXPECT_NE(dialogWidget, nullptr);
+    EXPECT_EQ(boxParent, dialogWidget);
+    owner.DestroyWindow();
+}
+
 } // namespace
