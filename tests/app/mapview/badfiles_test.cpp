@@ -5,7 +5,7 @@
 
 #include "sampleprogramtest.h"
 
-#include "app/menurow.h"
+#include "app/menuuser.h"
 
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
@@ -61,7 +61,7 @@ protected:
             return IDOK;
         });
         m_boxes.clear();
-        ASSERT_TRUE(wintest::ChooseMenuRow(m_frame, nRow));
+        ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, nRow));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
@@ -126,7 +126,7 @@ TEST_F(BadFilesTest, TheFileDialogSpeaksJapanese)
         dialog->reject();
     });
     poll.start();
-    ASSERT_TRUE(wintest::ChooseMenuRow(m_frame, ID_FILE_OPEN));
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN));
     EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); }, 3000));
     EXPECT_EQ(cancel.toStdString(), "キャンセル");
 }

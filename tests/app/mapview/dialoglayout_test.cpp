@@ -6,7 +6,7 @@
 
 #include "databaseatlasmachine.h"
 
-#include "app/menurow.h"
+#include "app/menuuser.h"
 #include "app/programrun.h"
 
 #include "app/shell/kivdoc.h"
@@ -174,7 +174,7 @@ protected:
 
     std::vector<std::string> ByMenu(const std::string& name, UINT nID, const std::function<void(QWidget*)>& before = {})
     {
-        return OpenLookClose(name, [&] { return wintest::ChooseMenuRow(m_frame, nID); }, before);
+        return OpenLookClose(name, [&] { return programtest::ChooseMenuRow(m_frame, nID); }, before);
     }
 
     std::vector<std::string> ByToolButton(const std::string& name, CToolBar& bar, UINT nID)

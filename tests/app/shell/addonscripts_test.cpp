@@ -154,7 +154,8 @@ TEST_F(AddOnScriptsTest, ATitleWithACommaComesBackAfterARestart)
     const MapMachine machine(kEnviron);
     machine.Write("C:\\TOUR\\tour.mps", "addon url=\"http://127.0.0.1:9/tour.mps\" title=\"Tour, east\";\r\n"
                                         "point pos=\"35.5,139.5\" str=\"A\"\r\n");
-    const std::vector<std::string> menu = {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "-", "42713 Tour, east"};
+    const std::vector<std::string> menu = {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-",
+                                           "42713 Tour, east"};
     {
         MapProgram program;
         ASSERT_TRUE(program.Ready());
