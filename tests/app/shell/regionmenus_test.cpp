@@ -20,13 +20,16 @@
 
 namespace {
 
-// Events for that long: the timer's tick comes within.
+// Events for that long: the timer's tick comes within. A loaded machine
+// may spend the whole time in one round of painting, so one more round
+// follows, in which a timer that fell due meanwhile ticks.
 void Pump(int milliseconds)
 {
     QElapsedTimer elapsed;
     elapsed.start();
     while (elapsed.elapsed() < milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
 }
 
 std::string Collection(const char* prefix, int count)
