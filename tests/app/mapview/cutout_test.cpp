@@ -74,6 +74,21 @@ protected:
         return 0;
     }
     CCutOutDialog* Dialog() const { return m_doc->m_pCutOutHost->GetDialog(); }
+    // A band dragged in selection mode 240 by 180 pixels round the window's
+    // centre, then the cut-out dialog opened on it with the name typed in.
+    QWidget* OpenCutOutOfABandRound(const QPoint& centre)
+    {
+        m_frame->SendMessage(WM_COMMAND, 32791);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+        m_frame->SendMessage(WM_COMMAND, 32812);
+        if (!Dialog())
+            return nullptr;
+        QWidget* dialog = Dialog()->GetWidget();
+        wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
+        return dialog;
+    }
     std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
 
     ProgramRun m_run;
@@ -90,16 +105,8 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
     const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
     const POINT centreGround = GroundAt({centre.x(), centre.y()});
 
-    // The band, dragged in selection mode round the centre.
-    m_frame->SendMessage(WM_COMMAND, 32791);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
-
-    m_frame->SendMessage(WM_COMMAND, 32812);
-    ASSERT_NE(Dialog(), nullptr);
-    QWidget* dialog = Dialog()->GetWidget();
-    wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
+    QWidget* dialog = OpenCutOutOfABandRound(centre);
+    ASSERT_NE(dialog, nullptr);
     wintest::Click(dialog, CCutOutDialog::IDC_CUT);
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     EXPECT_TRUE(MenuHas(kName)) << ::testing::PrintToString(AreaMenu());
@@ -150,14 +157,8 @@ TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
     ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
     Shown();
     const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
-    m_frame->SendMessage(WM_COMMAND, 32791);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
-    m_frame->SendMessage(WM_COMMAND, 32812);
-    ASSERT_NE(Dialog(), nullptr);
-    QWidget* dialog = Dialog()->GetWidget();
-    wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
+    QWidget* dialog = OpenCutOutOfABandRound(centre);
+    ASSERT_NE(dialog, nullptr);
 
     // Room for the lists and the copy of the atlas's settings, not for the
     // settings with the cut-out's own, longer, paths.

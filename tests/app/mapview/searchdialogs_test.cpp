@@ -22,6 +22,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/hyperlinkclipboard.h"
 #include "support/dialogdriver.h"
+#include "support/sampleaddresses.h"
 #include "support/widgetinput.h"
 #include "tools/tsvtable.h"
 
@@ -419,11 +420,7 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
 {
     // Prefecture, municipality and town of the sources -> their position.
     const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
-    std::map<std::string, std::string> prefectures, cities;
-    for (const tsv::Row& row : tsv::ReadTable(sources / "prefectures.tsv"))
-        prefectures[row.at(0)] = row.at(1);
-    for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
-        cities[row.at(0) + "/" + row.at(1)] = prefectures.at(row.at(0)) + row.at(2);
+    const std::map<std::string, std::string> cities = SampleMunicipalityAddresses(sources);
     std::map<std::string, CLatLong> towns;
     for (const tsv::Row& row : tsv::ReadTable(sources / "towns.tsv"))
         towns[cities.at(row.at(4) + "/" + row.at(5)) + row.at(0)] = CLatLong(std::stod(row.at(2)), std::stod(row.at(3)));

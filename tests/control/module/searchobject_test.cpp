@@ -19,6 +19,7 @@
 #include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
 #include "support/kivdbfixture.h"
+#include "support/sampleaddresses.h"
 #include "support/sampleatlasmachine.h"
 #include "support/winsupport.h"
 #include "tools/searchfile/searchfilewriter.h"
@@ -237,11 +238,7 @@ TEST_F(SearchObjectTest, FindsTheTownsOfTheSourcesByTheirAddresses)
 {
     ShowMap();
     const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
-    std::map<std::string, std::string> prefectures, cities;
-    for (const tsv::Row& row : tsv::ReadTable(sources / "prefectures.tsv"))
-        prefectures[row.at(0)] = row.at(1);
-    for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
-        cities[row.at(0) + "/" + row.at(1)] = prefectures.at(row.at(0)) + row.at(2);
+    const std::map<std::string, std::string> cities = SampleMunicipalityAddresses(sources);
     const std::vector<tsv::Row> towns = tsv::ReadTable(sources / "towns.tsv");
     ASSERT_GT(towns.size(), 10000u);
     const char* every = std::getenv("KIV_EVERY_TOWN");
