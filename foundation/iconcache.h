@@ -59,8 +59,11 @@ public:
     virtual BOOL AddResourceIcon(DWORD nIconId, const CResourceEntry* pGroupDir);
     // Opens the icon file at the path or URL (a bare file name is taken in
     // the icon directory); 1 when it was opened, 0 when the id is present or
-    // a bare name has no icon directory. Throws CFileException when the file
-    // cannot be opened, leaving the cache as it was.
+    // a bare name has no icon directory. A download returns at once: the
+    // icons come with m_nMsgDataReady, and a download that fails takes its
+    // id out (OnDataFailed). Throws CFileException, leaving the cache as it
+    // was, for what fails at once: a local file that cannot be read, or an
+    // address that cannot be fetched.
     virtual BOOL AddIcon(DWORD nIconId, const char* lpszPath, BOOL bLocalFile, IBindHost* pBindHost);
     // 0 when the id is not in the cache.
     virtual BOOL RemoveIcon(DWORD nIconId);

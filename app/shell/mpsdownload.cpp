@@ -264,7 +264,7 @@ BOOL CMPSControler::DownloadScript()
     // The program goes on while the server answers, or fails to: every
     // failure comes to OnScriptDownloaded.
     CFileException error;
-    if (m_addOn.pDownload->OpenWithoutWaiting(url, &error))
+    if (m_addOn.pDownload->Open(url, &error))
         return TRUE;
     m_addOn.pDownload.reset();
     TellPath("%sがオープンできませんでした。", url);

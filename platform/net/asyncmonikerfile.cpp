@@ -4,9 +4,8 @@
 #include "platform/text/qtext.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QEventLoop>
+#include <QtCore/QFileInfo>
 #include <QtCore/QPointer>
-#include <QtCore/QTimer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
@@ -43,23 +42,6 @@ bool RefusedAnswer(const QNetworkReply& reply)
     return status != 0 && (status < 200 || status > 299);
 }
 
-int CauseOf(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ContentNotFoundError:
-    case QNetworkReply::HostNotFoundError:
-        return CFileException::fileNotFound;
-    case QNetworkReply::ContentAccessDenied:
-    case QNetworkReply::AuthenticationRequiredError:
-        return CFileException::accessDenied;
-    case QNetworkReply::ProtocolUnknownError:
-    case QNetworkReply::ProtocolInvalidOperationError:
-        return CFileException::badPath;
-    default:
-        return CFileException::generic;
-    }
-}
-
 HRESULT ResultOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
@@ -89,41 +71,6 @@ public:
     CBinding(const CBinding&) = delete;
     CBinding& operator=(const CBinding&) = delete;
 
-    // Sends the request and, when told to, waits for the answer: false,
-    // with the error record filled, when it fails. Without the wait every
-    // failure ends the binding.
-    bool Start(CFileException* pError, bool bWait)
-    {
-        Request();
-        if (!bWait) {
-            m_bUnwaited = true;
-            return true;
-        }
-        QEventLoop loop;
-        QTimer bound;
-        bound.setSingleShot(true);
-        QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, &loop, &QEventLoop::quit);
-        QObject::connect(m_reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        bound.start(g_nTransferTimeout + 1000);
-        // Data may come with the answer, and its handler may close the file.
-        const std::shared_ptr<bool> alive = m_pAlive;
-        while (*alive && !m_bAnswered && !m_bEnded && bound.isActive())
-            loop.exec(QEventLoop::ExcludeUserInputEvents);
-        if (!*alive || m_bAnswered)
-            return true;
-        const QNetworkReply::NetworkError error = m_reply->error();
-        const LONG status = HttpStatus(*m_reply);
-        if (pError)
-            *pError = CFileException(status >= 400 && status != 0 ? (status == 404 ? CFileException::fileNotFound
-                                                                     : CFileException::accessDenied)
-                                     : error == QNetworkReply::NoError ? CFileException::generic
-                                                                       : CauseOf(error),
-                                     status != 0 ? status : static_cast<LONG>(error), ToCp932(m_url.toString()).c_str());
-        Drop();
-        return false;
-    }
-
     // Reading moves a mark instead of moving the bytes left, which would
     // take time growing with the square of a large transfer.
     UINT Read(void* lpBuf, UINT nCount)
@@ -138,7 +85,7 @@ public:
         return count;
     }
 
-private:
+    // Sends the request; what comes of it arrives from the event loop.
     void Request()
     {
         QNetworkRequest request(m_url);
@@ -153,16 +100,13 @@ private:
         QObject::connect(m_reply, &QNetworkReply::redirected, [this](const QUrl& url) {
             m_file.OnProgress(0, 0, BINDSTATUS_REDIRECTING, ToCp932(url.toString()).c_str());
         });
-        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, [this] {
-            if (!RefusedAnswer(*m_reply))
-                m_bAnswered = true;
-        });
         QObject::connect(m_reply, &QNetworkReply::readyRead, [this] { OnReadyRead(); });
         QObject::connect(m_reply, &QNetworkReply::finished, [this] { OnFinished(); });
         m_file.OnProgress(0, 0, BINDSTATUS_FINDINGRESOURCE,
                           ToCp932(m_url.isLocalFile() ? m_url.toLocalFile() : m_url.host()).c_str());
     }
 
+private:
     // Stops the reply's notifications and lets Qt delete it.
     void Drop()
     {
@@ -220,7 +164,6 @@ private:
     // Ends the binding of a transfer beyond the limit.
     void EndTooLarge()
     {
-        m_bEnded = true;
         Drop();
         ForgetUnread();
         m_file.OnStopBinding(INET_E_DOWNLOAD_FAILURE, "the answer is larger than the download may be");
@@ -260,12 +203,8 @@ private:
 
     void OnFinished()
     {
-        m_bEnded = true;
         const QNetworkReply::NetworkError error = m_reply->error();
         const bool answered = error == QNetworkReply::NoError && !RefusedAnswer(*m_reply);
-        if (!m_bAnswered && !answered && !m_bUnwaited)
-            return; // Start reports it.
-        m_bAnswered = m_bAnswered || answered;
         if (answered && !Receive() && m_bTooLarge) {
             EndTooLarge();
             return;
@@ -282,7 +221,6 @@ private:
             ForgetUnread();
             m_nTotal = 0;
             m_bFirst = true;
-            m_bEnded = false;
             Request();
             return;
         }
@@ -310,11 +248,7 @@ private:
     qsizetype m_nReadAt = 0;
     DWORD m_nTotal = 0;
     bool m_bTooLarge = false;
-    // Opened without waiting: failures end the binding.
-    bool m_bUnwaited = false;
     bool m_bFirst = true;
-    bool m_bAnswered = false;
-    bool m_bEnded = false;
     bool m_bRestarted = false;
     std::shared_ptr<bool> m_pAlive = std::make_shared<bool>(true);
 };
@@ -337,31 +271,37 @@ QUrl AddressOf(std::string_view text)
     return QUrl(platform::text::ToQString(text), QUrl::StrictMode);
 }
 
-} // namespace
-
-BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError) { return OpenUrl(lpszURL, true, pError); }
-
-BOOL CAsyncMonikerFile::OpenWithoutWaiting(const char* lpszURL, CFileException* pError)
+// Why a local file cannot be downloaded, or none.
+int LocalFileCause(const QString& path)
 {
-    return OpenUrl(lpszURL, false, pError);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return CFileException::fileNotFound;
+    return info.isFile() && info.isReadable() ? CFileException::none : CFileException::accessDenied;
 }
 
-BOOL CAsyncMonikerFile::OpenUrl(const char* lpszURL, bool bWait, CFileException* pError)
+} // namespace
+
+// What is known without asking a server: whether the address can be
+// fetched at all, and whether a local file is there to be read.
+BOOL CAsyncMonikerFile::Open(const char* lpszURL, CFileException* pError)
 {
     Close();
     const QUrl url = AddressOf(lpszURL ? lpszURL : "");
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file")) {
+    int cause = CFileException::none;
+    if (!url.isValid() || (scheme != "http" && scheme != "https" && scheme != "file"))
+        cause = CFileException::badPath;
+    else if (url.isLocalFile())
+        cause = LocalFileCause(url.toLocalFile());
+    if (cause != CFileException::none) {
         if (pError)
-            *pError = CFileException(CFileException::badPath, -1, lpszURL);
+            *pError = CFileException(cause, -1, lpszURL);
         return FALSE;
     }
-    auto binding = std::make_unique<CBinding>(*this, url);
-    m_pBinding = std::move(binding);
-    if (m_pBinding->Start(pError, bWait))
-        return TRUE;
-    m_pBinding.reset();
-    return FALSE;
+    m_pBinding = std::make_unique<CBinding>(*this, url);
+    m_pBinding->Request();
+    return TRUE;
 }
 
 BOOL CAsyncMonikerFile::Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError)

@@ -4,17 +4,17 @@
 // moniker file: the bytes arrive in data notifications that carry the
 // running total and first-data and last-data flags, and progress
 // notifications carry the binding status codes below with their text.
-// Open waits, bounded by the transfer time-out, for the server's answer to
-// the request, so that a refused or missing resource is a failed open; the
-// data then arrives from the event loop. OpenWithoutWaiting returns at once
-// and leaves every failure to the end of the binding, so that the user goes
-// on working while a server is slow to answer or never does. A size limit
-// ends a transfer that brings more than it allows, as a server that sends
-// without end would otherwise take all memory. A transfer that the server breaks
-// off before its end is asked for once more from the start (the data
-// notifications start again with the first-data flag); a second break, a
-// server that stops answering for the time-out, or an error answer ends the
-// binding with a failure.
+// Open starts the binding and returns at once, so that the user goes on
+// working while a server is slow to answer or never does; it fails only
+// where the failure is known without asking a server: an address this
+// cannot fetch, or a local file that is not there or cannot be read. Every
+// other failure ends the binding: a refused request or missing resource, a
+// server that sends nothing for the transfer time-out (before its answer or
+// in the middle of it), and a transfer that brings more than its size limit
+// allows, as a server that sends without end would otherwise take all
+// memory. A transfer that the server breaks off before its end is asked
+// for once more from the start (the data notifications start again with
+// the first-data flag); a second break ends the binding with a failure.
 // Owned by its creator; user-interface thread only.
 
 #include "platform/com/comtypes.h"
@@ -66,16 +66,12 @@ public:
     CAsyncMonikerFile(const CAsyncMonikerFile&) = delete;
     CAsyncMonikerFile& operator=(const CAsyncMonikerFile&) = delete;
 
-    // FALSE, with the error record (when given) holding the cause, the
-    // server's status or the network error, and the URL, when the URL is not
-    // one this can fetch or the request fails.
+    // FALSE, with the error record (when given) holding the cause and the
+    // URL, when the URL is not one this can fetch or names a local file
+    // that cannot be read; otherwise the binding has started.
     virtual BOOL Open(const char* lpszURL, CFileException* pError = nullptr);
     // The same for the URL that the bind host resolves the name to.
     virtual BOOL Open(const char* lpszURL, IBindHost* pBindHost, CFileException* pError = nullptr);
-    // FALSE only for a URL this cannot fetch; a refused request, a missing
-    // resource or a server that never answers ends the binding with a
-    // failure instead.
-    BOOL OpenWithoutWaiting(const char* lpszURL, CFileException* pError = nullptr);
     // The most bytes a transfer may bring, 0 for no limit (the default): a
     // transfer that announces or brings more ends the binding with
     // INET_E_DOWNLOAD_FAILURE.
@@ -100,7 +96,6 @@ protected:
 
 private:
     class CBinding;
-    BOOL OpenUrl(const char* lpszURL, bool bWait, CFileException* pError);
 
     std::unique_ptr<CBinding> m_pBinding;
     DWORD m_nSizeLimit = 0;

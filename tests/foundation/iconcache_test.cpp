@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QTimer>
 
 #include <algorithm>
 #include <random>
@@ -347,27 +348,71 @@ TEST_F(IconCacheTest, AServerThatSendsWithoutEndTakesTheIdOutAtTheLimit)
     EXPECT_EQ(m_window.m_notices.back(), " " + url + " の受信に失敗しました。");
 }
 
-TEST_F(IconCacheTest, ARefusedDownloadIsAFileExceptionAndLeavesTheCacheAsItWas)
+// What fails without asking a server fails the addition; a server's
+// refusal comes later and takes the id out, as a stalled download does.
+TEST_F(IconCacheTest, WhatFailsAtOnceIsAFileExceptionAndARefusalTakesTheIdOutLater)
 {
+    struct Case {
+        const char* what;
+        std::string path;
+        BOOL bLocal;
+        int cause;
+    };
+    const Case cases[] = {
+        {"an address that cannot be fetched", "gopher://127.0.0.1/a.ico", FALSE, CFileException::badPath},
+        {"a local file by URL that is not there", "file://" + m_folder / "none.ico", FALSE, CFileException::fileNotFound},
+        {"a local file that is not there", m_folder / "none.ico", TRUE, CFileException::fileNotFound},
+    };
+    for (const Case& c : cases) {
+        try {
+            m_named.AddIcon(c.path.c_str(), "gone", c.bLocal, nullptr);
+            ADD_FAILURE() << c.what << ": no exception";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, c.cause) << c.what;
+        }
+        EXPECT_TRUE(m_named.m_aIconIds.empty()) << c.what;
+        EXPECT_TRUE(m_named.m_mapUsedIds.empty()) << c.what;
+        EXPECT_EQ(m_named.GetIcon("gone", 32, 32), nullptr) << c.what;
+    }
+
     nettest::CTestHttpServer server;
     server.Answer(nettest::Whole(404, "no such icon"));
     const std::string url = server.Url("/missing.ico");
-    try {
-        m_cache.AddIcon(3, url.c_str(), FALSE, nullptr);
-        FAIL() << "no exception";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
-        EXPECT_EQ(e.m_lOsError, 404);
-        EXPECT_STREQ(e.m_strFileName.GetString(), url.c_str());
-    }
-    EXPECT_TRUE(m_cache.m_aIconIds.empty());
+    ASSERT_EQ(m_cache.AddIcon(3, url.c_str(), FALSE, nullptr), 1);
+    EXPECT_EQ(m_cache.GetIcon(3, 0), &m_cache.m_defaultIcon) << "until the server has answered";
+    ASSERT_TRUE(PumpUntil([&] { return m_cache.m_aIconIds.empty(); }));
     EXPECT_EQ(m_cache.GetIcon(3, 0), nullptr);
-    try {
-        m_cache.AddIcon(3, (m_folder / "none.ico").c_str(), TRUE, nullptr);
-        FAIL() << "no exception";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::fileNotFound) << "a local file names its cause";
-    }
+    Settle();
+    ASSERT_FALSE(m_window.m_notices.empty());
+    EXPECT_EQ(m_window.m_notices.back(), " " + url + " の受信に失敗しました。");
+    EXPECT_EQ(m_window.ReadyCount(), 0);
+}
+
+// The caller goes on at once while the server keeps its answer back; the
+// icons come with the ready message once it answers.
+TEST_F(IconCacheTest, AnIconWhoseServerAnswersLateArrivesWithoutHoldingTheCaller)
+{
+    CAsyncMonikerFile::SetTransferTimeout(5000);
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    server.Answer({nettest::WaitUntil([&] { return answer; }),
+                   nettest::Whole(200, FourHundredByteIconFile()).front()});
+    const std::string url = server.Url("/late.ico");
+    ASSERT_EQ(m_named.AddIcon(url.c_str(), "late", FALSE, nullptr), 1u);
+    EXPECT_EQ(m_named.GetIcon("late", 16, 16), &m_named.m_defaultIcon);
+    // Other work goes on while the icon is pending.
+    bool ticked = false;
+    QTimer::singleShot(20, [&] { ticked = true; });
+    ASSERT_TRUE(PumpUntil([&] { return ticked; }));
+    EXPECT_EQ(m_window.ReadyCount(), 0);
+    EXPECT_EQ(m_named.GetIcon("late", 16, 16), &m_named.m_defaultIcon);
+
+    answer = true;
+    ASSERT_TRUE(PumpUntil([&] { return m_window.ReadyCount() == 1; }));
+    EXPECT_EQ(m_window.m_notices.back(), "ready 1,0");
+    const CIconRecord* record = m_named.GetIcon("late", 16, 16);
+    ASSERT_NE(record, nullptr);
+    EXPECT_NE(record->m_hIcon, 0u);
 }
 
 // Sets bytes of a file from offset.

@@ -1,7 +1,7 @@
 // Downloads from a server that the test runs on 127.0.0.1: the data
 // notifications with their totals and flags, a transfer broken off and
 // restarted, the progress codes in order, refused and silent servers, and
-// file URLs.
+// file URLs; what is known without a server fails the open.
 
 #include "platform/net/asyncmonikerfile.h"
 
@@ -118,26 +118,6 @@ TEST_F(AsyncMonikerFileTest, ChunksArriveWithTotalsAndABrokenTransferStartsAgain
         << "found again for the restart";
 }
 
-TEST_F(AsyncMonikerFileTest, RefusedRequestsFailTheOpenWithTheirCause)
-{
-    struct Case {
-        int status;
-        int cause;
-    };
-    for (const Case c : {Case{404, CFileException::fileNotFound}, Case{403, CFileException::accessDenied},
-                         Case{500, CFileException::accessDenied}}) {
-        m_server.Answer(nettest::Whole(c.status, "refused"));
-        CRecordingFile file;
-        CFileException error;
-        const std::string url = m_server.Url("/missing.ico");
-        EXPECT_FALSE(file.Open(url.c_str(), &error)) << c.status;
-        EXPECT_EQ(error.m_cause, c.cause) << c.status;
-        EXPECT_EQ(error.m_lOsError, c.status);
-        EXPECT_STREQ(error.m_strFileName.GetString(), url.c_str());
-        EXPECT_TRUE(file.m_data.empty());
-    }
-}
-
 TEST_F(AsyncMonikerFileTest, AServerThatStopsAnsweringEndsTheBindingWithATimeout)
 {
     CRecordingFile file;
@@ -147,12 +127,6 @@ TEST_F(AsyncMonikerFileTest, AServerThatStopsAnsweringEndsTheBindingWithATimeout
     EXPECT_EQ(file.m_hrStop, INET_E_CONNECTION_TIMEOUT);
     ASSERT_EQ(file.m_data.size(), 1u);
     EXPECT_EQ(file.m_data[0].total, 100u) << "no last-data notification";
-
-    CRecordingFile silent;
-    m_server.Answer({});
-    CFileException error;
-    EXPECT_FALSE(silent.Open(m_server.Url("/silent.ico").c_str(), &error));
-    EXPECT_EQ(error.m_cause, CFileException::generic);
 }
 
 // A transfer that brings more than the file's limit ends as a failure,
@@ -185,9 +159,9 @@ TEST_F(AsyncMonikerFileTest, ASizeLimitEndsATransferThatBringsMore)
     }
 }
 
-// Opened without waiting, the open returns at once; a refused request and a
-// server that never answers end the binding instead.
-TEST_F(AsyncMonikerFileTest, OpeningWithoutWaitingLeavesEveryFailureToTheEnd)
+// The open returns before the server has answered; a refused request, or
+// a server that never answers, ends the binding instead of the open.
+TEST_F(AsyncMonikerFileTest, OpenLeavesEveryAnswerOfTheServerToTheBinding)
 {
     struct Case {
         const char* what;
@@ -195,20 +169,21 @@ TEST_F(AsyncMonikerFileTest, OpeningWithoutWaitingLeavesEveryFailureToTheEnd)
         HRESULT stop;
     };
     const Case cases[] = {
-        {"refused", nettest::Whole(404, "missing"), INET_E_RESOURCE_NOT_FOUND},
+        {"not found", nettest::Whole(404, "missing"), INET_E_RESOURCE_NOT_FOUND},
+        {"forbidden", nettest::Whole(403, "refused"), INET_E_DOWNLOAD_FAILURE},
+        {"server error", nettest::Whole(500, "refused"), INET_E_DOWNLOAD_FAILURE},
         {"never answered", {}, INET_E_CONNECTION_TIMEOUT},
         {"answered", nettest::Whole(200, Body(10)), S_OK},
     };
     for (const Case& c : cases) {
         m_server.Answer(c.answer);
         CRecordingFile file;
-        ASSERT_TRUE(file.OpenWithoutWaiting(m_server.Url("/a").c_str())) << c.what;
+        ASSERT_TRUE(file.Open(m_server.Url("/a").c_str())) << c.what;
         EXPECT_FALSE(file.m_bStopped) << c.what;
         ASSERT_TRUE(PumpUntil([&] { return file.m_bStopped; })) << c.what;
         EXPECT_EQ(file.m_hrStop, c.stop) << c.what;
+        EXPECT_EQ(file.m_bytes.empty(), c.stop != S_OK) << c.what << ": no error page as data";
     }
-    CRecordingFile file;
-    EXPECT_FALSE(file.OpenWithoutWaiting("gopher://a/b"));
 }
 
 TEST_F(AsyncMonikerFileTest, ASecondBreakIsAFailure)
@@ -266,7 +241,11 @@ TEST_F(AsyncMonikerFileTest, FileUrlsAndBindHostsAndUnknownSchemes)
     ASSERT_TRUE(PumpUntil([&] { return hosted.m_bStopped; }));
     EXPECT_EQ(m_server.m_requests.back(), "GET /base/b.ico HTTP/1.1");
 
-    for (const char* url : {"ftp://127.0.0.1/a.ico", "not a url", ""}) {
+    CRecordingFile folderItself;
+    EXPECT_FALSE(folderItself.Open(folder.Path().string().c_str(), &error));
+    EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+
+    for (const char* url : {"ftp://127.0.0.1/a.ico", "gopher://a/b", "http://[bad/a.ico", "not a url", ""}) {
         CRecordingFile refused;
         CFileException badPath;
         EXPECT_FALSE(refused.Open(url, &badPath)) << url;
