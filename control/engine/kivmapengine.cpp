@@ -348,7 +348,6 @@ BOOL CKivMapEngine::SetPaletteID(SHORT id)
     return TRUE;
 }
 
-LRESULT CKivMapEngine::OnIconDataReady(WPARAM, LPARAM) { return 0; }
 LRESULT CKivMapEngine::OnIconProgress(WPARAM, LPARAM) { return 0; }
 
 CMapCoord* CKivMapEngine::GetMapCoord() const

@@ -37,6 +37,7 @@
 
 #include <memory>
 #include <set>
+#include <vector>
 
 class CKivBook;
 class CKivLayer;
@@ -275,6 +276,7 @@ public:
     CKivScriptControl* GetScriptControl() const { return m_pScriptControl; }
 
     // The icon cache's two registered messages, which the control forwards.
+    // An icon that came is given to the texts made while it was coming.
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnIconProgress(WPARAM wParam, LPARAM lParam);
 
@@ -371,6 +373,14 @@ private:
     CDrawStyle m_style;
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     std::set<DWORD> m_usedIcons;  // the ids UseIcon gave out
+    // A text made while its icon was still downloading: the icon's id and
+    // side, and the text's identity.
+    struct CWaitingText {
+        DWORD nIconId;
+        int nSide;
+        LONG nText;
+    };
+    std::vector<CWaitingText> m_waitingTexts;
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
     CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's

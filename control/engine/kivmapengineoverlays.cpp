@@ -24,6 +24,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -91,10 +92,9 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
         return 0;
     const CLatLong point = FoldedMsec(latitude, longitude);
     const CIconRecord* icon = nullptr;
-    if (iconId != 0) {
-        const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
+    const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
+    if (iconId != 0)
         icon = UseIcon(static_cast<DWORD>(iconId), side, side);
-    }
     auto shape = std::make_unique<CMapShape>(point, title, TRUE, icon);
     shape->SetAlignment(static_cast<UINT>(position));
     if (pullout)
@@ -106,7 +106,33 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     auto* const entry = new CKivOverlayRef(shape.release());
     m_textList.Add(entry);
     RedrawEntry(entry, TRUE);
-    return m_textList.GetHandle(entry);
+    const LONG handle = m_textList.GetHandle(entry);
+    if (icon && icon == &m_pIconCache->m_defaultIcon)
+        m_waitingTexts.push_back({static_cast<DWORD>(iconId), side, handle});
+    return handle;
+}
+
+// A download ends after the host made its texts with the icon: they show
+// the default until it comes. Texts deleted meanwhile, and icons that
+// failed and left the cache, are let go of here.
+LRESULT CKivMapEngine::OnIconDataReady(WPARAM wParam, LPARAM)
+{
+    const auto given = [&](const CWaitingText& waiting) {
+        const bool present = std::binary_search(m_pIconCache->m_aIconIds.begin(), m_pIconCache->m_aIconIds.end(),
+                                                waiting.nIconId);
+        auto* const entry = dynamic_cast<CKivOverlayRef*>(m_textList.FromHandle(waiting.nText));
+        if (!present || !entry)
+            return true;
+        if (waiting.nIconId != static_cast<DWORD>(wParam))
+            return false;
+        if (auto* const shape = dynamic_cast<CMapShape*>(entry->GetObject())) {
+            shape->SetIconMark(UseIcon(waiting.nIconId, waiting.nSide, waiting.nSide));
+            RedrawEntry(entry, TRUE);
+        }
+        return true;
+    };
+    std::erase_if(m_waitingTexts, given);
+    return 0;
 }
 
 const CIconRecord* CKivMapEngine::UseIcon(DWORD id, int cx, int cy)

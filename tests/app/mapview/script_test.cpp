@@ -15,6 +15,7 @@
 
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/iconbytes.h"
 #include "support/sampleatlas.h"
 #include "support/testhttpserver.h"
 
@@ -29,7 +30,9 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -417,6 +420,64 @@ TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
     EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
     m_doc->CloseScript();
     EXPECT_TRUE(boxes.empty());
+    SetMessageBoxAnswerer(nullptr);
+}
+
+// The pixels near a place that have one of the colours of the 16-pixel
+// test icon.
+int IconPixelsNear(const QImage& image, POINT at)
+{
+    const icontest::TestImage icon = icontest::Image16();
+    int count = 0;
+    for (int y = at.y - 24; y <= at.y + 24; ++y)
+        for (int x = at.x - 24; x <= at.x + 24; ++x)
+            if (image.valid(x, y) &&
+                std::find(icon.palette.begin(), icon.palette.end(), image.pixel(x, y)) != icon.palette.end())
+                ++count;
+    return count;
+}
+
+// A script whose icon comes from a server that keeps its answer back opens
+// at once; the user moves the map meanwhile, and the point shows the icon
+// where it now lies once the server answers.
+TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
+{
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    // A program that waited for the server would give up after this.
+    CAsyncMonikerFile::SetTransferTimeout(5000);
+    const icontest::Bytes icon = icontest::IconFile({icontest::Image16().AsEntry()});
+    const QByteArray file(reinterpret_cast<const char*>(icon.data()), static_cast<qsizetype>(icon.size()));
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    server.Answer({nettest::WaitUntil([&] { return answer; }), nettest::Send(nettest::Header(200, file.size()) + file)});
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    const POINT place = GroundAt(POINT{150, 120});
+
+    m_machine->Write("C:\\TOUR\\late.mps", "zazodoraz script;\r\n"
+                                            "icon name=\"late\" file=\"" + server.Url("/late.ico") + "\";\r\n"
+                                            "group gid=\"1\" pointstyle=\"late\" iconsize=\"16\";\r\n"
+                                            "point pos=\"" + At(150, 120) + "\" gid=\"1\"\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\late.mps").c_str()));
+    ASSERT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), 1u);
+    EXPECT_LT(IconPixelsNear(Shown(), PixelOf(place)), 20) << "no icon yet";
+
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(230, 170));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(260, 190));
+    Map().UpdateWindow();
+    const POINT moved = PixelOf(place);
+    EXPECT_LE(std::abs(moved.x - 210), 1);
+    EXPECT_LE(std::abs(moved.y - 160), 1);
+    EXPECT_LT(IconPixelsNear(Shown(), moved), 20) << "the server has not answered";
+
+    answer = true;
+    EXPECT_TRUE(wintest::PumpUntil([&] { return IconPixelsNear(Shown(), moved) > 200; }));
+    EXPECT_TRUE(boxes.empty());
+    CAsyncMonikerFile::SetTransferTimeout(30000);
     SetMessageBoxAnswerer(nullptr);
 }
 

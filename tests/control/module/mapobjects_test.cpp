@@ -309,6 +309,50 @@ TEST_F(MapObjectsTest, IconsRegisteredByPathAndUrl)
     EXPECT_EQ(width, -5) << "the sizes untouched";
 }
 
+// A host registering an icon from a server that keeps its answer back has
+// its id at once and goes on calling the control; the icon comes when the
+// server answers. An address that cannot be fetched still gives 0 at once,
+// and one the server refuses is taken out again.
+TEST_F(MapObjectsTest, AnIconFromASlowServerIsRegisteredAtOnceAndComesWhenItAnswers)
+{
+    const icontest::Bytes file = icontest::ThreeImageFile();
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    server.Answer({nettest::WaitUntil([&] { return answer; }),
+                   nettest::Send(nettest::Header(200, static_cast<qsizetype>(file.size())) +
+                                 QByteArray(reinterpret_cast<const char*>(file.data()),
+                                            static_cast<qsizetype>(file.size())))});
+    server.Answer(nettest::Whole(404, "no such icon"));
+    const Held icons = Object(m_map, dispidIconCollect);
+    const LONG before = Count(*icons);
+    const auto registerIcon = [&](const std::string& name) {
+        return Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, name.c_str());
+    };
+    const auto getIcon = [&](LONG id, LONG& width) {
+        LONG height = 0;
+        return Call<LONG>(*icons, 102, VT_I4, VTS_I4 VTS_I2 VTS_PI4 VTS_PI4, id, SHORT{1}, &width, &height);
+    };
+
+    const LONG late = registerIcon(server.Url("/late.ico"));
+    ASSERT_NE(late, 0);
+    LONG width = 0;
+    EXPECT_EQ(getIcon(late, width), 0) << "no icon while the server keeps it back";
+    EXPECT_EQ(width, 32) << "the size of the default";
+    EXPECT_EQ(registerIcon("gopher://127.0.0.1/a.ico"), 0) << "an address that cannot be fetched";
+    // The answers go in the order the requests come.
+    ASSERT_TRUE(wintest::PumpUntil([&] { return server.m_requests.size() == 1; }));
+    const LONG refused = registerIcon(server.Url("/missing.ico"));
+    EXPECT_NE(refused, 0);
+    EXPECT_EQ(Count(*icons), before + 2);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return Count(*icons) == before + 1; })) << "the refused one taken out";
+    EXPECT_EQ(getIcon(refused, width), 0);
+    EXPECT_EQ(getIcon(late, width), 0) << "still waiting";
+
+    answer = true;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return getIcon(late, width) != 0; }));
+    EXPECT_EQ(width, 16);
+}
+
 // The built-in icons are there for hosts from the start; loading the
 // properties takes the icons hosts registered away, but neither the
 // built-in ones nor one a label was made with, which the map still draws.
