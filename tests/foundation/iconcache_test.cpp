@@ -239,7 +239,7 @@ QByteArray FourHundredByteIconFile()
 {
     Bytes bytes = icontest::IconFile({icontest::Image16().AsEntry()});
     bytes.resize(400, 0xEE);
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return icontest::Served(bytes);
 }
 
 // Notes the running totals of the downloads and how many began.
@@ -395,8 +395,7 @@ TEST_F(IconCacheTest, AnIconWhoseServerAnswersLateArrivesWithoutHoldingTheCaller
     CAsyncMonikerFile::SetTransferTimeout(5000);
     nettest::CTestHttpServer server;
     bool answer = false;
-    server.Answer({nettest::WaitUntil([&] { return answer; }),
-                   nettest::Whole(200, FourHundredByteIconFile()).front()});
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200, FourHundredByteIconFile()));
     const std::string url = server.Url("/late.ico");
     ASSERT_EQ(m_named.AddIcon(url.c_str(), "late", FALSE, nullptr), 1u);
     EXPECT_EQ(m_named.GetIcon("late", 16, 16), &m_named.m_defaultIcon);

@@ -6,9 +6,11 @@
 
 #include "support/bytewriter.h"
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -177,6 +179,26 @@ inline std::string Difference(const QImage& drawn, int left, int top, const Test
                 return "pixel " + std::to_string(x) + "," + std::to_string(y);
         }
     return "";
+}
+
+// How many pixels of the square reaching that far around the point have a
+// colour of the image's palette: an image shown there in a picture of
+// other colours.
+inline int PaletteColoursNear(const QImage& drawn, QPoint at, int reach, const TestImage& image)
+{
+    int count = 0;
+    for (int y = at.y() - reach; y <= at.y() + reach; ++y)
+        for (int x = at.x() - reach; x <= at.x() + reach; ++x)
+            if (drawn.valid(x, y) && std::find(image.palette.begin(), image.palette.end(),
+                                               drawn.pixel(x, y) | 0xFF000000u) != image.palette.end())
+                ++count;
+    return count;
+}
+
+// The bytes as the test HTTP server sends them.
+inline QByteArray Served(const Bytes& bytes)
+{
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
 } // namespace icontest

@@ -62,6 +62,13 @@ inline std::vector<HttpStep> Whole(int status, const QByteArray& body)
     return {Send(Header(status, body.size()) + body)};
 }
 
+// A whole answer held back until the condition holds: a server slow to
+// answer, or one that never does while the test keeps the condition false.
+inline std::vector<HttpStep> WholeWhen(std::function<bool()> until, int status, const QByteArray& body)
+{
+    return {WaitUntil(std::move(until)), Send(Header(status, body.size()) + body)};
+}
+
 class CTestHttpServer {
 public:
     CTestHttpServer()

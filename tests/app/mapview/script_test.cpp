@@ -30,7 +30,6 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -423,18 +422,10 @@ TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
     SetMessageBoxAnswerer(nullptr);
 }
 
-// The pixels near a place that have one of the colours of the 16-pixel
-// test icon.
+// The pixels near a place in the colours of the 16-pixel test icon.
 int IconPixelsNear(const QImage& image, POINT at)
 {
-    const icontest::TestImage icon = icontest::Image16();
-    int count = 0;
-    for (int y = at.y - 24; y <= at.y + 24; ++y)
-        for (int x = at.x - 24; x <= at.x + 24; ++x)
-            if (image.valid(x, y) &&
-                std::find(icon.palette.begin(), icon.palette.end(), image.pixel(x, y)) != icon.palette.end())
-                ++count;
-    return count;
+    return icontest::PaletteColoursNear(image, QPoint(at.x, at.y), 24, icontest::Image16());
 }
 
 // A script whose icon comes from a server that keeps its answer back opens
@@ -446,11 +437,10 @@ TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
     wintest::AnswerBoxesInto(boxes);
     // A program that waited for the server would give up after this.
     CAsyncMonikerFile::SetTransferTimeout(5000);
-    const icontest::Bytes icon = icontest::IconFile({icontest::Image16().AsEntry()});
-    const QByteArray file(reinterpret_cast<const char*>(icon.data()), static_cast<qsizetype>(icon.size()));
     nettest::CTestHttpServer server;
     bool answer = false;
-    server.Answer({nettest::WaitUntil([&] { return answer; }), nettest::Send(nettest::Header(200, file.size()) + file)});
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200,
+                                     icontest::Served(icontest::IconFile({icontest::Image16().AsEntry()}))));
     ASSERT_TRUE(Start(m_run));
     AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));

@@ -36,7 +36,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -155,23 +154,14 @@ TEST_F(MapMethodsTest, ATextMadeWhileItsIconDownloadsShowsTheIconWhenItComes)
     const icontest::Bytes file = icontest::IconFile({icontest::Image16().AsEntry()});
     nettest::CTestHttpServer server;
     bool answer = false;
-    server.Answer({nettest::WaitUntil([&] { return answer; }),
-                   nettest::Send(nettest::Header(200, static_cast<qsizetype>(file.size())) +
-                                 QByteArray(reinterpret_cast<const char*>(file.data()),
-                                            static_cast<qsizetype>(file.size())))});
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200, icontest::Served(file)));
     const auto icons = Object(m_map, dispidIconCollect);
     const LONG icon = Call<LONG>(*icons, 101, VT_I4, VTS_BSTR, server.Url("/pin.ico").c_str());
     ASSERT_NE(icon, 0);
     ASSERT_NE(AddText(m_latitude, m_longitude, "pin", Short(static_cast<SHORT>(icon)), Short(1)), 0);
-    const std::vector<QRgb> colours = icontest::Image16().palette;
     const auto iconPixels = [&] {
         m_map.UpdateWindow();
-        const QImage shown = m_map.GetBackingImage()->copy();
-        int count = 0;
-        for (int y = kCentre.y() - 24; y <= kCentre.y() + 24; ++y)
-            for (int x = kCentre.x() - 24; x <= kCentre.x() + 24; ++x)
-                count += std::find(colours.begin(), colours.end(), shown.pixel(x, y) | 0xFF000000) != colours.end();
-        return count;
+        return icontest::PaletteColoursNear(*m_map.GetBackingImage(), kCentre, 24, icontest::Image16());
     };
     EXPECT_LT(iconPixels(), 20) << "the default icon while the server keeps it back";
     answer = true;

@@ -255,8 +255,7 @@ TEST_F(MapObjectsTest, IconsRegisteredByPathAndUrl)
     const icontest::Bytes file = icontest::ThreeImageFile();
     m_machine.Write("C:\\ICONS\\three.ico", std::string(file.begin(), file.end()));
     nettest::CTestHttpServer server;
-    server.Answer(nettest::Whole(200, QByteArray(reinterpret_cast<const char*>(file.data()),
-                                                 static_cast<qsizetype>(file.size()))));
+    server.Answer(nettest::Whole(200, icontest::Served(file)));
     const Held icons = Object(m_map, dispidIconCollect);
     const LONG before = Count(*icons);
     const auto registerIcon = [&](const std::string& name) {
@@ -318,10 +317,7 @@ TEST_F(MapObjectsTest, AnIconFromASlowServerIsRegisteredAtOnceAndComesWhenItAnsw
     const icontest::Bytes file = icontest::ThreeImageFile();
     nettest::CTestHttpServer server;
     bool answer = false;
-    server.Answer({nettest::WaitUntil([&] { return answer; }),
-                   nettest::Send(nettest::Header(200, static_cast<qsizetype>(file.size())) +
-                                 QByteArray(reinterpret_cast<const char*>(file.data()),
-                                            static_cast<qsizetype>(file.size())))});
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200, icontest::Served(file)));
     server.Answer(nettest::Whole(404, "no such icon"));
     const Held icons = Object(m_map, dispidIconCollect);
     const LONG before = Count(*icons);
