@@ -4,7 +4,7 @@
 // tests make on a copy of the atlas, the hits drawn on the map, their
 // titles changed and the map moved to them.
 
-#include "control98module/eventhost.h"
+#include "controlcore/module/eventhost.h"
 #include "vstrnct2module.h"
 
 #include "foundation/addresstext.h"

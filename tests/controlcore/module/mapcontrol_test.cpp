@@ -1,0 +1,246 @@
+// The map control as a host that has only its module's registration sees
+// it, where both editions answer alike: made by class identifier as child
+// window 1012, its properties read and written by dispatch identifier,
+// saved and loaded through a property bag, the area codes it refuses, the
+// events of areas, layers, palettes and paints, and the sample atlas it
+// shows.
+
+#include "controlcore/module/controlhost.h"
+
+#include "platform/com/bstr.h"
+#include "platform/com/ipersist.h"
+#include "platform/com/propertybag.h"
+#include "support/controlproperties.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using controltest::ExpectAreaCodesRefused;
+using controltest::ExpectFreshProperties;
+using controltest::ExpectWritesReadBack;
+using controltest::GetText;
+using controltest::Property;
+using controltest::PutText;
+using controltest::kAreaRefused;
+
+// The events both editions number alike.
+constexpr DISPID kPaint = 1;
+constexpr DISPID kAreaChanged = 2;
+constexpr DISPID kLayerChanged = 3;
+constexpr DISPID kPaletteChanged = 4;
+
+IPersistPropertyBag* Persistence(const CWnd& map)
+{
+    void* persist = nullptr;
+    EXPECT_EQ(map.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
+    return static_cast<IPersistPropertyBag*>(persist);
+}
+
+// A saved value as text: numbers as numbers, TRUE as -1.
+std::string SavedText(const VARIANT& value)
+{
+    char text[64] = {};
+    switch (value.vt) {
+    case VT_BSTR: std::snprintf(text, sizeof text, "%s", platform::com::CStringFromBstr(value.bstrVal).GetString()); break;
+    case VT_I2: std::snprintf(text, sizeof text, "%d", value.iVal); break;
+    case VT_BOOL: std::snprintf(text, sizeof text, "%d", value.boolVal); break;
+    case VT_R8: std::snprintf(text, sizeof text, "%g", value.dblVal); break;
+    default: std::snprintf(text, sizeof text, "%d", value.lVal); break;
+    }
+    return text;
+}
+
+using MapControlTest = MapModuleTest;
+
+TEST_P(MapControlTest, MadeByItsClassAsChild1012)
+{
+    CWnd& map = NewMap();
+    ASSERT_NE(map.GetSafeHwnd(), 0u);
+    EXPECT_EQ(map.GetDlgCtrlID(), 1012);
+    EXPECT_EQ(map.GetParent(), &m_host);
+    ASSERT_NE(m_host.GetDlgItem(1012), nullptr);
+    EXPECT_EQ(m_host.GetDlgItem(1012)->GetSafeHwnd(), map.GetSafeHwnd());
+    EXPECT_EQ(GetText(map, -515, VT_I4), std::to_string(map.GetSafeHwnd()));
+    CRect client;
+    map.GetClientRect(&client);
+    EXPECT_EQ(client.Width(), kWidth);
+}
+
+// Every property as a fresh control has it, and as a host writes it and
+// reads it back; the read-only ones refuse a write.
+TEST_P(MapControlTest, EveryPropertyReadAndWritten)
+{
+    CWnd& map = NewMap();
+    ExpectFreshProperties(map, m_module.properties);
+    ExpectWritesReadBack(map, m_module.writes);
+
+    // In user mode the window shows only while the control is enabled.
+    PutText(map, -514, VT_BOOL, "0");
+    EXPECT_FALSE(map.IsWindowVisible());
+    PutText(map, -514, VT_BOOL, "1");
+    EXPECT_TRUE(map.IsWindowVisible());
+}
+
+TEST_P(MapControlTest, AreaCodesItCannotShowAreRefused)
+{
+    CWnd& map = NewMap();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    m_host.Clear();
+    ExpectAreaCodesRefused(map, m_module.refusals, kSampleArea);
+    EXPECT_TRUE(m_host.m_events.empty());
+
+    PutText(map, 1, VT_BSTR, "kiv900");
+    EXPECT_TRUE(m_host.m_events.empty()) << "the area already open, in any case";
+    PutText(map, 1, VT_BSTR, "");
+    EXPECT_EQ(m_host.m_events, std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+}
+
+// The area set up tells its first page, then AreaChanged; a layer or a
+// palette taken tells the change, one refused or already taken nothing; a
+// paint ends with the host's Paint.
+TEST_P(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
+{
+    CWnd& map = NewMap();
+    map.UpdateWindow();
+    m_host.Clear();
+
+    PutText(map, 1, VT_BSTR, "kiv900");
+    ASSERT_EQ(m_host.m_events.size(), 2u);
+    EXPECT_EQ(m_host.m_events[0].rfind("6 BSTR: BSTR: BSTR:", 0), 0u) << m_host.m_events[0];
+    EXPECT_EQ(m_host.m_events[1], "2 BSTR: BSTR:KIV900");
+    EXPECT_EQ(m_host.m_controls, (std::vector<UINT>{1012, 1012}));
+
+    m_host.Clear();
+    PutText(map, 4, VT_I4, "600000");
+    EXPECT_EQ(m_host.Of(kLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
+    PutText(map, 4, VT_I4, "1234");
+    EXPECT_EQ(m_host.Of(kLayerChanged).size(), 1u) << "a scale no layer has fires nothing";
+    PutText(map, 18, VT_I2, "1");
+    EXPECT_EQ(m_host.Of(kPaletteChanged), std::vector<std::string>{"4 I2:0 I2:1"});
+    PutText(map, 18, VT_I2, "1");
+    EXPECT_EQ(m_host.Of(kPaletteChanged).size(), 1u);
+
+    m_host.Clear();
+    map.Invalidate(FALSE);
+    map.UpdateWindow();
+    EXPECT_EQ(m_host.Of(kPaint), std::vector<std::string>{"1"});
+}
+
+TEST_P(MapControlTest, PropertiesSavedAndLoaded)
+{
+    CWnd& first = NewMap();
+    std::map<DISPID, VARTYPE> types;
+    for (const Property& property : m_module.properties)
+        types[property.dispid] = property.vt;
+    for (const auto& [dispid, value] : m_module.changes)
+        PutText(first, dispid, types[dispid], value);
+    PutText(first, 18, VT_I2, "1");  // not kept
+
+    CPropertyBag bag;
+    IPersistPropertyBag* persist = Persistence(first);
+    ASSERT_EQ(persist->Save(&bag, TRUE, TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    persist->Release();
+    for (const SavedKey& s : m_module.saved) {
+        const VARIANT* value = bag.Find(s.key);
+        ASSERT_NE(value, nullptr) << s.key;
+        EXPECT_EQ(value->vt, s.vt) << s.key;
+        EXPECT_EQ(SavedText(*value), s.value) << s.key;
+    }
+    for (const char* key : m_module.notSaved)
+        EXPECT_EQ(bag.Find(key), nullptr) << key;
+
+    // Another control loads them all.
+    CWnd& second = NewMap();
+    m_host.Clear();
+    persist = Persistence(second);
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+    for (const auto& [dispid, value] : m_module.changes)
+        EXPECT_EQ(GetText(second, dispid, types[dispid]), value) << dispid;
+    EXPECT_EQ(GetText(second, 18, VT_I2), "0");
+    EXPECT_EQ(m_host.Of(kAreaChanged), std::vector<std::string>{"2 BSTR: BSTR:KIV900"})
+        << "the area set through its property";
+    EXPECT_EQ(m_host.Of(kLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
+
+    // Loading the area already shown does not open it again.
+    m_host.Clear();
+    ASSERT_EQ(persist->Load(&bag), S_OK);
+    EXPECT_TRUE(m_host.m_events.empty()) << "the area already shown, and ready already";
+
+    // A reset takes the defaults, the area closed.
+    ASSERT_EQ(persist->InitNew(), S_OK);
+    for (const Property& property : m_module.properties) {
+        if (property.initial) {
+            EXPECT_EQ(GetText(second, property.dispid, property.vt), property.initial) << property.name;
+        }
+    }
+    persist->Release();
+}
+
+// A saved area the machine has not got: the load is refused with the area
+// check's error, the area stays as it was, and the other properties are
+// taken all the same.
+TEST_P(MapControlTest, ALoadedAreaItCannotShow)
+{
+    CWnd& map = NewMap();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    CPropertyBag bag;
+    VARIANT value{};
+    value.vt = VT_BSTR;
+    value.bstrVal = platform::com::BstrFromCString("KIV20");
+    ASSERT_EQ(bag.Write(u"AreaCode", &value), S_OK);
+    VariantClear(&value);
+    value.vt = VT_I2;
+    value.iVal = 5;
+    ASSERT_EQ(bag.Write(u"LineWidth", &value), S_OK);
+
+    IPersistPropertyBag* persist = Persistence(map);
+    EXPECT_EQ(persist->Load(&bag), kAreaRefused);
+    persist->Release();
+    EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea);
+    EXPECT_EQ(GetText(map, 12, VT_I2), "5");
+    EXPECT_EQ(GetText(map, 5, VT_BOOL), "1") << "missing keys take their defaults";
+}
+
+// What a host shows: the sample atlas at its first place, in the control's
+// window of 640 x 480 pixels with its scroll bars. The picture goes next to
+// the test program.
+TEST_P(MapControlTest, ShowsTheSampleAtlas)
+{
+    CWnd& map = NewMap();
+    map.UpdateWindow();
+    const QImage noArea = map.GetBackingImage()->copy();
+    PutText(map, 1, VT_BSTR, kSampleArea);
+    map.UpdateWindow();
+    const QImage shown = map.GetBackingImage()->copy();
+    CRect client;
+    map.GetClientRect(&client);
+    ASSERT_EQ(shown.size(), QSize(client.Width(), client.Height())) << "the scroll bars take their part";
+    EXPECT_TRUE(shown.save(QString(KIV_SCREENSHOT_DIR "/%1_sampleatlas.png").arg(m_module.name)));
+
+    // Sea and land, each at least a twentieth of the map; the picture of no
+    // area is white but for its mark.
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            ++colours[shown.pixel(x, y)];
+    int large = 0;
+    for (const auto& [colour, count] : colours)
+        large += count > shown.width() * shown.height() / 20;
+    EXPECT_GE(large, 2);
+    EXPECT_NE(shown, noArea);
+    EXPECT_EQ(noArea.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+INSTANTIATE_OVER_BOTH_MAP_MODULES(MapControlTest);
+
+} // namespace
