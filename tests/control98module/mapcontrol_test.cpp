@@ -2,11 +2,10 @@
 // registration sees it, where it differs from the second edition (what
 // both do alike: controlcore/module/mapcontrol_test.cpp): the events of
 // pages, scroll bars and reloads, the modified flag, the objects it hands
-// out, a damaged archive of the atlas, and what a property browser shows.
+// out, and a damaged archive of the atlas.
 
 #include "vstrn98host.h"
 
-#include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "support/controlproperties.h"
@@ -112,7 +111,8 @@ TEST_F(Vstrn98MapControlTest, EventsOfPagesScrollBarsAndReloads)
 }
 
 // Changes that change nothing leave the control unmodified; the style
-// properties count as changes whatever their value.
+// properties and DetailedArea count as changes whatever their value (the
+// second edition's DetailedArea only when changed).
 TEST_F(Vstrn98MapControlTest, TheModifiedFlag)
 {
     CWnd& map = NewMap();
@@ -231,81 +231,6 @@ TEST_F(DamagedAtlasMapControlTest, ADamagedArchiveGivesWayToTheBooksDescription)
     EXPECT_EQ(GetText(map, 1, VT_BSTR), kSampleArea);
     EXPECT_EQ(GetText(map, 4, VT_I4), "150000");
     EXPECT_TRUE(ReadFile(archive) == good) << "replaced when the area opened";
-}
-
-// What a property browser shows: Appearance and FillStyle offer their
-// values by name, each value its cookie and each cookie its value as a
-// short, and show the name at the current value; the other properties
-// have no names of the control's own.
-TEST_F(Vstrn98MapControlTest, ThePropertyBrowserNamesTheValuesOfAppearanceAndFillStyle)
-{
-    CWnd& map = NewMap();
-    void* found = nullptr;
-    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IPerPropertyBrowsing, &found), S_OK);
-    const std::unique_ptr<IPerPropertyBrowsing, void (*)(IPerPropertyBrowsing*)> browsing(
-        static_cast<IPerPropertyBrowsing*>(found), [](IPerPropertyBrowsing* p) { p->Release(); });
-    const auto text = [](BSTR bstr) {
-        const std::string utf8 = Cp932ToUtf8(platform::com::CStringFromBstr(bstr).str());
-        SysFreeString(bstr);
-        return utf8;
-    };
-    // The texts offered, each checked to have its value as its cookie.
-    const auto offered = [&](DISPID dispid) {
-        SAFEARRAY* strings = nullptr;
-        SAFEARRAY* cookies = nullptr;
-        std::vector<std::string> texts;
-        if (browsing->GetPredefinedStrings(dispid, &strings, &cookies) != S_OK)
-            return texts;
-        LONG last = -1;
-        SafeArrayGetUBound(strings, 1, &last);
-        for (LONG i = 0; i <= last; ++i) {
-            BSTR bstr = nullptr;
-            LONG cookie = -1;
-            SafeArrayGetElement(strings, &i, &bstr);
-            SafeArrayGetElement(cookies, &i, &cookie);
-            EXPECT_EQ(cookie, i);
-            texts.push_back(text(bstr));
-        }
-        SafeArrayDestroy(strings);
-        SafeArrayDestroy(cookies);
-        return texts;
-    };
-    EXPECT_EQ(offered(-520), (std::vector<std::string>{"0 - ﾌﾗｯﾄ", "1 - 3D"}));
-    EXPECT_EQ(offered(13), (std::vector<std::string>{
-                               "0 - 塗りつぶし", "1 - 透明", "2 - 横線", "3 - 縦線", "4 - 斜線(左上 - 右下)",
-                               "5 - 斜線(左下 - 右上)", "6 - ｸﾛｽ", "7 - 網掛け", "8 - 横線(背景透明)",
-                               "9 - 縦線(背景透明)", "10 - 斜線(左上 - 右下)(背景透明)",
-                               "11 - 斜線(左下 - 右上)(背景透明)", "12 - ｸﾛｽ(背景透明)", "13 - 網掛け(背景透明)"}));
-    SAFEARRAY* none[2] = {nullptr, nullptr};
-    EXPECT_EQ(browsing->GetPredefinedStrings(1, &none[0], &none[1]), S_FALSE);
-    EXPECT_EQ(none[0], nullptr);
-
-    struct ValueCase { DISPID dispid; DWORD cookie; HRESULT expect; };
-    const ValueCase values[] = {{13, 13, S_OK}, {-520, 0, S_OK}, {13, 14, E_INVALIDARG}, {-520, 2, E_INVALIDARG},
-                                {1, 0, E_INVALIDARG}};
-    for (const ValueCase& c : values) {
-        VARIANT value;
-        VariantInit(&value);
-        EXPECT_EQ(browsing->GetPredefinedValue(c.dispid, c.cookie, &value), c.expect) << c.dispid << " " << c.cookie;
-        if (c.expect == S_OK) {
-            EXPECT_EQ(value.vt, VT_I2);
-            EXPECT_EQ(value.iVal, static_cast<SHORT>(c.cookie));
-        }
-    }
-
-    struct ShownCase { DISPID dispid; VARTYPE vt; const char* value; const char* shown; };
-    const ShownCase shown[] = {
-        {-520, VT_I2, "0", "0 - ﾌﾗｯﾄ"}, {-520, VT_I2, "1", "1 - 3D"},
-        {13, VT_I2, "7", "7 - 網掛け"},  {13, VT_I2, "13", "13 - 網掛け(背景透明)"},
-        {13, VT_I2, "14", nullptr},    {12, VT_I2, "3", nullptr},
-    };
-    for (const ShownCase& c : shown) {
-        SCOPED_TRACE(std::to_string(c.dispid) + " = " + c.value);
-        PutText(map, c.dispid, c.vt, c.value);
-        BSTR bstr = nullptr;
-        EXPECT_EQ(browsing->GetDisplayString(c.dispid, &bstr), c.shown ? S_OK : S_FALSE);
-        EXPECT_EQ(text(bstr), c.shown ? c.shown : "");
-    }
 }
 
 } // namespace

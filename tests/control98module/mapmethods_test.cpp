@@ -498,32 +498,6 @@ TEST_F(Vstrn98MapMethodsTest, DistancesAndAnglesOnTheSphere)
         << "one degree of a meridian";
 }
 
-// Zoom goes to the most detailed layer at the centre, Wide to the widest;
-// each tells LayerChanged and the host's bound property once, a refused
-// step nothing.
-TEST_F(Vstrn98MapMethodsTest, ZoomAndWideTellTheChangeOfLayer)
-{
-    OpenAt(kTokyoStation, 150000);
-    const struct {
-        DISPID method;
-        BOOL done;
-        LONG to;
-    } steps[] = {
-        {dispidZoom, TRUE, 30000}, {dispidZoom, FALSE, 30000}, {dispidWide, TRUE, 3000000}, {dispidWide, FALSE, 3000000},
-    };
-    LONG from = 150000;
-    for (const auto& s : steps) {
-        m_host.Clear();
-        EXPECT_EQ(Call<LONG>(m_control, s.method, VT_BOOL, VTS_NONE), s.done) << s.method;
-        EXPECT_EQ(GetLayerScale(), s.to);
-        const std::vector<std::string> expected =
-            s.done ? std::vector<std::string>{"3 I4:" + std::to_string(from) + " I4:" + std::to_string(s.to)}
-                   : std::vector<std::string>{};
-        EXPECT_EQ(m_host.Of(eventidLayerChanged), expected) << s.method;
-        from = s.to;
-    }
-}
-
 // The image a host takes of the current map, from the window's top-left
 // pixel, is the window's own picture; placed elsewhere in the host's image
 // it is that picture moved. Centred on a position, it is the same whatever

@@ -86,53 +86,6 @@ TEST_F(Vstrn98PropertyPagesTest, TheGeneralPageEditsTheMapControl)
     EXPECT_TRUE(m_messages.empty());
 }
 
-// What the page refuses never reaches the control; what the control
-// refuses is told to the user and given back to the frame.
-TEST_F(Vstrn98PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
-{
-    CWnd& map = NewMap();
-    map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
-    CPage page(CLSID_VstrnMapPropPage);
-    Show(page, {&map});
-    m_host.Clear();
-    const struct {
-        const char* what;
-        const char* areaCode;
-        const char* layerScale;
-        HRESULT result;
-        const char* message;
-    } cases[] = {
-        {"an area code of 8 characters", "KIV12345", "0", E_FAIL, "7 文字以内で入力してください。"},
-        {"a layer scale that is no number", "KIV900", "abc", E_FAIL, "整数を入力してください。"},
-        {"an area code the control refuses", "KIV10", "0", static_cast<HRESULT>(0x800A0141),
-         "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        m_messages.clear();
-        Type(IDC_AREACODE, c.areaCode);
-        Type(IDC_LAYERSCALE, c.layerScale);
-        Find<QCheckBox>(IDC_MOUSESCROLL)->setChecked(false);
-        EXPECT_EQ(page->Apply(), c.result);
-        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
-        EXPECT_EQ(page->IsPageDirty(), S_OK) << "what was not applied is still to apply";
-    }
-    EXPECT_TRUE(m_host.Of(eventidAreaChanged).empty());
-
-    // A code the control takes, in any case.
-    m_messages.clear();
-    Type(IDC_AREACODE, "");
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), "");
-    Type(IDC_AREACODE, "kiv900");
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
-    EXPECT_EQ(m_host.Of(eventidAreaChanged),
-              (std::vector<std::string>{"2 BSTR:KIV900 BSTR:", "2 BSTR: BSTR:KIV900"}));
-    EXPECT_TRUE(m_messages.empty());
-}
-
 // The "Shape" page over two controls: what it applies reaches both, and a
 // line width outside 1 to 20 stops the apply before anything is written.
 TEST_F(Vstrn98PropertyPagesTest, TheShapePageEditsEveryControlItShows)

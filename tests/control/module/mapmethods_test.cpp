@@ -438,23 +438,13 @@ TEST_F(Vstrnct2MapMethodsTest, TheOtherMethodsAnswer)
     EXPECT_EQ(CArrays::Values(xs)[0], kCentre.x()) << "the place at the window's centre";
 }
 
-TEST_F(Vstrnct2MapMethodsTest, ZoomAndWideStepTheLayerAndTellTheHost)
+// After Zoom the layer block's scale is the zoomed layer's (the layer
+// steps themselves: controlcore/module/mapmethods_test.cpp).
+TEST_F(Vstrnct2MapMethodsTest, TheLayerBlocksScaleIsTheLayerShown)
 {
-    LONG before = 0;
-    m_control.GetProperty(dispidLayerScale, VT_I4, &before);
-    ASSERT_EQ(Call<LONG>(m_control, dispidWide, VT_BOOL), 1);
-    LONG after = 0;
-    m_control.GetProperty(dispidLayerScale, VT_I4, &after);
-    EXPECT_GT(after, before);
-    EXPECT_EQ(m_host.Of(eventidLayerChanged),
-              std::vector<std::string>{"3 I4:" + std::to_string(before) + " I4:" + std::to_string(after)});
-    // Zoom takes the most detailed layer there, Wide the widest.
     ASSERT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 1);
     LONG zoomed = 0;
     m_control.GetProperty(dispidLayerScale, VT_I4, &zoomed);
-    EXPECT_LT(zoomed, before);
-    EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 2u);
-    EXPECT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 0) << "already the most detailed";
     EXPECT_EQ(Call<LONG>(m_control, dispidGetLayerBlockScale, VT_I4), zoomed);
 }
 

@@ -28,7 +28,8 @@ protected:
 };
 
 // The general page over the control: what it shows, what it applies, and
-// an area code of 8 characters, which cannot even be typed.
+// an area code of 8 characters, which cannot even be typed (set past the
+// limit, it is refused on apply: controlcore/module/propertypages_test.cpp).
 TEST_F(Vstrnct2PropertyPagesTest, TheGeneralPageEditsTheMapControl)
 {
     CWnd& map = NewMap();
@@ -55,12 +56,6 @@ TEST_F(Vstrnct2PropertyPagesTest, TheGeneralPageEditsTheMapControl)
     EXPECT_EQ(Get<LONG>(map, dispidDetailedArea, VT_BOOL), TRUE);
     EXPECT_EQ(Get<LONG>(map, dispidMouseScroll, VT_BOOL), FALSE);
     EXPECT_EQ(Get<LONG>(map, dispidLayerScale, VT_I4), 600000);
-
-    // Set past the limit, a code of 8 characters is refused on apply.
-    Type(IDC_AREACODE, "KIV12345");
-    EXPECT_EQ(page->Apply(), E_FAIL);
-    EXPECT_EQ(m_messages, std::vector<std::string>{"7 文字以内で入力してください。"});
-    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
 }
 
 // The shape page: the line width only from 1 to 20, and the three states

@@ -8,6 +8,7 @@
 #include "controlcore/module/controlhost.h"
 
 #include "platform/com/bstr.h"
+#include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "support/controlproperties.h"
@@ -18,6 +19,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,7 @@ using controltest::GetText;
 using controltest::Property;
 using controltest::PutText;
 using controltest::kAreaRefused;
+using platform::text::Cp932ToUtf8;
 
 // The events both editions number alike.
 constexpr DISPID kPaint = 1;
@@ -239,6 +242,81 @@ TEST_P(MapControlTest, ShowsTheSampleAtlas)
     EXPECT_GE(large, 2);
     EXPECT_NE(shown, noArea);
     EXPECT_EQ(noArea.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// What a property browser shows: Appearance and FillStyle offer their
+// values by name, each value its cookie and each cookie its value as a
+// short, and show the name at the current value; the other properties
+// have no names of the control's own.
+TEST_P(MapControlTest, ThePropertyBrowserNamesTheValuesOfAppearanceAndFillStyle)
+{
+    CWnd& map = NewMap();
+    void* found = nullptr;
+    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IPerPropertyBrowsing, &found), S_OK);
+    const std::unique_ptr<IPerPropertyBrowsing, void (*)(IPerPropertyBrowsing*)> browsing(
+        static_cast<IPerPropertyBrowsing*>(found), [](IPerPropertyBrowsing* p) { p->Release(); });
+    const auto text = [](BSTR bstr) {
+        const std::string utf8 = Cp932ToUtf8(platform::com::CStringFromBstr(bstr).str());
+        SysFreeString(bstr);
+        return utf8;
+    };
+    // The texts offered, each checked to have its value as its cookie.
+    const auto offered = [&](DISPID dispid) {
+        SAFEARRAY* strings = nullptr;
+        SAFEARRAY* cookies = nullptr;
+        std::vector<std::string> texts;
+        if (browsing->GetPredefinedStrings(dispid, &strings, &cookies) != S_OK)
+            return texts;
+        LONG last = -1;
+        SafeArrayGetUBound(strings, 1, &last);
+        for (LONG i = 0; i <= last; ++i) {
+            BSTR bstr = nullptr;
+            LONG cookie = -1;
+            SafeArrayGetElement(strings, &i, &bstr);
+            SafeArrayGetElement(cookies, &i, &cookie);
+            EXPECT_EQ(cookie, i);
+            texts.push_back(text(bstr));
+        }
+        SafeArrayDestroy(strings);
+        SafeArrayDestroy(cookies);
+        return texts;
+    };
+    EXPECT_EQ(offered(-520), (std::vector<std::string>{"0 - ﾌﾗｯﾄ", "1 - 3D"}));
+    EXPECT_EQ(offered(13), (std::vector<std::string>{
+                               "0 - 塗りつぶし", "1 - 透明", "2 - 横線", "3 - 縦線", "4 - 斜線(左上 - 右下)",
+                               "5 - 斜線(左下 - 右上)", "6 - ｸﾛｽ", "7 - 網掛け", "8 - 横線(背景透明)",
+                               "9 - 縦線(背景透明)", "10 - 斜線(左上 - 右下)(背景透明)",
+                               "11 - 斜線(左下 - 右上)(背景透明)", "12 - ｸﾛｽ(背景透明)", "13 - 網掛け(背景透明)"}));
+    SAFEARRAY* none[2] = {nullptr, nullptr};
+    EXPECT_EQ(browsing->GetPredefinedStrings(1, &none[0], &none[1]), S_FALSE);
+    EXPECT_EQ(none[0], nullptr);
+
+    struct ValueCase { DISPID dispid; DWORD cookie; HRESULT expect; };
+    const ValueCase values[] = {{13, 13, S_OK}, {-520, 0, S_OK}, {13, 14, E_INVALIDARG}, {-520, 2, E_INVALIDARG},
+                                {1, 0, E_INVALIDARG}};
+    for (const ValueCase& c : values) {
+        VARIANT value;
+        VariantInit(&value);
+        EXPECT_EQ(browsing->GetPredefinedValue(c.dispid, c.cookie, &value), c.expect) << c.dispid << " " << c.cookie;
+        if (c.expect == S_OK) {
+            EXPECT_EQ(value.vt, VT_I2);
+            EXPECT_EQ(value.iVal, static_cast<SHORT>(c.cookie));
+        }
+    }
+
+    struct ShownCase { DISPID dispid; VARTYPE vt; const char* value; const char* shown; };
+    const ShownCase shown[] = {
+        {-520, VT_I2, "0", "0 - ﾌﾗｯﾄ"}, {-520, VT_I2, "1", "1 - 3D"},
+        {13, VT_I2, "7", "7 - 網掛け"},  {13, VT_I2, "13", "13 - 網掛け(背景透明)"},
+        {13, VT_I2, "14", nullptr},    {12, VT_I2, "3", nullptr},
+    };
+    for (const ShownCase& c : shown) {
+        SCOPED_TRACE(std::to_string(c.dispid) + " = " + c.value);
+        PutText(map, c.dispid, c.vt, c.value);
+        BSTR bstr = nullptr;
+        EXPECT_EQ(browsing->GetDisplayString(c.dispid, &bstr), c.shown ? S_OK : S_FALSE);
+        EXPECT_EQ(text(bstr), c.shown ? c.shown : "");
+    }
 }
 
 INSTANTIATE_OVER_BOTH_MAP_MODULES(MapControlTest);

@@ -1,7 +1,7 @@
 // The map control's methods as a host calls them, where both editions
-// answer alike: what only asks about a place leaves the window's map as it
-// was, hosts that close the area or destroy the window from inside an
-// event, and the about box.
+// answer alike: the layer steps of Zoom and Wide, what only asks about a
+// place leaves the window's map as it was, hosts that close the area or
+// destroy the window from inside an event, and the about box.
 
 #include "controlcore/module/controlhost.h"
 
@@ -65,6 +65,35 @@ protected:
     CWnd& m_map;
     COleDispatchDriver m_control;
 };
+
+// Zoom goes to the most detailed layer at the centre, Wide to the widest;
+// each tells LayerChanged and the host's bound property once, a refused
+// step nothing.
+TEST_P(MapMethodsTest, ZoomAndWideTellTheChangeOfLayer)
+{
+    OpenAt(kTokyoStation, 150000);
+    const struct {
+        DISPID method;
+        BOOL done;
+        LONG to;
+    } steps[] = {
+        {m_module.zoom, TRUE, 30000},
+        {m_module.zoom, FALSE, 30000},
+        {m_module.wide, TRUE, 3000000},
+        {m_module.wide, FALSE, 3000000},
+    };
+    LONG from = 150000;
+    for (const auto& s : steps) {
+        m_host.Clear();
+        EXPECT_EQ(Call<LONG>(m_control, s.method, VT_BOOL, VTS_NONE), s.done) << s.method;
+        EXPECT_EQ(GetLayerScale(), s.to);
+        const std::vector<std::string> expected =
+            s.done ? std::vector<std::string>{"3 I4:" + std::to_string(from) + " I4:" + std::to_string(s.to)}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(m_host.Of(kLayerChanged), expected) << s.method;
+        from = s.to;
+    }
+}
 
 // Whatever only asks about a place leaves the map the window shows as it
 // was: with Tokyo Station at 1:30,000 the window shows the block of central

@@ -64,6 +64,7 @@ struct MapModule {
     DISPID moveTo;
     DISPID getLogPoint;
     DISPID zoom;
+    DISPID wide;
     DISPID getMapImageWithLatLong;
     VARTYPE mapImageAnswer;  // what GetMapImageWithLatLong answers...
     LONG mapImageDone;       // ...when it has drawn the whole image

@@ -1,8 +1,10 @@
-// The ZazOdoraz control that each module holds beside its map control, as
-// a host with only the module's registration uses it: its face at any
-// size, its about box, the state it saves, and its property page.
+// Each module's design-time side as a host with only its registration uses
+// it, where both editions answer alike: what the map control's "General"
+// page refuses, and the ZazOdoraz control that each module holds beside
+// its map control, with its face at any size, its about box, the state it
+// saves, and its property page.
 
-#include "controlcore/module/controlhost.h"
+#include "controlcore/module/pagehost.h"
 
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
@@ -16,7 +18,62 @@
 namespace {
 
 using pagetest::CPage;
-using PropertyPagesTest = MapModuleTest;
+
+constexpr DISPID kAreaCode = 1;
+constexpr DISPID kAreaChanged = 2;
+
+class PropertyPagesTest : public PageHostTest, public ::testing::WithParamInterface<const MapModule*> {
+protected:
+    PropertyPagesTest() : PageHostTest(*GetParam()) {}
+};
+
+// What the page refuses never reaches the control; what the control
+// refuses is told to the user and given back to the frame.
+TEST_P(PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
+{
+    CWnd& map = NewMap();
+    map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
+    CPage page(m_module.generalPage);
+    Show(page, {&map});
+    m_host.Clear();
+    const struct {
+        const char* what;
+        const char* areaCode;
+        const char* layerScale;
+        HRESULT result;
+        const char* message;
+    } cases[] = {
+        {"an area code of 8 characters", "KIV12345", "0", E_FAIL, "7 文字以内で入力してください。"},
+        {"a layer scale that is no number", "KIV900", "abc", E_FAIL, "整数を入力してください。"},
+        {"an area code the control refuses", "KIV10", "0", static_cast<HRESULT>(0x800A0141),
+         "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.clear();
+        Type(IDC_AREACODE, c.areaCode);
+        Type(IDC_LAYERSCALE, c.layerScale);
+        Find<QCheckBox>(IDC_MOUSESCROLL)->setChecked(false);
+        EXPECT_EQ(page->Apply(), c.result);
+        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
+        EXPECT_EQ(Get<CString>(map, kAreaCode, VT_BSTR), kSampleArea);
+        EXPECT_EQ(page->IsPageDirty(), S_OK) << "what was not applied is still to apply";
+    }
+    EXPECT_TRUE(m_host.Of(kAreaChanged).empty());
+
+    // A code the control takes, in any case.
+    m_messages.clear();
+    Type(IDC_AREACODE, "");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(Get<CString>(map, kAreaCode, VT_BSTR), "");
+    Type(IDC_AREACODE, "kiv900");
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_EQ(Get<CString>(map, kAreaCode, VT_BSTR), kSampleArea);
+    EXPECT_EQ(m_host.Of(kAreaChanged),
+              (std::vector<std::string>{"2 BSTR:KIV900 BSTR:", "2 BSTR: BSTR:KIV900"}));
+    EXPECT_TRUE(m_messages.empty());
+}
+
 
 TEST_P(PropertyPagesTest, TheZazOdorazControlAndItsPage)
 {
@@ -48,10 +105,7 @@ TEST_P(PropertyPagesTest, TheZazOdorazControlAndItsPage)
 
     CPage page(m_module.zazPage);
     EXPECT_EQ(page.Title(), "General");
-    IUnknown* objects[] = {zaz.GetControlUnknown()};
-    ASSERT_EQ(page->SetObjects(1, objects), S_OK);
-    const RECT rect{0, 0, 300, 400};
-    ASSERT_EQ(page->Activate(m_host.GetSafeHwnd(), &rect, FALSE), S_OK);
+    Show(page, {&zaz});
     EXPECT_EQ(page->IsPageDirty(), S_FALSE);
     EXPECT_EQ(page->Apply(), S_OK);
 }
