@@ -7,7 +7,7 @@
 // (what both editions' methods do alike:
 // controlcore/module/mapmethods_test.cpp).
 
-#include "vstrn98host.h"
+#include "controlcore/module/mapmethodshost.h"
 
 #include "platform/com/olevariant.h"
 #include "platform/com/safearray.h"
@@ -33,12 +33,10 @@ namespace {
 using dispatchtest::Call;
 using dispatchtest::LeftOut;
 
-constexpr LONG kMsec = 3600000;
+constexpr LONG kMsec = 3600000;  // a degree
 constexpr double kSphere = 6370300.0;
 constexpr double kRadiansPerDegree = 0.0174532925;
-constexpr POINT kCentre{Vstrn98HostTest::kWidth / 2, Vstrn98HostTest::kHeight / 2};
-
-LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
+constexpr POINT kCentre{ControlHostTest::kWidth / 2, ControlHostTest::kHeight / 2};
 
 // The initial direction of the great circle from the first point to the
 // second, degrees clockwise from north; and its length on the sphere.
@@ -59,28 +57,10 @@ double Distance(double lat1, double lon1, double lat2, double lon2)
     return 2 * kSphere * std::asin(std::sqrt(h));
 }
 
-class Vstrn98MapMethodsTest : public Vstrn98HostTest {
+class Vstrn98MapMethodsTest : public MapMethodsHostTest {
 protected:
-    Vstrn98MapMethodsTest() : m_map(NewMap()) { m_control.AttachDispatch(Dispatch(m_map)); }
+    Vstrn98MapMethodsTest() : MapMethodsHostTest(kVstrn98) {}
 
-    void OpenAt(const SamplePlace& place, LONG scale)
-    {
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
-        m_map.UpdateWindow();
-        m_host.Clear();
-    }
-    LONG MoveTo(LONG latitude, LONG longitude, LONG mode, LONG scale)
-    {
-        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, latitude, longitude, mode,
-                          scale);
-    }
-    LONG GetLayerScale() const
-    {
-        LONG scale = 0;
-        m_control.GetProperty(dispidLayerScale, VT_I4, &scale);
-        return scale;
-    }
     // The map rendered into an image of the host's by a method, its answer
     // in result.
     QImage Rendered(const std::function<LONG(LONG hDC)>& render, LONG& result, int width = kWidth,
@@ -92,9 +72,6 @@ protected:
         result = render(static_cast<LONG>(dc.GetSafeHdc()));
         return image;
     }
-
-    CWnd& m_map;
-    COleDispatchDriver m_control;
 };
 
 std::string Yes(LONG value) { return value ? "TRUE" : "FALSE"; }
@@ -114,6 +91,18 @@ TEST_F(Vstrn98MapMethodsTest, EveryMethodByItsDispatchIdentifier)
     LONG longOut[2] = {7, 7};
     double doubleOut[2] = {7.0, 7.0};
     const auto longs = [&] { return std::to_string(longOut[0]) + "," + std::to_string(longOut[1]); };
+    // GetMapImageWithLatLong's answer for a 20-pixel high rectangle of the width centred at the place.
+    const auto imageWithLatLong = [&](LONG width, POINT at, LONG scale) {
+        LONG result = -1;
+        Rendered(
+            [&](LONG hDC) {
+                return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
+                                  VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, width, 20L,
+                                  at.x, at.y, scale);
+            },
+            result, 20, 20);
+        return std::to_string(result);
+    };
 
     struct Case {
         const char* what;
@@ -292,32 +281,10 @@ TEST_F(Vstrn98MapMethodsTest, EveryMethodByItsDispatchIdentifier)
          "FALSE"},
         {"49 GetLayerBlockScale",
          [&] { return std::to_string(Call<LONG>(map, dispidGetLayerBlockScale, VT_I4, VTS_NONE)); }, "0", "150000"},
-        {"50 GetMapImageWithLatLong, beyond the book",
-         [&] {
-             LONG result = -1;
-             Rendered(
-                 [&](LONG hDC) {
-                     return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
-                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 20L, 20L,
-                                       bangkok.x, bangkok.y, 3000000L);
-                 },
-                 result, 20, 20);
-             return std::to_string(result);
-         },
-         "0", "0"},
-        {"50 GetMapImageWithLatLong, an empty rectangle",
-         [&] {
-             LONG result = -1;
-             Rendered(
-                 [&](LONG hDC) {
-                     return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
-                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 0L, 20L,
-                                       station.x, station.y, 150000L);
-                 },
-                 result, 20, 20);
-             return std::to_string(result);
-         },
-         "0", "0"},
+        {"50 GetMapImageWithLatLong, beyond the book", [&] { return imageWithLatLong(20, bangkok, 3000000); }, "0",
+         "0"},
+        {"50 GetMapImageWithLatLong, an empty rectangle", [&] { return imageWithLatLong(0, station, 150000); }, "0",
+         "0"},
     };
 
     for (const bool withArea : {false, true}) {

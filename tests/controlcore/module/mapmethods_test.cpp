@@ -3,18 +3,15 @@
 // place leaves the window's map as it was, hosts that close the area or
 // destroy the window from inside an event, and the about box.
 
-#include "controlcore/module/controlhost.h"
+#include "controlcore/module/mapmethodshost.h"
 
 #include "platform/gdi/dc.h"
-#include "support/dispatchcalls.h"
-#include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,45 +22,17 @@ namespace {
 using dispatchtest::Call;
 using dispatchtest::LeftOut;
 
-constexpr LONG kMsec = 3600000;
 // The dispatch identifiers both editions give alike.
-constexpr DISPID kAreaCode = 1;
 constexpr DISPID kAreaCollect = 2;
 constexpr DISPID kLayerCollect = 3;
-constexpr DISPID kLayerScale = 4;
 constexpr DISPID kAreaChanged = 2;
 constexpr DISPID kLayerChanged = 3;
 constexpr DISPID kPageChanged = 6;
 constexpr DISPID kPickText = 7;
 
-LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
-
-class MapMethodsTest : public MapModuleTest {
+class MapMethodsTest : public MapMethodsHostTest, public ::testing::WithParamInterface<const MapModule*> {
 protected:
-    MapMethodsTest() : m_map(NewMap()) { m_control.AttachDispatch(Dispatch(m_map)); }
-
-    // The sample's area shown with the place at the window's centre.
-    void OpenAt(const SamplePlace& place, LONG scale)
-    {
-        m_map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
-        m_map.UpdateWindow();
-        m_host.Clear();
-    }
-    LONG MoveTo(LONG latitude, LONG longitude, LONG mode, LONG scale)
-    {
-        return Call<LONG>(m_control, m_module.moveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, latitude, longitude, mode,
-                          scale);
-    }
-    LONG GetLayerScale() const
-    {
-        LONG scale = 0;
-        m_control.GetProperty(kLayerScale, VT_I4, &scale);
-        return scale;
-    }
-
-    CWnd& m_map;
-    COleDispatchDriver m_control;
+    MapMethodsTest() : MapMethodsHostTest(*GetParam()) {}
 };
 
 // Zoom goes to the most detailed layer at the centre, Wide to the widest;
