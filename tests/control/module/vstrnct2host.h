@@ -8,5 +8,5 @@
 
 class Vstrnct2HostTest : public ControlHostTest {
 protected:
-    Vstrnct2HostTest() : ControlHostTest(kVstrnct2) {}
+    explicit Vstrnct2HostTest(const char* copyKind = nullptr) : ControlHostTest(kVstrnct2, copyKind) {}
 };

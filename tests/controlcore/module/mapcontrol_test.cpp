@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -320,5 +321,63 @@ TEST_P(MapControlTest, ThePropertyBrowserNamesTheValuesOfAppearanceAndFillStyle)
 }
 
 INSTANTIATE_OVER_BOTH_MAP_MODULES(MapControlTest);
+
+// A host with a map control of each module at once: the modules' classes
+// of the same name keep apart (each module is loaded with its symbols
+// local and exports only its entry points), and the 98 edition's module
+// unloads when its control goes while the other's control goes on.
+class BothModulesTest : public ControlHostTest {
+protected:
+    BothModulesTest() : ControlHostTest(kVstrn98)
+    {
+        EXPECT_EQ(CallEntry(kVstrnct2.file, "DllRegisterServer"), S_OK);
+    }
+    ~BothModulesTest() override
+    {
+        m_controls.clear();
+        wintest::FlushDeletes();
+        CoFreeUnusedLibraries();
+        EXPECT_FALSE(IsLoaded(kVstrnct2.file)) << "the module is still loaded";
+    }
+
+    // The share of the picture's most common colour: sea or land, not all.
+    static double CommonestShare(const QImage& picture)
+    {
+        std::map<QRgb, int> colours;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                ++colours[picture.pixel(x, y)];
+        int most = 0;
+        for (const auto& [colour, count] : colours)
+            most = std::max(most, count);
+        return static_cast<double>(most) / (picture.width() * picture.height());
+    }
+};
+
+TEST_F(BothModulesTest, MapControlsOfBothModulesSideBySide)
+{
+    CWnd& first = NewMap();
+    CWnd& second = NewControl(kVstrnct2.mapClass);
+    for (CWnd* map : {&first, &second}) {
+        PutText(*map, 1, VT_BSTR, "kiv900");
+        EXPECT_EQ(GetText(*map, 1, VT_BSTR), kSampleArea);
+        EXPECT_EQ(GetText(*map, 4, VT_I4), "150000");
+    }
+    EXPECT_EQ(m_host.Of(kAreaChanged), (std::vector<std::string>{"2 BSTR: BSTR:KIV900", "2 BSTR: BSTR:KIV900"}));
+    second.UpdateWindow();
+    const QImage shown = second.GetBackingImage()->copy();
+    EXPECT_LT(CommonestShare(shown), 0.95);
+
+    m_controls.front().reset();
+    wintest::FlushDeletes();
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(IsLoaded(kVstrn98.file)) << "its last control gone";
+    EXPECT_TRUE(IsLoaded(kVstrnct2.file));
+    PutText(second, 4, VT_I4, "600000");
+    second.Invalidate(FALSE);
+    second.UpdateWindow();
+    EXPECT_NE(second.GetBackingImage()->copy(), shown);
+    EXPECT_LT(CommonestShare(second.GetBackingImage()->copy()), 0.95);
+}
 
 } // namespace
