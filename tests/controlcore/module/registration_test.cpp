@@ -1,7 +1,7 @@
 // Each module registering itself into a registry of the test's own, as
 // the registration tool (tools/regsvr) and a host's own call of its entry
-// points do it, and taking itself out again: every entry, and a registry
-// that cannot be written.
+// points do it, and taking itself out again: every entry, a registry that
+// cannot be written, and ProgIDs another module took over.
 
 #include "controlcore/module/mapmodules.h"
 
@@ -154,6 +154,33 @@ TEST_P(RegistrationTest, ARegistryThatCannotBeWrittenFailsTheRegistration)
     EXPECT_EQ(CallEntry(module, "DllUnregisterServer"), SELFREG_E_TYPELIB);
     platform::files::testing::FailTemporaryFilesAfter(-1);
     ExpectEntries(ModuleEntries());
+}
+
+// Another module may register the map control's ProgIDs later and take
+// them over; taking this module out then leaves them to the other.
+TEST_P(RegistrationTest, ProgIDsTakenOverByALaterRegistrationStayWithIt)
+{
+    constexpr CLSID kOtherModulesClass{0x0BADC0DE, 0x98, 0x98, {0, 0, 0, 0, 0, 0, 0, 1}};
+    const std::string other = GuidToString(kOtherModulesClass);
+    const std::string ours = GuidToString(m_module.mapClass);
+    const std::string progID = m_module.mapProgID;
+    const std::string progIDs[] = {progID, progID.substr(0, progID.rfind('.'))};
+    const std::string& module = m_module.file;
+    ASSERT_EQ(CallEntry(module, "DllRegisterServer"), S_OK);
+    for (const std::string& name : progIDs)
+        WriteClassesValue(name + "\\CLSID", other);
+
+    ASSERT_EQ(CallEntry(module, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassesKeyExists(ClassKey(m_module.mapClass)));
+    for (const std::string& name : progIDs)
+        EXPECT_EQ(ClassesValue(name + "\\CLSID"), other) << name;
+
+    // Registered later again, the module has them back.
+    ASSERT_EQ(CallEntry(module, "DllRegisterServer"), S_OK);
+    for (const std::string& name : progIDs)
+        EXPECT_EQ(ClassesValue(name + "\\CLSID"), ours) << name;
+    ASSERT_EQ(CallEntry(module, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassesKeyExists(progID));
 }
 
 INSTANTIATE_OVER_BOTH_MAP_MODULES(RegistrationTest);
