@@ -5,8 +5,7 @@
 // module registered in the test's own registry, a host window that notes
 // the events of its controls, and controls made by class identifier as its
 // child 1012. When the test ends everything it made is let go of, and then
-// the module must unload. ControlHostTest serves the tests of one module;
-// MapModuleTest is the same host for a test written once over both.
+// the module must unload.
 
 #include "controlcore/module/eventhost.h"
 #include "controlcore/module/mapmodules.h"
@@ -97,9 +96,4 @@ protected:
     SampleAtlasMachine m_machine;
     CEventHostWnd m_host;
     std::vector<std::unique_ptr<CWnd>> m_controls;
-};
-
-class MapModuleTest : public ControlHostTest, public ::testing::WithParamInterface<const MapModule*> {
-protected:
-    MapModuleTest() : ControlHostTest(*GetParam()) {}
 };

@@ -62,7 +62,7 @@ std::string SavedText(const VARIANT& value)
     return text;
 }
 
-using MapControlTest = MapModuleTest;
+using MapControlTest = OverBothModules<ControlHostTest>;
 
 TEST_P(MapControlTest, MadeByItsClassAsChild1012)
 {

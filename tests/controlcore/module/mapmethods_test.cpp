@@ -30,10 +30,7 @@ constexpr DISPID kLayerChanged = 3;
 constexpr DISPID kPageChanged = 6;
 constexpr DISPID kPickText = 7;
 
-class MapMethodsTest : public MapMethodsHostTest, public ::testing::WithParamInterface<const MapModule*> {
-protected:
-    MapMethodsTest() : MapMethodsHostTest(*GetParam()) {}
-};
+using MapMethodsTest = OverBothModules<MapMethodsHostTest>;
 
 // Zoom goes to the most detailed layer at the centre, Wide to the widest;
 // each tells LayerChanged and the host's bound property once, a refused

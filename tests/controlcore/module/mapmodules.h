@@ -87,6 +87,14 @@ inline void PrintTo(const MapModule* module, std::ostream* out) { *out << module
 // The instances' names: "vstrn98", "vstrnct2".
 inline std::string ModuleName(const ::testing::TestParamInfo<const MapModule*>& info) { return info.param->name; }
 
+// A host of one module (controlhost.h, probehost.h ...) made for the
+// module a test over both modules is run with.
+template <class Host>
+class OverBothModules : public Host, public ::testing::WithParamInterface<const MapModule*> {
+protected:
+    OverBothModules() : Host(*OverBothModules::GetParam()) {}
+};
+
 // Instantiates a test suite over both modules.
 #define INSTANTIATE_OVER_BOTH_MAP_MODULES(suite)                                                                   \
     INSTANTIATE_TEST_SUITE_P(Both, suite, ::testing::Values(&kVstrn98, &kVstrnct2), ModuleName)

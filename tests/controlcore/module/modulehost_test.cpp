@@ -9,10 +9,7 @@
 
 namespace {
 
-class ModuleHostTest : public ModuleProbeTest, public ::testing::WithParamInterface<const MapModule*> {
-protected:
-    ModuleHostTest() : ModuleProbeTest(*GetParam()) {}
-};
+using ModuleHostTest = OverBothModules<ModuleProbeTest>;
 
 TEST_P(ModuleHostTest, AnAreaIsLoadedOnceAndFreedWithItsLastRelease)
 {

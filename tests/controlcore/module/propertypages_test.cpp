@@ -22,10 +22,7 @@ using pagetest::CPage;
 constexpr DISPID kAreaCode = 1;
 constexpr DISPID kAreaChanged = 2;
 
-class PropertyPagesTest : public PageHostTest, public ::testing::WithParamInterface<const MapModule*> {
-protected:
-    PropertyPagesTest() : PageHostTest(*GetParam()) {}
-};
+using PropertyPagesTest = OverBothModules<PageHostTest>;
 
 // What the page refuses never reaches the control; what the control
 // refuses is told to the user and given back to the frame.
