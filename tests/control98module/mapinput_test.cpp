@@ -3,7 +3,7 @@
 // control's window as the window system gives them, and the events the
 // host's sink receives for each, in order.
 
-#include "maphost.h"
+#include "vstrn98host.h"
 
 #include "platform/com/olevariant.h"
 #include "platform/com/safearray.h"
@@ -40,9 +40,9 @@ constexpr LONG kMsec = 3600000;
 
 LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
 
-class MapInputTest : public MapHostTest {
+class Vstrn98MapInputTest : public Vstrn98HostTest {
 protected:
-    MapInputTest() : m_map(NewMap())
+    Vstrn98MapInputTest() : m_map(NewMap())
     {
         void* dispatch = nullptr;
         EXPECT_EQ(m_map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
@@ -152,7 +152,7 @@ std::string MouseEvent(DISPID event, int button, POINT at)
 // The session of a user: a drag, automatic scrolling up to the window's
 // edge, the wheel, an arrow key, a step of the layer, and double clicks on
 // a text and on a figure.
-TEST_F(MapInputTest, AUsersSessionAndTheEventsItFires)
+TEST_F(Vstrn98MapInputTest, AUsersSessionAndTheEventsItFires)
 {
     OpenAt(kTokyoStation, 150000);
 
@@ -248,7 +248,7 @@ TEST_F(MapInputTest, AUsersSessionAndTheEventsItFires)
               std::vector<std::string>{"-601"});
 }
 
-TEST_F(MapInputTest, TheContextMenu)
+TEST_F(Vstrn98MapInputTest, TheContextMenu)
 {
     IDispatch* object = nullptr;
     m_control.GetProperty(dispidContextMenu, VT_DISPATCH, &object);
@@ -301,7 +301,7 @@ TEST_F(MapInputTest, TheContextMenu)
 // the area from inside the PageChanged it fires frees the book whose layer
 // the item made current: nothing freed is read (AddressSanitizer watches)
 // and no change of layer is told after the area has gone.
-TEST_F(MapInputTest, ALayerItemWithAHostThatClosesTheAreaInsidePageChanged)
+TEST_F(Vstrn98MapInputTest, ALayerItemWithAHostThatClosesTheAreaInsidePageChanged)
 {
     OpenAt(kTokyoStation, 150000);
     m_host.m_onEvent = [&](DISPID dispid) {

@@ -1,16 +1,19 @@
-// The map control's methods (dispatch identifiers 23 to 50 and AboutBox) as
+// The 98-edition map control's methods (dispatch identifiers 23 to 50) as
 // a host calls them by dispatch identifier, with the argument types the
 // program's wrapper passes: what each answers without an area and over the
 // sample atlas, conversions that come back to where they began, distances
 // and angles against values worked out here, map images compared by pixels
-// with the window's own picture, and the layer events of Zoom and Wide.
+// with the window's own picture, and the layer events of Zoom and Wide
+// (what both editions' methods do alike:
+// controlcore/module/mapmethods_test.cpp).
 
-#include "maphost.h"
+#include "controlcore/module/mapmethodshost.h"
 
 #include "platform/com/olevariant.h"
 #include "platform/com/safearray.h"
 #include "platform/gdi/dc.h"
 #include "resources/vstrn98ocx/controldispids.h"
+#include "support/automationarrays.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
@@ -20,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,58 +31,12 @@
 namespace {
 
 using dispatchtest::Call;
+using dispatchtest::LeftOut;
 
-constexpr LONG kMsec = 3600000;
+constexpr LONG kMsec = 3600000;  // a degree
 constexpr double kSphere = 6370300.0;
 constexpr double kRadiansPerDegree = 0.0174532925;
-constexpr POINT kCentre{MapHostTest::kWidth / 2, MapHostTest::kHeight / 2};
-
-LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
-
-// One-dimensional arrays of the test's own, destroyed with it.
-class CTestArrays {
-public:
-    ~CTestArrays()
-    {
-        for (VARIANT& value : m_values)
-            VariantClear(&value);
-    }
-    VARIANT& Of(VARTYPE type, const std::vector<LONG>& values)
-    {
-        SAFEARRAY* array = SafeArrayCreateVector(type, 0, static_cast<ULONG>(values.size()));
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i) {
-            const LONG value = values[static_cast<size_t>(i)];
-            const SHORT shortValue = static_cast<SHORT>(value);
-            SafeArrayPutElement(array, &i, type == VT_I4 ? static_cast<const void*>(&value) : &shortValue);
-        }
-        m_values.emplace_back();
-        VariantInit(&m_values.back());
-        m_values.back().vt = VT_ARRAY | type;
-        m_values.back().parray = array;
-        return m_values.back();
-    }
-    VARIANT& Longs(const std::vector<LONG>& values) { return Of(VT_I4, values); }
-    static std::vector<LONG> Values(const VARIANT& value)
-    {
-        std::vector<LONG> values(value.parray->rgsabound[0].cElements);
-        for (LONG i = 0; i < static_cast<LONG>(values.size()); ++i)
-            SafeArrayGetElement(value.parray, &i, &values[static_cast<size_t>(i)]);
-        return values;
-    }
-
-private:
-    std::deque<VARIANT> m_values;
-};
-
-// The argument a host leaves out.
-VARIANT LeftOut()
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_ERROR;
-    value.scode = DISP_E_PARAMNOTFOUND;
-    return value;
-}
+constexpr POINT kCentre{ControlHostTest::kWidth / 2, ControlHostTest::kHeight / 2};
 
 // The initial direction of the great circle from the first point to the
 // second, degrees clockwise from north; and its length on the sphere.
@@ -101,34 +57,10 @@ double Distance(double lat1, double lon1, double lat2, double lon2)
     return 2 * kSphere * std::asin(std::sqrt(h));
 }
 
-class MapMethodsTest : public MapHostTest {
+class Vstrn98MapMethodsTest : public MapMethodsHostTest {
 protected:
-    MapMethodsTest() : m_map(NewMap()) { m_control.AttachDispatch(Dispatch(m_map)); }
+    Vstrn98MapMethodsTest() : MapMethodsHostTest(kVstrn98) {}
 
-    static IDispatch* Dispatch(const CWnd& map)
-    {
-        void* dispatch = nullptr;
-        EXPECT_EQ(map.GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
-        return static_cast<IDispatch*>(dispatch);
-    }
-    void OpenAt(const SamplePlace& place, LONG scale)
-    {
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
-        m_map.UpdateWindow();
-        m_host.Clear();
-    }
-    LONG MoveTo(LONG latitude, LONG longitude, LONG mode, LONG scale)
-    {
-        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, latitude, longitude, mode,
-                          scale);
-    }
-    LONG GetLayerScale() const
-    {
-        LONG scale = 0;
-        m_control.GetProperty(dispidLayerScale, VT_I4, &scale);
-        return scale;
-    }
     // The map rendered into an image of the host's by a method, its answer
     // in result.
     QImage Rendered(const std::function<LONG(LONG hDC)>& render, LONG& result, int width = kWidth,
@@ -140,9 +72,6 @@ protected:
         result = render(static_cast<LONG>(dc.GetSafeHdc()));
         return image;
     }
-
-    CWnd& m_map;
-    COleDispatchDriver m_control;
 };
 
 std::string Yes(LONG value) { return value ? "TRUE" : "FALSE"; }
@@ -150,18 +79,30 @@ std::string Yes(LONG value) { return value ? "TRUE" : "FALSE"; }
 // Every method once without an area (what it answers then) and again at
 // Tokyo Station at 1:150,000, where the answer does not depend on the
 // sample's pixels.
-TEST_F(MapMethodsTest, EveryMethodByItsDispatchIdentifier)
+TEST_F(Vstrn98MapMethodsTest, EveryMethodByItsDispatchIdentifier)
 {
     const COleDispatchDriver& map = m_control;
     const POINT station{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)};
     const POINT bangkok{Msec(13.75), Msec(100.5)};
-    CTestArrays arrays;
+    CArrays arrays;
     VARIANT outX = arrays.Longs({0, 0, 0});
     VARIANT outY = arrays.Longs({0, 0, 0});
     const VARIANT leftOut = LeftOut();
     LONG longOut[2] = {7, 7};
     double doubleOut[2] = {7.0, 7.0};
     const auto longs = [&] { return std::to_string(longOut[0]) + "," + std::to_string(longOut[1]); };
+    // GetMapImageWithLatLong's answer for a 20-pixel high rectangle of the width centred at the place.
+    const auto imageWithLatLong = [&](LONG width, POINT at, LONG scale) {
+        LONG result = -1;
+        Rendered(
+            [&](LONG hDC) {
+                return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
+                                  VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, width, 20L,
+                                  at.x, at.y, scale);
+            },
+            result, 20, 20);
+        return std::to_string(result);
+    };
 
     struct Case {
         const char* what;
@@ -239,7 +180,7 @@ TEST_F(MapMethodsTest, EveryMethodByItsDispatchIdentifier)
          [&] {
              return std::to_string(Call<LONG>(map, dispidGetLatLongPointArray, VT_I4,
                                               VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT,
-                                              arrays.Of(VT_I2, {1}), arrays.Of(VT_I2, {4}), SHORT{1}, &outX, &outY));
+                                              arrays.Longs({1}, VT_I2), arrays.Longs({4}, VT_I2), SHORT{1}, &outX, &outY));
          },
          "0", "0"},
         {"33 GetLatLongPointArray, no points",
@@ -340,32 +281,10 @@ TEST_F(MapMethodsTest, EveryMethodByItsDispatchIdentifier)
          "FALSE"},
         {"49 GetLayerBlockScale",
          [&] { return std::to_string(Call<LONG>(map, dispidGetLayerBlockScale, VT_I4, VTS_NONE)); }, "0", "150000"},
-        {"50 GetMapImageWithLatLong, beyond the book",
-         [&] {
-             LONG result = -1;
-             Rendered(
-                 [&](LONG hDC) {
-                     return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
-                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 20L, 20L,
-                                       bangkok.x, bangkok.y, 3000000L);
-                 },
-                 result, 20, 20);
-             return std::to_string(result);
-         },
-         "0", "0"},
-        {"50 GetMapImageWithLatLong, an empty rectangle",
-         [&] {
-             LONG result = -1;
-             Rendered(
-                 [&](LONG hDC) {
-                     return Call<LONG>(map, dispidGetMapImageWithLatLong, VT_I4,
-                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 0L, 20L,
-                                       station.x, station.y, 150000L);
-                 },
-                 result, 20, 20);
-             return std::to_string(result);
-         },
-         "0", "0"},
+        {"50 GetMapImageWithLatLong, beyond the book", [&] { return imageWithLatLong(20, bangkok, 3000000); }, "0",
+         "0"},
+        {"50 GetMapImageWithLatLong, an empty rectangle", [&] { return imageWithLatLong(0, station, 150000); }, "0",
+         "0"},
     };
 
     for (const bool withArea : {false, true}) {
@@ -384,7 +303,7 @@ TEST_F(MapMethodsTest, EveryMethodByItsDispatchIdentifier)
     EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
 }
 
-TEST_F(MapMethodsTest, ConversionsComeBackToWhereTheyBegan)
+TEST_F(Vstrn98MapMethodsTest, ConversionsComeBackToWhereTheyBegan)
 {
     OpenAt(kTokyoStation, 150000);
     const COleDispatchDriver& map = m_control;
@@ -429,7 +348,7 @@ TEST_F(MapMethodsTest, ConversionsComeBackToWhereTheyBegan)
     }
 
     // The arrays convert as the single points do.
-    CTestArrays arrays;
+    CArrays arrays;
     VARIANT latitudes = arrays.Longs({0, 0, 0});
     VARIANT longitudes = arrays.Longs({0, 0, 0});
     VARIANT xs = arrays.Longs({0, 0, 0});
@@ -441,8 +360,8 @@ TEST_F(MapMethodsTest, ConversionsComeBackToWhereTheyBegan)
     EXPECT_EQ(Call<LONG>(map, dispidGetLogPointArray, VT_I4, VTS_VARIANT VTS_VARIANT VTS_I2 VTS_PVARIANT VTS_PVARIANT,
                          latitudes, longitudes, SHORT{3}, &xs, &ys),
               3);
-    const std::vector<LONG> x = CTestArrays::Values(xs);
-    const std::vector<LONG> y = CTestArrays::Values(ys);
+    const std::vector<LONG> x = CArrays::Values(xs);
+    const std::vector<LONG> y = CArrays::Values(ys);
     const std::vector<LONG> wantX{0, kCentre.x, kWidth - 1};
     const std::vector<LONG> wantY{0, kCentre.y, kHeight - 1};
     for (size_t i = 0; i < 3; ++i) {
@@ -461,7 +380,7 @@ TEST_F(MapMethodsTest, ConversionsComeBackToWhereTheyBegan)
 
 // The mouse position the control keeps is the last message's: inside the
 // window, and after a drag that left it.
-TEST_F(MapMethodsTest, TheLastMousePosition)
+TEST_F(Vstrn98MapMethodsTest, TheLastMousePosition)
 {
     OpenAt(kTokyoStation, 150000);
     const COleDispatchDriver& map = m_control;
@@ -513,7 +432,7 @@ TEST_F(MapMethodsTest, TheLastMousePosition)
 
 // On the sphere of 6,370,300 m: along a meridian, along a parallel and
 // across, against the formulas of the great circle worked out here.
-TEST_F(MapMethodsTest, DistancesAndAnglesOnTheSphere)
+TEST_F(Vstrn98MapMethodsTest, DistancesAndAnglesOnTheSphere)
 {
     OpenAt(kTokyoStation, 150000);
     const struct {
@@ -546,37 +465,11 @@ TEST_F(MapMethodsTest, DistancesAndAnglesOnTheSphere)
         << "one degree of a meridian";
 }
 
-// Zoom goes to the most detailed layer at the centre, Wide to the widest;
-// each tells LayerChanged and the host's bound property once, a refused
-// step nothing.
-TEST_F(MapMethodsTest, ZoomAndWideTellTheChangeOfLayer)
-{
-    OpenAt(kTokyoStation, 150000);
-    const struct {
-        DISPID method;
-        BOOL done;
-        LONG to;
-    } steps[] = {
-        {dispidZoom, TRUE, 30000}, {dispidZoom, FALSE, 30000}, {dispidWide, TRUE, 3000000}, {dispidWide, FALSE, 3000000},
-    };
-    LONG from = 150000;
-    for (const auto& s : steps) {
-        m_host.Clear();
-        EXPECT_EQ(Call<LONG>(m_control, s.method, VT_BOOL, VTS_NONE), s.done) << s.method;
-        EXPECT_EQ(GetLayerScale(), s.to);
-        const std::vector<std::string> expected =
-            s.done ? std::vector<std::string>{"3 I4:" + std::to_string(from) + " I4:" + std::to_string(s.to)}
-                   : std::vector<std::string>{};
-        EXPECT_EQ(m_host.Of(eventidLayerChanged), expected) << s.method;
-        from = s.to;
-    }
-}
-
 // The image a host takes of the current map, from the window's top-left
 // pixel, is the window's own picture; placed elsewhere in the host's image
 // it is that picture moved. Centred on a position, it is the same whatever
 // turns of 360 degrees its longitude makes.
-TEST_F(MapMethodsTest, MapImagesAreTheMapTheWindowShows)
+TEST_F(Vstrn98MapMethodsTest, MapImagesAreTheMapTheWindowShows)
 {
     OpenAt(kTokyoStation, 150000);
     CRect client;
@@ -618,191 +511,7 @@ TEST_F(MapMethodsTest, MapImagesAreTheMapTheWindowShows)
     EXPECT_EQ(GetLayerScale(), 150000) << "the window's map is left as it was";
 }
 
-// Whatever only asks about a place leaves the map the window shows as it
-// was: with Tokyo Station at 1:30,000 the window shows the block of central
-// Tokyo, and each of these asks about Yokohama, in the same layer's other
-// block (the text added there lies outside the window).
-TEST_F(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
-{
-    OpenAt(kTokyoStation, 30000);
-    const LONG latitude = Msec(kYokohamaStation.latitude);
-    const LONG longitude = Msec(kYokohamaStation.longitude);
-    const auto object = [&](DISPID dispid) {
-        IDispatch* value = nullptr;
-        m_map.GetProperty(dispid, VT_DISPATCH, &value);
-        return std::make_unique<COleDispatchDriver>(value);
-    };
-    const auto item = [](const COleDispatchDriver& collection, LONG index) {
-        return std::make_unique<COleDispatchDriver>(Call<IDispatch*>(collection, 2, VT_DISPATCH, VTS_I4, index));
-    };
-    const auto streets = item(*object(dispidLayerCollect), 3);
-    ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
-    const auto area = item(*object(dispidAreaCollect), 0);
-    const VARIANT leftOut = LeftOut();
-    const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
-
-    struct Case {
-        const char* what;
-        std::function<LONG()> ask;
-        LONG answer;
-    };
-    const Case cases[] = {
-        {"AddText", [&] { return Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, latitude, longitude, "x") != 0; }, 1},
-        {"the layer item's Include",
-         [&] { return Call<LONG>(*streets, 4, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
-        {"the layer item's Intersect",
-         [&] {
-             return Call<LONG>(*streets, 5, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south, west, north, east,
-                               &leftOut);
-         },
-         2},
-        {"the area item's Include", [&] { return Call<LONG>(*area, 3, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); },
-         TRUE},
-        {"the area item's IncludeLayer",
-         [&] {
-             return Call<LONG>(*area, 4, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude, SHORT{3}, 0L);
-         },
-         30000},
-        {"the area item's IntersectLayer",
-         [&] {
-             return Call<LONG>(*area, 5, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south, west, north, east, 0L);
-         },
-         30000},
-        {"GetMapImageWithLatLong at 1:30,000",
-         [&] {
-             LONG result = -1;
-             Rendered(
-                 [&](LONG hDC) {
-                     return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
-                                       VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 200L,
-                                       150L, latitude, longitude, 30000L);
-                 },
-                 result, 200, 150);
-             return result;
-         },
-         6},
-        {"a MoveTo that finds no layer", [&] { return MoveTo(latitude, longitude, 1, 5000000); }, FALSE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 30000));
-        m_map.UpdateWindow();
-        const QImage shown = m_map.GetBackingImage()->copy();
-        EXPECT_EQ(c.ask(), c.answer);
-        m_map.Invalidate(FALSE);
-        m_map.UpdateWindow();
-        const QImage now = m_map.GetBackingImage()->copy();
-        int differing = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                differing += now.pixel(x, y) != shown.pixel(x, y);
-        EXPECT_EQ(differing, 0);
-        if (differing)
-            now.save(QString(KIV_SCREENSHOT_DIR "/asking_%1.png").arg(&c - cases));
-    }
-    EXPECT_EQ(GetLayerScale(), 30000);
-}
-
-// A host that closes the area from inside PageChanged frees the book whose
-// layers and pages the call that fired it held: the call gives up with its
-// failure, reads nothing freed (AddressSanitizer watches) and tells no
-// change of layer after the area has gone.
-TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
-{
-    const LONG latitude = Msec(kYokohamaStation.latitude);
-    const LONG longitude = Msec(kYokohamaStation.longitude);
-    struct Case {
-        const char* what;
-        LONG shownScale;  // at Tokyo Station
-        std::function<LONG()> call;
-    };
-    const Case cases[] = {
-        {"MoveTo to another layer and page", 150000, [&] { return MoveTo(latitude, longitude, 3, 0); }},
-        {"MoveTo to the layer's other block", 30000, [&] { return MoveTo(latitude, longitude, 4, 0); }},
-        {"LayerScale set", 150000,
-         [&] {
-             m_map.SetProperty(dispidLayerScale, VT_I4, 600000L);
-             return FALSE;
-         }},
-        {"Zoom", 150000, [&] { return Call<LONG>(m_control, dispidZoom, VT_BOOL); }},
-        {"AreaCode set", 150000,
-         [&] {
-             m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
-             m_host.Clear();
-             m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-             return FALSE;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenAt(kTokyoStation, c.shownScale);
-        m_host.m_onEvent = [&](DISPID dispid) {
-            if (dispid != eventidPageChanged)
-                return;
-            m_host.m_onEvent = nullptr;
-            m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
-        };
-        EXPECT_EQ(c.call(), FALSE);
-        m_host.m_onEvent = nullptr;
-        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), 1u);
-        EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
-        EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
-        EXPECT_EQ(GetLayerScale(), 0);
-        m_map.UpdateWindow();
-    }
-}
-
-// Hosts that destroy the control's window from inside an event: a move's
-// PageChanged, and PickText of a double click, after which the control
-// would go on to pick the figures: each returns, reading nothing freed.
-TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
-{
-    CWnd* map = nullptr;
-    const struct {
-        const char* what;
-        DISPID destroysIn;
-        std::function<void()> act;
-    } cases[] = {
-        {"MoveTo's PageChanged", eventidPageChanged,
-         [&] { MoveTo(Msec(kYokohamaStation.latitude), Msec(kYokohamaStation.longitude), 3, 0); }},
-        {"a double click's PickText", eventidPickText,
-         [&] {
-             ASSERT_NE(Call<LONG>(m_control, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR,
-                                  Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), "Station"),
-                       0);
-             LONG x = 0, y = 0;
-             ASSERT_TRUE(Call<LONG>(m_control, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
-                                    Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), &x, &y));
-             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
-             const QPoint at(x + 20, y);
-             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        map = &NewMap();
-        m_control.ReleaseDispatch();
-        m_control.AttachDispatch(Dispatch(*map));
-        map->SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 150000));
-        map->UpdateWindow();
-        m_host.Clear();
-        m_host.m_onEvent = [&](DISPID dispid) {
-            if (dispid != c.destroysIn)
-                return;
-            m_host.m_onEvent = nullptr;
-            map->DestroyWindow();
-        };
-        c.act();
-        m_host.m_onEvent = nullptr;
-        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
-        EXPECT_FALSE(map->GetSafeHwnd());
-    }
-}
-
-TEST_F(MapMethodsTest, TextsAndFiguresAddedAndDeleted)
+TEST_F(Vstrn98MapMethodsTest, TextsAndFiguresAddedAndDeleted)
 {
     OpenAt(kTokyoStation, 150000);
     const COleDispatchDriver& map = m_control;
@@ -811,7 +520,7 @@ TEST_F(MapMethodsTest, TextsAndFiguresAddedAndDeleted)
     const LONG text = Call<LONG>(map, dispidAddText, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, lat, lon, "Tokyo");
     const LONG pulled = Call<LONG>(map, dispidAddTextEx, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_I2 VTS_BOOL VTS_I4 VTS_I4,
                                    lat, lon, "Tokyo", SHORT{0}, TRUE, lat + 10000, lon + 10000);
-    CTestArrays arrays;
+    CArrays arrays;
     const VARIANT leftOut = LeftOut();
     const LONG polyline = Call<LONG>(map, dispidAddPolyline, VT_I4, VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT,
                                      arrays.Longs({lat, lat + 10000}), arrays.Longs({lon, lon + 10000}), SHORT{2},
@@ -835,12 +544,6 @@ TEST_F(MapMethodsTest, TextsAndFiguresAddedAndDeleted)
     };
     for (const auto& d : deletes)
         EXPECT_EQ(Call<LONG>(map, d.method, VT_BOOL, VTS_I4, d.id), d.deleted) << d.method << " " << d.id;
-}
-
-TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
-{
-    EXPECT_EQ(TitleOfModal([&] { m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }),
-              "Vistrano98 MapControl");
 }
 
 } // namespace

@@ -1,27 +1,19 @@
-// The module's design-time side as a host with only its registration uses
+// vstrn98.ocx's design-time side as a host with only its registration uses
 // it: the map control's "General" and "Shape" property pages made by class
 // identifier, shown in the host's window over one or two map controls, the
 // user's changes applied to the controls' properties or refused, and the
-// ZazOdoraz control with its own page.
+// pages in the frame of the "Properties" verb (the ZazOdoraz control:
+// controlcore/module/propertypages_test.cpp).
 
-#include "maphost.h"
+#include "controlcore/module/pagehost.h"
 
-#include "platform/com/bstr.h"
 #include "platform/com/iolecontrol.h"
-#include "platform/com/ipersist.h"
-#include "platform/com/propertybag.h"
 #include "platform/com/propertypage.h"
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 #include "resources/vstrn98ocx/controldispids.h"
-#include "support/propertypageobject.h"
+#include "resources/vstrn98ocx/controlguids.h"
 
 #include <QtCore/QTimer>
-#include <QtGui/QImage>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QCheckBox>
-#include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 
@@ -33,72 +25,13 @@
 namespace {
 
 using pagetest::CPage;
-using platform::text::Cp932ToUtf8;
 
-class PropertyPagesTest : public MapHostTest {
+class Vstrn98PropertyPagesTest : public PageHostTest {
 protected:
-    PropertyPagesTest()
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_messages.push_back(Cp932ToUtf8(request.text.str()));
-            return IDOK;
-        });
-    }
-    ~PropertyPagesTest() override { SetMessageBoxAnswerer(nullptr); }
-
-    // The page shown in the host's window over the controls.
-    void Show(CPage& page, std::vector<CWnd*> controls)
-    {
-        std::vector<IUnknown*> objects;
-        for (CWnd* control : controls)
-            objects.push_back(control->GetControlUnknown());
-        ASSERT_EQ(page->SetObjects(static_cast<ULONG>(objects.size()), objects.data()), S_OK);
-        const RECT rect{0, 0, 300, 400};
-        ASSERT_EQ(page->Activate(m_host.GetSafeHwnd(), &rect, FALSE), S_OK);
-    }
-    template <class Control>
-    Control* Find(int id) const
-    {
-        Control* control = m_host.GetWidget()->findChild<Control*>(QString::number(id));
-        EXPECT_NE(control, nullptr) << id;
-        return control;
-    }
-    std::string Text(int id) const { return Find<QLineEdit>(id)->text().toStdString(); }
-    void Type(int id, const char* text) { Find<QLineEdit>(id)->setText(QString::fromUtf8(text)); }
-    bool Checked(int id) const { return Find<QCheckBox>(id)->isChecked(); }
-    int Index(int id) const { return Find<QComboBox>(id)->currentIndex(); }
-
-    template <class T>
-    static T Get(const CWnd& control, DISPID dispid, VARTYPE vt)
-    {
-        T value{};
-        control.GetProperty(dispid, vt, &value);
-        return value;
-    }
-
-    std::vector<std::string> m_messages;
+    Vstrn98PropertyPagesTest() : PageHostTest(kVstrn98) {}
 };
 
-// The controls of the "General" page and their properties.
-enum : int {
-    IDC_SCROLLBAR = 201,
-    IDC_MOUSESCROLL = 202,
-    IDC_APPEARANCE = 204,
-    IDC_BORDERSTYLE = 205,
-    IDC_ENABLED = 206,
-    IDC_AREACODE = 211,
-    IDC_LAYERSCALE = 212,
-};
-// ... and of the "Shape" page.
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEPOLYLINE = 208,
-    IDC_VISIBLEPOLYGON = 209,
-    IDC_LINEWIDTH = 213,
-    IDC_FILLSTYLE = 215,
-};
-
-TEST_F(PropertyPagesTest, TheGeneralPageEditsTheMapControl)
+TEST_F(Vstrn98PropertyPagesTest, TheGeneralPageEditsTheMapControl)
 {
     CWnd& map = NewMap();
     CPage page(CLSID_VstrnMapPropPage);
@@ -153,56 +86,9 @@ TEST_F(PropertyPagesTest, TheGeneralPageEditsTheMapControl)
     EXPECT_TRUE(m_messages.empty());
 }
 
-// What the page refuses never reaches the control; what the control
-// refuses is told to the user and given back to the frame.
-TEST_F(PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
-{
-    CWnd& map = NewMap();
-    map.SetProperty(dispidAreaCode, VT_BSTR, kSampleArea);
-    CPage page(CLSID_VstrnMapPropPage);
-    Show(page, {&map});
-    m_host.Clear();
-    const struct {
-        const char* what;
-        const char* areaCode;
-        const char* layerScale;
-        HRESULT result;
-        const char* message;
-    } cases[] = {
-        {"an area code of 8 characters", "KIV12345", "0", E_FAIL, "7 文字以内で入力してください。"},
-        {"a layer scale that is no number", "KIV900", "abc", E_FAIL, "整数を入力してください。"},
-        {"an area code the control refuses", "KIV10", "0", static_cast<HRESULT>(0x800A0141),
-         "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        m_messages.clear();
-        Type(IDC_AREACODE, c.areaCode);
-        Type(IDC_LAYERSCALE, c.layerScale);
-        Find<QCheckBox>(IDC_MOUSESCROLL)->setChecked(false);
-        EXPECT_EQ(page->Apply(), c.result);
-        EXPECT_EQ(m_messages, std::vector<std::string>{c.message});
-        EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
-        EXPECT_EQ(page->IsPageDirty(), S_OK) << "what was not applied is still to apply";
-    }
-    EXPECT_TRUE(m_host.Of(eventidAreaChanged).empty());
-
-    // A code the control takes, in any case.
-    m_messages.clear();
-    Type(IDC_AREACODE, "");
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), "");
-    Type(IDC_AREACODE, "kiv900");
-    EXPECT_EQ(page->Apply(), S_OK);
-    EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR), kSampleArea);
-    EXPECT_EQ(m_host.Of(eventidAreaChanged),
-              (std::vector<std::string>{"2 BSTR:KIV900 BSTR:", "2 BSTR: BSTR:KIV900"}));
-    EXPECT_TRUE(m_messages.empty());
-}
-
 // The "Shape" page over two controls: what it applies reaches both, and a
 // line width outside 1 to 20 stops the apply before anything is written.
-TEST_F(PropertyPagesTest, TheShapePageEditsEveryControlItShows)
+TEST_F(Vstrn98PropertyPagesTest, TheShapePageEditsEveryControlItShows)
 {
     CWnd& first = NewMap();
     CWnd& second = NewControl(CLSID_VstrnMap, WS_CHILD);
@@ -242,39 +128,10 @@ TEST_F(PropertyPagesTest, TheShapePageEditsEveryControlItShows)
     }
 }
 
-TEST_F(PropertyPagesTest, TheZazOdorazControlAndItsPage)
-{
-    CWnd& zaz = NewControl(CLSID_ZazOdorazCtrl);
-    zaz.UpdateWindow();
-    const QImage face = zaz.GetBackingImage()->copy();
-    EXPECT_EQ(face.pixel(2, 2), qRgb(255, 255, 255)) << "white outside the ellipse";
-    EXPECT_EQ(face.pixel(kWidth / 2, kHeight / 2), qRgb(255, 255, 255)) << "and inside";
-    EXPECT_EQ(face.pixel(kWidth / 2, 0), qRgb(0, 0, 0)) << "the ellipse touches the top";
-    EXPECT_EQ(face.pixel(0, kHeight / 2), qRgb(0, 0, 0)) << "and the left";
-
-    // Its about box, and the framework's stock state of version 1.0 to keep.
-    EXPECT_EQ(TitleOfModal([&] { zaz.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }),
-              "ZazOdoraz Control");
-    void* persist = nullptr;
-    ASSERT_EQ(zaz.GetControlUnknown()->QueryInterface(IID_IPersistPropertyBag, &persist), S_OK);
-    CPropertyBag bag;
-    EXPECT_EQ(static_cast<IPersistPropertyBag*>(persist)->Save(&bag, TRUE, TRUE), S_OK);
-    static_cast<IPersistPropertyBag*>(persist)->Release();
-    ASSERT_NE(bag.Find("_Version"), nullptr);
-    EXPECT_EQ(bag.Find("_Version")->lVal, 65536);
-    EXPECT_EQ(bag.Find("Enabled"), nullptr) << "no stock property of its own";
-
-    CPage page(CLSID_ZazOdorazPropPage);
-    EXPECT_EQ(page.Title(), "General");
-    Show(page, {&zaz});
-    EXPECT_EQ(page->IsPageDirty(), S_FALSE);
-    EXPECT_EQ(page->Apply(), S_OK);
-}
-
 // The "Properties" verb: the control's pages in a frame's tabs (the stock
 // colour page, which this platform has not, without one); OK keeps the
 // frame open while a page refuses, Apply writes, Cancel closes.
-TEST_F(PropertyPagesTest, ThePropertiesVerbShowsThePagesInAFrame)
+TEST_F(Vstrn98PropertyPagesTest, ThePropertiesVerbShowsThePagesInAFrame)
 {
     const struct {
         const char* control;

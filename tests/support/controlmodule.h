@@ -3,6 +3,8 @@
 // module's file, and HKEY_CLASSES_ROOT read and written directly, not
 // through the code under test: for the tests of control modules.
 
+#include "controlcore/module/moduleprobe_ids.h"
+
 #include "platform/com/cocreate.h"
 #include "platform/com/guid.h"
 #include "platform/com/idispatch.h"
@@ -64,10 +66,10 @@ inline void WriteClassesValue(const std::string& key, const std::string& value)
 inline std::string ClassKey(REFCLSID clsid) { return "CLSID\\" + platform::com::GuidToString(clsid); }
 
 // Loads the module of the control's class as a host does, by its class
-// identifier, and asks that loaded module (not the registry) for an object
-// of the probe's class, which the module never registers. The control's
+// identifier, and asks that loaded module (not the registry) for its module
+// probe, which the module never registers. The control's
 // class factory goes to the caller, whose reference keeps the module loaded.
-inline void LoadModuleProbe(REFCLSID controlClass, REFCLSID probeClass, IClassFactory** factory, IDispatch** probe)
+inline void LoadModuleProbe(REFCLSID controlClass, IClassFactory** factory, IDispatch** probe)
 {
     void* found = nullptr;
     ASSERT_EQ(CoGetClassObject(controlClass, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory, &found), S_OK);
@@ -78,7 +80,7 @@ inline void LoadModuleProbe(REFCLSID controlClass, REFCLSID probeClass, IClassFa
     const auto getClassObject =
         reinterpret_cast<HRESULT (*)(REFCLSID, REFIID, void**)>(::dlsym(module, "DllGetClassObject"));
     void* probeFactory = nullptr;
-    const HRESULT hr = getClassObject(probeClass, IID_IClassFactory, &probeFactory);
+    const HRESULT hr = getClassObject(CLSID_KivModuleProbe, IID_IClassFactory, &probeFactory);
     ::dlclose(module);
     ASSERT_EQ(hr, S_OK);
     void* object = nullptr;

@@ -2,8 +2,8 @@
 // Automation objects called as hosts call them, by dispatch identifier,
 // for the tests: a member's answer as a C++ value (the types of
 // COleDispatchDriver: LONG for VT_I4 and VT_BOOL, SHORT, double, CString,
-// IDispatch* with a reference the caller takes over), and the refusal a
-// call raised.
+// IDispatch* with a reference the caller takes over), the argument a host
+// leaves out, and the refusal a call raised.
 
 #include "platform/com/dispatchdriver.h"
 
@@ -17,6 +17,16 @@ T Call(const COleDispatchDriver& object, DISPID dispid, VARTYPE vt, const char* 
 {
     T value{};
     object.InvokeHelper(dispid, DISPATCH_METHOD | DISPATCH_PROPERTYGET, vt, &value, params, args...);
+    return value;
+}
+
+// The argument a host leaves out.
+inline VARIANT LeftOut()
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_ERROR;
+    value.scode = DISP_E_PARAMNOTFOUND;
     return value;
 }
 

@@ -1,30 +1,21 @@
 // The second-edition map control as a host that has only vstrnct2.ocx's
-// registration sees it: made by class identifier as child window 1012 of a
-// host window, over the sample atlas installed as its registry file
-// installs it (area KIV900 on drive K:, the checkout's data folder, only
-// read). Its properties read and written by dispatch identifier, the area
-// codes it refuses, its properties saved and loaded through a property
-// bag, and the events a scripted run of input fires, as the host's sink
-// receives them. When a test ends everything it made is let go of, and
-// then the module must unload.
+// registration sees it, where it differs from the 98 edition (what both do
+// alike: controlcore/module/mapcontrol_test.cpp): the ready state its host
+// hears, the search object's two names, the events of paints and pages,
+// two controls while one changes its special use, what it loads, and the
+// events a user's input at the control fires, as the host's sink receives
+// them.
 
-#include "control98module/eventhost.h"
+#include "vstrnct2host.h"
+
 #include "platform/com/comfakes.h"
-#include "vstrnct2module.h"
-
-#include "platform/com/cocreate.h"
 #include "platform/com/iconnectionpoint.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "platform/registry/registry.h"
 #include "resources/vstrnct2ocx/controldispids.h"
-#include "resources/vstrnct2ocx/controlguids.h"
-#include "support/controlmodule.h"
 #include "support/controlproperties.h"
-#include "support/dispatchcalls.h"
-#include "support/sampleatlasmachine.h"
 #include "support/widgetinput.h"
-#include "support/winsupport.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
@@ -33,66 +24,16 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-using controltest::ExpectAreaCodesRefused;
-using controltest::ExpectFreshProperties;
-using controltest::ExpectWritesReadBack;
 using controltest::GetText;
-using controltest::Property;
 using controltest::PutText;
-using controltest::Refusal;
-using controltest::Write;
 using controltest::kAreaRefused;
 using namespace vstrnct2;
-
-constexpr const char* kSampleArea = "KIV900";
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-
-// The properties a host reads and writes, with what a fresh control has.
-// Every automation object is made: none answers null.
-const Property kProperties[] = {
-    {"AreaCode", 1, VT_BSTR, "", true},
-    {"AreaCollect", 2, VT_DISPATCH, "object", false},
-    {"LayerCollect", 3, VT_DISPATCH, "object", false},
-    {"LayerScale", 4, VT_I4, "0", true},
-    {"ScrollBar", 5, VT_BOOL, "1", true},
-    {"MouseScroll", 6, VT_BOOL, "1", true},
-    {"ContextMenu", 7, VT_DISPATCH, "object", false},
-    {"IsScrolling", 8, VT_BOOL, "0", false},
-    {"VisibleText", 9, VT_I2, "1", true},
-    {"VisiblePolyline", 10, VT_BOOL, "1", true},
-    {"VisiblePolygon", 11, VT_BOOL, "1", true},
-    {"LineWidth", 12, VT_I2, "1", true},
-    {"FillStyle", 13, VT_I2, "0", true},
-    {"LineColor", 14, VT_I4, "0", true},
-    {"FillColor", 15, VT_I4, "16777215", true},
-    {"HatchColor", 16, VT_I4, "0", true},
-    {"PaletteCollect", 17, VT_DISPATCH, "object", false},
-    {"PaletteID", 18, VT_I2, "0", true},
-    {"BitmapMagnify", 19, VT_R8, "1", true},
-    {"UserAreaCollect", 20, VT_DISPATCH, "object", false},
-    {"PageTitle", 21, VT_BSTR, "", false},
-    {"DetailedArea", 22, VT_BOOL, "0", true},
-    {"IconCollect", 23, VT_DISPATCH, "object", false},
-    {"VisibleFigure", 24, VT_BOOL, "1", true},
-    {"SearchCollect", 25, VT_DISPATCH, "object", false},
-    {"MPSControler", 26, VT_DISPATCH, "object", false},
-    {"SpecUse", 27, VT_BSTR, "", true},
-    {"LimitMagnify", 28, VT_R8, "16", true},
-    {"Appearance", -520, VT_I2, "1", true},
-    {"Enabled", -514, VT_BOOL, "1", true},
-    {"BorderStyle", -504, VT_I2, "0", true},
-    {"hWnd", -515, VT_I4, nullptr, false},
-};
 
 IPersistPropertyBag* Persistence(const CWnd& map)
 {
@@ -101,38 +42,11 @@ IPersistPropertyBag* Persistence(const CWnd& map)
     return static_cast<IPersistPropertyBag*>(persist);
 }
 
-class MapControlTest : public ::testing::Test {
-protected:
-    MapControlTest()
-    {
-        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-    }
-    ~MapControlTest() override
-    {
-        m_maps.clear();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
-    }
-
-    CWnd& NewMap()
-    {
-        m_maps.push_back(std::make_unique<CWnd>());
-        EXPECT_TRUE(m_maps.back()->CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE,
-                                                 CRect(0, 0, kWidth, kHeight), &m_host, 1012));
-        return *m_maps.back();
-    }
-
-    SampleAtlasMachine m_machine;
-    CEventHostWnd m_host;
-    std::vector<std::unique_ptr<CWnd>> m_maps;
-};
+using Vstrnct2MapControlTest = Vstrnct2HostTest;
 
 // The host that makes the control hears, once, that it is ready: its sink
 // is connected before the control starts from its defaults.
-TEST_F(MapControlTest, AHostThatMakesTheControlHearsItIsReady)
+TEST_F(Vstrnct2MapControlTest, AHostThatMakesTheControlHearsItIsReady)
 {
     NewMap();
     EXPECT_EQ(m_host.Of(-609), std::vector<std::string>{"-609 I4:4"});
@@ -141,15 +55,10 @@ TEST_F(MapControlTest, AHostThatMakesTheControlHearsItIsReady)
     EXPECT_EQ(m_host.m_controls[static_cast<size_t>(ready - m_host.m_events.begin())], 1012u) << "from child 1012";
 }
 
-TEST_F(MapControlTest, MadeByItsClassAsChild1012)
+// Property 25 answers to both of its names.
+TEST_F(Vstrnct2MapControlTest, TheSearchObjectAnswersToBothOfItsNames)
 {
     CWnd& map = NewMap();
-    ASSERT_NE(map.GetSafeHwnd(), 0u);
-    EXPECT_EQ(map.GetDlgCtrlID(), 1012);
-    EXPECT_EQ(map.GetParent(), &m_host);
-    EXPECT_EQ(GetText(map, -515, VT_I4), std::to_string(map.GetSafeHwnd()));
-
-    // Property 25 answers to both of its names.
     IDispatch* dispatch = nullptr;
     ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
     for (const char16_t* name : {u"SearchCollect", u"SearchObject", u"searchobject"}) {
@@ -161,74 +70,10 @@ TEST_F(MapControlTest, MadeByItsClassAsChild1012)
     dispatch->Release();
 }
 
-// Every property as a fresh control has it, and as a host writes it and
-// reads it back; the read-only ones refuse a write.
-TEST_F(MapControlTest, EveryPropertyReadAndWritten)
-{
-    CWnd& map = NewMap();
-    ExpectFreshProperties(map, kProperties);
-
-    const Write writes[] = {
-        {"AreaCode", 1, VT_BSTR, "kiv900", "KIV900"},  // codes are upper case
-        {"LayerScale", 4, VT_I4, "600000", "600000"},
-        {"LayerScale", 4, VT_I4, "1234", "600000"},  // no layer of that scale
-        {"ScrollBar", 5, VT_BOOL, "0", "0"},
-        {"MouseScroll", 6, VT_BOOL, "0", "0"},
-        {"VisibleText", 9, VT_I2, "2", "2"},
-        {"VisiblePolyline", 10, VT_BOOL, "0", "0"},
-        {"VisibleFigure", 24, VT_BOOL, "0", "0"},  // one flag with the two before
-        {"VisiblePolygon", 11, VT_BOOL, "0", "0"},
-        {"VisibleFigure", 24, VT_BOOL, "1", "1"},
-        {"VisiblePolygon", 11, VT_BOOL, "1", "1"},
-        {"LineWidth", 12, VT_I2, "3", "3"},
-        {"FillStyle", 13, VT_I2, "6", "6"},
-        {"LineColor", 14, VT_I4, "255", "255"},
-        {"FillColor", 15, VT_I4, "65280", "65280"},
-        {"HatchColor", 16, VT_I4, "16711680", "16711680"},
-        {"PaletteID", 18, VT_I2, "1", "1"},
-        {"PaletteID", 18, VT_I2, "7", "1"},  // no such palette
-        {"BitmapMagnify", 19, VT_R8, "2", "2"},
-        {"BitmapMagnify", 19, VT_R8, "8", "2"},  // beyond 4
-        {"DetailedArea", 22, VT_BOOL, "1", "1"},
-        {"LimitMagnify", 28, VT_R8, "4", "4"},
-        {"Appearance", -520, VT_I2, "0", "0"},
-        {"BorderStyle", -504, VT_I2, "1", "1"},
-        {"Enabled", -514, VT_BOOL, "0", "0"},
-        {"Enabled", -514, VT_BOOL, "1", "1"},
-        {"ScrollBar", 5, VT_BOOL, "1", "1"},
-        {"AreaCode", 1, VT_BSTR, "", ""},
-        {"LayerScale", 4, VT_I4, "600000", "0"},  // no area, no layer
-    };
-    ExpectWritesReadBack(map, writes);
-
-    // In user mode the window shows only while the control is enabled.
-    PutText(map, -514, VT_BOOL, "0");
-    EXPECT_FALSE(map.IsWindowVisible());
-    PutText(map, -514, VT_BOOL, "1");
-    EXPECT_TRUE(map.IsWindowVisible());
-}
-
-TEST_F(MapControlTest, AreaCodesItCannotShowAreRefused)
-{
-    CWnd& map = NewMap();
-    PutText(map, 1, VT_BSTR, kSampleArea);
-    m_host.Clear();
-    const Refusal cases[] = {
-        {"KIV10", "この地域をご覧になるためにはヴィストラーノ首都圏版が必要です。"},
-        {"kiv20", "この地域をご覧になるためにはヴィストラーノ東海版が必要です。"},
-        {"kiv77", "この地域 [ KIV77 ] はこの環境では使用できません。"},
-        {"KIV9000", "この地域 [ KIV9000 ] はこの環境では使用できません。"},
-    };
-    ExpectAreaCodesRefused(map, cases, kSampleArea);
-    EXPECT_TRUE(m_host.m_events.empty());
-
-    PutText(map, 1, VT_BSTR, "kiv900");
-    EXPECT_TRUE(m_host.m_events.empty()) << "the area already open, in any case";
-    PutText(map, 1, VT_BSTR, "");
-    EXPECT_EQ(m_host.m_events, std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
-}
-
-TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
+// The view paints without an area too; the first page's event tells the
+// page's text, as PageTitle has it, and then its title (the events both
+// editions fire alike: controlcore/module/mapcontrol_test.cpp).
+TEST_F(Vstrnct2MapControlTest, EventsOfPaintsWithoutAnAreaAndOfTheFirstPage)
 {
     CWnd& map = NewMap();
     map.UpdateWindow();
@@ -243,29 +88,13 @@ TEST_F(MapControlTest, EventsOfAreasLayersPalettesAndPaints)
     const std::string opened = "6 BSTR: BSTR: BSTR:" + page + " BSTR:";
     EXPECT_EQ(m_host.m_events[0].substr(0, opened.size()), opened);
     EXPECT_GT(m_host.m_events[0].size(), opened.size()) << "the page has a title besides its text";
-    EXPECT_EQ(m_host.m_events[1], "2 BSTR: BSTR:KIV900");
-
-    m_host.Clear();
-    PutText(map, 4, VT_I4, "600000");
-    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
-    PutText(map, 4, VT_I4, "1234");
-    EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 1u) << "a scale no layer has fires nothing";
-    PutText(map, 18, VT_I2, "1");
-    EXPECT_EQ(m_host.Of(eventidPaletteChanged), std::vector<std::string>{"4 I2:0 I2:1"});
-    PutText(map, 18, VT_I2, "1");
-    EXPECT_EQ(m_host.Of(eventidPaletteChanged).size(), 1u);
-
-    m_host.Clear();
-    map.Invalidate(FALSE);
-    map.UpdateWindow();
-    EXPECT_EQ(m_host.Of(eventidPaint), std::vector<std::string>{"1"});
 }
 
 // Two controls in one process share the module's books and palettes: a
 // change of SpecUse on one builds them afresh, and the other keeps its area
 // and its palette, now from the new list, and paints as before
 // (AddressSanitizer watches for the old ones).
-TEST_F(MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
+TEST_F(Vstrnct2MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
 {
     CWnd& first = NewMap();
     CWnd& second = NewMap();
@@ -317,67 +146,15 @@ TEST_F(MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
     first.UpdateWindow();
 }
 
-TEST_F(MapControlTest, PropertiesSavedAndLoaded)
+// A ScrollBar stored as -1 comes back as 1; a refused area keeps the
+// area, takes the rest, and is raised (what both editions save and load:
+// controlcore/module/mapcontrol_test.cpp).
+TEST_F(Vstrnct2MapControlTest, AScrollBarStoredAsMinusOneLoadsAsOne)
 {
-    CWnd& first = NewMap();
-    const std::vector<std::pair<DISPID, std::string>> changes{
-        {1, "KIV900"}, {4, "600000"}, {5, "0"}, {6, "0"},         {19, "2"},     {9, "2"},  {24, "0"},
-        {22, "1"},     {14, "255"},   {12, "3"}, {15, "65280"},  {13, "6"},      {16, "16711680"},
-        {-520, "0"},   {-504, "1"},
-    };
-    std::map<DISPID, VARTYPE> types;
-    for (const Property& property : kProperties)
-        types[property.dispid] = property.vt;
-    for (const auto& [dispid, value] : changes)
-        PutText(first, dispid, types[dispid], value);
-
-    CPropertyBag bag;
-    IPersistPropertyBag* persist = Persistence(first);
-    ASSERT_EQ(persist->Save(&bag, TRUE, TRUE), S_OK);
-    persist->Release();
-    const struct {
-        const char* key;
-        VARTYPE vt;
-        const char* value;
-    } saved[] = {
-        {"_Version", VT_I4, "65537"},   {"AreaCode", VT_BSTR, "KIV900"}, {"LayerScale", VT_I4, "600000"},
-        {"ScrollBar", VT_BOOL, "0"},    {"MouseScroll", VT_BOOL, "0"},   {"BitmapMagnify", VT_R8, "2"},
-        {"VisibleText", VT_I2, "2"},    {"VisibleFigure", VT_BOOL, "0"}, {"DetailedArea", VT_BOOL, "-1"},
-        {"LineColor", VT_I4, "255"},    {"LineWidth", VT_I2, "3"},       {"FillColor", VT_I4, "65280"},
-        {"FillStyle", VT_I2, "6"},      {"HatchColor", VT_I4, "16711680"},
-    };
-    for (const auto& s : saved) {
-        const VARIANT* value = bag.Find(s.key);
-        ASSERT_NE(value, nullptr) << s.key;
-        EXPECT_EQ(value->vt, s.vt) << s.key;
-        char text[64] = {};
-        switch (value->vt) {
-        case VT_BSTR: std::snprintf(text, sizeof text, "%s", platform::com::CStringFromBstr(value->bstrVal).GetString()); break;
-        case VT_I2: std::snprintf(text, sizeof text, "%d", value->iVal); break;
-        case VT_BOOL: std::snprintf(text, sizeof text, "%d", value->boolVal); break;
-        case VT_R8: std::snprintf(text, sizeof text, "%g", value->dblVal); break;
-        default: std::snprintf(text, sizeof text, "%d", value->lVal); break;
-        }
-        EXPECT_STREQ(text, s.value) << s.key;
-    }
-    EXPECT_EQ(bag.Find("PaletteID"), nullptr);
-    EXPECT_EQ(bag.Find("VisiblePolyline"), nullptr);
-
-    // Another control loads them all.
     CWnd& second = NewMap();
-    m_host.Clear();
-    persist = Persistence(second);
-    ASSERT_EQ(persist->Load(&bag), S_OK);
-    for (const auto& [dispid, value] : changes)
-        EXPECT_EQ(GetText(second, dispid, types[dispid]), value) << dispid;
-    EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR: BSTR:KIV900"});
-    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
-    m_host.Clear();
-    ASSERT_EQ(persist->Load(&bag), S_OK);
-    EXPECT_TRUE(m_host.m_events.empty()) << "the area already shown, and ready already";
-
-    // A ScrollBar stored as -1 comes back as 1; a refused area keeps the
-    // area, takes the rest, and is raised.
+    PutText(second, 1, VT_BSTR, kSampleArea);
+    PutText(second, 5, VT_BOOL, "0");
+    IPersistPropertyBag* persist = Persistence(second);
     CPropertyBag odd;
     VARIANT value{};
     value.vt = VT_I4;
@@ -422,7 +199,7 @@ public:
 
 // Made without a window and loaded from a bag, the control tells its sink
 // once that it is ready (4, complete).
-TEST_F(MapControlTest, LoadedPropertiesMakeItReady)
+TEST_F(Vstrnct2MapControlTest, LoadedPropertiesMakeItReady)
 {
     IUnknown* control = nullptr;
     ASSERT_EQ(CoCreateInstance(CLSID_VstrnMap2, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
@@ -454,9 +231,9 @@ TEST_F(MapControlTest, LoadedPropertiesMakeItReady)
 // A user at the control: the drag, middle-button automatic scrolling, the
 // wheel both ways, the keys with and without ScrollBar, and layer steps,
 // with the events the host receives for each.
-class MapInputTest : public MapControlTest {
+class Vstrnct2MapInputTest : public Vstrnct2MapControlTest {
 protected:
-    MapInputTest() : m_map(NewMap())
+    Vstrnct2MapInputTest() : m_map(NewMap())
     {
         PutText(m_map, dispidAreaCode, VT_BSTR, kSampleArea);
         m_map.UpdateWindow();
@@ -515,7 +292,7 @@ std::string MouseEvent(DISPID event, int button, QPoint at)
            " I4:" + std::to_string(at.y());
 }
 
-TEST_F(MapInputTest, TheDragMovesThePictureWithTheMouse)
+TEST_F(Vstrnct2MapInputTest, TheDragMovesThePictureWithTheMouse)
 {
     const QImage before = m_map.GetBackingImage()->copy();
     const QPoint pressed(200, 150);
@@ -545,7 +322,7 @@ TEST_F(MapInputTest, TheDragMovesThePictureWithTheMouse)
 
 // A notch moves the window centre 32 pixels: forward up, back down, with
 // Shift left and right; with Ctrl it steps to the coarser or finer layer.
-TEST_F(MapInputTest, TheWheelBothWays)
+TEST_F(Vstrnct2MapInputTest, TheWheelBothWays)
 {
     const struct {
         int delta;
@@ -578,7 +355,7 @@ TEST_F(MapInputTest, TheWheelBothWays)
 // The arrows move the centre by 6 % of the window while ScrollBar is on;
 // Page Up and Page Down step the layer; with ScrollBar off keys move
 // nothing, but still end automatic scrolling.
-TEST_F(MapInputTest, KeysWithAndWithoutScrollBar)
+TEST_F(Vstrnct2MapInputTest, KeysWithAndWithoutScrollBar)
 {
     Key(Qt::Key_Left);
     std::array<double, 2> from = Scrolls().back();
@@ -622,7 +399,7 @@ TEST_F(MapInputTest, KeysWithAndWithoutScrollBar)
 // The middle button starts automatic scrolling: with the mouse 23 pixels
 // right of where it was pressed, every tick of the 150 ms timer moves the
 // window centre 4 pixels right. The next press of the middle button ends it.
-TEST_F(MapInputTest, MiddleButtonAutomaticScrolling)
+TEST_F(Vstrnct2MapInputTest, MiddleButtonAutomaticScrolling)
 {
     Click(Qt::MiddleButton, m_centre);
     EXPECT_TRUE(Scrolling());
@@ -656,23 +433,6 @@ TEST_F(MapInputTest, MiddleButtonAutomaticScrolling)
     const size_t told = m_host.Of(eventidMapScroll).size();
     wintest::PumpUntil([] { return false; }, 400);
     EXPECT_EQ(m_host.Of(eventidMapScroll).size(), told) << "the timer is gone";
-}
-
-// What a host shows: the sample atlas at its first place in the control's
-// window with its scroll bars. The picture goes next to the test program.
-TEST_F(MapInputTest, ShowsTheSampleAtlas)
-{
-    const QImage shown = m_map.GetBackingImage()->copy();
-    ASSERT_EQ(shown.size(), QSize(m_client.Width(), m_client.Height()));
-    EXPECT_TRUE(shown.save(KIV_SCREENSHOT_DIR "/vstrnct2_sampleatlas.png"));
-    std::map<QRgb, int> colours;
-    for (int y = 0; y < shown.height(); ++y)
-        for (int x = 0; x < shown.width(); ++x)
-            ++colours[shown.pixel(x, y)];
-    int large = 0;
-    for (const auto& [colour, count] : colours)
-        large += count > shown.width() * shown.height() / 20;
-    EXPECT_GE(large, 2) << "sea and land";
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // at the point and the current one checked; a layer item switching the
 // layer; and an item the host added posted to the host's window.
 
-#include "controlhost.h"
+#include "vstrnct2host.h"
 
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "support/dispatchcalls.h"
@@ -26,7 +26,7 @@ using namespace vstrnct2;
 
 constexpr LONG kMsec = 3600000;
 
-class MapMenuTest : public ControlHostTest {
+class MapMenuTest : public Vstrnct2HostTest {
 protected:
     MapMenuTest() : m_map(NewMap()), m_menu(Object(m_map, dispidContextMenu)) {}
 

@@ -4,13 +4,12 @@
 // stale identity refused, conversions there and back, distances, angles
 // and areas, the CD information of the drives of a test drive table, the
 // map image in a host's context against the window's own picture, and the
-// clipboard.
+// clipboard (what both editions' methods do alike:
+// controlcore/module/mapmethods_test.cpp).
 
 #include "samplemaptest.h"
-#include "vstrnct2module.h"
 
 #include "platform/com/bstr.h"
-#include "platform/com/cocreate.h"
 #include "platform/com/dispatchdriver.h"
 #include "platform/gdi/dc.h"
 #include "platform/registry/registry.h"
@@ -18,48 +17,30 @@
 #include "platform/win/globalmemory.h"
 #include "platform/win/messagebox.h"
 #include "resources/vstrnct2ocx/controldispids.h"
-#include "resources/vstrnct2ocx/controlguids.h"
 #include "support/automationarrays.h"
-#include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
 #include "support/iconbytes.h"
-#include "support/sampleatlas.h"
-#include "support/sampleatlasmachine.h"
 #include "support/testhttpserver.h"
-#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
-#include <QtCore/QTimer>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
-#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using dispatchtest::Call;
+using dispatchtest::LeftOut;
 using namespace vstrnct2;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 constexpr QPoint kCentre{kWidth / 2, kHeight / 2};
-
-VARIANT LeftOut()
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_ERROR;
-    value.scode = DISP_E_PARAMNOTFOUND;
-    return value;
-}
 
 VARIANT Short(SHORT number)
 {
@@ -70,7 +51,7 @@ VARIANT Short(SHORT number)
     return value;
 }
 
-class MapMethodsTest : public SampleMapTest {
+class Vstrnct2MapMethodsTest : public SampleMapTest {
 protected:
     LONG AddText(LONG latitude, LONG longitude, const char* title, const VARIANT& iconId, const VARIANT& iconType)
     {
@@ -96,7 +77,7 @@ protected:
     }
 };
 
-TEST_F(MapMethodsTest, TextsAddedTaggedEnabledPickedAndDeleted)
+TEST_F(Vstrnct2MapMethodsTest, TextsAddedTaggedEnabledPickedAndDeleted)
 {
     const VARIANT leftOut = LeftOut();
     const LONG text = AddText(m_latitude, m_longitude, "Station", leftOut, leftOut);
@@ -149,7 +130,7 @@ TEST_F(MapMethodsTest, TextsAddedTaggedEnabledPickedAndDeleted)
 
 // A host makes a text with an icon it registered from a server that keeps
 // its answer back: the text shows the icon once the server answers.
-TEST_F(MapMethodsTest, ATextMadeWhileItsIconDownloadsShowsTheIconWhenItComes)
+TEST_F(Vstrnct2MapMethodsTest, ATextMadeWhileItsIconDownloadsShowsTheIconWhenItComes)
 {
     const icontest::Bytes file = icontest::IconFile({icontest::Image16().AsEntry()});
     nettest::CTestHttpServer server;
@@ -168,7 +149,7 @@ TEST_F(MapMethodsTest, ATextMadeWhileItsIconDownloadsShowsTheIconWhenItComes)
     EXPECT_TRUE(wintest::PumpUntil([&] { return iconPixels() > 200; }));
 }
 
-TEST_F(MapMethodsTest, FiguresAddedPickedAndDeletedByAnyOfTheThreeMethods)
+TEST_F(Vstrnct2MapMethodsTest, FiguresAddedPickedAndDeletedByAnyOfTheThreeMethods)
 {
     CArrays arrays;
     const LONG step = 3600000 / 200;  // a few pixels at the layer shown
@@ -217,7 +198,7 @@ TEST_F(MapMethodsTest, FiguresAddedPickedAndDeletedByAnyOfTheThreeMethods)
     EXPECT_EQ(ById(dispidDeleteText, rect), 0) << "a figure is no text";
 }
 
-TEST_F(MapMethodsTest, ConversionsComeBackAndMeasuresAnswer)
+TEST_F(Vstrnct2MapMethodsTest, ConversionsComeBackAndMeasuresAnswer)
 {
     LONG x = 0;
     LONG y = 0;
@@ -265,7 +246,7 @@ TEST_F(MapMethodsTest, ConversionsComeBackAndMeasuresAnswer)
                 north, 1.0);
 }
 
-TEST_F(MapMethodsTest, CDInformationFromTheVolumeLabelsOfTheDriveTable)
+TEST_F(Vstrnct2MapMethodsTest, CDInformationFromTheVolumeLabelsOfTheDriveTable)
 {
     std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n";
     const struct {
@@ -315,7 +296,7 @@ TEST_F(MapMethodsTest, CDInformationFromTheVolumeLabelsOfTheDriveTable)
     }
 }
 
-TEST_F(MapMethodsTest, TheMapImageInAHostsContextIsTheWindowsPicture)
+TEST_F(Vstrnct2MapMethodsTest, TheMapImageInAHostsContextIsTheWindowsPicture)
 {
     const QImage window = m_map.GetBackingImage()->copy();
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
@@ -342,7 +323,7 @@ TEST_F(MapMethodsTest, TheMapImageInAHostsContextIsTheWindowsPicture)
 
 // Both pictures clip to their target while drawing and give the host's
 // context back unclipped, so that what the host draws next is not cut.
-TEST_F(MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
+TEST_F(Vstrnct2MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
 {
     QImage image(kWidth, kHeight, QImage::Format_RGB32);
     CDC dc(&image);
@@ -363,7 +344,7 @@ TEST_F(MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
     EXPECT_TRUE(unclipped()) << "GetMapImageWithLatLong";
 }
 
-TEST_F(MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
+TEST_F(Vstrnct2MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
 {
     std::vector<std::string> shown;
     SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
@@ -401,7 +382,7 @@ TEST_F(MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
 
 // The rest of the table once each, with a normal, an edge or a refused
 // argument.
-TEST_F(MapMethodsTest, TheOtherMethodsAnswer)
+TEST_F(Vstrnct2MapMethodsTest, TheOtherMethodsAnswer)
 {
     CArrays arrays;
     VARIANT xs = arrays.Longs({0, 0});
@@ -481,224 +462,14 @@ TEST_F(MapMethodsTest, TheOtherMethodsAnswer)
     EXPECT_EQ(CArrays::Values(xs)[0], kCentre.x()) << "the place at the window's centre";
 }
 
-TEST_F(MapMethodsTest, ZoomAndWideStepTheLayerAndTellTheHost)
+// After Zoom the layer block's scale is the zoomed layer's (the layer
+// steps themselves: controlcore/module/mapmethods_test.cpp).
+TEST_F(Vstrnct2MapMethodsTest, TheLayerBlocksScaleIsTheLayerShown)
 {
-    LONG before = 0;
-    m_control.GetProperty(dispidLayerScale, VT_I4, &before);
-    ASSERT_EQ(Call<LONG>(m_control, dispidWide, VT_BOOL), 1);
-    LONG after = 0;
-    m_control.GetProperty(dispidLayerScale, VT_I4, &after);
-    EXPECT_GT(after, before);
-    EXPECT_EQ(m_host.Of(eventidLayerChanged),
-              std::vector<std::string>{"3 I4:" + std::to_string(before) + " I4:" + std::to_string(after)});
-    // Zoom takes the most detailed layer there, Wide the widest.
     ASSERT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 1);
     LONG zoomed = 0;
     m_control.GetProperty(dispidLayerScale, VT_I4, &zoomed);
-    EXPECT_LT(zoomed, before);
-    EXPECT_EQ(m_host.Of(eventidLayerChanged).size(), 2u);
-    EXPECT_EQ(Call<LONG>(m_control, dispidZoom, VT_BOOL), 0) << "already the most detailed";
     EXPECT_EQ(Call<LONG>(m_control, dispidGetLayerBlockScale, VT_I4), zoomed);
-}
-
-// Whatever only asks about a place leaves the map the window shows as it
-// was: with Tokyo Station at 1:30,000 the window shows the block of central
-// Tokyo, and each of these asks about Yokohama, in the same layer's other
-// block (the text added there lies outside the window).
-TEST_F(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
-{
-    constexpr LONG kMsec = 3600000;
-    const auto msec = [](double degrees) { return std::lround(degrees * kMsec); };
-    const auto moveTo = [&](const SamplePlace& place, LONG mode, LONG scale) {
-        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, msec(place.latitude),
-                          msec(place.longitude), mode, scale);
-    };
-    const LONG latitude = msec(kYokohamaStation.latitude);
-    const LONG longitude = msec(kYokohamaStation.longitude);
-    const auto item = [&](DISPID collection, LONG index) {
-        return std::make_unique<COleDispatchDriver>(
-            Call<IDispatch*>(*Object(m_map, collection), 101, VT_DISPATCH, VTS_I4, index));
-    };
-    const auto streets = item(dispidLayerCollect, 3);
-    ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
-    const auto area = item(dispidAreaCollect, 0);
-    const VARIANT leftOut = LeftOut();
-    const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
-
-    struct Case {
-        const char* what;
-        std::function<LONG()> ask;
-        LONG answer;
-    };
-    const Case cases[] = {
-        {"AddText", [&] { return AddText(latitude, longitude, "x", leftOut, leftOut) != 0; }, 1},
-        {"the layer item's Include",
-         [&] { return Call<LONG>(*streets, 101, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
-        {"the layer item's Intersect",
-         [&] {
-             return Call<LONG>(*streets, 102, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south, west, north,
-                               east, &leftOut);
-         },
-         2},
-        {"the area item's Include",
-         [&] { return Call<LONG>(*area, 101, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
-        {"the area item's IncludeLayer",
-         [&] {
-             return Call<LONG>(*area, 102, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude, SHORT{3}, 0L);
-         },
-         30000},
-        {"the area item's IntersectLayer",
-         [&] {
-             return Call<LONG>(*area, 103, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south, west, north, east, 0L);
-         },
-         30000},
-        {"GetMapImageWithLatLong at 1:30,000",
-         [&] {
-             QImage image(200, 150, QImage::Format_RGB32);
-             CDC dc(&image);
-             return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_BOOL,
-                               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
-                               static_cast<LONG>(dc.GetSafeHdc()), 0L, 0L, 200L, 150L, latitude, longitude, 30000L);
-         },
-         1},
-        {"a MoveTo that finds no layer", [&] { return moveTo(kYokohamaStation, 1, 5000000); }, FALSE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ASSERT_TRUE(moveTo(kTokyoStation, 4, 30000));
-        m_map.UpdateWindow();
-        const QImage shown = m_map.GetBackingImage()->copy();
-        EXPECT_EQ(c.ask(), c.answer);
-        m_map.Invalidate(FALSE);
-        m_map.UpdateWindow();
-        const QImage now = m_map.GetBackingImage()->copy();
-        int differing = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                differing += now.pixel(x, y) != shown.pixel(x, y);
-        EXPECT_EQ(differing, 0);
-    }
-    LONG scale = 0;
-    m_map.GetProperty(dispidLayerScale, VT_I4, &scale);
-    EXPECT_EQ(scale, 30000);
-}
-
-// A host that closes the area from inside PageChanged frees the book whose
-// layers and pages the call that fired it held: the call gives up with its
-// failure, reads nothing freed (AddressSanitizer watches) and tells no
-// change of layer after the area has gone.
-TEST_F(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
-{
-    const auto moveTo = [&](const SamplePlace& place, LONG mode, LONG scale) {
-        return Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
-                          std::lround(place.latitude * 3600000), std::lround(place.longitude * 3600000), mode, scale);
-    };
-    struct Case {
-        const char* what;
-        LONG shownScale;  // at Tokyo Station
-        std::function<LONG()> call;
-    };
-    const Case cases[] = {
-        {"MoveTo to another layer and page", 150000, [&] { return moveTo(kYokohamaStation, 3, 0); }},
-        {"MoveTo to the layer's other block", 30000, [&] { return moveTo(kYokohamaStation, 4, 0); }},
-        {"LayerScale set", 150000,
-         [&] {
-             m_map.SetProperty(dispidLayerScale, VT_I4, 600000L);
-             return FALSE;
-         }},
-        {"Zoom", 150000, [&] { return Call<LONG>(m_control, dispidZoom, VT_BOOL); }},
-        {"AreaCode set", 150000,
-         [&] {
-             m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
-             m_host.Clear();
-             m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-             return FALSE;
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-        ASSERT_TRUE(moveTo(kTokyoStation, 4, c.shownScale));
-        m_map.UpdateWindow();
-        m_host.Clear();
-        m_host.m_onEvent = [&](DISPID dispid) {
-            if (dispid != eventidPageChanged)
-                return;
-            m_host.m_onEvent = nullptr;
-            m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
-        };
-        EXPECT_EQ(c.call(), FALSE);
-        m_host.m_onEvent = nullptr;
-        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), 1u);
-        EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
-        EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
-        m_map.UpdateWindow();
-    }
-}
-
-// Hosts that destroy the control's window from inside an event: a move's
-// PageChanged, and PickText of a double click, after which the control
-// would go on to pick a figure: each returns, reading nothing freed.
-TEST_F(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
-{
-    const VARIANT leftOut = LeftOut();
-    CWnd* map = nullptr;
-    const struct {
-        const char* what;
-        DISPID destroysIn;
-        std::function<void()> act;
-    } cases[] = {
-        {"MoveTo's PageChanged", eventidPageChanged,
-         [&] {
-             Call<LONG>(m_control, dispidMoveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
-                        std::lround(kYokohamaStation.latitude * 3600000),
-                        std::lround(kYokohamaStation.longitude * 3600000), 3L, 0L);
-         }},
-        {"a double click's PickText", eventidPickText,
-         [&] {
-             ASSERT_NE(AddText(m_latitude, m_longitude, "Station", leftOut, leftOut), 0);
-             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
-             const QPoint at = kCentre + QPoint(20, 0);
-             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
-             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
-             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
-         }},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        map = &NewMap();
-        m_control.ReleaseDispatch();
-        void* dispatch = nullptr;
-        ASSERT_EQ(map->GetControlUnknown()->QueryInterface(IID_IDispatch, &dispatch), S_OK);
-        m_control.AttachDispatch(static_cast<IDispatch*>(dispatch));
-        map->SetProperty(dispidScrollBar, VT_BOOL, 0L);
-        map->SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-        map->UpdateWindow();
-        m_host.Clear();
-        m_host.m_onEvent = [&](DISPID dispid) {
-            if (dispid != c.destroysIn)
-                return;
-            m_host.m_onEvent = nullptr;
-            map->DestroyWindow();
-        };
-        c.act();
-        m_host.m_onEvent = nullptr;
-        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
-        EXPECT_FALSE(map->GetSafeHwnd());
-    }
-}
-
-TEST_F(MapMethodsTest, TheAboutBoxShowsTheControlsName)
-{
-    std::string title;
-    QTimer::singleShot(0, [&title] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            title = modal->windowTitle().toStdString();
-            QMetaObject::invokeMethod(modal, "reject");
-        }
-    });
-    m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-    EXPECT_EQ(title, "About VistranoMap2 Control");
 }
 
 } // namespace

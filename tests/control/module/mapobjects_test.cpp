@@ -5,7 +5,7 @@
 // HTTP server. Items a host keeps longer than their area, collection or
 // control answer as empty.
 
-#include "controlhost.h"
+#include "vstrnct2host.h"
 
 #include "platform/com/ipersist.h"
 #include "platform/com/olevariant.h"
@@ -37,7 +37,7 @@ constexpr LONG kMsec = 3600000;
 
 LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
 
-class MapObjectsTest : public ControlHostTest {
+class MapObjectsTest : public Vstrnct2HostTest {
 protected:
     MapObjectsTest() : m_map(NewMap()) {}
 

@@ -7,7 +7,7 @@
 // queries, and the links that reach the desktop are recorded by its URL
 // handlers.
 
-#include "moduleprobe_ids.h"
+#include "controlcore/module/moduleprobe_ids.h"
 #include "samplemaptest.h"
 
 #include "platform/text/cp932.h"
@@ -337,7 +337,7 @@ TEST_F(MapScriptTest, ScriptAreaHeldOnce)
 {
     IClassFactory* factory = nullptr;
     IDispatch* probeDispatch = nullptr;
-    LoadModuleProbe(CLSID_VstrnMap2, CLSID_KivModuleProbe2, &factory, &probeDispatch);
+    LoadModuleProbe(CLSID_VstrnMap2, &factory, &probeDispatch);
     COleDispatchDriver probe(probeDispatch);
     const auto openings = [&] {
         LONG count = 0;

@@ -1,18 +1,12 @@
-// A host that has only vstrnct2.ocx's registration: it loads the module by
-// the map control's class identifier and reaches the module object through
-// the module probe (moduleprobe_ids.h), over the sample atlas installed as
-// its registry file installs it, on drive K: (the checkout's data folder,
-// only read), for the program (KIV30) and for this control (KIV20).
+// vstrnct2.ocx's module object as a host reaches it through the module
+// probe (controlcore/module/probehost.h), over the sample atlas installed
+// for the program (KIV30) and for this control (KIV20): the installed
+// areas, the edition that merges the program's books, and an engine's hold
+// on an area across a reload.
 
-#include "control/module/moduleprobe_ids.h"
-#include "vstrnct2module.h"
+#include "controlcore/module/probehost.h"
 
-#include "platform/com/cocreate.h"
-#include "platform/com/dispatchdriver.h"
 #include "platform/registry/registry.h"
-#include "resources/vstrnct2ocx/controlguids.h"
-#include "support/controlmodule.h"
-#include "support/sampleatlasmachine.h"
 
 #include <gtest/gtest.h>
 
@@ -20,54 +14,12 @@
 
 namespace {
 
-// The registry subkey KV90-Sample of Sample.reg files the sample book under this code.
-constexpr const char* kSampleArea = "KIV900";
-
-class ModuleHostTest : public ::testing::Test {
+class Vstrnct2ModuleHostTest : public ModuleProbeTest {
 protected:
-    ModuleHostTest() { EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK); }
+    Vstrnct2ModuleHostTest() : ModuleProbeTest(kVstrnct2) {}
 
-    // Everything the test made is let go of: then the module unloads, and
-    // its shared data with it.
-    ~ModuleHostTest() override
-    {
-        m_probe.ReleaseDispatch();
-        if (m_pFactory)
-            m_pFactory->Release();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
-    }
-
-    // Loads the module as a host does, by the class identifier of the map
-    // control, and asks the loaded module for its probe.
-    void SetUp() override
-    {
-        IDispatch* probe = nullptr;
-        LoadModuleProbe(CLSID_VstrnMap2, CLSID_KivModuleProbe2, &m_pFactory, &probe);
-        m_probe.AttachDispatch(probe);
-    }
-
-    template <class T>
-    T Call(DISPID dispid, VARTYPE vt)
-    {
-        T answer{};
-        m_probe.InvokeHelper(dispid, DISPATCH_METHOD, vt, &answer, VTS_NONE);
-        return answer;
-    }
-    template <class T>
-    T Ask(DISPID dispid, VARTYPE vt, const char* text)
-    {
-        T answer{};
-        m_probe.InvokeHelper(dispid, DISPATCH_METHOD, vt, vt == VT_EMPTY ? nullptr : &answer, VTS_BSTR, text);
-        return answer;
-    }
-    BOOL InitSharedData() { return Call<BOOL>(dispidInitSharedData, VT_BOOL); }
-    LONG OpenBook(const char* area) { return Ask<LONG>(dispidOpenBook, VT_I4, area); }
-    BOOL ReleaseBook(const char* area) { return Ask<BOOL>(dispidReleaseBook, VT_BOOL, area); }
-    LONG BookOpenings(const char* area) { return Ask<LONG>(dispidBookOpenings, VT_I4, area); }
-    BOOL BookLoaded(const char* area) { return Ask<BOOL>(dispidBookLoaded, VT_BOOL, area); }
     void SetEdition(const char* name) { Ask<int>(dispidSetEdition, VT_EMPTY, name); }
-    void ReloadSharedData() { m_probe.InvokeHelper(dispidReloadSharedData, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }
+    void ReloadSharedData() { Call<int>(dispidReloadSharedData, VT_EMPTY); }
     std::string InstalledAreas() { return Call<CString>(dispidInstalledAreas, VT_BSTR).str(); }
     BOOL HoldArea(const char* area) { return Ask<BOOL>(dispidHoldArea, VT_BOOL, area); }
     std::string HeldTitle() { return Call<CString>(dispidHeldTitle, VT_BSTR).str(); }
@@ -80,35 +32,25 @@ protected:
                   ERROR_SUCCESS)
             << error;
     }
-
-    SampleAtlasMachine m_machine;
-    IClassFactory* m_pFactory = nullptr;
-    COleDispatchDriver m_probe;
 };
 
-TEST_F(ModuleHostTest, TheSampleAreaIsLoadedOnceAndFreedWithItsLastRelease)
+// The shelf lists the installation's areas once built, and finds an area
+// by its code in any case (the books themselves:
+// controlcore/module/modulehost_test.cpp).
+TEST_F(Vstrnct2ModuleHostTest, TheSharedDataListsTheInstalledAreas)
 {
-    EXPECT_EQ(OpenBook(kSampleArea), 0) << "no shelf before the shared data";
-    EXPECT_EQ(BookOpenings(kSampleArea), -1);
     ASSERT_TRUE(InitSharedData());
-    EXPECT_FALSE(InitSharedData());
     EXPECT_EQ(InstalledAreas(), "KIV900 ");
-
     EXPECT_EQ(OpenBook(kSampleArea), 1);
     EXPECT_EQ(OpenBook("kiv900"), 1) << "the same book";
     EXPECT_EQ(BookOpenings(kSampleArea), 2);
     EXPECT_TRUE(ReleaseBook(kSampleArea));
-    EXPECT_TRUE(BookLoaded(kSampleArea));
     EXPECT_TRUE(ReleaseBook(kSampleArea));
-    EXPECT_FALSE(BookLoaded(kSampleArea));
-    EXPECT_EQ(BookOpenings(kSampleArea), 0);
-    EXPECT_FALSE(ReleaseBook(kSampleArea));
-    EXPECT_EQ(OpenBook("KIV999"), 0);
 }
 
 // The edition WGZM23 reads this control's installation's subkey Drovanix,
 // else the program's installation, whose books it merges in.
-TEST_F(ModuleHostTest, TheMergingEditionReadsTheProgramsInstallation)
+TEST_F(Vstrnct2ModuleHostTest, TheMergingEditionReadsTheProgramsInstallation)
 {
     // This control's installation without the book: only the program's has it.
     ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV20\\KV90-Sample\\Directories"), ERROR_SUCCESS);
@@ -133,7 +75,7 @@ TEST_F(ModuleHostTest, TheMergingEditionReadsTheProgramsInstallation)
 // An engine's book is never freed under it: a reload closes its area first
 // and opens it again afterwards (a freed book would show in the sanitizer's
 // report when the title is read).
-TEST_F(ModuleHostTest, AReloadWhileABookIsHeldLeavesTheHolderSafe)
+TEST_F(Vstrnct2ModuleHostTest, AReloadWhileABookIsHeldLeavesTheHolderSafe)
 {
     ASSERT_TRUE(InitSharedData());
     ASSERT_TRUE(HoldArea(kSampleArea));

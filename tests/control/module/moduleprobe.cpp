@@ -1,8 +1,9 @@
-// The module probe (moduleprobe_ids.h), compiled into vstrnct2.ocx in test
-// builds: the module object's operations by dispatch identifier, for a
-// test host that has only the module's entry points.
+// The module probe (controlcore/module/moduleprobe.h), compiled into
+// vstrnct2.ocx in test builds, with what only this edition's module object
+// has: the edition that merges another installation's books, a reload of
+// the shared data, and an engine's hold on an area across a reload.
 
-#include "control/module/moduleprobe_ids.h"
+#include "controlcore/module/moduleprobe.h"
 
 #include "control/automation/kivcontrolmodule.h"
 #include "control/engine/kivareaholder.h"
@@ -11,15 +12,23 @@
 #include "control/engine/kivcatalogentry.h"
 
 #include "foundation/kivbook.h"
-#include "platform/com/automationobject.h"
 #include "platform/com/objectfactory.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace vstrnct2 {
 
-class CKivModuleProbe : public CAutomationObject, private CKivAreaHolder {
+struct CProbedModule {
+    static CKivControlModule& Object() { return *GetControlModule(); }
+    static CKivCatalogEntry* Entry(const CString& code)
+    {
+        const CKivBookShelf* shelf = Object().GetBookShelf();
+        if (!shelf)
+            return nullptr;
+        CKivCatalogEntry* entry = shelf->m_pInstalled->Find(code);
+        return entry ? entry : shelf->m_pAdded->Find(code);
+    }
+};
+
+class CKivModuleProbe : public CModuleProbeBase<CProbedModule>, private CKivAreaHolder {
     DECLARE_OLECREATE_EX(CKivModuleProbe)
     DECLARE_DISPATCH_MAP()
 public:
@@ -32,39 +41,8 @@ public:
     }
 
 private:
-    static CKivControlModule& Module() { return *GetControlModule(); }
+    static CKivControlModule& Module() { return CProbedModule::Object(); }
 
-    static CKivCatalogEntry* Entry(const CString& code)
-    {
-        const CKivBookShelf* shelf = Module().GetBookShelf();
-        if (!shelf)
-            return nullptr;
-        CKivCatalogEntry* entry = shelf->m_pInstalled->Find(code);
-        return entry ? entry : shelf->m_pAdded->Find(code);
-    }
-
-    BOOL InitSharedData() { return Module().InitSharedData(); }
-    LONG OpenBook(LPCTSTR code)
-    {
-        const CKivBook* book = Module().OpenBook(code);
-        if (!book)
-            return 0;
-        auto seen = std::find(m_books.begin(), m_books.end(), book);
-        if (seen == m_books.end())
-            seen = m_books.insert(m_books.end(), book);
-        return static_cast<LONG>(seen - m_books.begin()) + 1;
-    }
-    BOOL ReleaseBook(LPCTSTR code) { return Module().ReleaseBook(code); }
-    LONG BookOpenings(LPCTSTR code)
-    {
-        const CKivCatalogEntry* entry = Entry(code);
-        return entry ? entry->m_nRefs : -1;
-    }
-    BOOL BookLoaded(LPCTSTR code)
-    {
-        const CKivCatalogEntry* entry = Entry(code);
-        return entry && entry->m_pBook;
-    }
     void SetEdition(LPCTSTR name) { Module().SetEdition(name); }
     void ReloadSharedData() { Module().ReloadSharedData(); }
     CString InstalledAreas()
@@ -97,17 +75,12 @@ private:
     }
     void ReopenArea() override { m_pHeld = Module().OpenBook(m_strHeld); }
 
-    std::vector<const CKivBook*> m_books;  // in the order first seen
     CString m_strHeld;
     CKivBook* m_pHeld = nullptr;
 };
 
-BEGIN_DISPATCH_MAP(CKivModuleProbe, IID_DKivModuleProbe2)
-    DISP_FUNCTION_ID(CKivModuleProbe, "InitSharedData", dispidInitSharedData, InitSharedData, VT_BOOL, VTS_NONE)
-    DISP_FUNCTION_ID(CKivModuleProbe, "OpenBook", dispidOpenBook, OpenBook, VT_I4, VTS_BSTR)
-    DISP_FUNCTION_ID(CKivModuleProbe, "ReleaseBook", dispidReleaseBook, ReleaseBook, VT_BOOL, VTS_BSTR)
-    DISP_FUNCTION_ID(CKivModuleProbe, "BookOpenings", dispidBookOpenings, BookOpenings, VT_I4, VTS_BSTR)
-    DISP_FUNCTION_ID(CKivModuleProbe, "BookLoaded", dispidBookLoaded, BookLoaded, VT_BOOL, VTS_BSTR)
+BEGIN_DISPATCH_MAP(CKivModuleProbe, IID_DKivModuleProbe)
+    MODULE_PROBE_METHODS(CKivModuleProbe)
     DISP_FUNCTION_ID(CKivModuleProbe, "SetEdition", dispidSetEdition, SetEdition, VT_EMPTY, VTS_BSTR)
     DISP_FUNCTION_ID(CKivModuleProbe, "ReloadSharedData", dispidReloadSharedData, ReloadSharedData, VT_EMPTY,
                      VTS_NONE)
@@ -116,7 +89,7 @@ BEGIN_DISPATCH_MAP(CKivModuleProbe, IID_DKivModuleProbe2)
     DISP_FUNCTION_ID(CKivModuleProbe, "HeldTitle", dispidHeldTitle, HeldTitle, VT_BSTR, VTS_NONE)
 END_DISPATCH_MAP()
 
-IMPLEMENT_OLECREATE_EX(CKivModuleProbe, "KIVTEST.ModuleProbe2", CLSID_KivModuleProbe2)
+IMPLEMENT_OLECREATE_EX(CKivModuleProbe, "KIVTEST.ModuleProbe", CLSID_KivModuleProbe)
 
 // Never registered, so that the module's registration is what it ships.
 BOOL CKivModuleProbe::CKivModuleProbeFactory::UpdateRegistry(BOOL) { return TRUE; }

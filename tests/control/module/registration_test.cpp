@@ -1,76 +1,38 @@
 // vstrnct2.ocx registered into a registry of the test's own by the
-// registration tool (tools/regsvr) and taken out again: every entry, the
-// ProgIDs it shares with vstrn98.ocx, and a registry that cannot be written.
+// registration tool (tools/regsvr) beside vstrn98.ocx, whose ProgIDs of
+// the ZazOdoraz control it shares (every entry, and a registry that cannot
+// be written: controlcore/module/registration_test.cpp).
 
 #include "vstrnct2module.h"
+
+#include "controlcore/module/regsvr.h"
 
 #include "resources/vstrn98ocx/controlguids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
-#include "support/registrationentries.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <set>
 #include <string>
-#include <sys/wait.h>
-#include <vector>
 
 namespace {
 
 using platform::com::GuidToString;
 
-// The tool's exit status: 0 when every module's entry answered success.
-int Regsvr(const std::string& arguments)
-{
-    const int status = std::system(("\"" + kRegsvr + "\" " + arguments + " 2>/dev/null").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 int Register(const std::string& module) { return Regsvr("\"" + module + "\""); }
 int Unregister(const std::string& module) { return Regsvr("-u \"" + module + "\""); }
 
-// Every entry the module writes: its type library, version 1.1, its two
-// controls with the ProgIDs that name them, and its three property pages.
-std::vector<RegistryEntry> ModuleEntries()
-{
-    std::vector<RegistryEntry> entries;
-    AddTypeLibEntries(entries, LIBID_VstrnMap2Lib, "1.1", "VistranoMap2 Control module", kVstrnct2Module);
-    AddControlEntries(entries, CLSID_VstrnMap2, "VstrnMap2.1", "VistranoMap2 Control", "1", kVstrnct2Module,
-                      LIBID_VstrnMap2Lib, "1.1");
-    AddPageEntries(entries, CLSID_VstrnMap2PropPage, "VistranoMap2 Property Page", kVstrnct2Module);
-    AddPageEntries(entries, CLSID_VstrnMap2PropPageShape, "VistranoMap2 Shape Property Page", kVstrnct2Module);
-    AddControlEntries(entries, CLSID_ZazOdoraz2Ctrl, "ZAZODORAZ.ZazOdorazCtrl.1", "ZazOdoraz Control", "2",
-                      kVstrnct2Module, LIBID_VstrnMap2Lib, "1.1");
-    AddPageEntries(entries, CLSID_ZazOdoraz2PropPage, "ZazOdoraz Property Page", kVstrnct2Module);
-    return entries;
-}
-
-class RegistrationTest : public ::testing::Test {
+class Vstrnct2RegistrationTest : public ::testing::Test {
 protected:
     ScopedRegistryFolder m_registry;
 };
 
-TEST_F(RegistrationTest, EveryEntryIsWrittenAndTakenOutAgain)
-{
-    ASSERT_EQ(Register(kVstrnct2Module), 0);
-    const std::vector<RegistryEntry> entries = ModuleEntries();
-    ExpectEntries(entries);
-    EXPECT_EQ(ClassesKeys(), KeysOf(entries)) << "nothing else is written";
-    ASSERT_EQ(Register(kVstrnct2Module), 0);
-    EXPECT_EQ(ClassesKeys(), KeysOf(entries)) << "registering again changes nothing";
-
-    ASSERT_EQ(Unregister(kVstrnct2Module), 0);
-    EXPECT_EQ(ClassesKeys(), (std::set<std::string>{"CLSID", "TypeLib"}));
-    EXPECT_EQ(Unregister(kVstrnct2Module), 0) << "nothing left to take out";
-}
-
 // Both modules register the ZazOdoraz control's ProgIDs for their own
 // class: the later registration names its class, and taking a module out
 // removes them only while they name its class.
-TEST_F(RegistrationTest, SharedProgIDsFollowTheLaterRegistration)
+TEST_F(Vstrnct2RegistrationTest, SharedProgIDsFollowTheLaterRegistration)
 {
     const std::string ct2 = GuidToString(CLSID_ZazOdoraz2Ctrl);
     const std::string v98 = GuidToString(CLSID_ZazOdorazCtrl);
@@ -105,15 +67,6 @@ TEST_F(RegistrationTest, SharedProgIDsFollowTheLaterRegistration)
         EXPECT_EQ(ClassesKeyExists(ClassKey(CLSID_VstrnMap)), !ct2Stays);
         EXPECT_EQ(ClassesValue("VstrnMap2.1\\CLSID"), ct2Stays ? GuidToString(CLSID_VstrnMap2) : "<no key>");
     }
-}
-
-TEST_F(RegistrationTest, ARegistryThatCannotBeWrittenFailsTheRegistration)
-{
-    m_registry.Folder().Write("HKEY_CLASSES_ROOT.reg", "REGEDIT5\r\n");
-    EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), SELFREG_E_TYPELIB);
-    EXPECT_EQ(CallEntry(kVstrnct2Module, "DllUnregisterServer"), SELFREG_E_TYPELIB);
-    EXPECT_EQ(Register(kVstrnct2Module), 1);
-    EXPECT_EQ(m_registry.Folder().Read("HKEY_CLASSES_ROOT.reg"), "REGEDIT5\r\n");
 }
 
 } // namespace

@@ -4,9 +4,9 @@
 // events, 640 x 480 without scroll bars, over the sample atlas's area
 // KIV900, with the place at the window's centre (milliseconds of arc).
 // When a test ends everything it made is let go of, and then the module
-// must unload (controlhost.h).
+// must unload (controlcore/module/controlhost.h).
 
-#include "controlhost.h"
+#include "vstrnct2host.h"
 
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "support/dispatchcalls.h"
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-class SampleMapTest : public ControlHostTest {
+class SampleMapTest : public Vstrnct2HostTest {
 protected:
     static constexpr int kMapWidth = kWidth;
     static constexpr int kMapHeight = kHeight;

@@ -4,24 +4,17 @@
 // tests make on a copy of the atlas, the hits drawn on the map, their
 // titles changed and the map moved to them.
 
-#include "control98module/eventhost.h"
-#include "vstrnct2module.h"
+#include "vstrnct2host.h"
 
 #include "foundation/addresstext.h"
-#include "platform/com/cocreate.h"
-#include "platform/com/dispatchdriver.h"
 #include "platform/dao/daodatabase.h"
 #include "platform/dao/daoexception.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrnct2ocx/controldispids.h"
-#include "resources/vstrnct2ocx/controlguids.h"
 #include "resources/vstrnct2ocx/searchdispids.h"
-#include "support/controlmodule.h"
 #include "support/dispatchcalls.h"
 #include "support/kivdbfixture.h"
 #include "support/sampleaddresses.h"
-#include "support/sampleatlasmachine.h"
-#include "support/winsupport.h"
 #include "tools/searchfile/searchfilewriter.h"
 #include "tools/tsvtable.h"
 
@@ -34,7 +27,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,9 +37,6 @@ using dispatchtest::Call;
 using platform::text::Cp932ToUtf8;
 using platform::text::Utf8ToCp932;
 using namespace vstrnct2;
-
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
 
 // A small search file: list lines and town records in UTF-8.
 struct SmallSearchFile {
@@ -90,36 +79,21 @@ SmallSearchFile TwoCities()
     return file;
 }
 
-class SearchObjectTest : public ::testing::Test {
+class SearchObjectTest : public Vstrnct2HostTest {
 protected:
     // On the checkout's atlas, or on a copy on a drive of the kind.
-    explicit SearchObjectTest(const char* copyKind = nullptr)
-        : m_machine(copyKind ? std::make_unique<SampleAtlasMachine>(std::string(copyKind))
-                             : std::make_unique<SampleAtlasMachine>())
-    {
-        EXPECT_EQ(CallEntry(kVstrnct2Module, "DllRegisterServer"), S_OK);
-        EXPECT_TRUE(m_host.CreateEx(0, nullptr, "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, 0, 0));
-    }
-    ~SearchObjectTest() override
-    {
-        m_search.ReleaseDispatch();
-        m_map.DestroyWindow();
-        m_host.DestroyWindow();
-        wintest::FlushDeletes();
-        CoFreeUnusedLibraries();
-        EXPECT_FALSE(IsLoaded(kVstrnct2Module)) << "the module is still loaded";
-    }
+    explicit SearchObjectTest(const char* copyKind = nullptr) : Vstrnct2HostTest(copyKind) {}
+    ~SearchObjectTest() override { m_search.ReleaseDispatch(); }
 
     // The control on the sample area, and its search object.
     void ShowMap()
     {
-        ASSERT_TRUE(m_map.CreateControl(CLSID_VstrnMap2, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight),
-                                        &m_host, 1012));
-        m_map.SetProperty(dispidScrollBar, VT_BOOL, 0L);
-        m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
-        m_map.UpdateWindow();
+        m_pMap = &NewMap();
+        m_pMap->SetProperty(dispidScrollBar, VT_BOOL, 0L);
+        m_pMap->SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+        m_pMap->UpdateWindow();
         IDispatch* search = nullptr;
-        m_map.GetProperty(dispidSearchCollect, VT_DISPATCH, &search);
+        m_pMap->GetProperty(dispidSearchCollect, VT_DISPATCH, &search);
         ASSERT_NE(search, nullptr);
         m_search.AttachDispatch(search);
     }
@@ -150,7 +124,7 @@ protected:
                         &longitude))
             return false;
         LONG x = 0, y = 0;
-        m_map.InvokeHelper(dispidGetLogPoint, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+        m_pMap->InvokeHelper(dispidGetLogPoint, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
                            latitude, longitude, &x, &y);
         point = {x, y};
         return true;
@@ -170,23 +144,21 @@ protected:
     }
     QImage Picture()
     {
-        m_map.UpdateWindow();
-        return m_map.GetBackingImage()->copy();
+        m_pMap->UpdateWindow();
+        return m_pMap->GetBackingImage()->copy();
     }
 
     // The copy's settings with another data version.
     void SetDataVersion(const char* version)
     {
-        std::string settings = m_machine->Read("K:\\SAMPLE\\Sample.ini");
+        std::string settings = m_machine.Read("K:\\SAMPLE\\Sample.ini");
         const size_t at = settings.find("version=2.1");
         ASSERT_NE(at, std::string::npos);
         settings.replace(at, 11, std::string("version=") + version);
-        m_machine->Write("K:\\SAMPLE\\Sample.ini", settings);
+        m_machine.Write("K:\\SAMPLE\\Sample.ini", settings);
     }
 
-    std::unique_ptr<SampleAtlasMachine> m_machine;
-    CEventHostWnd m_host;
-    CWnd m_map;
+    CWnd* m_pMap = nullptr;
     COleDispatchDriver m_search;
 };
 
@@ -219,7 +191,7 @@ TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
     EXPECT_EQ(Title(-1), "");
 
     // Without an area there is no search file: the hit stays.
-    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    m_pMap->SetProperty(dispidAreaCode, VT_BSTR, "");
     EXPECT_EQ(Search("東京都千代田区銀座"), srFailedGetSearchFilePath);
     EXPECT_EQ(Titles(), std::vector<std::string>{"東京都千代田区丸の内"});
     Call<LONG>(m_search, dispidSearchClear, VT_EMPTY);
@@ -322,7 +294,7 @@ TEST_F(SearchObjectTest, OutlivesItsControl)
 {
     ShowMap();
     ASSERT_EQ(Search("東京都千代田区丸の内"), srSuccess);
-    m_map.DestroyWindow();
+    m_pMap->DestroyWindow();
     wintest::FlushDeletes();
     EXPECT_EQ(Search("東京都千代田区丸の内"), srFailedGetSearchFilePath);
     EXPECT_EQ(Titles(), std::vector<std::string>{"東京都千代田区丸の内"});
@@ -339,7 +311,7 @@ TEST_F(SearchObjectTest, OutlivesItsControl)
 class SearchFileCopyTest : public SearchObjectTest {
 protected:
     SearchFileCopyTest() : SearchObjectTest("fixed") {}
-    void UseFile(const SmallSearchFile& file) { m_machine->Write("K:\\SAMPLE\\DATA\\Search.dat", file.Bytes()); }
+    void UseFile(const SmallSearchFile& file) { m_machine.Write("K:\\SAMPLE\\DATA\\Search.dat", file.Bytes()); }
 };
 
 TEST_F(SearchFileCopyTest, AnswersEachCaseOfSmallFiles)
@@ -365,7 +337,7 @@ TEST_F(SearchFileCopyTest, AnswersEachCaseOfSmallFiles)
     };
     ShowMap();
     for (const Case& c : cases) {
-        m_machine->Write("K:\\SAMPLE\\DATA\\Search.dat", c.bytes);
+        m_machine.Write("K:\\SAMPLE\\DATA\\Search.dat", c.bytes);
         EXPECT_EQ(Search(c.address), c.code) << c.what;
         if (c.code == srSuccess) {
             EXPECT_EQ(Titles(), c.titles) << c.what;
@@ -387,7 +359,7 @@ TEST_F(SearchFileCopyTest, AnswersEachCaseOfSmallFiles)
     EXPECT_FALSE(MoveTo(-2));
 
     // The search file gone from the fixed drive.
-    m_machine->Remove("K:\\SAMPLE\\DATA\\Search.dat");
+    m_machine.Remove("K:\\SAMPLE\\DATA\\Search.dat");
     EXPECT_EQ(Search("東京都府中市本町"), srDriveNotExist);
     EXPECT_EQ(Count(), 2) << "the hits stay";
 }
@@ -407,7 +379,7 @@ protected:
 
 TEST_F(SearchFileOnDiscTest, AMissingFileOnADiscAsksForTheDisc)
 {
-    m_machine->Remove("K:\\SAMPLE\\DATA\\Search.dat");
+    m_machine.Remove("K:\\SAMPLE\\DATA\\Search.dat");
     ShowMap();
     EXPECT_EQ(Search("東京都千代田区丸の内"), srCD_ROMNotExist);
 }
@@ -425,7 +397,7 @@ protected:
                                   "宮町\tx\t35.67\t139.48\t13\t102\t3\n"
                                   "本町\tx\t35.45\t139.63\t14\t101\t4\n");
     }
-    std::string Path() const { return m_machine->Native("K:\\SAMPLE\\DATA\\Search.mdb"); }
+    std::string Path() const { return m_machine.Native("K:\\SAMPLE\\DATA\\Search.mdb"); }
     void UseDatabase(const std::string& password = "")
     {
         std::filesystem::copy_file(m_db.Build(password), Path(), std::filesystem::copy_options::overwrite_existing);

@@ -1,0 +1,252 @@
+// The map control's methods as a host calls them, where both editions
+// answer alike: the layer steps of Zoom and Wide, what only asks about a
+// place leaves the window's map as it was, hosts that close the area or
+// destroy the window from inside an event, and the about box.
+
+#include "controlcore/module/mapmethodshost.h"
+
+#include "platform/gdi/dc.h"
+#include "support/widgetinput.h"
+
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using dispatchtest::Call;
+using dispatchtest::LeftOut;
+
+// The dispatch identifiers both editions give alike.
+constexpr DISPID kAreaCollect = 2;
+constexpr DISPID kLayerCollect = 3;
+constexpr DISPID kAreaChanged = 2;
+constexpr DISPID kLayerChanged = 3;
+constexpr DISPID kPageChanged = 6;
+constexpr DISPID kPickText = 7;
+
+using MapMethodsTest = OverBothModules<MapMethodsHostTest>;
+
+// Zoom goes to the most detailed layer at the centre, Wide to the widest;
+// each tells LayerChanged and the host's bound property once, a refused
+// step nothing.
+TEST_P(MapMethodsTest, ZoomAndWideTellTheChangeOfLayer)
+{
+    OpenAt(kTokyoStation, 150000);
+    const struct {
+        DISPID method;
+        BOOL done;
+        LONG to;
+    } steps[] = {
+        {m_module.zoom, TRUE, 30000},
+        {m_module.zoom, FALSE, 30000},
+        {m_module.wide, TRUE, 3000000},
+        {m_module.wide, FALSE, 3000000},
+    };
+    LONG from = 150000;
+    for (const auto& s : steps) {
+        m_host.Clear();
+        EXPECT_EQ(Call<LONG>(m_control, s.method, VT_BOOL, VTS_NONE), s.done) << s.method;
+        EXPECT_EQ(GetLayerScale(), s.to);
+        const std::vector<std::string> expected =
+            s.done ? std::vector<std::string>{"3 I4:" + std::to_string(from) + " I4:" + std::to_string(s.to)}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(m_host.Of(kLayerChanged), expected) << s.method;
+        from = s.to;
+    }
+}
+
+// Whatever only asks about a place leaves the map the window shows as it
+// was: with Tokyo Station at 1:30,000 the window shows the block of central
+// Tokyo, and each of these asks about Yokohama, in the same layer's other
+// block (the text added there lies outside the window).
+TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
+{
+    OpenAt(kTokyoStation, 30000);
+    const MapModule& module = m_module;
+    const LONG latitude = Msec(kYokohamaStation.latitude);
+    const LONG longitude = Msec(kYokohamaStation.longitude);
+    const auto item = [&](DISPID collection, LONG index) {
+        return std::make_unique<COleDispatchDriver>(
+            Call<IDispatch*>(*Object(m_map, collection), module.item, VT_DISPATCH, VTS_I4, index));
+    };
+    const auto streets = item(kLayerCollect, 3);
+    ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
+    const auto area = item(kAreaCollect, 0);
+    const VARIANT leftOut = LeftOut();
+    const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
+
+    struct Case {
+        const char* what;
+        std::function<LONG()> ask;
+        LONG answer;
+    };
+    const Case cases[] = {
+        {"AddText", [&] { return module.addText(m_control, latitude, longitude, "x") != 0; }, 1},
+        {"the layer item's Include",
+         [&] { return Call<LONG>(*streets, module.layerInclude, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
+        {"the layer item's Intersect",
+         [&] {
+             return Call<LONG>(*streets, module.layerIntersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south,
+                               west, north, east, &leftOut);
+         },
+         2},
+        {"the area item's Include",
+         [&] { return Call<LONG>(*area, module.areaInclude, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude); }, TRUE},
+        {"the area item's IncludeLayer",
+         [&] {
+             return Call<LONG>(*area, module.areaIncludeLayer, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude,
+                               SHORT{3}, 0L);
+         },
+         30000},
+        {"the area item's IntersectLayer",
+         [&] {
+             return Call<LONG>(*area, module.areaIntersectLayer, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south, west,
+                               north, east, 0L);
+         },
+         30000},
+        {"GetMapImageWithLatLong at 1:30,000",
+         [&] {
+             QImage image(200, 150, QImage::Format_RGB32);
+             CDC dc(&image);
+             return Call<LONG>(m_control, module.getMapImageWithLatLong, module.mapImageAnswer,
+                               VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                               static_cast<LONG>(dc.GetSafeHdc()), 0L, 0L, 200L, 150L, latitude, longitude, 30000L);
+         },
+         module.mapImageDone},
+        {"a MoveTo that finds no layer", [&] { return MoveTo(latitude, longitude, 1, 5000000); }, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 4, 30000));
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        EXPECT_EQ(c.ask(), c.answer);
+        m_map.Invalidate(FALSE);
+        m_map.UpdateWindow();
+        const QImage now = m_map.GetBackingImage()->copy();
+        int differing = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                differing += now.pixel(x, y) != shown.pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        if (differing)
+            now.save(QString(KIV_SCREENSHOT_DIR "/asking_%1_%2.png").arg(module.name).arg(&c - cases));
+    }
+    EXPECT_EQ(GetLayerScale(), 30000);
+}
+
+// A host that closes the area from inside PageChanged frees the book whose
+// layers and pages the call that fired it held: the call gives up with its
+// failure, reads nothing freed (AddressSanitizer watches) and tells no
+// change of layer after the area has gone.
+TEST_P(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
+{
+    const LONG latitude = Msec(kYokohamaStation.latitude);
+    const LONG longitude = Msec(kYokohamaStation.longitude);
+    struct Case {
+        const char* what;
+        LONG shownScale;  // at Tokyo Station
+        std::function<LONG()> call;
+    };
+    const Case cases[] = {
+        {"MoveTo to another layer and page", 150000, [&] { return MoveTo(latitude, longitude, 3, 0); }},
+        {"MoveTo to the layer's other block", 30000, [&] { return MoveTo(latitude, longitude, 4, 0); }},
+        {"LayerScale set", 150000,
+         [&] {
+             m_map.SetProperty(kLayerScale, VT_I4, 600000L);
+             return FALSE;
+         }},
+        {"Zoom", 150000, [&] { return Call<LONG>(m_control, m_module.zoom, VT_BOOL); }},
+        {"AreaCode set", 150000,
+         [&] {
+             m_map.SetProperty(kAreaCode, VT_BSTR, "");
+             m_host.Clear();
+             m_map.SetProperty(kAreaCode, VT_BSTR, "KIV900");
+             return FALSE;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAt(kTokyoStation, c.shownScale);
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != kPageChanged)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_map.SetProperty(kAreaCode, VT_BSTR, "");
+        };
+        EXPECT_EQ(c.call(), FALSE);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(kPageChanged).size(), 1u);
+        EXPECT_EQ(m_host.Of(kAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+        EXPECT_TRUE(m_host.Of(kLayerChanged).empty());
+        EXPECT_EQ(GetLayerScale(), 0);
+        m_map.UpdateWindow();
+    }
+}
+
+// Hosts that destroy the control's window from inside an event: a move's
+// PageChanged, and PickText of a double click, after which the control
+// would go on to pick the figures: each returns, reading nothing freed.
+TEST_P(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
+{
+    CWnd* map = nullptr;
+    const LONG latitude = Msec(kTokyoStation.latitude);
+    const LONG longitude = Msec(kTokyoStation.longitude);
+    const struct {
+        const char* what;
+        DISPID destroysIn;
+        std::function<void()> act;
+    } cases[] = {
+        {"MoveTo's PageChanged", kPageChanged,
+         [&] { MoveTo(Msec(kYokohamaStation.latitude), Msec(kYokohamaStation.longitude), 3, 0); }},
+        {"a double click's PickText", kPickText,
+         [&] {
+             ASSERT_NE(m_module.addText(m_control, latitude, longitude, "Station"), 0);
+             LONG x = 0, y = 0;
+             ASSERT_TRUE(Call<LONG>(m_control, m_module.getLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4, latitude,
+                                    longitude, &x, &y));
+             // The label stands right of its point, past the pointer.
+             QWidget* widget = CWnd::FromHandle(map->GetSafeHwnd())->GetWidget();
+             const QPoint at(x + 20, y);
+             wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+             wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        map = &NewMap();
+        m_control.ReleaseDispatch();
+        m_control.AttachDispatch(Dispatch(*map));
+        map->SetProperty(kAreaCode, VT_BSTR, kSampleArea);
+        ASSERT_TRUE(MoveTo(latitude, longitude, 4, 150000));
+        map->UpdateWindow();
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.destroysIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            map->DestroyWindow();
+        };
+        c.act();
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
+        EXPECT_FALSE(map->GetSafeHwnd());
+    }
+}
+
+TEST_P(MapMethodsTest, TheAboutBoxShowsTheControlsName)
+{
+    EXPECT_EQ(TitleOfModal([&] { m_control.InvokeHelper(DISPID_ABOUTBOX, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE); }),
+              m_module.aboutTitle);
+}
+
+INSTANTIATE_OVER_BOTH_MAP_MODULES(MapMethodsTest);
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// The host of the tests that call a map control's methods (controlhost.h):
+// one map control, its dispatch interface held as a host holds it, and the
+// sample's area shown at a place and scale of the test's choice.
+
+#include "controlcore/module/controlhost.h"
+
+#include "support/dispatchcalls.h"
+#include "support/sampleatlas.h"
+
+#include <cmath>
+
+// Degrees in milliseconds of arc, as the methods take them.
+inline LONG Msec(double degrees) { return std::lround(degrees * 3600000); }
+
+class MapMethodsHostTest : public ControlHostTest {
+protected:
+    explicit MapMethodsHostTest(const MapModule& module) : ControlHostTest(module), m_map(NewMap())
+    {
+        m_control.AttachDispatch(Dispatch(m_map));
+    }
+
+    // The sample's area shown with the place at the window's centre.
+    void OpenAt(const SamplePlace& place, LONG scale)
+    {
+        m_map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
+        ASSERT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
+        m_map.UpdateWindow();
+        m_host.Clear();
+    }
+    LONG MoveTo(LONG latitude, LONG longitude, LONG mode, LONG scale)
+    {
+        return dispatchtest::Call<LONG>(m_control, m_module.moveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, latitude,
+                                        longitude, mode, scale);
+    }
+    LONG GetLayerScale() const
+    {
+        LONG scale = 0;
+        m_control.GetProperty(kLayerScale, VT_I4, &scale);
+        return scale;
+    }
+
+    // The properties both editions number alike.
+    static constexpr DISPID kAreaCode = 1;
+    static constexpr DISPID kLayerScale = 4;
+
+    CWnd& m_map;
+    COleDispatchDriver m_control;
+};
