@@ -10,10 +10,13 @@
 //   engine took as it came) and every other property are shown as the
 //   framework shows them;
 // - the properties and methods that need nothing but the engine's open
-//   area and its moves between layers.
-// Each edition derives its control from this one with the dispatch
-// identifiers of its properties named below. Reference counted;
-// apartment-threaded: user-interface thread only.
+//   area, its moves between layers, its palette, magnification, style and
+//   collections, and the events that tell of them;
+// - the persisted properties both keep, in their stored order, around the
+//   edition's own.
+// Each edition derives its control from CMapControlOf<its site> with the
+// dispatch identifiers of its properties and events named below.
+// Reference counted; apartment-threaded: user-interface thread only.
 
 #include "mapenginebase.h"
 #include "mapviewwindow.h"
@@ -33,26 +36,88 @@ protected:
         DISPID layerScale;
         DISPID scrollBar;
         DISPID mouseScroll;
+        DISPID areaCode;
+        DISPID paletteID;
     };
-    explicit CMapControlBase(const PropertyIds& ids, COleModuleState& module = AfxGetOleModuleState())
-        : COleControl(module), m_ids(ids)
+    // The identifiers of the edition's events the base fires.
+    struct EventIds {
+        DISPID areaChanged;
+        DISPID layerChanged;
+        DISPID paletteChanged;
+        DISPID pageChanged;
+        DISPID mapScroll;
+    };
+    CMapControlBase(const PropertyIds& ids, const EventIds& events, COleModuleState& module = AfxGetOleModuleState())
+        : COleControl(module), m_ids(ids), m_events(events)
     {
     }
     ~CMapControlBase() override;
 
-    // The FillStyle property.
-    virtual SHORT GetFillStyle() const = 0;
     // The view the control made with its window; null before.
     virtual CMapViewWindow* GetViewWindow() = 0;
     // The engine the control made with it.
     virtual CMapEngineBase& GetMapEngine() const = 0;
-    virtual void FireLayerChanged(LONG oldScale, LONG newScale) = 0;
+
+    // What differs in how each edition's window takes another palette, and
+    // another area, while it has a view.
+    virtual void ShowNewPalette() = 0;
+    virtual void ShowNewArea() = 0;
+    // The edition's persisted properties between BitmapMagnify and
+    // DetailedArea, and what it does with all it loaded (after the area,
+    // scrolling, magnification and style are set, before a refused area
+    // is raised).
+    virtual void ExchangeVisibility(CPropExchange* pPX) = 0;
+    virtual void TakeLoadedProperties() = 0;
+
+    // The events both fire alike.
+    void FireAreaChanged(const CString& oldCode, const CString& newCode);
+    void FireLayerChanged(LONG oldScale, LONG newScale);
+    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                         const CString& newTitle);
+    void FireMapScroll(double x, double y);
+
+    // The stock properties, then AreaCode, LayerScale, ScrollBar,
+    // MouseScroll, BitmapMagnify, the edition's visibility, DetailedArea,
+    // LineColor, LineWidth, FillColor, FillStyle and HatchColor, under the
+    // edition's version. A loaded area code is set through the AreaCode
+    // property, with its check, and the layer scale with it: a refused code
+    // leaves the area (and layer) as it was, the other properties are still
+    // taken, and the refusal is raised at the end.
+    void ExchangeMapProperties(CPropExchange* pPX, DWORD version);
 
     // The properties and methods both editions answer alike from the
     // engine. A new layer (LayerScale, Zoom, Wide) is told to the host as
     // a change of the bound LayerScale and LayerChanged, and the control
     // counts as modified.
     CString GetAreaCode() const;
+    // An empty code closes the area; a code no area of the shelf has is
+    // refused with 0x800A0141 and a text naming the edition that holds it
+    // or the code, and nothing changes. Another area is told as a change
+    // of the bound AreaCode and AreaChanged.
+    void SetAreaCode(LPCTSTR areaCode);
+    IDispatch* GetAreaCollect();
+    IDispatch* GetLayerCollect();
+    IDispatch* GetPaletteCollect();
+    IDispatch* GetUserAreaCollect();
+    // Another palette is told as a change of the bound PaletteID and
+    // PaletteChanged.
+    SHORT GetPaletteID() const;
+    void SetPaletteID(SHORT id);
+    // A magnification the engine refuses is refused silently.
+    double GetBitmapMagnify() const;
+    void SetBitmapMagnify(double magnification);
+    // The style of new figures: stored, and the control counts as modified
+    // even when the value was the same.
+    SHORT GetLineWidth() const;
+    void SetLineWidth(SHORT width);
+    SHORT GetFillStyle() const;
+    void SetFillStyle(SHORT style);
+    LONG GetLineColor() const;
+    void SetLineColor(LONG color);
+    LONG GetFillColor() const;
+    void SetFillColor(LONG color);
+    LONG GetHatchColor() const;
+    void SetHatchColor(LONG color);
     LONG GetLayerScale() const { return CurrentLayerScale(); }
     void SetLayerScale(LONG scale);
     BOOL Zoom();
@@ -85,6 +150,9 @@ protected:
     LONG GetIsScrolling();
     BOOL m_bScrollBar = TRUE;
     BOOL m_bMouseScroll = TRUE;
+    // The DetailedArea property, persisted here; each edition's view draws
+    // by it in its own way.
+    BOOL m_bDetailedArea = FALSE;
     // The scale of the current layer's current block; 0 without.
     LONG GetLayerBlockScale();
     // The scale of the current layer; 0 without one.
@@ -111,6 +179,28 @@ private:
     BOOL LayerStepped(BOOL stepped, LONG oldScale);
 
     const PropertyIds m_ids;
+    const EventIds m_events;
+};
+
+// The control as its edition's engine and view see it through Site, the
+// edition's interface: its window and the events both editions fire alike.
+template <class Site>
+class CMapControlOf : public CMapControlBase, public Site {
+public:
+    CWnd* GetWindow() override { return this; }
+    void FireLayerChanged(LONG oldScale, LONG newScale) override
+    {
+        CMapControlBase::FireLayerChanged(oldScale, newScale);
+    }
+    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                         const CString& newTitle) override
+    {
+        CMapControlBase::FirePageChanged(oldPage, oldTitle, newPage, newTitle);
+    }
+    void FireMapScroll(double x, double y) override { CMapControlBase::FireMapScroll(x, y); }
+
+protected:
+    using CMapControlBase::CMapControlBase;
 };
 
 } // namespace controlcore
