@@ -146,7 +146,7 @@ CKivMapCtrl::CKivMapCtrl()
     : CMapControlOf({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll, dispidAreaCode,
                      dispidPaletteID},
                     {eventidAreaChanged, eventidLayerChanged, eventidPaletteChanged, eventidPageChanged,
-                     eventidMapScroll}),
+                     eventidMapScroll, eventidPreMouseDown}),
       m_pModule(GetControlModule()),
       m_objects(this, m_pModule->GetBookSource())
 {

@@ -79,20 +79,13 @@ protected:
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 
-    // The mouse and the keys: the view's handling first, then the point
-    // remembered (the automatic-scroll origin while that runs), then the
-    // framework's, which fires the stock mouse events. A left press fires
-    // PreMouseDown with zeros before anything else; a double click fires
+    // The mouse (the base's messages): to the view, then the point
+    // remembered, for the left and middle buttons and moves the
+    // automatic-scroll origin while that runs. A double click fires
     // PickText, PickPolyline and PickPolygon for what lies under it, then
     // DblClick.
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnMButtonDown(UINT nFlags, CPoint point) override;
-    void OnMButtonUp(UINT nFlags, CPoint point) override;
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
-    void OnRButtonUp(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the wheel counts as handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;

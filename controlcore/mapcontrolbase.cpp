@@ -405,6 +405,49 @@ void CMapControlBase::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
 }
 
+void CMapControlBase::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    FireEvent(m_events.preMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, SHORT{0}, SHORT{0}, LONG{0}, LONG{0});
+    PassMouse(MouseMessage::LeftDown, nFlags, point);
+    COleControl::OnLButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::LeftUp, nFlags, point);
+    COleControl::OnLButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnMButtonDown(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::MiddleDown, nFlags, point);
+    COleControl::OnMButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnMButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::MiddleUp, nFlags, point);
+    COleControl::OnMButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::RightDown, nFlags, point);
+    COleControl::OnRButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::RightUp, nFlags, point);
+    COleControl::OnRButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnMouseMove(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::Move, nFlags, point);
+    COleControl::OnMouseMove(nFlags, point);
+}
+
 std::span<const char* const> CMapControlBase::NamesOf(DISPID dispid) const
 {
     if (dispid == DISPID_APPEARANCE)

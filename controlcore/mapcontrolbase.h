@@ -27,6 +27,9 @@
 
 namespace controlcore {
 
+// The mouse messages both controls hand their view.
+enum class MouseMessage { LeftDown, LeftUp, MiddleDown, MiddleUp, RightDown, RightUp, Move };
+
 class CMapControlBase : public COleControl {
 protected:
     // The dispatch identifiers of the edition's properties the base answers
@@ -46,6 +49,7 @@ protected:
         DISPID paletteChanged;
         DISPID pageChanged;
         DISPID mapScroll;
+        DISPID preMouseDown;
     };
     CMapControlBase(const PropertyIds& ids, const EventIds& events, COleModuleState& module = AfxGetOleModuleState())
         : COleControl(module), m_ids(ids), m_events(events)
@@ -68,6 +72,9 @@ protected:
     // is raised).
     virtual void ExchangeVisibility(CPropExchange* pPX) = 0;
     virtual void TakeLoadedProperties() = 0;
+    // The message to the edition's view, when there is one, and the point
+    // the control then keeps as the mouse's, by the edition's rule.
+    virtual void PassMouse(MouseMessage message, UINT nFlags, CPoint point) = 0;
 
     // The events both fire alike.
     void FireAreaChanged(const CString& oldCode, const CString& newCode);
@@ -168,6 +175,16 @@ protected:
     void OnSetFocus(CWnd* pOldWnd) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The mouse: the view's handling (PassMouse) first, then the
+    // framework's, which fires the stock mouse events. A left press fires
+    // PreMouseDown with zeros before anything else.
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnMButtonDown(UINT nFlags, CPoint point) override;
+    void OnMButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
     BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
     BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
     BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;

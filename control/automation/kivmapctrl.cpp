@@ -190,7 +190,7 @@ CKivMapCtrl::CKivMapCtrl()
     : CMapControlOf({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll, dispidAreaCode,
                      dispidPaletteID},
                     {eventidAreaChanged, eventidLayerChanged, eventidPaletteChanged, eventidPageChanged,
-                     eventidMapScroll})
+                     eventidMapScroll, eventidPreMouseDown})
 {
     CKivControlModule* const module = GetControlModule();
     module->InitSharedData();

@@ -77,18 +77,14 @@ protected:
     // The general and shape pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 
-    // The mouse: the view first, then the point recorded, then the
-    // framework's, which fires the stock events. A left press fires
-    // PreMouseDown (0, 0, 0, 0) before anything else; a double click fires
-    // PickText and PickFigure for what lies under it, then DblClick.
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnMButtonDown(UINT nFlags, CPoint point) override;
-    void OnMButtonUp(UINT nFlags, CPoint point) override;
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
-    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // The mouse (the base's messages): to the view, when there is one;
+    // then the message's point, or while the view holds the mouse the last
+    // screen point it saw, as the last mouse point. A move tells the
+    // script controller first. A double click fires PickText and
+    // PickFigure for what lies under it, then DblClick.
+    void PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     // pt is on the screen; the delta reaches the view signed; handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -166,10 +162,6 @@ private:
 
     // The window point in plane metres; FALSE without a mapper.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    // A mouse message to the view's handler, when there is a view; then the
-    // message's point, or while the view holds the mouse the last screen
-    // point it saw, as the last mouse point.
-    void PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFlags, CPoint point);
 
     CKivEngineObjectFactory m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;
