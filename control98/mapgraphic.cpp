@@ -32,7 +32,7 @@ void CMapGraphic::Invalidate(CWnd* pWnd, const CKivProjection* projection, const
         pWnd->InvalidateRgn(&region, FALSE);
 }
 
-BOOL CMapGraphic::HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+BOOL CMapGraphic::HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
 {
     POINT anchor;
     GetLogicalPoint(&anchor, projection, mapper);
@@ -57,7 +57,7 @@ BOOL CMapGraphic::HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection
 BOOL CMapGraphic::HitTestLine(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
                               int)
 {
-    return HitTestDC(point, pDC, projection, mapper);
+    return HitTestPointDC(point, pDC, projection, mapper);
 }
 
 } // namespace control98

@@ -17,7 +17,7 @@ public:
     // The region of GetRegion at the logical point.
     void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
     // The bounds at the logical point, without margins.
-    BOOL HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
     BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
                        const CMapCoord* mapper) override;
     // The plain hit test; the tolerance is not used.

@@ -142,7 +142,7 @@ void CMapMark::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CM
         m_pIcon->Invalidate(pWnd, projection, mapper);
 }
 
-BOOL CMapMark::HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
+BOOL CMapMark::HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
 {
     POINT label;
     GetLabelPoint(&label, projection, mapper);
@@ -151,7 +151,7 @@ BOOL CMapMark::HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection
     GetBounds(&text, pDC, label, margin.cx, margin.cy);
     if (text.PtInRect(point))
         return TRUE;
-    return m_pIcon ? m_pIcon->HitTestDC(point, pDC, projection, mapper) : FALSE;
+    return m_pIcon ? m_pIcon->HitTestPointDC(point, pDC, projection, mapper) : FALSE;
 }
 
 BOOL CMapMark::HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,

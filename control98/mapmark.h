@@ -35,7 +35,7 @@ public:
     // The text and the leader's area, then the icon's.
     void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
     // The text at the label point first, then the icon.
-    BOOL HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
     BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
                        const CMapCoord* mapper) override;
 

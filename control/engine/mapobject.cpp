@@ -12,26 +12,6 @@
 
 namespace vstrnct2 {
 
-BOOL CMapObject::HitTestPoint(POINT point, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (!pWnd)
-        return FALSE;
-    CDC* const pDC = pWnd->GetDC();
-    const BOOL hit = HitTestPointDC(point, pDC, projection, mapper);
-    pWnd->ReleaseDC(pDC);
-    return hit;
-}
-
-BOOL CMapObject::HitTestRect(const RECT* rect, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (!pWnd || !rect)
-        return FALSE;
-    CDC* const pDC = pWnd->GetDC();
-    const BOOL hit = HitTestRectDC(rect, pDC, projection, mapper);
-    pWnd->ReleaseDC(pDC);
-    return hit;
-}
-
 BOOL CMapObject::HitTest(POINT, CDC*, const CKivProjection*, const CMapCoord*, int) { return FALSE; }
 
 double FoldLongitude(double longitude)

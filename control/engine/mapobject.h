@@ -5,46 +5,22 @@
 // (CKivOverlayRef). Every object keeps latitudes and longitudes only and
 // recomputes its window point on each call from the current layer's
 // projection and the view's mapper, so scrolling and zooming never touch
-// an object.
+// an object. The state, drawing and window hit tests both editions' objects
+// have alike are controlcore's (CMapObjectOf).
 // Owned by the list that holds it; user-interface thread only.
 
+#include "controlcore/mapobjectbase.h"
 #include "foundation/latlong.h"
 
-#include "platform/core/object.h"
-#include "platform/core/rect.h"
-
-class CDC;
-class CKivProjection;
 class CRgn;
-class CWnd;
 
 namespace vstrnct2 {
 
 class CDrawStyle;
 class CMapCoord;
 
-class CMapObject : public CObject {
+class CMapObject : public controlcore::CMapObjectOf<CMapCoord> {
 public:
-    CMapObject(const CMapObject&) = delete;
-    CMapObject& operator=(const CMapObject&) = delete;
-
-    // A disabled object is neither drawn nor hit by the lists.
-    virtual BOOL IsEnabled() const { return m_bEnabled; }
-    virtual void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
-    virtual BOOL IsSelected() const { return m_bSelected; }
-    virtual void SetSelected(BOOL selected) { m_bSelected = selected; }
-
-    virtual void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) = 0;
-    // Invalidates, without erasing, what Draw covers.
-    virtual void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) = 0;
-    // The DC tests through a context of the window (texts are measured in
-    // the window's font).
-    BOOL HitTestPoint(POINT point, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
-    BOOL HitTestRect(const RECT* rect, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
-    virtual BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection,
-                                const CMapCoord* mapper) = 0;
-    virtual BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
-                               const CMapCoord* mapper) = 0;
     // Whether the point lies within the tolerance (pixels) of what is drawn.
     virtual BOOL HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
                          int tolerance);
@@ -62,8 +38,6 @@ protected:
     CMapObject() = default;
 
 private:
-    BOOL m_bEnabled = TRUE;
-    BOOL m_bSelected = FALSE;
     COLORREF m_crSelection = RGB(255, 0, 0);
 };
 
