@@ -98,36 +98,23 @@ void CMapControlBase::SetBitmapMagnify(double magnification)
         SetModifiedFlag();
 }
 
+template <class T>
+void CMapControlBase::ChangeStyle(void (CMapEngineBase::*set)(T), T value)
+{
+    (GetMapEngine().*set)(value);
+    SetModifiedFlag();
+}
+
 SHORT CMapControlBase::GetLineWidth() const { return GetMapEngine().GetLineWidth(); }
-void CMapControlBase::SetLineWidth(SHORT width)
-{
-    GetMapEngine().SetLineWidth(width);
-    SetModifiedFlag();
-}
+void CMapControlBase::SetLineWidth(SHORT width) { ChangeStyle(&CMapEngineBase::SetLineWidth, width); }
 SHORT CMapControlBase::GetFillStyle() const { return GetMapEngine().GetFillStyle(); }
-void CMapControlBase::SetFillStyle(SHORT style)
-{
-    GetMapEngine().SetFillStyle(style);
-    SetModifiedFlag();
-}
+void CMapControlBase::SetFillStyle(SHORT style) { ChangeStyle(&CMapEngineBase::SetFillStyle, style); }
 LONG CMapControlBase::GetLineColor() const { return GetMapEngine().GetLineColor(); }
-void CMapControlBase::SetLineColor(LONG color)
-{
-    GetMapEngine().SetLineColor(color);
-    SetModifiedFlag();
-}
+void CMapControlBase::SetLineColor(LONG color) { ChangeStyle(&CMapEngineBase::SetLineColor, color); }
 LONG CMapControlBase::GetFillColor() const { return GetMapEngine().GetFillColor(); }
-void CMapControlBase::SetFillColor(LONG color)
-{
-    GetMapEngine().SetFillColor(color);
-    SetModifiedFlag();
-}
+void CMapControlBase::SetFillColor(LONG color) { ChangeStyle(&CMapEngineBase::SetFillColor, color); }
 LONG CMapControlBase::GetHatchColor() const { return GetMapEngine().GetHatchColor(); }
-void CMapControlBase::SetHatchColor(LONG color)
-{
-    GetMapEngine().SetHatchColor(color);
-    SetModifiedFlag();
-}
+void CMapControlBase::SetHatchColor(LONG color) { ChangeStyle(&CMapEngineBase::SetHatchColor, color); }
 
 void CMapControlBase::ExchangeMapProperties(CPropExchange* pPX, DWORD version)
 {

@@ -194,6 +194,9 @@ private:
     std::span<const char* const> NamesOf(DISPID dispid) const;
     // After a step between layers.
     BOOL LayerStepped(BOOL stepped, LONG oldScale);
+    // A style value to the engine; the control counts as modified.
+    template <class T>
+    void ChangeStyle(void (CMapEngineBase::*set)(T), T value);
 
     const PropertyIds m_ids;
     const EventIds m_events;
