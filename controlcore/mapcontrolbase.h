@@ -1,7 +1,8 @@
 #pragma once
 // What both map controls add to the framework's control alike:
 // - in user mode the window shows only while the control is enabled;
-// - the window's size, place, scroll bars and keys go to the view, which
+// - the window's size, place, scroll bars, keys, mouse buttons and moves
+//   go to the view (a left press fires PreMouseDown first), which
 //   realises the palette when the window gains the focus, may take the
 //   palette or sees another window change it;
 // - a property browser offers Appearance and FillStyle by their named
