@@ -2,8 +2,6 @@
 
 #include "kivdisplayer.h"
 
-#include "foundation/kivbook.h"
-
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -15,11 +13,8 @@ BEGIN_DISPATCH_MAP(CKivLayerCollection, DIID__DLayerCollect)
 END_DISPATCH_MAP()
 
 CKivLayerCollection::CKivLayerCollection(CKivBook* book, const CKivObjectLinkPtr& link)
+    : CKivLayerCollectionOf(book, link)
 {
-    if (!book)
-        return;
-    for (POSITION pos = book->m_layers.GetTailPosition(); pos;)
-        Append(new CKivDispLayer(link, book->m_layers.GetPrev(pos)));
 }
 
 } // namespace control98

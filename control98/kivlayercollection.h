@@ -7,11 +7,13 @@
 
 #include "kivcollection.h"
 
-class CKivBook;
+#include "controlcore/kivlayercollection.h"
 
 namespace control98 {
 
-class CKivLayerCollection : public CKivCollection {
+class CKivDispLayer;
+
+class CKivLayerCollection : public CKivLayerCollectionOf<CKivCollection, CKivDispLayer> {
     DECLARE_DISPATCH_MAP()
 public:
     CKivLayerCollection(CKivBook* book, const CKivObjectLinkPtr& link);

@@ -26,9 +26,6 @@ constexpr UINT IDB_KIVMAP = 1;    // its tool-box bitmap
 // inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(0, 1);
-// What an area code that cannot be shown is refused with (321 of the
-// control range).
-constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
 
 } // namespace
 
@@ -146,7 +143,10 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : CMapControlBase({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll}),
+    : CMapControlOf({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll, dispidAreaCode,
+                     dispidPaletteID},
+                    {eventidAreaChanged, eventidLayerChanged, eventidPaletteChanged, eventidPageChanged,
+                     eventidMapScroll, eventidPreMouseDown}),
       m_pModule(GetControlModule()),
       m_objects(this, m_pModule->GetBookSource())
 {
@@ -171,22 +171,6 @@ BOOL CKivMapCtrl::IsUserModeEnabled()
     return AmbientUserMode() && GetEnabled();
 }
 
-void CKivMapCtrl::FireLayerChanged(LONG oldScale, LONG newScale)
-{
-    FireEvent(eventidLayerChanged, VTS_I4 VTS_I4, oldScale, newScale);
-}
-
-void CKivMapCtrl::FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
-                                  const CString& newTitle)
-{
-    FireEvent(eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR, oldPage, oldTitle, newPage, newTitle);
-}
-
-void CKivMapCtrl::FireMapScroll(double x, double y)
-{
-    FireEvent(eventidMapScroll, VTS_R8 VTS_R8, x, y);
-}
-
 void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
 {
     FireEvent(eventidMapMoved, VTS_I4 VTS_I4 VTS_BOOL, latitude, longitude, layerStep);
@@ -195,46 +179,10 @@ void CKivMapCtrl::FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep)
 // ---------------------------------------------------------------------------
 // Properties
 
-void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
+void CKivMapCtrl::ShowNewArea()
 {
-    const CString oldCode = m_pEngine->GetAreaCode();
-    CString code = areaCode;
-    BOOL changed = FALSE;
-    if (!code.IsEmpty()) {
-        if (!m_pEngine->IsValidAreaCode(code))
-            ThrowError(kAreaRefused, controlcore::AreaRefusalText(code));
-        changed = m_pEngine->SetArea(code);
-    } else {
-        changed = m_pEngine->CloseArea();
-    }
-    if (!changed)
-        return;
-    const unsigned area = m_pEngine->GetAreaSerial();
-    m_pEngine->InitAreaView();
-    // PageChanged's handler set another area, and that setting told it.
-    if (m_pEngine->GetAreaSerial() != area)
-        return;
-    ApplyScrollSettings();
     if (m_pView)
         Invalidate(FALSE);
-    BoundPropertyChanged(dispidAreaCode);
-    FireAreaChanged(oldCode);
-    SetModifiedFlag();
-}
-
-void CKivMapCtrl::FireAreaChanged(const CString& oldCode)
-{
-    FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, m_pEngine->GetAreaCode());
-}
-
-IDispatch* CKivMapCtrl::GetAreaCollect()
-{
-    return m_pEngine->GetAreaCollect();
-}
-
-IDispatch* CKivMapCtrl::GetLayerCollect()
-{
-    return m_pEngine->GetLayerCollect();
 }
 
 IDispatch* CKivMapCtrl::GetContextMenu()
@@ -271,75 +219,10 @@ void CKivMapCtrl::SetVisiblePolygon(LONG visible)
     ChangeVisibility(m_bVisiblePolygon, visible, &CKivMapEngine::SetVisiblePolygon, dispidVisiblePolygon);
 }
 
-// The style of new figures: stored, and the control counts as modified even
-// when the value was the same.
-SHORT CKivMapCtrl::GetLineWidth() const { return m_pEngine->GetLineWidth(); }
-void CKivMapCtrl::SetLineWidth(SHORT width)
+void CKivMapCtrl::ShowNewPalette()
 {
-    m_pEngine->SetLineWidth(width);
-    SetModifiedFlag();
-}
-SHORT CKivMapCtrl::GetFillStyle() const { return m_pEngine->GetFillStyle(); }
-void CKivMapCtrl::SetFillStyle(SHORT style)
-{
-    m_pEngine->SetFillStyle(style);
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetLineColor() const { return m_pEngine->GetLineColor(); }
-void CKivMapCtrl::SetLineColor(LONG color)
-{
-    m_pEngine->SetLineColor(color);
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetFillColor() const { return m_pEngine->GetFillColor(); }
-void CKivMapCtrl::SetFillColor(LONG color)
-{
-    m_pEngine->SetFillColor(color);
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetHatchColor() const { return m_pEngine->GetHatchColor(); }
-void CKivMapCtrl::SetHatchColor(LONG color)
-{
-    m_pEngine->SetHatchColor(color);
-    SetModifiedFlag();
-}
-
-IDispatch* CKivMapCtrl::GetPaletteCollect()
-{
-    return m_pEngine->GetPaletteCollect();
-}
-
-SHORT CKivMapCtrl::GetPaletteID() const
-{
-    return m_pEngine->GetPaletteID();
-}
-
-void CKivMapCtrl::SetPaletteID(SHORT id)
-{
-    const SHORT oldId = m_pEngine->GetPaletteID();
-    if (!m_pEngine->SetPaletteID(id))
-        return;
     if (m_pView)
         Invalidate(FALSE);
-    BoundPropertyChanged(dispidPaletteID);
-    FireEvent(eventidPaletteChanged, VTS_I2 VTS_I2, oldId, id);
-    SetModifiedFlag();
-}
-
-double CKivMapCtrl::GetBitmapMagnify() const
-{
-    return m_pEngine->GetBitmapMagnify();
-}
-
-void CKivMapCtrl::SetBitmapMagnify(double magnification)
-{
-    if (m_pEngine->SetBitmapMagnify(magnification, TRUE))
-        SetModifiedFlag();
-}
-
-IDispatch* CKivMapCtrl::GetUserAreaCollect()
-{
-    return m_pEngine->GetUserAreaCollect();
 }
 
 CString CKivMapCtrl::GetPageTitle() const
@@ -359,64 +242,23 @@ void CKivMapCtrl::SetDetailedArea(LONG detailed)
 // ---------------------------------------------------------------------------
 // Persistence
 
-void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
-{
-    ExchangeVersion(pPX, kVersion);
-    COleControl::DoPropExchange(pPX);
+void CKivMapCtrl::DoPropExchange(CPropExchange* pPX) { ExchangeMapProperties(pPX, kVersion); }
 
-    CString areaCode = m_pEngine->GetAreaCode();
-    LONG layerScale = CurrentLayerScale();
-    double magnification = m_pEngine->GetBitmapMagnify();
-    OLE_COLOR lineColor = static_cast<OLE_COLOR>(m_pEngine->GetLineColor());
-    SHORT lineWidth = m_pEngine->GetLineWidth();
-    OLE_COLOR fillColor = static_cast<OLE_COLOR>(m_pEngine->GetFillColor());
-    SHORT fillStyle = m_pEngine->GetFillStyle();
-    OLE_COLOR hatchColor = static_cast<OLE_COLOR>(m_pEngine->GetHatchColor());
-    PX_String(pPX, "AreaCode", areaCode, "");
-    PX_Long(pPX, "LayerScale", layerScale, 0);
-    PX_Bool(pPX, "ScrollBar", m_bScrollBar, TRUE);
-    PX_Bool(pPX, "MouseScroll", m_bMouseScroll, TRUE);
-    PX_Double(pPX, "BitmapMagnify", magnification, 1.0);
+void CKivMapCtrl::ExchangeVisibility(CPropExchange* pPX)
+{
     PX_Bool(pPX, "VisibleText", m_bVisibleText, TRUE);
     PX_Bool(pPX, "VisiblePolyline", m_bVisiblePolyline, TRUE);
     PX_Bool(pPX, "VisiblePolygon", m_bVisiblePolygon, TRUE);
-    PX_Bool(pPX, "DetailedArea", m_bDetailedArea, FALSE);
-    PX_Color(pPX, "LineColor", lineColor, RGB(0, 0, 0));
-    PX_Short(pPX, "LineWidth", lineWidth, 1);
-    PX_Color(pPX, "FillColor", fillColor, RGB(255, 255, 255));
-    PX_Short(pPX, "FillStyle", fillStyle, 0);
-    PX_Color(pPX, "HatchColor", hatchColor, RGB(0, 0, 0));
-    if (!pPX->IsLoading())
-        return;
+}
 
-    // The layer scale belongs to the area: it is not set when the area is
-    // refused.
-    std::optional<COleDispatchException> refused;
-    try {
-        if (areaCode != m_pEngine->GetAreaCode())
-            SetAreaCode(areaCode);
-        if (layerScale != CurrentLayerScale())
-            SetLayerScale(layerScale);
-    } catch (const COleDispatchException& error) {
-        refused = error;
-    }
-    m_bScrollBar = m_bScrollBar ? TRUE : FALSE;
-    m_bMouseScroll = m_bMouseScroll ? TRUE : FALSE;
-    ApplyScrollSettings();
-    m_pEngine->SetBitmapMagnify(magnification, TRUE);
+void CKivMapCtrl::TakeLoadedProperties()
+{
     m_pEngine->SetVisibleText(m_bVisibleText);
     m_pEngine->SetVisiblePolyline(m_bVisiblePolyline);
     m_pEngine->SetVisiblePolygon(m_bVisiblePolygon);
-    m_pEngine->SetLineColor(static_cast<LONG>(lineColor));
-    m_pEngine->SetLineWidth(lineWidth);
-    m_pEngine->SetFillColor(static_cast<LONG>(fillColor));
-    m_pEngine->SetFillStyle(fillStyle);
-    m_pEngine->SetHatchColor(static_cast<LONG>(hatchColor));
     // The view's copy follows, so that the drawing matches the property.
     if (m_pView)
         m_pView->SetDetailedArea(m_bDetailedArea);
-    if (refused)
-        throw *refused;
 }
 
 // ---------------------------------------------------------------------------
@@ -435,7 +277,7 @@ void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid
 LRESULT CKivMapCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_KIV_RELOADAREA) {
-        FireAreaChanged(CString());
+        FireAreaChanged(CString(), GetAreaCode());
         return 0;
     }
     return CMapControlBase::WindowProc(message, wParam, lParam);

@@ -34,21 +34,17 @@ namespace control98 {
 
 class CKivControlModule;
 
-class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlOf<CKivMapSite> {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
 public:
     CKivMapCtrl();
 
-    // What the engine and the view ask of the control.
-    CWnd* GetWindow() override { return this; }
+    // What the engine and the view ask of the control (the window and the
+    // events both editions fire are the base's).
     CKivMapView* GetView() override { return m_pView.get(); }
     BOOL IsUserModeEnabled() override;
-    void FireLayerChanged(LONG oldScale, LONG newScale) override;
-    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
-                         const CString& newTitle) override;
-    void FireMapScroll(double x, double y) override;
     void FireMapMoved(LONG latitude, LONG longitude, BOOL layerStep) override;
     void SetMousePoint(const POINT& point) override { m_ptMouse = point; }
     IDispatch* CreateAreaCollection() override { return m_objects.CreateAreaCollection(); }
@@ -63,10 +59,14 @@ public:
 protected:
     ~CKivMapCtrl() override;
 
-    // Version 1.0; a loaded area code is set through the AreaCode property,
-    // with its check. A refused one leaves the area as it was, the other
-    // properties are still taken, and the refusal is raised at the end.
+    // Version 1.0 (the base's order), with the three visibility flags.
     void DoPropExchange(CPropExchange* pPX) override;
+    void ExchangeVisibility(CPropExchange* pPX) override;
+    // The flags to the engine, and DetailedArea to the view.
+    void TakeLoadedProperties() override;
+    // Another palette or area repaints the map.
+    void ShowNewPalette() override;
+    void ShowNewArea() override;
     // The map by the view and then the host's Paint; before the window has
     // a view, the picture of no area.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
@@ -79,20 +79,13 @@ protected:
     // The "General" and "Shape" pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 
-    // The mouse and the keys: the view's handling first, then the point
-    // remembered (the automatic-scroll origin while that runs), then the
-    // framework's, which fires the stock mouse events. A left press fires
-    // PreMouseDown with zeros before anything else; a double click fires
+    // The mouse (the base's messages): to the view, then the point
+    // remembered, for the left and middle buttons and moves the
+    // automatic-scroll origin while that runs. A double click fires
     // PickText, PickPolyline and PickPolygon for what lies under it, then
     // DblClick.
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnMButtonDown(UINT nFlags, CPoint point) override;
-    void OnMButtonUp(UINT nFlags, CPoint point) override;
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
-    void OnRButtonUp(UINT nFlags, CPoint point) override;
-    void OnMouseMove(UINT nFlags, CPoint point) override;
     // pt is on the screen; the wheel counts as handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -106,14 +99,8 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    // Properties 1 to 22 (AreaCode's and LayerScale's reading and
-    // LayerScale's writing are the base's).
-    // An empty code closes the area; a code no area of the shelf has is
-    // refused with 0x800A0141 and a text naming the edition that holds it
-    // or the code, and nothing changes.
-    void SetAreaCode(LPCTSTR areaCode);
-    IDispatch* GetAreaCollect();
-    IDispatch* GetLayerCollect();
+    // Properties 1 to 22 (AreaCode, LayerScale, the collections, the style,
+    // PaletteID and BitmapMagnify are the base's).
     IDispatch* GetContextMenu();
     LONG GetVisibleText() const { return m_bVisibleText; }
     void SetVisibleText(LONG visible);
@@ -121,23 +108,6 @@ private:
     void SetVisiblePolyline(LONG visible);
     LONG GetVisiblePolygon() const { return m_bVisiblePolygon; }
     void SetVisiblePolygon(LONG visible);
-    SHORT GetLineWidth() const;
-    void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const override;
-    void SetFillStyle(SHORT style);
-    LONG GetLineColor() const;
-    void SetLineColor(LONG color);
-    LONG GetFillColor() const;
-    void SetFillColor(LONG color);
-    LONG GetHatchColor() const;
-    void SetHatchColor(LONG color);
-    IDispatch* GetPaletteCollect();
-    SHORT GetPaletteID() const;
-    void SetPaletteID(SHORT id);
-    double GetBitmapMagnify() const;
-    // A magnification outside 0.25 to 4.0 is refused silently, as before.
-    void SetBitmapMagnify(double magnification);
-    IDispatch* GetUserAreaCollect();
     CString GetPageTitle() const;
     LONG GetDetailedArea() const { return m_bDetailedArea; }
     void SetDetailedArea(LONG detailed);
@@ -185,7 +155,6 @@ private:
     // A visibility flag changed: stored here and in the engine, the map
     // repainted, the host told.
     void ChangeVisibility(BOOL& flag, LONG visible, void (CKivMapEngine::*set)(BOOL), DISPID dispid);
-    void FireAreaChanged(const CString& oldCode);
 
     CKivControlModule* m_pModule;
     CKivAutomationObjects m_objects;
@@ -195,7 +164,6 @@ private:
     BOOL m_bVisibleText = TRUE;
     BOOL m_bVisiblePolyline = TRUE;
     BOOL m_bVisiblePolygon = TRUE;
-    BOOL m_bDetailedArea = FALSE;
 };
 
 } // namespace control98

@@ -33,17 +33,27 @@ void CKivMapCtrl::ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UIN
         m_ptMouse = point;
 }
 
-void CKivMapCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+void CKivMapCtrl::PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point)
 {
-    FireEvent(eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, 0, 0, 0, 0);
-    ForwardMouse(&CKivMapView::OnLButtonDown, nFlags, point, true);
-    COleControl::OnLButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnLButtonUp, nFlags, point, true);
-    COleControl::OnLButtonUp(nFlags, point);
+    using controlcore::MouseMessage;
+    // The right button's point is kept as it came, also while the map
+    // scrolls by itself.
+    switch (message) {
+    case MouseMessage::LeftDown:
+        return ForwardMouse(&CKivMapView::OnLButtonDown, nFlags, point, true);
+    case MouseMessage::LeftUp:
+        return ForwardMouse(&CKivMapView::OnLButtonUp, nFlags, point, true);
+    case MouseMessage::MiddleDown:
+        return ForwardMouse(&CKivMapView::OnMButtonDown, nFlags, point, true);
+    case MouseMessage::MiddleUp:
+        return ForwardMouse(&CKivMapView::OnMButtonUp, nFlags, point, true);
+    case MouseMessage::RightDown:
+        return ForwardMouse(&CKivMapView::OnRButtonDown, nFlags, point, false);
+    case MouseMessage::RightUp:
+        return ForwardMouse(&CKivMapView::OnRButtonUp, nFlags, point, false);
+    case MouseMessage::Move:
+        return ForwardMouse(&CKivMapView::OnMouseMove, nFlags, point, true);
+    }
 }
 
 void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
@@ -57,36 +67,6 @@ void CKivMapCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
             FireEvent(eventidPickPolygon, VTS_I4, id);
     }
     COleControl::OnLButtonDblClk(nFlags, point);
-}
-
-void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnMButtonDown, nFlags, point, true);
-    COleControl::OnMButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnMButtonUp(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnMButtonUp, nFlags, point, true);
-    COleControl::OnMButtonUp(nFlags, point);
-}
-
-void CKivMapCtrl::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnRButtonDown, nFlags, point, false);
-    COleControl::OnRButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnRButtonUp, nFlags, point, false);
-    COleControl::OnRButtonUp(nFlags, point);
-}
-
-void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
-{
-    ForwardMouse(&CKivMapView::OnMouseMove, nFlags, point, true);
-    COleControl::OnMouseMove(nFlags, point);
 }
 
 // The wheel's delta arrives signed, a notch as 120 either way.

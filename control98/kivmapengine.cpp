@@ -89,10 +89,7 @@ CKivMapEngine::~CKivMapEngine()
     m_pScroller.reset();
     m_pContextMenu.reset();
     CloseArea();
-    m_paletteCollect.ReleaseDispatch();
-    m_layerCollect.ReleaseDispatch();
-    m_userAreaCollect.ReleaseDispatch();
-    m_areaCollect.ReleaseDispatch();
+    ReleaseCollections();
 }
 
 void CKivMapEngine::MakeCollections()
@@ -115,11 +112,6 @@ void CKivMapEngine::MakeContextMenuAndPalettes()
     const auto& palettes = shelf->GetPaletteList();
     m_pCurrentPalette = palettes.IsEmpty() ? nullptr : palettes.GetHead();
 }
-
-IDispatch* CKivMapEngine::GetAreaCollect() const { return HandOut(m_areaCollect); }
-IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
-IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
-IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
 
 bool CKivMapEngine::IsAreaFiled(const CString& code) const
 {

@@ -73,7 +73,7 @@ public:
     // After every change of area: the layer items of the context menu, the
     // layer collection, a new scroller at the book's first position and
     // layer, and the first PageChanged of the area.
-    void InitAreaView();
+    void InitAreaView() override;
 
     // Whether the map follows the mouse and a dragged scroll box at once.
     BOOL GetMouseScroll() const;
@@ -85,33 +85,28 @@ public:
     BOOL GetVisiblePolygon() const { return m_bVisiblePolygon; }
 
     // The style of figures without one of their own.
-    LONG GetLineColor() const { return static_cast<LONG>(m_style.m_crPen); }
-    void SetLineColor(LONG color) { m_style.m_crPen = static_cast<COLORREF>(color); }
-    SHORT GetLineWidth() const { return static_cast<SHORT>(m_style.m_nPenWidth); }
-    void SetLineWidth(SHORT width) { m_style.m_nPenWidth = width; }
-    LONG GetFillColor() const { return static_cast<LONG>(m_style.m_crFill); }
-    void SetFillColor(LONG color) { m_style.m_crFill = static_cast<COLORREF>(color); }
-    SHORT GetFillStyle() const { return static_cast<SHORT>(m_style.m_nFillStyle); }
-    void SetFillStyle(SHORT style) { m_style.m_nFillStyle = style; }
-    LONG GetHatchColor() const { return static_cast<LONG>(m_style.m_crHatch); }
-    void SetHatchColor(LONG color) { m_style.m_crHatch = static_cast<COLORREF>(color); }
+    LONG GetLineColor() const override { return static_cast<LONG>(m_style.m_crPen); }
+    void SetLineColor(LONG color) override { m_style.m_crPen = static_cast<COLORREF>(color); }
+    SHORT GetLineWidth() const override { return static_cast<SHORT>(m_style.m_nPenWidth); }
+    void SetLineWidth(SHORT width) override { m_style.m_nPenWidth = width; }
+    LONG GetFillColor() const override { return static_cast<LONG>(m_style.m_crFill); }
+    void SetFillColor(LONG color) override { m_style.m_crFill = static_cast<COLORREF>(color); }
+    SHORT GetFillStyle() const override { return static_cast<SHORT>(m_style.m_nFillStyle); }
+    void SetFillStyle(SHORT style) override { m_style.m_nFillStyle = style; }
+    LONG GetHatchColor() const override { return static_cast<LONG>(m_style.m_crHatch); }
+    void SetHatchColor(LONG color) override { m_style.m_crHatch = static_cast<COLORREF>(color); }
     CGenreStyle& GetStyle() { return m_style; }
 
-    // The collections' IDispatch with a reference added; the first two NULL
-    // when the module has no book shelf.
-    IDispatch* GetAreaCollect() const;
-    IDispatch* GetUserAreaCollect() const;
-    IDispatch* GetLayerCollect() const;
-    IDispatch* GetPaletteCollect() const;
+    // The collections are the base's.
     CKivMenuObject* GetContextMenu() const { return m_pContextMenu.get(); }
     // Where the context menu was opened, in client pixels (set by the control).
     void SetContextMenuPoint(const POINT& point) { m_ptContextMenu = point; }
     const POINT& GetContextMenuPoint() const { return m_ptContextMenu; }
 
     // Palettes by their position in the shelf's palette list; -1 for none.
-    SHORT GetPaletteID() const;
+    SHORT GetPaletteID() const override;
     // FALSE for a position that holds no palette or the current one.
-    BOOL SetPaletteID(SHORT id);
+    BOOL SetPaletteID(SHORT id) override;
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
 
     // The layer of the scale, made current with the window centre kept.
@@ -174,8 +169,8 @@ public:
     void OnMenuCommand(int index, const POINT* point);
 
     // 0.25 to 4.0 pixels of the screen for one pixel of the sheets.
-    BOOL SetBitmapMagnify(double magnification, BOOL redraw);
-    double GetBitmapMagnify() const { return m_dBitmapMagnify; }
+    BOOL SetBitmapMagnify(double magnification, BOOL redraw) override;
+    double GetBitmapMagnify() const override { return m_dBitmapMagnify; }
     // How far the drawing stretches a wider layer's sheets.
     double GetMagnifyLimit() const { return m_dMagnifyLimit; }
 
@@ -250,10 +245,6 @@ private:
 
     CKivBookSource* m_pModule;
     CKivMapSite* m_pControl;
-    COleDispatchDriver m_areaCollect;
-    COleDispatchDriver m_userAreaCollect;
-    COleDispatchDriver m_layerCollect;
-    COleDispatchDriver m_paletteCollect;
     double m_dBitmapMagnify = 1.0;
     std::unique_ptr<CMapScroller> m_pScroller;
     std::unique_ptr<CKivMenuObject, MenuObjectRelease> m_pContextMenu;

@@ -95,7 +95,7 @@ void CUserPointFigure::ToLogicalAll(POINT* out, const CKivProjection* projection
         ToLogical(i, &out[i], projection, mapper, clamp);
 }
 
-BOOL CUserPointFigure::HitTestDC(POINT point, CDC*, const CKivProjection* projection, const CMapCoord* mapper)
+BOOL CUserPointFigure::HitTestPointDC(POINT point, CDC*, const CKivProjection* projection, const CMapCoord* mapper)
 {
     CRect bounds;
     GetBoundsRect(&bounds, projection, mapper, FALSE, 0);

@@ -25,7 +25,7 @@ public:
     // marks at its ends when the style asks for them.
     void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
     // The bounds in pixels, widened to at least 4 pixels each way.
-    BOOL HitTestDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
+    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
     BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
                        const CMapCoord* mapper) override;
     // Whether a segment passes nearer than the tolerance.

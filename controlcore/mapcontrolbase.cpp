@@ -2,15 +2,173 @@
 
 #include "mapscrollerbase.h"
 
+#include "areaeditions.h"
+#include "propertychoices.h"
+
 #include "foundation/kivlayer.h"
-#include "controlcore/propertychoices.h"
 #include "foundation/saturatedtrunc.h"
+
+#include "platform/com/propexchange.h"
+
+#include <optional>
 
 namespace controlcore {
 
 CMapControlBase::~CMapControlBase() = default;
 
+namespace {
+// What an area code that cannot be shown is refused with (321 of the
+// control range).
+constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
+} // namespace
+
 CString CMapControlBase::GetAreaCode() const { return GetMapEngine().GetAreaCode(); }
+
+void CMapControlBase::SetAreaCode(LPCTSTR areaCode)
+{
+    CMapEngineBase& engine = GetMapEngine();
+    const CString oldCode = engine.GetAreaCode();
+    CString code = areaCode;
+    BOOL changed = FALSE;
+    if (code.IsEmpty()) {
+        changed = engine.CloseArea();
+    } else {
+        if (!engine.IsValidAreaCode(code))
+            ThrowError(kAreaRefused, AreaRefusalText(code));
+        changed = engine.SetArea(code);
+    }
+    if (!changed)
+        return;
+    const unsigned area = engine.GetAreaSerial();
+    engine.InitAreaView();
+    // PageChanged's handler set another area, and that setting told it.
+    if (engine.GetAreaSerial() != area)
+        return;
+    ApplyScrollSettings();
+    ShowNewArea();
+    BoundPropertyChanged(m_ids.areaCode);
+    FireAreaChanged(oldCode, engine.GetAreaCode());
+    SetModifiedFlag();
+}
+
+void CMapControlBase::FireAreaChanged(const CString& oldCode, const CString& newCode)
+{
+    FireEvent(m_events.areaChanged, VTS_BSTR VTS_BSTR, oldCode, newCode);
+}
+
+void CMapControlBase::FireLayerChanged(LONG oldScale, LONG newScale)
+{
+    FireEvent(m_events.layerChanged, VTS_I4 VTS_I4, oldScale, newScale);
+}
+
+void CMapControlBase::FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
+                                      const CString& newTitle)
+{
+    FireEvent(m_events.pageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR, oldPage, oldTitle, newPage, newTitle);
+}
+
+void CMapControlBase::FireMapScroll(double x, double y)
+{
+    FireEvent(m_events.mapScroll, VTS_R8 VTS_R8, x, y);
+}
+
+IDispatch* CMapControlBase::GetAreaCollect() { return GetMapEngine().GetAreaCollect(); }
+IDispatch* CMapControlBase::GetLayerCollect() { return GetMapEngine().GetLayerCollect(); }
+IDispatch* CMapControlBase::GetPaletteCollect() { return GetMapEngine().GetPaletteCollect(); }
+IDispatch* CMapControlBase::GetUserAreaCollect() { return GetMapEngine().GetUserAreaCollect(); }
+
+SHORT CMapControlBase::GetPaletteID() const { return GetMapEngine().GetPaletteID(); }
+
+void CMapControlBase::SetPaletteID(SHORT id)
+{
+    const SHORT oldId = GetMapEngine().GetPaletteID();
+    if (!GetMapEngine().SetPaletteID(id))
+        return;
+    ShowNewPalette();
+    BoundPropertyChanged(m_ids.paletteID);
+    FireEvent(m_events.paletteChanged, VTS_I2 VTS_I2, oldId, id);
+    SetModifiedFlag();
+}
+
+double CMapControlBase::GetBitmapMagnify() const { return GetMapEngine().GetBitmapMagnify(); }
+
+void CMapControlBase::SetBitmapMagnify(double magnification)
+{
+    if (GetMapEngine().SetBitmapMagnify(magnification, TRUE))
+        SetModifiedFlag();
+}
+
+template <class T>
+void CMapControlBase::ChangeStyle(void (CMapEngineBase::*set)(T), T value)
+{
+    (GetMapEngine().*set)(value);
+    SetModifiedFlag();
+}
+
+SHORT CMapControlBase::GetLineWidth() const { return GetMapEngine().GetLineWidth(); }
+void CMapControlBase::SetLineWidth(SHORT width) { ChangeStyle(&CMapEngineBase::SetLineWidth, width); }
+SHORT CMapControlBase::GetFillStyle() const { return GetMapEngine().GetFillStyle(); }
+void CMapControlBase::SetFillStyle(SHORT style) { ChangeStyle(&CMapEngineBase::SetFillStyle, style); }
+LONG CMapControlBase::GetLineColor() const { return GetMapEngine().GetLineColor(); }
+void CMapControlBase::SetLineColor(LONG color) { ChangeStyle(&CMapEngineBase::SetLineColor, color); }
+LONG CMapControlBase::GetFillColor() const { return GetMapEngine().GetFillColor(); }
+void CMapControlBase::SetFillColor(LONG color) { ChangeStyle(&CMapEngineBase::SetFillColor, color); }
+LONG CMapControlBase::GetHatchColor() const { return GetMapEngine().GetHatchColor(); }
+void CMapControlBase::SetHatchColor(LONG color) { ChangeStyle(&CMapEngineBase::SetHatchColor, color); }
+
+void CMapControlBase::ExchangeMapProperties(CPropExchange* pPX, DWORD version)
+{
+    ExchangeVersion(pPX, version);
+    COleControl::DoPropExchange(pPX);
+
+    CMapEngineBase& engine = GetMapEngine();
+    CString areaCode = engine.GetAreaCode();
+    LONG layerScale = CurrentLayerScale();
+    double magnification = engine.GetBitmapMagnify();
+    OLE_COLOR lineColor = static_cast<OLE_COLOR>(engine.GetLineColor());
+    SHORT lineWidth = engine.GetLineWidth();
+    OLE_COLOR fillColor = static_cast<OLE_COLOR>(engine.GetFillColor());
+    SHORT fillStyle = engine.GetFillStyle();
+    OLE_COLOR hatchColor = static_cast<OLE_COLOR>(engine.GetHatchColor());
+    PX_String(pPX, "AreaCode", areaCode, "");
+    PX_Long(pPX, "LayerScale", layerScale, 0);
+    PX_Bool(pPX, "ScrollBar", m_bScrollBar, TRUE);
+    PX_Bool(pPX, "MouseScroll", m_bMouseScroll, TRUE);
+    PX_Double(pPX, "BitmapMagnify", magnification, 1.0);
+    ExchangeVisibility(pPX);
+    PX_Bool(pPX, "DetailedArea", m_bDetailedArea, FALSE);
+    PX_Color(pPX, "LineColor", lineColor, RGB(0, 0, 0));
+    PX_Short(pPX, "LineWidth", lineWidth, 1);
+    PX_Color(pPX, "FillColor", fillColor, RGB(255, 255, 255));
+    PX_Short(pPX, "FillStyle", fillStyle, 0);
+    PX_Color(pPX, "HatchColor", hatchColor, RGB(0, 0, 0));
+    if (!pPX->IsLoading())
+        return;
+
+    // The layer scale belongs to the area: it is not set when the area is
+    // refused.
+    std::optional<COleDispatchException> refused;
+    try {
+        if (areaCode != engine.GetAreaCode())
+            SetAreaCode(areaCode);
+        if (layerScale != CurrentLayerScale())
+            SetLayerScale(layerScale);
+    } catch (const COleDispatchException& error) {
+        refused = error;
+    }
+    m_bScrollBar = m_bScrollBar ? TRUE : FALSE;
+    m_bMouseScroll = m_bMouseScroll ? TRUE : FALSE;
+    ApplyScrollSettings();
+    engine.SetBitmapMagnify(magnification, TRUE);
+    engine.SetLineColor(static_cast<LONG>(lineColor));
+    engine.SetLineWidth(lineWidth);
+    engine.SetFillColor(static_cast<LONG>(fillColor));
+    engine.SetFillStyle(fillStyle);
+    engine.SetHatchColor(static_cast<LONG>(hatchColor));
+    TakeLoadedProperties();
+    if (refused)
+        throw *refused;
+}
 
 LONG CMapControlBase::CurrentLayerScale() const
 {
@@ -232,6 +390,49 @@ void CMapControlBase::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (CMapViewWindow* view = GetViewWindow())
         view->OnKeyUp(nChar, nRepCnt, nFlags);
     COleControl::OnKeyUp(nChar, nRepCnt, nFlags);
+}
+
+void CMapControlBase::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    FireEvent(m_events.preMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, SHORT{0}, SHORT{0}, LONG{0}, LONG{0});
+    PassMouse(MouseMessage::LeftDown, nFlags, point);
+    COleControl::OnLButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::LeftUp, nFlags, point);
+    COleControl::OnLButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnMButtonDown(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::MiddleDown, nFlags, point);
+    COleControl::OnMButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnMButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::MiddleUp, nFlags, point);
+    COleControl::OnMButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::RightDown, nFlags, point);
+    COleControl::OnRButtonDown(nFlags, point);
+}
+
+void CMapControlBase::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::RightUp, nFlags, point);
+    COleControl::OnRButtonUp(nFlags, point);
+}
+
+void CMapControlBase::OnMouseMove(UINT nFlags, CPoint point)
+{
+    PassMouse(MouseMessage::Move, nFlags, point);
+    COleControl::OnMouseMove(nFlags, point);
 }
 
 std::span<const char* const> CMapControlBase::NamesOf(DISPID dispid) const

@@ -22,6 +22,14 @@ IDispatch* CMapEngineBase::HandOut(const COleDispatchDriver& object)
     return object.m_lpDispatch;
 }
 
+void CMapEngineBase::ReleaseCollections()
+{
+    m_paletteCollect.ReleaseDispatch();
+    m_layerCollect.ReleaseDispatch();
+    m_userAreaCollect.ReleaseDispatch();
+    m_areaCollect.ReleaseDispatch();
+}
+
 BOOL CMapEngineBase::IsValidAreaCode(CString& code) const
 {
     if (code.IsEmpty())

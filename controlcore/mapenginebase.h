@@ -9,6 +9,7 @@
 
 #include "areaeditions.h"
 
+#include "platform/com/dispatchdriver.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
 #include "platform/core/wintypes.h"
@@ -17,7 +18,6 @@ class CKivBook;
 class CKivLayer;
 class CKivPage;
 class CKivProjection;
-class COleDispatchDriver;
 class IDispatch;
 struct VARIANT;
 
@@ -42,6 +42,8 @@ public:
     // Releases the open area's book; FALSE without an area. The current
     // layer and page belong to that book and go with it.
     BOOL CloseArea();
+    // After every change of area: the edition's set-up of the area's view.
+    virtual void InitAreaView() = 0;
     CKivBook* GetBook() const { return m_pBook; }
     const CString& GetAreaCode() const { return m_strAreaCode; }
     // The edition's name of an area code (any case); empty for others.
@@ -95,6 +97,37 @@ public:
                                       VARIANT* longitudes) const = 0;
     virtual double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const = 0;
 
+    // The collections both editions' engines own, each with a reference
+    // added for the caller; null when there is none (the area and user-area
+    // collections need the module's book shelf).
+    IDispatch* GetAreaCollect() const { return HandOut(m_areaCollect); }
+    IDispatch* GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
+    IDispatch* GetLayerCollect() const { return HandOut(m_layerCollect); }
+    IDispatch* GetPaletteCollect() const { return HandOut(m_paletteCollect); }
+
+    // The current palette's place in the shelf's palette list; -1 without
+    // one. Setting makes the palette of the place current and repaints the
+    // window; FALSE for a place that holds no palette or the current one.
+    virtual SHORT GetPaletteID() const = 0;
+    virtual BOOL SetPaletteID(SHORT id) = 0;
+    // Window pixels for one sheet pixel; FALSE for a magnification the
+    // edition refuses.
+    virtual double GetBitmapMagnify() const = 0;
+    virtual BOOL SetBitmapMagnify(double magnification, BOOL redraw) = 0;
+
+    // The style of new figures (those without one of their own), in the
+    // edition's style record.
+    virtual LONG GetLineColor() const = 0;
+    virtual void SetLineColor(LONG color) = 0;
+    virtual SHORT GetLineWidth() const = 0;
+    virtual void SetLineWidth(SHORT width) = 0;
+    virtual LONG GetFillColor() const = 0;
+    virtual void SetFillColor(LONG color) = 0;
+    virtual SHORT GetFillStyle() const = 0;
+    virtual void SetFillStyle(SHORT style) = 0;
+    virtual LONG GetHatchColor() const = 0;
+    virtual void SetHatchColor(LONG color) = 0;
+
 protected:
     // The edition's degrees to the radian, which the two editions stored
     // rounded a little differently.
@@ -110,6 +143,14 @@ protected:
     // The IDispatch of an automation object the engine owns, with a
     // reference added for the caller; null when there is none.
     static IDispatch* HandOut(const COleDispatchDriver& object);
+
+    // Each edition makes them when its module has what they show, and
+    // releases them at its own point of its destruction.
+    void ReleaseCollections();
+    COleDispatchDriver m_areaCollect;
+    COleDispatchDriver m_userAreaCollect;
+    COleDispatchDriver m_layerCollect;
+    COleDispatchDriver m_paletteCollect;
 
     CString m_strAreaCode;
     CKivBook* m_pBook = nullptr;  // the module's, released through it

@@ -103,11 +103,8 @@ BEGIN_DISPATCH_MAP(CKivLayerCollection, DIID__DLayerCollect2)
 END_DISPATCH_MAP()
 
 CKivLayerCollection::CKivLayerCollection(CKivBook* book, const CKivObjectLinkPtr& link)
+    : CKivLayerCollectionOf(book, link)
 {
-    if (!book)
-        return;
-    for (POSITION pos = book->m_layers.GetTailPosition(); pos;)
-        Append(new CKivDispLayer(link, book->m_layers.GetPrev(pos)));
 }
 
 BEGIN_DISPATCH_MAP(CKivDispPalette, DIID__DDispPalette)

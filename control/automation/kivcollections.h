@@ -13,11 +13,13 @@
 
 #include "kivcollection.h"
 
+#include "controlcore/kivlayercollection.h"
+
 #include "platform/core/cstring.h"
 
-class CKivBook;
-
 namespace vstrnct2 {
+
+class CKivDispLayer;
 
 class CKivAreaCollection : public CKivCollection {
     DECLARE_DISPATCH_MAP()
@@ -44,10 +46,9 @@ private:
     CKivObjectLinkPtr m_pLink;
 };
 
-class CKivLayerCollection : public CKivCollection {
+class CKivLayerCollection : public CKivLayerCollectionOf<CKivCollection, CKivDispLayer> {
     DECLARE_DISPATCH_MAP()
 public:
-    // Empty without a book.
     CKivLayerCollection(CKivBook* book, const CKivObjectLinkPtr& link);
 };
 

@@ -27,8 +27,6 @@ constexpr UINT IDB_TOOLBOX = 1;
 // link inside, recompose on resize.
 constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(1, 1);
-// An area code the control cannot show (321 of the control range).
-constexpr SCODE kAreaRefused = CUSTOM_CTL_SCODE(321);
 constexpr DISPID kReadyStateChange = -609;
 constexpr LONG kReadyStateComplete = 4;
 
@@ -189,7 +187,10 @@ std::span<const CLSID> CKivMapCtrl::GetPropPageIDs() const
 }
 
 CKivMapCtrl::CKivMapCtrl()
-    : CMapControlBase({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll})
+    : CMapControlOf({dispidFillStyle, dispidLayerScale, dispidScrollBar, dispidMouseScroll, dispidAreaCode,
+                     dispidPaletteID},
+                    {eventidAreaChanged, eventidLayerChanged, eventidPaletteChanged, eventidPageChanged,
+                     eventidMapScroll, eventidPreMouseDown})
 {
     CKivControlModule* const module = GetControlModule();
     module->InitSharedData();
@@ -213,68 +214,28 @@ BOOL CKivMapCtrl::GetClientRect(RECT* rect)
     return TRUE;
 }
 
-void CKivMapCtrl::FireLayerChanged(LONG oldScale, LONG newScale)
-{
-    FireEvent(eventidLayerChanged, VTS_I4 VTS_I4, oldScale, newScale);
-}
-
-void CKivMapCtrl::FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
-                                  const CString& newTitle)
-{
-    FireEvent(eventidPageChanged, VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR, oldPage, oldTitle, newPage, newTitle);
-}
-
-void CKivMapCtrl::FireAreaChanged(const CString& oldCode, const CString& newCode)
-{
-    FireEvent(eventidAreaChanged, VTS_BSTR VTS_BSTR, oldCode, newCode);
-}
-
 void CKivMapCtrl::FireScriptEvent(LONG eventId, const CString& text)
 {
     FireEvent(static_cast<DISPID>(eventId), VTS_BSTR, text);
 }
 
-void CKivMapCtrl::FireMapScroll(double x, double y)
-{
-    FireEvent(eventidMapScroll, VTS_R8 VTS_R8, x, y);
-}
-
 // ---------------------------------------------------------------------------
 // Properties
 
-void CKivMapCtrl::SetAreaCode(LPCTSTR areaCode)
+void CKivMapCtrl::ShowNewArea()
 {
-    const CString oldCode = m_pEngine->GetAreaCode();
-    CString code = areaCode ? areaCode : "";
-    BOOL changed = FALSE;
-    if (code.IsEmpty()) {
-        changed = m_pEngine->CloseArea();
-    } else {
-        if (!m_pEngine->IsValidAreaCode(code))
-            ThrowError(kAreaRefused, controlcore::AreaRefusalText(code.MakeUpper()));
-        changed = m_pEngine->SetArea(code);
-    }
-    if (!changed)
-        return;
-    const unsigned area = m_pEngine->GetAreaSerial();
-    m_pEngine->InitAreaView();
-    // PageChanged's handler set another area, and that setting told it.
-    if (m_pEngine->GetAreaSerial() != area)
-        return;
-    ApplyScrollSettings();
     if (m_pView)
         m_pView->RealizePalette(TRUE);
     Invalidate(FALSE);
-    BoundPropertyChanged(dispidAreaCode);
-    FireAreaChanged(oldCode, m_pEngine->GetAreaCode());
-    SetModifiedFlag();
 }
 
-IDispatch* CKivMapCtrl::GetAreaCollect() { return m_pEngine->GetAreaCollect(); }
-IDispatch* CKivMapCtrl::GetLayerCollect() { return m_pEngine->GetLayerCollect(); }
+void CKivMapCtrl::ShowNewPalette()
+{
+    if (m_pView)
+        m_pView->RealizePalette(TRUE);
+}
+
 IDispatch* CKivMapCtrl::GetContextMenu() { return m_pEngine->GetContextMenu(); }
-IDispatch* CKivMapCtrl::GetPaletteCollect() { return m_pEngine->GetPaletteCollect(); }
-IDispatch* CKivMapCtrl::GetUserAreaCollect() { return m_pEngine->GetUserAreaCollect(); }
 IDispatch* CKivMapCtrl::GetIconCollect() { return m_pEngine->GetIconCollect(); }
 IDispatch* CKivMapCtrl::GetSearchCollect() { return m_pEngine->GetSearch(); }
 IDispatch* CKivMapCtrl::GetMPSControler() { return m_pEngine->GetScriptController(); }
@@ -306,60 +267,6 @@ void CKivMapCtrl::SetVisibleFigure(LONG visible)
     BoundPropertyChanged(dispidVisibleFigure);
 }
 
-// The style of new figures: stored, and the control counts as modified.
-SHORT CKivMapCtrl::GetLineWidth() const { return m_pEngine->GetStyle().m_nLineWidth; }
-void CKivMapCtrl::SetLineWidth(SHORT width)
-{
-    m_pEngine->GetStyle().m_nLineWidth = width;
-    SetModifiedFlag();
-}
-SHORT CKivMapCtrl::GetFillStyle() const { return m_pEngine->GetStyle().m_nFillStyle; }
-void CKivMapCtrl::SetFillStyle(SHORT style)
-{
-    m_pEngine->GetStyle().m_nFillStyle = style;
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetLineColor() const { return m_pEngine->GetStyle().m_nLineColor; }
-void CKivMapCtrl::SetLineColor(LONG color)
-{
-    m_pEngine->GetStyle().m_nLineColor = color;
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetFillColor() const { return m_pEngine->GetStyle().m_nFillColor; }
-void CKivMapCtrl::SetFillColor(LONG color)
-{
-    m_pEngine->GetStyle().m_nFillColor = color;
-    SetModifiedFlag();
-}
-LONG CKivMapCtrl::GetHatchColor() const { return m_pEngine->GetStyle().m_nHatchColor; }
-void CKivMapCtrl::SetHatchColor(LONG color)
-{
-    m_pEngine->GetStyle().m_nHatchColor = color;
-    SetModifiedFlag();
-}
-
-SHORT CKivMapCtrl::GetPaletteID() const { return m_pEngine->GetPaletteID(); }
-
-void CKivMapCtrl::SetPaletteID(SHORT id)
-{
-    const SHORT oldId = m_pEngine->GetPaletteID();
-    if (!m_pEngine->SetPaletteID(id))
-        return;
-    if (m_pView)
-        m_pView->RealizePalette(TRUE);
-    BoundPropertyChanged(dispidPaletteID);
-    FireEvent(eventidPaletteChanged, VTS_I2 VTS_I2, oldId, id);
-    SetModifiedFlag();
-}
-
-double CKivMapCtrl::GetBitmapMagnify() const { return m_pEngine->GetBitmapMagnify(); }
-
-void CKivMapCtrl::SetBitmapMagnify(double magnification)
-{
-    if (m_pEngine->SetBitmapMagnify(magnification))
-        SetModifiedFlag();
-}
-
 // Despite its name, the page's text: what PageChanged hands as a page.
 CString CKivMapCtrl::GetPageTitle() const
 {
@@ -387,61 +294,18 @@ void CKivMapCtrl::SetLimitMagnify(double limit) { m_pEngine->SetMagnifyLimit(lim
 // ---------------------------------------------------------------------------
 // Persistence
 
-// The stock properties, then AreaCode, LayerScale, ScrollBar, MouseScroll,
-// BitmapMagnify, VisibleText, VisibleFigure, DetailedArea, LineColor,
-// LineWidth, FillColor, FillStyle and HatchColor.
-void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
-{
-    ExchangeVersion(pPX, kVersion);
-    COleControl::DoPropExchange(pPX);
+void CKivMapCtrl::DoPropExchange(CPropExchange* pPX) { ExchangeMapProperties(pPX, kVersion); }
 
-    CString areaCode = m_pEngine->GetAreaCode();
-    LONG layerScale = CurrentLayerScale();
-    double magnification = m_pEngine->GetBitmapMagnify();
-    CDrawStyle& style = m_pEngine->GetStyle();
-    OLE_COLOR lineColor = static_cast<OLE_COLOR>(style.m_nLineColor);
-    SHORT lineWidth = style.m_nLineWidth;
-    OLE_COLOR fillColor = static_cast<OLE_COLOR>(style.m_nFillColor);
-    SHORT fillStyle = style.m_nFillStyle;
-    OLE_COLOR hatchColor = static_cast<OLE_COLOR>(style.m_nHatchColor);
-    PX_String(pPX, "AreaCode", areaCode, "");
-    PX_Long(pPX, "LayerScale", layerScale, 0);
-    PX_Bool(pPX, "ScrollBar", m_bScrollBar, TRUE);
-    PX_Bool(pPX, "MouseScroll", m_bMouseScroll, TRUE);
-    PX_Double(pPX, "BitmapMagnify", magnification, 1.0);
+void CKivMapCtrl::ExchangeVisibility(CPropExchange* pPX)
+{
     PX_Short(pPX, "VisibleText", m_nVisibleText, 1);
     PX_Bool(pPX, "VisibleFigure", m_bVisibleFigure, TRUE);
-    PX_Bool(pPX, "DetailedArea", m_bDetailedArea, FALSE);
-    PX_Color(pPX, "LineColor", lineColor, 0);
-    PX_Short(pPX, "LineWidth", lineWidth, 1);
-    PX_Color(pPX, "FillColor", fillColor, 0xFFFFFF);
-    PX_Short(pPX, "FillStyle", fillStyle, 0);
-    PX_Color(pPX, "HatchColor", hatchColor, 0);
-    if (!pPX->IsLoading())
-        return;
+}
 
-    // A refused area keeps the area as it was; the other properties are
-    // taken all the same, and the refusal is raised at the end.
-    std::optional<COleDispatchException> refused;
-    try {
-        if (areaCode != m_pEngine->GetAreaCode())
-            SetAreaCode(areaCode);
-        if (layerScale != CurrentLayerScale())
-            SetLayerScale(layerScale);
-    } catch (const COleDispatchException& error) {
-        refused = error;
-    }
-    m_bScrollBar = m_bScrollBar ? TRUE : FALSE;
-    m_bMouseScroll = m_bMouseScroll ? TRUE : FALSE;
-    ApplyScrollSettings();
-    m_pEngine->SetBitmapMagnify(magnification);
+void CKivMapCtrl::TakeLoadedProperties()
+{
     m_pEngine->SetVisibleText(m_nVisibleText);
     m_pEngine->SetVisibleFigure(m_bVisibleFigure);
-    style.m_nLineColor = static_cast<LONG>(lineColor);
-    style.m_nLineWidth = lineWidth;
-    style.m_nFillColor = static_cast<LONG>(fillColor);
-    style.m_nFillStyle = fillStyle;
-    style.m_nHatchColor = static_cast<LONG>(hatchColor);
     // The registered icons go, as the properties come anew; emptying the
     // whole cache would take the built-in icons with them and leave labels
     // pointing at freed icons.
@@ -450,8 +314,6 @@ void CKivMapCtrl::DoPropExchange(CPropExchange* pPX)
         m_nReadyState = kReadyStateComplete;
         FireEvent(kReadyStateChange, VTS_I4, m_nReadyState);
     }
-    if (refused)
-        throw *refused;
 }
 
 } // namespace vstrnct2

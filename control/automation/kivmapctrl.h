@@ -27,15 +27,15 @@ class CKivMapEngine;
 class CKivMapView;
 class CKivScriptControl;
 
-class CKivMapCtrl : public controlcore::CMapControlBase, public CKivMapSite {
+class CKivMapCtrl : public controlcore::CMapControlOf<CKivMapSite> {
     DECLARE_OLECREATE_EX(CKivMapCtrl)
     DECLARE_DISPATCH_MAP()
     DECLARE_EVENT_MAP()
 public:
     CKivMapCtrl();
 
-    // What the engine and the view ask of the control.
-    CWnd* GetWindow() override { return this; }
+    // What the engine and the view ask of the control (the window and the
+    // events both editions fire are the base's).
     BOOL GetClientRect(RECT* rect) override;
     BOOL AmbientUserMode() override { return COleControl::AmbientUserMode(); }
     BOOL GetEnabled() override { return COleControl::GetEnabled(); }
@@ -44,19 +44,25 @@ public:
     // Where automatic scrolling began (client pixels), kept beside the
     // view's scrolling state that IsScrolling reads; nothing else uses it.
     void SetScrollOrigin(const POINT& origin) override { m_ptScrollOrigin = origin; }
-    void FireLayerChanged(LONG oldScale, LONG newScale) override;
-    void FirePageChanged(const CString& oldPage, const CString& oldTitle, const CString& newPage,
-                         const CString& newTitle) override;
-    void FireAreaChanged(const CString& oldCode, const CString& newCode) override;
-    void FireMapScroll(double x, double y) override;
+    void FireAreaChanged(const CString& oldCode, const CString& newCode) override
+    {
+        CMapControlBase::FireAreaChanged(oldCode, newCode);
+    }
     void FireScriptEvent(LONG eventId, const CString& text) override;
 
 protected:
     // The view first, then the engine.
     ~CKivMapCtrl() override;
 
-    // Version 1.1 (see the source for the order and the defaults).
+    // Version 1.1 (the base's order), with VisibleText and VisibleFigure.
     void DoPropExchange(CPropExchange* pPX) override;
+    void ExchangeVisibility(CPropExchange* pPX) override;
+    // The visibility to the engine; the registered icons forgotten; the
+    // ready state complete, told once.
+    void TakeLoadedProperties() override;
+    // Another palette is realised; another area realised and repainted.
+    void ShowNewPalette() override;
+    void ShowNewArea() override;
     // The map by the view and then the host's Paint; before the view, the
     // picture of no area and no event.
     void OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid) override;
@@ -71,18 +77,14 @@ protected:
     // The general and shape pages, then the stock colour page.
     std::span<const CLSID> GetPropPageIDs() const override;
 
-    // The mouse: the view first, then the point recorded, then the
-    // framework's, which fires the stock events. A left press fires
-    // PreMouseDown (0, 0, 0, 0) before anything else; a double click fires
-    // PickText and PickFigure for what lies under it, then DblClick.
-    void OnLButtonDown(UINT nFlags, CPoint point) override;
-    void OnLButtonUp(UINT nFlags, CPoint point) override;
-    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
-    void OnMButtonDown(UINT nFlags, CPoint point) override;
-    void OnMButtonUp(UINT nFlags, CPoint point) override;
-    void OnRButtonDown(UINT nFlags, CPoint point) override;
-    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    // The mouse (the base's messages): to the view, when there is one;
+    // then the message's point, or while the view holds the mouse the last
+    // screen point it saw, as the last mouse point. A move tells the
+    // script controller first. A double click fires PickText and
+    // PickFigure for what lies under it, then DblClick.
+    void PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     // pt is on the screen; the delta reaches the view signed; handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;
@@ -98,35 +100,13 @@ private:
     // pick mode, a point query in point input, else the object's link.
     void ScriptDoubleClick(CKivScriptControl& script, CPoint point);
 
-    // Properties (AreaCode's and LayerScale's reading and LayerScale's
-    // writing are the base's).
-    // An empty code closes the area; a code that cannot be shown raises
-    // 0x800A0141 naming the edition that has it, or the code, and nothing
-    // changes.
-    void SetAreaCode(LPCTSTR areaCode);
-    IDispatch* GetAreaCollect();
-    IDispatch* GetLayerCollect();
+    // Properties (AreaCode, LayerScale, the collections, the style,
+    // PaletteID and BitmapMagnify are the base's).
     IDispatch* GetContextMenu();
     SHORT GetVisibleText() const { return m_nVisibleText; }
     void SetVisibleText(SHORT mode);
     LONG GetVisibleFigure() const { return m_bVisibleFigure; }
     void SetVisibleFigure(LONG visible);
-    SHORT GetLineWidth() const;
-    void SetLineWidth(SHORT width);
-    SHORT GetFillStyle() const override;
-    void SetFillStyle(SHORT style);
-    LONG GetLineColor() const;
-    void SetLineColor(LONG color);
-    LONG GetFillColor() const;
-    void SetFillColor(LONG color);
-    LONG GetHatchColor() const;
-    void SetHatchColor(LONG color);
-    IDispatch* GetPaletteCollect();
-    SHORT GetPaletteID() const;
-    void SetPaletteID(SHORT id);
-    double GetBitmapMagnify() const;
-    void SetBitmapMagnify(double magnification);
-    IDispatch* GetUserAreaCollect();
     CString GetPageTitle() const;
     LONG GetDetailedAreaProperty() const { return m_bDetailedArea; }
     void SetDetailedArea(LONG detailed);
@@ -182,10 +162,6 @@ private:
 
     // The window point in plane metres; FALSE without a mapper.
     BOOL PointToMeter(POINT point, double* x, double* y) const;
-    // A mouse message to the view's handler, when there is a view; then the
-    // message's point, or while the view holds the mouse the last screen
-    // point it saw, as the last mouse point.
-    void PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFlags, CPoint point);
 
     CKivEngineObjectFactory m_objects;
     std::unique_ptr<CKivMapEngine> m_pEngine;
@@ -193,7 +169,6 @@ private:
     SHORT m_nVisibleText = 1;
     BOOL m_bVisibleFigure = TRUE;
     POINT m_ptMouse{0, 0};  // client pixels
-    BOOL m_bDetailedArea = FALSE;
     POINT m_ptScrollOrigin{0, 0};
     LONG m_nReadyState = 1;  // loading, until the properties are loaded
 };

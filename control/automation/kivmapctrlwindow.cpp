@@ -14,6 +14,34 @@
 
 namespace vstrnct2 {
 
+namespace {
+
+using ViewHandler = void (CKivMapView::*)(UINT, POINT);
+
+ViewHandler HandlerOf(controlcore::MouseMessage message)
+{
+    using controlcore::MouseMessage;
+    switch (message) {
+    case MouseMessage::LeftDown:
+        return &CKivMapView::OnLButtonDown;
+    case MouseMessage::LeftUp:
+        return &CKivMapView::OnLButtonUp;
+    case MouseMessage::MiddleDown:
+        return &CKivMapView::OnMButtonDown;
+    case MouseMessage::MiddleUp:
+        return &CKivMapView::OnMButtonUp;
+    case MouseMessage::RightDown:
+        return &CKivMapView::OnRButtonDown;
+    case MouseMessage::RightUp:
+        return &CKivMapView::OnRButtonUp;
+    case MouseMessage::Move:
+        break;
+    }
+    return &CKivMapView::OnMouseMove;
+}
+
+} // namespace
+
 void CKivMapCtrl::OnDraw(CDC* pDC, const CRect& rcBounds, const CRect& rcInvalid)
 {
     if (!m_pView) {
@@ -60,10 +88,10 @@ void CKivMapCtrl::OnDestroy()
 // ---------------------------------------------------------------------------
 // The mouse, the wheel, the keys and the timer
 
-void CKivMapCtrl::PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFlags, CPoint point)
+void CKivMapCtrl::PassMouse(controlcore::MouseMessage message, UINT nFlags, CPoint point)
 {
     if (m_pView)
-        (m_pView.get()->*handler)(nFlags, point);
+        (m_pView.get()->*HandlerOf(message))(nFlags, point);
     if (m_pView && m_pView->HasCapture()) {
         POINT last = m_pView->GetLastScreenPoint();
         ScreenToClient(&last);
@@ -71,19 +99,6 @@ void CKivMapCtrl::PassMouse(void (CKivMapView::*handler)(UINT, POINT), UINT nFla
         return;
     }
     m_ptMouse = point;
-}
-
-void CKivMapCtrl::OnLButtonDown(UINT nFlags, CPoint point)
-{
-    FireEvent(eventidPreMouseDown, VTS_I2 VTS_I2 VTS_I4 VTS_I4, SHORT{0}, SHORT{0}, LONG{0}, LONG{0});
-    PassMouse(&CKivMapView::OnLButtonDown, nFlags, point);
-    COleControl::OnLButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnLButtonUp(UINT nFlags, CPoint point)
-{
-    PassMouse(&CKivMapView::OnLButtonUp, nFlags, point);
-    COleControl::OnLButtonUp(nFlags, point);
 }
 
 // Text, then figure, then the script controller, then the framework's
@@ -123,36 +138,11 @@ void CKivMapCtrl::ScriptDoubleClick(CKivScriptControl& script, CPoint point)
     Invalidate(FALSE);
 }
 
-void CKivMapCtrl::OnMButtonDown(UINT nFlags, CPoint point)
-{
-    PassMouse(&CKivMapView::OnMButtonDown, nFlags, point);
-    COleControl::OnMButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnMButtonUp(UINT nFlags, CPoint point)
-{
-    PassMouse(&CKivMapView::OnMButtonUp, nFlags, point);
-    COleControl::OnMButtonUp(nFlags, point);
-}
-
-void CKivMapCtrl::OnRButtonDown(UINT nFlags, CPoint point)
-{
-    PassMouse(&CKivMapView::OnRButtonDown, nFlags, point);
-    COleControl::OnRButtonDown(nFlags, point);
-}
-
-void CKivMapCtrl::OnRButtonUp(UINT nFlags, CPoint point)
-{
-    PassMouse(&CKivMapView::OnRButtonUp, nFlags, point);
-    COleControl::OnRButtonUp(nFlags, point);
-}
-
 void CKivMapCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
     if (CKivScriptControl* script = m_pEngine ? m_pEngine->GetScriptControl() : nullptr)
         script->OnMouseMove();
-    PassMouse(&CKivMapView::OnMouseMove, nFlags, point);
-    COleControl::OnMouseMove(nFlags, point);
+    CMapControlBase::OnMouseMove(nFlags, point);
 }
 
 // The delta arrives signed, 120 a notch either way, so that the wheel

@@ -127,10 +127,7 @@ CKivMapEngine::~CKivMapEngine()
     m_pContextMenu = nullptr;
     CloseArea();
     m_search.ReleaseDispatch();
-    m_paletteCollect.ReleaseDispatch();
-    m_layerCollect.ReleaseDispatch();
-    m_userAreaCollect.ReleaseDispatch();
-    m_areaCollect.ReleaseDispatch();
+    ReleaseCollections();
 }
 
 void CKivMapEngine::MakeAreaCollections()
@@ -188,10 +185,6 @@ void CKivMapEngine::LoadBuiltInIcons()
     m_iconCollect.AttachDispatch(m_pObjects->CreateIconCollection(*this, *m_pIconCache));
 }
 
-IDispatch* CKivMapEngine::GetAreaCollect() const { return HandOut(m_areaCollect); }
-IDispatch* CKivMapEngine::GetUserAreaCollect() const { return HandOut(m_userAreaCollect); }
-IDispatch* CKivMapEngine::GetLayerCollect() const { return HandOut(m_layerCollect); }
-IDispatch* CKivMapEngine::GetPaletteCollect() const { return HandOut(m_paletteCollect); }
 IDispatch* CKivMapEngine::GetContextMenu() const { return HandOut(m_contextMenu); }
 IDispatch* CKivMapEngine::GetSearch() const { return HandOut(m_search); }
 IDispatch* CKivMapEngine::GetIconCollect() const { return HandOut(m_iconCollect); }

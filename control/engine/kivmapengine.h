@@ -88,7 +88,7 @@ public:
 
     // After every change of area: the layer collection, a new scroller at
     // the book's first place and layer, and the first PageChanged.
-    void InitAreaView();
+    void InitAreaView() override;
     // Fires PageChanged when the page under the window's centre is another
     // than the one last reported.
     void UpdatePage();
@@ -132,8 +132,12 @@ public:
     CKivLayer* FindLayerAt(const CLatLong& point, double scale, const RECT& window);
     // 0.25 to 4.0 window pixels for one sheet pixel; FALSE outside.
     BOOL SetBitmapMagnify(double magnification) { return ChangeBitmapMagnify(magnification, TRUE); }
+    BOOL SetBitmapMagnify(double magnification, BOOL redraw) override
+    {
+        return ChangeBitmapMagnify(magnification, redraw);
+    }
     BOOL ChangeBitmapMagnify(double magnification, BOOL update);
-    double GetBitmapMagnify() const { return m_dMagnify; }
+    double GetBitmapMagnify() const override { return m_dMagnify; }
     // The most a layer's pages are enlarged by magnification (16.0 at first).
     double GetMagnifyLimit() const { return m_dMagnifyLimit; }
     void SetMagnifyLimit(double limit) { m_dMagnifyLimit = limit; }
@@ -170,11 +174,8 @@ public:
     // a window point with the current layer; false without one.
     bool WindowToLatLong(const POINT& point, CLatLong& position) const;
 
-    // The automation objects with a reference added; null when there is none.
-    IDispatch* GetAreaCollect() const;
-    IDispatch* GetUserAreaCollect() const;
-    IDispatch* GetLayerCollect() const;
-    IDispatch* GetPaletteCollect() const;
+    // The automation objects with a reference added; null when there is
+    // none. The collections are the base's.
     IDispatch* GetContextMenu() const;
     IDispatch* GetSearch() const;
     IDispatch* GetIconCollect() const;
@@ -190,10 +191,10 @@ public:
     CKivPaletteFile* GetCurrentPalette() const { return m_pCurrentPalette; }
     // The current palette's ID, its place in the shelf's palette list; -1
     // without one.
-    SHORT GetPaletteID() const;
+    SHORT GetPaletteID() const override;
     // The palette of the ID made current and the window repainted; FALSE for
     // an unknown ID or the current palette's.
-    BOOL SetPaletteID(SHORT id);
+    BOOL SetPaletteID(SHORT id) override;
     void SetContextMenuPoint(const POINT& point) { m_ptMenu = point; }
     const POINT& GetContextMenuPoint() const { return m_ptMenu; }
     // The context-menu object; null when none was made.
@@ -211,6 +212,16 @@ public:
     BOOL OnMenuCommand(int index, const POINT* point);
 
     CDrawStyle& GetStyle() { return m_style; }
+    LONG GetLineColor() const override { return m_style.m_nLineColor; }
+    void SetLineColor(LONG color) override { m_style.m_nLineColor = color; }
+    SHORT GetLineWidth() const override { return m_style.m_nLineWidth; }
+    void SetLineWidth(SHORT width) override { m_style.m_nLineWidth = width; }
+    LONG GetFillColor() const override { return m_style.m_nFillColor; }
+    void SetFillColor(LONG color) override { m_style.m_nFillColor = color; }
+    SHORT GetFillStyle() const override { return m_style.m_nFillStyle; }
+    void SetFillStyle(SHORT style) override { m_style.m_nFillStyle = style; }
+    LONG GetHatchColor() const override { return m_style.m_nHatchColor; }
+    void SetHatchColor(LONG color) override { m_style.m_nHatchColor = color; }
     // 1 and 2 also reach the text list, whose icon-only switch is set for 2.
     void SetVisibleText(LONG mode);
     LONG GetVisibleText() const { return m_nVisibleText; }
@@ -345,10 +356,6 @@ private:
     CKivBookSource* m_pModule;
     CKivMapSite* m_pControl;
     CKivEngineObjects* m_pObjects;
-    COleDispatchDriver m_areaCollect;
-    COleDispatchDriver m_userAreaCollect;
-    COleDispatchDriver m_layerCollect;
-    COleDispatchDriver m_paletteCollect;
     double m_dMagnify = 1.0;
     BOOL m_bScrollValid = FALSE;
     std::unique_ptr<CMapScroller> m_pScroller;

@@ -9,6 +9,8 @@
 #include "mapiconmark.h"
 #include "mapobject.h"
 
+#include "controlcore/mapmarkbase.h"
+
 #include "platform/core/cstring.h"
 
 #include <memory>
@@ -25,35 +27,20 @@ public:
     CString m_strData;
 };
 
-class CMapMark : public CMapGraphic {
+class CMapMark : public controlcore::CMapMarkOf<CMapGraphic, CMapIconMark, CMapCoord> {
 public:
     // With an icon handle pointer the label gets an icon at its position.
     CMapMark(const CLatLong& position, const CString& text, const CIconRecord* icon);
 
-    // Passed on to the icon.
-    void SetSelected(BOOL selected) override;
-    // The leader when displaced, the icon, then the text at the label point.
-    void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
-    // The text (margins 2) and the leader's rectangle, then the icon's.
-    void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
-    // The text at the label point first, then the icon.
-    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
-    BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
-                       const CMapCoord* mapper) override;
     void SetHidden(BOOL hidden) override { m_bHidden = hidden; }
 
     const CLatLong& GetPosition() const override { return m_point.m_position; }
     void SetPosition(const CLatLong& position) override { m_point.m_position = Folded(position); }
-    // The text's rectangle beside the anchor (left of it for alignment 0,
-    // right of it otherwise), its height centred on the anchor; empty for a
-    // hidden or empty text.
+    // The text's rectangle beside the anchor (controlcore's TextBounds).
     CRect GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY) override;
-    void GetRegion(CDC* pDC, POINT anchor, CRgn* region) override;
-    // The text centred in its rectangle.
-    void DrawAt(CDC* pDC, POINT anchor) override;
 
     // The anchor moved sideways by the icon's half width.
-    POINT GetIconAnchor(POINT anchor) const;
+    POINT GetIconAnchor(POINT anchor) const { return IconAnchor(anchor); }
     // Where the text stands: the displaced label position, or the window
     // point (beside the icon when there is one).
     virtual POINT GetLabelPoint(const CKivProjection* projection, const CMapCoord* mapper) const;
@@ -74,25 +61,22 @@ public:
     // 0 puts the text left of its anchor, 1 right of it.
     UINT GetAlignment() const { return m_nAlignment; }
     void SetAlignment(UINT alignment) { m_nAlignment = alignment; }
-    BOOL IsBold() const { return m_bBold; }
-    void SetBold(BOOL bold) { m_bBold = bold; }
-    BOOL IsHidden() const { return m_bHidden; }
 
 protected:
-    bool ShowsText() const { return !m_bHidden && !m_point.m_strText.IsEmpty(); }
-    bool IsDisplaced() const { return m_bDisplaced != FALSE; }
-    // The margins of the text rectangle for hit tests and drawing.
-    virtual CSize GetTextMargin() const { return CSize(0, 0); }
-    virtual COLORREF GetDrawnTextColor() const;
+    COLORREF GetDrawnTextColor() const override;
+    const CString& MarkText() const final { return m_point.m_strText; }
+    POINT PositionToWindow(const CLatLong& position, const CKivProjection* projection,
+                           const CMapCoord* mapper) const final
+    {
+        return LatLongToWindow(position, projection, mapper);
+    }
+    POINT LabelPointOf(const CKivProjection* projection, const CMapCoord* mapper) const final
+    {
+        return GetLabelPoint(projection, mapper);
+    }
 
 private:
-    std::unique_ptr<CMapIconMark> m_pIcon;
     CMapPoint m_point;
-    UINT m_nAlignment = 1;
-    BOOL m_bDisplaced = FALSE;
-    BOOL m_bBold = FALSE;
-    CLatLong m_labelPosition;
-    BOOL m_bHidden = FALSE;
 };
 
 } // namespace vstrnct2

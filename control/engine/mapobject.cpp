@@ -4,33 +4,9 @@
 
 #include "foundation/projection.h"
 
-#include "platform/gdi/dc.h"
-#include "platform/gdi/rgn.h"
-#include "platform/win/wnd.h"
-
 #include <algorithm>
 
 namespace vstrnct2 {
-
-BOOL CMapObject::HitTestPoint(POINT point, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (!pWnd)
-        return FALSE;
-    CDC* const pDC = pWnd->GetDC();
-    const BOOL hit = HitTestPointDC(point, pDC, projection, mapper);
-    pWnd->ReleaseDC(pDC);
-    return hit;
-}
-
-BOOL CMapObject::HitTestRect(const RECT* rect, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (!pWnd || !rect)
-        return FALSE;
-    CDC* const pDC = pWnd->GetDC();
-    const BOOL hit = HitTestRectDC(rect, pDC, projection, mapper);
-    pWnd->ReleaseDC(pDC);
-    return hit;
-}
 
 BOOL CMapObject::HitTest(POINT, CDC*, const CKivProjection*, const CMapCoord*, int) { return FALSE; }
 
@@ -76,36 +52,6 @@ POINT ClampToDrawable(POINT point)
 POINT CMapGraphic::GetWindowPoint(const CKivProjection* projection, const CMapCoord* mapper) const
 {
     return LatLongToWindow(GetPosition(), projection, mapper);
-}
-
-void CMapGraphic::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (pDC)
-        DrawAt(pDC, GetWindowPoint(projection, mapper));
-}
-
-void CMapGraphic::Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    if (!pWnd)
-        return;
-    CRgn region;
-    CDC* const pDC = pWnd->GetDC();
-    GetRegion(pDC, GetWindowPoint(projection, mapper), &region);
-    pWnd->ReleaseDC(pDC);
-    if (region.IsCreated())
-        pWnd->InvalidateRgn(&region, FALSE);
-}
-
-BOOL CMapGraphic::HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
-{
-    return GetBounds(pDC, GetWindowPoint(projection, mapper), 0, 0).PtInRect(point);
-}
-
-BOOL CMapGraphic::HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
-                                const CMapCoord* mapper)
-{
-    CRect common;
-    return rect && common.IntersectRect(GetBounds(pDC, GetWindowPoint(projection, mapper), 0, 0), *rect);
 }
 
 BOOL CMapGraphic::HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper, int)

@@ -5,46 +5,21 @@
 // (CKivOverlayRef). Every object keeps latitudes and longitudes only and
 // recomputes its window point on each call from the current layer's
 // projection and the view's mapper, so scrolling and zooming never touch
-// an object.
+// an object. The state, drawing and window hit tests both editions' objects
+// have alike are controlcore's (CMapObjectOf).
 // Owned by the list that holds it; user-interface thread only.
 
+#include "controlcore/mapgraphicbase.h"
+#include "controlcore/mapobjectbase.h"
 #include "foundation/latlong.h"
-
-#include "platform/core/object.h"
-#include "platform/core/rect.h"
-
-class CDC;
-class CKivProjection;
-class CRgn;
-class CWnd;
 
 namespace vstrnct2 {
 
 class CDrawStyle;
 class CMapCoord;
 
-class CMapObject : public CObject {
+class CMapObject : public controlcore::CMapObjectOf<CMapCoord> {
 public:
-    CMapObject(const CMapObject&) = delete;
-    CMapObject& operator=(const CMapObject&) = delete;
-
-    // A disabled object is neither drawn nor hit by the lists.
-    virtual BOOL IsEnabled() const { return m_bEnabled; }
-    virtual void SetEnabled(BOOL enabled) { m_bEnabled = enabled; }
-    virtual BOOL IsSelected() const { return m_bSelected; }
-    virtual void SetSelected(BOOL selected) { m_bSelected = selected; }
-
-    virtual void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) = 0;
-    // Invalidates, without erasing, what Draw covers.
-    virtual void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) = 0;
-    // The DC tests through a context of the window (texts are measured in
-    // the window's font).
-    BOOL HitTestPoint(POINT point, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
-    BOOL HitTestRect(const RECT* rect, CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper);
-    virtual BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection,
-                                const CMapCoord* mapper) = 0;
-    virtual BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
-                               const CMapCoord* mapper) = 0;
     // Whether the point lies within the tolerance (pixels) of what is drawn.
     virtual BOOL HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
                          int tolerance);
@@ -62,8 +37,6 @@ protected:
     CMapObject() = default;
 
 private:
-    BOOL m_bEnabled = TRUE;
-    BOOL m_bSelected = FALSE;
     COLORREF m_crSelection = RGB(255, 0, 0);
 };
 
@@ -80,17 +53,10 @@ CLatLong WindowToLatLong(POINT point, const CKivProjection* projection, const CM
 POINT ClampToDrawable(POINT point);
 
 // An object at one position whose screen form is given around an anchor
-// point in window pixels.
-class CMapGraphic : public CMapObject {
+// point in window pixels; drawn, invalidated and hit at its window point
+// by controlcore's CMapGraphicOf.
+class CMapGraphic : public controlcore::CMapGraphicOf<CMapObject, CMapCoord> {
 public:
-    // DrawAt at the window point.
-    void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
-    // The region of GetRegion at the window point.
-    void Invalidate(CWnd* pWnd, const CKivProjection* projection, const CMapCoord* mapper) override;
-    // The bounds (margins 0) at the window point.
-    BOOL HitTestPointDC(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper) override;
-    BOOL HitTestRectDC(const RECT* rect, CDC* pDC, const CKivProjection* projection,
-                       const CMapCoord* mapper) override;
     // The point test; the tolerance is not used.
     BOOL HitTest(POINT point, CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper,
                  int tolerance) override;
@@ -101,22 +67,18 @@ public:
     // Degrees, 0 east, counted anticlockwise.
     virtual double GetDirection() const { return m_dDirection; }
     virtual void SetDirection(double direction) { m_dDirection = direction; }
-    virtual POINT GetWindowPoint(const CKivProjection* projection, const CMapCoord* mapper) const;
+    POINT GetWindowPoint(const CKivProjection* projection, const CMapCoord* mapper) const override;
     virtual CRect GetBounds(CDC* pDC, POINT anchor, int marginX, int marginY) = 0;
-    // The bounds at the anchor as a region; the region is left unmade when
-    // the bounds are empty.
-    virtual void GetRegion(CDC* pDC, POINT anchor, CRgn* region) = 0;
-    virtual void DrawAt(CDC* pDC, POINT anchor) = 0;
-
-    COLORREF GetTextColor() const { return m_crText; }
-    void SetTextColor(COLORREF color) { m_crText = color; }
+    CRect BoundsAt(CDC* pDC, POINT anchor, int marginX, int marginY) final
+    {
+        return GetBounds(pDC, anchor, marginX, marginY);
+    }
 
 protected:
     CMapGraphic() = default;
 
 private:
     double m_dDirection = 0.0;
-    COLORREF m_crText = RGB(0, 0, 0);
 };
 
 } // namespace vstrnct2
