@@ -86,6 +86,9 @@ private:
     // beside the environment file when that one names none or a file that
     // does not exist, written back.
     CString FindProfile() const;
+    // A start for other programs whose clients have all gone: a window the
+    // user never saw ends the program; once shown, it is the user's.
+    void EndIfNeverShown();
 };
 
 // The application object as the program's own class; NULL when the

@@ -5,6 +5,7 @@
 #include "internetinfo.h"
 #include "kivapp.h"
 #include "kivdoc.h"
+#include "kivdocautomation.h"
 #include "kivview.h"
 #include "mainmenu.h"
 #include "mapdrivers.h"
@@ -320,6 +321,10 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     const CString path(record.substr(0, record.size() - 1));
     if (NavigateHandedLink(path))
         return TRUE;
+    // A program started hidden for another program is shown: the file
+    // handed over is for the user to see.
+    if (CKivDoc* doc = ActiveKivDoc(this); doc && !IsWindowVisible())
+        ShowDocumentWindow(*doc);
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     SetForegroundWindow();
