@@ -149,9 +149,9 @@ BOOL CKivApp::InitInstance()
     // Started for another program: the document is served hidden until
     // that program shows it (ShowWindow); without a bus to serve it on,
     // the start ends. Only its clients know of a hidden program, so it
-    // ends when they have gone.
+    // ends when they have gone, or when none came.
     if (cmdInfo.m_bRunAutomated) {
-        m_server.SetClientsGoneHandler([this] { EndIfNeverShown(); });
+        m_server.SetClientsGoneHandler([this] { EndIfNeverShown(); }, m_nFirstClientWaitMs);
         auto* doc = dynamic_cast<CKivDoc*>(docTemplate->OpenDocumentFile(nullptr, FALSE));
         return doc && m_server.ServeDocument(doc->GetIDispatch(FALSE));
     }

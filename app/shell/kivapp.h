@@ -61,6 +61,9 @@ public:
     HCURSOR m_hCrossCursor = 0;
     // The help page ("environ"/"helpfile"), a stored path.
     CString m_strHelpFile;
+    // How long a start for other programs waits for its first client; a
+    // minute, as a caller's call arrives at once (tests wait less).
+    int m_nFirstClientWaitMs = 60000;
     // Icon 130, destroyed at exit.
     HICON m_hMapIcon = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;

@@ -6,6 +6,7 @@
 #include "dispatchmap.h"
 #include "iconnectionpoint.h"
 
+#include <QtCore/QTimer>
 #include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusServiceWatcher>
@@ -378,9 +379,24 @@ void CDBusBridgeServer::ClientLeft(const QString& client)
         TellIfClientsGone();
 }
 
+void CDBusBridgeServer::SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs)
+{
+    m_onClientsGone = std::move(handler);
+    // A caller that went before its first call, or only looked at the
+    // objects, leaves no client whose going would be heard.
+    QTimer::singleShot(firstClientWaitMs, this, [this] {
+        if (!m_bHeld && m_onClientsGone)
+            m_onClientsGone();
+    });
+}
+
 void CDBusBridgeServer::Hold(CServed& served, const QString& client)
 {
-    if (client.isEmpty() || !served.holders.insert(client).second || m_watcher->watchedServices().contains(client))
+    if (client.isEmpty() || !served.holders.insert(client).second)
+        return;
+    if (!served.handedOut)
+        m_bHeld = true;
+    if (m_watcher->watchedServices().contains(client))
         return;
     m_watcher->addWatchedService(client);
     // A client that left before the watch began is never heard of again:

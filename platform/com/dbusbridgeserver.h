@@ -21,7 +21,7 @@ public:
 
     bool Export(const QString& path, IDispatch* object, const char* progId);
     bool RequestName(const QString& name);
-    void SetClientsGoneHandler(std::function<void()> handler) { m_onClientsGone = std::move(handler); }
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs);
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
     QString introspect(const QString& path) const override;
@@ -55,6 +55,8 @@ private:
     QString m_caller;
     QStringList m_names;
     std::function<void()> m_onClientsGone;
+    // Whether a client ever held an exported object.
+    bool m_bHeld = false;
     unsigned m_nextObject = 1;
 
     friend class CBridgeObjectTable;

@@ -46,8 +46,9 @@ public:
     // the bridge lives; false when another program owns it.
     bool RequestName(const char* progId);
     // Called, from the user-interface thread's event loop, once no client
-    // holds an exported object any more (and one did).
-    void SetClientsGoneHandler(std::function<void()> handler);
+    // holds an exported object any more (and one did), or when none has
+    // held one within firstClientWaitMs.
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs);
 
 private:
     explicit CDBusDispatchBridge(std::unique_ptr<CDBusBridgeServer> server);

@@ -38,8 +38,13 @@ public:
     void StopServing();
     // For the documents served from now on: called, from the event loop,
     // once the last client that called the document has given it back
-    // ("Release") or left the bus.
-    void SetClientsGoneHandler(std::function<void()> handler) { m_onClientsGone = std::move(handler); }
+    // ("Release") or left the bus, or when no client has called it within
+    // firstClientWaitMs of its serving.
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs)
+    {
+        m_onClientsGone = std::move(handler);
+        m_nFirstClientWaitMs = firstClientWaitMs;
+    }
 
 private:
     CLSID m_clsid{};
@@ -47,4 +52,5 @@ private:
     CString m_strProgID;
     std::unique_ptr<CDBusDispatchBridge> m_pBridge;
     std::function<void()> m_onClientsGone;
+    int m_nFirstClientWaitMs = 0;
 };

@@ -520,6 +520,32 @@ TEST_F(AutomationHere, AScriptHandedToTheHiddenProgramShowsItsWindowWhichOutlive
     EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "the window stays";
 }
 
+// A start for other programs that no client calls (the caller went, or
+// only looked at the document) ends once the wait for the first is over;
+// a client that calls in time keeps it until it gives the document back.
+TEST_F(AutomationHere, AStartForOtherProgramsThatNoClientCallsEnds)
+{
+    {
+        ProgramRun run({"/Automation"});
+        run.m_app.m_nFirstClientWaitMs = 100;
+        ASSERT_TRUE(Start(run));
+        EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                QStringLiteral("Introspect"))
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+    }
+    ProgramRun run({"/Automation"});
+    run.m_app.m_nFirstClientWaitMs = 100;
+    ASSERT_TRUE(Start(run));
+    ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
+    wintest::PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "its client holds it";
+    EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+}
+
 // A client subscribed to the document's signals: gdbus, as a user would
 // watch them.
 class SignalWatcher {

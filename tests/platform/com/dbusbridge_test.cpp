@@ -270,7 +270,7 @@ TEST_F(DBusBridgeTest, HandedOutObjectsLiveWhileTheirClientsHoldThem)
 TEST_F(DBusBridgeTest, TheOwnerHearsWhenTheLastClientOfAnExportedObjectHasGone)
 {
     int gone = 0;
-    m_bridge->SetClientsGoneHandler([&gone] { ++gone; });
+    m_bridge->SetClientsGoneHandler([&gone] { ++gone; }, 60000);
     const auto settle = [] {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
@@ -297,6 +297,16 @@ TEST_F(DBusBridgeTest, TheOwnerHearsWhenTheLastClientOfAnExportedObjectHasGone)
     EXPECT_EQ(Replied(Call("Add", {3, 4})).value(0).toInt(), 7) << "still served";
     Replied(Call("Release", {}, "/Probe", release));
     EXPECT_TRUE(wintest::PumpUntil([&gone] { return gone == 2; }));
+}
+
+// Looking at the object is no call of it: with no client within the wait,
+// the owner hears that none holds it.
+TEST_F(DBusBridgeTest, TheOwnerHearsWhenNoClientCameWithinTheWait)
+{
+    int gone = 0;
+    m_bridge->SetClientsGoneHandler([&gone] { ++gone; }, 50);
+    Replied(Call("Introspect", {}, "/Probe", QStringLiteral("org.freedesktop.DBus.Introspectable")));
+    EXPECT_TRUE(wintest::PumpUntil([&gone] { return gone == 1; }));
 }
 
 } // namespace
