@@ -319,12 +319,12 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     if (record.find('\0') != record.size() - 1)
         return FALSE;
     const CString path(record.substr(0, record.size() - 1));
-    if (NavigateHandedLink(path))
-        return TRUE;
-    // A program started hidden for another program is shown: the file
+    // A program started hidden for another program is shown: what is
     // handed over is for the user to see.
     if (CKivDoc* doc = ActiveKivDoc(this); doc && !IsWindowVisible())
         ShowDocumentWindow(*doc);
+    if (NavigateHandedLink(path))
+        return TRUE;
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     SetForegroundWindow();

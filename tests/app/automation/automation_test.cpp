@@ -485,39 +485,55 @@ public slots:
     void Catch(const QUrl& url) { m_urls << url; }
 };
 
-// A script handed over to the program started hidden shows its window
-// with the script open, set up as a shown window is (its help key opens
-// the environment's help page); the user has seen the window now, and it
-// stays when its client gives the document back.
-TEST_F(AutomationHere, AScriptHandedToTheHiddenProgramShowsItsWindowWhichOutlivesItsClient)
+// A script or a link to a place handed over to the program started hidden
+// shows its window with what it was handed, set up as a shown window is
+// (its help key opens the environment's help page); the user has seen the
+// window now, and it stays when its client gives the document back.
+TEST_F(AutomationHere, WhatIsHandedToTheHiddenProgramShowsItsWindowWhichOutlivesItsClient)
 {
     m_machine.Write("C:\\KIV\\help.html", "<html></html>");
     // "environ" is the file's last section.
     m_machine.Write("C:\\KIV\\Kiv.ini", m_machine.Read("C:\\KIV\\Kiv.ini") + "helpfile=C:\\KIV\\help.html\r\n");
-    ProgramRun run({"/Automation"});
-    ASSERT_TRUE(Start(run));
-    ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
-    ASSERT_FALSE(m_frame->IsWindowVisible());
-
     const QString script = WriteScript(m_machine);
-    ProgramProcess starter({script});
-    ASSERT_TRUE(wintest::PumpUntil([&] { return starter.Ended(); }, 60000));
-    EXPECT_EQ(starter.ExitCode(), 0) << "handed over";
-    EXPECT_TRUE(m_frame->IsWindowVisible());
-    EXPECT_EQ(m_doc->GetPathName(), CString(script.toStdString().c_str()));
-    EXPECT_TRUE(wintest::PumpUntil([this] { return m_doc->m_pScript != nullptr; }, 30000)) << "the script runs";
-    PageCatcher desktop;
-    QDesktopServices::setUrlHandler("file", &desktop, "Catch");
-    programtest::PressKey(run.Frame(), Qt::Key_F1);
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(desktop.m_urls.size(), 1);
-    EXPECT_EQ(desktop.m_urls[0].toLocalFile().toStdString(), m_machine.Native("C:\\KIV\\help.html"));
+    struct Case {
+        const char* what;
+        QString handed;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a script", script,
+         [&] {
+             EXPECT_EQ(m_doc->GetPathName(), CString(script.toStdString().c_str()));
+             EXPECT_TRUE(wintest::PumpUntil([this] { return m_doc->m_pScript != nullptr; }, 30000)) << "it runs";
+         }},
+        {"a link to a place", QCoreApplication::applicationDirPath() + "/Kiv.rdd#,KIV900,600000, 35/41/18.60,139/45/23.40",
+         [&] { EXPECT_EQ(m_doc->m_map.GetLayerScale(), 600000) << "the place's layer"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run({"/Automation"});
+        ASSERT_TRUE(Start(run));
+        ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
+        ASSERT_FALSE(m_frame->IsWindowVisible());
 
-    EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
-              QDBusMessage::ReplyMessage);
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents();
-    EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "the window stays";
+        ProgramProcess starter({c.handed});
+        ASSERT_TRUE(wintest::PumpUntil([&] { return starter.Ended(); }, 60000));
+        EXPECT_EQ(starter.ExitCode(), 0) << "handed over";
+        EXPECT_TRUE(m_frame->IsWindowVisible());
+        c.check();
+        PageCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "Catch");
+        programtest::PressKey(run.Frame(), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler("file");
+        ASSERT_EQ(desktop.m_urls.size(), 1);
+        EXPECT_EQ(desktop.m_urls[0].toLocalFile().toStdString(), m_machine.Native("C:\\KIV\\help.html"));
+
+        EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
+                  QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "the window stays";
+    }
 }
 
 // A start for other programs that no client calls (the caller went, or
