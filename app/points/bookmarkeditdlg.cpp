@@ -317,6 +317,13 @@ void CBookmarkEditDlg::OnTreeDblClk(NMHDR*, LRESULT*)
     m_bDoubleClicked = true;
 }
 
+void CBookmarkEditDlg::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL)
+{
+    if (pPopupMenu)
+        pPopupMenu->EnableMenuItem(ID_BOOKMARK_HIDE,
+                                   MF_BYCOMMAND | (m_pList->GetShownResult() ? MF_ENABLED : MF_GRAYED));
+}
+
 void CBookmarkEditDlg::OnTreeRClick(NMHDR*, LRESULT* pResult)
 {
     CPoint at;
@@ -328,8 +335,6 @@ void CBookmarkEditDlg::OnTreeRClick(NMHDR*, LRESULT* pResult)
         return;
     m_tree.SelectItem(node);
     CMenu& items = GetItemMenu();
-    items.EnableMenuItem(ID_BOOKMARK_HIDE,
-                         MF_BYCOMMAND | (m_pList->GetShownResult() ? MF_ENABLED : MF_GRAYED));
     // The context menu is the menu without its way out.
     const int count = items.GetMenuItemCount();
     items.RemoveMenu(static_cast<UINT>(count - 1), MF_BYPOSITION);

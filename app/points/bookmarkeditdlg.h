@@ -55,6 +55,9 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    // The pop-up, on the menu bar or at a right click, offers to hide only
+    // what is shown.
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
 
 private:
     void OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult);

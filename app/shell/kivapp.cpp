@@ -34,6 +34,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -147,8 +148,10 @@ BOOL CKivApp::InitInstance()
         return FALSE;
     // Started for another program: the document is served hidden until
     // that program shows it (ShowWindow); without a bus to serve it on,
-    // the start ends.
+    // the start ends. Only its clients know of a hidden program, so it
+    // ends when they have gone, or when none came.
     if (cmdInfo.m_bRunAutomated) {
+        m_server.SetClientsGoneHandler([this] { EndIfNeverShown(); }, m_nFirstClientWaitMs);
         auto* doc = dynamic_cast<CKivDoc*>(docTemplate->OpenDocumentFile(nullptr, FALSE));
         return doc && m_server.ServeDocument(doc->GetIDispatch(FALSE));
     }
@@ -184,6 +187,15 @@ BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
         return FALSE;
     const COPYDATASTRUCT data{kCopyDataOpenFile, static_cast<DWORD>(path.GetLength() + 1), path.GetString()};
     return running->SendCopyData(data, nullptr);
+}
+
+void CKivApp::EndIfNeverShown()
+{
+    // A question on the screen has been seen, and waits for its answer.
+    if (!m_pMainWnd || !m_pMainWnd->GetSafeHwnd() || m_pMainWnd->IsWindowVisible() ||
+        QApplication::activeModalWidget())
+        return;
+    m_pMainWnd->DestroyWindow();
 }
 
 void CKivApp::LoadBookShelf()

@@ -61,6 +61,9 @@ public:
     HCURSOR m_hCrossCursor = 0;
     // The help page ("environ"/"helpfile"), a stored path.
     CString m_strHelpFile;
+    // How long a start for other programs waits for its first client; a
+    // minute, as a caller's call arrives at once (tests wait less).
+    int m_nFirstClientWaitMs = 60000;
     // Icon 130, destroyed at exit.
     HICON m_hMapIcon = 0;
     std::unique_ptr<CFrameSettings> m_pFrameSettings;
@@ -86,6 +89,9 @@ private:
     // beside the environment file when that one names none or a file that
     // does not exist, written back.
     CString FindProfile() const;
+    // A start for other programs whose clients have all gone: a window the
+    // user never saw ends the program; once shown, it is the user's.
+    void EndIfNeverShown();
 };
 
 // The application object as the program's own class; NULL when the

@@ -521,9 +521,9 @@ public:
     // Command 32882: the modem settings dialog over the dial-up settings,
     // or the message that there is no modem.
     void OnModemSettings();
-    // Command 41310 opens the highway toll dialog; 32876 and 32877 (the
-    // interchange marks' popup) make the picked interchange its departure
-    // or arrival, and are enabled while the map shows an area.
+    // Commands 41310 and 32873 open the highway toll dialog; 32876 and
+    // 32877 (the interchange marks' popup) make the picked interchange its
+    // departure or arrival, and are enabled while the map shows an area.
     void OnHighwayToll();
     void OnDepartureIC();
     void OnArrivalIC();

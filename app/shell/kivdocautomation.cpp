@@ -161,9 +161,10 @@ IDispatch* CKivDocDispatch::GetMap()
     return dispatch;
 }
 
-void CKivDocDispatch::ShowWindow()
+void CKivDocDispatch::ShowWindow() { ShowDocumentWindow(Doc()); }
+
+void ShowDocumentWindow(CKivDoc& doc)
 {
-    CKivDoc& doc = Doc();
     doc.OnNewDocument();
     if (CKivApp* app = GetKivApp())
         app->SetupFromEnvironment();

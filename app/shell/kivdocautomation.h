@@ -63,3 +63,8 @@ private:
 
     CKivDoc* m_pDoc;
 };
+
+// What ShowWindow does: the document made new, the settings read again,
+// the view brought up to date and its frames shown. A hand-over that
+// reaches a program still hidden shows it so too.
+void ShowDocumentWindow(CKivDoc& doc);

@@ -5,6 +5,7 @@
 #include "internetinfo.h"
 #include "kivapp.h"
 #include "kivdoc.h"
+#include "kivdocautomation.h"
 #include "kivview.h"
 #include "mainmenu.h"
 #include "mapdrivers.h"
@@ -318,6 +319,10 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     if (record.find('\0') != record.size() - 1)
         return FALSE;
     const CString path(record.substr(0, record.size() - 1));
+    // A program started hidden for another program is shown: what is
+    // handed over is for the user to see.
+    if (CKivDoc* doc = ActiveKivDoc(this); doc && !IsWindowVisible())
+        ShowDocumentWindow(*doc);
     if (NavigateHandedLink(path))
         return TRUE;
     if (IsIconic())

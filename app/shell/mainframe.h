@@ -283,6 +283,9 @@ private:
     void OnCentering();
     void OnUpdateCentering(CCmdUI* pCmdUI);
     void OnLatLongDialog();
+    // Command 32807: the program's own page (string 503), with the
+    // desktop's opener.
+    void OnProgramPage();
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
     // Command 32812: the map cut-out's dialog.
     void OnCutOut();

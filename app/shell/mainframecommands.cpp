@@ -21,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/shellexecute.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,7 +133,8 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(32850, OnZaurusSend)
     ON_UPDATE_COMMAND_UI(32850, OnUpdateNeedsMap)
     ON_UPDATE_COMMAND_UI(32812, OnUpdateNeedsMap)
-    ON_UPDATE_COMMAND_UI(32873, OnUpdateNeedsMap)
+    ON_UPDATE_COMMAND_UI(ID_TOLL_DIALOG, OnUpdateNeedsMap)
+    ON_COMMAND(ID_PROGRAM_PAGE, OnProgramPage)
     ON_COMMAND_RANGE(kBookmarkJumpFirst, kBookmarkJumpLast, OnBookmarkJump)
     ON_UPDATE_COMMAND_UI(kBookmarkFolderLast, OnUpdateDisabled)  // the "empty" placeholder
     ON_COMMAND(ID_BOOKMARK_EDIT, OnBookmarkEdit)
@@ -334,6 +336,21 @@ void CMainFrame::OnLatLongDialog()
 {
     if (CKivDoc* doc = ActiveKivDoc(this))
         doc->OpenLatLongDialog();
+}
+
+void CMainFrame::OnProgramPage()
+{
+    // The install puts the program's page beside the help page.
+    const CKivApp* app = GetKivApp();
+    const CString help = app ? app->m_strHelpFile : CString();
+    CString page;
+    page.LoadString(IDS_PROGRAM_PAGE);
+    page = help.Left(std::max(help.ReverseFind('\\'), help.ReverseFind('/')) + 1) + page;
+    if (ShellExecute(GetSafeHwnd(), "open", page, nullptr, nullptr, SW_SHOWNORMAL) > 32)
+        return;
+    CString message;
+    message.Format(Cp932Literal("ページ %s を開けません").c_str(), page.GetString());
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnUpdateNeedsMap(CCmdUI* pCmdUI) { pCmdUI->Enable(MapShown(this)); }

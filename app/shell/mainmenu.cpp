@@ -51,6 +51,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, 32874, "前の状態に戻る(&B)\tAlt+Left"},
     {1, 32875, "次の状態に進む(&N)\tAlt+Right"},
     {1, 32872, "緯度経度指定(&G)..."},
+    {1, ID_TOLL_DIALOG, "高速道路料金(&T)..."},
     {1, 32859, "ﾀﾞﾌﾞﾙｸﾘｯｸした位置を画面の中央に移動(&C)"},
     {1, 32849, "地域の切り換え(&R)..."},
     {1, 32844, "ﾃﾞｨｽﾌﾟﾚｲ画面の物理ｻｲｽﾞ設定(&S)..."},
@@ -127,6 +128,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, ID_HELP_FINDER, "ﾄﾋﾟｯｸの検索(&S)"},
     {1, ID_CONTEXT_HELP, "ﾍﾙﾌﾟの対象(&W)\tShift+F1"},
     {1, 0, nullptr},
+    {1, ID_PROGRAM_PAGE, "ｳﾞｨｽﾄﾗｰﾉ98 ﾎｰﾑﾍﾟｰｼﾞ(&W)"},
     {1, ID_APP_ABOUT, "バージョン情報(&A)..."},
 };
 

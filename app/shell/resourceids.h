@@ -7,6 +7,7 @@
 
 enum : UINT {
     IDR_MAINFRAME = 128,           // the document template's texts and the frame's menu
+    IDS_PROGRAM_PAGE = 503,        // the program's own page, beside the help page
     IDS_KIV_INI = 508,             // "Kiv.ini"
     IDS_FRAME_CLASS = 512,         // "Vistrano98Frame"
     IDS_KIV_PRF = 620,             // "Kiv.prf"
@@ -95,6 +96,10 @@ enum : UINT {
 
 // The telephone-number change of the search database (dialog 356).
 enum : UINT { ID_PHONE_NUMBERS = 32901 };
+
+// The highway toll dialog from the map menu (the information channel's
+// button 41310 opens it too), and the program's own page (string 503).
+enum : UINT { ID_TOLL_DIALOG = 32873, ID_PROGRAM_PAGE = 32807 };
 
 // The internet search dialog's command, which this edition leaves empty.
 enum : UINT { ID_INTERNET_SEARCH = 41111 };

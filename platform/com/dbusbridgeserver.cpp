@@ -6,6 +6,8 @@
 #include "dispatchmap.h"
 #include "iconnectionpoint.h"
 
+#include <QtCore/QTimer>
+#include <QtDBus/QDBusConnectionInterface>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusServiceWatcher>
 #include <QtDBus/QDBusVariant>
@@ -252,10 +254,8 @@ public:
             if (!served)
                 return QStringLiteral("/");
         }
-        if (served->handedOut && !m_bridge.m_caller.isEmpty()) {
-            served->holders.insert(m_bridge.m_caller);
-            m_bridge.m_watcher->addWatchedService(m_bridge.m_caller);
-        }
+        if (served->handedOut)
+            m_bridge.Hold(*served, m_bridge.m_caller);
         return served->path;
     }
 
@@ -363,12 +363,68 @@ void CDBusBridgeServer::Remove(CServed* served)
 void CDBusBridgeServer::ClientLeft(const QString& client)
 {
     std::vector<CServed*> released;
-    for (auto& [path, served] : m_byPath)
-        if (served->holders.erase(client) && served->holders.empty() && served->handedOut)
+    bool exportedLost = false;
+    for (auto& [path, served] : m_byPath) {
+        if (!served->holders.erase(client))
+            continue;
+        if (!served->handedOut)
+            exportedLost = true;
+        else if (served->holders.empty())
             released.push_back(served.get());
+    }
     for (CServed* served : released)
         Remove(served);
     m_watcher->removeWatchedService(client);
+    if (exportedLost)
+        TellIfClientsGone();
+}
+
+void CDBusBridgeServer::SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs)
+{
+    m_onClientsGone = std::move(handler);
+    // A caller that went before its first call, or only looked at the
+    // objects, leaves no client whose going would be heard.
+    QTimer::singleShot(firstClientWaitMs, this, [this] {
+        if (!m_bHeld && m_onClientsGone)
+            m_onClientsGone();
+    });
+}
+
+void CDBusBridgeServer::Hold(CServed& served, const QString& client)
+{
+    if (client.isEmpty() || !served.holders.insert(client).second)
+        return;
+    if (!served.handedOut)
+        m_bHeld = true;
+    if (m_watcher->watchedServices().contains(client))
+        return;
+    m_watcher->addWatchedService(client);
+    // A client that left before the watch began is never heard of again:
+    // asked after the watch, the bus tells of it now.
+    if (!m_connection.interface()->isServiceRegistered(client))
+        QMetaObject::invokeMethod(this, [this, client] { ClientLeft(client); }, Qt::QueuedConnection);
+}
+
+bool CDBusBridgeServer::ExportedHeld() const
+{
+    for (const auto& [path, served] : m_byPath)
+        if (!served->handedOut && !served->holders.empty())
+            return true;
+    return false;
+}
+
+void CDBusBridgeServer::TellIfClientsGone()
+{
+    if (!m_onClientsGone || ExportedHeld())
+        return;
+    // A client that came meanwhile holds on.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_onClientsGone && !ExportedHeld())
+                m_onClientsGone();
+        },
+        Qt::QueuedConnection);
 }
 
 void CDBusBridgeServer::Emit(CServed& served, DISPID dispid, const DISPPARAMS* params)
@@ -409,14 +465,21 @@ bool CDBusBridgeServer::handleMessage(const QDBusMessage& message, const QDBusCo
     const std::shared_ptr<CServed> held = it->second;
     CServed& served = *held;
     const QString caller = std::exchange(m_caller, message.service());
+    const bool release = interfaceName == QLatin1String(kDBusObjectInterface) &&
+                         message.member() == QLatin1String("Release") && message.signature().isEmpty();
+    if (!served.handedOut && !release)
+        Hold(served, message.service());
     bool handled = true;
     if (interfaceName == kProperties) {
         handled = CallProperties(served, message);
-    } else if (interfaceName == QLatin1String(kDBusObjectInterface) && served.handedOut &&
-               message.member() == QLatin1String("Release") && message.signature().isEmpty()) {
+    } else if (release) {
         m_connection.send(message.createReply());
-        if (served.holders.erase(message.service()) && served.holders.empty())
-            Remove(&served);
+        if (served.holders.erase(message.service())) {
+            if (!served.handedOut)
+                TellIfClientsGone();
+            else if (served.holders.empty())
+                Remove(&served);
+        }
     } else if (!interfaceName.isEmpty() && interfaceName != served.interfaceName) {
         m_connection.send(message.createErrorReply(QLatin1String(kDBusUnknownMethod), interfaceName));
     } else {
@@ -615,8 +678,7 @@ QString CDBusBridgeServer::introspect(const QString& path) const
         xml += QStringLiteral("  </signal>\n");
     }
     xml += QStringLiteral("</interface>\n");
-    if (served.handedOut)
-        xml += QStringLiteral("<interface name=\"%1\">\n  <method name=\"Release\"/>\n</interface>\n")
+    xml += QStringLiteral("<interface name=\"%1\">\n  <method name=\"Release\"/>\n</interface>\n")
                    .arg(QLatin1String(kDBusObjectInterface));
     return xml;
 }

@@ -8,6 +8,7 @@
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusVirtualObject>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -20,6 +21,7 @@ public:
 
     bool Export(const QString& path, IDispatch* object, const char* progId);
     bool RequestName(const QString& name);
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs);
 
     bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override;
     QString introspect(const QString& path) const override;
@@ -31,6 +33,14 @@ private:
     CServed* Serve(const QString& path, IDispatch* object, const QString& interfaceName, bool handedOut);
     void Remove(CServed* served);
     void ClientLeft(const QString& client);
+    // The caller holds what it calls from now on, until it gives it back or
+    // leaves the bus.
+    void Hold(CServed& served, const QString& client);
+    // Whether some client holds an exported object.
+    bool ExportedHeld() const;
+    // After an exported object lost a holder: once no client holds one, the
+    // handler hears of it (after this call, so that it may end the bridge).
+    void TellIfClientsGone();
     // An event of the object as its signal.
     void Emit(CServed& served, DISPID dispid, const DISPPARAMS* params);
 
@@ -44,6 +54,9 @@ private:
     // The sender of the call being answered, who holds what it hands out.
     QString m_caller;
     QStringList m_names;
+    std::function<void()> m_onClientsGone;
+    // Whether a client ever held an exported object.
+    bool m_bHeld = false;
     unsigned m_nextObject = 1;
 
     friend class CBridgeObjectTable;

@@ -43,3 +43,8 @@ bool CDBusDispatchBridge::RequestName(const char* progId)
 {
     return m_server->RequestName(platform::com::DBusNameFromProgID(progId));
 }
+
+void CDBusDispatchBridge::SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs)
+{
+    m_server->SetClientsGoneHandler(std::move(handler), firstClientWaitMs);
+}

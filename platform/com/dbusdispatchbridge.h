@@ -13,13 +13,17 @@
 // An object a member hands out is served at a path of its own ("/Objects/
 // <n>") from then on, for the clients it was handed to; it is released
 // when each of them gave it back ("Release" of kDBusObjectInterface) or
-// left the bus. The objects exported with Export stay until the bridge goes.
+// left the bus. The objects exported with Export stay until the bridge goes;
+// a client that calls one holds it too, until it gives it back ("Release")
+// or leaves the bus, and the bridge tells its owner when the last client
+// holding an exported object has gone.
 //
 // The bridge holds a reference on every object it serves. It lives on the
 // user-interface thread, where the calls arrive and the objects expect them.
 
 #include "idispatch.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,6 +45,10 @@ public:
     // Owns the well-known name made from progId (DBusNameFromProgID) while
     // the bridge lives; false when another program owns it.
     bool RequestName(const char* progId);
+    // Called, from the user-interface thread's event loop, once no client
+    // holds an exported object any more (and one did), or when none has
+    // held one within firstClientWaitMs.
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs);
 
 private:
     explicit CDBusDispatchBridge(std::unique_ptr<CDBusBridgeServer> server);

@@ -52,6 +52,8 @@ BOOL COleTemplateServer::ServeDocument(IDispatch* pDocument)
         return FALSE;
     }
     m_pBridge->RequestName(m_strProgID);
+    if (m_onClientsGone)
+        m_pBridge->SetClientsGoneHandler(m_onClientsGone, m_nFirstClientWaitMs);
     return m_pBridge->Export("/Document", pDocument, m_strProgID) ? TRUE : FALSE;
 }
 

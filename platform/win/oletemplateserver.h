@@ -9,6 +9,7 @@
 #include "platform/com/idispatch.h"
 #include "platform/core/cstring.h"
 
+#include <functional>
 #include <memory>
 
 class CDBusDispatchBridge;
@@ -35,10 +36,21 @@ public:
     BOOL ServeDocument(IDispatch* pDocument);
     // Stops serving: clients' calls go no further from here.
     void StopServing();
+    // For the documents served from now on: called, from the event loop,
+    // once the last client that called the document has given it back
+    // ("Release") or left the bus, or when no client has called it within
+    // firstClientWaitMs of its serving.
+    void SetClientsGoneHandler(std::function<void()> handler, int firstClientWaitMs)
+    {
+        m_onClientsGone = std::move(handler);
+        m_nFirstClientWaitMs = firstClientWaitMs;
+    }
 
 private:
     CLSID m_clsid{};
     CDocTemplate* m_pDocTemplate = nullptr;
     CString m_strProgID;
     std::unique_ptr<CDBusDispatchBridge> m_pBridge;
+    std::function<void()> m_onClientsGone;
+    int m_nFirstClientWaitMs = 0;
 };

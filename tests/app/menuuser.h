@@ -1,7 +1,8 @@
 #pragma once
-// A person at the main frame: a menu of the menu bar opened as a click
-// opens it (its update handlers run first), the row of a command chosen
-// there, and a key pressed on the frame's window.
+// A person at the main frame, or at a dialog with a menu bar: a menu of
+// the menu bar opened as a click opens it (its update handlers run first),
+// the row of a command chosen there, and a key pressed on the frame's
+// window.
 
 #include "app/shell/mainframe.h"
 
@@ -17,7 +18,7 @@ namespace programtest {
 
 // The row of the command on the menu bar, the menus on the way opened;
 // null when no menu has one.
-inline QAction* MenuRow(CMainFrame* frame, UINT nID)
+inline QAction* MenuRow(const QMenuBar* bar, UINT nID)
 {
     struct Search {
         UINT nID;
@@ -35,19 +36,27 @@ inline QAction* MenuRow(CMainFrame* frame, UINT nID)
             return nullptr;
         }
     };
-    const QMenuBar* bar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
-    for (QAction* top : bar->actions())
+    for (QAction* top : bar ? bar->actions() : QList<QAction*>())
         if (QMenu* menu = top->menu())
             if (QAction* row = Search{nID}.In(menu))
                 return row;
     return nullptr;
 }
 
+inline QMenuBar* MenuBarOf(CWnd* window)
+{
+    if (auto* frame = dynamic_cast<CFrameWnd*>(window))
+        return static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
+    return window->GetWidget()->findChild<QMenuBar*>();
+}
+
+inline QAction* MenuRow(CWnd* window, UINT nID) { return MenuRow(MenuBarOf(window), nID); }
+
 // Chooses the command's row as a click does, and lets the command run:
 // false when there is no row or it is grayed.
-inline bool ChooseMenuRow(CMainFrame* frame, UINT nID)
+inline bool ChooseMenuRow(CWnd* window, UINT nID)
 {
-    QAction* row = MenuRow(frame, nID);
+    QAction* row = MenuRow(window, nID);
     if (!row || !row->isEnabled())
         return false;
     row->trigger();

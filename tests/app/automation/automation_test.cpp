@@ -4,6 +4,7 @@
 // test, or by a call to its name), or in this one where the test presses
 // on its map or reads its pixels.
 
+#include "app/menuuser.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
@@ -12,6 +13,7 @@
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtDBus/QDBusArgument>
@@ -20,6 +22,7 @@
 #include <QtDBus/QDBusObjectPath>
 #include <QtDBus/QDBusVariant>
 #include <QtGui/QCursor>
+#include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
 #include <QtWidgets/QWidget>
 
@@ -29,7 +32,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -122,11 +127,89 @@ public:
         }
     }
 
+    bool Ended() const { return m_process.state() == QProcess::NotRunning; }
+    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
+
 private:
     QProcess m_process;
 };
 
 QVariant Short(int value) { return QVariant::fromValue(static_cast<short>(value)); }
+
+// A question to the bus itself.
+QDBusMessage AskBus(const QString& member, const QVariant& argument)
+{
+    return g_bus->Connection().call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                                   QStringLiteral("/org/freedesktop/DBus"),
+                                                                   QStringLiteral("org.freedesktop.DBus"), member)
+                                    << argument);
+}
+
+// The bus starts programs with its own environment: this machine's.
+void LetTheBusStartTheProgram()
+{
+    QMap<QString, QString> environment;
+    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const QString& key : system.keys())
+        environment.insert(key, system.value(key));
+    qDBusRegisterMetaType<QMap<QString, QString>>();
+    const QDBusMessage updated = AskBus(QStringLiteral("UpdateActivationEnvironment"), QVariant::fromValue(environment));
+    ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+}
+
+// A script to hand to the program.
+QString WriteScript(const SampleProgramMachine& machine)
+{
+    machine.Write("C:\\TOUR\\tour.mps", "zazodoraz script;\r\npoint pos=\"35.681,139.767\" str=\"A\";\r\n");
+    return QString::fromStdString(machine.Native("C:\\TOUR\\tour.mps"));
+}
+
+// A client with a connection of its own, which it can give up.
+class LeavingClient {
+public:
+    LeavingClient()
+        : m_name(QStringLiteral("leaving-client-%1").arg(++s_count)),
+          m_connection(QDBusConnection::connectToBus(g_bus->Address(), m_name)),
+          m_unique(m_connection->baseService())
+    {
+    }
+    ~LeavingClient() { Leave(); }
+    LeavingClient(const LeavingClient&) = delete;
+    LeavingClient& operator=(const LeavingClient&) = delete;
+
+    short NumLayer() const
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(kName, kDocument, kProperties, QStringLiteral("Get"));
+        call << kName << QStringLiteral("NumLayer");
+        const QDBusMessage reply = m_connection->call(call, QDBus::Block, 120000);
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        return reply.arguments().value(0).value<QDBusVariant>().variant().value<short>();
+    }
+    // Gives the document back, as a client does when it is done with it.
+    void Release() const
+    {
+        const QDBusMessage reply = m_connection->call(QDBusMessage::createMethodCall(
+            kName, kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")));
+        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+    }
+    // Leaves the bus without a word, as a client that ends or breaks does,
+    // and waits until the bus has seen it go.
+    void Leave()
+    {
+        if (!m_connection)
+            return;
+        m_connection.reset();
+        QDBusConnection::disconnectFromBus(m_name);
+        EXPECT_TRUE(wintest::PumpUntil(
+            [this] { return !AskBus(QStringLiteral("NameHasOwner"), m_unique).arguments().value(0).toBool(); }, 30000));
+    }
+
+private:
+    static inline int s_count = 0;
+    QString m_name;
+    std::optional<QDBusConnection> m_connection;
+    QString m_unique;
+};
 
 // Ends whatever program the bus started for the name.
 void KillNameOwner()
@@ -222,18 +305,7 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
 TEST(Automation, ACallToTheNameStartsAHiddenProgramThatShowWindowShows)
 {
     SampleProgramMachine machine;
-    // The bus starts programs with its own environment: this machine's.
-    QMap<QString, QString> environment;
-    const QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
-    for (const QString& key : system.keys())
-        environment.insert(key, system.value(key));
-    qDBusRegisterMetaType<QMap<QString, QString>>();
-    const QDBusMessage updated = g_bus->Connection().call(
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"),
-                                       QStringLiteral("UpdateActivationEnvironment"))
-        << QVariant::fromValue(environment));
-    ASSERT_EQ(updated.type(), QDBusMessage::ReplyMessage) << updated.errorMessage().toStdString();
+    LetTheBusStartTheProgram();
     ASSERT_FALSE(g_bus->Connection().interface()->isServiceRegistered(kName));
 
     // The call waits while the bus starts the program; the program in this
@@ -244,6 +316,63 @@ TEST(Automation, ACallToTheNameStartsAHiddenProgramThatShowWindowShows)
     EXPECT_NE(client.Property(kDocument, kName, QStringLiteral("hwndMain")).toInt(), 0);
     EXPECT_EQ(client.Doc(QStringLiteral("ShowWindow")).type(), QDBusMessage::ReplyMessage);
     KillNameOwner();
+}
+
+// A program the bus started for its clients ends once the last of them
+// has given the document back or left the bus, however many came; then a
+// script started by the user opens in a window of its own, instead of
+// being handed to a program nobody sees.
+TEST(Automation, AStartForClientsEndsWhenTheLastHasGoneAndAScriptThenOpensInAWindow)
+{
+    SampleProgramMachine machine;
+    LetTheBusStartTheProgram();
+    struct Way {
+        const char* what;
+        std::function<void(LeavingClient&)> go;
+    };
+    const Way ways[] = {
+        {"leaving the bus", [](LeavingClient& client) { client.Leave(); }},
+        {"giving the document back", [](LeavingClient& client) { client.Release(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        LeavingClient first;
+        LeavingClient second;
+        ASSERT_GT(first.NumLayer(), 0) << "the call starts the program";
+        const QString program = AskBus(QStringLiteral("GetNameOwner"), kName).arguments().value(0).toString();
+        const auto pid = static_cast<pid_t>(
+            AskBus(QStringLiteral("GetConnectionUnixProcessID"), kName).arguments().value(0).toUInt());
+        ASSERT_FALSE(program.isEmpty());
+        ASSERT_GT(second.NumLayer(), 0);
+
+        way.go(first);
+        // The second client still has the program the bus started: a call
+        // to an ended one would have started another.
+        EXPECT_GT(second.NumLayer(), 0);
+        EXPECT_GT(second.NumLayer(), 0);
+        EXPECT_EQ(AskBus(QStringLiteral("GetNameOwner"), kName).arguments().value(0).toString(), program);
+
+        way.go(second);
+        EXPECT_TRUE(wintest::PumpUntil(
+            [&] {
+                return !AskBus(QStringLiteral("NameHasOwner"), program).arguments().value(0).toBool() &&
+                       ::kill(pid, 0) != 0;
+            },
+            60000))
+            << "the program ends";
+        if (::kill(pid, 0) == 0)
+            ::kill(pid, SIGKILL);
+    }
+
+    const QString script = WriteScript(machine);
+    ProgramRun run({CString(script.toStdString().c_str())});
+    ASSERT_TRUE(run.Start()) << "not handed to a program nobody sees";
+    ASSERT_NE(run.Frame(), nullptr);
+    EXPECT_TRUE(run.Frame()->IsWindowVisible());
+    auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetPathName(), CString(script.toStdString().c_str()));
+    EXPECT_TRUE(wintest::PumpUntil([doc] { return doc->m_pScript != nullptr; }, 30000)) << "the script runs";
 }
 
 // The program in this process, on the same bus.
@@ -347,6 +476,92 @@ TEST_F(AutomationHere, AStartForAutomationStaysHiddenUntilShowWindow)
     EXPECT_TRUE(m_frame->IsWindowVisible());
 }
 
+// Takes the pages the desktop is handed.
+class PageCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls;
+public slots:
+    void Catch(const QUrl& url) { m_urls << url; }
+};
+
+// A script or a link to a place handed over to the program started hidden
+// shows its window with what it was handed, set up as a shown window is
+// (its help key opens the environment's help page); the user has seen the
+// window now, and it stays when its client gives the document back.
+TEST_F(AutomationHere, WhatIsHandedToTheHiddenProgramShowsItsWindowWhichOutlivesItsClient)
+{
+    m_machine.Write("C:\\KIV\\help.html", "<html></html>");
+    // "environ" is the file's last section.
+    m_machine.Write("C:\\KIV\\Kiv.ini", m_machine.Read("C:\\KIV\\Kiv.ini") + "helpfile=C:\\KIV\\help.html\r\n");
+    const QString script = WriteScript(m_machine);
+    struct Case {
+        const char* what;
+        QString handed;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"a script", script,
+         [&] {
+             EXPECT_EQ(m_doc->GetPathName(), CString(script.toStdString().c_str()));
+             EXPECT_TRUE(wintest::PumpUntil([this] { return m_doc->m_pScript != nullptr; }, 30000)) << "it runs";
+         }},
+        {"a link to a place", QCoreApplication::applicationDirPath() + "/Kiv.rdd#,KIV900,600000, 35/41/18.60,139/45/23.40",
+         [&] { EXPECT_EQ(m_doc->m_map.GetLayerScale(), 600000) << "the place's layer"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramRun run({"/Automation"});
+        ASSERT_TRUE(Start(run));
+        ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
+        ASSERT_FALSE(m_frame->IsWindowVisible());
+
+        ProgramProcess starter({c.handed});
+        ASSERT_TRUE(wintest::PumpUntil([&] { return starter.Ended(); }, 60000));
+        EXPECT_EQ(starter.ExitCode(), 0) << "handed over";
+        EXPECT_TRUE(m_frame->IsWindowVisible());
+        c.check();
+        PageCatcher desktop;
+        QDesktopServices::setUrlHandler("file", &desktop, "Catch");
+        programtest::PressKey(run.Frame(), Qt::Key_F1);
+        QDesktopServices::unsetUrlHandler("file");
+        ASSERT_EQ(desktop.m_urls.size(), 1);
+        EXPECT_EQ(desktop.m_urls[0].toLocalFile().toStdString(), m_machine.Native("C:\\KIV\\help.html"));
+
+        EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
+                  QDBusMessage::ReplyMessage);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "the window stays";
+    }
+}
+
+// A start for other programs that no client calls (the caller went, or
+// only looked at the document) ends once the wait for the first is over;
+// a client that calls in time keeps it until it gives the document back.
+TEST_F(AutomationHere, AStartForOtherProgramsThatNoClientCallsEnds)
+{
+    {
+        ProgramRun run({"/Automation"});
+        run.m_app.m_nFirstClientWaitMs = 100;
+        ASSERT_TRUE(Start(run));
+        EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("org.freedesktop.DBus.Introspectable"),
+                                QStringLiteral("Introspect"))
+                      .type(),
+                  QDBusMessage::ReplyMessage);
+        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+    }
+    ProgramRun run({"/Automation"});
+    run.m_app.m_nFirstClientWaitMs = 100;
+    ASSERT_TRUE(Start(run));
+    ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
+    wintest::PumpUntil([] { return false; }, 500);
+    EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "its client holds it";
+    EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
+              QDBusMessage::ReplyMessage);
+    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+}
+
 // A client subscribed to the document's signals: gdbus, as a user would
 // watch them.
 class SignalWatcher {
@@ -398,3 +613,5 @@ TEST_F(AutomationHere, APressOnTheMapIsSignalledUntilTheEventWindowIsCleared)
 }
 
 } // namespace
+
+#include "automation_test.moc"

@@ -27,6 +27,8 @@ service="$prefix/share/dbus-1/services/Vstrn.Map1.service"
 grep -qxF "Name=Vstrn.Map1" "$service"
 grep -qxF "Exec=\"$prefix/bin/vstrn98\" /Automation" "$service"
 
+test -f "$prefix/share/vstrn98/vstrn98.html"
+test -f "$prefix/share/vstrn98/vstrn98-home.html"
 for size in 16 32 48 128; do
   test -f "$prefix/share/icons/hicolor/${size}x${size}/apps/vstrn98.png"
 done

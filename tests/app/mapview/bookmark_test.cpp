@@ -10,7 +10,9 @@
 
 #include "app/overlays/overlaycontainer.h"
 #include "app/overlays/overlayhoverwatcher.h"
+#include "app/menuuser.h"
 #include "app/points/bookmarkadddlg.h"
+#include "app/points/bookmarkeditdlg.h"
 #include "app/points/bookmarklist.h"
 #include "platform/core/stdiofile.h"
 #include "platform/text/cp932.h"
@@ -22,10 +24,12 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
+#include <QtWidgets/QMenuBar>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -193,6 +197,90 @@ TEST_F(BookmarkProgramTest, BookmarksShowOnTheMapAndTheHistoryReturns)
 
     m_run.Close();
     EXPECT_EQ(m_machine->Read(kBookmarks), BookmarkFile());
+}
+
+// The edit dialog (314) opened from its row of the bookmark menu, as a
+// person uses its menu bar "ｱｲﾃﾑの編集(&E)": 表示 shows the chosen point on
+// the map, and the row that hides it is grayed while nothing is shown;
+// 名前の変更 and 新しいﾌｫﾙﾀﾞ start naming, 削除 takes the chosen entry out,
+// and 終了 closes the dialog, which its row opens again.
+TEST_F(BookmarkProgramTest, TheEditDialogsMenuBarDoesWhatItsRowsSay)
+{
+    using Dlg = CBookmarkEditDlg;
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_BOOKMARK_EDIT));
+    CBookmarkList* list = m_doc->GetBookmarks();
+    Dlg* dialog = list->GetEditDialog();
+    ASSERT_TRUE(dialog && dialog->GetSafeHwnd() && dialog->IsWindowVisible());
+    QMenuBar* bar = MenuBarOf(dialog);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 1);
+    EXPECT_EQ(bar->actions()[0]->text(), QString::fromUtf8("ｱｲﾃﾑの編集(&E)"));
+    QMenu* items = bar->actions()[0]->menu();
+    ASSERT_NE(items, nullptr);
+    emit items->aboutToShow();
+    QStringList rows;
+    for (const QAction* row : items->actions())
+        rows << row->text();
+    EXPECT_EQ(rows, QString::fromUtf8("表示(&S)|表示中のﾌﾞｯｸﾏｰｸを隠す(&C)|名前の変更(&R)|削除(&D)|新しいﾌｫﾙﾀﾞ(&N)||終了(&X)")
+                        .split('|'));
+
+    CTreeCtrl& tree = dialog->GetTree();
+    const auto node = [&tree](DWORD_PTR data) {
+        std::function<HTREEITEM(HTREEITEM)> find = [&](HTREEITEM from) -> HTREEITEM {
+            for (HTREEITEM child = from; child; child = tree.GetNextSiblingItem(child)) {
+                if (tree.GetItemData(child) == data)
+                    return child;
+                if (const HTREEITEM inside = find(tree.GetChildItem(child)))
+                    return inside;
+            }
+            return nullptr;
+        };
+        return find(tree.GetRootItem());
+    };
+    const auto nameTyped = [&tree](const char* name) {
+        CEdit* edit = tree.GetEditControl();
+        ASSERT_NE(edit, nullptr) << "naming began";
+        auto* line = qobject_cast<QLineEdit*>(edit->GetWidget());
+        line->setText(QString::fromUtf8(name));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(line, &press);
+        QCoreApplication::sendPostedEvents();
+    };
+
+    ASSERT_TRUE(tree.SelectItem(node(42202)));
+    ASSERT_NE(MenuRow(dialog, ID_BOOKMARK_HIDE), nullptr);
+    EXPECT_FALSE(MenuRow(dialog, ID_BOOKMARK_HIDE)->isEnabled()) << "nothing shown yet";
+    ASSERT_TRUE(ChooseMenuRow(dialog, Dlg::ID_SHOW));
+    Map().UpdateWindow();
+    EXPECT_EQ(list->GetLayer()->GetCount(), 1);
+    EXPECT_GT(BorderPixelsRightOf(PixelOf(POINT{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)})), 50);
+    ASSERT_TRUE(ChooseMenuRow(dialog, ID_BOOKMARK_HIDE));
+    EXPECT_EQ(list->GetLayer()->GetCount(), 0);
+    EXPECT_FALSE(MenuRow(dialog, ID_BOOKMARK_HIDE)->isEnabled());
+
+    ASSERT_TRUE(ChooseMenuRow(dialog, Dlg::ID_RENAME));
+    nameTyped("駅");
+    EXPECT_EQ(list->GetItemByCommand(42202)->GetTitle(), CString(Cp932Literal("駅").c_str()));
+
+    ASSERT_TRUE(tree.SelectItem(node(42457)));
+    ASSERT_TRUE(ChooseMenuRow(dialog, Dlg::ID_NEW_FOLDER));
+    nameTyped("旅行");
+    const HTREEITEM made = tree.GetChildItem(node(42457));
+    ASSERT_NE(made, nullptr);
+    const auto folderCmd = static_cast<UINT>(tree.GetItemData(made));
+    ASSERT_NE(list->GetFolderByCommand(folderCmd), nullptr);
+    EXPECT_EQ(list->GetFolderByCommand(folderCmd)->GetName(), CString(Cp932Literal("旅行").c_str()));
+
+    ASSERT_TRUE(tree.SelectItem(node(42201)));
+    ASSERT_TRUE(ChooseMenuRow(dialog, Dlg::ID_DELETE));
+    EXPECT_EQ(list->GetItemByCommand(42201), nullptr);
+    EXPECT_EQ(node(42201), nullptr);
+
+    ASSERT_TRUE(ChooseMenuRow(dialog, Dlg::ID_EXIT));
+    EXPECT_EQ(dialog->GetSafeHwnd(), 0u) << "終了 closes it";
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_BOOKMARK_EDIT));
+    EXPECT_TRUE(dialog->GetSafeHwnd() && dialog->IsWindowVisible()) << "and the row opens it again";
+    EXPECT_NE(node(folderCmd), nullptr);
 }
 
 // The bookmark menu of the main menu offers the map view, not the point of

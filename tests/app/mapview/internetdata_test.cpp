@@ -20,9 +20,13 @@
 #include "app/shell/resourceids.h"
 #include "app/shell/urldialogs.h"
 #include "platform/text/cp932.h"
+#include "app/menuuser.h"
+#include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
 #include "support/probecmdui.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -35,6 +39,11 @@
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -307,6 +316,67 @@ TEST_F(InternetDataTest, TheGeographicDictionaryListsShowsAndOpensItsEntries)
     Settle();
     EXPECT_EQ(m_doc->m_pDictionaryHost->GetPlaces()->GetCount(), 0);
     EXPECT_LE(OrangePixels(), before);
+}
+
+// What the user chose is there at the next run: the internet data genre
+// chosen on the menu, and the browser chosen when the desktop had none for
+// a page. The dictionary, left open with its places on the map, closes
+// with the program.
+TEST_F(InternetDataTest, TheGenreAndTheBrowserChosenAreThereAtTheNextRun)
+{
+    QDesktopServices::unsetUrlHandler("https");
+    const TempFolder folder;
+    const std::filesystem::path browser = folder.Path() / "browser";
+    const std::filesystem::path opened = folder.Path() / "opened";
+    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '"
+                           << opened.string() << ".part' '" << opened.string() << "'\n";
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    std::vector<std::string> fileDialogs;
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
+        fileDialogs.push_back(Cp932ToUtf8(request.title.view()));
+        path = browser.c_str();
+        return IDOK;
+    });
+    // The page of 横浜市西区 in the dictionary, opened from its row.
+    const auto openPage = [this, &opened] {
+        std::filesystem::remove(opened);
+        ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_GEO_DICTIONARY));
+        ASSERT_TRUE(m_frame->m_pGeoDictionaryDlg && m_frame->m_pGeoDictionaryDlg->GetSafeHwnd());
+        wintest::Find<QRadioButton>(Window(), Dlg::IDC_KIND_FIRST + 2)->click();
+        wintest::Find<QComboBox>(Window(), Dlg::IDC_WORD)->setEditText(QString::fromUtf8("横浜市西区"));
+        wintest::Click(Window(), Dlg::IDC_SEARCH);
+        ASSERT_EQ(SelectedTitle(), QString::fromUtf8("横浜市西区"));
+        AnswerConfirmation(IDOK);
+        wintest::Click(Window(), Dlg::IDC_OPEN);
+        ASSERT_TRUE(wintest::PumpUntil([&] { return std::filesystem::exists(opened); }, 30000));
+        std::ifstream file(opened);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
+                  "https://ja.wikipedia.org/wiki/%E8%A5%BF%E5%8C%BA_%28%E6%A8%AA%E6%B5%9C%E5%B8%82%29");
+    };
+
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, kInternetGenreAll + 2));
+    EXPECT_EQ(m_list->m_nGenre, 2);
+    openPage();
+    EXPECT_EQ(fileDialogs, std::vector<std::string>{"ブラウザ選択"});
+    // Its places shown, the dictionary is open when the program ends.
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_ALL)->click();
+    wintest::Find<QRadioButton>(Window(), Dlg::IDC_POINTS)->click();
+    wintest::Click(Window(), Dlg::IDC_SHOW);
+    ASSERT_GT(m_doc->m_pDictionaryHost->GetPlaces()->GetCount(), 0);
+    m_run.Close();
+
+    ProgramRun next;
+    ASSERT_TRUE(next.Start());
+    m_frame = next.Frame();
+    m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(m_doc, nullptr);
+    m_list = m_doc->m_pSearchHost->GetInternetGenreList();
+    ASSERT_NE(m_list, nullptr);
+    EXPECT_EQ(m_list->m_nGenre, 2) << "the genre chosen";
+    fileDialogs.clear();
+    openPage();
+    EXPECT_TRUE(fileDialogs.empty()) << "the browser chosen, not asked for again";
+    SetFileDialogAnswerer(nullptr);
 }
 
 } // namespace

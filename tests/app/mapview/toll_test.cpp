@@ -1,10 +1,12 @@
 // The highway tolls on the sample atlas in the started program with the
-// real map control: the information bar's button opens the toll dialog on
+// real map control: the information bar's button (or the map menu's row)
+// opens the toll dialog on
 // the atlas's toll database, a calculation shows its result, the marks of
 // all interchanges are drawn over the map, and a mark's popup sets an end.
 
 #include "databaseatlasmachine.h"
 
+#include "app/menuuser.h"
 #include "app/programrun.h"
 
 #include "app/overlays/overlaycontainer.h"
@@ -12,6 +14,7 @@
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
 #include "app/traffic/highwaytolldlg.h"
 #include "app/traffic/interchangemarks.h"
 #include "app/traffic/tollresultdlg.h"
@@ -134,6 +137,27 @@ TEST_F(TollProgramTest, TheButtonOpensTheDialogThatCalculatesAndMarks)
     EXPECT_EQ(m_doc->m_pTollHost->GetTollDialog(), nullptr);
     EXPECT_EQ(overlays->GetCount(), layersBefore) << "the marks' layers go with the dialog";
     EXPECT_LE(GreenPixels(), before);
+}
+
+// The map menu's row opens the same dialog as the button, one at a time,
+// and again after its 終了.
+TEST_F(TollProgramTest, TheMapMenusRowOpensTheDialogAgainAfterItsEnd)
+{
+    CMainFrame* frame = m_run.Frame();
+    ASSERT_TRUE(programtest::ChooseMenuRow(frame, ID_TOLL_DIALOG));
+    CHighwayTollDlg* dialog = m_doc->m_pTollHost->GetTollDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_EQ(dialog->GetWidget()->windowTitle(), QString::fromUtf8("高速道路料金"));
+    ASSERT_TRUE(programtest::ChooseMenuRow(frame, ID_TOLL_DIALOG));
+    EXPECT_EQ(m_doc->m_pTollHost->GetTollDialog(), dialog) << "one dialog at a time";
+
+    Find<QPushButton>(dialog->GetWidget(), IDCANCEL)->click();
+    ASSERT_EQ(m_doc->m_pTollHost->GetTollDialog(), nullptr);
+    ASSERT_TRUE(programtest::ChooseMenuRow(frame, ID_TOLL_DIALOG));
+    ASSERT_NE(m_doc->m_pTollHost->GetTollDialog(), nullptr);
+    EXPECT_TRUE(m_doc->m_pTollHost->GetTollDialog()->IsWindowVisible());
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 TEST_F(TollProgramTest, AMissingTollDatabaseLeavesNoDialog)

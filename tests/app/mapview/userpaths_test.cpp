@@ -45,6 +45,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -205,14 +206,16 @@ public slots:
 };
 
 // The program on the sample atlas at Tokyo Station, with the shipped help
-// page installed as the sample's environment names it, its message boxes
-// and file dialogs answered and noted.
+// page and the program's own page installed as the sample's environment
+// names them, its message boxes and file dialogs answered and noted.
 class PersonTest : public SampleProgramTest {
 protected:
     void SetUp() override
     {
-        std::ifstream page(KIV_SAMPLE_DIR "/../../resources/vstrn98/help/vstrn98.html", std::ios::binary);
-        m_machine->Write("C:\\KIV\\vstrn98.html", std::string(std::istreambuf_iterator<char>(page), {}));
+        for (const char* name : {"vstrn98.html", "vstrn98-home.html"}) {
+            std::ifstream page(std::string(KIV_SAMPLE_DIR "/../../resources/vstrn98/help/") + name, std::ios::binary);
+            m_machine->Write(std::string("C:\\KIV\\") + name, std::string(std::istreambuf_iterator<char>(page), {}));
+        }
         // "environ" is the file's last section.
         m_machine->Write("C:\\KIV\\Kiv.ini", m_machine->Read("C:\\KIV\\Kiv.ini") + "helpfile=C:\\KIV\\vstrn98.html\r\n");
         ASSERT_TRUE(Start(m_run));
@@ -544,18 +547,26 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
 }
 
 // The help keys and rows open the help page that the environment's
-// "helpfile" names, with the desktop's opener.
+// "helpfile" names, with the desktop's opener; the row of the program's own
+// page opens the page installed beside it, or says that it cannot.
 TEST_F(PersonTest, HelpOpensTheHelpPage)
 {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "Catch");
     PressKey(m_frame, Qt::Key_F1);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_HELP_INDEX));
-    QDesktopServices::unsetUrlHandler("file");
-    ASSERT_EQ(catcher.m_urls.size(), 2u);
-    for (const QUrl& url : catcher.m_urls)
-        EXPECT_TRUE(url.toLocalFile().endsWith("vstrn98.html")) << url.toString().toStdString();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_PROGRAM_PAGE));
+    ASSERT_EQ(catcher.m_urls.size(), 3u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(catcher.m_urls[i].toLocalFile().toStdString(), m_machine->Native("C:\\KIV\\vstrn98.html"));
+    EXPECT_EQ(catcher.m_urls[2].toLocalFile().toStdString(), m_machine->Native("C:\\KIV\\vstrn98-home.html"));
     EXPECT_TRUE(m_boxes.empty());
+
+    std::filesystem::remove(m_machine->Native("C:\\KIV\\vstrn98-home.html"));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_PROGRAM_PAGE));
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(catcher.m_urls.size(), 3u);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ページ C:\\KIV\\vstrn98-home.html を開けません"});
 }
 
 } // namespace

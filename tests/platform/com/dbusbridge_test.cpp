@@ -3,7 +3,8 @@
 // this process (which waits with the bridge's calls served), every value
 // kind both ways, refusals as errors named after their HRESULT, wrong
 // arguments refused before the object, and handed-out objects released
-// when their client gives them back or leaves the bus.
+// when their client gives them back or leaves the bus; the owner of
+// exported objects hears when their last client has gone.
 
 #include "platform/com/automationobject.h"
 #include "platform/com/dbusdispatchbridge.h"
@@ -13,6 +14,7 @@
 #include "support/privatebus.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtDBus/QDBusArgument>
 #include <QtDBus/QDBusMessage>
 #include <QtDBus/QDBusObjectPath>
@@ -260,6 +262,51 @@ TEST_F(DBusBridgeTest, HandedOutObjectsLiveWhileTheirClientsHoldThem)
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("leaving-client"));
     EXPECT_TRUE(wintest::PumpUntil([] { return g_probes == 1; }));
+}
+
+// A client that calls an exported object holds it until it gives it back
+// or leaves the bus; the owner hears once the last holder has gone, and
+// the object stays served for the next.
+TEST_F(DBusBridgeTest, TheOwnerHearsWhenTheLastClientOfAnExportedObjectHasGone)
+{
+    int gone = 0;
+    m_bridge->SetClientsGoneHandler([&gone] { ++gone; }, 60000);
+    const auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    };
+    const QString release = QStringLiteral("Kiv.Automation.Object");
+    const QString introspection =
+        Replied(Call("Introspect", {}, "/Probe", QStringLiteral("org.freedesktop.DBus.Introspectable"))).value(0).toString();
+    EXPECT_TRUE(introspection.contains(QStringLiteral("<method name=\"Release\"/>")));
+    Replied(Call("Release", {}, "/Probe", release));
+    settle();
+    EXPECT_EQ(gone, 0) << "nobody held it";
+
+    EXPECT_EQ(Replied(Call("Add", {1, 2})).value(0).toInt(), 3);
+    {
+        QDBusConnection other = QDBusConnection::connectToBus(m_bus.Address(), QStringLiteral("second-client"));
+        EXPECT_EQ(Replied(CallOn(other, "Add", {2, 2}, "/Probe", kInterface)).value(0).toInt(), 4);
+    }
+    Replied(Call("Release", {}, "/Probe", release));
+    settle();
+    EXPECT_EQ(gone, 0) << "the second client holds it";
+    QDBusConnection::disconnectFromBus(QStringLiteral("second-client"));
+    EXPECT_TRUE(wintest::PumpUntil([&gone] { return gone == 1; }));
+
+    EXPECT_EQ(Replied(Call("Add", {3, 4})).value(0).toInt(), 7) << "still served";
+    Replied(Call("Release", {}, "/Probe", release));
+    EXPECT_TRUE(wintest::PumpUntil([&gone] { return gone == 2; }));
+}
+
+// Looking at the object is no call of it: with no client within the wait,
+// the owner hears that none holds it.
+TEST_F(DBusBridgeTest, TheOwnerHearsWhenNoClientCameWithinTheWait)
+{
+    int gone = 0;
+    m_bridge->SetClientsGoneHandler([&gone] { ++gone; }, 50);
+    Replied(Call("Introspect", {}, "/Probe", QStringLiteral("org.freedesktop.DBus.Introspectable")));
+    EXPECT_TRUE(wintest::PumpUntil([&gone] { return gone == 1; }));
 }
 
 } // namespace
