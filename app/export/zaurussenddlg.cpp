@@ -26,6 +26,7 @@
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/globalmemory.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/windowdc.h"
 
 #include <QtCore/QDir>
 
@@ -161,6 +162,7 @@ void CZaurusSendDlg::BuildAreaList()
     }
     const double unitPixels = m_host.GetPixelsPerMetreAtUnitScale();
     const LONG shownScale = m_host.GetLayerScale();
+    std::vector<CString> names;
     for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* layer = m_pBook->m_layers.GetNext(pos);
         if (layer->m_blocks.IsEmpty() || layer->m_dScale <= 0)
@@ -190,6 +192,7 @@ void CZaurusSendDlg::BuildAreaList()
         else
             text.Format(Cp932Literal("%s\n約%6d \nMB").c_str(), static_cast<const char*>(layer->m_strName),
                         kBytes / 1024);
+        names.push_back(layer->m_strName);
         const int index = m_list.AddString(text);
         const BOOL bEnabled = bOverlaps && !entry.pieces.empty();
         m_list.Enable(index, bEnabled);
@@ -197,7 +200,22 @@ void CZaurusSendDlg::BuildAreaList()
             m_list.SetCheck(index, BST_CHECKED);
         m_entries.push_back(std::move(entry));
     }
+    PlaceColumns(names);
     ShowSize();
+}
+
+void CZaurusSendDlg::PlaceColumns(const std::vector<CString>& names)
+{
+    CClientDC dc(&m_list);
+    CFont* old = dc.SelectObject(m_list.GetFont());
+    LONG widest = 0;
+    for (const CString& name : names)
+        widest = std::max(widest, dc.GetTextExtent(name).cx);
+    const LONG gap = dc.GetTextExtent("  ", 2).cx;
+    const LONG size = dc.GetTextExtent(CString(Cp932Literal("約999999 ").c_str())).cx;
+    dc.SelectObject(old);
+    const int positions[] = {static_cast<int>(widest + gap), static_cast<int>(widest + gap + size)};
+    m_list.SetColumnPositions(static_cast<int>(std::size(positions)), positions);
 }
 
 void CZaurusSendDlg::ShowSize()

@@ -16,9 +16,9 @@
 #include "zaurusconnect.h"
 #include "zaurussendhost.h"
 
+#include "app/controls/colorlistbox.h"
 #include "platform/core/rect.h"
 #include "platform/win/dialog.h"
-#include "platform/win/listbox.h"
 
 #include <atomic>
 #include <memory>
@@ -100,6 +100,8 @@ private:
     };
 
     void BuildAreaList();
+    // The size and its unit stand in columns right of the widest name.
+    void PlaceColumns(const std::vector<CString>& names);
     void ShowSize();
     void EnableControls(BOOL bEnable);
     BOOL RefuseTooMany(const std::vector<Job>& jobs);
@@ -117,7 +119,7 @@ private:
     IZaurusSendHost& m_host;
     IPcLinkClock* m_pClock;
     CKivBook* m_pBook = nullptr;
-    CCheckListBox m_list;
+    CColorListBox m_list;
     std::vector<AreaEntry> m_entries;
     ZaurusLinkSettings m_settings;
     std::unique_ptr<CZaurusSendingDlg> m_pSending;

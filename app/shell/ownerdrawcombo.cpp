@@ -14,8 +14,6 @@
 namespace {
 
 constexpr int kPoints = 10;
-constexpr int kNothingDrawn = -1;
-constexpr int kGenreList = 1;
 
 } // namespace
 
@@ -85,10 +83,12 @@ void COwnerDrawCombo::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     }
     if (lpDIS->itemState & ODS_FOCUS)
         pDC->DrawFocusRect(&item);
-    pDC->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    // The highlight's text colour on the list's own background would hide
+    // the unfilled item's text.
+    pDC->SetTextColor(GetSysColor(selected && !bare ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     pDC->SetBkMode(TRANSPARENT);
-    // The genre names of the document's genre data join here with the
-    // search's genre tables; until then the item's own text.
+    // The bar that fills the box gives each item the name the document's
+    // genre data holds for its value.
     CString text;
     if (static_cast<int>(lpDIS->itemID) < GetCount())
         GetLBText(static_cast<int>(lpDIS->itemID), text);

@@ -12,6 +12,8 @@
 
 class COwnerDrawCombo : public CComboBox {
 public:
+    enum : int { kNothingDrawn = -1, kGenreList = 1 };
+
     COwnerDrawCombo();
     ~COwnerDrawCombo() override;
 

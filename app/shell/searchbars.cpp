@@ -105,6 +105,10 @@ BOOL PlaceCombo(CToolBar& bar, CFont& font, CComboBox& combo, int nIndex, DWORD 
 
 } // namespace
 
+BEGIN_COMMAND_MAP(CSearchKeywordBar, CKoruFlatToolBar)
+    ON_COMMAND(ID_TEXTMODE_CHANGED, OnTextModeChanged)
+END_COMMAND_MAP()
+
 CSearchKeywordBar::CSearchKeywordBar() = default;
 
 CSearchKeywordBar::~CSearchKeywordBar() = default;
@@ -187,6 +191,8 @@ void CSearchKeywordBar::AddKeywordToHistory()
     }
 }
 
+void CSearchKeywordBar::OnTextModeChanged() { UpdateSizes(); }
+
 void CSearchKeywordBar::OnEnter()
 {
     CMainFrame* frame = GetMainFrame();
@@ -211,6 +217,7 @@ BOOL CInternetGenreBar::Create(CWnd* pParent, DWORD dwCtrlStyle, DWORD dwStyle, 
         return FALSE;
     constexpr UINT kPlaces[] = {ID_SEPARATOR};
     CreateBarFont(m_font);
+    m_genreCombo.m_nKind = COwnerDrawCombo::kGenreList;
     if (!SetButtons(kPlaces, 1) ||
         !PlaceCombo(*this, m_font, m_genreCombo, 0, CBS_DROPDOWNLIST, IDC_GENRE, 24))
         return FALSE;

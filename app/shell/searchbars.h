@@ -5,6 +5,7 @@
 // of the main frame; user-interface thread only.
 
 #include "flattoolbars.h"
+#include "ownerdrawcombo.h"
 
 #include "app/search/searchtypes.h"
 #include "platform/gdi/font.h"
@@ -19,6 +20,7 @@ class QObject;
 enum : UINT { ID_SEARCH_START = 41115, ID_SEARCH_CONDITIONS = 32855 };
 
 class CSearchKeywordBar : public CKoruFlatToolBar {
+    DECLARE_COMMAND_MAP()
 public:
     enum { IDC_ITEM = 45001, IDC_KEYWORD = 45002 };
 
@@ -49,6 +51,9 @@ public:
     CComboBox m_keywordCombo;
 
 private:
+    // The bars' display mode changed: the bar measures itself again.
+    void OnTextModeChanged();
+
     CFont m_font;
     std::unique_ptr<QObject> m_pEnterFilter;
     std::unique_ptr<QObject> m_pCloseFilter;
@@ -79,7 +84,8 @@ public:
     // The bar is drawn again when the layer was shown or hidden since.
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
-    CComboBox m_genreCombo;
+    // Its first item ("＜全ジャンル＞") drawn without a background.
+    COwnerDrawCombo m_genreCombo;
 
 protected:
     void OnMove(int x, int y) override;

@@ -8,6 +8,9 @@
 enum : UINT {
     ID_SEPARATOR = 0,
 
+    // The first pane's text while no prompt shows.
+    AFX_IDS_IDLEMESSAGE = 0xE001,
+
     ID_FILE_NEW = 0xE100,
     ID_FILE_OPEN = 0xE101,
     ID_FILE_CLOSE = 0xE102,

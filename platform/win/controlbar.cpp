@@ -2,6 +2,7 @@
 
 #include "errorbarrier.h"
 #include "framewnd.h"
+#include "statustips.h"
 #include "wndwidget.h"
 
 #include <QtWidgets/QToolBar>
@@ -49,6 +50,8 @@ BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
         return FALSE;
     m_pDockSite = frame;
     frame->AddControlBar(this);
+    // A floating bar is a window of its own.
+    ForwardStatusTips(GetWidget(), frame);
     return TRUE;
 }
 
@@ -93,9 +96,10 @@ BOOL CControlBar::IsFloating() const
 
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    // What the bar's buttons and controls say is meant for its frame.
+    // What the bar's buttons and controls say is meant for its frame,
+    // unless the bar's own map answers it (a box of the bar's own).
     if (message == WM_COMMAND && m_pDockSite)
-        return m_pDockSite->SendMessage(message, wParam, lParam);
+        return OnCommand(wParam, lParam) ? 0 : m_pDockSite->SendMessage(message, wParam, lParam);
     return CWnd::WindowProc(message, wParam, lParam);
 }
 

@@ -9,6 +9,9 @@
 #include "winapp.h"
 #include "wndwidget.h"
 
+#include "platform/text/qtext.h"
+
+#include <QtGui/QStatusTipEvent>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QStatusBar>
@@ -72,6 +75,25 @@ UINT KeyOfIndicator(UINT nID)
     }
 }
 
+// The frame's window shows the status tips that reach it (a menu row or a
+// button under the pointer) in the frame's first pane, not as Qt's passing
+// message over the panes, so the pane holds what shows.
+class CFrameWidget : public CWndWidget<QMainWindow> {
+public:
+    using CWndWidget::CWndWidget;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::StatusTip) {
+            if (auto* frame = static_cast<CFrameWnd*>(m_pWnd))
+                frame->ShowPrompt(platform::text::FromQString(static_cast<QStatusTipEvent*>(event)->tip()).c_str());
+            return true;
+        }
+        return CWndWidget::event(event);
+    }
+};
+
 } // namespace
 
 BEGIN_COMMAND_MAP(CFrameWnd, CWnd)
@@ -81,7 +103,7 @@ BEGIN_COMMAND_MAP(CFrameWnd, CWnd)
     ON_UPDATE_COMMAND_UI(ID_INDICATOR_KANA, OnUpdateKeyIndicator)
 END_COMMAND_MAP()
 
-CFrameWnd::CFrameWnd() = default;
+CFrameWnd::CFrameWnd(const CModuleState& module) : m_module(module) {}
 
 CFrameWnd::~CFrameWnd()
 {
@@ -110,7 +132,7 @@ BOOL CFrameWnd::LoadFrame(UINT, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateC
 
 QWidget* CFrameWnd::CreateWidget(const CREATESTRUCT&, QWidget* pParent)
 {
-    auto* window = new CWndWidget<QMainWindow>(this, false, pParent);
+    auto* window = new CFrameWidget(this, false, pParent);
     window->setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     return window;
 }
@@ -433,6 +455,21 @@ void CFrameWnd::SetMessageText(const char* lpszText)
 }
 
 CWnd* CFrameWnd::GetMessageBar() { return GetControlBar(AFX_IDW_STATUS_BAR); }
+
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const
+{
+    rMessage.LoadString(m_module, nID);
+    if (const int newline = rMessage.Find('\n'); newline >= 0)
+        rMessage = rMessage.Left(newline);
+}
+
+void CFrameWnd::ShowPrompt(const CString& prompt)
+{
+    CString text = prompt;
+    if (text.IsEmpty())
+        GetMessageString(AFX_IDS_IDLEMESSAGE, text);
+    SetMessageText(text);
+}
 
 void CFrameWnd::OnIdleUpdateCmdUI()
 {

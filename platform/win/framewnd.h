@@ -14,6 +14,7 @@
 #include "wnd.h"
 
 #include "platform/core/cstring.h"
+#include "platform/core/object.h"
 
 #include <vector>
 
@@ -36,7 +37,9 @@ constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 class CFrameWnd : public CWnd {
     DECLARE_DYNAMIC(CFrameWnd)
 public:
-    CFrameWnd();
+    // The module whose string table holds the prompts of the frame's
+    // commands: the one that makes the frame.
+    explicit CFrameWnd(const CModuleState& module = AfxGetModuleState());
     ~CFrameWnd() override;
 
     using CWnd::Create;
@@ -89,6 +92,13 @@ public:
     // The status bar's first pane.
     void SetMessageText(const char* lpszText);
     CWnd* GetMessageBar();
+    // The prompt of command nID, shown in the first pane while its menu row
+    // or button is under the pointer: its string up to the first "\n" (the
+    // rest is the button's tip); empty without a string. The idle text is
+    // the prompt of AFX_IDS_IDLEMESSAGE.
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
+    // A prompt in the first pane; an empty one puts the idle text back.
+    void ShowPrompt(const CString& prompt);
 
     // Applies delayed shows and updates the bars (on idle).
     void OnIdleUpdateCmdUI();
@@ -120,6 +130,7 @@ private:
     void RemoveControlBar(CControlBar* pBar);
     void ApplyBarShow(CControlBar* pBar, BOOL bShow);
 
+    const CModuleState& m_module;
     CView* m_pViewActive = nullptr;
     HMENU m_hMenu = 0;
     CString m_strTitle;

@@ -1,6 +1,8 @@
 #include "menuwidgets.h"
 
+#include "framewnd.h"
 #include "menu.h"
+#include "statustips.h"
 #include "wndinternal.h"
 
 #include "platform/text/cp932.h"
@@ -39,6 +41,15 @@ void Clear(QWidget* owner)
 
 void Rebuild(QMenu* qmenu, HMENU hMenu, HWND hwndOwner);
 
+// The frame whose first pane shows the prompts of the owner's menus.
+const CFrameWnd* FrameOf(HWND hwndOwner)
+{
+    const CWnd* owner = CWnd::FromHandle(hwndOwner);
+    if (const auto* frame = dynamic_cast<const CFrameWnd*>(owner))
+        return frame;
+    return owner ? owner->GetParentFrame() : nullptr;
+}
+
 // Before the sub-menu shows, its owner may update it.
 void BindSubMenu(QMenu* qmenu, HMENU hMenu, HWND hwndOwner, int index)
 {
@@ -55,19 +66,21 @@ QMenu* MakeSubMenu(QWidget* parent, CMenu* menu, int index, HWND hwndOwner)
     menu->GetMenuString(static_cast<UINT>(index), text, MF_BYPOSITION);
     CMenu* sub = menu->GetSubMenu(index);
     auto* child = new QMenu(ItemText(text), parent);
+    ForwardStatusTips(child, FrameOf(hwndOwner));
     Rebuild(child, sub->m_hMenu, hwndOwner);
     BindSubMenu(child, sub->m_hMenu, hwndOwner, index);
     child->menuAction()->setEnabled(IsEnabled(menu->GetMenuState(static_cast<UINT>(index), MF_BYPOSITION)));
     return child;
 }
 
-QAction* MakeAction(QObject* parent, CMenu* menu, int index)
+QAction* MakeAction(QObject* parent, CMenu* menu, int index, HWND hwndOwner)
 {
     const UINT state = menu->GetMenuState(static_cast<UINT>(index), MF_BYPOSITION);
     CString text;
     menu->GetMenuString(static_cast<UINT>(index), text, MF_BYPOSITION);
     auto* action = new QAction(ItemText(text), parent);
     action->setData(menu->GetMenuItemID(index));
+    action->setStatusTip(PromptOf(FrameOf(hwndOwner), menu->GetMenuItemID(index)));
     action->setEnabled(IsEnabled(state));
     if (state & MF_CHECKED) {
         action->setCheckable(true);
@@ -90,7 +103,7 @@ void Rebuild(QMenu* qmenu, HMENU hMenu, HWND hwndOwner)
         else if (menu->GetSubMenu(i))
             qmenu->addMenu(MakeSubMenu(qmenu, menu, i, hwndOwner));
         else
-            qmenu->addAction(MakeAction(qmenu, menu, i));
+            qmenu->addAction(MakeAction(qmenu, menu, i, hwndOwner));
     }
 }
 
@@ -100,6 +113,7 @@ UINT RunPopupMenu(HMENU hMenu, CPoint screenPoint, HWND hwndOwner)
 {
     ::SendMessage(hwndOwner, WM_INITMENUPOPUP, hMenu, MAKELPARAM(0, FALSE));
     QMenu menu;
+    ForwardStatusTips(&menu, FrameOf(hwndOwner));
     Rebuild(&menu, hMenu, hwndOwner);
     const QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
     return chosen && chosen->data().isValid() ? chosen->data().toUInt() : 0;
@@ -121,6 +135,6 @@ void FillMenuBar(QMenuBar* bar, HMENU hMenu, HWND hwndOwner)
         if (menu->GetSubMenu(i))
             bar->addMenu(MakeSubMenu(bar, menu, i, hwndOwner));
         else
-            bar->addAction(MakeAction(bar, menu, i));
+            bar->addAction(MakeAction(bar, menu, i, hwndOwner));
     }
 }

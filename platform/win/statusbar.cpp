@@ -75,6 +75,9 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
         const UINT style = i == 0 && nID == ID_SEPARATOR ? SBPS_NOBORDERS | SBPS_STRETCH : SBPS_NORMAL;
         Pane pane{nID, style, 0, CString(), new QLabel(bar)};
         pane.label->setObjectName(QString::number(nID));
+        // The message pane starts with the frame's idle text.
+        if (i == 0 && nID == ID_SEPARATOR && GetDockingFrame())
+            GetDockingFrame()->GetMessageString(AFX_IDS_IDLEMESSAGE, pane.text);
         for (const auto& [id, text] : kept)
             if (id == nID && nID != ID_SEPARATOR)
                 pane.text = text;

@@ -2,6 +2,7 @@
 
 #include "cmdui.h"
 #include "framewnd.h"
+#include "statustips.h"
 #include "wndinternal.h"
 
 #include "platform/gdi/bitmap.h"
@@ -68,6 +69,7 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         } else {
             button.action = tool->addAction(QString());
             QAction* action = button.action;
+            action->setStatusTip(PromptOf(GetDockingFrame(), nID));
             QObject::connect(action, &QAction::triggered, tool, [this, action] {
                 const CDispatchGuard guard;
                 // The command as it is now: SetButtonInfo may have changed it.
@@ -183,6 +185,8 @@ void CToolBar::SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage)
     Button& button = m_buttons[static_cast<size_t>(nIndex)];
     button.nID = nID;
     button.iImage = iImage;
+    if (button.action && !(nStyle & TBBS_SEPARATOR))
+        button.action->setStatusTip(PromptOf(GetDockingFrame(), nID));
     ShowImage(button);
     SetButtonStyle(nIndex, nStyle);
 }

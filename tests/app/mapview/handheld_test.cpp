@@ -23,6 +23,8 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QStyle>
+#include <QtWidgets/QStyleOptionViewItem>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,11 @@ protected:
     // A band over central Tokyo at the scale, the dialog open on it.
     void OpenOnCentralTokyo(LONG scale = 30000, int halfHeight = 100)
     {
-        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmNoChange, scale));
+        OpenOn(CLatLong(35.68, 139.76), scale, halfHeight);
+    }
+    void OpenOn(const CLatLong& place, LONG scale, int halfHeight)
+    {
+        ASSERT_TRUE(m_doc->MoveMapTo(place, lmNoChange, scale));
         ASSERT_EQ(Map().GetLayerScale(), scale);
         // Room for a band wider than one piece, where the pointer can go (a
         // window placed as the last run left it may lie partly off the screen).
@@ -183,6 +189,62 @@ TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDraw
     }
     // Nothing is left in the temporary folder.
     EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+}
+
+// Each scale is one line of the list: its name, then its size and the
+// size's unit each in a column of its own, the same for every line; a scale
+// with nothing of the band to send is grey.
+TEST_F(HandheldProgramTest, TheAreaListShowsEachScaleInColumnsAndGreysWhatCannotBeSent)
+{
+    // Utsunomiya: on the Kanto map, beyond Tokyo Bay's and the city maps.
+    OpenOn(CLatLong(36.56, 139.88), 600000, 100);
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 4);
+    list->clearSelection();
+    const QImage shown = list->viewport()->grab().toImage();
+    // Where each run of ink of a line starts, right of the check box: the
+    // name, "約", the figure and the unit; and the darkest ink.
+    const auto runsOf = [&](const QRect& line, int& darkest) {
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.rect = line;
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        const int left = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list).right() + 2;
+        std::vector<int> starts;
+        int lastInk = -100;
+        darkest = 255;
+        for (int x = left; x < line.right(); ++x)
+            for (int y = line.top(); y <= line.bottom(); ++y)
+                if (const int grey = qGray(shown.pixel(x, y)); grey < 200) {
+                    darkest = std::min(darkest, grey);
+                    if (x - lastInk > 4)
+                        starts.push_back(x);
+                    lastInk = x;
+                }
+        return starts;
+    };
+    std::vector<int> columns;
+    for (int i = 0; i < list->count(); ++i) {
+        SCOPED_TRACE(i);
+        const QRect line = list->visualItemRect(list->item(i));
+        EXPECT_LT(line.height(), 2 * list->fontMetrics().height()) << "one line of text";
+        const bool sendable = std::lround(Dialog()->GetEntries()[i].pLayer->m_dScale) >= 600000;
+        EXPECT_EQ((list->item(i)->flags() & Qt::ItemIsEnabled) != 0, sendable);
+        int darkest = 255;
+        const std::vector<int> starts = runsOf(line, darkest);
+        ASSERT_GE(starts.size(), 4u);
+        // From the end: a name's glyphs may stand apart.
+        const std::vector<int> fromEnd(starts.rbegin(), starts.rbegin() + 3);
+        if (columns.empty())
+            columns = fromEnd;
+        EXPECT_NEAR(fromEnd[2], columns[2], 1) << "the size's column";
+        EXPECT_NEAR(fromEnd[0], columns[0], 1) << "the unit's column";
+        if (sendable)
+            EXPECT_LT(darkest, 80) << "black";
+        else
+            EXPECT_NEAR(darkest, 0x80, 8) << "grey";
+    }
 }
 
 TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIsWritten)

@@ -21,7 +21,9 @@
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "platform/win/hyperlinkclipboard.h"
+#include "platform/win/sysmetrics.h"
 #include "support/dialogdriver.h"
+#include "support/menuchooser.h"
 #include "support/sampleaddresses.h"
 #include "support/widgetinput.h"
 #include "tools/tsvtable.h"
@@ -30,6 +32,7 @@
 #include <QtGui/QGuiApplication>
 #include <QtGui/QEnterEvent>
 #include <QtGui/QKeyEvent>
+#include <QtWidgets/QAbstractItemView>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -37,9 +40,9 @@
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QTabBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QStatusBar>
 #include <QtWidgets/QTreeWidget>
 #include <QtTest/QTest>
 
@@ -55,6 +58,8 @@ using platform::text::Cp932Literal;
 // 横浜市西区's position, which its towns take in the atlas's sources.
 const CLatLong kNishiWard(35.452234, 139.621917);
 constexpr QRgb kBlue = 0xFF0000FF;  // the town marks' frame, COLORREF 0xFF0000
+
+QRgb Rgb(COLORREF color) { return qRgb(GetRValue(color), GetGValue(color), GetBValue(color)); }
 
 class SearchDialogsTest : public ::testing::Test {
 protected:
@@ -314,8 +319,6 @@ TEST_F(SearchDialogsTest, TheSearchMenuReachesEachSearch)
 // box is for, its tool tip names it.
 TEST_F(SearchDialogsTest, TheSearchBarsBoxesTellWhatTheyAreFor)
 {
-    auto* status = m_frame->GetWidget()->findChild<QStatusBar*>();
-    ASSERT_NE(status, nullptr);
     struct Case {
         CComboBox* box;
         const char* status;
@@ -331,7 +334,7 @@ TEST_F(SearchDialogsTest, TheSearchBarsBoxesTellWhatTheyAreFor)
         QWidget* box = c.box->GetWidget();
         QEnterEvent enter(QPointF(2, 2), box->mapTo(box->window(), QPointF(2, 2)), box->mapToGlobal(QPointF(2, 2)));
         QApplication::sendEvent(box, &enter);
-        EXPECT_EQ(status->currentMessage(), QString::fromUtf8(c.status));
+        EXPECT_EQ(platform::text::Cp932ToUtf8(m_frame->m_wndStatusBar.GetPaneText(0).view()), c.status);
         EXPECT_EQ(box->toolTip(), QString::fromUtf8(c.tip));
     }
 }
@@ -397,6 +400,75 @@ TEST_F(SearchDialogsTest, TheGenreBarKeepsItsGenreWhereTheWholeListIsRefused)
     CString all;
     bar.m_genreCombo.GetLBText(0, all);
     EXPECT_EQ(all, Cp932Literal("＜全ジャンル＞").c_str());
+}
+
+// The genre box draws its own rows in its open list: the whole list's row
+// without a background (its text readable when the pointer is on it), a
+// genre's row highlighted; the row clicked becomes the bar's genre.
+TEST_F(SearchDialogsTest, TheGenreBoxDrawsItsRowsAndTakesTheOneClicked)
+{
+    CInternetGenreBar& bar = m_frame->m_wndInfoBar;
+    ASSERT_EQ(bar.m_genreCombo.m_nKind, COwnerDrawCombo::kGenreList);
+    auto* box = qobject_cast<QComboBox*>(bar.m_genreCombo.GetWidget());
+    ASSERT_NE(box, nullptr);
+    ASSERT_GE(box->count(), 3);
+    bar.SyncSelection();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible()) << "the click opens the list";
+
+    const QRgb highlight = Rgb(GetSysColor(COLOR_HIGHLIGHT));
+    struct RowCase {
+        int row;
+        bool highlighted;
+    };
+    for (const RowCase& c : {RowCase{0, false}, RowCase{1, true}}) {
+        const QRect place = list->visualRect(list->model()->index(c.row, 0));
+        wintest::SendMouse(list->viewport(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, place.center());
+        const QImage shown = list->viewport()->grab().toImage().copy(place);
+        int highlighted = 0, text = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                highlighted += shown.pixel(x, y) == highlight;
+                text += qGray(shown.pixel(x, y)) < 100;
+            }
+        EXPECT_EQ(highlighted > shown.width() * shown.height() / 2, c.highlighted) << "row " << c.row;
+        if (!c.highlighted)
+            EXPECT_GT(text, 0) << "row " << c.row << ": its text shows";
+    }
+
+    const QRect second = list->visualRect(list->model()->index(2, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, second.center());
+    QApplication::processEvents();
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(box->currentIndex(), 2);
+    EXPECT_EQ(bar.GetCurrentGenre(), 2);
+}
+
+// The bars' display mode chosen on a bar's mode menu reaches the search
+// bar, which lays its buttons out for it; its boxes stay.
+TEST_F(SearchDialogsTest, TheSearchBarFollowsTheBarsDisplayMode)
+{
+    auto* search = qobject_cast<QToolBar*>(m_frame->m_wndSearchBar.GetWidget());
+    ASSERT_NE(search, nullptr);
+    const auto choose = [this](UINT nID) {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(nID, shown);
+        CKivIconBar& icons = m_frame->m_wndIconBar;
+        icons.ShowTextModeMenu(&icons, 10, 10);
+        QCoreApplication::sendPostedEvents();
+    };
+    struct ModeCase {
+        UINT nID;
+        Qt::ToolButtonStyle style;
+    };
+    // The last is the mode the program starts in.
+    for (const ModeCase& c : {ModeCase{ID_TEXTMODE_IMAGES_AND_TEXT, Qt::ToolButtonTextUnderIcon},
+                              ModeCase{ID_TEXTMODE_TEXT, Qt::ToolButtonTextOnly}}) {
+        choose(c.nID);
+        EXPECT_EQ(search->toolButtonStyle(), c.style) << c.nID;
+        EXPECT_TRUE(m_frame->m_wndSearchBar.m_keywordCombo.GetWidget()->isVisible());
+    }
 }
 
 TEST_F(SearchDialogsTest, AnAddressMovesTheMapIntoItsTown)

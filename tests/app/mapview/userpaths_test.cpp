@@ -20,6 +20,7 @@
 #include "app/shell/hlinkdlgs.h"
 #include "app/shell/mainmenu.h"
 #include "app/shell/resourceids.h"
+#include "app/shell/searchbars.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
@@ -29,6 +30,7 @@
 #include "support/dialogdriver.h"
 #include "support/menuchooser.h"
 #include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 
 #include <QtCore/QMimeData>
 #include <QtCore/QTimer>
@@ -40,6 +42,8 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
@@ -544,6 +548,78 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPoint.x, onPoint.y));
     PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(HyperlinkOnClipboard());
+}
+
+// Pointing at a menu row or a tool button tells in the status bar what its
+// command does; the idle text comes back when the pointer leaves or the
+// menu closes. The search menu's rows, a button of the icon bar and a row
+// of the map's own menu.
+TEST_F(PersonTest, PointingAtARowOrAButtonTellsWhatItDoes)
+{
+    const auto pane = [this] { return platform::text::Cp932ToUtf8(m_frame->m_wndStatusBar.GetPaneText(0).view()); };
+    EXPECT_EQ(pane(), "レディ");
+    // A grayed row is passed over: with a keyword the search can start.
+    auto* keyword = qobject_cast<QComboBox*>(m_frame->m_wndSearchBar.m_keywordCombo.GetWidget());
+    ASSERT_NE(keyword, nullptr);
+    keyword->lineEdit()->setText(QString::fromUtf8("東京"));
+
+    QMenuBar* bar = static_cast<QMainWindow*>(m_frame->GetWidget())->menuBar();
+    const QList<QAction*> titles = bar->actions();
+    const auto title = std::find_if(titles.begin(), titles.end(),
+                                    [](QAction* a) { return a->text() == QString::fromUtf8("検索(&S)"); });
+    ASSERT_NE(title, titles.end());
+    QMenu* search = (*title)->menu();
+    wintest::SendMouse(bar, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                       bar->actionGeometry(*title).center());
+    ASSERT_TRUE(search->isVisible());
+    const auto rowOf = [](QMenu* menu, UINT nID) {
+        const QList<QAction*> rows = menu->actions();
+        const auto row = std::find_if(rows.begin(), rows.end(), [nID](QAction* a) { return a->data().toUInt() == nID; });
+        return row == rows.end() ? nullptr : *row;
+    };
+    struct RowCase {
+        UINT nID;
+        const char* prompt;
+    };
+    const RowCase rows[] = {
+        {ID_SEARCH_START, "現在の条件で町大字名・施設名などの検索を開始します"},
+        {41116, "住所から検索"},
+        {ID_SEARCH_CONDITIONS, "検索条件設定ダイアログを開く"},
+    };
+    for (const RowCase& c : rows) {
+        QAction* row = rowOf(search, c.nID);
+        ASSERT_NE(row, nullptr) << c.nID;
+        wintest::PointAtRow(search, row);
+        EXPECT_EQ(pane(), c.prompt);
+    }
+    wintest::SendKey(search, Qt::Key_Escape);
+    EXPECT_FALSE(search->isVisible());
+    EXPECT_EQ(pane(), "レディ") << "the menu closed";
+
+    auto* icons = qobject_cast<QToolBar*>(m_frame->m_wndIconBar.GetWidget());
+    ASSERT_NE(icons, nullptr);
+    QWidget* open = icons->widgetForAction(icons->actions().value(m_frame->m_wndIconBar.CommandToIndex(ID_FILE_OPEN)));
+    ASSERT_NE(open, nullptr);
+    wintest::PointerEnters(open);
+    EXPECT_EQ(pane(), "写真を開きます") << "the part before the button's text";
+    wintest::PointerLeaves(open);
+    EXPECT_EQ(pane(), "レディ");
+
+    std::string inMapMenu;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (QAction* row = rowOf(menu, 32895))
+            wintest::PointAtRow(menu, row);
+        inMapMenu = pane();
+        menu->close();
+    });
+    const QPoint onMap(Widget()->width() / 2, Widget()->height() / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, onMap);
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, onMap);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(inMapMenu, "ｾﾝﾀﾘﾝｸﾞ") << "menu 132";
 }
 
 // The help keys and rows open the help page that the environment's

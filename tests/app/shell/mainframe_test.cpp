@@ -219,7 +219,7 @@ TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)
     // "ＭＳ Ｐゴシック" of 10 points: 13 pixels on a screen of 96 pixels an inch.
     const QString family = platform::gdi::SubstituteFaceName(Cp932Literal("ＭＳ Ｐゴシック").c_str());
     for (CComboBox* combo : {&frame->m_wndSearchBar.m_itemCombo, &frame->m_wndSearchBar.m_keywordCombo,
-                             &frame->m_wndInfoBar.m_genreCombo}) {
+                             static_cast<CComboBox*>(&frame->m_wndInfoBar.m_genreCombo)}) {
         const QFont font = combo->GetWidget()->font();
         EXPECT_EQ(font.family(), family);
         EXPECT_EQ(font.pixelSize(), 13);

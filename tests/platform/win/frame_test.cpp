@@ -1,11 +1,16 @@
 #include "testframe.h"
 
+#include "support/widgetinput.h"
+
 #include "platform/win/dockstate.h"
 #include "platform/win/messagebox.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QScreen>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QMainWindow>
+#include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -208,6 +213,73 @@ TEST(Frame, AModifiedDocumentAsksBeforeItsFrameCloses)
     EXPECT_EQ(run.m_app.m_pMainWnd, nullptr);
     SetMessageBoxAnswerer(nullptr);
     FlushDeletes();
+}
+
+QAction* RowOf(QMenu* menu, UINT nID)
+{
+    for (QAction* action : menu->actions())
+        if (action->data().toUInt() == nID)
+            return action;
+    return nullptr;
+}
+
+// While a menu row or a tool button is under the pointer, the first pane
+// shows its command's prompt (the part before the button's tip); a row
+// without one, the pointer leaving and the menu closing give the idle text
+// back. Menus of the menu bar and pop-up menus of a child window alike.
+TEST(Frame, ACommandsPromptShowsWhileItsRowOrButtonIsUnderThePointer)
+{
+    CMemoryProfile profile;
+    CRun run(&profile);
+    CTestFrame* frame = run.Frame();
+    ASSERT_NE(frame, nullptr);
+    CStatusBar& status = frame->m_wndStatusBar;
+    EXPECT_EQ(status.GetPaneText(0), "Ready") << "idle from the start";
+
+    QMenuBar* bar = static_cast<QMainWindow*>(frame->GetWidget())->menuBar();
+    QAction* fileTitle = bar->actions().value(0);
+    ASSERT_NE(fileTitle, nullptr);
+    QMenu* file = fileTitle->menu();
+    wintest::SendMouse(bar, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                       bar->actionGeometry(fileTitle).center());
+    ASSERT_TRUE(file->isVisible());
+    struct RowCase {
+        UINT nID;
+        const char* shown;
+    };
+    const RowCase rows[] = {{ID_FRAME_ONLY, "Only the frame"}, {ID_NOBODY, "Ready"}, {ID_FRAME_ONLY, "Only the frame"}};
+    for (const RowCase& c : rows) {
+        wintest::PointAtRow(file, RowOf(file, c.nID));
+        EXPECT_EQ(status.GetPaneText(0), c.shown) << "row " << c.nID;
+    }
+    wintest::SendKey(file, Qt::Key_Escape);
+    EXPECT_FALSE(file->isVisible());
+    EXPECT_EQ(status.GetPaneText(0), "Ready") << "the menu closed";
+
+    CMenu popup;
+    popup.CreatePopupMenu();
+    popup.AppendMenu(MF_STRING, ID_FRAME_ONLY, "Frame");
+    CString shownInPopup;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        wintest::PointAtRow(menu, RowOf(menu, ID_FRAME_ONLY));
+        shownInPopup = status.GetPaneText(0);
+        menu->close();
+    });
+    popup.TrackPopupMenu(TPM_LEFTALIGN, 10, 10, frame->GetActiveView());
+    EXPECT_EQ(shownInPopup, "Only the frame") << "a pop-up menu of the view";
+    EXPECT_EQ(status.GetPaneText(0), "Ready");
+
+    auto* tools = qobject_cast<QToolBar*>(frame->m_wndToolBar.GetWidget());
+    ASSERT_NE(tools, nullptr);
+    QWidget* button = tools->widgetForAction(tools->actions().value(0));
+    ASSERT_NE(button, nullptr);
+    wintest::PointerEnters(button);
+    EXPECT_EQ(status.GetPaneText(0), "Shared by all") << "a tool button";
+    wintest::PointerLeaves(button);
+    EXPECT_EQ(status.GetPaneText(0), "Ready");
 }
 
 } // namespace

@@ -66,6 +66,15 @@ void CTestView::OnShared() { Log("view", ID_SHARED); }
 
 namespace {
 
+// The prompts of two commands (one with a button's tip after it) and the
+// idle text.
+const CStringTableEntry kPrompts[] = {
+    {ID_SHARED, "Shared by all\nShared"},
+    {ID_FRAME_ONLY, "Only the frame"},
+    {AFX_IDS_IDLEMESSAGE, "Ready"},
+};
+const CStringTableRegistration kPromptTable(kPrompts, std::size(kPrompts));
+
 const CDlgItem kDialogBarItems[] = {
     {ID_BAR_BUTTON, CDlgItem::PushButton, "4000", 0, 0, 0},
     {ID_APP_ONLY, CDlgItem::PushButton, "1003", 0, 0, 1},

@@ -6,7 +6,7 @@
 //
 // Commands: 1000 view, document, frame; 1001 document, frame; 1002 frame;
 // 1003 application; 1004 nobody; 2000-2010 frame (a range, shown half
-// checked).
+// checked). 1000 and 1002 have prompts, and the frame an idle text.
 
 #include "support/winsupport.h"
 
