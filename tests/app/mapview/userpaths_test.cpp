@@ -488,19 +488,12 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
     Map().Invalidate();
     Map().UpdateWindow();
     // A pixel of the point's label, near its place.
-    const POINT place = PixelOf(POINT{Msec(station.latitude), Msec(station.longitude)});
-    POINT onPoint{-1, -1};
-    for (int dy = -30; dy <= 30 && onPoint.x < 0; ++dy)
-        for (int dx = -30; dx <= 30 && onPoint.x < 0; ++dx)
-            if (points->HitTest(CPoint(place.x + dx, place.y + dy), &Map()))
-                onPoint = POINT{place.x + dx, place.y + dy};
+    const POINT onPoint = PixelWhere(PixelOf(POINT{Msec(station.latitude), Msec(station.longitude)}),
+                                     [&](CPoint at) { return points->HitTest(at, &Map()) != nullptr; });
     ASSERT_GE(onPoint.x, 0) << "the point is drawn near its place";
-    const POINT anchor = PixelOf(POINT{Msec(east.latitude), Msec(east.longitude)});
-    POINT onText{-1, -1};
-    for (int dy = -30; dy <= 30 && onText.x < 0; ++dy)
-        for (int dx = -30; dx <= 30 && onText.x < 0; ++dx)
-            if (m_doc->m_pDispText->HitTestInWindow(CPoint(anchor.x + dx, anchor.y + dy), &Map(), &Map()))
-                onText = POINT{anchor.x + dx, anchor.y + dy};
+    const POINT onText = PixelWhere(PixelOf(POINT{Msec(east.latitude), Msec(east.longitude)}), [&](CPoint at) {
+        return m_doc->m_pDispText->HitTestInWindow(at, &Map(), &Map()) != FALSE;
+    });
     ASSERT_GE(onText.x, 0) << "the search text is drawn near its place";
     const auto rightClick = [this](POINT at, UINT choose) {
         std::vector<wintest::MenuItem> shown;
@@ -541,6 +534,42 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPoint.x, onPoint.y));
     PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(HyperlinkOnClipboard());
+}
+
+// "ｾﾝﾀﾘﾝｸﾞ" on the map's menu centres the map where the menu was opened
+// and records that place; the moves after it are recorded as before, and
+// Back comes back to it.
+TEST_F(PersonTest, CentringFromTheMapMenuIsRecordedAsAPlace)
+{
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre{client.Width() / 2, client.Height() / 2};
+    const auto centredOn = [this, centre](POINT ground) {
+        const POINT pixel = PixelOf(ground);
+        return std::abs(pixel.x - centre.x) <= 3 && std::abs(pixel.y - centre.y) <= 3;
+    };
+    const POINT target = GroundAt(POINT{centre.x + 100, centre.y + 60});
+    const int places = m_doc->GetHistory()->GetCount();
+
+    std::vector<wintest::MenuItem> shown;
+    wintest::ChooseWhenShown(32895, shown);
+    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(centre.x + 100, centre.y + 60));
+    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(centre.x + 100, centre.y + 60));
+    QCoreApplication::sendPostedEvents();
+    Map().UpdateWindow();
+    EXPECT_TRUE(centredOn(target));
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 1) << "the centred place";
+
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(260, 190));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 230));
+    Map().UpdateWindow();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 2) << "a drag after it";
+
+    PressKey(m_frame, Qt::Key_Left, Qt::AltModifier);
+    Map().UpdateWindow();
+    EXPECT_TRUE(centredOn(target)) << "back at the centred place";
 }
 
 // The help keys and rows open the help page that the environment's
