@@ -42,8 +42,15 @@ class CKivView : public CView, public IPrintView {
     DECLARE_COMMAND_MAP()
 public:
     // The kinds of the program's objects under the mouse: none, the search
-    // text, a text of the all-results search, one of the user's points.
-    enum : int { kHitNone = 0, kHitSearchText = 10, kHitAllResultsText = 11, kHitCustomData = 40 };
+    // text, a text of the all-results search, one of the user's points, a
+    // place the geographic dictionary shows.
+    enum : int {
+        kHitNone = 0,
+        kHitSearchText = 10,
+        kHitAllResultsText = 11,
+        kHitCustomData = 40,
+        kHitDictionaryPlace = 50,
+    };
 
     CKivDoc* GetDocument() const;
     void OnInitialUpdate() override;

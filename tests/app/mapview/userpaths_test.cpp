@@ -10,6 +10,7 @@
 #include "app/overlays/measuredlg.h"
 #include "app/points/custompointfile.h"
 #include "app/points/figlistdlg.h"
+#include "app/points/oldpointimport.h"
 #include "app/points/pointregisterdlg.h"
 #include "app/export/cutoutdlg.h"
 #include "app/search/geodictionarydlg.h"
@@ -41,6 +42,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -283,6 +285,24 @@ protected:
         return title;
     }
 
+    // The commands of the menu a right click at the pixel shows, the one
+    // given chosen (kNone: the menu closed).
+    static constexpr UINT kNone = 0xFFFF;
+    std::vector<UINT> RightClickMenu(POINT at, UINT choose) const
+    {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(choose, shown);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(at.x, at.y));
+        QCoreApplication::sendPostedEvents();
+        std::vector<UINT> ids;
+        for (const wintest::MenuItem& item : shown)
+            if (item.id != 0)
+                ids.push_back(item.id);
+        return ids;
+    }
+    static bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
     ProgramRun m_run;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_fileDialogs;
@@ -495,38 +515,22 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
         return m_doc->m_pDispText->HitTestInWindow(at, &Map(), &Map()) != FALSE;
     });
     ASSERT_GE(onText.x, 0) << "the search text is drawn near its place";
-    const auto rightClick = [this](POINT at, UINT choose) {
-        std::vector<wintest::MenuItem> shown;
-        wintest::ChooseWhenShown(choose, shown);
-        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(at.x, at.y));
-        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(at.x, at.y));
-        QCoreApplication::sendPostedEvents();
-        std::vector<UINT> ids;
-        for (const wintest::MenuItem& item : shown)
-            if (item.id != 0)
-                ids.push_back(item.id);
-        return ids;
-    };
-    const auto has = [](const std::vector<UINT>& ids, UINT id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
 
     QGuiApplication::clipboard()->clear();
-    const std::vector<UINT> pointMenu = rightClick(onPoint, ID_COPY_TARGET);
-    EXPECT_TRUE(has(pointMenu, ID_COPY_TARGET) && has(pointMenu, ID_CLEAR_MARKED_POINT)) << "menu 149";
-    EXPECT_FALSE(has(pointMenu, 32895)) << "not the map's menu";
+    const std::vector<UINT> pointMenu = RightClickMenu(onPoint, ID_COPY_TARGET);
+    EXPECT_TRUE(Has(pointMenu, ID_COPY_TARGET) && Has(pointMenu, ID_CLEAR_MARKED_POINT)) << "menu 149";
+    EXPECT_FALSE(Has(pointMenu, 32895)) << "not the map's menu";
     ASSERT_TRUE(HyperlinkOnClipboard());
     const QByteArray link = QGuiApplication::clipboard()->mimeData()->data("application/x-kiv-hyperlink");
     EXPECT_TRUE(link.contains(QByteArray("丸の内"))) << "named by the point";
 
-    constexpr UINT kNone = 0xFFFF;  // no item: the menu is closed
-    const std::vector<UINT> textMenu = rightClick(onText, kNone);
-    EXPECT_TRUE(has(textMenu, ID_COPY_TARGET) && has(textMenu, ID_DELETE_SEARCH_TEXT)) << "menu 133";
-    EXPECT_FALSE(has(textMenu, ID_CLEAR_MARKED_POINT));
+    const std::vector<UINT> textMenu = RightClickMenu(onText, kNone);
+    EXPECT_TRUE(Has(textMenu, ID_COPY_TARGET) && Has(textMenu, ID_DELETE_SEARCH_TEXT)) << "menu 133";
+    EXPECT_FALSE(Has(textMenu, ID_CLEAR_MARKED_POINT));
 
-    const std::vector<UINT> mapMenu = rightClick(POINT{onPoint.x - 120, onPoint.y + 90}, kNone);
-    EXPECT_TRUE(has(mapMenu, 32895) && has(mapMenu, 32776)) << "menu 132";
-    EXPECT_FALSE(has(mapMenu, ID_COPY_TARGET));
+    const std::vector<UINT> mapMenu = RightClickMenu(POINT{onPoint.x - 120, onPoint.y + 90}, kNone);
+    EXPECT_TRUE(Has(mapMenu, 32895) && Has(mapMenu, 32776)) << "menu 132";
+    EXPECT_FALSE(Has(mapMenu, ID_COPY_TARGET));
 
     // A click on the point chooses it: the copy key then copies it.
     QGuiApplication::clipboard()->clear();
@@ -534,6 +538,45 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPoint.x, onPoint.y));
     PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
     EXPECT_TRUE(HyperlinkOnClipboard());
+}
+
+// A place the geographic dictionary shows among all its results is chosen
+// by a click, and the copy key copies it as a hyperlink named by it; a
+// right click on it shows the map's menu, as a place has none of its own.
+TEST_F(PersonTest, AClickChoosesAPlaceTheDictionaryShows)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_GEO_DICTIONARY));
+    QWidget* window = m_frame->m_pGeoDictionaryDlg->GetWidget();
+    wintest::Find<QRadioButton>(window, CGeoDictionaryDlg::IDC_KIND_FIRST + 2)->click();
+    wintest::Find<QComboBox>(window, CGeoDictionaryDlg::IDC_WORD)->setEditText(QString::fromUtf8("横浜市西区"));
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SEARCH);
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SHOW);
+    CKivOldPointImport* places = m_doc->m_pDictionaryHost->GetPlaces();
+    ASSERT_TRUE(places && places->m_pSelected);
+    const CLatLong ward = places->m_pSelected->GetPosition();
+    // All the wards, as text, round the one the map went to.
+    wintest::Find<QRadioButton>(window, CGeoDictionaryDlg::IDC_ALL)->click();
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SHOW);
+    QCoreApplication::processEvents();
+    Map().UpdateWindow();
+    const POINT onPlace = PixelWhere(PixelOf(POINT{Msec(ward.latitude), Msec(ward.longitude)}),
+                                     [&](CPoint at) { return places->HitTest(at, &Map()) != nullptr; });
+    ASSERT_GE(onPlace.x, 0) << "a ward's name is drawn near its place";
+    const auto* hit = dynamic_cast<CKivOldPoint*>(places->HitTest(CPoint(onPlace.x, onPlace.y), &Map()));
+    ASSERT_NE(hit, nullptr);
+    const std::string title = platform::text::Cp932ToUtf8(hit->GetTitle().view());
+
+    const std::vector<UINT> menu = RightClickMenu(onPlace, kNone);
+    EXPECT_TRUE(Has(menu, 32895)) << "the map's menu";
+    EXPECT_FALSE(Has(menu, ID_COPY_TARGET));
+
+    QGuiApplication::clipboard()->clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(onPlace.x, onPlace.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPlace.x, onPlace.y));
+    PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(HyperlinkOnClipboard());
+    const QByteArray link = QGuiApplication::clipboard()->mimeData()->data("application/x-kiv-hyperlink");
+    EXPECT_TRUE(link.contains(QByteArray::fromStdString(title))) << "named by the place " << title;
 }
 
 // "ｾﾝﾀﾘﾝｸﾞ" on the map's menu centres the map where the menu was opened
@@ -551,11 +594,7 @@ TEST_F(PersonTest, CentringFromTheMapMenuIsRecordedAsAPlace)
     const POINT target = GroundAt(POINT{centre.x + 100, centre.y + 60});
     const int places = m_doc->GetHistory()->GetCount();
 
-    std::vector<wintest::MenuItem> shown;
-    wintest::ChooseWhenShown(32895, shown);
-    Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(centre.x + 100, centre.y + 60));
-    Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(centre.x + 100, centre.y + 60));
-    QCoreApplication::sendPostedEvents();
+    RightClickMenu(POINT{centre.x + 100, centre.y + 60}, 32895);
     Map().UpdateWindow();
     EXPECT_TRUE(centredOn(target));
     EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 1) << "the centred place";
