@@ -21,6 +21,7 @@
 #include "app/shell/hlinkdlgs.h"
 #include "app/shell/mainmenu.h"
 #include "app/shell/resourceids.h"
+#include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
@@ -43,6 +44,7 @@
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -609,6 +611,27 @@ TEST_F(PersonTest, CentringFromTheMapMenuIsRecordedAsAPlace)
     PressKey(m_frame, Qt::Key_Left, Qt::AltModifier);
     Map().UpdateWindow();
     EXPECT_TRUE(centredOn(target)) << "back at the centred place";
+}
+
+// A step of the map's scroll bar paints the strip it brings in while the
+// map scrolls, without the program's marks: they are drawn once it stands.
+TEST_F(PersonTest, AMarkTheScrollBarBringsInIsDrawn)
+{
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* child : Widget()->findChildren<QScrollBar*>())
+        if (child->orientation() == Qt::Horizontal && child->isVisible())
+            bar = child;
+    ASSERT_NE(bar, nullptr) << "the map shows its scroll bars";
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT ground = GroundAt(POINT{client.Width() + 60, client.Height() / 2});
+    m_doc->ShowViewMark(MsecToLatLong(ground.x, ground.y));
+    Map().UpdateWindow();
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const POINT mark = PixelOf(ground);
+    ASSERT_TRUE(client.PtInRect(mark)) << mark.x << " in " << client.Width();
+    EXPECT_EQ(Map().GetBackingImage()->pixel(mark.x, mark.y), qRgb(0, 0, 255));
 }
 
 // The help keys and rows open the help page that the environment's
