@@ -143,6 +143,14 @@ void CCutOutDialog::OnAreaSelected()
     m_host.GetSelection(m_state.m_selected);
 }
 
+void CCutOutDialog::DisableCutButtons()
+{
+    EnableItems({IDOK, IDC_CUT}, FALSE);
+    for (const int id : {static_cast<int>(IDOK), static_cast<int>(IDC_CUT)})
+        if (CWnd* item = GetDlgItem(id))
+            item->UpdateWindow();
+}
+
 LRESULT CCutOutDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SELECTION_NONE || message == WM_SELECTION_AREA) {

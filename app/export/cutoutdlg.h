@@ -40,6 +40,9 @@ public:
     // The map shows another area: the book is held anew, the candidates of
     // the old one freed (they belong to its book).
     void OnAreaSelected();
+    // The map moved or changed its layer under the area: "詳細" and
+    // "切り出し" wait for the area to be chosen again.
+    void DisableCutButtons();
 
     CCutOutState m_state;
 

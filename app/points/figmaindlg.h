@@ -101,6 +101,9 @@ public:
     // A clicked position (milliseconds of arc) the name may be placed at.
     void SetLabelCandidate(LONG nLatitude, LONG nLongitude);
     int IsRegistered() const { return m_bRegistered; }
+    // "登録(&R)": a figure with a name is kept and the sheet closes; without
+    // one the list's tip says so and the sheet stays.
+    void OnRegister();
 
     BOOL OnInitDialog() override;
 
@@ -112,7 +115,6 @@ protected:
 private:
     void OnClear();
     void OnBack();
-    void OnRegister();
     void UpdateButtons();
     void CloseSheet();
     void RestoreFigure();

@@ -48,6 +48,12 @@ void CDocCutOutHost::OnAreaChanged() const
         m_pOpen->OnAreaSelected();
 }
 
+void CDocCutOutHost::OnMapChanged() const
+{
+    if (m_pOpen && m_pOpen->GetSafeHwnd())
+        m_pOpen->DisableCutButtons();
+}
+
 int CDocCutOutHost::GetAreaCount() const
 {
     const CMainFrame* frame = GetMainFrame();

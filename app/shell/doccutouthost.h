@@ -29,6 +29,8 @@ public:
     void NotifySelection(UINT message) const;
     // The map shows another area.
     void OnAreaChanged() const;
+    // The map scrolled or changed its layer: the dialog's cut buttons off.
+    void OnMapChanged() const;
 
     int GetAreaCount() const override;
     void GetAreaEntry(int n, CString& name, CString& folder) const override;

@@ -753,7 +753,7 @@ void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
         frame->ShowScaleRulers(nNewScale < kWideAreaScale && frame->m_bScaleRulers);
     OnMapEvent10(0, 0);
     // The cut-out dialog's sizes were those of the layer before.
-    m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+    m_pCutOutHost->OnMapChanged();
     if (nOldScale != nNewScale && (m_pCutOutHost->GetDialog() || m_map.GetDetailedArea())) {
         if (CKivView* view = GetKivView())
             view->Invalidate(FALSE);
@@ -784,9 +784,16 @@ void CKivDoc::OnMapEvent10(double, double)
     CKivView* view = GetKivView();
     if (!view)
         return;
+    // While the map scrolls its paints leave the marks out; they come back
+    // when it stands.
+    if (m_map.GetSafeHwnd())
+        if (CDC* pDC = m_map.GetDC()) {
+            view->DrawOverlays(pDC);
+            m_map.ReleaseDC(pDC);
+        }
     if (view->CancelTrackedSelection())
         UpdateAllViews(nullptr);
-    m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+    m_pCutOutHost->OnMapChanged();
     m_pZaurusHost->NotifySelection(CZaurusSendDlg::WM_SELECTION_NONE);
 }
 

@@ -584,7 +584,9 @@ void CKivDoc::MoveViewMark(const CLatLong& pos)
 void CKivDoc::HideViewMark()
 {
     if (CKivView* view = GetKivView()) {
+        // The place picked for the photo goes with the photo's mark.
         view->m_bViewMark = FALSE;
+        view->m_bPickedPoint = FALSE;
         view->Invalidate(FALSE);
     }
 }

@@ -4,12 +4,15 @@
 #include "kivapp.h"
 #include "kivdoctemplate.h"
 #include "doccutouthost.h"
+#include "inputhandler.h"
 #include "mainframe.h"
 #include "navigationdlgs.h"
 #include "navigationvalues.h"
+#include "resourceids.h"
 
 #include "app/points/oldpointimport.h"
 #include "app/export/cutoutdlg.h"
+#include "app/points/figmaindlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "foundation/arcmsec.h"
@@ -48,6 +51,8 @@ BEGIN_COMMAND_MAP(CKivView, CView)
     ON_UPDATE_COMMAND_UI(32776, OnUpdateMoveSubWindowHere)
     ON_COMMAND(32791, OnSelectArea)
     ON_UPDATE_COMMAND_UI(32791, OnUpdateSelectArea)
+    ON_COMMAND(ID_FIGURE_REGISTER, OnRegisterFigure)
+    ON_UPDATE_COMMAND_UI(ID_FIGURE_REGISTER, OnUpdateRegisterFigure)
     ON_COMMAND(41113, OnMeasure)
     ON_UPDATE_COMMAND_UI(41113, OnUpdateMeasure)
     ON_COMMAND(32793, OnScaleRulers)
@@ -203,6 +208,9 @@ LRESULT CKivView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_KIV_INVALIDATEALL:
         InvalidateAll(static_cast<BOOL>(wParam));
         return 0;
+    case WM_KIV_CALLWITHMAPHOST:
+        CallWithMapHost(reinterpret_cast<CInputHandler*>(wParam));
+        return 0;
     case WM_KIV_SUBMAP_MOVE:
         return OnSubWindowMove(wParam, FALSE);
     case WM_KIV_SUBMAP_OUTLINE:
@@ -230,13 +238,24 @@ void CKivView::InvalidateAll(BOOL bErase)
         pDoc->m_map.Invalidate(bErase);
 }
 
+void CKivView::CallWithMapHost(CInputHandler* pHandler)
+{
+    if (pHandler)
+        pHandler->Attach(this, &GetDocument()->m_map);
+}
+
 LRESULT CKivView::OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord)
 {
     CKivDoc* pDoc = GetDocument();
     const auto* pos = reinterpret_cast<const CLatLong*>(wParam);
     if (!pos || pDoc->m_map.GetAreaCode().IsEmpty())
         return 0;
-    // Ending a finished rubber band joins here with the frame's selection.
+    // The area a held band selected is left behind by the move.
+    if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1)) {
+        DropSelection();
+        pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+        pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+    }
     if (!bKeepRecord)
         pDoc->m_bRecordHistory = FALSE;
     pDoc->m_map.MoveTo(DegreesToMsec(pos->latitude), DegreesToMsec(pos->longitude), lmNoChange,
@@ -247,9 +266,13 @@ LRESULT CKivView::OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord)
 void CKivView::DrawOverlays(CDC* pDC)
 {
     CKivDoc* pDoc = GetDocument();
+    LONG x = 0, y = 0;
+    // The icon's point is its centre.
+    if (const CKivApp* app = GetKivApp(); m_bPickedPoint && app && app->m_hMapIcon &&
+                                          pDoc->m_map.GetLogPoint(m_nPickedLatitude, m_nPickedLongitude, &x, &y))
+        pDC->DrawIconEx(x - 16, y - 16, app->m_hMapIcon, 0, 0, DI_NORMAL);
     if (m_bClickDot)
         DrawMarkShape(pDC, m_ptClickDot, RGB(255, 0, 0), false);
-    LONG x = 0, y = 0;
     if (m_bViewMark && pDoc->m_map.GetLogPoint(m_nMarkLatitude, m_nMarkLongitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
     CKivMap* map = &pDoc->m_map;
@@ -327,9 +350,13 @@ void CKivView::CenterOn(const CLatLong& pos)
     pDoc->m_map.GetClientRect(&client);
     const CRect box = BoxAround(client.CenterPoint());
     pDoc->m_map.InvalidateRect(&box);
+    // The move itself records nothing; the centre is recorded once it
+    // stands, as one place, and later moves are recorded as before.
+    const BOOL record = pDoc->m_bRecordHistory;
     pDoc->m_bRecordHistory = FALSE;
     pDoc->MoveMapTo(pos, lmNoChange, 0);
-    // Refreshing the recorded position joins here with the place history.
+    pDoc->m_bRecordHistory = record;
+    pDoc->RefreshMapPosition();
 }
 
 void CKivView::InvalidatePosition(const CLatLong& pos)
@@ -624,6 +651,21 @@ void CKivView::OnMeasure()
         frame->m_measureDlg.Create(frame, &pDoc->m_map, &pDoc->m_measureLine, &pDoc->m_measureArrow);
 }
 
+CKivFigMainDlg* CKivView::FigureUnderEdit() const
+{
+    const CMainFrame* frame = GetMainFrame();
+    CKivFigMainDlg* sheet = frame && frame->m_pFigListDlg ? frame->m_pFigListDlg->GetSheet() : nullptr;
+    return sheet && sheet->GetSafeHwnd() ? sheet : nullptr;
+}
+
+void CKivView::OnRegisterFigure()
+{
+    if (CKivFigMainDlg* sheet = FigureUnderEdit())
+        sheet->OnRegister();
+}
+
+void CKivView::OnUpdateRegisterFigure(CCmdUI* pCmdUI) { pCmdUI->Enable(FigureUnderEdit() != nullptr); }
+
 void CKivView::OnUpdateMeasure(CCmdUI* pCmdUI) { pCmdUI->Enable(!GetDocument()->m_map.GetAreaCode().IsEmpty()); }
 
 void CKivView::OnScaleRulers()
@@ -756,8 +798,13 @@ void CKivView::OnMapDblClick()
         m_bViewMark = TRUE;
         pDoc->MoveViewMark(pos);
         LONG latitude = 0, longitude = 0;
-        if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude))
+        if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude)) {
+            m_bPickedPoint = TRUE;
+            m_nPickedLatitude = latitude;
+            m_nPickedLongitude = longitude;
+            Invalidate(FALSE);
             frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);
+        }
     }
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchConditionDlg)
         frame->m_pSearchConditionDlg->SetCenterPoint(pos);

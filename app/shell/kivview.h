@@ -16,12 +16,15 @@
 #include "platform/core/cstring.h"
 #include "platform/win/view.h"
 
+class CInputHandler;
 class CKivDoc;
+class CKivFigMainDlg;
 class CKivMap;
 
 // Private messages of the view.
 enum : UINT {
     WM_KIV_INVALIDATEALL = WM_USER + 32,  // 0x420: wParam erase
+    WM_KIV_CALLWITHMAPHOST = WM_USER + 33,  // 0x421: wParam the input handler
     // From the location map: wParam the rectangle of its outline (const
     // CDblRect*, metres) or the position to move to (const CLatLong*,
     // degrees); the first keeps the place history's record flag.
@@ -39,8 +42,15 @@ class CKivView : public CView, public IPrintView {
     DECLARE_COMMAND_MAP()
 public:
     // The kinds of the program's objects under the mouse: none, the search
-    // text, a text of the all-results search, one of the user's points.
-    enum : int { kHitNone = 0, kHitSearchText = 10, kHitAllResultsText = 11, kHitCustomData = 40 };
+    // text, a text of the all-results search, one of the user's points, a
+    // place the geographic dictionary shows.
+    enum : int {
+        kHitNone = 0,
+        kHitSearchText = 10,
+        kHitAllResultsText = 11,
+        kHitCustomData = 40,
+        kHitDictionaryPlace = 50,
+    };
 
     CKivDoc* GetDocument() const;
     void OnInitialUpdate() override;
@@ -63,6 +73,8 @@ public:
     CMemoryBitmap m_memoryBitmap;
     // The view and the control repainted.
     void InvalidateAll(BOOL bErase);
+    // The input handler given the view and the map; nothing without one.
+    void CallWithMapHost(CInputHandler* pHandler);
     // Brings the location map to the main map's centre when it shows the
     // same area and follows; TRUE when the move step ran.
     BOOL SyncSubWindow(BOOL bForce);
@@ -119,6 +131,11 @@ public:
     // The dot of the last left click, in pixels of the control's window.
     BOOL m_bClickDot = FALSE;
     CPoint m_ptClickDot;
+    // The place picked for the photo by a double click (milliseconds of
+    // arc), drawn as the application's pick icon while the flag is set.
+    BOOL m_bPickedPoint = FALSE;
+    LONG m_nPickedLatitude = 0;
+    LONG m_nPickedLongitude = 0;
     // The view's mark (milliseconds of arc), drawn while the flag is set.
     BOOL m_bViewMark = FALSE;
     LONG m_nMarkLatitude = 0;
@@ -152,6 +169,10 @@ private:
     // The measurement dialog, made or restored; while a map shows.
     void OnMeasure();
     void OnUpdateMeasure(CCmdUI* pCmdUI);
+    // "図形登録": the figure under edit registered; while one is.
+    CKivFigMainDlg* FigureUnderEdit() const;
+    void OnRegisterFigure();
+    void OnUpdateRegisterFigure(CCmdUI* pCmdUI);
     // The scale rulers shown or hidden; not for layers too coarse for them.
     void OnScaleRulers();
     void OnUpdateScaleRulers(CCmdUI* pCmdUI);

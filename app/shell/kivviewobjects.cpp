@@ -1,6 +1,7 @@
-// The program's own objects under the mouse: the search text and the
-// user's points. A click chooses the object (the document's input mode
-// holds it) and a right click shows its menu.
+// The program's own objects under the mouse: the search text, the user's
+// points and the places the geographic dictionary shows. A click chooses
+// the object (the document's input mode holds it) and a right click shows
+// its menu; a dictionary place has none, the map's is shown over it.
 
 #include "kivview.h"
 
@@ -9,6 +10,7 @@
 #include "objectinputhandler.h"
 
 #include "app/overlays/mapshape.h"
+#include "app/points/oldpointimport.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/cursor.h"
 
@@ -37,6 +39,13 @@ int CKivView::HitTestObject(CString& title, CLatLong& pos, const CMapObject** pp
             pos = point->GetPosition();
             *ppObject = point;
             return kHitCustomData;
+        }
+    if (CKivOldPointImport* places = pDoc->m_pDictionaryHost->GetPlaces(); places && places->GetState())
+        if (auto* place = dynamic_cast<CKivOldPoint*>(places->HitTest(m_mousePoint, &map))) {
+            title = place->GetTitle();
+            pos = place->GetPosition();
+            *ppObject = place;
+            return kHitDictionaryPlace;
         }
     return kHitNone;
 }

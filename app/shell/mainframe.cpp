@@ -271,6 +271,10 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
             view->InvalidateAll(static_cast<BOOL>(lParam));
         return 0;
+    case WM_KIV_CALLWITHMAPHOST:
+        if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
+            view->CallWithMapHost(reinterpret_cast<CInputHandler*>(lParam));
+        return 0;
     case WM_KIV_SCRIPTRUNNERREADY:
     case WM_KIV_DICTIONARYREADY:
         return 1;

@@ -96,6 +96,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, ID_POINTS_OPEN, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(ﾌｧｲﾙを開く)"},
     {1, ID_FIGURES_NEW, "線/面の登録(新規)"},
     {1, ID_FIGURES_OPEN, "線/面の登録(ﾌｧｲﾙを開く)"},
+    {1, ID_FIGURE_REGISTER, "図形登録(&F)"},
     {1, 32791, "ｺﾋﾟｰ/印刷のための領域指定開始(&S)"},
     {1, 32812, "指定した領域の図面ﾃﾞｰﾀを切出す(&X)..."},
     {1, 0, nullptr},

@@ -37,6 +37,8 @@ enum : UINT { ID_POINTS_NEW = 32830, ID_POINTS_OPEN = 32798 };
 
 // The commands that open the figure list dialog.
 enum : UINT { ID_FIGURES_NEW = 32832, ID_FIGURES_OPEN = 32833 };
+// The figure under edit registered, as its sheet's "登録(&R)" does.
+enum : UINT { ID_FIGURE_REGISTER = 800 };
 
 // The GPS operation's commands.
 enum : UINT {

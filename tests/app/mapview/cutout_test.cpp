@@ -7,6 +7,7 @@
 
 #include "app/export/cutoutdlg.h"
 #include "app/menuholding.h"
+#include "app/menuuser.h"
 #include "foundation/arcmsec.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
@@ -20,6 +21,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +154,37 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
 // settings (a copy of the atlas's, still naming the atlas's own lists)
 // cannot be written back. The cut-out says which file failed, leaves no
 // folder and registers nothing, rather than a "cut-out" of the whole atlas.
+// A layer change or a scroll moves the map under the area chosen: the
+// dialog's "詳細" and "切り出し" wait until it is chosen again.
+TEST_F(CutOutProgramTest, ALayerChangeOrAScrollWaitsForTheAreaToBeChosenAgain)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    const auto enabled = [dialog](int id) { return wintest::Find<QPushButton>(dialog, id)->isEnabled(); };
+    struct Case {
+        const char* what;
+        int key;
+    };
+    for (const Case& c : {Case{"Page Up: a wider layer", Qt::Key_PageUp}, Case{"Right: the map scrolls", Qt::Key_Right}}) {
+        SCOPED_TRACE(c.what);
+        wintest::Click(dialog, CCutOutDialog::IDC_AREA);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+        ASSERT_TRUE(enabled(IDOK) && enabled(CCutOutDialog::IDC_CUT));
+        const LONG scale = Map().GetLayerScale();
+        const POINT ground = GroundAt({centre.x(), centre.y()});
+        Key(c.key);
+        ASSERT_TRUE(Map().GetLayerScale() != scale || GroundAt({centre.x(), centre.y()}).y != ground.y);
+        EXPECT_FALSE(enabled(IDOK));
+        EXPECT_FALSE(enabled(CCutOutDialog::IDC_CUT));
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
 {
     ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));

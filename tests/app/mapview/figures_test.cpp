@@ -9,10 +9,12 @@
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
+#include "app/menuuser.h"
 #include "app/overlays/userfigure.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/figmaindlg.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
 #include "platform/win/filedialog.h"
 
 #include <QtGui/QImage>
@@ -151,6 +153,31 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     EXPECT_NE(List().GetSafeHwnd(), HWND(0));
     m_answer = IDNO;
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+}
+
+// ツール > 図形登録 registers the figure under edit as the sheet's own
+// button does; with no figure under edit the row is grayed.
+TEST_F(FiguresOnMapTest, TheToolsMenusRowRegistersTheFigureUnderEdit)
+{
+    StartOnTokyo();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
+    ASSERT_NE(List().GetSafeHwnd(), HWND(0));
+    QAction* row = MenuRow(m_frame, ID_FIGURE_REGISTER);
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->isEnabled());
+
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    ClickWith(Qt::ControlModifier, POINT{100, 100});
+    ClickWith(Qt::ControlModifier, POINT{250, 100});
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURE_REGISTER));
+    EXPECT_EQ(List().GetSheet()->GetSafeHwnd(), HWND(0));
+    auto* lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    ASSERT_EQ(lines->count(), 1);
+    EXPECT_EQ(lines->item(0)->text(), QStringLiteral("登録図形1"));
+    ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
+    EXPECT_EQ(m_doc->m_figures.FigureAt(0)->GetPointCount(), 2);
+    EXPECT_FALSE(MenuRow(m_frame, ID_FIGURE_REGISTER)->isEnabled());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 // On the whole of Japan the drawn area spans a few pixels, every point

@@ -62,6 +62,29 @@ protected:
     }
     // Whether the view's blue mark is drawn at the pixel.
     static bool MarkAt(const QImage& image, POINT pixel) { return image.pixel(pixel.x, pixel.y) == qRgb(0, 0, 255); }
+    // Whether the application's pick icon is drawn centred on the pixel
+    // (give or take the mouse's rounding): its opaque pixels in place,
+    // but for the marks drawn over its middle.
+    static bool PickIconAt(const QImage& image, POINT pixel)
+    {
+        const QImage icon = QImage(QStringLiteral(":/vstrn98/icons/130")).convertToFormat(QImage::Format_ARGB32);
+        for (int oy = -1; oy <= 1; ++oy)
+            for (int ox = -1; ox <= 1; ++ox) {
+                int opaque = 0, same = 0;
+                for (int y = 0; y < icon.height(); ++y)
+                    for (int x = 0; x < icon.width(); ++x) {
+                        const int ix = pixel.x + ox - 16 + x, iy = pixel.y + oy - 16 + y;
+                        if (qAlpha(icon.pixel(x, y)) < 200 || (std::abs(x - 16) <= 6 && std::abs(y - 16) <= 6) ||
+                            !image.valid(ix, iy))
+                            continue;
+                        ++opaque;
+                        same += (image.pixel(ix, iy) & 0xFFFFFF) == (icon.pixel(x, y) & 0xFFFFFF);
+                    }
+                if (opaque > 50 && same * 100 >= opaque * 95)
+                    return true;
+            }
+        return false;
+    }
 
     TempFolder m_folder;
 };
@@ -156,7 +179,11 @@ TEST_F(PhotoProgramTest, ADoubleClickMovesTheMarkToThePlaceClicked)
     const QImage drawn = Drawn();
     EXPECT_TRUE(MarkAt(drawn, clicked)) << SavedAs(drawn, "picked-mark");
     EXPECT_FALSE(MarkAt(drawn, before));
+    EXPECT_TRUE(PickIconAt(drawn, clicked)) << SavedAs(drawn, "picked-mark");
+    EXPECT_FALSE(PickIconAt(drawn, before));
+    // The picked place goes with the photo.
     Dialog().DestroyWindow();
+    EXPECT_FALSE(PickIconAt(Drawn(), clicked));
 }
 
 // exiv2 writes some damaged photos (the title's value placed inside the

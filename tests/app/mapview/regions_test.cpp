@@ -7,6 +7,9 @@
 #include "smallarea.h"
 
 #include "app/menuholding.h"
+#include "app/menuuser.h"
+#include "app/overlays/mapshape.h"
+#include "app/shell/resourceids.h"
 #include "app/shell/navigationdlgs.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
@@ -70,6 +73,39 @@ TEST_F(RegionsTest, TheAreaMenuSwitchesBetweenTheAtlasAndTheUserArea)
     EXPECT_EQ(Title(), "サンプル地図帳 関東");
     EXPECT_EQ(LayerBar().size(), 4u);
     EXPECT_FALSE(m_doc->m_bAddedBook);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// A change of area through the area menu ends what belonged to the area
+// before: the object chosen on the map, the search windows and the
+// geographic dictionary.
+TEST_F(RegionsTest, AnAreaChangeEndsTheChosenObjectTheSearchWindowsAndTheDictionary)
+{
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre{client.Width() / 2, client.Height() / 2};
+    const POINT ground = GroundAt(centre);
+    // What a search left on the map, chosen by a click.
+    m_doc->SetDispShape(std::make_unique<CMapShape>(MsecToLatLong(ground.x, ground.y),
+                                                    CString(platform::text::Cp932Literal("検索語").c_str()), 1)
+                            .get());
+    Map().UpdateWindow();
+    const POINT onText = PixelWhere(
+        centre, [&](CPoint at) { return m_doc->m_pDispText->HitTestInWindow(at, &Map(), &Map()) != FALSE; });
+    ASSERT_GE(onText.x, 0);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(onText.x, onText.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onText.x, onText.y));
+    ASSERT_NE(m_doc->GetInputHandler(), nullptr) << "the search text chosen";
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32855));
+    ASSERT_TRUE(m_frame->m_pSearchConditionDlg && m_frame->m_pSearchConditionDlg->GetSafeHwnd());
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_GEO_DICTIONARY));
+    ASSERT_TRUE(m_frame->m_pGeoDictionaryDlg && m_frame->m_pGeoDictionaryDlg->GetSafeHwnd());
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(m_doc->GetInputHandler(), nullptr);
+    EXPECT_EQ(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), HWND(0));
+    EXPECT_FALSE(m_frame->m_pGeoDictionaryDlg->GetSafeHwnd() && m_frame->m_pGeoDictionaryDlg->IsWindowVisible());
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 

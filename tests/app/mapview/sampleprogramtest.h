@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 namespace programtest {
@@ -81,6 +82,16 @@ protected:
         POINT pixel{0, 0};
         EXPECT_TRUE(Map().GetLogPoint(ground.x, ground.y, &pixel.x, &pixel.y));
         return pixel;
+    }
+    // A pixel within 30 of a place's pixel where the object drawn there
+    // answers its hit test; {-1, -1} when none does.
+    static POINT PixelWhere(POINT place, const std::function<bool(CPoint)>& hits)
+    {
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx)
+                if (hits(CPoint(place.x + dx, place.y + dy)))
+                    return POINT{place.x + dx, place.y + dy};
+        return POINT{-1, -1};
     }
     CString StatusText() const { return m_frame->m_wndStatusBar.GetPaneText(0); }
     // The status bar's text for the ground under a pixel of the map.

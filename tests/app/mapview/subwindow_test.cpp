@@ -5,6 +5,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "app/points/placehistory.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
@@ -250,6 +252,30 @@ TEST_F(SubWindowTest, LinkedLocationMapMovesTheMainMapButNotAfterAGpsMove)
     const CLatLong still = Centre(Map());
     EXPECT_EQ(DegreesToMsec(still.latitude), DegreesToMsec(main.latitude));
     EXPECT_EQ(DegreesToMsec(still.longitude), DegreesToMsec(main.longitude));
+}
+
+// A band held on the main map selects the area it was drawn over: a move
+// of the main map from the linked location map leaves it behind, and it
+// is dropped.
+TEST_F(SubWindowTest, AMoveFromTheLinkedLocationMapDropsTheBandHeldOnTheMainMap)
+{
+    Open(TRUE);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32791));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(150, 100));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(300, 220));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 220));
+    auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    CRect band;
+    view->GetSelectionRect(band);
+    ASSERT_FALSE(band.IsRectEmpty());
+
+    const CLatLong main = Centre(Map());
+    QApplication::setActiveWindow(Sub().GetWidget());
+    SubDrag(QPoint(60, 50), QPoint(20, 20));
+    ASSERT_GT(std::abs(Centre(Map()).longitude - main.longitude), 0.05) << "the main map followed";
+    view->GetSelectionRect(band);
+    EXPECT_TRUE(band.IsRectEmpty());
 }
 
 TEST_F(SubWindowTest, TheSameAreaTwiceChangesNothing)

@@ -10,6 +10,7 @@
 #include "app/overlays/measuredlg.h"
 #include "app/points/custompointfile.h"
 #include "app/points/figlistdlg.h"
+#include "app/points/oldpointimport.h"
 #include "app/points/pointregisterdlg.h"
 #include "app/export/cutoutdlg.h"
 #include "app/search/geodictionarydlg.h"
@@ -21,6 +22,7 @@
 #include "app/shell/mainmenu.h"
 #include "app/shell/resourceids.h"
 #include "app/shell/searchbars.h"
+#include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
@@ -45,6 +47,8 @@
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -290,6 +294,24 @@ protected:
         return title;
     }
 
+    // The commands of the menu a right click at the pixel shows, the one
+    // given chosen (kNone: the menu closed).
+    static constexpr UINT kNone = 0xFFFF;
+    std::vector<UINT> RightClickMenu(POINT at, UINT choose) const
+    {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(choose, shown);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(at.x, at.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(at.x, at.y));
+        QCoreApplication::sendPostedEvents();
+        std::vector<UINT> ids;
+        for (const wintest::MenuItem& item : shown)
+            if (item.id != 0)
+                ids.push_back(item.id);
+        return ids;
+    }
+    static bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+
     ProgramRun m_run;
     std::vector<std::string> m_boxes;
     std::vector<std::string> m_fileDialogs;
@@ -495,52 +517,29 @@ TEST_F(PersonTest, RightClicksShowTheMenuOfWhatIsUnderTheMouse)
     Map().Invalidate();
     Map().UpdateWindow();
     // A pixel of the point's label, near its place.
-    const POINT place = PixelOf(POINT{Msec(station.latitude), Msec(station.longitude)});
-    POINT onPoint{-1, -1};
-    for (int dy = -30; dy <= 30 && onPoint.x < 0; ++dy)
-        for (int dx = -30; dx <= 30 && onPoint.x < 0; ++dx)
-            if (points->HitTest(CPoint(place.x + dx, place.y + dy), &Map()))
-                onPoint = POINT{place.x + dx, place.y + dy};
+    const POINT onPoint = PixelWhere(PixelOf(POINT{Msec(station.latitude), Msec(station.longitude)}),
+                                     [&](CPoint at) { return points->HitTest(at, &Map()) != nullptr; });
     ASSERT_GE(onPoint.x, 0) << "the point is drawn near its place";
-    const POINT anchor = PixelOf(POINT{Msec(east.latitude), Msec(east.longitude)});
-    POINT onText{-1, -1};
-    for (int dy = -30; dy <= 30 && onText.x < 0; ++dy)
-        for (int dx = -30; dx <= 30 && onText.x < 0; ++dx)
-            if (m_doc->m_pDispText->HitTestInWindow(CPoint(anchor.x + dx, anchor.y + dy), &Map(), &Map()))
-                onText = POINT{anchor.x + dx, anchor.y + dy};
+    const POINT onText = PixelWhere(PixelOf(POINT{Msec(east.latitude), Msec(east.longitude)}), [&](CPoint at) {
+        return m_doc->m_pDispText->HitTestInWindow(at, &Map(), &Map()) != FALSE;
+    });
     ASSERT_GE(onText.x, 0) << "the search text is drawn near its place";
-    const auto rightClick = [this](POINT at, UINT choose) {
-        std::vector<wintest::MenuItem> shown;
-        wintest::ChooseWhenShown(choose, shown);
-        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(at.x, at.y));
-        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(at.x, at.y));
-        QCoreApplication::sendPostedEvents();
-        std::vector<UINT> ids;
-        for (const wintest::MenuItem& item : shown)
-            if (item.id != 0)
-                ids.push_back(item.id);
-        return ids;
-    };
-    const auto has = [](const std::vector<UINT>& ids, UINT id) {
-        return std::find(ids.begin(), ids.end(), id) != ids.end();
-    };
 
     QGuiApplication::clipboard()->clear();
-    const std::vector<UINT> pointMenu = rightClick(onPoint, ID_COPY_TARGET);
-    EXPECT_TRUE(has(pointMenu, ID_COPY_TARGET) && has(pointMenu, ID_CLEAR_MARKED_POINT)) << "menu 149";
-    EXPECT_FALSE(has(pointMenu, 32895)) << "not the map's menu";
+    const std::vector<UINT> pointMenu = RightClickMenu(onPoint, ID_COPY_TARGET);
+    EXPECT_TRUE(Has(pointMenu, ID_COPY_TARGET) && Has(pointMenu, ID_CLEAR_MARKED_POINT)) << "menu 149";
+    EXPECT_FALSE(Has(pointMenu, 32895)) << "not the map's menu";
     ASSERT_TRUE(HyperlinkOnClipboard());
     const QByteArray link = QGuiApplication::clipboard()->mimeData()->data("application/x-kiv-hyperlink");
     EXPECT_TRUE(link.contains(QByteArray("丸の内"))) << "named by the point";
 
-    constexpr UINT kNone = 0xFFFF;  // no item: the menu is closed
-    const std::vector<UINT> textMenu = rightClick(onText, kNone);
-    EXPECT_TRUE(has(textMenu, ID_COPY_TARGET) && has(textMenu, ID_DELETE_SEARCH_TEXT)) << "menu 133";
-    EXPECT_FALSE(has(textMenu, ID_CLEAR_MARKED_POINT));
+    const std::vector<UINT> textMenu = RightClickMenu(onText, kNone);
+    EXPECT_TRUE(Has(textMenu, ID_COPY_TARGET) && Has(textMenu, ID_DELETE_SEARCH_TEXT)) << "menu 133";
+    EXPECT_FALSE(Has(textMenu, ID_CLEAR_MARKED_POINT));
 
-    const std::vector<UINT> mapMenu = rightClick(POINT{onPoint.x - 120, onPoint.y + 90}, kNone);
-    EXPECT_TRUE(has(mapMenu, 32895) && has(mapMenu, 32776)) << "menu 132";
-    EXPECT_FALSE(has(mapMenu, ID_COPY_TARGET));
+    const std::vector<UINT> mapMenu = RightClickMenu(POINT{onPoint.x - 120, onPoint.y + 90}, kNone);
+    EXPECT_TRUE(Has(mapMenu, 32895) && Has(mapMenu, 32776)) << "menu 132";
+    EXPECT_FALSE(Has(mapMenu, ID_COPY_TARGET));
 
     // A click on the point chooses it: the copy key then copies it.
     QGuiApplication::clipboard()->clear();
@@ -620,6 +619,98 @@ TEST_F(PersonTest, PointingAtARowOrAButtonTellsWhatItDoes)
     Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, onMap);
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(inMapMenu, "ｾﾝﾀﾘﾝｸﾞ") << "menu 132";
+}
+
+// A place the geographic dictionary shows among all its results is chosen
+// by a click, and the copy key copies it as a hyperlink named by it; a
+// right click on it shows the map's menu, as a place has none of its own.
+TEST_F(PersonTest, AClickChoosesAPlaceTheDictionaryShows)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_GEO_DICTIONARY));
+    QWidget* window = m_frame->m_pGeoDictionaryDlg->GetWidget();
+    wintest::Find<QRadioButton>(window, CGeoDictionaryDlg::IDC_KIND_FIRST + 2)->click();
+    wintest::Find<QComboBox>(window, CGeoDictionaryDlg::IDC_WORD)->setEditText(QString::fromUtf8("横浜市西区"));
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SEARCH);
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SHOW);
+    CKivOldPointImport* places = m_doc->m_pDictionaryHost->GetPlaces();
+    ASSERT_TRUE(places && places->m_pSelected);
+    const CLatLong ward = places->m_pSelected->GetPosition();
+    // All the wards, as text, round the one the map went to.
+    wintest::Find<QRadioButton>(window, CGeoDictionaryDlg::IDC_ALL)->click();
+    wintest::Click(window, CGeoDictionaryDlg::IDC_SHOW);
+    QCoreApplication::processEvents();
+    Map().UpdateWindow();
+    const POINT onPlace = PixelWhere(PixelOf(POINT{Msec(ward.latitude), Msec(ward.longitude)}),
+                                     [&](CPoint at) { return places->HitTest(at, &Map()) != nullptr; });
+    ASSERT_GE(onPlace.x, 0) << "a ward's name is drawn near its place";
+    const auto* hit = dynamic_cast<CKivOldPoint*>(places->HitTest(CPoint(onPlace.x, onPlace.y), &Map()));
+    ASSERT_NE(hit, nullptr);
+    const std::string title = platform::text::Cp932ToUtf8(hit->GetTitle().view());
+
+    const std::vector<UINT> menu = RightClickMenu(onPlace, kNone);
+    EXPECT_TRUE(Has(menu, 32895)) << "the map's menu";
+    EXPECT_FALSE(Has(menu, ID_COPY_TARGET));
+
+    QGuiApplication::clipboard()->clear();
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(onPlace.x, onPlace.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onPlace.x, onPlace.y));
+    PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(HyperlinkOnClipboard());
+    const QByteArray link = QGuiApplication::clipboard()->mimeData()->data("application/x-kiv-hyperlink");
+    EXPECT_TRUE(link.contains(QByteArray::fromStdString(title))) << "named by the place " << title;
+}
+
+// "ｾﾝﾀﾘﾝｸﾞ" on the map's menu centres the map where the menu was opened
+// and records that place; the moves after it are recorded as before, and
+// Back comes back to it.
+TEST_F(PersonTest, CentringFromTheMapMenuIsRecordedAsAPlace)
+{
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT centre{client.Width() / 2, client.Height() / 2};
+    const auto centredOn = [this, centre](POINT ground) {
+        const POINT pixel = PixelOf(ground);
+        return std::abs(pixel.x - centre.x) <= 3 && std::abs(pixel.y - centre.y) <= 3;
+    };
+    const POINT target = GroundAt(POINT{centre.x + 100, centre.y + 60});
+    const int places = m_doc->GetHistory()->GetCount();
+
+    RightClickMenu(POINT{centre.x + 100, centre.y + 60}, 32895);
+    Map().UpdateWindow();
+    EXPECT_TRUE(centredOn(target));
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 1) << "the centred place";
+
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(260, 190));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 230));
+    Map().UpdateWindow();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_doc->GetHistory()->GetCount(), places + 2) << "a drag after it";
+
+    PressKey(m_frame, Qt::Key_Left, Qt::AltModifier);
+    Map().UpdateWindow();
+    EXPECT_TRUE(centredOn(target)) << "back at the centred place";
+}
+
+// A step of the map's scroll bar paints the strip it brings in while the
+// map scrolls, without the program's marks: they are drawn once it stands.
+TEST_F(PersonTest, AMarkTheScrollBarBringsInIsDrawn)
+{
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* child : Widget()->findChildren<QScrollBar*>())
+        if (child->orientation() == Qt::Horizontal && child->isVisible())
+            bar = child;
+    ASSERT_NE(bar, nullptr) << "the map shows its scroll bars";
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT ground = GroundAt(POINT{client.Width() + 60, client.Height() / 2});
+    m_doc->ShowViewMark(MsecToLatLong(ground.x, ground.y));
+    Map().UpdateWindow();
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    const POINT mark = PixelOf(ground);
+    ASSERT_TRUE(client.PtInRect(mark)) << mark.x << " in " << client.Width();
+    EXPECT_EQ(Map().GetBackingImage()->pixel(mark.x, mark.y), qRgb(0, 0, 255));
 }
 
 // The help keys and rows open the help page that the environment's

@@ -76,6 +76,7 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
                                                "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(ﾌｧｲﾙを開く)",
                                                "線/面の登録(新規)",
                                                "線/面の登録(ﾌｧｲﾙを開く)",
+                                               "図形登録(&F)",
                                                "ｺﾋﾟｰ/印刷のための領域指定開始(&S)",
                                                "指定した領域の図面ﾃﾞｰﾀを切出す(&X)...",
                                                "-",
@@ -85,7 +86,7 @@ TEST(MainFrame, WithoutTheHandheldLinkItsItemSeparatorAndButtonGo)
                                                "GPS(&G)"};
         std::vector<std::string> expect = kept;
         if (!c.removed)
-            expect.insert(expect.begin() + 8, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
+            expect.insert(expect.begin() + 9, {"ｻﾞｳﾙｽへ切り出し図面を送信(&Z)...", "-"});
         EXPECT_EQ(Items(tools), expect) << c.environ;
         const auto* icons = dynamic_cast<CToolBar*>(frame->GetControlBar(171));
         const int button = icons->CommandToIndex(32850);
