@@ -16,7 +16,9 @@
 #include "app/points/genredlgs.h"
 #include "app/points/pointregisterdlg.h"
 #include "app/search/searchconditiondlg.h"
+#include "app/search/searchresultdlg.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
 #include "platform/com/propertyframe.h"
@@ -30,10 +32,12 @@
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
 #include "support/photofixtures.h"
+#include "support/widgetinput.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -323,6 +327,31 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         });
         return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
     };
+    // A band dragged over the map with the area command, then 図面切出し.
+    const auto cutOutOfABand = [this] {
+        // The command is a switch: on, unless a band is being chosen already.
+        QAction* area = programtest::MenuRow(m_frame, 32791);
+        if (!area || (!area->isChecked() && !programtest::ChooseMenuRow(m_frame, 32791)))
+            return false;
+        QWidget* map = m_doc->m_map.GetWidget();
+        const QPoint centre(map->width() / 2, map->height() / 2);
+        const auto mouse = [map](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+            QCursor::setPos(map->mapToGlobal(at));
+            wintest::SendMouse(map, type, button, held, at);
+        };
+        // A band chosen before goes with the first press.
+        CRect before;
+        if (auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView()))
+            view->GetSelectionRect(before);
+        if (!before.IsRectEmpty()) {
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre);
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre);
+        }
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(60, 40));
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(60, 40));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(60, 40));
+        return programtest::ChooseMenuRow(m_frame, 32812);
+    };
     const auto menu = [this](UINT nID) { return [this, nID] { return programtest::ChooseMenuRow(m_frame, nID); }; };
     struct Reached {
         const char* name;
@@ -336,6 +365,8 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"search-results", searchKeyword, {Click(IDOK)}, {}},
         {"figure-sheet", menu(ID_FIGURES_NEW), {Click(CKivFigListDlg::IDC_ADD)}, {}},
         {"cut-out-folder", menu(32812), {Click(CCutOutDialog::IDC_DIRECTORY)}, {}},
+        {"cut-out-detail", cutOutOfABand, {Click(IDOK)}, {}},
+        {"search-results-condition", searchKeyword, {Click(IDOK), Click(CSearchResultDlg::IDC_CONDITION)}, {}},
         {"handheld-settings", menu(32850), {Click(CZaurusSendDlg::IDC_SETTINGS)}, {}},
         {"genre-edit", menu(ID_POINTS_NEW), {Click(CPointRegisterDialog::IDC_GENRE_EDIT)}, {}},
         {"genre-name",
