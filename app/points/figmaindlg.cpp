@@ -13,9 +13,12 @@
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/winapp.h"
 
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using platform::text::Cp932Literal;
 
@@ -324,28 +327,36 @@ void CKivFigMainDlg::SetLabelCandidate(LONG nLatitude, LONG nLongitude)
 BOOL CKivFigMainDlg::OnInitDialog()
 {
     CPropertySheet::OnInitDialog();
-    // The three buttons stand in a strip added below the pages.
+    // The three buttons stand in a strip added below the pages, in the
+    // last three of five columns; the sheet widens when a column is
+    // narrower than the widest button needs.
     CRect sheet;
     GetWindowRect(&sheet);
-    const int width = sheet.Width();
     const int height = sheet.Height();
     const int buttonHeight = static_cast<int>(static_cast<int>(height / 6 * 0.95) * 0.6);
-    SetWindowPos(nullptr, 0, 0, width, height + buttonHeight + 8, SWP_NOZORDER);
-    const int unit = width / 5 - 3;
-    const struct {
-        CDlgItem item;
-        int left, right;
-    } buttons[] = {
-        {{IDC_CLEAR, CDlgItem::PushButton, "ｸﾘｱ(&C)", WS_GROUP, 0, 0}, 2 * unit + 8, 3 * unit},
-        {{IDC_BACK, CDlgItem::PushButton, "1つ戻る(&B)", 0, 0, 0}, 3 * unit + 4, 4 * unit},
-        {{IDC_REGISTER, CDlgItem::PushButton, "登録(&R)", 0, 0, 0}, 4 * unit + 4, 5 * unit},
+    const CDlgItem buttons[] = {
+        {IDC_CLEAR, CDlgItem::PushButton, "ｸﾘｱ(&C)", WS_GROUP, 0, 0},
+        {IDC_BACK, CDlgItem::PushButton, "1つ戻る(&B)", 0, 0, 0},
+        {IDC_REGISTER, CDlgItem::PushButton, "登録(&R)", 0, 0, 0},
     };
     if (!m_buttonFont.IsCreated())
         CreateButtonFont(m_buttonFont);
-    for (const auto& button : buttons) {
-        const CRect rect(button.left, height - buttonHeight, button.right, height);
-        if (CWnd* pButton = CreateDlgItem(button.item, this, rect))
-            pButton->SetFont(&m_buttonFont);
+    int unit = sheet.Width() / 5 - 3;
+    std::vector<CWnd*> made;
+    for (const CDlgItem& button : buttons) {
+        CWnd* pButton = CreateDlgItem(button, this, CRect(0, 0, 0, 0));
+        if (!pButton)
+            continue;
+        pButton->SetFont(&m_buttonFont);
+        unit = std::max(unit, pButton->GetWidget()->minimumSizeHint().width() + 8);
+        made.push_back(pButton);
+    }
+    SetWindowPos(nullptr, 0, 0, std::max(sheet.Width(), 5 * (unit + 3)), height + buttonHeight + 8, SWP_NOZORDER);
+    int column = 2;
+    for (CWnd* pButton : made) {
+        pButton->MoveWindow(column * unit + (column == 2 ? 8 : 4), height - buttonHeight, unit - (column == 2 ? 8 : 4),
+                            buttonHeight);
+        ++column;
     }
     m_bRegistered = 0;
     UpdateButtons();

@@ -19,7 +19,7 @@ struct CPlaceView {
     CString areaCode;
     LONG layerScale = 0;
     CLatLong centre;
-    // The document's three title texts: the area, the place, the detail.
+    // The document's three title texts: the area, the layer, the page.
     CString titles[3];
 };
 

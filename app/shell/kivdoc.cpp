@@ -309,6 +309,7 @@ CIconCache* CKivDoc::GetIconCache() { return m_pIconCache.get(); }
 
 BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
 {
+    m_strUnreadPhoto.Empty();
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     switch (GetFileKind(lpszPathName)) {
@@ -329,8 +330,10 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
             file.Close();
             m_strPhotoPath = lpszPathName;
             // A photo that could not be read was told of; the program goes
-            // on (a start with it on the command line too).
-            OpenPhoto(lpszPathName);
+            // on (a start with it on the command line too), under its
+            // earlier name.
+            if (!OpenPhoto(lpszPathName))
+                m_strUnreadPhoto = lpszPathName;
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
         } else {
@@ -344,6 +347,15 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
     default:
         return FALSE;
     }
+}
+
+void CKivDoc::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
+{
+    if (!m_strUnreadPhoto.IsEmpty() && m_strUnreadPhoto == lpszPathName) {
+        m_strUnreadPhoto.Empty();
+        return;
+    }
+    CDocument::SetPathName(lpszPathName, bAddToMRU);
 }
 
 void CKivDoc::OnCloseDocument()
@@ -993,7 +1005,8 @@ CPlaceView CKivDoc::GetCurrentView()
                               &longitude))
         view.centre = MsecToLatLong(latitude, longitude);
     view.titles[0] = m_strTitleBase;
-    view.titles[1] = m_strTitleSuffix;
+    view.titles[1] = m_strLayerName;
+    view.titles[2] = m_strTitleSuffix;
     return view;
 }
 

@@ -133,6 +133,10 @@ public:
     // time), a photograph is shown, the program's own documents are taken
     // as they are; any other file is refused.
     BOOL OnOpenDocument(const char* lpszPathName) override;
+    // The name the document template gives an opened file, except a photo
+    // that could not be read: the title and the recent files keep the
+    // last good one.
+    void SetPathName(const char* lpszPathName, BOOL bAddToMRU = TRUE) override;
     // Writes the bookmark file; a failure is told and the close goes on.
     void OnCloseDocument() override;
     // Storing copies the document's own file line by line, raising the
@@ -666,6 +670,10 @@ public:
     void OnUpdateSaveAs(CCmdUI* pCmdUI);
 
 private:
+    // The photo whose open just failed, until the template names the
+    // document after it.
+    CString m_strUnreadPhoto;
+
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
     void BuildAddOnMenu(const std::map<std::string, std::string, CAddOnTitleLess>& list);

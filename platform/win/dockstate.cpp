@@ -129,6 +129,7 @@ void CFrameWnd::SetDockState(const CDockState& state)
         return;
     const QByteArray layout = QByteArray::fromHex(QByteArray(state.m_strLayout.GetString()));
     const bool arranged = !layout.isEmpty() && window->restoreState(layout, kLayoutVersion);
+    m_bBarsArranged = m_bBarsArranged || arranged;
     for (const CDockState::CBarInfo& info : state.m_arrBarInfo) {
         CControlBar* bar = GetControlBar(info.nBarID);
         if (!bar)

@@ -423,7 +423,14 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT*)
         }
     if (!chosen)
         return;
-    AddBar(static_cast<QMainWindow*>(GetWidget()), pBar, tool, chosen->area);
+    // Adding the bar again would take it out of the row the user left it
+    // in and squeeze it onto the end of the last one.
+    auto* window = static_cast<QMainWindow*>(GetWidget());
+    if (m_bBarsArranged && !tool->isFloating() && window->toolBarArea(tool) == chosen->area) {
+        RecalcLayout();
+        return;
+    }
+    AddBar(window, pBar, tool, chosen->area);
     if (!pBar->IsVisible())
         tool->hide();
     RecalcLayout();

@@ -76,8 +76,9 @@ public:
     BOOL m_bAutoMenuEnable = TRUE;
 
     // Control bars. nDockBarID is AFX_IDW_DOCKBAR_TOP ... or 0 for the first
-    // side the bar and the frame both allow. A delayed show or hide waits for
-    // the next idle pass.
+    // side the bar and the frame both allow; once the bars' places were
+    // restored, a bar docked again at the side it is docked at keeps its
+    // place there. A delayed show or hide waits for the next idle pass.
     void EnableDocking(DWORD dwDockStyle);
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, const RECT* lpRect = nullptr);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
@@ -135,5 +136,7 @@ private:
     HMENU m_hMenu = 0;
     CString m_strTitle;
     DWORD m_dwDockStyle = 0;
+    // The bars stand where a saved layout put them.
+    bool m_bBarsArranged = false;
     std::vector<CControlBar*> m_listControlBars;
 };

@@ -48,7 +48,6 @@ public:
         m_tabs.insert(m_tabs.begin() + nItem, CTab{});
         Show([&] { m_pBar->insertTab(nItem, QString()); });
         Set(nItem, item);
-        LayOut();
         return nItem;
     }
 
@@ -58,6 +57,7 @@ public:
             return false;
         m_tabs.erase(m_tabs.begin() + nItem);
         Show([&] { m_pBar->removeTab(nItem); });
+        Changed();
         return true;
     }
 
@@ -99,7 +99,7 @@ public:
         }
         if (item.mask & TCIF_PARAM)
             tab.data = item.lParam;
-        LayOut();
+        Changed();
         return true;
     }
 
@@ -117,9 +117,18 @@ public:
         CImageList* previous = std::exchange(m_pImages, images);
         for (int i = 0; i < Count(); ++i)
             ShowImage(i);
-        LayOut();
+        Changed();
         return previous;
     }
+
+    // A layout gives the control room for every tab whole, and its frame.
+    QSize minimumSizeHint() const override
+    {
+        const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+        const QSize bar = m_pBar->sizeHint();
+        return QSize(bar.width() + 2 * frame, bar.height() + 2 * frame);
+    }
+    QSize sizeHint() const override { return minimumSizeHint(); }
 
     // The display area: below the tabs, inside the frame.
     QRect DisplayArea(const QRect& window) const
@@ -192,6 +201,12 @@ private:
     }
 
     void LayOut() { m_pBar->setGeometry(0, 0, width(), m_pBar->sizeHint().height()); }
+    // The tabs changed: their room is asked for again.
+    void Changed()
+    {
+        LayOut();
+        updateGeometry();
+    }
 
     void OnTabShown(int index)
     {

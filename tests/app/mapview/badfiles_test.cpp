@@ -12,6 +12,7 @@
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
+#include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QTimer>
@@ -73,6 +74,13 @@ protected:
         EXPECT_NE(m_boxes[0].find("を読み込めません"), std::string::npos) << m_boxes[0];
     }
 
+    std::string FrameTitle() const
+    {
+        CString title;
+        m_frame->GetWindowText(title);
+        return platform::text::Cp932ToUtf8(title.view());
+    }
+
     ProgramRun m_run;
     TempFolder m_folder;
     std::vector<std::string> m_boxes;
@@ -91,6 +99,30 @@ TEST_F(BadFilesTest, APhotoThatCannotBeDecodedIsToldOnceAndOpensNoWindow)
         ExpectToldOnce(path);
         EXPECT_FALSE(m_frame->m_dlgExifInfo.GetSafeHwnd()) << photo.name;
     }
+}
+
+// The title names the last photo that could be read, or what it said
+// before the first.
+TEST_F(BadFilesTest, APhotoThatCannotBeDecodedLeavesTheTitleAsItWas)
+{
+    const BadFile notJpeg{"notes.jpg", "the quick brown fox\n"};
+    const std::string bad = Write(notJpeg);
+    const std::string before = FrameTitle();
+    OpenThrough(ID_FILE_OPEN, bad);
+    ExpectToldOnce(bad);
+    EXPECT_EQ(FrameTitle(), before);
+
+    const std::string good = Write({"harbour.jpg", photofixtures::SolidJpeg(64, 48, 40, 120, 200)});
+    OpenThrough(ID_FILE_OPEN, good);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    const std::string shown = FrameTitle();
+    EXPECT_NE(shown.find("harbour.jpg"), std::string::npos) << shown;
+    OpenThrough(ID_FILE_OPEN, bad);
+    ExpectToldOnce(bad);
+    EXPECT_EQ(FrameTitle(), shown);
+    QAction* recent = programtest::MenuRow(m_frame, ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text().toStdString().find("notes.jpg"), std::string::npos) << recent->text().toStdString();
 }
 
 TEST_F(BadFilesTest, AScriptWithNothingToRunIsToldOnceAndNotShownOpen)

@@ -9,32 +9,50 @@
 #include "app/menuuser.h"
 #include "app/programrun.h"
 
+#include "app/export/cutoutdlg.h"
+#include "app/export/exifinfodlg.h"
+#include "app/export/zaurussenddlg.h"
+#include "app/points/figlistdlg.h"
+#include "app/points/genredlgs.h"
+#include "app/points/pointregisterdlg.h"
+#include "app/search/searchconditiondlg.h"
+#include "app/search/searchresultdlg.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
 #include "platform/com/propertyframe.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
 #include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
 #include "resources/vstrn98ocx/controlguids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
+#include "support/photofixtures.h"
+#include "support/widgetinput.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QPointer>
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QAction>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
-#include <QtWidgets/QTabWidget>
+#include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -92,7 +110,9 @@ protected:
             window->grab().save(kPictures + "/" + QString::fromStdString(page) + ".png");
         };
         lookNow(name);
-        for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        // Each tab: a tab widget's, or a bare tab bar's whose owner shows
+        // the page of the tab chosen.
+        for (QTabBar* tabs : window->findChildren<QTabBar*>()) {
             if (!tabs->isVisibleTo(window))
                 continue;
             const int first = tabs->currentIndex();
@@ -119,62 +139,99 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
 
-    // Runs open(), which should bring up one window (modal or not), looks
-    // at it and closes it. The faults, or that nothing opened.
+    using Step = std::function<void(QWidget*)>;
+
+    // Runs open(), which should bring up a window (modal or not); each step
+    // then acts in the newest window to bring up the next. The last window
+    // is looked at, and the windows of the way are closed, the last first
+    // (one whose step still waits for a modal window it opened, after that
+    // returned). The faults, or where nothing opened.
     std::vector<std::string> OpenLookClose(const std::string& name, const std::function<bool()>& open,
-                                           const std::function<void(QWidget*)>& before = {})
+                                           const std::vector<Step>& steps = {}, const Step& before = {})
     {
-        const std::set<QWidget*> earlier = ShownWindows();
+        std::set<QWidget*> known = ShownWindows();
         std::cerr << "opening " << name << std::endl;
+        std::vector<QPointer<QWidget>> opened;
+        const auto returned = std::make_shared<std::vector<bool>>(steps.size(), false);
         std::vector<std::string> faults;
-        bool seen = false;
+        bool looked = false;
+        bool closed = false;
+        const auto newWindow = [&]() -> QWidget* {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !known.count(modal))
+                return modal;
+            for (QWidget* window : ShownWindows())
+                if (!known.count(window))
+                    return window;
+            return nullptr;
+        };
+        const auto closeDown = [&] {
+            while (!opened.empty()) {
+                const size_t index = opened.size() - 1;
+                if (index < steps.size() && !(*returned)[index])
+                    return;
+                const QPointer<QWidget> window = opened.back();
+                opened.pop_back();
+                if (window)
+                    CloseWindow(window);
+            }
+            closed = true;
+        };
         QTimer poll;
         poll.setInterval(10);
-        std::set<QWidget*> closing;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || earlier.count(modal) || closing.count(modal))
-                return;
-            closing.insert(modal);
-            // A window the first one opened in turn is closed unlooked at.
-            if (!seen) {
-                seen = true;
+            if (!looked) {
+                QWidget* window = newWindow();
+                if (!window)
+                    return;
+                known.insert(window);
+                opened.emplace_back(window);
+                const size_t index = opened.size() - 1;
+                if (index < steps.size()) {
+                    QTimer::singleShot(0, [step = steps[index], target = QPointer<QWidget>(window), returned, index] {
+                        if (target)
+                            step(target);
+                        (*returned)[index] = true;
+                    });
+                    return;
+                }
+                looked = true;
                 if (before)
-                    before(modal);
-                faults = Look(modal, name);
+                    before(window);
+                faults = Look(window, name);
+            } else if (QWidget* window = newWindow()) {
+                // What closing opens (a question) is closed unlooked at.
+                known.insert(window);
+                CloseWindow(window);
             }
-            CloseWindow(modal);
+            closeDown();
         });
         poll.start();
         if (!open())
             return {name + ": its row or button is disabled or missing"};
-        wintest::PumpUntil(
-            [&] {
-                if (seen)
-                    return true;
-                for (QWidget* window : ShownWindows())
-                    if (!earlier.count(window))
-                        return true;
-                return false;
-            },
-            2000);
-        if (seen)
-            return faults;
-        for (QWidget* window : ShownWindows()) {
-            if (earlier.count(window))
-                continue;
-            if (before)
-                before(window);
-            faults = Look(window, name);
-            CloseWindow(window);
-            return faults;
+        wintest::PumpUntil([&] { return closed; }, 4000);
+        poll.stop();
+        if (!looked) {
+            faults.push_back(opened.empty() ? name + ": nothing opened"
+                                             : name + ": step " + std::to_string(opened.size()) + " opened nothing");
+            std::fill(returned->begin(), returned->end(), true);
+            closeDown();
         }
-        return {name + ": nothing opened"};
+        return faults;
     }
 
-    std::vector<std::string> ByMenu(const std::string& name, UINT nID, const std::function<void(QWidget*)>& before = {})
+    // A step: the button of the window clicked.
+    static Step Click(int nID)
     {
-        return OpenLookClose(name, [&] { return programtest::ChooseMenuRow(m_frame, nID); }, before);
+        return [nID](QWidget* window) {
+            if (auto* button = window->findChild<QPushButton*>(QString::number(nID)); button && button->isEnabled())
+                button->click();
+        };
+    }
+
+    std::vector<std::string> ByMenu(const std::string& name, UINT nID, const std::vector<Step>& steps = {},
+                                    const Step& before = {})
+    {
+        return OpenLookClose(name, [&] { return programtest::ChooseMenuRow(m_frame, nID); }, steps, before);
     }
 
     std::vector<std::string> ByToolButton(const std::string& name, CToolBar& bar, UINT nID)
@@ -222,6 +279,11 @@ const MenuDialog kMenuDialogs[] = {
     {"gps-driver", 32841},
     {"gps-display", 32890},
     {"about", ID_APP_ABOUT},
+    {"search-condition", 32855},
+    {"address-search", 41116},
+    {"geo-dictionary", ID_GEO_DICTIONARY},
+    {"hyperlink-texts", ID_HYPERLINK_TEXTS},
+    {"addon-setting", ID_ADDON_SETTING},
 };
 
 TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
@@ -235,6 +297,92 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
             continue;
         faults.insert(faults.end(), found.begin(), found.end());
     }
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    std::cout << "dialogs looked at: " << m_looked.size() << "\n";
+    for (const std::string& name : m_looked)
+        std::cout << "  " << name << "\n";
+}
+
+// The dialogs a button of another dialog opens, each reached the way its
+// user reaches it, and the states a dialog opens into by a button of its
+// own (the search conditions' further options).
+TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
+{
+    // The keyword bar's search of a keyword: without a condition it asks
+    // first, then shows the results.
+    const auto searchKeyword = [this] {
+        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+        bar.m_itemCombo.SetCurSel(0);
+        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
+        combo->lineEdit()->setText(QStringLiteral("みなとみらい"));
+        return programtest::ChooseMenuRow(m_frame, 41115);
+    };
+    const std::string photo = QDir::temp().filePath(QStringLiteral("kiv-layout.jpg")).toStdString();
+    std::ofstream(photo, std::ios::binary) << photofixtures::ExifJpeg(320, 240, photofixtures::ExifFields{});
+    const auto openPhoto = [this, photo] {
+        SetFileDialogAnswerer([photo](const CFileDialogRequest&, CString& chosen) {
+            chosen = photo.c_str();
+            return IDOK;
+        });
+        return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
+    };
+    // A band dragged over the map with the area command, then 図面切出し.
+    const auto cutOutOfABand = [this] {
+        // The command is a switch: on, unless a band is being chosen already.
+        QAction* area = programtest::MenuRow(m_frame, 32791);
+        if (!area || (!area->isChecked() && !programtest::ChooseMenuRow(m_frame, 32791)))
+            return false;
+        QWidget* map = m_doc->m_map.GetWidget();
+        const QPoint centre(map->width() / 2, map->height() / 2);
+        const auto mouse = [map](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+            QCursor::setPos(map->mapToGlobal(at));
+            wintest::SendMouse(map, type, button, held, at);
+        };
+        // A band chosen before goes with the first press.
+        CRect before;
+        if (auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView()))
+            view->GetSelectionRect(before);
+        if (!before.IsRectEmpty()) {
+            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre);
+            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre);
+        }
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(60, 40));
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(60, 40));
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(60, 40));
+        return programtest::ChooseMenuRow(m_frame, 32812);
+    };
+    const auto menu = [this](UINT nID) { return [this, nID] { return programtest::ChooseMenuRow(m_frame, nID); }; };
+    struct Reached {
+        const char* name;
+        std::function<bool()> open;
+        std::vector<Step> steps;
+        Step before;
+    };
+    const Reached dialogs[] = {
+        {"search-condition-more", menu(32855), {}, Click(CSearchConditionDlg::IDC_MORE)},
+        {"search-confirm", searchKeyword, {}, {}},
+        {"search-results", searchKeyword, {Click(IDOK)}, {}},
+        {"figure-sheet", menu(ID_FIGURES_NEW), {Click(CKivFigListDlg::IDC_ADD)}, {}},
+        {"cut-out-folder", menu(32812), {Click(CCutOutDialog::IDC_DIRECTORY)}, {}},
+        {"cut-out-detail", cutOutOfABand, {Click(IDOK)}, {}},
+        {"search-results-condition", searchKeyword, {Click(IDOK), Click(CSearchResultDlg::IDC_CONDITION)}, {}},
+        {"handheld-settings", menu(32850), {Click(CZaurusSendDlg::IDC_SETTINGS)}, {}},
+        {"genre-edit", menu(ID_POINTS_NEW), {Click(CPointRegisterDialog::IDC_GENRE_EDIT)}, {}},
+        {"genre-name",
+         menu(ID_POINTS_NEW),
+         {Click(CPointRegisterDialog::IDC_GENRE_EDIT), Click(CGenreEditDialog::IDC_ADD)},
+         {}},
+        {"photo", openPhoto, {}, {}},
+        {"photo-edit", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA)}, {}},
+    };
+    std::vector<std::string> faults;
+    for (const Reached& dialog : dialogs) {
+        m_boxes.clear();
+        const std::vector<std::string> found = OpenLookClose(dialog.name, dialog.open, dialog.steps, dialog.before);
+        faults.insert(faults.end(), found.begin(), found.end());
+    }
+    SetFileDialogAnswerer(nullptr);
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
     std::cout << "dialogs looked at: " << m_looked.size() << "\n";

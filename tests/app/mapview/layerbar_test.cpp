@@ -8,6 +8,7 @@
 
 #include <QtWidgets/QToolBar>
 
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +70,27 @@ TEST_F(LayerBarTest, CurrentLayersButtonIsFramed)
     EXPECT_EQ(Bar().GetFramedButton(), other);
     EXPECT_TRUE(Framed(drawn, ButtonRect(other))) << SavedAs(drawn, "layerbar-moved");
     EXPECT_FALSE(Framed(drawn, ButtonRect(current)));
+}
+
+// The bar keeps room for every layer's button from one run to the next:
+// the places of the bars the last run saved stand, and the bar's buttons
+// made for the map's area do not push it onto the end of another row.
+TEST_F(SampleProgramTest, EveryLayersButtonOfTheLayerBarShowsAfterARestart)
+{
+    for (int run = 0; run < 2; ++run) {
+        ProgramRun program;
+        ASSERT_TRUE(Start(program));
+        QCoreApplication::processEvents();
+        auto* tool = qobject_cast<QToolBar*>(m_frame->m_wndHierarchyBar.GetWidget());
+        ASSERT_NE(tool, nullptr);
+        ASSERT_EQ(tool->actions().size(), 4);
+        for (QAction* action : tool->actions()) {
+            const QWidget* button = tool->widgetForAction(action);
+            EXPECT_TRUE(button && button->isVisible() && tool->rect().contains(button->geometry()))
+                << "run " << run << ": " << action->text().toStdString() << " in a bar " << tool->width() << " wide";
+        }
+        program.Close();
+    }
 }
 
 } // namespace

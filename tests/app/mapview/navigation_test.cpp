@@ -5,6 +5,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+#include "app/points/pagebookmarkdlgs.h"
 #include "app/shell/mapdrivers.h"
 #include "app/shell/maptexts.h"
 #include "app/shell/menubuilder.h"
@@ -340,6 +342,29 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
     wintest::Click(dialog, IDCANCEL);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(m_doc->m_bLatLongDlgOpen);
+}
+
+// A page bookmark is named after the three title texts of the place it
+// was added at (the area, the page, then the layer in brackets); choosing
+// it from the menu shows the place under that name.
+TEST_F(NavigationTest, APageBookmarkShowsItsPlaceUnderItsName)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const std::string name = "サンプル地図帳 関東 < 東京湾北西部 >＜東京湾＞";
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 41118));
+    QWidget* add = m_frame->m_dlgPageBookmarkAdd.GetWidget();
+    ASSERT_NE(add, nullptr);
+    EXPECT_EQ(wintest::Find<QLineEdit>(add, CPageBookmarkAddDlg::IDC_NAME)->text().toStdString(), name);
+    wintest::Click(add, IDOK);
+    EXPECT_EQ(MenuFrom(41120), std::vector<std::string>{name});
+
+    MoveTo(kPalaceGardens.latitude, kPalaceGardens.longitude, 3000000);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 41120));
+    Map().UpdateWindow();
+    EXPECT_EQ(Map().GetLayerScale(), 150000);
+    CString title;
+    m_frame->GetWindowText(title);
+    EXPECT_EQ(Cp932ToUtf8(title.view()), name + " - ｳﾞｨｽﾄﾗｰﾉ98");
 }
 
 } // namespace

@@ -5,11 +5,14 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "app/export/exifeditdlg.h"
 #include "app/export/exifformats.h"
 #include "app/export/exifinfodlg.h"
 #include "app/shell/mainframe.h"
 #include "platform/files/nativepath.h"
+#include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
@@ -225,6 +228,57 @@ TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
         edit->DestroyWindow();
         Dialog().DestroyWindow();
     }
+}
+
+// After the photo's windows were open and closed again, the area command
+// still arms the rubber band: a drag marks an area instead of moving the
+// map.
+TEST_F(PhotoProgramTest, AnAreaIsSelectedAfterThePhotoWindowsClosed)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    std::vector<std::string> boxes;
+    wintest::AnswerBoxesInto(boxes);
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+    const std::string path = m_folder / "yokohama.jpg";
+    SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    // Two photos, the second taking the first one's windows.
+    for (int photo = 0; photo < 2; ++photo) {
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN));
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_POSITION);
+        wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_PICTURE);
+        ASSERT_NE(Dialog().GetPictureWindow().GetSafeHwnd(), 0u);
+        QWidget* picture = Dialog().GetPictureWindow().GetWidget();
+        QCursor::setPos(picture->mapToGlobal(QPoint(20, 20)));
+        wintest::SendMouse(picture, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(20, 20));
+        Dialog().GetPictureWindow().SendMessage(WM_CLOSE);
+    }
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(150, 150));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(150, 150));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(150, 150));
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+    ASSERT_TRUE(Dialog().GetEditDialog() && Dialog().GetEditDialog()->GetSafeHwnd());
+    Dialog().GetEditDialog()->SendMessage(WM_CLOSE);
+    Dialog().SendMessage(WM_CLOSE);
+    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CWnd::GetCapture(), nullptr) << "no window keeps the mouse";
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32791));
+    EXPECT_FALSE(Map().GetMouseScroll()) << "the mouse draws the band";
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(100, 80));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(200, 160));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(300, 240));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 240));
+    CRect selected;
+    View()->GetSelectionRect(selected);
+    EXPECT_LE(std::abs(selected.left - 100), 1);
+    EXPECT_LE(std::abs(selected.bottom - 240), 1);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/layoutcheck.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -24,6 +25,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/win/propertysheet.h"
 
+#include <QtCore/QDir>
 #include <QtTest/QTest>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
@@ -38,6 +40,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -75,12 +78,25 @@ protected:
     }
     CMPSWizard& Wizard() const { return m_frame->m_wizard; }
     QWidget* Page() const { return Wizard().GetPage(Wizard().GetCurrent())->GetWidget(); }
-    void Click(int nID) const
+    void Click(int nID)
     {
         auto* button = wintest::Find<QPushButton>(Page(), nID);
         ASSERT_NE(button, nullptr) << nID;
         ASSERT_TRUE(button->isEnabled()) << nID;
         button->click();
+        LookAtNewPage();
+    }
+    // Each page the walk comes to is looked at once, as it opens: every
+    // control whole, and its picture among the dialogs'.
+    void LookAtNewPage()
+    {
+        if (!Wizard().IsRunning() || !m_looked.insert(Wizard().GetCurrent()).second)
+            return;
+        QCoreApplication::sendPostedEvents();
+        const std::string name = "script-wizard-page-" + std::to_string(Wizard().GetCurrent());
+        EXPECT_EQ(wintest::LayoutFaults(Page(), name), std::vector<std::string>{});
+        QDir().mkpath(KIV_SCREENSHOT_DIR "/dialogs");
+        Page()->grab().save(QString::fromStdString(KIV_SCREENSHOT_DIR "/dialogs/" + name + ".png"));
     }
     void Choose(int nID) const { wintest::Find<QRadioButton>(Page(), nID)->click(); }
     void Type(int nID, const char* utf8) const { wintest::Find<QLineEdit>(Page(), nID)->setText(QString::fromUtf8(utf8)); }
@@ -151,6 +167,7 @@ protected:
     static bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
     ProgramRun m_run;
+    std::set<int> m_looked;
     QImage m_mapBefore;
     std::vector<std::string> m_boxes;
     TempFolder m_folder;
