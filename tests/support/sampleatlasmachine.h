@@ -6,6 +6,11 @@
 // atlas, which the test may damage; C: the test's own. The checkout is only
 // read: when the machine goes it checks that the atlas's folder is as it
 // was.
+//
+// The program opens its databases as Jet did, locked for itself alone, so
+// test programs running side by side would lock each other out of the
+// search: drive K: is the checkout's data folder seen through links, with a
+// copy of each database for this process.
 
 #include "support/sampleatlas.h"
 #include "support/testmachine.h"
@@ -22,7 +27,10 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <system_error>
 #include <tuple>
+
+#include <unistd.h>
 
 // Overwrites the tile data of a block image file with zeros, keeping its
 // header and tile index: the file opens, its tiles are damaged. Read from
@@ -58,11 +66,53 @@ public:
     ~SampleAtlasMachine() { EXPECT_TRUE(Snapshot() == m_before) << "the test wrote into " KIV_SAMPLE_DIR; }
 
     // The folder that drive K: stands for when the atlas is not copied.
-    static std::string DataFolder() { return std::filesystem::canonical(KIV_SAMPLE_DIR "/..").string(); }
+    static std::string DataFolder() { return ProcessDataFolder().Path().string(); }
     // A file of the copy, named below the book's folder ("Kivbook.srl").
     std::filesystem::path CopyOf(const std::string& name) const { return Native("K:\\SAMPLE\\" + name); }
 
 private:
+    // The data folder mirrored by links, each database copied; made once a
+    // process and removed when it ends.
+    class CMirroredDataFolder {
+    public:
+        CMirroredDataFolder()
+            : m_path(std::filesystem::temp_directory_path() / ("kiv-sample-" + std::to_string(::getpid())))
+        {
+            std::filesystem::remove_all(m_path);
+            Mirror(std::filesystem::canonical(KIV_SAMPLE_DIR "/.."), m_path);
+        }
+        ~CMirroredDataFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(m_path, ignored);
+        }
+        const std::filesystem::path& Path() const { return m_path; }
+        std::filesystem::path Sample() const { return m_path / std::filesystem::path(KIV_SAMPLE_DIR).filename(); }
+
+    private:
+        static void Mirror(const std::filesystem::path& from, const std::filesystem::path& to)
+        {
+            std::filesystem::create_directories(to);
+            for (const auto& entry : std::filesystem::directory_iterator(from)) {
+                const std::filesystem::path target = to / entry.path().filename();
+                if (entry.is_directory())
+                    Mirror(entry.path(), target);
+                else if (entry.path().extension() == ".mdb")
+                    std::filesystem::copy_file(entry.path(), target);
+                else
+                    std::filesystem::create_symlink(entry.path(), target);
+            }
+        }
+
+        std::filesystem::path m_path;
+    };
+
+    static const CMirroredDataFolder& ProcessDataFolder()
+    {
+        static const CMirroredDataFolder folder;
+        return folder;
+    }
+
     static void Install()
     {
         std::string error;
@@ -73,11 +123,12 @@ private:
 
     using FolderState = std::map<std::string, std::tuple<std::uintmax_t, std::filesystem::file_time_type>>;
 
-    // Every file of the atlas's folder with its size and time of change.
+    // Every file of the atlas's folder as drive K: shows it, with its size
+    // and time of change (through the links, those of the checkout's files).
     static FolderState Snapshot()
     {
         FolderState files;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(KIV_SAMPLE_DIR))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(ProcessDataFolder().Sample()))
             files[entry.path().string()] = {entry.is_regular_file() ? entry.file_size() : 0,
                                             entry.last_write_time()};
         return files;
