@@ -18,6 +18,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
+#include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -137,6 +138,11 @@ protected:
 
     ProgramRun m_run;
     TempFolder m_device;
+    // The pieces are made in the system's temporary folder under fixed
+    // names: a folder of the test's own, so that tests running side by side
+    // never see each other's.
+    TempFolder m_temp;
+    ScopedEnvironment m_tempDir{"TMPDIR", m_temp.Path().string()};
     std::vector<std::string> m_boxes;
 };
 
