@@ -1,5 +1,6 @@
 #include "kivmappropageshape.h"
 
+#include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
 
 #include "platform/com/registration.h"
@@ -13,12 +14,6 @@ namespace {
 constexpr UINT IDD_PROPPAGE_SHAPE = 105;
 constexpr UINT IDS_PROPPAGE_CAPTION = 40982;  // "図形"
 constexpr UINT IDS_PROPPAGE_TYPENAME = 40981; // "Vistrano98 Shape Property Page"
-
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEPOLYLINE = 208,
-    IDC_VISIBLEPOLYGON = 209,
-};
 
 } // namespace
 

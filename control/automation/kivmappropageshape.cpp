@@ -1,5 +1,6 @@
 #include "kivmappropageshape.h"
 
+#include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
 
 #include "platform/com/registration.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr UINT IDD_PAGE = 105;
 constexpr UINT IDS_CAPTION = 40982;
 constexpr UINT IDS_TYPENAME = 40981;
-
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEFIGURE = 207,
-};
 
 } // namespace
 
