@@ -2,8 +2,8 @@
 
 #include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
+#include "controlcore/pageregistration.h"
 
-#include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -21,9 +21,7 @@ IMPLEMENT_OLECREATE_EX(CKivMapPropPageShape, "VSTRNMAP.VstrnMapPropPageShape", C
 
 BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_PROPPAGE_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_PROPPAGE_TYPENAME, bRegister);
 }
 
 CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PROPPAGE_SHAPE, IDS_PROPPAGE_CAPTION) {}

@@ -2,8 +2,8 @@
 
 #include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
+#include "controlcore/pageregistration.h"
 
-#include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 
@@ -23,9 +23,7 @@ IMPLEMENT_OLECREATE_EX(CKivMapPropPageShape, "VSTRNMAP.VstrnMapPropPageShape", C
 
 BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_TYPENAME, bRegister);
 }
 
 CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PAGE, IDS_CAPTION) {}
