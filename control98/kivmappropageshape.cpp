@@ -2,7 +2,7 @@
 
 #include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
-#include "controlcore/pageregistration.h"
+#include "controlcore/moduleregistration.h"
 
 #include "platform/win/dataexchange.h"
 #include "resources/vstrn98ocx/controlguids.h"

@@ -1,6 +1,6 @@
 #include "rodezuzaruzuzarive.h"
 
-#include "controlcore/pageregistration.h"
+#include "controlcore/moduleregistration.h"
 
 #include "resources/vstrn98ocx/controlguids.h"
 
