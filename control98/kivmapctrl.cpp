@@ -182,7 +182,7 @@ void CKivMapCtrl::ShowNewArea()
 
 IDispatch* CKivMapCtrl::GetContextMenu()
 {
-    CKivMenuObject* const menu = m_pEngine->GetContextMenu();
+    CKivMenuObject* const menu = m_pEngine->GetContextMenuObject();
     return menu ? menu->GetIDispatch(TRUE) : nullptr;
 }
 
