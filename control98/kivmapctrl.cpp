@@ -6,11 +6,11 @@
 #include "mapscroller.h"
 
 #include "controlcore/areaeditions.h"
+#include "controlcore/moduleregistration.h"
 
 #include "foundation/kivpage.h"
 
 #include "platform/com/propertypage.h"
-#include "platform/com/registration.h"
 #include "resources/vstrn98ocx/controldispids.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -22,9 +22,6 @@ namespace {
 
 constexpr UINT IDS_KIVMAP = 1;    // "Vistrano98 MapControl"
 constexpr UINT IDB_KIVMAP = 1;    // its tool-box bitmap
-// Activate when visible, set the client site first, inside-out, can't link
-// inside, recompose on resize.
-constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(0, 1);
 
 } // namespace
@@ -33,10 +30,8 @@ IMPLEMENT_OLECREATE_EX(CKivMapCtrl, "VSTRNMAP.VstrnMap.1", CLSID_VstrnMap)
 
 BOOL CKivMapCtrl::CKivMapCtrlFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_KIVMAP, IDB_KIVMAP, afxRegApartmentThreading,
-                                          kMiscStatus, LIBID_Vistrano98ControlLib, 1, 0);
-    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+    return UpdateControlRegistry(m_clsid, m_strProgID, IDS_KIVMAP, IDB_KIVMAP, LIBID_Vistrano98ControlLib, 1, 0,
+                                 bRegister);
 }
 
 BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap)
@@ -187,7 +182,7 @@ void CKivMapCtrl::ShowNewArea()
 
 IDispatch* CKivMapCtrl::GetContextMenu()
 {
-    CKivMenuObject* const menu = m_pEngine->GetContextMenu();
+    CKivMenuObject* const menu = m_pEngine->GetContextMenuObject();
     return menu ? menu->GetIDispatch(TRUE) : nullptr;
 }
 

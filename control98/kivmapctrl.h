@@ -90,14 +90,6 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;
 
-    // The context menu shows its first popup where the host allows it and a
-    // map is shown; its layer items (41000 on) switch the layer at the point
-    // where it opened, and the commands of the items the host added go to
-    // the host's notify window.
-    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
-    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-
 private:
     // Properties 1 to 22 (AreaCode, LayerScale, the collections, the style,
     // PaletteID and BitmapMagnify are the base's).

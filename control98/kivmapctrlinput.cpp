@@ -1,25 +1,14 @@
-// The map control's mouse, keys, timer and context menu: handed to the
-// view, and told to the host through the stock and the control's own
-// events.
+// The map control's mouse, keys and timer: handed to the view, and told to
+// the host through the stock and the control's own events.
 
 #include "kivmapctrl.h"
 
 #include "kivmapengine.h"
 #include "kivmapview.h"
 
-#include "foundation/kivbook.h"
-
-#include "platform/win/menu.h"
 #include "resources/vstrn98ocx/controldispids.h"
 
 namespace control98 {
-
-namespace {
-
-// The commands of the context menu's layer items.
-constexpr UINT kLastLayerItem = 41020;
-
-} // namespace
 
 void CKivMapCtrl::ForwardMouse(void (CKivMapView::*handler)(UINT, int, int), UINT nFlags, CPoint point,
                                bool followAutoScroll)
@@ -85,43 +74,6 @@ void CKivMapCtrl::OnTimer(UINT_PTR nIDEvent)
     if (m_pView)
         m_pView->OnTimer(static_cast<UINT>(nIDEvent));
     COleControl::OnTimer(nIDEvent);
-}
-
-// ---------------------------------------------------------------------------
-// The context menu
-
-void CKivMapCtrl::OnContextMenu(CWnd*, CPoint pos)
-{
-    CPoint point = pos;
-    ScreenToClient(&point);
-    CKivMenuObject* const menu = m_pEngine->GetContextMenu();
-    CMenu* const popup = menu ? menu->GetPopupMenu() : nullptr;
-    if (!popup || !menu->IsEnabled() || !m_pEngine->GetBook())
-        return;
-    m_pEngine->SetContextMenuPoint(point);
-    popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, pos.x, pos.y, this);
-}
-
-void CKivMapCtrl::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
-{
-    COleControl::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
-    m_pEngine->OnInitMenuPopup(pPopupMenu, CKivMapEngine::kFirstLayerItem, &m_pEngine->GetContextMenuPoint());
-}
-
-BOOL CKivMapCtrl::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    if (CKivMenuObject* menu = m_pEngine->GetContextMenu()) {
-        const CKivBook* book = m_pEngine->GetBook();
-        const UINT layers = book ? static_cast<UINT>(book->m_layers.GetCount()) : 0;
-        menu->NotifyCommand(wParam, lParam, CKivMapEngine::kFirstLayerItem, layers);
-    }
-    const UINT id = LOWORD(static_cast<DWORD>(wParam));
-    if (id >= CKivMapEngine::kFirstLayerItem && id <= kLastLayerItem) {
-        m_pEngine->OnMenuCommand(static_cast<int>(id - CKivMapEngine::kFirstLayerItem),
-                                 &m_pEngine->GetContextMenuPoint());
-        return TRUE;
-    }
-    return COleControl::OnCommand(wParam, lParam);
 }
 
 } // namespace control98

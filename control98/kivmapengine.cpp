@@ -568,29 +568,30 @@ void CKivMapEngine::OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* poin
         m_pContextMenu->EnableUserItems(kFirstLayerItem, static_cast<UINT>(m_pBook->m_layers.GetCount()));
 }
 
-void CKivMapEngine::OnMenuCommand(int index, const POINT* point)
+BOOL CKivMapEngine::OnMenuCommand(int index, const POINT* point)
 {
     CKivLayer* const layer = m_pBook ? LayerOfMenuIndex(*m_pBook, index) : nullptr;
     if (!layer)
-        return;
+        return FALSE;
     CLatLong position;
     const bool located = point && PointToLatLong(*point, position);
     if (located)
         ContainsPoint(*layer, position);
-    ChangeLayer(layer, located ? &position : nullptr);
+    return ChangeLayer(layer, located ? &position : nullptr);
 }
 
-void CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
+BOOL CKivMapEngine::ChangeLayer(CKivLayer* layer, const CLatLong* centre)
 {
     const CKivLayer* const old = m_pCurrentLayer;
     const LONG oldScale = ScaleOf(old);
     if (!SetLayer(layer, FALSE))
-        return;
+        return FALSE;
     CDblPoint sheet;
     if (centre && LatLongToSheet(*layer, *centre, sheet))
         m_pScroller->ScrollMapWindow(sheet, TRUE, TRUE);
     if (m_pCurrentLayer != old)
         FireLayerChanged(oldScale);
+    return TRUE;
 }
 
 BOOL CKivMapEngine::SetBitmapMagnify(double magnification, BOOL redraw)

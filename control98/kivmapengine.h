@@ -98,10 +98,7 @@ public:
     CGenreStyle& GetStyle() { return m_style; }
 
     // The collections are the base's.
-    CKivMenuObject* GetContextMenu() const { return m_pContextMenu.get(); }
-    // Where the context menu was opened, in client pixels (set by the control).
-    void SetContextMenuPoint(const POINT& point) { m_ptContextMenu = point; }
-    const POINT& GetContextMenuPoint() const { return m_ptContextMenu; }
+    CKivMenuObject* GetContextMenuObject() const override { return m_pContextMenu.get(); }
 
     // Palettes by their position in the shelf's palette list; -1 for none.
     SHORT GetPaletteID() const override;
@@ -163,10 +160,10 @@ public:
     // Before the menu shows: layer items enabled where the layer holds the
     // point (client pixels) and checked for the current layer, the host's
     // items enabled.
-    void OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point);
+    void OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point) override;
     // The layer of a menu item made current; with a point, the map centred
-    // there.
-    void OnMenuCommand(int index, const POINT* point);
+    // there. FALSE for an index outside the layers or a layer not taken.
+    BOOL OnMenuCommand(int index, const POINT* point) override;
 
     // 0.25 to 4.0 pixels of the screen for one pixel of the sheets.
     BOOL SetBitmapMagnify(double magnification, BOOL redraw) override;
@@ -225,8 +222,9 @@ private:
     // false when the layer has no projection or there is no mapper.
     bool LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const;
     // Makes the layer current (not quiet), centres on the position when one
-    // is given, and fires LayerChanged when the layer changed.
-    void ChangeLayer(CKivLayer* layer, const CLatLong* centre);
+    // is given, and fires LayerChanged when the layer changed. FALSE when
+    // the layer was not taken.
+    BOOL ChangeLayer(CKivLayer* layer, const CLatLong* centre);
     // LayerChanged from the scale of the layer shown before, taken before
     // anything fired: a handler may have closed its book since.
     void FireLayerChanged(LONG oldScale);
@@ -248,7 +246,6 @@ private:
     double m_dBitmapMagnify = 1.0;
     std::unique_ptr<CMapScroller> m_pScroller;
     std::unique_ptr<CKivMenuObject, MenuObjectRelease> m_pContextMenu;
-    POINT m_ptContextMenu{0, 0};
     CKivPaletteFile* m_pCurrentPalette = nullptr;  // the shelf's
     double m_dMagnifyLimit = 16.0;
     CKivTextList m_textList;

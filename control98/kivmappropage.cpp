@@ -1,6 +1,7 @@
 #include "kivmappropage.h"
 
-#include "platform/com/registration.h"
+#include "controlcore/moduleregistration.h"
+
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -17,9 +18,7 @@ IMPLEMENT_OLECREATE_EX(CKivMapPropPage, "VSTRNMAP.VstrnMapPropPage.1", CLSID_Vst
 
 BOOL CKivMapPropPage::CKivMapPropPageFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_PROPPAGE_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_PROPPAGE_TYPENAME, bRegister);
 }
 
 CKivMapPropPage::CKivMapPropPage() : CKivMapGeneralPage(IDD_PROPPAGE_VSTRNMAP, IDS_PROPPAGE_CAPTION, false) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The map control's "General" property page ("VSTRNMAP.VstrnMapPropPage.1"):
 // the style of the control's window, its scrolling, whether it is enabled,
-// the area and the layer scale (foundation/kivmappropages.h). Made by its
+// the area and the layer scale (controlcore/kivmappropages.h). Made by its
 // factory for a host's property frame; user-interface thread only.
 
 #include "controlcore/kivmappropages.h"

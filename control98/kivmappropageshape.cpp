@@ -1,8 +1,9 @@
 #include "kivmappropageshape.h"
 
+#include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
+#include "controlcore/moduleregistration.h"
 
-#include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
 #include "resources/vstrn98ocx/controlguids.h"
 
@@ -14,21 +15,13 @@ constexpr UINT IDD_PROPPAGE_SHAPE = 105;
 constexpr UINT IDS_PROPPAGE_CAPTION = 40982;  // "図形"
 constexpr UINT IDS_PROPPAGE_TYPENAME = 40981; // "Vistrano98 Shape Property Page"
 
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEPOLYLINE = 208,
-    IDC_VISIBLEPOLYGON = 209,
-};
-
 } // namespace
 
 IMPLEMENT_OLECREATE_EX(CKivMapPropPageShape, "VSTRNMAP.VstrnMapPropPageShape", CLSID_VstrnMapPropPageShape)
 
 BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_PROPPAGE_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_PROPPAGE_TYPENAME, bRegister);
 }
 
 CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PROPPAGE_SHAPE, IDS_PROPPAGE_CAPTION) {}

@@ -2,7 +2,7 @@
 // The map control's "Shape" property page
 // ("VSTRNMAP.VstrnMapPropPageShape"): whether texts, polylines and polygons
 // show, and the line width and fill style of new figures
-// (foundation/kivmappropages.h). Made by its factory for a host's property
+// (controlcore/kivmappropages.h). Made by its factory for a host's property
 // frame; user-interface thread only.
 
 #include "controlcore/kivmappropages.h"

@@ -1,6 +1,7 @@
 #include "rodezuzaruzuzarive.h"
 
-#include "platform/com/registration.h"
+#include "controlcore/moduleregistration.h"
+
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -17,9 +18,7 @@ IMPLEMENT_OLECREATE_EX(ROdeZuzaruZuzaRive, "ZAZODORAZ.ZazOdorazPropPage.1", CLSI
 
 BOOL ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRiveFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_PROPPAGE_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_PROPPAGE_TYPENAME, bRegister);
 }
 
 ROdeZuzaruZuzaRive::ROdeZuzaruZuzaRive() : ROdeZuzaruZuzaRiveBase(IDD_PROPPAGE_ZAZODORAZ, IDS_PROPPAGE_CAPTION) {}

@@ -1,6 +1,7 @@
 #include "zavivurizuzevo.h"
 
-#include "platform/com/registration.h"
+#include "controlcore/moduleregistration.h"
+
 #include "resources/vstrn98ocx/controlguids.h"
 
 namespace control98 {
@@ -9,9 +10,6 @@ namespace {
 
 constexpr UINT IDS_ZAZODORAZ = 3;   // "ZazOdoraz Control"
 constexpr UINT IDB_ZAZODORAZ = 2;   // its tool-box bitmap
-// As the map control's: activate when visible, set the client site first,
-// inside-out, can't link inside, recompose on resize.
-constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(0, 1);
 
 } // namespace
@@ -20,10 +18,8 @@ IMPLEMENT_OLECREATE_EX(ZAviVurizuZevo, "ZAZODORAZ.ZazOdorazCtrl.1", CLSID_ZazOdo
 
 BOOL ZAviVurizuZevo::ZAviVurizuZevoFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_ZAZODORAZ, IDB_ZAZODORAZ,
-                                          afxRegApartmentThreading, kMiscStatus, LIBID_Vistrano98ControlLib, 1, 0);
-    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+    return UpdateControlRegistry(m_clsid, m_strProgID, IDS_ZAZODORAZ, IDB_ZAZODORAZ, LIBID_Vistrano98ControlLib, 1,
+                                 0, bRegister);
 }
 
 BEGIN_DISPATCH_MAP(ZAviVurizuZevo, DIID__DZazOdoraz)

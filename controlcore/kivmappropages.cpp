@@ -1,5 +1,6 @@
 #include "kivmappropages.h"
 
+#include "kivmappropageids.h"
 #include "kivpagecontrols.h"
 #include "propertychoices.h"
 
@@ -10,19 +11,6 @@
 #include <QtWidgets/QVBoxLayout>
 
 namespace {
-
-enum : int {
-    IDC_SCROLLBAR = 201,
-    IDC_MOUSESCROLL = 202,
-    IDC_APPEARANCE = 204,
-    IDC_BORDERSTYLE = 205,
-    IDC_ENABLED = 206,
-    IDC_AREACODE = 211,
-    IDC_LAYERSCALE = 212,
-    IDC_LINEWIDTH = 213,
-    IDC_FILLSTYLE = 215,
-    IDC_DETAILEDAREA = 216,
-};
 
 constexpr int kMostAreaCodeChars = 7;
 constexpr int kThinnestLine = 1;

@@ -186,6 +186,14 @@ protected:
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnRButtonUp(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
+    // The context menu (mapcontrolmenu.cpp) shows its first popup at the
+    // point only while its object is enabled and an area is open; its layer
+    // items (41000 to 41020) are prepared and run by the engine at the point
+    // where it opened, and the commands of the items the host added go to
+    // the host's notify window.
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnGetDisplayString(DISPID dispid, CString& strValue) override;
     BOOL OnGetPredefinedStrings(DISPID dispid, CStringArray* pStringArray, CDWordArray* pCookieArray) override;
     BOOL OnGetPredefinedValue(DISPID dispid, DWORD dwCookie, VARIANT* lpvarOut) override;

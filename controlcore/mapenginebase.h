@@ -12,10 +12,13 @@
 #include "platform/com/dispatchdriver.h"
 #include "platform/core/cstring.h"
 #include "platform/core/object.h"
+#include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
 
 class CKivBook;
 class CKivLayer;
+class CKivMenuObject;
+class CMenu;
 class CKivPage;
 class CKivProjection;
 class IDispatch;
@@ -128,6 +131,19 @@ public:
     virtual LONG GetHatchColor() const = 0;
     virtual void SetHatchColor(LONG color) = 0;
 
+    // The context menu's object; null when none was made.
+    virtual CKivMenuObject* GetContextMenuObject() const = 0;
+    // Where the context menu was opened, in client pixels (set by the
+    // control).
+    void SetContextMenuPoint(const POINT& point) { m_ptContextMenu = point; }
+    const POINT& GetContextMenuPoint() const { return m_ptContextMenu; }
+    // The layer items of the context menu (commands firstId on), by the
+    // edition's rules: before the menu shows, prepared for the point where
+    // it opened; chosen, the layer of the item made current at the point.
+    // FALSE when the item's layer was not taken.
+    virtual void OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* point) = 0;
+    virtual BOOL OnMenuCommand(int index, const POINT* point) = 0;
+
 protected:
     // The edition's degrees to the radian, which the two editions stored
     // rounded a little differently.
@@ -160,6 +176,7 @@ protected:
 private:
     const double m_dDegreesPerRadian;
     unsigned m_nAreaSerial = 0;
+    POINT m_ptContextMenu{0, 0};
 };
 
 } // namespace controlcore

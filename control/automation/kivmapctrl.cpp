@@ -7,11 +7,11 @@
 #include "control/engine/mapscroller.h"
 
 #include "controlcore/areaeditions.h"
+#include "controlcore/moduleregistration.h"
 
 #include "foundation/kivpage.h"
 
 #include "platform/com/propertypage.h"
-#include "platform/com/registration.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 
@@ -23,9 +23,6 @@ namespace {
 
 constexpr UINT IDS_TYPENAME = 1;
 constexpr UINT IDB_TOOLBOX = 1;
-// Activate when visible, set the client site first, inside-out, can't
-// link inside, recompose on resize.
-constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(1, 1);
 constexpr DISPID kReadyStateChange = -609;
 constexpr LONG kReadyStateComplete = 4;
@@ -36,10 +33,7 @@ IMPLEMENT_OLECREATE_EX(CKivMapCtrl, "VstrnMap2.1", CLSID_VstrnMap2)
 
 BOOL CKivMapCtrl::CKivMapCtrlFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_TYPENAME, IDB_TOOLBOX, afxRegApartmentThreading,
-                                          kMiscStatus, LIBID_VstrnMap2Lib, 1, 1);
-    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+    return UpdateControlRegistry(m_clsid, m_strProgID, IDS_TYPENAME, IDB_TOOLBOX, LIBID_VstrnMap2Lib, 1, 1, bRegister);
 }
 
 BEGIN_DISPATCH_MAP(CKivMapCtrl, DIID__DVstrnMap2)

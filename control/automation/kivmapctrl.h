@@ -88,12 +88,6 @@ protected:
     // pt is on the screen; the delta reaches the view signed; handled.
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnTimer(UINT_PTR nIDEvent) override;
-    // The context menu (kivmapctrlmenu.cpp): shown only while its object is
-    // enabled and an area is open; its layer items (41000 to 41020) switch
-    // the layer at the point, the host's items go to the host.
-    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
-    void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
     // What a double click asks of the script controller: its object query in

@@ -1,8 +1,9 @@
 #include "kivmappropageshape.h"
 
+#include "controlcore/kivmappropageids.h"
 #include "controlcore/kivpagecontrols.h"
+#include "controlcore/moduleregistration.h"
 
-#include "platform/com/registration.h"
 #include "platform/win/dataexchange.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 
@@ -16,20 +17,13 @@ constexpr UINT IDD_PAGE = 105;
 constexpr UINT IDS_CAPTION = 40982;
 constexpr UINT IDS_TYPENAME = 40981;
 
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEFIGURE = 207,
-};
-
 } // namespace
 
 IMPLEMENT_OLECREATE_EX(CKivMapPropPageShape, "VSTRNMAP.VstrnMapPropPageShape", CLSID_VstrnMap2PropPageShape)
 
 BOOL CKivMapPropPageShape::CKivMapPropPageShapeFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterPropertyPageClass(m_clsid, IDS_TYPENAME, afxRegApartmentThreading);
-    return AfxOleUnregisterClass(m_clsid, nullptr);
+    return UpdatePropertyPageRegistry(m_clsid, IDS_TYPENAME, bRegister);
 }
 
 CKivMapPropPageShape::CKivMapPropPageShape() : CKivMapShapePage(IDD_PAGE, IDS_CAPTION) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The map control's shape property page, "VSTRNMAP.VstrnMapPropPageShape"
 // (dialog 105, "図形"): how texts show, whether figures show, and the line
-// width and fill style of new figures (foundation/kivmappropages.h).
+// width and fill style of new figures (controlcore/kivmappropages.h).
 // VisibleText (0 none, 1 texts, 2 icons only) is a three-state box, so
 // that an Apply keeps the value 2. Made by its factory for a host's
 // property frame; user-interface thread only.

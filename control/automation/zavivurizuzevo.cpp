@@ -1,6 +1,7 @@
 #include "zavivurizuzevo.h"
 
-#include "platform/com/registration.h"
+#include "controlcore/moduleregistration.h"
+
 #include "resources/vstrnct2ocx/controlguids.h"
 
 namespace vstrnct2 {
@@ -9,9 +10,6 @@ namespace {
 
 constexpr UINT IDS_TYPENAME = 3;
 constexpr UINT IDB_TOOLBOX = 2;
-// Activate when visible, set the client site first, inside-out, can't
-// link inside, recompose on resize.
-constexpr DWORD kMiscStatus = 0x20191;
 constexpr DWORD kVersion = MAKELONG(1, 1);
 
 } // namespace
@@ -20,10 +18,7 @@ IMPLEMENT_OLECREATE_EX(ZAviVurizuZevo, "ZAZODORAZ.ZazOdorazCtrl.1", CLSID_ZazOdo
 
 BOOL ZAviVurizuZevo::ZAviVurizuZevoFactory::UpdateRegistry(BOOL bRegister)
 {
-    if (bRegister)
-        return AfxOleRegisterControlClass(m_clsid, m_strProgID, IDS_TYPENAME, IDB_TOOLBOX, afxRegApartmentThreading,
-                                          kMiscStatus, LIBID_VstrnMap2Lib, 1, 1);
-    return AfxOleUnregisterClass(m_clsid, m_strProgID);
+    return UpdateControlRegistry(m_clsid, m_strProgID, IDS_TYPENAME, IDB_TOOLBOX, LIBID_VstrnMap2Lib, 1, 1, bRegister);
 }
 
 BEGIN_DISPATCH_MAP(ZAviVurizuZevo, DIID__DZazOdoraz2)

@@ -195,21 +195,18 @@ public:
     // The palette of the ID made current and the window repainted; FALSE for
     // an unknown ID or the current palette's.
     BOOL SetPaletteID(SHORT id) override;
-    void SetContextMenuPoint(const POINT& point) { m_ptMenu = point; }
-    const POINT& GetContextMenuPoint() const { return m_ptMenu; }
-    // The context-menu object; null when none was made.
-    CKivMenuObject* GetContextMenuObject() const { return m_pContextMenu; }
+    CKivMenuObject* GetContextMenuObject() const override { return m_pContextMenu; }
 
     // The layer items of the context menu (commands firstId on, from the
     // book's last layer), kivmapenginemenu.cpp. Before the menu shows: each
     // item enabled where its layer holds the menu point (client pixels;
     // without one the position 0, 0), the current layer's checked, the
     // host's items enabled. Nothing without a book.
-    void OnInitMenuPopup(CMenu* popup, UINT firstId, const POINT* point);
+    void OnInitMenuPopup(CMenu* popup, UINT firstId, const POINT* point) override;
     // The layer of the item made current; with a menu point, the map
     // centred on the point's position; LayerChanged when the layer changed.
     // FALSE for an index outside the layers.
-    BOOL OnMenuCommand(int index, const POINT* point);
+    BOOL OnMenuCommand(int index, const POINT* point) override;
 
     CDrawStyle& GetStyle() { return m_style; }
     LONG GetLineColor() const override { return m_style.m_nLineColor; }
@@ -361,7 +358,6 @@ private:
     std::unique_ptr<CMapScroller> m_pScroller;
     COleDispatchDriver m_contextMenu;
     CKivMenuObject* m_pContextMenu = nullptr;  // the object m_contextMenu holds
-    POINT m_ptMenu{0, 0};
     CKivPaletteFile* m_pCurrentPalette = nullptr;  // the shelf's
     double m_dMagnifyLimit = 16.0;
     COleDispatchDriver m_search;

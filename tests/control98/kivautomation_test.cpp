@@ -75,7 +75,7 @@ protected:
     Held UserAreas() { return Hold(m_engine.GetUserAreaCollect()); }
     Held Layers() { return Hold(m_engine.GetLayerCollect()); }
     Held Palettes() { return Hold(m_engine.GetPaletteCollect()); }
-    Held Menu() { return Hold(m_engine.GetContextMenu()->GetIDispatch(TRUE)); }
+    Held Menu() { return Hold(m_engine.GetContextMenuObject()->GetIDispatch(TRUE)); }
     static Held Item(const COleDispatchDriver& collection, LONG index, DISPID item = 2)
     {
         return Hold(Call<IDispatch*>(collection, item, VT_DISPATCH, VTS_I4, index));
@@ -293,7 +293,7 @@ TEST_F(AutomationTest, ObjectsOutliveTheirControlAsEmpty)
     const Held layer = Item(*Hold(engine->GetLayerCollect()), 3);
     const Held palette = Item(*Hold(engine->GetPaletteCollect()), 1);
     const Held userAreas = Hold(engine->GetUserAreaCollect());
-    const Held menu = Hold(engine->GetContextMenu()->GetIDispatch(TRUE));
+    const Held menu = Hold(engine->GetContextMenuObject()->GetIDispatch(TRUE));
 
     // As the control ends: the links cut, then the engine.
     control->m_objects.CutLinks();
@@ -396,7 +396,7 @@ TEST_F(AutomationTest, UserAreasLiveAsLongAsTheirCollection)
 TEST_F(AutomationTest, TheContextMenuAndTheHostsItems)
 {
     const Held menu = Menu();
-    CKivContextMenu& object = static_cast<CKivContextMenu&>(*m_engine.GetContextMenu());
+    CKivContextMenu& object = static_cast<CKivContextMenu&>(*m_engine.GetContextMenuObject());
     CMenu& popup = *object.GetPopupMenu();
     CString text;
     ASSERT_EQ(popup.GetMenuItemCount(), 1);

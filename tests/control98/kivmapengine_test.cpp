@@ -308,7 +308,7 @@ TEST_F(MapEngineTest, TheLayerMenuBeforeItShowsAndItsCommands)
     // Item 1 is the second layer from the widest; the clicked place becomes
     // the centre.
     m_control.m_layerChanges.clear();
-    m_engine.OnMenuCommand(1, &point);
+    EXPECT_TRUE(m_engine.OnMenuCommand(1, &point));
     EXPECT_EQ(CurrentScale(m_engine), 600000.0);
     ASSERT_TRUE(m_engine.GetLogPoint(choshi.x, choshi.y, &x, &y));
     EXPECT_NEAR(x, kWidth / 2, 1);
@@ -316,10 +316,10 @@ TEST_F(MapEngineTest, TheLayerMenuBeforeItShowsAndItsCommands)
     ASSERT_EQ(m_control.m_layerChanges.size(), 1u);
     EXPECT_EQ(m_control.m_layerChanges[0], (std::array<LONG, 2>{150000, 600000}));
 
-    m_engine.OnMenuCommand(4, nullptr);
-    m_engine.OnMenuCommand(-1, nullptr);
+    EXPECT_FALSE(m_engine.OnMenuCommand(4, nullptr));
+    EXPECT_FALSE(m_engine.OnMenuCommand(-1, nullptr));
     EXPECT_EQ(CurrentScale(m_engine), 600000.0) << "outside the list nothing happens";
-    m_engine.OnMenuCommand(3, nullptr);
+    EXPECT_TRUE(m_engine.OnMenuCommand(3, nullptr));
     EXPECT_EQ(CurrentScale(m_engine), 30000.0);
 }
 

@@ -6,6 +6,8 @@
 
 #include "controlcore/module/controlhost.h"
 
+#include "controlcore/kivmappropageids.h"
+
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/propertypageobject.h"
@@ -18,27 +20,6 @@
 
 #include <string>
 #include <vector>
-
-// The controls of the "General" page ...
-enum : int {
-    IDC_SCROLLBAR = 201,
-    IDC_MOUSESCROLL = 202,
-    IDC_APPEARANCE = 204,
-    IDC_BORDERSTYLE = 205,
-    IDC_ENABLED = 206,
-    IDC_AREACODE = 211,
-    IDC_LAYERSCALE = 212,
-    IDC_DETAILEDAREA = 216,  // the second edition's only
-};
-// ... and of the "Shape" page.
-enum : int {
-    IDC_VISIBLETEXT = 203,
-    IDC_VISIBLEFIGURE = 207,    // the second edition's
-    IDC_VISIBLEPOLYLINE = 208,  // the 98 edition's two
-    IDC_VISIBLEPOLYGON = 209,
-    IDC_LINEWIDTH = 213,
-    IDC_FILLSTYLE = 215,
-};
 
 class PageHostTest : public ControlHostTest {
 protected:
