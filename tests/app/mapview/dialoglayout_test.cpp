@@ -132,14 +132,25 @@ protected:
         return faults;
     }
 
-    static void CloseWindow(QWidget* window)
+    // Closes the window as its user does (Esc, then the close box); false
+    // when it stays open, and then it is ended all the same: a modal
+    // dialog that refuses to close would hold the run in its loop for ever.
+    static bool CloseWindow(QWidget* window)
     {
+        const QPointer<QWidget> held(window);
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
         QCoreApplication::sendPostedEvents();
-        if (window && window->isVisible())
-            window->close();
+        if (held && held->isVisible())
+            held->close();
         QCoreApplication::sendPostedEvents();
+        if (!held || !held->isVisible())
+            return true;
+        if (auto* dialog = qobject_cast<QDialog*>(held.data()))
+            dialog->QDialog::done(QDialog::Rejected);
+        else
+            held->hide();
+        return false;
     }
 
     using Step = std::function<void(QWidget*)>;
@@ -174,8 +185,8 @@ protected:
                     return;
                 const QPointer<QWidget> window = opened.back();
                 opened.pop_back();
-                if (window)
-                    CloseWindow(window);
+                if (window && !CloseWindow(window))
+                    faults.push_back(name + ": " + window->windowTitle().toStdString() + " does not close");
             }
             closed = true;
         };
