@@ -224,11 +224,21 @@ void CCutOutDetailDlg::OnPages()
 
 void CCutOutDetailDlg::OnOK()
 {
-    for (size_t i = 0; i < m_state.m_blocks.size(); ++i)
-        if (m_list.GetCheck(static_cast<int>(i)) == BST_CHECKED) {
+    // A band that reaches into no block leaves nothing to tick: asking for
+    // a tick there would keep the user in the dialog for good.
+    bool tickable = false;
+    for (size_t i = 0; i < m_state.m_blocks.size(); ++i) {
+        const int line = static_cast<int>(i);
+        if (m_list.GetCheck(line) == BST_CHECKED) {
             EndDialog(IDCANCEL);
             return;
         }
+        tickable = tickable || m_list.IsEnabled(line);
+    }
+    if (!tickable) {
+        EndDialog(IDCANCEL);
+        return;
+    }
     AfxMessageBox(Cp932Literal("切り出す地図を選択してください").c_str());
 }
 

@@ -51,7 +51,8 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    // Both end the dialog, but only with a block ticked.
+    // Both end the dialog, but only with a block ticked, or with none
+    // that could be.
     void OnOK() override;
     void OnCancel() override;
     DECLARE_COMMAND_MAP()

@@ -1,8 +1,8 @@
 // The block and page choice of a cut-out, on candidates put together in
 // memory: blocks outside the area can't be ticked, a ticked block without
 // chosen pages gets them all, unticking every page unticks its block, the
-// dialog won't close with nothing ticked, page ticks reach the pages as
-// they change, and the pages' list texts.
+// dialog won't close with nothing ticked (unless nothing can be), page
+// ticks reach the pages as they change, and the pages' list texts.
 
 #include "app/export/cutoutdetaildlg.h"
 
@@ -12,6 +12,7 @@
 #include "support/widgetinput.h"
 #include "support/kivbookmodel.h"
 
+#include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QListWidget>
 
@@ -92,6 +93,25 @@ TEST_F(CutOutChoiceTest, BlocksAreTickedOnlyUnderTheAreaAndATickedBlockTakesItsP
     EXPECT_EQ(m_state.m_blocks[2].nState, 2);
     EXPECT_EQ((*m_state.m_pages[1])[0].bChosen, 1) << "chosen when the block was ticked";
     EXPECT_EQ(m_state.m_nSize, 1024u);
+}
+
+TEST_F(CutOutChoiceTest, ABandOverNoBlockLetsTheDialogClose)
+{
+    for (CutBlockEntry& entry : m_state.m_blocks)
+        entry.nState = 0;
+    CCutOutDetailDlg dialog(m_state);
+    bool stayed = false;
+    wintest::WhileModal({[&](QWidget* window) {
+        wintest::Click(window, IDOK);
+        // Nothing can be ticked: a dialog that stays could never be left.
+        stayed = window->isVisible();
+        if (stayed)
+            static_cast<QDialog*>(window)->QDialog::done(QDialog::Rejected);
+    }});
+    dialog.DoModal();
+    EXPECT_FALSE(stayed);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_EQ(m_state.m_nSize, 0u);
 }
 
 TEST_F(CutOutChoiceTest, PageTicksReachThePagesAndNoPageUnticksTheBlock)

@@ -9,6 +9,7 @@
 #include "app/menuuser.h"
 #include "app/programrun.h"
 
+#include "app/export/cutoutdetaildlg.h"
 #include "app/export/cutoutdlg.h"
 #include "app/export/exifinfodlg.h"
 #include "app/export/zaurussenddlg.h"
@@ -31,6 +32,7 @@
 #include "support/controlmodule.h"
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
+#include "support/listchoice.h"
 #include "support/photofixtures.h"
 #include "support/widgetinput.h"
 
@@ -43,6 +45,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
@@ -129,14 +132,25 @@ protected:
         return faults;
     }
 
-    static void CloseWindow(QWidget* window)
+    // Closes the window as its user does (Esc, then the close box); false
+    // when it stays open, and then it is ended all the same: a modal
+    // dialog that refuses to close would hold the run in its loop for ever.
+    static bool CloseWindow(QWidget* window)
     {
+        const QPointer<QWidget> held(window);
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
         QCoreApplication::sendPostedEvents();
-        if (window && window->isVisible())
-            window->close();
+        if (held && held->isVisible())
+            held->close();
         QCoreApplication::sendPostedEvents();
+        if (!held || !held->isVisible())
+            return true;
+        if (auto* dialog = qobject_cast<QDialog*>(held.data()))
+            dialog->QDialog::done(QDialog::Rejected);
+        else
+            held->hide();
+        return false;
     }
 
     using Step = std::function<void(QWidget*)>;
@@ -171,8 +185,8 @@ protected:
                     return;
                 const QPointer<QWidget> window = opened.back();
                 opened.pop_back();
-                if (window)
-                    CloseWindow(window);
+                if (window && !CloseWindow(window))
+                    faults.push_back(name + ": " + window->windowTitle().toStdString() + " does not close");
             }
             closed = true;
         };
@@ -327,12 +341,8 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         });
         return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
     };
-    // A band dragged over the map with the area command, then 図面切出し.
-    const auto cutOutOfABand = [this] {
-        // The command is a switch: on, unless a band is being chosen already.
-        QAction* area = programtest::MenuRow(m_frame, 32791);
-        if (!area || (!area->isChecked() && !programtest::ChooseMenuRow(m_frame, 32791)))
-            return false;
+    // A band dragged over the map in the area mode.
+    const auto dragABand = [this] {
         QWidget* map = m_doc->m_map.GetWidget();
         const QPoint centre(map->width() / 2, map->height() / 2);
         const auto mouse = [map](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
@@ -350,7 +360,31 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(60, 40));
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(60, 40));
         mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(60, 40));
+    };
+    // A band dragged with the area command, then 図面切出し.
+    const auto cutOutOfABand = [this, dragABand] {
+        // The command is a switch: on, unless a band is being chosen already.
+        QAction* area = programtest::MenuRow(m_frame, 32791);
+        if (!area || (!area->isChecked() && !programtest::ChooseMenuRow(m_frame, 32791)))
+            return false;
+        dragABand();
         return programtest::ChooseMenuRow(m_frame, 32812);
+    };
+    // In the cut-out dialog, 領域指定, a band, then 詳細.
+    const Step detailsOfANewBand = [dragABand](QWidget* window) {
+        Click(CCutOutDialog::IDC_AREA)(window);
+        dragABand();
+        Click(IDOK)(window);
+    };
+    // In the details, a block the band ticked chosen, then its pages.
+    const Step pagesOfATickedBlock = [](QWidget* window) {
+        auto* blocks = window->findChild<QListWidget*>(QString::number(CCutOutDetailDlg::IDC_BLOCKS));
+        for (int i = 0; blocks && i < blocks->count(); ++i)
+            if (blocks->item(i)->checkState() == Qt::Checked) {
+                wintest::ChooseLine(blocks, blocks->item(i)->text());
+                break;
+            }
+        Click(CCutOutDetailDlg::IDC_PAGES)(window);
     };
     const auto menu = [this](UINT nID) { return [this, nID] { return programtest::ChooseMenuRow(m_frame, nID); }; };
     struct Reached {
@@ -366,6 +400,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"figure-sheet", menu(ID_FIGURES_NEW), {Click(CKivFigListDlg::IDC_ADD)}, {}},
         {"cut-out-folder", menu(32812), {Click(CCutOutDialog::IDC_DIRECTORY)}, {}},
         {"cut-out-detail", cutOutOfABand, {Click(IDOK)}, {}},
+        {"cut-out-pages", menu(32812), {detailsOfANewBand, pagesOfATickedBlock}, {}},
         {"search-results-condition", searchKeyword, {Click(IDOK), Click(CSearchResultDlg::IDC_CONDITION)}, {}},
         {"handheld-settings", menu(32850), {Click(CZaurusSendDlg::IDC_SETTINGS)}, {}},
         {"genre-edit", menu(ID_POINTS_NEW), {Click(CPointRegisterDialog::IDC_GENRE_EDIT)}, {}},
