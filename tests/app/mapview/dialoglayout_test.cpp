@@ -31,10 +31,12 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/navigationdlgs.h"
 #include "app/shell/resourceids.h"
+#include "app/traffic/atisinfodlg.h"
 #include "app/traffic/highwaytolldlg.h"
 #include "platform/com/propertyframe.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/propertysheet.h"
@@ -44,6 +46,7 @@
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
 #include "support/listchoice.h"
+#include "support/modemdevice.h"
 #include "support/photofixtures.h"
 #include "support/widgetinput.h"
 
@@ -52,6 +55,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -60,7 +64,6 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QTreeWidget>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +102,12 @@ protected:
         ASSERT_TRUE(WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "zaurusconnect", "4206593", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "bookmarkfile", "C:\\KIV\\Bookmark.txt", "C:\\KIV\\Kiv.ini"));
+        // A modem, so that the modem's and the traffic's settings open.
+        const std::string modem = ModemDeviceSection(0, "/nonexistent/modem", "modem", 0x14);
+        std::string error;
+        ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, "REGEDIT4\r\n\r\n" + modem, error),
+                  ERROR_SUCCESS)
+            << error;
         ASSERT_TRUE(m_run.Start());
         m_frame = m_run.Frame();
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
@@ -297,9 +306,8 @@ protected:
 };
 
 struct MenuDialog {
-    const char* name;          // the picture's name
-    UINT row;                  // the menu row that opens it
-    const char* told = nullptr;  // what it says instead on this machine
+    const char* name;  // the picture's name
+    UINT row;          // the menu row that opens it
 };
 
 // Every dialog a menu row of the sample atlas opens at once.
@@ -318,7 +326,7 @@ const MenuDialog kMenuDialogs[] = {
     {"figure-list", ID_FIGURES_NEW},
     {"cut-out", 32812},
     {"handheld-send", 32850},
-    {"modem-settings", 32882, "モデムがインストールされていません。"},
+    {"modem-settings", 32882},
     {"gps-driver", 32841},
     {"gps-display", 32890},
     {"about", ID_APP_ABOUT},
@@ -336,10 +344,7 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
     std::vector<std::string> faults;
     for (const MenuDialog& dialog : kMenuDialogs) {
         m_boxes.clear();
-        std::vector<std::string> found = ByMenu(dialog.name, dialog.row);
-        if (dialog.told && m_boxes == std::vector<std::string>{dialog.told} &&
-            found == std::vector<std::string>{std::string(dialog.name) + ": nothing opened"})
-            continue;
+        const std::vector<std::string> found = ByMenu(dialog.name, dialog.row);
         faults.insert(faults.end(), found.begin(), found.end());
     }
     for (const std::string& fault : faults)
@@ -512,6 +517,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"photo", openPhoto, {}, {}},
         {"photo-edit", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA)}, {}},
         {"toll-result", menu(ID_TOLL_DIALOG), {calculateToll}, {}},
+        {"traffic-settings", menu(ID_TRAFFIC_INFO), {Click(CAtisInfoDlg::IDC_SETTINGS)}, {}},
         {"point-detail", menu(ID_POINTS_NEW), {pointDetails}, {}},
         {"script-wizard-area", menu(ID_SCRIPT_WIZARD), first(areaTitle, 2), {}},
         {"script-wizard-area-title", menu(ID_SCRIPT_WIZARD), areaTitle, {}},
