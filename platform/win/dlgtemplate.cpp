@@ -31,6 +31,10 @@ static_assert(unsigned{CDlgItem::Left} == Qt::AlignLeft && unsigned{CDlgItem::Ri
 
 namespace {
 
+// The widest a static text runs on one line, in dialog units, before it
+// wraps as the old controls did within their boxes.
+constexpr SIZE kWrapWidth = {320, 0};
+
 QString Utf8(const char* text) { return QString::fromUtf8(text ? text : ""); }
 
 QStringList Lines(const char* text)
@@ -116,6 +120,13 @@ QWidget* MakeControl(const CDlgItem& item, QWidget* parent, CBuild& build)
                             Qt::AlignVCenter);
         if (label->text().contains(QLatin1Char('&')))
             build.mnemonics.emplace_back(label, build.tabOrder.size());
+        // The old static text broke its lines at the width of its box: a
+        // long message kept on one line would stretch its dialog across the
+        // screen.
+        const int wrapWidth = DialogUnitsToPixels(label, kWrapWidth).width();
+        for (const QString& line : label->text().split(QLatin1Char('\n')))
+            if (label->fontMetrics().horizontalAdvance(line) > wrapWidth)
+                label->setWordWrap(true);
         control = label;
         break;
     }

@@ -11,28 +11,43 @@
 
 #include "app/export/cutoutdetaildlg.h"
 #include "app/export/cutoutdlg.h"
+#include "app/export/exifeditdlg.h"
 #include "app/export/exifinfodlg.h"
 #include "app/export/zaurussenddlg.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/genredlgs.h"
+#include "app/points/pointdetaildlg.h"
 #include "app/points/pointregisterdlg.h"
+#include "app/points/wizdatalistpage.h"
+#include "app/points/wizgenreassign.h"
+#include "app/points/wizgenreedit.h"
+#include "app/points/wizkindpages.h"
+#include "app/points/wizshapepages.h"
+#include "app/points/wizstylepage.h"
 #include "app/search/searchconditiondlg.h"
 #include "app/search/searchresultdlg.h"
+#include "app/shell/internetinfo.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/navigationdlgs.h"
 #include "app/shell/resourceids.h"
+#include "app/traffic/atisinfodlg.h"
+#include "app/traffic/highwaytolldlg.h"
 #include "platform/com/propertyframe.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
+#include "platform/registry/registry.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/propertysheet.h"
 #include "resources/vstrn98ocx/controlguids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
 #include "support/dialogdriver.h"
 #include "support/layoutcheck.h"
 #include "support/listchoice.h"
+#include "support/modemdevice.h"
 #include "support/photofixtures.h"
 #include "support/widgetinput.h"
 
@@ -41,6 +56,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QAction>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QDialog>
@@ -49,6 +65,7 @@
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QToolBar>
+#include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +104,12 @@ protected:
         ASSERT_TRUE(WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "zaurusconnect", "4206593", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "bookmarkfile", "C:\\KIV\\Bookmark.txt", "C:\\KIV\\Kiv.ini"));
+        // A modem, so that the modem's and the traffic's settings open.
+        const std::string modem = ModemDeviceSection(0, "/nonexistent/modem", "modem", 0x14);
+        std::string error;
+        ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, "REGEDIT4\r\n\r\n" + modem, error),
+                  ERROR_SUCCESS)
+            << error;
         ASSERT_TRUE(m_run.Start());
         m_frame = m_run.Frame();
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
@@ -242,6 +265,34 @@ protected:
         };
     }
 
+    // A step: the radio button or check box of the window clicked.
+    static Step Choose(int nID)
+    {
+        return [nID](QWidget* window) {
+            if (auto* button = window->findChild<QAbstractButton*>(QString::number(nID)))
+                button->click();
+        };
+    }
+
+    // A double click on the map, a number of pixels from its centre.
+    void DoubleClickMap(QPoint offset) const
+    {
+        QWidget* map = m_doc->m_map.GetWidget();
+        const QPoint at = QPoint(map->width() / 2, map->height() / 2) + offset;
+        QCursor::setPos(map->mapToGlobal(at));
+        wintest::SendMouse(map, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+        wintest::SendMouse(map, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+    }
+    // Through the frame's window, as the window system brings it: the view
+    // reads the key held from the application.
+    void CtrlClickMap(QPoint offset) const
+    {
+        QWidget* map = m_doc->m_map.GetWidget();
+        QWidget* frame = map->window();
+        const QPoint at = QPoint(map->width() / 2, map->height() / 2) + offset;
+        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::ControlModifier, map->mapTo(frame, at));
+    }
+
     std::vector<std::string> ByMenu(const std::string& name, UINT nID, const std::vector<Step>& steps = {},
                                     const Step& before = {})
     {
@@ -268,9 +319,8 @@ protected:
 };
 
 struct MenuDialog {
-    const char* name;          // the picture's name
-    UINT row;                  // the menu row that opens it
-    const char* told = nullptr;  // what it says instead on this machine
+    const char* name;  // the picture's name
+    UINT row;          // the menu row that opens it
 };
 
 // Every dialog a menu row of the sample atlas opens at once.
@@ -289,10 +339,12 @@ const MenuDialog kMenuDialogs[] = {
     {"figure-list", ID_FIGURES_NEW},
     {"cut-out", 32812},
     {"handheld-send", 32850},
-    {"modem-settings", 32882, "モデムがインストールされていません。"},
+    {"modem-settings", 32882},
     {"gps-driver", 32841},
     {"gps-display", 32890},
     {"about", ID_APP_ABOUT},
+    {"toll", ID_TOLL_DIALOG},
+    {"traffic", ID_TRAFFIC_INFO},
     {"search-condition", 32855},
     {"address-search", 41116},
     {"geo-dictionary", ID_GEO_DICTIONARY},
@@ -305,10 +357,7 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
     std::vector<std::string> faults;
     for (const MenuDialog& dialog : kMenuDialogs) {
         m_boxes.clear();
-        std::vector<std::string> found = ByMenu(dialog.name, dialog.row);
-        if (dialog.told && m_boxes == std::vector<std::string>{dialog.told} &&
-            found == std::vector<std::string>{std::string(dialog.name) + ": nothing opened"})
-            continue;
+        const std::vector<std::string> found = ByMenu(dialog.name, dialog.row);
         faults.insert(faults.end(), found.begin(), found.end());
     }
     for (const std::string& fault : faults)
@@ -332,15 +381,42 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         combo->lineEdit()->setText(QStringLiteral("みなとみらい"));
         return programtest::ChooseMenuRow(m_frame, 41115);
     };
+    // The keyword bar's search of the internet's links of a city.
+    const auto searchLinks = [this] {
+        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+        for (int i = 0; i < bar.m_itemCombo.GetCount(); ++i)
+            if (static_cast<LONG>(bar.m_itemCombo.GetItemData(i)) == kSearchUrl)
+                bar.m_itemCombo.SetCurSel(i);
+        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
+        combo->lineEdit()->setText(QStringLiteral("横浜市"));
+        return programtest::ChooseMenuRow(m_frame, 41115);
+    };
+    // The first link of the results connected.
+    const Step connectFirst = [](QWidget* window) {
+        if (auto* list = window->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+            list && list->topLevelItemCount() > 0)
+            list->setCurrentItem(list->topLevelItem(0));
+        QCoreApplication::processEvents();
+        Click(CSearchResultDlg::IDC_CONNECT)(window);
+    };
+    // A photo opened by its menu row; the file chosen in the file dialog.
+    const auto openPhotoAt = [this](const std::string& path) {
+        return [this, path] {
+            SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+                chosen = path.c_str();
+                return IDOK;
+            });
+            return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
+        };
+    };
     const std::string photo = QDir::temp().filePath(QStringLiteral("kiv-layout.jpg")).toStdString();
     std::ofstream(photo, std::ios::binary) << photofixtures::ExifJpeg(320, 240, photofixtures::ExifFields{});
-    const auto openPhoto = [this, photo] {
-        SetFileDialogAnswerer([photo](const CFileDialogRequest&, CString& chosen) {
-            chosen = photo.c_str();
-            return IDOK;
-        });
-        return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
-    };
+    const auto openPhoto = openPhotoAt(photo);
+    // A photo with a position but no datum: which one is asked.
+    const std::string undated = QDir::temp().filePath(QStringLiteral("kiv-layout-undated.jpg")).toStdString();
+    photofixtures::ExifFields noDatum;
+    noDatum.position.datum.clear();
+    std::ofstream(undated, std::ios::binary) << photofixtures::ExifJpeg(320, 240, noDatum);
     // A band dragged over the map in the area mode.
     const auto dragABand = [this] {
         QWidget* map = m_doc->m_map.GetWidget();
@@ -387,6 +463,70 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         Click(CCutOutDetailDlg::IDC_PAGES)(window);
     };
     const auto menu = [this](UINT nID) { return [this, nID] { return programtest::ChooseMenuRow(m_frame, nID); }; };
+    // A route between two interchanges, then 料金計算.
+    const Step calculateToll = [](QWidget* window) {
+        wintest::ChooseLine(window->findChild<QComboBox*>(QString::number(CHighwayTollDlg::IDC_DEPARTURE_ROAD)),
+                            QString::fromUtf8("東名高速道路"));
+        wintest::ChooseLine(window->findChild<QListWidget*>(QString::number(CHighwayTollDlg::IDC_DEPARTURE_IC)),
+                            QString::fromUtf8("東京"));
+        wintest::ChooseLine(window->findChild<QComboBox*>(QString::number(CHighwayTollDlg::IDC_ARRIVAL_ROAD)),
+                            QString::fromUtf8("中央自動車道"));
+        wintest::ChooseLine(window->findChild<QListWidget*>(QString::number(CHighwayTollDlg::IDC_ARRIVAL_IC)),
+                            QString::fromUtf8("調布"));
+        Click(IDOK)(window);
+    };
+    // A point added where the map was double-clicked, its proposed title
+    // kept, and its details asked for.
+    const Step pointDetails = [this](QWidget* window) {
+        DoubleClickMap(QPoint(0, 0));
+        Click(CPointRegisterDialog::IDC_ADD)(window);
+        if (CEdit* edit = m_frame->m_pPointRegisterDlg->GetList().GetEditControl())
+            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+        m_frame->m_pPointRegisterDlg->GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+        Click(CPointRegisterDialog::IDC_DETAIL)(window);
+    };
+    // The wizard's first page left for the kind page, a kind chosen.
+    const auto wizardKind = [](int nKind) {
+        return std::vector<Step>{Click(ID_WIZNEXT), [nKind](QWidget* window) {
+                                     Choose(nKind)(window);
+                                     Click(ID_WIZNEXT)(window);
+                                 }};
+    };
+    std::vector<Step> areaTitle = wizardKind(CWizDataKindPage::IDC_AREA);
+    areaTitle.push_back([this](QWidget* window) {
+        for (const QPoint corner : {QPoint(-60, -40), QPoint(60, -40), QPoint(0, 40)})
+            CtrlClickMap(corner);
+        Click(CWizAreaPage::IDC_NEXT)(window);
+    });
+    // A titled point placed, which brings the list of the script's objects,
+    // then the genres of its objects, their editor, a genre's style and
+    // the style's icon.
+    std::vector<Step> wizardIcon = wizardKind(CWizDataKindPage::IDC_POINT);
+    wizardIcon.push_back([this](QWidget* window) {
+        if (auto* title = window->findChild<QLineEdit*>(QString::number(CWizPointPage::IDC_TITLE)))
+            title->setText(QStringLiteral("Station"));
+        DoubleClickMap(QPoint(0, 0));
+        Click(CWizPointPage::IDC_NEXT)(window);
+    });
+    wizardIcon.push_back(Click(CWizDataListPage::IDC_GENRE));
+    wizardIcon.push_back(Click(CWizGenreAssignPage::IDC_EDIT));
+    wizardIcon.push_back(Click(CWizGenreEditPage::IDC_STYLE));
+    wizardIcon.push_back(Click(CWizStylePage::IDC_ICON));
+    // A latitude the atlas does not reach.
+    const Step farSouth = [](QWidget* window) {
+        if (auto* degrees = window->findChild<QLineEdit*>(QString::number(CLatLongDlg::IDC_LAT_DEGREES)))
+            degrees->setText(QStringLiteral("10"));
+        Click(IDOK)(window);
+    };
+    // A title changed, then the window closed.
+    const Step editAndClose = [](QWidget* window) {
+        if (auto* title = window->findChild<QLineEdit*>(QString::number(CExifEditDlg::IDC_TITLE)))
+            title->setText(QStringLiteral("Kamakura"));
+        window->close();
+    };
+    const auto first = [](const std::vector<Step>& steps, size_t count) {
+        return std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
+    };
     struct Reached {
         const char* name;
         std::function<bool()> open;
@@ -410,6 +550,27 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
          {}},
         {"photo", openPhoto, {}, {}},
         {"photo-edit", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA)}, {}},
+        {"toll-result", menu(ID_TOLL_DIALOG), {calculateToll}, {}},
+        {"traffic-settings", menu(ID_TRAFFIC_INFO), {Click(CAtisInfoDlg::IDC_SETTINGS)}, {}},
+        {"point-detail", menu(ID_POINTS_NEW), {pointDetails}, {}},
+        {"script-wizard-area", menu(ID_SCRIPT_WIZARD), first(areaTitle, 2), {}},
+        {"script-wizard-area-title", menu(ID_SCRIPT_WIZARD), areaTitle, {}},
+        {"script-wizard-genres", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 4), {}},
+        {"script-wizard-genre-edit", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 5), {}},
+        {"script-wizard-genre-style", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 6), {}},
+        {"icon-setting", menu(ID_SCRIPT_WIZARD), wizardIcon, {}},
+        {"hyperlink-container",
+         menu(ID_POINTS_NEW),
+         {pointDetails,
+          [](QWidget* window) {
+              Choose(CPointDetailDialog::IDC_LINK)(window);
+              Click(CPointDetailDialog::IDC_LINK_EDIT)(window);
+          }},
+         {}},
+        {"url-confirm", searchLinks, {Click(IDOK), connectFirst}, {}},
+        {"out-of-range", menu(32872), {farSouth}, {}},
+        {"photo-save-question", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA), editAndClose}, {}},
+        {"photo-datum", openPhotoAt(undated), {}, {}},
     };
     std::vector<std::string> faults;
     for (const Reached& dialog : dialogs) {

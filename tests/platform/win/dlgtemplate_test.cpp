@@ -442,6 +442,30 @@ TEST_F(DlgTemplateTest, ACustomControlThatCannotBeMadeFailsTheDialog)
     EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
 }
 
+// A message longer than a dialog is wide breaks into lines, as the old
+// static text did within its box; a short text, of one line or several,
+// keeps its lines as written.
+TEST_F(DlgTemplateTest, ALongStaticTextWrapsAndKeepsItsDialogNarrow)
+{
+    const char* const longMessage = "測地系データがありません。左のいずれかの測地系を選択して、OKボタンを押してください。"
+                                    "測地系を選択しないときはTOKYO測地系として処理されます。";
+    const CDlgItem items[] = {
+        {IDC_NAME, CDlgItem::Static, longMessage, 0, 0, 0},
+        {IDC_NOTE, CDlgItem::Static, "上記に接続してよろしいですか？\n接続後の内容は接続先のものです。", 0, 1, 0},
+        {IDOK, CDlgItem::DefPushButton, "OK", WS_GROUP, 2, 0},
+    };
+    const CDlgTemplate wrapping{IDD_KINDS, "", items};
+    CDialog dialog(wrapping);
+    ASSERT_TRUE(dialog.Create(IDD_KINDS));
+    QWidget* d = dialog.GetWidget();
+    auto* message = Find<QLabel>(d, IDC_NAME);
+    EXPECT_TRUE(message->wordWrap());
+    EXPECT_LT(d->width(), message->fontMetrics().horizontalAdvance(message->text()) / 2);
+    EXPECT_GE(message->height(), message->heightForWidth(message->width())) << "every line shows";
+    EXPECT_FALSE(Find<QLabel>(d, IDC_NOTE)->wordWrap());
+    dialog.DestroyWindow();
+}
+
 // A tool window made and ended by its user: Escape destroys its window, the
 // object stays and makes it again with what it last held.
 class CToolDlg : public CEveryKindDlg {
