@@ -58,6 +58,29 @@ CDblPoint PlaneOf(const CKivLayerBlock& block, LONG latitude, LONG longitude)
     return block.m_pProjection->LatLongToPlane(MsecToLatLong(latitude, longitude));
 }
 
+// The band (two corners, milliseconds of arc) on the block's plane: the
+// bounds of its four corners.
+CDblRect BandOnPlane(const CKivLayerBlock& block, const LONG (&corners)[4])
+{
+    const CDblPoint points[] = {PlaneOf(block, corners[0], corners[1]), PlaneOf(block, corners[2], corners[3]),
+                                PlaneOf(block, corners[0], corners[3]), PlaneOf(block, corners[2], corners[1])};
+    CDblRect band(points[0], points[0]);
+    for (const CDblPoint& point : points)
+        band.SetNormalized(std::min(band.left, point.x), std::min(band.top, point.y), std::max(band.right, point.x),
+                           std::max(band.bottom, point.y));
+    return band;
+}
+
+bool PagesReach(const CKivLayerBlock& block, const CDblRect& band)
+{
+    for (POSITION pos = block.m_pages.GetHeadPosition(); pos;) {
+        CDblRect overlap;
+        if (block.m_pages.GetNext(pos)->m_rcBounds.Intersect(overlap, band))
+            return true;
+    }
+    return false;
+}
+
 // The pixel rectangle (y down) of a plane rectangle.
 CRect PixelsOf(const CDblRect& plane, double pixelsPerMetre)
 {
@@ -165,22 +188,27 @@ void CZaurusSendDlg::BuildAreaList()
     std::vector<CString> names;
     for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* layer = m_pBook->m_layers.GetNext(pos);
-        if (layer->m_blocks.IsEmpty() || layer->m_dScale <= 0)
+        if (layer->m_dScale <= 0)
             continue;
-        CKivLayerBlock* block = layer->m_blocks.GetHead();
-        if (!block->m_pProjection)
-            continue;
-        CDblRect area(PlaneOf(*block, corners[0], corners[1]), PlaneOf(*block, corners[2], corners[3]));
-        area.SetNormalized(area.left, area.top, area.right, area.bottom);
-        const CDblPoint other1 = PlaneOf(*block, corners[0], corners[3]);
-        const CDblPoint other2 = PlaneOf(*block, corners[2], corners[1]);
-        area.SetNormalized(std::min({area.left, other1.x, other2.x}), std::min({area.top, other1.y, other2.y}),
-                           std::max({area.right, other1.x, other2.x}), std::max({area.bottom, other1.y, other2.y}));
+        // The band may lie in any block of the layer (central Yokohama is
+        // the second block of the sample's 1:30,000): the first block whose
+        // pages it reaches, else the first block.
+        CKivLayerBlock* block = nullptr;
+        CDblRect area;
         BOOL bOverlaps = FALSE;
-        for (POSITION pagePos = block->m_pages.GetHeadPosition(); pagePos && !bOverlaps;) {
-            CDblRect overlap;
-            bOverlaps = block->m_pages.GetNext(pagePos)->m_rcBounds.Intersect(overlap, area);
+        for (POSITION blockPos = layer->m_blocks.GetHeadPosition(); blockPos && !bOverlaps;) {
+            CKivLayerBlock* candidate = layer->m_blocks.GetNext(blockPos);
+            if (!candidate->m_pProjection)
+                continue;
+            const CDblRect band = BandOnPlane(*candidate, corners);
+            bOverlaps = PagesReach(*candidate, band);
+            if (!block || bOverlaps) {
+                block = candidate;
+                area = band;
+            }
         }
+        if (!block)
+            continue;
         AreaEntry entry{layer, block, unitPixels / layer->m_dScale, {}};
         if (bOverlaps)
             entry.pieces = zmap::CutPieces(PixelsOf(area, entry.dPixelsPerMetre),

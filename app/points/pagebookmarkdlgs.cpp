@@ -14,7 +14,8 @@ namespace {
 const CDlgItem kAddItems[] = {
     {IDC_STATIC, CDlgItem::Static, "このﾍﾟｰｼﾞをブックマークに登録します", 0, 0, 0, 1, 3},
     {IDC_STATIC, CDlgItem::Static, "名前(&N):", 0, 1, 0},
-    {CPageBookmarkAddDlg::IDC_NAME, CDlgItem::Edit, "", WS_GROUP, 1, 1, 1, 2},
+    // Room for the name it proposes: the area's title and the page's two.
+    {CPageBookmarkAddDlg::IDC_NAME, CDlgItem::Edit, "", WS_GROUP, 1, 1, 1, 2, CDlgItem::Fill, {}, nullptr, {220, 0}},
     {IDOK, CDlgItem::DefPushButton, "OK", WS_GROUP, 2, 1, 1, 1, CDlgItem::Right},
     {IDCANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 2, 2},
 };

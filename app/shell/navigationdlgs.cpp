@@ -36,7 +36,7 @@ const CDlgItem kAreaChangeConfirmItems[] = {
     {CAreaChangeConfirmDlg::IDC_MESSAGE, CDlgItem::Static, "", 0, 0, 0, 1, 2},
     {CAreaChangeConfirmDlg::IDC_DONT_ASK_AGAIN, CDlgItem::CheckBox, "以後、このﾒｯｾ-ｼﾞは表示しない", WS_GROUP, 1, 0, 1, 2},
     {IDOK, CDlgItem::DefPushButton, "はい", WS_GROUP, 2, 0, 1, 1, CDlgItem::Right},
-    {IDCANCEL, CDlgItem::PushButton, "いいえ", 0, 2, 1},
+    {IDCANCEL, CDlgItem::PushButton, "いいえ", 0, 2, 1, 1, 1, CDlgItem::Left},
 };
 const CDlgTemplate kAreaChangeConfirmTemplate{CAreaChangeConfirmDlg::IDD, "地域切り替えの確認",
                                               kAreaChangeConfirmItems, {360, 0}};

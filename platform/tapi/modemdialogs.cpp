@@ -37,6 +37,9 @@ QFormLayout* MakeForm(QDialog& dialog, const char* caption)
 QLineEdit* AddEdit(QDialog& dialog, QFormLayout* form, const char* label, const char* name, const QString& value)
 {
     auto* edit = new QLineEdit(value, &dialog);
+    // The start of a long value (a device's path) shows, as in the
+    // program's own edits.
+    edit->setCursorPosition(0);
     edit->setObjectName(QString::fromLatin1(name));
     form->addRow(QString::fromUtf8(label), edit);
     return edit;

@@ -80,22 +80,26 @@ void SetControlText(QWidget* widget, const char* text)
     if (!widget)
         return;
     const QString value = ToQString(text);
-    if (auto* edit = qobject_cast<QLineEdit*>(widget))
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // An edit given its text shows it from the start, caret first, as
+        // the old edit did; Qt's would show the end of a long text.
         edit->setText(value);
-    else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        edit->setCursorPosition(0);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(value);
-    else if (auto* label = qobject_cast<QLabel*>(widget))
+    } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         label->setText(value);
-    else if (auto* combo = qobject_cast<QComboBox*>(widget))
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         combo->setCurrentText(value);
-    else if (auto* group = qobject_cast<QGroupBox*>(widget))
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(value);
-    else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
         plain->setPlainText(QString(value).replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    else if (auto* rich = qobject_cast<QTextEdit*>(widget))
+    } else if (auto* rich = qobject_cast<QTextEdit*>(widget)) {
         rich->setPlainText(value);
-    else
+    } else {
         widget->setWindowTitle(value);
+    }
 }
 
 int CheckFromQt(int qtCheckState)

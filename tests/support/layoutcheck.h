@@ -2,9 +2,10 @@
 // What a person sees of a window at the size it opens with: every visible
 // control whole. A control is whole when it is no smaller than its minimum
 // size hint (a label as high as its wrapped text), lies inside the control
-// that holds it, overlaps no other control, and, for tabs, shows every
-// tab's label. The faults come back as lines naming the window and the
-// control (its identifier, else its class and text), for a test to print.
+// that holds it, overlaps no other control, shows the start of its text
+// when it is an edit, and, for tabs, shows every tab's label. The faults
+// come back as lines naming the window and the control (its identifier,
+// else its class and text), for a test to print.
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QAbstractScrollArea>
@@ -19,6 +20,7 @@
 #include <QtWidgets/QSlider>
 #include <QtWidgets/QStackedWidget>
 #include <QtWidgets/QStatusBar>
+#include <QtWidgets/QStyle>
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
@@ -119,6 +121,16 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const std::string&
             fault(control, "reaches outside " + NameOf(holder));
         if (holder == window && !window->rect().contains(control->geometry()))
             fault(control, "reaches outside the window");
+        // An edit too narrow for its text shows its start, as it opens with
+        // the caret at the start; the end alone (a URL's last bytes) tells
+        // nothing.
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
+            // Inside the frame Qt keeps two pixels each side free of text.
+            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+            const int room = edit->contentsRect().width() - 2 * (frame + 2);
+            if (edit->cursorPosition() != 0 && edit->fontMetrics().horizontalAdvance(edit->displayText()) > room)
+                fault(control, "shows the end of its text \"" + edit->text().right(24).toStdString() + "\"");
+        }
         if (auto* tabs = qobject_cast<QTabBar*>(control))
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) ||

@@ -81,9 +81,7 @@ protected:
     QWidget* OpenCutOutOfABandRound(const QPoint& centre)
     {
         m_frame->SendMessage(WM_COMMAND, 32791);
-        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
-        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
-        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+        Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
         m_frame->SendMessage(WM_COMMAND, 32812);
         if (!Dialog())
             return nullptr;
@@ -171,9 +169,7 @@ TEST_F(CutOutProgramTest, ALayerChangeOrAScrollWaitsForTheAreaToBeChosenAgain)
     for (const Case& c : {Case{"Page Up: a wider layer", Qt::Key_PageUp}, Case{"Right: the map scrolls", Qt::Key_Right}}) {
         SCOPED_TRACE(c.what);
         wintest::Click(dialog, CCutOutDialog::IDC_AREA);
-        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(120, 90));
-        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(120, 90));
-        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(120, 90));
+        Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
         ASSERT_TRUE(enabled(IDOK) && enabled(CCutOutDialog::IDC_CUT));
         const LONG scale = Map().GetLayerScale();
         const POINT ground = GroundAt({centre.x(), centre.y()});

@@ -5,7 +5,9 @@
 // crushed or lies over another is named with its dialog.
 
 #include "databaseatlasmachine.h"
+#include "smallarea.h"
 
+#include "app/mapmouse.h"
 #include "app/menuuser.h"
 #include "app/programrun.h"
 
@@ -26,15 +28,23 @@
 #include "app/points/wizstylepage.h"
 #include "app/search/searchconditiondlg.h"
 #include "app/search/searchresultdlg.h"
+#include "app/search/urlresultlists.h"
+#include "app/shell/aboutdlg.h"
+#include "app/shell/docsearchhost.h"
 #include "app/shell/internetinfo.h"
+#include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/navigationdlgs.h"
 #include "app/shell/resourceids.h"
 #include "app/traffic/atisinfodlg.h"
+#include "app/traffic/atisinfosheet.h"
 #include "app/traffic/highwaytolldlg.h"
+#include "app/traffic/modemsettingsdlg.h"
+#include "foundation/arcmsec.h"
 #include "platform/com/propertyframe.h"
+#include "platform/files/drives.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
@@ -45,6 +55,7 @@
 #include "resources/vstrnct2ocx/controlguids.h"
 #include "support/controlmodule.h"
 #include "support/dialogdriver.h"
+#include "support/kivdbfixture.h"
 #include "support/layoutcheck.h"
 #include "support/listchoice.h"
 #include "support/modemdevice.h"
@@ -54,8 +65,8 @@
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
-#include <QtGui/QCursor>
 #include <QtGui/QAction>
+#include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
@@ -73,7 +84,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,9 +112,10 @@ protected:
         // A printer, so that the print sheet shows its figures.
         UsePdfPrinter(QDir::temp().filePath(QStringLiteral("kiv-layout.pdf")), 9, DMORIENT_PORTRAIT, 300);
         QDir().mkpath(kPictures);
-        // The settings scripts/run adds: the cut-outs' index and the
-        // handheld link's, which keeps the handheld export's menu row.
-        ASSERT_TRUE(WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini"));
+        // A second area, listed in the cut-outs' index, which scripts/run
+        // names too; and the handheld link's setting, which keeps the
+        // handheld export's menu row.
+        WriteSmallArea(m_machine);
         ASSERT_TRUE(WritePrivateProfileString("environ", "zaurusconnect", "4206593", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "bookmarkfile", "C:\\KIV\\Bookmark.txt", "C:\\KIV\\Kiv.ini"));
         // A modem, so that the modem's and the traffic's settings open.
@@ -274,23 +288,35 @@ protected:
         };
     }
 
-    // A double click on the map, a number of pixels from its centre.
-    void DoubleClickMap(QPoint offset) const
+    QWidget* MapWidget() const { return m_doc->m_map.GetWidget(); }
+    // A point of the map, a number of pixels from its centre.
+    QPoint OnMap(QPoint offset) const { return QPoint(MapWidget()->width() / 2, MapWidget()->height() / 2) + offset; }
+    void DoubleClickMap(QPoint offset) const { programtest::DoubleClick(MapWidget(), OnMap(offset)); }
+    void CtrlClickMap(QPoint offset) const { programtest::ClickWith(MapWidget(), Qt::ControlModifier, OnMap(offset)); }
+    // A band dragged over the map in the area mode; a band chosen before
+    // goes with the first press.
+    void DragABand() const
     {
-        QWidget* map = m_doc->m_map.GetWidget();
-        const QPoint at = QPoint(map->width() / 2, map->height() / 2) + offset;
-        QCursor::setPos(map->mapToGlobal(at));
-        wintest::SendMouse(map, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
-        wintest::SendMouse(map, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+        CRect before;
+        if (auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView()))
+            view->GetSelectionRect(before);
+        if (!before.IsRectEmpty()) {
+            programtest::PointerMouse(MapWidget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, OnMap({}));
+            programtest::PointerMouse(MapWidget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, OnMap({}));
+        }
+        programtest::Drag(MapWidget(), OnMap(QPoint(-60, -40)), OnMap(QPoint(60, 40)));
     }
-    // Through the frame's window, as the window system brings it: the view
-    // reads the key held from the application.
-    void CtrlClickMap(QPoint offset) const
+
+    // A keyword searched for in the keyword bar, its search item chosen.
+    bool SearchKeyword(LONG kind, const char* keyword)
     {
-        QWidget* map = m_doc->m_map.GetWidget();
-        QWidget* frame = map->window();
-        const QPoint at = QPoint(map->width() / 2, map->height() / 2) + offset;
-        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, Qt::ControlModifier, map->mapTo(frame, at));
+        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+        for (int i = 0; i < bar.m_itemCombo.GetCount(); ++i)
+            if (static_cast<LONG>(bar.m_itemCombo.GetItemData(i)) == kind)
+                bar.m_itemCombo.SetCurSel(i);
+        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
+        combo->lineEdit()->setText(QString::fromUtf8(keyword));
+        return programtest::ChooseMenuRow(m_frame, 41115);
     }
 
     std::vector<std::string> ByMenu(const std::string& name, UINT nID, const std::vector<Step>& steps = {},
@@ -372,25 +398,10 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
 // own (the search conditions' further options).
 TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
 {
-    // The keyword bar's search of a keyword: without a condition it asks
-    // first, then shows the results.
-    const auto searchKeyword = [this] {
-        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
-        bar.m_itemCombo.SetCurSel(0);
-        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
-        combo->lineEdit()->setText(QStringLiteral("みなとみらい"));
-        return programtest::ChooseMenuRow(m_frame, 41115);
-    };
-    // The keyword bar's search of the internet's links of a city.
-    const auto searchLinks = [this] {
-        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
-        for (int i = 0; i < bar.m_itemCombo.GetCount(); ++i)
-            if (static_cast<LONG>(bar.m_itemCombo.GetItemData(i)) == kSearchUrl)
-                bar.m_itemCombo.SetCurSel(i);
-        auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
-        combo->lineEdit()->setText(QStringLiteral("横浜市"));
-        return programtest::ChooseMenuRow(m_frame, 41115);
-    };
+    // The keyword bar's search of a town, and of the internet's links of a
+    // city: without a condition it asks first, then shows the results.
+    const auto searchKeyword = [this] { return SearchKeyword(kSearchTown, "みなとみらい"); };
+    const auto searchLinks = [this] { return SearchKeyword(kSearchUrl, "横浜市"); };
     // The first link of the results connected.
     const Step connectFirst = [](QWidget* window) {
         if (auto* list = window->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
@@ -417,39 +428,19 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     photofixtures::ExifFields noDatum;
     noDatum.position.datum.clear();
     std::ofstream(undated, std::ios::binary) << photofixtures::ExifJpeg(320, 240, noDatum);
-    // A band dragged over the map in the area mode.
-    const auto dragABand = [this] {
-        QWidget* map = m_doc->m_map.GetWidget();
-        const QPoint centre(map->width() / 2, map->height() / 2);
-        const auto mouse = [map](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
-            QCursor::setPos(map->mapToGlobal(at));
-            wintest::SendMouse(map, type, button, held, at);
-        };
-        // A band chosen before goes with the first press.
-        CRect before;
-        if (auto* view = dynamic_cast<CKivView*>(m_frame->GetActiveView()))
-            view->GetSelectionRect(before);
-        if (!before.IsRectEmpty()) {
-            mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre);
-            mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre);
-        }
-        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre - QPoint(60, 40));
-        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(60, 40));
-        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(60, 40));
-    };
     // A band dragged with the area command, then 図面切出し.
-    const auto cutOutOfABand = [this, dragABand] {
+    const auto cutOutOfABand = [this] {
         // The command is a switch: on, unless a band is being chosen already.
         QAction* area = programtest::MenuRow(m_frame, 32791);
         if (!area || (!area->isChecked() && !programtest::ChooseMenuRow(m_frame, 32791)))
             return false;
-        dragABand();
+        DragABand();
         return programtest::ChooseMenuRow(m_frame, 32812);
     };
     // In the cut-out dialog, 領域指定, a band, then 詳細.
-    const Step detailsOfANewBand = [dragABand](QWidget* window) {
+    const Step detailsOfANewBand = [this](QWidget* window) {
         Click(CCutOutDialog::IDC_AREA)(window);
-        dragABand();
+        DragABand();
         Click(IDOK)(window);
     };
     // In the details, a block the band ticked chosen, then its pages.
@@ -524,6 +515,48 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
             title->setText(QStringLiteral("Kamakura"));
         window->close();
     };
+    // In the handheld dialog, 領域指定, a band, then 送 信 (the scale shown
+    // is ticked at once); with too little room for the pieces on the disk
+    // too.
+    const Step sendABand = [this](QWidget* window) {
+        Click(CZaurusSendDlg::IDC_AREA)(window);
+        DragABand();
+        Click(CZaurusSendDlg::IDC_SEND)(window);
+    };
+    const Step sendWithoutRoom = [sendABand](QWidget* window) {
+        platform::files::testing::SetFreeSpace(512000);
+        sendABand(window);
+        platform::files::testing::SetFreeSpace(std::nullopt);
+    };
+    // In the traffic dialog, the connection chosen in its settings, then
+    // 情報更新.
+    const auto updateBy = [](const char* connection) {
+        return std::vector<Step>{[](QWidget* window) {
+                                     Click(CAtisInfoDlg::IDC_SETTINGS)(window);
+                                     Click(CAtisInfoDlg::IDC_UPDATE)(window);
+                                 },
+                                 [connection](QWidget* sheet) {
+                                     wintest::ChooseLine(
+                                         sheet->findChild<QComboBox*>(QString::number(CAtisCommPage::IDC_CONNECT)),
+                                         QString::fromUtf8(connection));
+                                     Click(IDOK)(sheet);
+                                 }};
+    };
+    // In the About box, Ctrl, Shift and Backspace held and the icon
+    // double-clicked; the keys let go once the dialog it opens has closed.
+    const Step thankTheUser = [](QWidget* window) {
+        QWindow* handle = window->windowHandle();
+        const QWidget* icon = window->findChild<QWidget*>(QString::number(CAboutDlg::IDC_ICON));
+        const Qt::KeyboardModifiers held = Qt::ControlModifier | Qt::ShiftModifier;
+        QTest::keyPress(handle, Qt::Key_Backspace, held);
+        if (icon)
+            QTest::mouseDClick(handle, Qt::LeftButton, held, icon->mapTo(window, icon->rect().center()));
+        QTest::keyRelease(handle, Qt::Key_Backspace, Qt::NoModifier);
+    };
+    // The second area shown, then a photo taken in Yokohama opened.
+    const auto photoOutsideTheArea = [this, openPhoto] {
+        return programtest::ChooseMenuRow(m_frame, 40941) && openPhoto();
+    };
     const auto first = [](const std::vector<Step>& steps, size_t count) {
         return std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
     };
@@ -571,6 +604,15 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"out-of-range", menu(32872), {farSouth}, {}},
         {"photo-save-question", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA), editAndClose}, {}},
         {"photo-datum", openPhotoAt(undated), {}, {}},
+        {"handheld-connect", menu(32850), {sendABand}, {}},
+        {"handheld-no-space", menu(32850), {sendWithoutRoom}, {}},
+        {"modem-properties", menu(32882), {Click(CModemSettingsDialog::IDC_MODEM_PROPERTIES)}, {}},
+        {"dialing-properties", menu(32882), {Click(CModemSettingsDialog::IDC_DIALING_PROPERTIES)}, {}},
+        {"traffic-dial-q2", menu(ID_TRAFFIC_INFO), updateBy("ﾀﾞｲｱﾙＱ２で接続"), {}},
+        {"traffic-nifty", menu(ID_TRAFFIC_INFO), updateBy("ﾆﾌﾃｨｻｰﾌﾞ経由で接続"), {}},
+        {"credits", menu(ID_APP_ABOUT), {thankTheUser}, {}},
+        // Last: the map stays in the second area.
+        {"area-question", photoOutsideTheArea, {}, {}},
     };
     std::vector<std::string> faults;
     for (const Reached& dialog : dialogs) {
@@ -584,6 +626,83 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     std::cout << "dialogs looked at: " << m_looked.size() << "\n";
     for (const std::string& name : m_looked)
         std::cout << "  " << name << "\n";
+}
+
+// The search database of the atlas holds no telephone number and gives
+// each place one link: a database of the test's own has a facility with a
+// telephone number and a place by Tokyo Station, where the map opens, with
+// two links.
+class DialogLayoutOwnSearchTest : public DialogLayoutTest {
+protected:
+    void SetUp() override
+    {
+        KivDbFixture search("search/schema.txt", "Search.mdb");
+        search.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n3\t電話番号\n4\t施設\n5\tインターネット\n");
+        search.SetRows("prefectures.tsv", "13\t東京都\t1\t13\n");
+        search.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n");
+        search.SetRows("majorgenres.tsv", "4\t官公庁\n5\t地域情報\n");
+        search.SetRows("genres.tsv", "31\t案内所\t3\t4\n51\t駅\t5\t5\n");
+        search.SetRows("details.tsv", "1\t03-0000-0000\n");
+        search.SetRows("facilities.tsv", "東京駅案内所\t35.681236\t139.767125\t13\t101\t31\t1\n");
+        search.SetRows("urls.tsv", "1\t0\t東京駅\t35.681236\t139.767125\t13\t101\t1\t0\n");
+        search.SetRows("slaveurls.tsv", "1\t丸の内口\thttps://example.org/marunouchi\t51\n"
+                                        "1\t八重洲口\thttps://example.org/yaesu\t51\n");
+        search.SetRows("internetgenres.tsv", "51\t0\t0\t3000000\n");
+        std::ifstream built(search.Build(), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << built.rdbuf();
+        m_machine.WriteAtlasFile("sample/DATA/Search.mdb", bytes.str());
+        DialogLayoutTest::SetUp();
+    }
+
+    // A double click on the mark, where it answers a click near its place.
+    bool DoubleClickMark(IOverlayObject* mark, bool hitOption) const
+    {
+        const auto* anchored = OverlayQuery<IOverlayAnchored>(mark);
+        auto* drawn = OverlayQuery<IOverlayDrawable>(mark);
+        auto* app = dynamic_cast<CKivApp*>(AfxGetApp());
+        if (!anchored || !drawn || !app)
+            return false;
+        LONG latitude = 0, longitude = 0;
+        LatLongToMsec(anchored->GetPosition(), &latitude, &longitude);
+        LONG x = 0, y = 0;
+        if (!m_doc->m_map.GetLogPoint(latitude, longitude, &x, &y))
+            return false;
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx)
+                if (const POINT at{x + dx, y + dy}; drawn->HitTest(at, app->m_pCoordAdapter.get(), hitOption)) {
+                    programtest::DoubleClick(MapWidget(), QPoint(at.x, at.y));
+                    return true;
+                }
+        return false;
+    }
+};
+
+TEST_F(DialogLayoutOwnSearchTest, TheCallingDialogAndTheUrlListShowEachControlWhole)
+{
+    // 接続 on a facility with a telephone number calls it (the call fails
+    // on the modem the test gives, and says so in a box answered).
+    const auto searchTelephones = [this] { return SearchKeyword(kSearchPhoneFacility, "案内所"); };
+    // The places with internet links shown on the map, then the mark of
+    // the place with two links double-clicked.
+    const auto clickAMarkOfTwoLinks = [this] {
+        CInternetGenreList* places = m_doc->m_pSearchHost->GetInternetGenreList();
+        if (!places || !programtest::ChooseMenuRow(m_frame, 102))
+            return false;
+        QCoreApplication::processEvents();
+        m_doc->m_map.UpdateWindow();
+        IOverlayLayer* layer = places->GetLayer();
+        layer->MoveFirst();
+        IOverlayObject* mark = layer->GetNext();
+        return mark && DoubleClickMark(mark, layer->GetHitOption());
+    };
+    std::vector<std::string> faults =
+        OpenLookClose("calling", searchTelephones, {Click(IDOK), Click(CSearchResultDlg::IDC_CONNECT)});
+    const std::vector<std::string> found = OpenLookClose("url-list", clickAMarkOfTwoLinks);
+    faults.insert(faults.end(), found.begin(), found.end());
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_EQ(m_looked, (std::vector<std::string>{"calling", "url-list"}));
 }
 
 // The property pages of both map controls, in the property frame a host

@@ -18,6 +18,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
+#include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
 
@@ -90,9 +91,7 @@ protected:
         const QPoint to(Widget()->width() - 10, Widget()->height() / 2 + halfHeight);
         ASSERT_GT(to.x() - from.x(), 660);
         m_frame->SendMessage(WM_COMMAND, 32791);
-        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
-        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+        Drag(from, to);
         m_frame->SendMessage(WM_COMMAND, 32850);
         ASSERT_NE(Dialog(), nullptr);
     }
@@ -146,9 +145,12 @@ protected:
     std::vector<std::string> m_boxes;
 };
 
-TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDrawsThem)
+// A band over a city at 1:30,000, in either block of the layer.
+class HandheldSendTest : public HandheldProgramTest, public ::testing::WithParamInterface<SamplePlace> {};
+
+TEST_P(HandheldSendTest, PiecesOfTheBandReachTheHandheldAsTheControlDrawsThem)
 {
-    OpenOnCentralTokyo();
+    OpenOn(CLatLong(GetParam().latitude, GetParam().longitude), 30000, 100);
     const int entry = TickedEntry();
     ASSERT_GE(entry, 0);
     // A copy: the list is made anew when the map moved during the send.
@@ -196,6 +198,11 @@ TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDraw
     // Nothing is left in the temporary folder.
     EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
 }
+
+INSTANTIATE_TEST_SUITE_P(CityMaps, HandheldSendTest, ::testing::Values(kTokyoStation, kYokohamaStation),
+                         [](const ::testing::TestParamInfo<SamplePlace>& info) {
+                             return info.index == 0 ? std::string("CentralTokyo") : std::string("CentralYokohama");
+                         });
 
 // Each scale is one line of the list: its name, then its size and the
 // size's unit each in a column of its own, the same for every line; a scale

@@ -3,6 +3,7 @@
 // scripts/run starts it, and what its tests ask of it: the map, input as
 // the window system brings it, and positions on the map.
 
+#include "app/mapmouse.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
@@ -11,10 +12,7 @@
 #include "support/widgetinput.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtGui/QCursor>
 #include <QtGui/QImage>
-#include <QtGui/QWindow>
-#include <QtTest/QTest>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -49,19 +47,16 @@ protected:
     CKivMapEx& Map() const { return m_doc->m_map; }
     QWidget* Widget() const { return Map().GetWidget(); }
 
-    // The mouse as the window system moves it: the pointer goes there too.
+    // The mouse on the map as its user works it (app/mapmouse.h).
     void Mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
     {
-        QCursor::setPos(Widget()->mapToGlobal(at));
-        wintest::SendMouse(Widget(), type, button, held, at);
+        PointerMouse(Widget(), type, button, held, at);
     }
+    void Drag(QPoint from, QPoint to) const { programtest::Drag(Widget(), from, to); }
     void Key(int key) const { wintest::SendKey(Widget(), key); }
-    // A left click with a modifier held, through the frame's window as the
-    // window system brings it.
     void ClickWith(Qt::KeyboardModifier modifier, POINT at) const
     {
-        QWidget* const frame = Widget()->window();
-        QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, modifier, Widget()->mapTo(frame, QPoint(at.x, at.y)));
+        programtest::ClickWith(Widget(), modifier, QPoint(at.x, at.y));
     }
     // The map repainted, with the program's marks over it.
     const QImage& Shown() const

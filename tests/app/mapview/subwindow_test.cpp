@@ -88,8 +88,7 @@ protected:
     }
     void SubMouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) const
     {
-        QCursor::setPos(SubWidget()->mapToGlobal(at));
-        wintest::SendMouse(SubWidget(), type, button, held, at);
+        PointerMouse(SubWidget(), type, button, held, at);
     }
     // A left-button drag on the location map in steps.
     void SubDrag(QPoint from, QPoint to) const
