@@ -528,19 +528,22 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         sendABand(window);
         platform::files::testing::SetFreeSpace(std::nullopt);
     };
-    // In the traffic dialog, the connection chosen in its settings, then
-    // 情報更新.
-    const auto updateBy = [](const char* connection) {
+    // In the traffic settings, the connection chosen, then a button of the
+    // sheet; and in the traffic dialog, the connection chosen in its
+    // settings, then 情報更新.
+    const auto chooseConnection = [](const char* connection, int nID) -> Step {
+        return [connection, nID](QWidget* sheet) {
+            wintest::ChooseLine(sheet->findChild<QComboBox*>(QString::number(CAtisCommPage::IDC_CONNECT)),
+                                QString::fromUtf8(connection));
+            Click(nID)(sheet);
+        };
+    };
+    const auto updateBy = [chooseConnection](const char* connection) {
         return std::vector<Step>{[](QWidget* window) {
                                      Click(CAtisInfoDlg::IDC_SETTINGS)(window);
                                      Click(CAtisInfoDlg::IDC_UPDATE)(window);
                                  },
-                                 [connection](QWidget* sheet) {
-                                     wintest::ChooseLine(
-                                         sheet->findChild<QComboBox*>(QString::number(CAtisCommPage::IDC_CONNECT)),
-                                         QString::fromUtf8(connection));
-                                     Click(IDOK)(sheet);
-                                 }};
+                                 chooseConnection(connection, IDOK)};
     };
     // In the About box, Ctrl, Shift and Backspace held and the icon
     // double-clicked; the keys let go once the dialog it opens has closed.
@@ -610,6 +613,14 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"dialing-properties", menu(32882), {Click(CModemSettingsDialog::IDC_DIALING_PROPERTIES)}, {}},
         {"traffic-dial-q2", menu(ID_TRAFFIC_INFO), updateBy("ﾀﾞｲｱﾙＱ２で接続"), {}},
         {"traffic-nifty", menu(ID_TRAFFIC_INFO), updateBy("ﾆﾌﾃｨｻｰﾌﾞ経由で接続"), {}},
+        {"access-point-add",
+         menu(ID_TRAFFIC_INFO),
+         {Click(CAtisInfoDlg::IDC_SETTINGS), chooseConnection("ﾆﾌﾃｨｻｰﾌﾞ経由で接続", CAtisCommPage::IDC_ADD)},
+         {}},
+        {"access-point-delete",
+         menu(ID_TRAFFIC_INFO),
+         {Click(CAtisInfoDlg::IDC_SETTINGS), chooseConnection("ﾆﾌﾃｨｻｰﾌﾞ経由で接続", CAtisCommPage::IDC_DELETE)},
+         {}},
         {"credits", menu(ID_APP_ABOUT), {thankTheUser}, {}},
         // Last: the map stays in the second area.
         {"area-question", photoOutsideTheArea, {}, {}},
