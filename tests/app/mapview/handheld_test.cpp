@@ -146,11 +146,16 @@ protected:
 };
 
 // A band over a city at 1:30,000, in either block of the layer.
-class HandheldSendTest : public HandheldProgramTest, public ::testing::WithParamInterface<SamplePlace> {};
+struct CityBand {
+    const char* name;
+    SamplePlace centre;
+};
+
+class HandheldSendTest : public HandheldProgramTest, public ::testing::WithParamInterface<CityBand> {};
 
 TEST_P(HandheldSendTest, PiecesOfTheBandReachTheHandheldAsTheControlDrawsThem)
 {
-    OpenOn(CLatLong(GetParam().latitude, GetParam().longitude), 30000, 100);
+    OpenOn(CLatLong(GetParam().centre.latitude, GetParam().centre.longitude), 30000, 100);
     const int entry = TickedEntry();
     ASSERT_GE(entry, 0);
     // A copy: the list is made anew when the map moved during the send.
@@ -199,10 +204,10 @@ TEST_P(HandheldSendTest, PiecesOfTheBandReachTheHandheldAsTheControlDrawsThem)
     EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(CityMaps, HandheldSendTest, ::testing::Values(kTokyoStation, kYokohamaStation),
-                         [](const ::testing::TestParamInfo<SamplePlace>& info) {
-                             return info.index == 0 ? std::string("CentralTokyo") : std::string("CentralYokohama");
-                         });
+INSTANTIATE_TEST_SUITE_P(CityMaps, HandheldSendTest,
+                         ::testing::Values(CityBand{"CentralTokyo", kTokyoStation},
+                                           CityBand{"CentralYokohama", kYokohamaStation}),
+                         [](const ::testing::TestParamInfo<CityBand>& info) { return std::string(info.param.name); });
 
 // Each scale is one line of the list: its name, then its size and the
 // size's unit each in a column of its own, the same for every line; a scale
