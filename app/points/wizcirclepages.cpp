@@ -44,7 +44,8 @@ const CDlgItem kRadiusItems[] = {
     {CWizCircleRadiusPage::IDC_RADIUS, CDlgItem::Edit, "", 0, 1, 1},
     {CWizCircleRadiusPage::IDC_UNIT, CDlgItem::ComboBox, "", CBS_DROPDOWNLIST, 1, 2},
     {CWizCircleRadiusPage::IDC_APPLY, CDlgItem::PushButton, "確定(&C)", 0, 1, 3},
-    {ID_WIZBACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 2, 1},
+    // Under the radius's wide edit, beside 次へ.
+    {ID_WIZBACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 2, 1, 1, 1, CDlgItem::Right},
     {CWizCircleRadiusPage::IDC_NEXT, CDlgItem::DefPushButton, "次へ(&N) >", 0, 2, 2},
     {IDCANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 2, 3},
 };
@@ -57,7 +58,8 @@ const CDlgItem kCircleTitleItems[] = {
     {IDC_STATIC, CDlgItem::Static, "円のタイトル：", 0, 1, 0},
     {CWizCircleTitlePage::IDC_TITLE, CDlgItem::Edit, "", 0, 2, 0},
     {CWizCircleTitlePage::IDC_PICTURE, CDlgItem::Picture, "", 0, 1, 1, 3, 2},
-    {ID_WIZBACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 4, 0},
+    // Under the title's wide column, beside 次へ.
+    {ID_WIZBACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 4, 0, 1, 1, CDlgItem::Right},
     {CWizCircleTitlePage::IDC_NEXT, CDlgItem::DefPushButton, "次へ(&N) >", 0, 4, 1},
     {IDCANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 4, 2},
 };

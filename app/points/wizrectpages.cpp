@@ -42,7 +42,8 @@ const CDlgItem kRectTitleItems[] = {
     {IDC_STATIC, CDlgItem::Static, "矩形のタイトル：", 0, 1, 0},
     {CWizRectTitlePage::IDC_TITLE, CDlgItem::Edit, "", 0, 2, 0},
     {CWizRectTitlePage::IDC_PICTURE, CDlgItem::Picture, "", 0, 1, 1, 3, 2},
-    {CWizRectTitlePage::IDC_BACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 4, 0},
+    // Under the title's wide column, beside 次へ.
+    {CWizRectTitlePage::IDC_BACK, CDlgItem::PushButton, "< 戻る(&B)", WS_GROUP, 4, 0, 1, 1, CDlgItem::Right},
     {CWizRectTitlePage::IDC_NEXT, CDlgItem::DefPushButton, "次へ(&N) >", 0, 4, 1},
     {CWizRectTitlePage::IDC_CANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 4, 2},
 };

@@ -20,10 +20,12 @@
 #include "app/points/genredlgs.h"
 #include "app/points/pointdetaildlg.h"
 #include "app/points/pointregisterdlg.h"
+#include "app/points/wizcirclepages.h"
 #include "app/points/wizdatalistpage.h"
 #include "app/points/wizgenreassign.h"
 #include "app/points/wizgenreedit.h"
 #include "app/points/wizkindpages.h"
+#include "app/points/wizrectpages.h"
 #include "app/points/wizshapepages.h"
 #include "app/points/wizstylepage.h"
 #include "app/search/searchconditiondlg.h"
@@ -489,6 +491,31 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
             CtrlClickMap(corner);
         Click(CWizAreaPage::IDC_NEXT)(window);
     });
+    std::vector<Step> lineTitle = wizardKind(CWizDataKindPage::IDC_LINE);
+    lineTitle.push_back([this](QWidget* window) {
+        for (const QPoint corner : {QPoint(-60, -40), QPoint(60, 40)})
+            CtrlClickMap(corner);
+        Click(CWizLinePage::IDC_NEXT)(window);
+    });
+    // A circle's centre double-clicked, then its radius given.
+    std::vector<Step> circleTitle = wizardKind(CWizDataKindPage::IDC_CIRCLE);
+    circleTitle.push_back([this](QWidget* window) {
+        DoubleClickMap(QPoint(0, 0));
+        Click(CWizCircleCenterPage::IDC_NEXT)(window);
+    });
+    circleTitle.push_back([](QWidget* window) {
+        if (auto* radius = window->findChild<QLineEdit*>(QString::number(CWizCircleRadiusPage::IDC_RADIUS)))
+            radius->setText(QStringLiteral("500"));
+        Click(CWizCircleRadiusPage::IDC_APPLY)(window);
+        Click(CWizCircleRadiusPage::IDC_NEXT)(window);
+    });
+    // A rectangle's range dragged after 指定開始.
+    std::vector<Step> rectTitle = wizardKind(CWizDataKindPage::IDC_RECT);
+    rectTitle.push_back([this](QWidget* window) {
+        Click(CWizRectRangePage::IDC_START)(window);
+        DragABand();
+        Click(CWizRectRangePage::IDC_NEXT)(window);
+    });
     // A titled point placed, which brings the list of the script's objects,
     // then the genres of its objects, their editor, a genre's style and
     // the style's icon.
@@ -589,6 +616,16 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"toll-result", menu(ID_TOLL_DIALOG), {calculateToll}, {}},
         {"traffic-settings", menu(ID_TRAFFIC_INFO), {Click(CAtisInfoDlg::IDC_SETTINGS)}, {}},
         {"point-detail", menu(ID_POINTS_NEW), {pointDetails}, {}},
+        {"script-wizard-kind", menu(ID_SCRIPT_WIZARD), first(areaTitle, 1), {}},
+        {"script-wizard-point", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 2), {}},
+        {"script-wizard-data-list", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 3), {}},
+        {"script-wizard-line", menu(ID_SCRIPT_WIZARD), first(lineTitle, 2), {}},
+        {"script-wizard-line-title", menu(ID_SCRIPT_WIZARD), lineTitle, {}},
+        {"script-wizard-circle", menu(ID_SCRIPT_WIZARD), first(circleTitle, 2), {}},
+        {"script-wizard-circle-radius", menu(ID_SCRIPT_WIZARD), first(circleTitle, 3), {}},
+        {"script-wizard-circle-title", menu(ID_SCRIPT_WIZARD), circleTitle, {}},
+        {"script-wizard-rect", menu(ID_SCRIPT_WIZARD), first(rectTitle, 2), {}},
+        {"script-wizard-rect-title", menu(ID_SCRIPT_WIZARD), rectTitle, {}},
         {"script-wizard-area", menu(ID_SCRIPT_WIZARD), first(areaTitle, 2), {}},
         {"script-wizard-area-title", menu(ID_SCRIPT_WIZARD), areaTitle, {}},
         {"script-wizard-genres", menu(ID_SCRIPT_WIZARD), first(wizardIcon, 4), {}},

@@ -246,9 +246,7 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from);
     EXPECT_EQ(m_doc->m_wizardPreviews.m_pFigure, nullptr);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, to);
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    Drag(from, to);
     const CUserFigure* range = m_doc->m_wizardPreviews.m_pFigure.get();
     ASSERT_NE(range, nullptr);
     ASSERT_EQ(range->GetPointCount(), 5);
