@@ -18,7 +18,9 @@ const CDlgItem kTargets[] = {
 const CDlgItem kItems[] = {
     {IDC_STATIC, CDlgItem::GroupBox, "登録するもの", 0, 0, 0, 1, 3, CDlgItem::Fill, kTargets},
     {IDC_STATIC, CDlgItem::Static, "タイトル(&T):", 0, 1, 0},
-    {CBookmarkAddDlg::IDC_TITLE, CDlgItem::Edit, "", WS_GROUP, 1, 1, 1, 2},
+    // Room for the title it proposes for the map: the area's title and the
+    // page's two.
+    {CBookmarkAddDlg::IDC_TITLE, CDlgItem::Edit, "", WS_GROUP, 1, 1, 1, 2, CDlgItem::Fill, {}, nullptr, {220, 0}},
     {IDOK, CDlgItem::DefPushButton, "OK", WS_GROUP, 2, 1, 1, 1, CDlgItem::Right},
     {IDCANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 2, 2},
 };

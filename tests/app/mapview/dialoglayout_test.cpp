@@ -378,6 +378,7 @@ const MenuDialog kMenuDialogs[] = {
     {"geo-dictionary", ID_GEO_DICTIONARY},
     {"hyperlink-texts", ID_HYPERLINK_TEXTS},
     {"addon-setting", ID_ADDON_SETTING},
+    {"bookmark-add", ID_BOOKMARK_FIRST_FOLDER + 1},
 };
 
 TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
