@@ -584,6 +584,16 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
             QTest::mouseDClick(handle, Qt::LeftButton, held, icon->mapTo(window, icon->rect().center()));
         QTest::keyRelease(handle, Qt::Key_Backspace, Qt::NoModifier);
     };
+    // A script opened by its row, then the step-by-step mode switched on.
+    const std::string script = QDir::temp().filePath(QStringLiteral("kiv-layout.mps")).toStdString();
+    std::ofstream(script, std::ios::binary) << "theme str=\"Steps\"\r\n";
+    const auto stepAScript = [this, script] {
+        SetFileDialogAnswerer([script](const CFileDialogRequest&, CString& chosen) {
+            chosen = script.c_str();
+            return IDOK;
+        });
+        return programtest::ChooseMenuRow(m_frame, ID_SCRIPT_OPEN) && programtest::ChooseMenuRow(m_frame, ID_SCRIPT_DEBUG);
+    };
     // The second area shown, then a photo taken in Yokohama opened.
     const auto photoOutsideTheArea = [this, openPhoto] {
         return programtest::ChooseMenuRow(m_frame, 40941) && openPhoto();
@@ -660,6 +670,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
          {Click(CAtisInfoDlg::IDC_SETTINGS), chooseConnection("ﾆﾌﾃｨｻｰﾌﾞ経由で接続", CAtisCommPage::IDC_DELETE)},
          {}},
         {"credits", menu(ID_APP_ABOUT), {thankTheUser}, {}},
+        {"script-steps", stepAScript, {}, {}},
         // Last: the map stays in the second area.
         {"area-question", photoOutsideTheArea, {}, {}},
     };
