@@ -108,6 +108,15 @@ HCURSOR SetCursor(HCURSOR hCursor)
 
 HCURSOR GetCursor() { return g_hCurrent; }
 
+// Every window class of the program was registered with the arrow. Qt's
+// controls keep their own shapes over it (an edit's I-beam).
+void ShowOwnCursor(QWidget* widget)
+{
+    g_hCurrent = LoadStandardCursor(IDC_ARROW);
+    if (widget && widget->testAttribute(Qt::WA_SetCursor))
+        widget->unsetCursor();
+}
+
 void BeginWaitCursor()
 {
     ++g_nWaitCursor;

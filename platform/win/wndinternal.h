@@ -57,6 +57,9 @@ void SetDeclaredStyle(QWidget* control, DWORD dwStyle);
 // The window that last had a mouse message, for SetCursor.
 HWND LastMouseWindow();
 void SetLastMouseWindow(HWND hWnd);
+// The default answer to WM_SETCURSOR: the window's own cursor becomes the
+// current one, and its widget shows its own shape again.
+void ShowOwnCursor(QWidget* widget);
 
 // The application's event filter (key state, pre-translation, idle), set up
 // once the first window is made or the application runs.
