@@ -61,17 +61,10 @@ bool CWndBridge::TranslateEvent(QWidget* widget, QEvent* event)
             event->type() == QEvent::MouseMove ? WM_MOUSEMOVE : ButtonMessage(event->type(), mouse->button());
         if (message == 0)
             return m_bPaintsItself;
-        const HWND hWnd = m_pWnd->GetSafeHwnd();
-        SetLastMouseWindow(hWnd);
-        // As the old window system did: unless a window holds the capture,
-        // the window under the pointer is asked for its cursor before each
-        // mouse message, so a cursor one window set lasts only while the
-        // pointer is over it.
-        if (!CWnd::GetCapture()) {
-            m_pWnd->SendMessage(WM_SETCURSOR, hWnd, MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
-            if (!m_pWnd)
-                return m_bPaintsItself;
-        }
+        SetLastMouseWindow(m_pWnd->GetSafeHwnd());
+        AskForCursor(m_pWnd, message);
+        if (!m_pWnd)
+            return m_bPaintsItself;
         const QPoint point = mouse->position().toPoint();
         m_pWnd->SendMessage(message, MouseFlags(mouse->buttons(), mouse->modifiers()),
                             PointParam(point.x(), point.y()));

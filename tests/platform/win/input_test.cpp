@@ -8,6 +8,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ protected:
     void TearDown() override { m_window.DestroyWindow(); }
 
     void Send(QEvent&& event) { Send(m_window, std::move(event)); }
-    static void Send(CWnd& window, QEvent&& event) { QCoreApplication::sendEvent(window.GetWidget(), &event); }
+    static void Send(CWnd& window, QEvent&& event) { Send(*window.GetWidget(), std::move(event)); }
+    static void Send(QWidget& widget, QEvent&& event) { QCoreApplication::sendEvent(&widget, &event); }
 
     CRecorderWnd m_window{kInput};
 };
@@ -213,7 +215,7 @@ public:
 };
 
 // Before each mouse message the window under the pointer is asked for its
-// cursor, unless a window holds the capture: a cursor set earlier (a
+// cursor, unless it holds the capture: a cursor set earlier (a
 // selection cross) lasts only while the window is not asked, or while it
 // or its parent answers with a cursor.
 TEST_F(InputTest, TheWindowUnderThePointerIsAskedForItsCursor)
@@ -283,6 +285,23 @@ TEST_F(InputTest, TheWindowUnderThePointerIsAskedForItsCursor)
         EXPECT_EQ(parent.m_messages[0].message, static_cast<UINT>(WM_SETCURSOR)) << c.what;
         EXPECT_EQ(parent.m_messages[0].wParam, child.GetSafeHwnd()) << c.what;
     }
+
+    // A plain Qt control has no messages: the window that holds it is
+    // asked, and the control keeps its own shape.
+    child.m_hAnswer = 0;
+    parent.m_hAnswer = 0;
+    auto* edit = new QLineEdit(parent.GetWidget());
+    edit->setGeometry(120, 10, 60, 24);
+    edit->show();
+    SetCursor(cross);
+    parent.m_messages.clear();
+    Send(*edit, QMouseEvent(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier));
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
+    ASSERT_FALSE(parent.m_messages.empty());
+    EXPECT_EQ(parent.m_messages[0].message, static_cast<UINT>(WM_SETCURSOR));
+    EXPECT_EQ(parent.m_messages[0].wParam, parent.GetSafeHwnd());
     child.DestroyWindow();
     parent.DestroyWindow();
 }
