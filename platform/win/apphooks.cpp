@@ -2,14 +2,16 @@
 // GetKeyState, lets the application pre-translate every input message
 // before any widget sees it (so a key or click can close a splash window
 // and still reach the focused control), and starts the idle time over
-// after input. Input that a program sends straight to a widget, not through
-// its window, passes by here.
+// after input; and it has the window that holds a plain Qt widget asked for
+// the cursor when the mouse is over the widget. Input that a program sends
+// straight to a widget, not through its window, is not pre-translated.
 
 #include "errorbarrier.h"
 #include "keyboard.h"
 #include "mouseflags.h"
 #include "winapp.h"
 #include "wndinternal.h"
+#include "wndwidget.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -95,12 +97,42 @@ QWidget* TargetWidget(const QWindow* window, const QEvent* event)
     return child ? child : topLevel;
 }
 
+// A plain Qt widget (a frame's menu bar, a dialog's button) has no mouse
+// messages of its own: the window that holds it is asked for the cursor in
+// its stead, as the old window system asked over every window and every
+// menu bar. A window's own widget asks as its messages go out.
+void AskForCursorOver(QWidget* widget, const QEvent* event)
+{
+    UINT message = 0;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        message = WM_MOUSEMOVE;
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        message = InputMessage(event);
+        break;
+    default:
+        return;
+    }
+    if (message == 0 || dynamic_cast<CWndBridge*>(widget))
+        return;
+    if (CWnd* window = WindowOfWidget(widget)) {
+        const CDispatchGuard guard;
+        AskForCursor(window, message);
+    }
+}
+
 // Watches the top-level windows of the window system, which see each input
-// event exactly once before Qt hands it to a widget.
+// event exactly once before Qt hands it to a widget, and the mouse over
+// plain widgets.
 class CApplicationHooks : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (watched->isWidgetType())
+            AskForCursorOver(static_cast<QWidget*>(watched), event);
         const UINT message = InputMessage(event);
         if (message == 0 || !watched->isWindowType())
             return false;

@@ -108,6 +108,24 @@ HCURSOR SetCursor(HCURSOR hCursor)
 
 HCURSOR GetCursor() { return g_hCurrent; }
 
+void AskForCursor(CWnd* pWnd, UINT message)
+{
+    const HWND hWnd = pWnd->GetSafeHwnd();
+    const CWnd* const capture = CWnd::GetCapture();
+    if (capture && capture->GetSafeHwnd() == hWnd)
+        return;
+    pWnd->SendMessage(WM_SETCURSOR, hWnd, MAKELPARAM(HTCLIENT, static_cast<WORD>(message)));
+}
+
+// Every window class of the program was registered with the arrow. Qt's
+// controls keep their own shapes over it (an edit's I-beam).
+void ShowOwnCursor(QWidget* widget)
+{
+    g_hCurrent = LoadStandardCursor(IDC_ARROW);
+    if (widget && widget->testAttribute(Qt::WA_SetCursor))
+        widget->unsetCursor();
+}
+
 void BeginWaitCursor()
 {
     ++g_nWaitCursor;

@@ -1,7 +1,9 @@
 #pragma once
 // Cursors by 32-bit handle. SetCursor shows a cursor over the window that
-// holds the capture, or else over the window that last had a mouse message,
-// and it stays there until the next SetCursor (a window keeps its cursor).
+// holds the capture, or else over the window that last had a mouse message.
+// Each mouse message to a window that does not hold the capture is
+// preceded by WM_SETCURSOR to it: unless it or a parent answers TRUE, its
+// own cursor (the arrow) becomes the current one again.
 // The wait cursor covers every window while it is on; calls nest. While a
 // message box or a standard dialog asks the user under it, the arrow shows,
 // and the wait cursor comes back afterwards by itself.

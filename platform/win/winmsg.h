@@ -109,6 +109,10 @@ enum : UINT {
 };
 constexpr int WHEEL_DELTA = 120;
 
+// Where the pointer is, in the low word of WM_SETCURSOR's lParam (the high
+// word is the mouse message that follows).
+enum : UINT { HTCLIENT = 1 };
+
 // WM_SIZE types.
 enum : UINT { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
 

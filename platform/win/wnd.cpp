@@ -577,6 +577,16 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             break;
         }
         return 0;
+    // A parent has the first say over the cursor of a child under the
+    // pointer (wParam); the window under it shows its own when none speaks.
+    case WM_SETCURSOR:
+        if (CWnd* parent = (m_dwStyle & WS_CHILD) ? GetParent() : nullptr)
+            if (parent->SendMessage(message, wParam, lParam))
+                return TRUE;
+        if (static_cast<HWND>(wParam) != m_hWnd)
+            return FALSE;
+        ShowOwnCursor(m_pWidget);
+        return TRUE;
     // A child leaves these to its parent.
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:

@@ -57,6 +57,15 @@ void SetDeclaredStyle(QWidget* control, DWORD dwStyle);
 // The window that last had a mouse message, for SetCursor.
 HWND LastMouseWindow();
 void SetLastMouseWindow(HWND hWnd);
+// As the old window system did before each mouse message (the message in
+// the high word of lParam): unless the window holds the capture, it is
+// asked for its cursor (WM_SETCURSOR), so that a cursor one window set
+// lasts only while the pointer is over it. There, no other window had
+// mouse messages during a capture.
+void AskForCursor(CWnd* pWnd, UINT message);
+// The default answer to WM_SETCURSOR: the window's own cursor becomes the
+// current one, and its widget shows its own shape again.
+void ShowOwnCursor(QWidget* widget);
 
 // The application's event filter (key state, pre-translation, idle), set up
 // once the first window is made or the application runs.

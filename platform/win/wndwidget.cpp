@@ -62,6 +62,9 @@ bool CWndBridge::TranslateEvent(QWidget* widget, QEvent* event)
         if (message == 0)
             return m_bPaintsItself;
         SetLastMouseWindow(m_pWnd->GetSafeHwnd());
+        AskForCursor(m_pWnd, message);
+        if (!m_pWnd)
+            return m_bPaintsItself;
         const QPoint point = mouse->position().toPoint();
         m_pWnd->SendMessage(message, MouseFlags(mouse->buttons(), mouse->modifiers()),
                             PointParam(point.x(), point.y()));

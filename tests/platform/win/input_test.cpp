@@ -8,6 +8,7 @@
 #include <QtGui/QMouseEvent>
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,9 @@ protected:
     }
     void TearDown() override { m_window.DestroyWindow(); }
 
-    void Send(QEvent&& event) { QCoreApplication::sendEvent(m_window.GetWidget(), &event); }
+    void Send(QEvent&& event) { Send(m_window, std::move(event)); }
+    static void Send(CWnd& window, QEvent&& event) { Send(*window.GetWidget(), std::move(event)); }
+    static void Send(QWidget& widget, QEvent&& event) { QCoreApplication::sendEvent(&widget, &event); }
 
     CRecorderWnd m_window{kInput};
 };
@@ -194,6 +197,113 @@ TEST_F(InputTest, CaptureAndCursorFollowTheWindow)
     m_window.SetCapture();
     m_window.DestroyWindow();
     EXPECT_EQ(CWnd::GetCapture(), nullptr) << "a destroyed window lets go of the capture";
+}
+
+// A window that may answer WM_SETCURSOR with a cursor of its own.
+class CCursorWnd : public CRecorderWnd {
+public:
+    CCursorWnd() : CRecorderWnd({WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP}) {}
+    HCURSOR m_hAnswer = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_SETCURSOR || !m_hAnswer)
+            return CRecorderWnd::WindowProc(message, wParam, lParam);
+        m_messages.push_back({message, wParam, lParam});
+        SetCursor(m_hAnswer);
+        return TRUE;
+    }
+};
+
+// Before each mouse message the window under the pointer is asked for its
+// cursor, unless it holds the capture: a cursor set earlier (a
+// selection cross) lasts only while the window is not asked, or while it
+// or its parent answers with a cursor.
+TEST_F(InputTest, TheWindowUnderThePointerIsAskedForItsCursor)
+{
+    const HCURSOR arrow = LoadStandardCursor(IDC_ARROW);
+    const HCURSOR cross = LoadStandardCursor(IDC_CROSS);
+    const HCURSOR hand = LoadStandardCursor(IDC_HAND);
+    CCursorWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 100, 50, 200, 150, 0, 0));
+    CCursorWnd child;
+    ASSERT_TRUE(child.Create(nullptr, "child", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 90), &parent, 1));
+    const struct {
+        const char* what;
+        QEvent::Type type;
+        Qt::MouseButton button;
+        UINT message;
+        bool capture;
+        HCURSOR childAnswer;
+        HCURSOR parentAnswer;
+        HCURSOR shown;
+        Qt::CursorShape shape;
+    } cases[] = {
+        {"a move", QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE, false, 0, 0, arrow, Qt::ArrowCursor},
+        {"a press", QEvent::MouseButtonPress, Qt::LeftButton, WM_LBUTTONDOWN, false, 0, 0, arrow, Qt::ArrowCursor},
+        {"a release", QEvent::MouseButtonRelease, Qt::LeftButton, WM_LBUTTONUP, false, 0, 0, arrow, Qt::ArrowCursor},
+        {"a move with the capture held", QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE, true, 0, 0, cross,
+         Qt::CrossCursor},
+        {"a window that answers", QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE, false, hand, 0, hand,
+         Qt::PointingHandCursor},
+        {"a parent that answers for its child", QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE, false, 0, hand, hand,
+         Qt::PointingHandCursor},
+    };
+    for (const auto& c : cases) {
+        child.m_hAnswer = c.childAnswer;
+        parent.m_hAnswer = c.parentAnswer;
+        // The cross shown over the child by an earlier message.
+        Send(child, QMouseEvent(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                                Qt::NoModifier));
+        SetCursor(cross);
+        if (c.capture)
+            child.SetCapture();
+        child.m_messages.clear();
+        parent.m_messages.clear();
+        Send(child, QMouseEvent(c.type, QPointF(20, 30), QPointF(20, 30), c.button,
+                                c.type == QEvent::MouseButtonPress ? c.button : Qt::NoButton, Qt::NoModifier));
+        ReleaseCapture();
+        EXPECT_EQ(GetCursor(), c.shown) << c.what;
+        EXPECT_EQ(child.GetWidget()->cursor().shape(), c.shape) << c.what;
+        ASSERT_FALSE(child.m_messages.empty()) << c.what;
+        EXPECT_EQ(child.m_messages.back().message, c.message) << c.what;
+        if (c.capture) {
+            EXPECT_EQ(child.m_messages.size(), 1u) << c.what;
+            EXPECT_TRUE(parent.m_messages.empty()) << c.what;
+            continue;
+        }
+        // Asked first, with the window under the pointer and the message
+        // that follows; the parent is asked on the child's behalf.
+        ASSERT_EQ(child.m_messages.size(), 2u) << c.what;
+        EXPECT_EQ(child.m_messages[0].message, static_cast<UINT>(WM_SETCURSOR)) << c.what;
+        EXPECT_EQ(child.m_messages[0].wParam, child.GetSafeHwnd()) << c.what;
+        EXPECT_EQ(child.m_messages[0].lParam, MAKELPARAM(HTCLIENT, static_cast<WORD>(c.message))) << c.what;
+        if (c.childAnswer) {
+            EXPECT_TRUE(parent.m_messages.empty()) << c.what;
+            continue;
+        }
+        ASSERT_EQ(parent.m_messages.size(), 1u) << c.what;
+        EXPECT_EQ(parent.m_messages[0].message, static_cast<UINT>(WM_SETCURSOR)) << c.what;
+        EXPECT_EQ(parent.m_messages[0].wParam, child.GetSafeHwnd()) << c.what;
+    }
+
+    // A plain Qt control has no messages: the window that holds it is
+    // asked, and the control keeps its own shape.
+    child.m_hAnswer = 0;
+    parent.m_hAnswer = 0;
+    auto* edit = new QLineEdit(parent.GetWidget());
+    edit->setGeometry(120, 10, 60, 24);
+    edit->show();
+    SetCursor(cross);
+    parent.m_messages.clear();
+    Send(*edit, QMouseEvent(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                            Qt::NoModifier));
+    EXPECT_EQ(GetCursor(), arrow);
+    EXPECT_EQ(edit->cursor().shape(), Qt::IBeamCursor);
+    ASSERT_FALSE(parent.m_messages.empty());
+    EXPECT_EQ(parent.m_messages[0].message, static_cast<UINT>(WM_SETCURSOR));
+    EXPECT_EQ(parent.m_messages[0].wParam, parent.GetSafeHwnd());
+    child.DestroyWindow();
+    parent.DestroyWindow();
 }
 
 } // namespace
