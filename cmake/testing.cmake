@@ -4,7 +4,9 @@ include(GoogleTest)
 # SHARDS n, as n tests that each run a share of its cases (GoogleTest's own
 # sharding), so that a large program does not hold the whole suite up on a
 # machine with few cores. Widget tests need no display: Qt's offscreen
-# platform is set for all.
+# platform is set for all. Each CTest entry has a runtime folder of its own:
+# the local sockets that stand for DDE services and windows live there, and
+# entries running side by side would otherwise take each other's names over.
 function(kiv_add_test name)
   cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -15,14 +17,24 @@ function(kiv_add_test name)
     "QT_QPA_PLATFORM=offscreen;KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+    kiv_runtime_folder(runtime ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment};XDG_RUNTIME_DIR=${runtime}" TIMEOUT 300)
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(index RANGE ${last})
     add_test(NAME ${name}_${index} COMMAND ${name})
+    kiv_runtime_folder(runtime ${name}_${index})
     set_tests_properties(${name}_${index} PROPERTIES
-      ENVIRONMENT "${environment};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      ENVIRONMENT "${environment};XDG_RUNTIME_DIR=${runtime};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
       TIMEOUT 300)
   endforeach()
+endfunction()
+
+# The folder must be the user's alone, or Qt will not use it.
+function(kiv_runtime_folder variable test)
+  set(folder ${CMAKE_BINARY_DIR}/runtime/${test})
+  file(MAKE_DIRECTORY ${folder})
+  file(CHMOD ${folder} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set(${variable} ${folder} PARENT_SCOPE)
 endfunction()

@@ -62,10 +62,12 @@ public:
         EXPECT_TRUE(PumpUntil([this] { return Log().find("serving") != std::string::npos; }))
             << "the peer serves " << m_service;
     }
+    // Killed, the peer leaves its socket behind: it goes with the peer.
     ~DdePeer()
     {
         m_process.kill();
         m_process.waitForFinished(5000);
+        ::unlink(platform::dde::ServiceSocketPath(m_service.c_str()).c_str());
     }
     DdePeer(const DdePeer&) = delete;
     DdePeer& operator=(const DdePeer&) = delete;
