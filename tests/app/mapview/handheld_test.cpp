@@ -55,16 +55,11 @@ protected:
         const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n\"Folder\"=\"" +
                                 m_device.Path().string() + "\"\r\n";
         ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         ASSERT_TRUE(Start(m_run));
     }
     void TearDown() override
     {
         m_run.Close();
-        SetMessageBoxAnswerer(nullptr);
         platform::files::testing::SetFreeSpace(std::nullopt);
     }
 
@@ -136,6 +131,8 @@ protected:
         return fs::exists(temp + "zmap0000.png") || fs::exists(temp + "zmap0000.txt");
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     TempFolder m_device;
     // The pieces are made in the system's temporary folder under fixed
@@ -143,7 +140,6 @@ protected:
     // never see each other's.
     TempFolder m_temp;
     ScopedEnvironment m_tempDir{"TMPDIR", m_temp.Path().string()};
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(HandheldProgramTest, PiecesOfCentralTokyoReachTheHandheldAsTheControlDrawsThem)
