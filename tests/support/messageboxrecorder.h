@@ -1,9 +1,10 @@
 #pragma once
 // A test's message boxes answered and noted: while a recorder lives, no
-// box shows; each one is answered with the recorder's answer, and its text
-// and caption (UTF-8) and its type (MB_...) are noted, oldest first. The answerer is the
-// process's, so one recorder answers at a time, and the real boxes come
-// back when it goes. User-interface thread only.
+// box shows; each one is answered with the recorder's answer, and its
+// text, caption (UTF-8) and type (MB_...) are noted, oldest first. The
+// answerer is the process's, so one recorder answers at a time (a program
+// test's ProgramRun also takes it away when the program closes), and the
+// real boxes come back when it goes. User-interface thread only.
 
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
