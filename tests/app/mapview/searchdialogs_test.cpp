@@ -429,8 +429,9 @@ TEST_F(SearchDialogsTest, TheGenreBoxDrawsItsRowsAndTakesTheOneClicked)
                 text += qGray(shown.pixel(x, y)) < 100;
             }
         EXPECT_EQ(highlighted > shown.width() * shown.height() / 2, c.highlighted) << "row " << c.row;
-        if (!c.highlighted)
+        if (!c.highlighted) {
             EXPECT_GT(text, 0) << "row " << c.row << ": its text shows";
+        }
     }
 
     const QRect second = list->visualRect(list->model()->index(2, 0));
