@@ -248,55 +248,6 @@ TEST_F(Vstrn98MapInputTest, AUsersSessionAndTheEventsItFires)
               std::vector<std::string>{"-601"});
 }
 
-TEST_F(Vstrn98MapInputTest, TheContextMenu)
-{
-    IDispatch* object = nullptr;
-    m_control.GetProperty(dispidContextMenu, VT_DISPATCH, &object);
-    const COleDispatchDriver menu(object);
-    wintest::CRecorderWnd notified({WM_COMMAND});
-    ASSERT_TRUE(notified.CreateEx(0, nullptr, "notified", WS_POPUP, 0, 0, 10, 10, 0, 0));
-    menu.SetProperty(2, VT_I4, static_cast<LONG>(notified.GetSafeHwnd()));
-    ASSERT_TRUE(Call<LONG>(menu, 4, VT_BOOL, VTS_I4 VTS_I4 VTS_BSTR, 0L, 50001L, "host item"));
-    const auto open = [&](UINT choose) {
-        std::vector<MenuItem> shown;
-        ChooseWhenShown(choose, shown);
-        const QPoint at = Widget()->mapToGlobal(QPoint(m_centre.x, m_centre.y));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(m_centre.x, m_centre.y), at);
-        QCoreApplication::sendEvent(Widget(), &event);
-        // A menu that did not show leaves the chooser to find none.
-        QCoreApplication::processEvents();
-        return shown;
-    };
-
-    // No map shown: no menu.
-    EXPECT_TRUE(open(0).empty()) << "without an area";
-    OpenAt(kTokyoStation, 150000);
-    menu.SetProperty(1, VT_BOOL, FALSE);
-    EXPECT_TRUE(open(0).empty()) << "not enabled";
-    menu.SetProperty(1, VT_BOOL, TRUE);
-
-    // The layers from the widest, enabled where they have the place clicked
-    // and the current one checked; then the host's item.
-    const std::vector<MenuItem> items = open(41001);
-    const std::vector<MenuItem> expected{
-        {41000, "&1 日本全図", true, false}, {41001, "&2 関東地方", true, false},
-        {41002, "&3 東京湾", true, true},    {41003, "&4 市街図", true, false},
-        {50001, "host item", true, false},
-    };
-    EXPECT_EQ(items, expected);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_host.Of(eventidLayerChanged).empty(); }));
-    EXPECT_EQ(m_host.Of(eventidLayerChanged), std::vector<std::string>{"3 I4:150000 I4:600000"});
-    EXPECT_TRUE(notified.Of(WM_COMMAND).empty()) << "the control's own items stay with it";
-
-    // The host's item goes to the host's window.
-    m_host.Clear();
-    open(50001);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !notified.Of(WM_COMMAND).empty(); }));
-    EXPECT_EQ(LOWORD(static_cast<DWORD>(notified.Of(WM_COMMAND).front().wParam)), 50001);
-    EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
-    notified.DestroyWindow();
-}
-
 // A layer item of the context menu changes the layer; a host that closes
 // the area from inside the PageChanged it fires frees the book whose layer
 // the item made current: nothing freed is read (AddressSanitizer watches)

@@ -108,7 +108,7 @@ TEST_F(Vstrn98PropertyPagesTest, TheShapePageEditsEveryControlItShows)
     Find<QCheckBox>(IDC_VISIBLETEXT)->click();
     for (const char* refused : {"21", "0", "-3", "x"}) {
         SCOPED_TRACE(refused);
-        m_messages.clear();
+        m_recorder.Clear();
         Type(IDC_LINEWIDTH, refused);
         EXPECT_EQ(page->Apply(), E_FAIL);
         EXPECT_EQ(m_messages.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(Vstrn98PropertyPagesTest, ThePropertiesVerbShowsThePagesInAFrame)
         std::string caption;
         std::vector<std::string> tabs;
         bool openAfterRefusal = false;
-        m_messages.clear();
+        m_recorder.Clear();
         QTimer::singleShot(0, [&] {
             QWidget* frame = QApplication::activeModalWidget();
             ASSERT_NE(frame, nullptr);

@@ -3,10 +3,8 @@
 // event loop, controls found by identifier, buttons clicked, keys typed,
 // message boxes answered.
 
+#include "support/messageboxrecorder.h"
 #include "support/winsupport.h"
-
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -52,28 +50,14 @@ inline void Type(QWidget* window, int key, const QString& text = QString())
     QCoreApplication::sendEvent(target, &up);
 }
 
-// Message boxes answered OK from now on, their texts noted in boxes
-// (UTF-8), which must outlive the answering.
-inline void AnswerBoxesInto(std::vector<std::string>& boxes)
-{
-    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
-        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
-}
-
 // A test whose message boxes are answered OK and noted (as UTF-8), and
 // whose windows' widgets are all deleted when it ends.
 class BoxAnsweringTest : public ::testing::Test {
 protected:
-    void SetUp() override { AnswerBoxesInto(m_boxes); }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        FlushDeletes();
-    }
+    void TearDown() override { FlushDeletes(); }
 
-    std::vector<std::string> m_boxes;
+    MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 } // namespace wintest

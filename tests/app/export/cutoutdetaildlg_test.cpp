@@ -43,13 +43,7 @@ protected:
             std::vector<CutPageEntry>{{m_pages[0].get(), 2048, 0}, {m_pages[1].get(), 4096, 0}});
         m_state.m_pages[2] =
             std::make_unique<std::vector<CutPageEntry>>(std::vector<CutPageEntry>{{m_pages[2].get(), 1024, 1}});
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
     }
-    ~CutOutChoiceTest() override { SetMessageBoxAnswerer(nullptr); }
-
     // The user's tick: the line made current and the space bar pressed.
     static void Tick(QListWidget* list, int row)
     {
@@ -62,7 +56,8 @@ protected:
     std::vector<std::unique_ptr<CKivLayerBlock>> m_blocks;
     std::vector<std::unique_ptr<CKivPage>> m_pages;
     CCutOutState m_state;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST_F(CutOutChoiceTest, BlocksAreTickedOnlyUnderTheAreaAndATickedBlockTakesItsPages)

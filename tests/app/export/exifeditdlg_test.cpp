@@ -232,13 +232,11 @@ TEST_F(ExifEditDlgTest, ClosingAModifiedDialogAsks)
     CExifEditDlg* edit = Edit("a.jpg", ExifJpeg(16, 16, ExifFields{}));
     ASSERT_TRUE(edit);
     edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "Changed");
-    std::vector<std::string> asked;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        asked.push_back(Cp932ToUtf8(request.text.view()) + "|" + Cp932ToUtf8(request.caption.view()));
-        return IDNO;
-    });
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
     wintest::Click(edit->GetWidget(), IDOK);
-    EXPECT_EQ(asked, std::vector<std::string>{"内容が変更されています。\n保存しますか？|EXIF編集"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"内容が変更されています。\n保存しますか？"});
+    EXPECT_EQ(m_recorder.Captions(), std::vector<std::string>{"EXIF編集"});
     EXPECT_FALSE(edit->GetSafeHwnd());
     EXPECT_EQ(m_nFileDialogs, 0);
 

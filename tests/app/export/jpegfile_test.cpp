@@ -1,8 +1,8 @@
 #include "app/export/jpegfile.h"
 
-#include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
+#include "support/messageboxrecorder.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
@@ -12,21 +12,12 @@
 #include <vector>
 
 using namespace photofixtures;
-using platform::text::Cp932ToUtf8;
 
 namespace {
 
 // Every message box the loader shows, answered with OK.
 class JpegFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(request);
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer({}); }
     std::string Put(const std::string& name, const std::string& bytes)
     {
         m_folder.Write(name, bytes);
@@ -34,7 +25,8 @@ protected:
     }
 
     TempFolder m_folder;
-    std::vector<CMessageBoxRequest> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST_F(JpegFileTest, DecodesColourAndGreyIntoRedGreenBlueRowsFromTheTop)
@@ -74,11 +66,11 @@ TEST_F(JpegFileTest, FailuresGiveNoPictureAndTheirMessages)
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(Cp932ToUtf8(m_boxes[0].text.GetString()), "JPEG :\n " + missing + "を開けません\n");
+    EXPECT_EQ(m_boxes[0], "JPEG :\n " + missing + "を開けません\n");
     EXPECT_EQ(GetJpegImageSize(missing.c_str(), width, height), 0);
 
     // CMYK: no picture and no made-up pixels; the caller tells its status.
-    m_boxes.clear();
+    m_recorder.Clear();
     const std::string cmyk = Put("k.jpg", EncodeJpeg(4, 4, JCS_CMYK, [](int, int, std::uint8_t* s) {
                                      s[0] = s[1] = s[2] = s[3] = 0;
                                  }));
@@ -94,10 +86,10 @@ TEST_F(JpegFileTest, FailuresGiveNoPictureAndTheirMessages)
     EXPECT_EQ(JpegFile(text.c_str(), width, height, &status), nullptr);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(m_boxes.size(), 1u);
-    const std::string told = platform::text::Cp932ToUtf8(m_boxes[0].text.view());
+    const std::string told = m_boxes[0];
     EXPECT_EQ(told.find(text + "を読み込めません。"), 0u) << told;
     EXPECT_NE(told.find("Not a JPEG file"), std::string::npos) << told;
-    EXPECT_EQ(m_boxes[0].nType & MB_ICONSTOP, MB_ICONSTOP);
+    EXPECT_EQ(m_recorder.Types()[0] & MB_ICONSTOP, MB_ICONSTOP);
     EXPECT_EQ(GetJpegImageSize(text.c_str(), width, height), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -91,10 +92,6 @@ protected:
         const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n\"Folder\"=\"" +
                                 m_device.Path().string() + "\"\r\n\"Port\"=\"COM2\"\r\n";
         ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         // A picture larger than one step of the link, and its index.
         m_picture.assign(40000, '\0');
         for (size_t i = 0; i < m_picture.size(); ++i)
@@ -104,7 +101,6 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         platform::pclink::testing::SetHandheldFaults({});
     }
 
@@ -128,7 +124,8 @@ protected:
     TempFolder m_device;
     TempFolder m_files;
     std::string m_picture;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     CFakeClock m_clock;
     COwner m_owner;
     CZaurusSendingDlg m_dialog{&m_clock};
@@ -214,7 +211,7 @@ TEST_F(ZaurusSendingTest, TheHandheldsRefusalsAreToldAndTheTransferBrokenOff)
         {{.switchedOff = true, .cutRepliesTo = 3}, "認識不能なコマンドです。\n再度、送信を行ってください。"},
     };
     for (const auto& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         platform::pclink::testing::SetHandheldFaults(c.faults);
         CZaurusSendingDlg dialog(&m_clock);
         ASSERT_TRUE(dialog.Create(&m_owner));

@@ -24,10 +24,10 @@
 // for that area code.
 //
 // Calls: one line per call, "<object> <dispid> <get|put|call> <arguments>",
-// each argument as it arrived: "I2:3", "I4:-5", "R8:1.5", "BOOL:-1",
-// "BSTR:text", "I4&" or "R8&" (an out value by reference). The objects are
-// "map", "areas", "layers", "palettes", "userareas", "area<n>", "layer<n>",
-// "palette<n>", "userarea<n>" and "menu".
+// each argument as it arrived (support/dispatcharguments.h): "I2:3",
+// "I4:-5", "R8:1.5", "BOOL:-1", "BSTR:text", "I4&" or "R8&" (an out value
+// by reference). The objects are "map", "areas", "layers", "palettes",
+// "userareas", "area<n>", "layer<n>", "palette<n>", "userarea<n>" and "menu".
 
 #include "fakemapids.h"
 

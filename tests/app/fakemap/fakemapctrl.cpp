@@ -17,9 +17,9 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
 #include "resources/vstrn98ocx/controlguids.h"
+#include "support/dispatcharguments.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -148,31 +148,13 @@ private:
     const double m_metresPerMsEast;
 };
 
-std::string Describe(const VARIANT& value)
-{
-    char text[64];
-    switch (value.vt) {
-    case VT_I2: return "I2:" + std::to_string(value.iVal);
-    case VT_I4: return "I4:" + std::to_string(value.lVal);
-    case VT_BOOL: return "BOOL:" + std::to_string(value.boolVal);
-    case VT_R8:
-        std::snprintf(text, sizeof text, "R8:%g", value.dblVal);
-        return text;
-    case VT_BSTR: return "BSTR:" + platform::com::CStringFromBstr(value.bstrVal).str();
-    case VT_BYREF | VT_I4: return "I4&";
-    case VT_BYREF | VT_R8: return "R8&";
-    default: return "vt" + std::to_string(value.vt);
-    }
-}
-
 void Record(CFakeState& state, const std::string& object, DISPID dispid, WORD flags, const DISPPARAMS* params)
 {
     if (dispid >= dispidFakeScript)
         return;
     std::string line = object + " " + std::to_string(dispid);
     line += flags & DISPATCH_PROPERTYPUT ? " put" : flags & DISPATCH_METHOD ? " call" : " get";
-    for (UINT i = params ? params->cArgs : 0; i-- > 0;)
-        line += " " + Describe(params->rgvarg[i]);
+    line += dispatchtest::DescribeArguments(params);
     state.calls += line + "\n";
 }
 

@@ -40,7 +40,6 @@ class BadFilesTest : public SampleProgramTest {
 protected:
     void SetUp() override
     {
-        wintest::AnswerBoxesInto(m_boxes);
         ASSERT_TRUE(Start(m_run));
     }
     void TearDown() override
@@ -61,7 +60,7 @@ protected:
             chosen = path.c_str();
             return IDOK;
         });
-        m_boxes.clear();
+        m_recorder.Clear();
         ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, nRow));
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -81,9 +80,10 @@ protected:
         return platform::text::Cp932ToUtf8(title.view());
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     TempFolder m_folder;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(BadFilesTest, APhotoThatCannotBeDecodedIsToldOnceAndOpensNoWindow)

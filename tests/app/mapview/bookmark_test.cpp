@@ -357,20 +357,10 @@ namespace {
 // noted and answered.
 class BookmarkFileProgramTest : public SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        platform::files::testing::FailReadsOf("", -1);
-        SetMessageBoxAnswerer(nullptr);
-    }
+    void TearDown() override { platform::files::testing::FailReadsOf("", -1); }
 
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 // Only a file that is absent or plainly not a bookmark file gives way to
@@ -400,7 +390,7 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_boxes.clear();
+        m_recorder.Clear();
         m_machine->Remove(kBookmarks);
         InstallBookmarks(*m_machine, c.file);
         platform::files::testing::FailReadsOf(m_machine->Native(kBookmarks), c.failReadsAt);

@@ -47,16 +47,11 @@ protected:
         m_previous = std::filesystem::current_path();
         std::filesystem::current_path(m_saveDir.Path());
         WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini");
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDYES;
-        });
         ASSERT_TRUE(Start(m_run));
     }
     void TearDown() override
     {
         m_run.Close();
-        SetMessageBoxAnswerer(nullptr);
         std::filesystem::current_path(m_previous);
     }
 
@@ -91,10 +86,11 @@ protected:
     }
     std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
 
+    wintest::MessageBoxRecorder m_recorder{IDYES};
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     TempFolder m_saveDir;
     std::filesystem::path m_previous;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)

@@ -6,11 +6,9 @@
 #include "sampleprogramtest.h"
 
 #include "support/imagecheck.h"
+#include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
-
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
@@ -158,16 +156,12 @@ TEST_F(DamagedAtlasTest, ADamagedSheetIsToldOfOnceAndTheMapStaysWhereItIs)
 TEST_F(DamagedAtlasTest, ADamagedPaletteIsNamedWithWhatIsWrongWithIt)
 {
     std::filesystem::resize_file(m_machine->Native("K:\\SAMPLE\\Normal.pal"), 1000);
-    std::vector<std::string> told;
-    SetMessageBoxAnswerer([&told](const CMessageBoxRequest& request) {
-        told.push_back(platform::text::Cp932ToUtf8(request.text.str()));
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder told;
     ProgramRun run;
     EXPECT_FALSE(run.Start());
-    ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0], "設定を読み込めないため、ｳﾞｨｽﾄﾗｰﾉ98 を起動できません。\n"
-                       "K:\\SAMPLE\\Normal.pal: truncated: shorter than the 1368 bytes of its header");
+    ASSERT_EQ(told.Texts().size(), 1u);
+    EXPECT_EQ(told.Texts()[0], "設定を読み込めないため、ｳﾞｨｽﾄﾗｰﾉ98 を起動できません。\n"
+                               "K:\\SAMPLE\\Normal.pal: truncated: shorter than the 1368 bytes of its header");
 }
 
 } // namespace

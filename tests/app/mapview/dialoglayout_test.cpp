@@ -385,7 +385,7 @@ TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
 {
     std::vector<std::string> faults;
     for (const MenuDialog& dialog : kMenuDialogs) {
-        m_boxes.clear();
+        m_recorder.Clear();
         const std::vector<std::string> found = ByMenu(dialog.name, dialog.row);
         faults.insert(faults.end(), found.begin(), found.end());
     }
@@ -676,7 +676,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     };
     std::vector<std::string> faults;
     for (const Reached& dialog : dialogs) {
-        m_boxes.clear();
+        m_recorder.Clear();
         const std::vector<std::string> found = OpenLookClose(dialog.name, dialog.open, dialog.steps, dialog.before);
         faults.insert(faults.end(), found.begin(), found.end());
     }

@@ -35,20 +35,12 @@ constexpr QRgb kPenBlue = 0xFF0000FF;
 
 class FiguresOnMapTest : public SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return m_answer;
-        });
-    }
     // A test that stopped part-way leaves the figure list open: the
     // program closes while its question is still answered, with No.
     void TearDown() override
     {
-        m_answer = IDNO;
+        m_recorder.Answer(IDNO);
         m_run.Close();
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
     void StartOnTokyo()
@@ -80,11 +72,11 @@ protected:
     }
     CKivFigListDlg& List() const { return *m_frame->m_pFigListDlg; }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     CKivView* m_view = nullptr;
     TempFolder m_folder;
-    std::vector<std::string> m_boxes;
-    int m_answer = IDOK;
 };
 
 TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
@@ -116,7 +108,7 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     EXPECT_GT(hatched, blueBefore + 100);
     EXPECT_LT(hatched, inside.width() * inside.height() / 2);
 
-    m_answer = IDYES;
+    m_recorder.Answer(IDYES);
     AnswerFileDialogs(m_folder / "plan");
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
     EXPECT_EQ(List().GetSafeHwnd(), HWND(0));
@@ -139,7 +131,7 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
     ASSERT_EQ(m_doc->m_figures.GetCount(), 2);
     AnswerFileDialogs("");
-    m_boxes.clear();
+    m_recorder.Clear();
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
     EXPECT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(List().GetSafeHwnd(), HWND(0));
@@ -147,11 +139,11 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     EXPECT_EQ(Shown().pixel(175, 100), kPenBlue);
 
     // The frame's close asks the list first: Cancel keeps the program.
-    m_answer = IDCANCEL;
+    m_recorder.Answer(IDCANCEL);
     m_frame->SendMessage(WM_CLOSE);
     EXPECT_NE(m_frame->GetSafeHwnd(), HWND(0));
     EXPECT_NE(List().GetSafeHwnd(), HWND(0));
-    m_answer = IDNO;
+    m_recorder.Answer(IDNO);
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
 }
 
@@ -217,7 +209,7 @@ TEST_F(FiguresOnMapTest, AnAreaZoomedOutAndInAgainKeepsEveryPoint)
     // The edge from the third point to the fourth is still there.
     EXPECT_EQ(Shown().pixel(200, 215), kPenBlue);
 
-    m_answer = IDYES;
+    m_recorder.Answer(IDYES);
     AnswerFileDialogs(m_folder / "small");
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
     ASSERT_EQ(m_doc->m_figures.GetCount(), 0);
@@ -225,7 +217,7 @@ TEST_F(FiguresOnMapTest, AnAreaZoomedOutAndInAgainKeepsEveryPoint)
     m_view->SendMessage(WM_COMMAND, 32833);
     ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
     expectPlaced(*m_doc->m_figures.FigureAt(0));
-    m_answer = IDNO;
+    m_recorder.Answer(IDNO);
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
 }
 

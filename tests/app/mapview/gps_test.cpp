@@ -12,6 +12,7 @@
 #include "platform/dde/ddeclient.h"
 #include "platform/text/cp932.h"
 #include "support/imagecheck.h"
+#include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
@@ -133,8 +134,6 @@ protected:
         ASSERT_NE(m_mostDetailed, 600000);
         Map().UpdateWindow();
     }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
     void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
     bool Running() const
     {
@@ -240,14 +239,10 @@ TEST_F(GpsTest, TheMapFollowsARecordedDriveKeepingItsLayer)
 TEST_F(GpsTest, WithoutADriverTheQuestionAnsweredNoChangesNothing)
 {
     const ScopedEnvironment path("PATH", m_folder.Path().string());
-    std::vector<std::string> asked;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        asked.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDNO;
-    });
+    const wintest::MessageBoxRecorder asked(IDNO);
     const CString title = m_doc->GetTitle();
     Command(ID_GPS_START);
-    EXPECT_EQ(asked, std::vector<std::string>{"ＧＰＳドライバが見つかりません。\n自分で探しますか？"});
+    EXPECT_EQ(asked.Texts(), std::vector<std::string>{"ＧＰＳドライバが見つかりません。\n自分で探しますか？"});
     EXPECT_EQ(m_doc->GetTitle(), title);
     EXPECT_FALSE(m_doc->m_pGpsStations->IsRunning());
     EXPECT_FALSE(m_doc->GetGpsLink()->IsConnected());

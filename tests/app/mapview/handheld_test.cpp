@@ -56,16 +56,11 @@ protected:
         const std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n\"Folder\"=\"" +
                                 m_device.Path().string() + "\"\r\n";
         ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, reg, error), ERROR_SUCCESS) << error;
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         ASSERT_TRUE(Start(m_run));
     }
     void TearDown() override
     {
         m_run.Close();
-        SetMessageBoxAnswerer(nullptr);
         platform::files::testing::SetFreeSpace(std::nullopt);
     }
 
@@ -135,6 +130,8 @@ protected:
         return fs::exists(temp + "zmap0000.png") || fs::exists(temp + "zmap0000.txt");
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     TempFolder m_device;
     // The pieces are made in the system's temporary folder under fixed
@@ -142,7 +139,6 @@ protected:
     // never see each other's.
     TempFolder m_temp;
     ScopedEnvironment m_tempDir{"TMPDIR", m_temp.Path().string()};
-    std::vector<std::string> m_boxes;
 };
 
 // A band over a city at 1:30,000, in either block of the layer.

@@ -17,6 +17,7 @@
 #include "platform/win/hyperlinkclipboard.h"
 #include "platform/win/messagebox.h"
 #include "support/imagecheck.h"
+#include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
@@ -66,14 +67,9 @@ protected:
         CEnvironSettings environment(AppIniFile());
         environment.SetFriendlyName(Cp932Literal("東京駅").c_str());
         environment.SetHlinkMapTitle(Cp932Literal("リンク").c_str());
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return m_answer;
-        });
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
 
@@ -101,9 +97,9 @@ protected:
         return GroundAt(POINT{client.Width() / 2, client.Height() / 2});
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
-    std::vector<std::string> m_boxes;
-    int m_answer = IDOK;
 };
 
 // A band dragged from south-east to north-west and copied: the image is the
@@ -236,15 +232,15 @@ TEST_F(HyperlinkProgramTest, APasteNeedsThePointMarkAndAsksForThePointFile)
     SetHyperlinkClipboard({"/srv/pages/index.html", "top", Cp932Literal("案内").c_str()});
     Command(32790);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"先に地図上での場所を指定してください"});
-    m_boxes.clear();
+    m_recorder.Clear();
     const CLatLong place(kTokyoStation.latitude, kTokyoStation.longitude);
     m_doc->SetMarkPosition(TRUE, &place);
-    m_answer = IDCANCEL;
+    m_recorder.Answer(IDCANCEL);
     Command(32790);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"このポイントを保存するポイント登録ファイルを指定してください"});
     EXPECT_FALSE(m_frame->m_pPointRegisterDlg->GetSafeHwnd()) << "cancelled";
     QGuiApplication::clipboard()->clear();
-    m_boxes.clear();
+    m_recorder.Clear();
     Command(32790);
     EXPECT_TRUE(m_boxes.empty()) << "nothing to paste";
 }
@@ -286,8 +282,8 @@ TEST_F(HyperlinkProgramTest, APastedLinkBecomesAPointAtTheMark)
         EXPECT_EQ(point.GetLinkTitle(), CString(Cp932Literal("案内").c_str())) << i;
     }
 
-    m_boxes.clear();
-    m_answer = IDNO;
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
     m_run.Close();
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_NE(m_boxes[0].find("には変更があります保存しますか"), std::string::npos) << m_boxes[0];

@@ -43,14 +43,9 @@ class NavigationTest : public SampleProgramTest {
 protected:
     void SetUp() override
     {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         ASSERT_TRUE(Start(m_run));
         ASSERT_EQ(Map().GetAreaCode(), "KIV900");
     }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
 
     void Command(UINT nID) const { m_frame->SendMessage(WM_COMMAND, nID); }
     ProbeCmdUI Update(UINT nID) const
@@ -94,8 +89,9 @@ protected:
         Map().UpdateWindow();
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
-    std::vector<std::string> m_boxes;
 };
 
 // The sample atlas's two palettes are the map colour menu; choosing the

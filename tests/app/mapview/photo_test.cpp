@@ -48,7 +48,6 @@ protected:
     void TearDown() override
     {
         SetFileDialogAnswerer(nullptr);
-        SetMessageBoxAnswerer(nullptr);
     }
     CExifInfoDlg& Dialog() const { return m_frame->m_dlgExifInfo; }
     // The map as drawn, marks included.
@@ -96,11 +95,7 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
-    std::vector<std::string> boxes;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder boxes;
     m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
     const std::string path = m_folder / "yokohama.jpg";
     ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
@@ -155,7 +150,7 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     ASSERT_TRUE(handle);
     EXPECT_STREQ(handle->exif.gps.mapDatum, "TOKYO");
     EXPECT_EQ(handle->exif.title, "Yokohama");
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(boxes.Texts().empty());
     Dialog().DestroyWindow();
     EXPECT_FALSE(View()->m_bViewMark);
 }
@@ -197,13 +192,9 @@ TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
-    std::vector<std::string> boxes;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
+    wintest::MessageBoxRecorder boxes;
     ShowImageError(platform::photo::kPhotoFileError);
-    const std::vector<std::string> told = boxes;
+    const std::vector<std::string> told = boxes.Texts();
     SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDOK; });
     for (const char offset : {'\x02', '\x08'}) {
         SCOPED_TRACE(static_cast<int>(offset));
@@ -220,9 +211,9 @@ TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
         Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 150));
         Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
         ASSERT_TRUE(edit->m_bModified);
-        boxes.clear();
+        boxes.Clear();
         wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
-        EXPECT_EQ(boxes, told);
+        EXPECT_EQ(boxes.Texts(), told);
         EXPECT_EQ(m_folder.Read("damaged.jpg"), photo);
         EXPECT_TRUE(edit->GetSafeHwnd()) << "the edit stays open with its fields";
         edit->DestroyWindow();
@@ -237,8 +228,7 @@ TEST_F(PhotoProgramTest, AnAreaIsSelectedAfterThePhotoWindowsClosed)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
+    const wintest::MessageBoxRecorder boxes;
     m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
     const std::string path = m_folder / "yokohama.jpg";
     SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
@@ -278,7 +268,7 @@ TEST_F(PhotoProgramTest, AnAreaIsSelectedAfterThePhotoWindowsClosed)
     View()->GetSelectionRect(selected);
     EXPECT_LE(std::abs(selected.left - 100), 1);
     EXPECT_LE(std::abs(selected.bottom - 240), 1);
-    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
 }
 
 } // namespace

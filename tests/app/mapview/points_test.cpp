@@ -38,19 +38,11 @@ constexpr QRgb kPointerRed = 0xFFFF0000;
 
 class PointsProgramTest : public SampleProgramTest {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
     void TearDown() override
     {
         // The frame's close asks about the changes: answered here.
         m_run.Close();
         SetFileDialogAnswerer(nullptr);
-        SetMessageBoxAnswerer(nullptr);
     }
     void StartOnTokyo()
     {
@@ -92,9 +84,10 @@ protected:
         return Cp932ToUtf8(Dialog().GetList().GetItemText(row, column).view());
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     POINT m_clicked{0, 0};
-    std::vector<std::string> m_boxes;
     TempFolder m_folder;
 };
 
@@ -181,7 +174,7 @@ TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
     wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
     CPointDetailDialog* detail = Dialog().GetDetailDialog();
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
-    m_boxes.clear();
+    m_recorder.Clear();
     wintest::WhileModal({[](QWidget* genres) {
         auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
         ASSERT_EQ(list->count(), 1);

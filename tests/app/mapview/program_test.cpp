@@ -6,6 +6,7 @@
 
 #include "app/shell/mapdrivers.h"
 #include "support/imagecheck.h"
+#include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
 
@@ -215,15 +216,11 @@ TEST_F(SampleProgramTest, AStartWhoseOnlyAreaIsAUserAreaShowsIt)
     m_machine->Write("C:\\CUT\\Kiv.ini", SampleIniWithoutArchive());
     m_machine->Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
     m_machine->Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
-    std::vector<std::string> told;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        told.push_back(request.text.GetString());
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder told;
 
     ProgramRun run;
     ASSERT_TRUE(Start(run));
-    EXPECT_EQ(told, std::vector<std::string>{});
+    EXPECT_EQ(told.Texts(), std::vector<std::string>{});
     const CUserAreaCollection userAreas(Map().GetUserAreaCollect());
     EXPECT_EQ(userAreas.GetCount(), 1);
     EXPECT_EQ(Map().GetAreaCode(), "KIV990");
@@ -268,11 +265,7 @@ TEST(SampleProgramOnADamagedAtlas, ADamagedArchiveIsRebuiltFromTheDescriptionAnd
         const std::string good = ReadFile(archive);
         c.damage(archive);
         for (int start = 0; start < 2; ++start) {
-            std::vector<std::string> told;
-            SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-                told.push_back(request.text.GetString());
-                return IDOK;
-            });
+            const wintest::MessageBoxRecorder told;
             ::testing::internal::CaptureStderr();
             ProgramRun run;
             ASSERT_TRUE(run.Start());
@@ -281,7 +274,7 @@ TEST(SampleProgramOnADamagedAtlas, ADamagedArchiveIsRebuiltFromTheDescriptionAnd
             ASSERT_NE(doc, nullptr);
             EXPECT_EQ(doc->m_map.GetAreaCode(), "KIV900");
             EXPECT_NE(doc->m_map.GetLayerScale(), 0);
-            EXPECT_EQ(told, std::vector<std::string>{});
+            EXPECT_EQ(told.Texts(), std::vector<std::string>{});
             if (c.replaced)
                 EXPECT_TRUE(ReadFile(archive) == good) << "replaced by the archive the book makes";
             else

@@ -33,13 +33,8 @@ protected:
     void SetUp() override
     {
         WriteSmallArea(*m_machine);
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         ASSERT_TRUE(Start(m_run));
     }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
 
     std::vector<std::string> LayerBar() const
     {
@@ -50,8 +45,9 @@ protected:
     }
     std::string Title() const { return Cp932ToUtf8(m_doc->m_strTitleBase.view()); }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
-    std::vector<std::string> m_boxes;
 };
 
 TEST_F(RegionsTest, TheAreaMenuSwitchesBetweenTheAtlasAndTheUserArea)

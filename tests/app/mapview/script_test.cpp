@@ -92,13 +92,13 @@ protected:
         return count;
     }
 
+    // Each test checks that its script told the user nothing.
+    wintest::MessageBoxRecorder m_boxes;
     ProgramRun m_run;
 };
 
 TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     // An opened script shows the map-server bar, which takes room from the
     // view: shown first, the map keeps its place when the script opens.
@@ -126,7 +126,7 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     ASSERT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), 5u);
     // The sample atlas's style file gives six genres; the script's groups
     // change the first five.
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
     EXPECT_TRUE(m_doc->m_pGenreTable->Contains(6));
     EXPECT_EQ(m_doc->m_pGenreTable->GetName(6), m_doc->m_pGenreTable2->GetName(6));
     EXPECT_EQ(m_doc->m_pGenreTable->GetName(1), "Group 1");
@@ -157,13 +157,10 @@ TEST_F(ScriptOnMapTest, AnOpenedScriptDrawsItsObjectsInTheirGenresStyles)
     m_doc->CloseScript();
     EXPECT_TRUE(m_doc->m_pGenreObjects->GetObjects().empty());
     EXPECT_EQ(Shown().pixel(250, 200), before.pixel(250, 200));
-    SetMessageBoxAnswerer(nullptr);
 }
 
 TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     UrlCatcher desktop;
     nettest::CTestHttpServer server;
@@ -276,8 +273,7 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     EXPECT_EQ(Map().GetPaletteID(), 0);
     EXPECT_FALSE(bar.IsVisible());
     EXPECT_FALSE(bar.GetMessageWindow().IsWindowVisible());
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // A line or an area the script gives no position makes nothing: the map
@@ -285,8 +281,6 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
 // north and east.
 TEST_F(ScriptOnMapTest, ShapesWithoutAPositionMakeNothingAndTheMapShowsTheRest)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     ASSERT_TRUE(Map().MoveTo(Msec(kMiddleOfTokyoBay.latitude), Msec(kMiddleOfTokyoBay.longitude), lmNoChange, 150000));
     char station[64];
@@ -306,15 +300,12 @@ TEST_F(ScriptOnMapTest, ShapesWithoutAPositionMakeNothingAndTheMapShowsTheRest)
     EXPECT_NEAR(centre.x, Msec((kTokyoStation.latitude + 35.70) / 2), 2000);
     EXPECT_NEAR(centre.y, Msec((kTokyoStation.longitude + 139.74) / 2), 2000);
     m_doc->CloseScript();
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // A press on a script object draws its label over the others'.
 TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
@@ -332,16 +323,13 @@ TEST_F(ScriptOnMapTest, APressedObjectsLabelComesToTheTop)
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(80, 230));
     EXPECT_EQ(m_doc->m_pGenreObjects->GetVisible().back(), first);
     m_doc->CloseScript();
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // In debug mode the script waits in its step dialog: each step shows on the
 // map, and rewinding takes everything off it again.
 TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
@@ -370,16 +358,13 @@ TEST_F(ScriptOnMapTest, TheDebugModeStepsTheScriptOnTheMapAndRewindingEmptiesIt)
     EXPECT_EQ(Shown().pixel(90, 220), before.pixel(90, 220));
     m_doc->CloseScript();
     m_doc->m_bScriptDebug = FALSE;
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // A rectangle for the script: the mode button starts the selection, the
 // user drags it, and the button sends its corners to the input page.
 TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     ASSERT_TRUE(Start(m_run));
     UrlCatcher desktop;
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
@@ -418,8 +403,7 @@ TEST_F(ScriptOnMapTest, ASelectedRectangleGoesToTheInputPage)
     EXPECT_FALSE(m_doc->m_pScript->IsInputWaiting());
     EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
     m_doc->CloseScript();
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // The pixels near a place in the colours of the 16-pixel test icon.
@@ -433,8 +417,6 @@ int IconPixelsNear(const QImage& image, POINT at)
 // where it now lies once the server answers.
 TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     // A program that waited for the server would give up after this.
     CAsyncMonikerFile::SetTransferTimeout(5000);
     nettest::CTestHttpServer server;
@@ -466,9 +448,8 @@ TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
 
     answer = true;
     EXPECT_TRUE(wintest::PumpUntil([&] { return IconPixelsNear(Shown(), moved) > 200; }));
-    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
     CAsyncMonikerFile::SetTransferTimeout(30000);
-    SetMessageBoxAnswerer(nullptr);
 }
 
 // An add-on script: listed in the add-on menu once it has run, and reloaded
@@ -476,8 +457,6 @@ TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
 // drawn where the new version puts it.
 TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
     std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
     ini.insert(ini.find("[environ]\r\n") + 11, "addondirectory=C:\\ADDON\r\naddonlistfile=addon.lst\r\n");
     m_machine->Write("C:\\KIV\\Kiv.ini", ini);
@@ -512,8 +491,7 @@ TEST_F(ScriptOnMapTest, AnAddOnScriptReloadedFromItsServerRedrawsTheMap)
     const QImage& shown = Shown();
     EXPECT_EQ(shown.pixel(230, 220), kCyan);
     EXPECT_EQ(shown.pixel(90, 220), before.pixel(90, 220)) << "the old version's rectangle is gone";
-    EXPECT_TRUE(boxes.empty());
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 } // namespace

@@ -221,11 +221,7 @@ TEST_F(SearchDialogsTest, EnterInTheResultListShowsTheHitAndTheNextSearchRuns)
 // says so, and nothing of the last area's database is found.
 TEST_F(SearchDialogsTest, AnAreaWithoutSearchDataRefusesEverySearch)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
-    const struct Unanswer {
-        ~Unanswer() { SetMessageBoxAnswerer(nullptr); }
-    } unanswer;
+    wintest::MessageBoxRecorder boxes;
     TypeKeyword("みなとみらい");
     ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
     m_machine.DropSetting("searchdbfile");
@@ -235,15 +231,15 @@ TEST_F(SearchDialogsTest, AnAreaWithoutSearchDataRefusesEverySearch)
     const std::vector<std::string> refused = {"この地域には検索データがありません。"};
 
     TypeKeyword("みなとみらい");
-    EXPECT_EQ(boxes, refused) << "Enter in the keyword bar";
+    EXPECT_EQ(boxes.Texts(), refused) << "Enter in the keyword bar";
     EXPECT_EQ(Dialog()->GetSafeHwnd(), 0u);
 
-    boxes.clear();
+    boxes.Clear();
     m_frame->SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
-    EXPECT_EQ(boxes, refused) << "the condition dialog";
+    EXPECT_EQ(boxes.Texts(), refused) << "the condition dialog";
     EXPECT_TRUE(m_frame->m_pSearchConditionDlg == nullptr || m_frame->m_pSearchConditionDlg->GetSafeHwnd() == 0u);
 
-    boxes.clear();
+    boxes.Clear();
     const CLatLong before = Centre();
     m_frame->SendMessage(WM_COMMAND, 41116, 0);
     CAddressSearchDlg& address = m_frame->m_dlgAddressSearch;
@@ -251,7 +247,7 @@ TEST_F(SearchDialogsTest, AnAreaWithoutSearchDataRefusesEverySearch)
     address.SetAddressText(Cp932Literal("神奈川県横浜市西区みなとみらい").c_str());
     wintest::Click(address.GetWidget(), CAddressSearchDlg::IDC_SEARCH);
     QApplication::processEvents();
-    EXPECT_EQ(boxes, refused) << "the address search";
+    EXPECT_EQ(boxes.Texts(), refused) << "the address search";
     EXPECT_EQ(Centre().latitude, before.latitude);
     EXPECT_EQ(Centre().longitude, before.longitude);
 
@@ -433,8 +429,9 @@ TEST_F(SearchDialogsTest, TheGenreBoxDrawsItsRowsAndTakesTheOneClicked)
                 text += qGray(shown.pixel(x, y)) < 100;
             }
         EXPECT_EQ(highlighted > shown.width() * shown.height() / 2, c.highlighted) << "row " << c.row;
-        if (!c.highlighted)
+        if (!c.highlighted) {
             EXPECT_GT(text, 0) << "row " << c.row << ": its text shows";
+        }
     }
 
     const QRect second = list->visualRect(list->model()->index(2, 0));
@@ -497,11 +494,7 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
     for (const tsv::Row& row : tsv::ReadTable(sources / "towns.tsv"))
         towns[cities.at(row.at(4) + "/" + row.at(5)) + row.at(0)] = CLatLong(std::stod(row.at(2)), std::stod(row.at(3)));
 
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
-    const struct Unanswer {
-        ~Unanswer() { SetMessageBoxAnswerer(nullptr); }
-    } unanswer;
+    wintest::MessageBoxRecorder boxes;
     m_frame->SendMessage(WM_COMMAND, 41116, 0);
     CAddressSearchDlg& dialog = m_frame->m_dlgAddressSearch;
     ASSERT_NE(dialog.GetSafeHwnd(), 0u);
@@ -524,7 +517,7 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.address);
-        boxes.clear();
+        boxes.Clear();
         m_doc->MoveMapTo(CLatLong(35.681, 139.767), lmNoChange, 0);
         const CLatLong before = Centre();
         dialog.SetAddressText(Cp932Literal(c.address).c_str());
@@ -533,13 +526,13 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
         const QString result =
             wintest::Find<QLineEdit>(dialog.GetWidget(), CAddressSearchDlg::IDC_RESULT)->text();
         if (!c.found) {
-            EXPECT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes.Texts().size(), 1u);
             EXPECT_EQ(result, QString::fromUtf8(" 該当なし"));
             EXPECT_EQ(Centre().latitude, before.latitude);
             EXPECT_EQ(Centre().longitude, before.longitude);
             continue;
         }
-        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(boxes.Texts().empty());
         EXPECT_EQ(result, QString::fromUtf8(c.found));
         ASSERT_EQ(towns.count(c.found), 1u);
         EXPECT_NEAR(Centre().latitude, towns.at(c.found).latitude, 0.01);

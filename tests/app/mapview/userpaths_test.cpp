@@ -229,10 +229,7 @@ protected:
         ASSERT_TRUE(Start(m_run));
         ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
         Map().UpdateWindow();
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
+        ASSERT_TRUE(m_boxes.empty()) << "the start tells nothing";
         SetFileDialogAnswerer([this](const CFileDialogRequest& request, CString&) {
             m_fileDialogs.push_back(platform::text::Cp932ToUtf8(request.title.view()) + "|" + request.filter);
             return IDCANCEL;
@@ -240,7 +237,6 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
 
@@ -312,8 +308,9 @@ protected:
     }
     static bool Has(const std::vector<UINT>& ids, UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
-    std::vector<std::string> m_boxes;
     std::vector<std::string> m_fileDialogs;
 };
 
@@ -343,7 +340,7 @@ TEST_F(PersonTest, MenuRowsAndKeysCarryOutTheirCommands)
     const auto copied = [] { EXPECT_TRUE(HyperlinkOnClipboard()) << "the marked place as a hyperlink"; };
     const auto noMark = [this] {
         m_doc->SetMarkPosition(FALSE, nullptr);
-        m_boxes.clear();
+        m_recorder.Clear();
     };
     const auto askedForMark = [this] {
         EXPECT_EQ(m_boxes, std::vector<std::string>{"先に地図上での場所を指定してください"});
@@ -498,7 +495,7 @@ TEST_F(PersonTest, ModelessDialogsComeBack)
         EXPECT_FALSE(shown(c.dialog())) << "closed";
         ASSERT_TRUE(ChooseMenuRow(m_frame, c.command));
         EXPECT_TRUE(shown(c.dialog())) << "opened again";
-        m_boxes.clear();
+        m_recorder.Clear();
     }
 }
 

@@ -52,7 +52,6 @@ const std::vector<std::string> kTitles = {"Box", "Ring", "Road", "Station"};
 
 class WizardProgramTest : public SampleProgramTest {
 protected:
-    void SetUp() override { wintest::AnswerBoxesInto(m_boxes); }
     // The program closes while the boxes are answered: a running wizard
     // asks first.
     void TearDown() override
@@ -166,10 +165,11 @@ protected:
     }
     static bool Near(QPoint a, QPoint b) { return std::abs(a.x() - b.x()) <= 1 && std::abs(a.y() - b.y()) <= 1; }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     std::set<int> m_looked;
     QImage m_mapBefore;
-    std::vector<std::string> m_boxes;
     TempFolder m_folder;
 };
 
@@ -270,7 +270,7 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     wintest::Find<QPlainTextEdit>(Page(), CWizThemePage::IDC_MESSAGE)->setPlainText("Hello");
     const std::string saved = m_folder / "tour.mps";
     AnswerFileDialogs(saved);
-    m_boxes.clear();
+    m_recorder.Clear();
     Click(CWizThemePage::IDC_NEXT);
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kFinishPage);
@@ -300,18 +300,15 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
 
     // Ctrl+W asks before it ends the running script: No keeps the script
     // and starts no wizard.
-    m_boxes.clear();
-    SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-        m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDNO;
-    });
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
     PressCtrlW();
     EXPECT_FALSE(Wizard().IsRunning());
     EXPECT_NE(m_doc->m_pScript, nullptr);
     EXPECT_EQ(m_boxes,
               std::vector<std::string>{"開いているﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄを閉じて、ｽｸﾘﾌﾟﾄの新規作成・編集を始めますか？"});
     // Yes ends it; the script opened in the wizard lists its objects.
-    wintest::AnswerBoxesInto(m_boxes);
+    m_recorder.Answer(IDOK);
     AnswerFileDialogs(saved);
     PressCtrlW();
     ASSERT_TRUE(Wizard().IsRunning());
@@ -326,15 +323,12 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
     EXPECT_EQ(Wizard().m_strFileName, "tour");
 
     // Closing the program asks first; No keeps both, Yes ends the wizard.
-    m_boxes.clear();
-    SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-        m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDNO;
-    });
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
     m_frame->SendMessage(WM_CLOSE);
     EXPECT_TRUE(Wizard().IsRunning());
     EXPECT_EQ(m_boxes, std::vector<std::string>{"マップサーバウィザードを終了してよろしいですか？"});
-    wintest::AnswerBoxesInto(m_boxes);
+    m_recorder.Answer(IDOK);
     m_run.Close();
     EXPECT_EQ(m_boxes.size(), 2u);
 }
@@ -371,13 +365,13 @@ TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScri
     wintest::Find<QPlainTextEdit>(Page(), CWizThemePage::IDC_MESSAGE)->setPlainText("C:\\new\nline");
     const std::string saved = m_folder / "quoted.mps";
     AnswerFileDialogs(saved);
-    m_boxes.clear();
+    m_recorder.Clear();
     Click(CWizThemePage::IDC_NEXT);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"「\"」はスクリプトに書けないため、全角の「＂」に置き換えて保存しました。"});
     ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kFinishPage);
     Click(CWizFinishPage::IDC_FINISH);
 
-    m_boxes.clear();
+    m_recorder.Clear();
     ASSERT_TRUE(m_doc->OnOpenDocument(saved.c_str()));
     ASSERT_NE(m_doc->m_pScript, nullptr);
     const CGenreObjectList& run = *m_doc->m_pGenreObjects;

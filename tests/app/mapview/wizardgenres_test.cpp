@@ -51,7 +51,6 @@ class WizardGenresProgramTest : public SampleProgramTest {
 protected:
     void SetUp() override
     {
-        wintest::AnswerBoxesInto(m_boxes);
         SetColorDialogAnswerer([](const CColorDialogRequest&, COLORREF& color) {
             color = kChosen;
             return IDOK;
@@ -68,7 +67,6 @@ protected:
     }
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
         SetColorDialogAnswerer(nullptr);
     }
@@ -132,8 +130,9 @@ protected:
         wintest::Click(assign, nButton);
     }
 
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
-    std::vector<std::string> m_boxes;
     TempFolder m_folder;
 };
 

@@ -4,6 +4,7 @@
 
 #include "support/blrexercise.h"
 #include "support/figurerecordbytes.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/userfigure.h"
@@ -28,15 +29,6 @@ const FigureRecordBytes kPark{2, "\x8c\xf6\x89\x80", 1, 126180000, -647280000, 1
 
 class ArchivePointFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& box) {
-            messages.push_back(platform::text::Cp932ToUtf8(box.text.str()));
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
     int Load(const std::string& name)
     {
         figures.SetFileName((folder / name).c_str());
@@ -45,7 +37,8 @@ protected:
 
     TempFolder folder;
     CKivArchivePointFile figures{nullptr};
-    std::vector<std::string> messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& messages = m_recorder.Texts();
 };
 
 TEST_F(ArchivePointFileTest, FiguresReadAndWriteTheirOwnBytes)
@@ -107,7 +100,7 @@ TEST_F(ArchivePointFileTest, ADamagedFileIsToldAndAddsNothing)
     for (const std::string& bytes : damaged) {
         folder.Write("bad.rds", bytes);
         figures.RemoveAll();
-        messages.clear();
+        m_recorder.Clear();
         if (Load("bad.rds")) {
             // A mutation may still be a whole file.
             EXPECT_TRUE(messages.empty());
@@ -118,7 +111,7 @@ TEST_F(ArchivePointFileTest, ADamagedFileIsToldAndAddsNothing)
         EXPECT_EQ(figures.GetCount(), 0) << bytes.size();
     }
 
-    messages.clear();
+    m_recorder.Clear();
     EXPECT_EQ(Load("missing.rds"), 0);
     EXPECT_EQ(messages.size(), 1u);
 }

@@ -51,10 +51,6 @@ protected:
     void SetUp() override
     {
         FakeMapTest::SetUp();
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
         m_container = std::make_unique<COverlayContainer>(&m_map, &m_adapter);
         m_host.mapWindow = &m_map;
         m_host.container = m_container.get();
@@ -72,7 +68,6 @@ protected:
         CImageList::EndDrag();
         m_list.reset();
         m_container.reset();
-        SetMessageBoxAnswerer(nullptr);
         wintest::FlushDeletes();
         FakeMapTest::TearDown();
     }
@@ -91,7 +86,8 @@ protected:
     FakePlaceHost m_host;
     std::unique_ptr<COverlayContainer> m_container;
     std::unique_ptr<CBookmarkList> m_list;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 // Add dialog.

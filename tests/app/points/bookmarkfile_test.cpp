@@ -5,6 +5,7 @@
 #include "app/points/bookmarklist.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -45,18 +46,10 @@ std::string Joined(const CStringArray& lines)
 
 class BookmarkFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& box) {
-            messages.push_back(box.text.GetString());
-            return 1;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
     FakePlaceHost host;
     CBookmarkList list{&host};
-    std::vector<std::string> messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& messages = m_recorder.Texts();
 };
 
 TEST_F(BookmarkFileTest, ReadsNestedFoldersTheThreeKindsAndLooseSpacing)
@@ -186,7 +179,7 @@ TEST_F(BookmarkFileTest, ItemsAndFoldersPastTheCommandRangesAreLeftOutWithOneMes
     EXPECT_EQ(list.GetItemByCommand(42456), nullptr);
     EXPECT_EQ(list.GetRoot()->m_subfolders.size(), 254u);
     EXPECT_NE(list.GetFolderByCommand(42456 + 255), nullptr);
-    EXPECT_EQ(messages, std::vector<std::string>{Sjis("ﾌﾞｯｸﾏｰｸは255個以上登録できません")});
+    EXPECT_EQ(messages, std::vector<std::string>{"ﾌﾞｯｸﾏｰｸは255個以上登録できません"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // its three layouts and damaged, and the CSV lines.
 
 #include "support/blrexercise.h"
+#include "support/messageboxrecorder.h"
 #include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
@@ -29,15 +30,6 @@ const PointBytes kOsaka{2, 0, 124200000, 487800000, "Osaka", 1, 0, 0, 0, "", 0, 
 
 class CustomPointFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& box) {
-            messages.push_back(platform::text::Cp932ToUtf8(box.text.str()));
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
     int Open(const std::string& name)
     {
         return file.ImportDialog(CString((folder / name).c_str()));
@@ -52,7 +44,8 @@ protected:
 
     TempFolder folder;
     CKivCustomPointFile file{nullptr};
-    std::vector<std::string> messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& messages = m_recorder.Texts();
 };
 
 TEST_F(CustomPointFileTest, ReadsTheEarlierLayoutWithEveryGenreShown)
@@ -189,7 +182,7 @@ TEST_F(CustomPointFileTest, ADamagedFileIsToldAndTheListBeforeKept)
 
     for (const std::string& bytes : damaged) {
         folder.Write("bad.rdc", bytes);
-        messages.clear();
+        m_recorder.Clear();
         const int read = Open("bad.rdc");
         if (read) {
             // A mutation may still be a whole file.
@@ -209,7 +202,7 @@ TEST_F(CustomPointFileTest, ASaveThatCannotBeWrittenKeepsTheFileAndTellsIt)
 {
     folder.Write("blocker", "not a folder");
     for (const char* name : {"blocker/x.rdc", "blocker/x.csv"}) {
-        messages.clear();
+        m_recorder.Clear();
         file.SetFileName((folder / name).c_str());
         EXPECT_EQ(file.Save(), 0) << name;
         ASSERT_EQ(messages.size(), 1u) << name;

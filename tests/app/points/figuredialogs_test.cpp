@@ -44,17 +44,12 @@ class FigureDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return m_answer;
-        });
         m_dialog.SetFigureStore(&m_store);
     }
     void TearDown() override
     {
         if (m_dialog.GetSafeHwnd())
             m_dialog.DestroyWindow();
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
     }
     // The dialog on a file holding figures of these names.
@@ -108,8 +103,8 @@ protected:
     TempFolder m_folder;
     CKivArchivePointFile m_store{nullptr};
     CKivFigListDlg m_dialog;
-    std::vector<std::string> m_boxes;
-    int m_answer = IDOK;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     int m_fileDialogs = 0;
 };
 
@@ -138,7 +133,7 @@ TEST_F(FigureDialogsTest, ANewFigureIsNamedOneAboveTheLargestNumber)
         // Closed unregistered and without points: the new figure is gone.
         Sheet()->SendMessage(WM_CLOSE);
         EXPECT_EQ(m_store.GetCount(), static_cast<int>(c.names.size()));
-        m_boxes.clear();
+        m_recorder.Clear();
         wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
         EXPECT_TRUE(m_boxes.empty()) << "nothing changed, nothing asked";
         EXPECT_EQ(m_dialog.GetSafeHwnd(), HWND(0));
@@ -160,9 +155,9 @@ TEST_F(FigureDialogsTest, SavingOnCloseWritesTheListUnderTheChosenName)
         DrawNewFigure();
         ASSERT_EQ(List()->count(), 1);
         EXPECT_EQ(List()->item(0)->text(), QStringLiteral("登録図形1"));
-        m_answer = IDYES;
+        m_recorder.Answer(IDYES);
         AnswerFileDialogs(m_folder / c.chosen);
-        m_boxes.clear();
+        m_recorder.Clear();
         wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
         ASSERT_EQ(m_boxes.size(), 1u);
         EXPECT_EQ(m_boxes[0], "ﾌｧｲﾙ:default.rdsには変更があります保存しますか");
@@ -184,7 +179,7 @@ TEST_F(FigureDialogsTest, AnEmptiedListIsSavedAsFourBytes)
     wintest::Click(Window(), CKivFigListDlg::IDC_DELETE);
     EXPECT_EQ(List()->count(), 0);
     EXPECT_EQ(m_store.GetCount(), 0);
-    m_answer = IDYES;
+    m_recorder.Answer(IDYES);
     AnswerFileDialogs(m_folder / "empty.rds");
     wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
     EXPECT_EQ(m_folder.Read("empty.rds"), std::string(4, '\0'));
@@ -199,16 +194,16 @@ TEST_F(FigureDialogsTest, ASaveThatDidNotHappenKeepsTheDialog)
         OpenWith({"a", "b"});
         wintest::ChooseLine(List(), "b");
         wintest::Click(Window(), CKivFigListDlg::IDC_DELETE);
-        m_answer = IDYES;
+        m_recorder.Answer(IDYES);
         AnswerFileDialogs(path);
-        m_boxes.clear();
+        m_recorder.Clear();
         wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
         EXPECT_NE(m_dialog.GetSafeHwnd(), HWND(0)) << path;
         EXPECT_EQ(m_store.GetCount(), 1) << path;
         EXPECT_EQ(List()->count(), 1) << path;
         EXPECT_EQ(m_boxes.size(), path.empty() ? 1u : 2u) << path;
 
-        m_answer = IDNO;
+        m_recorder.Answer(IDNO);
         wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
         EXPECT_EQ(m_dialog.GetSafeHwnd(), HWND(0));
         EXPECT_EQ(m_store.GetCount(), 0);
@@ -217,7 +212,7 @@ TEST_F(FigureDialogsTest, ASaveThatDidNotHappenKeepsTheDialog)
     OpenWith({"a"});
     wintest::ChooseLine(List(), "a");
     wintest::Click(Window(), CKivFigListDlg::IDC_DELETE);
-    m_answer = IDCANCEL;
+    m_recorder.Answer(IDCANCEL);
     EXPECT_FALSE(m_dialog.QueryClose(TRUE));
     EXPECT_NE(m_dialog.GetSafeHwnd(), HWND(0));
 }

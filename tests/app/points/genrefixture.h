@@ -49,16 +49,6 @@ protected:
 
 class GenreBoxTest : public GenreListTest {
 protected:
-    void SetUp() override
-    {
-        GenreListTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        GenreListTest::TearDown();
-    }
-
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };

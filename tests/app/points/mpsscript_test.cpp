@@ -378,7 +378,7 @@ TEST_F(MpsScriptTest, LoadsAFileOrSaysWhyNot)
     EXPECT_FALSE(script.LoadFile(comments.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0].find(comments + "を読み込めません。"), 0u) << m_boxes[0];
-    m_boxes.clear();
+    m_recorder.Clear();
     EXPECT_FALSE(script.LoadFile(missing.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], missing + "が見つかりません。");

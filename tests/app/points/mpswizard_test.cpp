@@ -235,7 +235,7 @@ TEST_F(WizardControllerTest, CommittedPreviewsBecomeObjectsThatOwnThem)
 TEST_F(WizardControllerTest, CancelAsksExceptOnTheFirstPage)
 {
     ASSERT_TRUE(m_wizard.Start());
-    AnswerBoxesWith(IDNO);
+    m_recorder.Answer(IDNO);
     m_wizard.QueryClose();
     EXPECT_FALSE(m_wizard.IsRunning());
     EXPECT_TRUE(m_boxes.empty());
@@ -245,7 +245,7 @@ TEST_F(WizardControllerTest, CancelAsksExceptOnTheFirstPage)
     m_wizard.QueryClose();
     EXPECT_TRUE(m_wizard.IsRunning());
     ASSERT_EQ(m_boxes, std::vector<std::string>{"終了してよろしいですか？"});
-    AnswerBoxesWith(IDYES);
+    m_recorder.Answer(IDYES);
     m_wizard.QueryClose();
     EXPECT_FALSE(m_wizard.IsRunning());
     EXPECT_EQ(m_wizard.GetPage(0), nullptr);
@@ -320,7 +320,7 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
         {"a.b.mps", "", CMPSWizard::kDataListPage, "a"},
     };
     // A script that cannot be read is told, and the wizard stays.
-    m_boxes.clear();
+    m_recorder.Clear();
     AnswerFileDialogs((folder.Path() / "gone.mps").string());
     ASSERT_TRUE(m_wizard.Start());
     m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
@@ -331,7 +331,7 @@ TEST_F(WizardControllerTest, OpeningAFileTellsExtensionsItCannotRead)
     m_wizard.DestroyPages();
 
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         AnswerFileDialogs(write(c.name, script));
         ASSERT_TRUE(m_wizard.Start());
         m_wizard.Page(0).m_nChoice = CMPSWizard::kEditFile;
@@ -384,7 +384,7 @@ TEST_F(WizardControllerTest, PointAndFigureFilesAreReadWholeOrNotAtAll)
     m_list.AddTail(new CGenreObject);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_boxes.clear();
+        m_recorder.Clear();
         folder.Write(c.name, c.content);
         AnswerFileDialogs((folder / c.name).c_str());
         const size_t before = m_list.GetObjects().size();

@@ -57,18 +57,9 @@ public:
 
 class PointDialogsTest : public FakeMapTest {
 protected:
-    void SetUp() override
-    {
-        FakeMapTest::SetUp();
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.view()));
-            return m_answer;
-        });
-    }
     void TearDown() override
     {
         m_dialog.reset();
-        SetMessageBoxAnswerer(nullptr);
         SetFileDialogAnswerer(nullptr);
         FakeMapTest::TearDown();
     }
@@ -93,8 +84,8 @@ protected:
     CKivCustomPointFile m_file{&m_map};
     FakePointHost m_host{&m_map};
     std::unique_ptr<CPointRegisterDialog> m_dialog;
-    std::vector<std::string> m_boxes;
-    int m_answer = IDOK;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST(GenreNameTest, TheFirstNameNoGenreBearsIsProposed)
@@ -235,7 +226,7 @@ TEST_F(PointDialogsTest, ACancelledSaveKeepsTheDialogOpenAndTheChanges)
 {
     OpenWithPoint();
     ASSERT_TRUE(m_dialog->IsModified());
-    m_answer = IDYES;
+    m_recorder.Answer(IDYES);
     SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDCANCEL; });
     m_dialog->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_NE(m_dialog->GetSafeHwnd(), 0u);
@@ -243,7 +234,7 @@ TEST_F(PointDialogsTest, ACancelledSaveKeepsTheDialogOpenAndTheChanges)
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], "ﾌｧｲﾙ:default.rdcには変更があります保存しますか");
     // Cancel at the question of "開く" stops there.
-    m_answer = IDCANCEL;
+    m_recorder.Answer(IDCANCEL);
     m_dialog->SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_OPEN);
     EXPECT_EQ(m_file.GetCount(), 1);
     EXPECT_TRUE(m_dialog->IsModified());

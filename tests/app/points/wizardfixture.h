@@ -78,14 +78,5 @@ protected:
             return IDOK;
         });
     }
-    // Message boxes answered with the answer from now on, still noted.
-    void AnswerBoxesWith(int nAnswer)
-    {
-        SetMessageBoxAnswerer([this, nAnswer](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return nAnswer;
-        });
-    }
-
     FakeWizardHost m_wizardHost{&m_map, &m_list, &m_host};
 };

@@ -107,7 +107,7 @@ TEST_F(WizardPagesTest, ARadiusThatIsNoPositiveNumberIsRefused)
         {"1.5", "km", "表示可能範囲を超えています。"},
     };
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         wintest::Find<QComboBox>(Current(), CWizCircleRadiusPage::IDC_UNIT)
             ->setCurrentIndex(*c.unit ? CWizCircleRadiusPage::kKilometres : CWizCircleRadiusPage::kMetres);
         Type(CWizCircleRadiusPage::IDC_RADIUS, c.text);
@@ -117,7 +117,7 @@ TEST_F(WizardPagesTest, ARadiusThatIsNoPositiveNumberIsRefused)
         EXPECT_EQ(Previews().m_pCircle, nullptr) << c.text;
     }
     // A circle small enough to be one.
-    m_boxes.clear();
+    m_recorder.Clear();
     wintest::Find<QComboBox>(Current(), CWizCircleRadiusPage::IDC_UNIT)->setCurrentIndex(0);
     Type(CWizCircleRadiusPage::IDC_RADIUS, "5");
     Click(CWizCircleRadiusPage::IDC_APPLY);

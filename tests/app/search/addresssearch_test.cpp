@@ -124,8 +124,7 @@ private:
 
 TEST_F(AddressSearchTest, TheDialogTellsEachStatusOrShowsThePlace)
 {
-    std::vector<std::string> boxes;
-    wintest::AnswerBoxesInto(boxes);
+    wintest::MessageBoxRecorder boxes;
     CSearchingFrame frame(*m_search);
     ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 100, 100, 0, 0));
     CAddressSearchDlg dialog;
@@ -145,19 +144,18 @@ TEST_F(AddressSearchTest, TheDialogTellsEachStatusOrShowsThePlace)
         {"東京都千代田区永田町", "町・大字名が見つかりません", " 該当なし"},
     };
     for (const Case& c : cases) {
-        boxes.clear();
+        boxes.Clear();
         frame.m_places.clear();
         dialog.SetAddressText(Utf8ToCp932(c.address).c_str());
         dialog.Search();
         QApplication::processEvents();
-        EXPECT_EQ(boxes, c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.address;
+        EXPECT_EQ(boxes.Texts(), c.box ? std::vector<std::string>{c.box} : std::vector<std::string>{}) << c.address;
         auto* result = dialog.GetWidget()->findChild<QLineEdit*>(QString::number(CAddressSearchDlg::IDC_RESULT));
         EXPECT_EQ(result->text().toStdString(), c.result) << c.address;
         EXPECT_EQ(frame.m_places.size(), c.box ? 0u : 1u) << c.address;
     }
     dialog.DestroyWindow();
     frame.DestroyWindow();
-    SetMessageBoxAnswerer(nullptr);
 }
 
 TEST_F(AddressSearchTest, WithoutADatabaseNothingIsFound)

@@ -85,7 +85,7 @@ TEST_F(AddressSearchDlgTest, EachStatusIsToldOrShown)
     };
     m_dialog.SetAddressText(Utf8ToCp932("横浜市西区みなとみらい").c_str());
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         m_frame.m_places.clear();
         m_frame.m_answer.status = c.status;
         m_frame.m_answer.name = Utf8ToCp932("神奈川県横浜市西区みなとみらい").c_str();

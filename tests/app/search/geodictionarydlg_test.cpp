@@ -212,7 +212,7 @@ TEST_F(GeoDictionaryDlgTest, TheWordSearchWrapsAndMatchesWholeCharacters)
     // genre column is not searched.
     const std::string notFound = "該当する文字列は見つかりませんでした。";
     for (const char* word : {"A", "寺社", "zzz"}) {
-        m_boxes.clear();
+        m_recorder.Clear();
         Search(word);
         EXPECT_EQ(m_boxes, std::vector<std::string>{notFound}) << word;
         EXPECT_EQ(Selected(), 2) << word;
@@ -220,7 +220,7 @@ TEST_F(GeoDictionaryDlgTest, TheWordSearchWrapsAndMatchesWholeCharacters)
     // With no row selected every row is tried once.
     List()->clearSelection();
     List()->setCurrentItem(nullptr);
-    m_boxes.clear();
+    m_recorder.Clear();
     Search("zzz");
     EXPECT_EQ(m_boxes, std::vector<std::string>{notFound});
     Search("大さん橋");

@@ -1,6 +1,7 @@
 #include "fakesearchhost.h"
 #include "searchdbfixture.h"
 
+#include "support/messageboxrecorder.h"
 #include "support/testmachine.h"
 
 #include "app/search/kivsearchdb.h"
@@ -58,12 +59,7 @@ protected:
                                               "searchdbfile=C:\\Book\\Search.mdb\r\nhighwaytolldbfile=x\r\n"
                                               "internetfilemode=1\r\ninternetcurrentgenreno=0\r\n");
         m_document.m_area = "C:\\Book\\book.ini";
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_messages.push_back(Cp932ToUtf8(request.text.view()));
-            return 1;
-        });
     }
-    ~KivSearchDBTest() override { SetMessageBoxAnswerer(nullptr); }
 
     // The search database on the machine, opened by a fresh search object.
     void Open(const std::string& password = "")
@@ -96,7 +92,8 @@ protected:
     std::unique_ptr<CKivSearchDB> m_search;
     std::vector<SearchResultItem> m_results;
     std::unique_ptr<CDaoRecordset> m_set;
-    std::vector<std::string> m_messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_messages = m_recorder.Texts();
 };
 
 TEST_F(KivSearchDBTest, InitializeLoadsTheListsOfTheArea)
@@ -180,7 +177,7 @@ TEST_F(KivSearchDBTest, EachKindFindsItsRows)
         {5, "千代田", {"千代田区"}},
     };
     for (const Case& c : cases) {
-        m_messages.clear();
+        m_recorder.Clear();
         EXPECT_EQ(Search(c.kind, c.keyword), c.rows) << c.kind << " " << c.keyword;
         EXPECT_EQ(m_messages.size(), c.rows.empty() ? 1u : 0u) << c.keyword;
         if (c.kind == 3 && !c.rows.empty()) {

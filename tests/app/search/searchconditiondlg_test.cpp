@@ -39,7 +39,6 @@ protected:
     void SetUp() override
     {
         SearchMapTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
         m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n4\t施設\n");
         m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n14\t103\t横浜市西区\t1\t1\n14\t104\t横浜市中区\t1\t2\n");
@@ -58,7 +57,6 @@ protected:
     void TearDown() override
     {
         m_dialog.reset();
-        SetMessageBoxAnswerer(nullptr);
         SearchMapTest::TearDown();
     }
 
@@ -112,7 +110,8 @@ protected:
 
     const CLatLong kCentre = At(200, 150);
     std::unique_ptr<CSearchConditionDlg> m_dialog;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST_F(SearchConditionDlgTest, APrefectureAndACityLimitATownSearch)
@@ -270,7 +269,7 @@ TEST_F(SearchConditionDlgTest, ARadiusMustBeAWholeNumberOfMetresThatFits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        m_boxes.clear();
+        m_recorder.Clear();
         radius->setText(c.text);
         unit->setCurrentIndex(c.unit);
         CirclePage()->findChild<QPushButton*>("1282")->click();

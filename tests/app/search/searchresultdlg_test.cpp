@@ -49,7 +49,6 @@ protected:
     void SetUp() override
     {
         SearchMapTest::SetUp();
-        wintest::AnswerBoxesInto(m_boxes);
         m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n3\t電話番号\n4\t施設\n");
         m_db.SetRows("prefectures.tsv", "13\t東京都\t1\t1\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n");
@@ -66,7 +65,6 @@ protected:
     void TearDown() override
     {
         m_dialog.reset();
-        SetMessageBoxAnswerer(nullptr);
         SearchMapTest::TearDown();
     }
 
@@ -107,7 +105,8 @@ protected:
     }
 
     std::unique_ptr<CSearchResultDlg> m_dialog;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST_F(SearchResultDlgTest, PagesHoldWhatFitsAndThePagingKeepsTheLastPageFull)
@@ -211,7 +210,7 @@ TEST_F(SearchResultDlgTest, AllHitsAreDrawnOnlyBelow3000)
             m_host.set.reset(m_search->Search(again));
         }
         Show();
-        m_boxes.clear();
+        m_recorder.Clear();
         Click(CSearchResultDlg::IDC_SHOW_ALL);
         if (total == 2999) {
             EXPECT_EQ(Marks(), 2999);
@@ -242,7 +241,7 @@ TEST_F(SearchResultDlgTest, APostalHitWithoutPositionCannotBeShown)
     // None with a position: told, and the map stays.
     m_host.results[0].hasPosition = 0;
     const size_t calls = m_host.place.calls.size();
-    m_boxes.clear();
+    m_recorder.Clear();
     Click(CSearchResultDlg::IDC_SHOW_ALL);
     EXPECT_EQ(Marks(), 0);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"表示できる項目が１件もありません"});
@@ -302,7 +301,7 @@ TEST_F(SearchResultDlgTest, ADamagedResultIsToldOnceAndTheWindowStaysUsable)
     m_host.set.reset(m_search->Search(m_host.results));
     for (SearchResultItem& hit : m_host.results)
         hit.position += 1000;  // rows the recordset does not have
-    m_boxes.clear();
+    m_recorder.Clear();
     Show();
     EXPECT_EQ(m_boxes.size(), 1u);
     m_dialog->SendMessage(UM_REPEAT_BUTTON, CSearchResultDlg::IDC_PAGE_DOWN, 0);

@@ -229,7 +229,7 @@ TEST_F(AddonEditDlgTest, AListThatCannotBeWrittenOrReadStaysAsItWas)
     EXPECT_TRUE(stayed);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstに書き込めませんでした。"});
 
-    m_boxes.clear();
+    m_recorder.Clear();
     m_machine.Remove(kList);
     m_machine.Write(std::string(kList) + "\\inside", "a folder where the list should be");
     Edit({[&](QWidget* window) {

@@ -203,7 +203,7 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
     };
     CAsyncMonikerFile::SetTransferTimeout(300);
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         m_server = std::make_unique<CTestHttpServer>();
         const std::string first = Script("v1");
         ASSERT_TRUE(Run(first)) << c.what;
@@ -223,7 +223,7 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
     CAsyncMonikerFile::SetTransferTimeout(30000);
 
     // The new version cannot be saved: told with its file, nothing runs.
-    m_boxes.clear();
+    m_recorder.Clear();
     m_server = std::make_unique<CTestHttpServer>();
     ASSERT_TRUE(Run(Script("v1")));
     const CMPSControler* running = Doc()->m_pScript.get();
@@ -260,7 +260,7 @@ TEST_F(AddOnDownloadTest, AServerThatSendsWithoutEndOrNeverAnswersIsToldOnce)
     };
     CAsyncMonikerFile::SetTransferTimeout(300);
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         ended = false;
         sent = 0;
         m_server = std::make_unique<CTestHttpServer>();
@@ -373,26 +373,21 @@ TEST_F(AddOnDownloadTest, ADownloadedScriptAsksBeforeALocalDocumentOpens)
     m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
     ASSERT_TRUE(PumpUntil([&] { return Doc()->m_strScriptPath.Find("temp") >= 0; }));
 
-    std::vector<int> answers = {IDNO, IDYES};
-    std::vector<std::string> asked;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        asked.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        const int answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    });
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
     CBrowserRecorder browser;
     EXPECT_FALSE(Doc()->m_pScript->OpenObjectLink(100, 100)) << "the user said no";
     EXPECT_TRUE(browser.m_urls.empty());
+    m_recorder.Answer(IDYES);
     EXPECT_TRUE(Doc()->m_pScript->OpenObjectLink(100, 100));
     ASSERT_EQ(browser.m_urls.size(), 1u);
     EXPECT_NE(browser.m_urls[0].find("ADDON/temp/doc.html"), std::string::npos) << browser.m_urls[0];
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[0].find("doc.html を開きますか?"), std::string::npos) << asked[0];
+    ASSERT_EQ(m_boxes.size(), 2u);
+    EXPECT_NE(m_boxes[0].find("doc.html を開きますか?"), std::string::npos) << m_boxes[0];
 
     ASSERT_TRUE(Run(point));
     EXPECT_TRUE(Doc()->m_pScript->OpenObjectLink(100, 100));
-    EXPECT_EQ(asked.size(), 2u) << "no question for the user's own script";
+    EXPECT_EQ(m_boxes.size(), 2u) << "no question for the user's own script";
     EXPECT_EQ(browser.m_urls.size(), 2u);
 }
 

@@ -10,6 +10,7 @@
 #include "app/shell/resourceids.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -63,16 +64,8 @@ TEST(AddOnList, LinesAsTheListFileHoldsThem)
 
 class AddOnScriptsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-            return IDOK;
-        });
-    }
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 // The list as the program finds it at the start and the menu it makes.
@@ -185,7 +178,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
                   (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
         EXPECT_EQ(machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");
     }
-    m_boxes.clear();
+    m_recorder.Clear();
     const MapMachine machine("addonlistfile=addon.lst\r\n");
     MapProgram program;
     ASSERT_TRUE(program.Ready());

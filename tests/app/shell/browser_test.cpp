@@ -5,13 +5,12 @@
 // reached through the default launcher.
 
 #include "support/ddepeer.h"
+#include "support/messageboxrecorder.h"
 #include "support/scopedenvironment.h"
 #include "support/testmachine.h"
 
 #include "app/shell/browser.h"
 #include "platform/registry/registry.h"
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -20,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -90,16 +90,11 @@ TEST(Browser, ABrowserNotRunningIsStartedWithTheURLAsItsOwnArgument)
 TEST(Browser, ABrowserNotFoundIsGivenUpAtTheUsersWord)
 {
     TestMachine machine;
-    CString question;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        question = request.text;
-        return IDNO;
-    });
+    const wintest::MessageBoxRecorder questions(IDNO);
     CNetscapeBrowser browser;
     browser.SetURL("http://example.org/");
     EXPECT_FALSE(browser.Open());
-    SetMessageBoxAnswerer(nullptr);
-    EXPECT_EQ(question, platform::text::Cp932Literal("ネットスケープが見つかりません。\n自分で探しますか？").c_str());
+    EXPECT_EQ(questions.Texts(), std::vector<std::string>{"ネットスケープが見つかりません。\n自分で探しますか？"});
 }
 
 // Takes the URLs the desktop hands it.

@@ -119,7 +119,7 @@ TEST_F(HyperlinkDialogs, TheMapLabelHoldsTenBytesAndNeitherFieldMayBeEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        m_boxes.clear();
+        m_recorder.Clear();
         CHlinkTextDlg dialog;
         dialog.m_strMapLabel = "old";
         dialog.m_strPasteText = Sjis("貼付");

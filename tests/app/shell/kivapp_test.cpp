@@ -12,6 +12,7 @@
 #include "platform/win/cursor.h"
 #include "platform/win/statusbar.h"
 #include "support/controlmodule.h"
+#include "support/messageboxrecorder.h"
 #include "support/testbook.h"
 
 #include <QtCore/QCoreApplication>
@@ -158,15 +159,11 @@ TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
 {
     StartedProgram program;
     program.m_machine.SetRegistry("");  // no environment file named
-    std::vector<CString> shown;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        shown.push_back(request.text);
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder shown;
     EXPECT_FALSE(program.Start());
     EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_GE(shown[0].Find(platform::text::Cp932Literal("起動できません").c_str()), 0);
+    ASSERT_EQ(shown.Texts().size(), 1u);
+    EXPECT_NE(shown.Texts()[0].find("起動できません"), std::string::npos);
 }
 
 // Settings that cannot be read end the start with a message saying which
@@ -202,18 +199,13 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
         StartedProgram program;
         const std::string path = std::string(std::getenv("KIV_REGISTRY")) + "/HKEY_LOCAL_MACHINE.reg";
         c.damage(program.m_machine, path);
-        std::vector<CString> shown;
-        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-            shown.push_back(request.text);
-            return IDOK;
-        });
+        const wintest::MessageBoxRecorder shown;
         EXPECT_FALSE(program.Start()) << c.what;
         EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
-        ASSERT_EQ(shown.size(), 1u) << c.what;
-        EXPECT_GE(shown[0].Find(platform::text::Cp932Literal("起動できません").c_str()), 0);
+        ASSERT_EQ(shown.Texts().size(), 1u) << c.what;
+        EXPECT_NE(shown.Texts()[0].find("起動できません"), std::string::npos);
         const std::string told = (c.afterHive ? path : std::string()) + c.told;
-        EXPECT_GE(shown[0].Find(told.c_str()), 0) << c.what << ": " << shown[0].GetString();
-        SetMessageBoxAnswerer(nullptr);
+        EXPECT_NE(shown.Texts()[0].find(told), std::string::npos) << c.what << ": " << shown.Texts()[0];
     }
 }
 

@@ -9,7 +9,7 @@
 #include "platform/core/file.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
-#include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "support/photofixtures.h"
 
 #include <gtest/gtest.h>
@@ -62,13 +62,9 @@ TEST(KivDocBookmarks, AFileThatCannotBeWrittenIsToldAndTheCloseGoesOn)
     // The folder goes: the file can be written neither in place nor beside.
     program.m_machine.Remove("C:\\KIV\\Bookmark.txt");
     program.m_machine.Write("C:\\KIV\\Bookmark.txt\\inside", "a folder now");
-    int told = 0;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest&) {
-        ++told;
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder told;
     program.Close();
-    EXPECT_EQ(told, 1);
+    EXPECT_EQ(told.Texts().size(), 1u);
     EXPECT_EQ(program.Frame(), nullptr) << "closed";
 }
 
@@ -89,15 +85,10 @@ TEST(KivDocOpen, FilesAreTakenByTheirKind)
     };
     for (const Case& c : cases) {
         program.m_machine.Write(c.stored, c.bytes);
-        int boxes = 0;
-        SetMessageBoxAnswerer([&](const CMessageBoxRequest&) {
-            ++boxes;
-            return IDOK;
-        });
+        const wintest::MessageBoxRecorder boxes;
         EXPECT_EQ(doc->OnOpenDocument(program.m_machine.Native(c.stored).c_str()), c.taken) << c.stored;
-        EXPECT_EQ(boxes, c.boxes) << c.stored;
+        EXPECT_EQ(boxes.Texts().size(), static_cast<size_t>(c.boxes)) << c.stored;
     }
-    SetMessageBoxAnswerer(nullptr);
     EXPECT_EQ(doc->m_strScriptPath, CString(program.m_machine.Native("C:\\F\\tour.MPS").c_str()));
     EXPECT_EQ(doc->m_strPhotoPath, CString(program.m_machine.Native("C:\\F\\photo.jpeg").c_str()));
 }
@@ -140,18 +131,13 @@ TEST(KivDocOpen, AStyleFileThatCannotBeReadIsToldOnceWhenTheFirstScriptRuns)
     EXPECT_EQ(doc->m_pGenreTable->GetName(0), "Default");
     program.m_machine.Write("C:\\F\\tour.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
     const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
-    std::vector<std::string> boxes;
-    SetMessageBoxAnswerer([&boxes](const CMessageBoxRequest& request) {
-        boxes.emplace_back(request.text.view());
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder boxes;
     ASSERT_TRUE(doc->RunScript(path.c_str()));
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u);
     ASSERT_TRUE(doc->RunScript(path.c_str()));
     EXPECT_EQ(doc->m_pGenreObjects->GetObjects().size(), 1u) << "the run before is cleared";
-    SetMessageBoxAnswerer(nullptr);
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("stock.mps"), std::string::npos) << boxes[0];
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_NE(boxes.Texts()[0].find("stock.mps"), std::string::npos) << boxes.Texts()[0];
     doc->CloseScript();
     EXPECT_TRUE(doc->m_pGenreObjects->GetObjects().empty());
 }
@@ -186,24 +172,19 @@ TEST(KivDocSerialize, ASaveWhoseOwnFileCannotBeReadFailsAndWritesNothing)
     const std::string own = program.m_machine.Native("C:\\F\\link.rdd");
     const std::string copy = program.m_machine.Native("C:\\F\\copy.rdd");
     doc->SetPathName(own.c_str(), FALSE);
-    std::vector<CString> told;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        told.push_back(request.text);
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder told;
     for (const bool folder : {false, true}) {
         if (folder)
             program.m_machine.Write("C:\\F\\link.rdd\\inside", "a folder now");
         EXPECT_FALSE(doc->OnSaveDocument(copy.c_str()));
         EXPECT_FALSE(std::filesystem::exists(copy));
-        ASSERT_EQ(told.size(), folder ? 2u : 1u);
-        EXPECT_GE(told.back().Find(copy.c_str()), 0);
+        ASSERT_EQ(told.Texts().size(), folder ? 2u : 1u);
+        EXPECT_NE(told.Texts().back().find(copy), std::string::npos);
     }
     program.m_machine.Remove("C:\\F\\link.rdd");
     program.m_machine.Write("C:\\F\\link.rdd", "whole\r\n");
     EXPECT_TRUE(doc->OnSaveDocument(copy.c_str()));
     EXPECT_EQ(program.m_machine.Read("C:\\F\\copy.rdd"), "whole\r\n");
-    SetMessageBoxAnswerer(nullptr);
 }
 
 // "Save as" (57604) of the working file: the name the user gives, a copy of

@@ -12,6 +12,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/controlmodule.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -218,20 +219,15 @@ TEST_F(KivMapTest, CollectionsAndTheirItemsThroughTheirDrivers)
 TEST(KivMapWithoutControl, FailsOnceWithAMessageAndAnswersNothing)
 {
     ScopedRegistryFolder registry;  // nothing registered
-    std::vector<CString> shown;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        shown.push_back(request.text);
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder shown;
     CWnd parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, "host", WS_POPUP, 0, 0, 320, 240, 0, 0));
     CKivMapEx first;
     CKivMapEx second;
     EXPECT_FALSE(first.CreateMapControl(&parent));
     EXPECT_FALSE(second.CreateMapControl(&parent));
-    SetMessageBoxAnswerer(nullptr);
-    ASSERT_EQ(shown.size(), 1u) << "told once";
-    EXPECT_NE(shown[0].Find("VSTRN98.OCX"), -1);
+    ASSERT_EQ(shown.Texts().size(), 1u) << "told once";
+    EXPECT_NE(shown.Texts()[0].find("VSTRN98.OCX"), std::string::npos);
     EXPECT_EQ(parent.GetDlgItem(kMapControlID), nullptr);
 
     // Nothing is called: the map reads as no area open.

@@ -263,7 +263,7 @@ TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
     CKivDoc* doc = program.m_doc;
     for (const char* document : {"C:\\JP1000\\sub\\c.html", "C:\\JP1000\\c.html", "C:\\c.html", "C:\\ADDON\\temp\\a.html"})
         machine.Write(document, "<p>");
-    std::vector<std::string> boxes;
+    wintest::MessageBoxRecorder boxes;
     struct Case {
         const char* script;
         const char* link;
@@ -283,14 +283,11 @@ TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
         FakeScript(doc->m_map, (std::string(kProjection) + "\nAreas=Tokyo|KIV900;Kanto|KIV1010").c_str());
         machine.Write(c.script, std::string("point pos=\"35.5,139.5\" str=\"S\" url=\"") + c.link + "\"");
         DesktopRecorder desktop;
-        boxes.clear();
-        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-            boxes.push_back(request.text.GetString());
-            return c.answer;
-        });
+        boxes.Clear();
+        boxes.Answer(c.answer);
         ASSERT_TRUE(doc->RunScript(machine.Native(c.script).c_str()));
         EXPECT_EQ(doc->m_pScript->OpenObjectLink(100, 100), c.opened ? TRUE : FALSE) << c.script << " " << c.link;
-        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u) << c.script << " " << c.link;
+        EXPECT_EQ(boxes.Texts().size(), c.answer ? 1u : 0u) << c.script << " " << c.link;
         std::vector<std::string> expected;
         if (c.opened) {
             const std::string target = c.opened;
@@ -303,7 +300,6 @@ TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
         EXPECT_EQ(desktop.Urls(), expected) << c.script << " " << c.link;
         doc->CloseScript();
     }
-    SetMessageBoxAnswerer(nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "app/points/bookmarkeditdlg.h"
 #include "app/points/bookmarklist.h"
-#include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QElapsedTimer>
@@ -122,16 +122,11 @@ TEST(RegionMenus, Bookmark42456Jumps)
     lines.Add("}");
     bookmarks->LoadLines(lines);
     ASSERT_EQ(bookmarks->GetItemCounter(), 255u);
-    int messages = 0;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest&) {
-        ++messages;
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder messages;
     program.m_frame->SendMessage(WM_COMMAND, 42456);
-    EXPECT_EQ(messages, 0) << "a jump";
+    EXPECT_EQ(messages.Texts().size(), 0u) << "a jump";
     program.m_frame->SendMessage(WM_COMMAND, 42457);
-    EXPECT_EQ(messages, 1) << "the add dialog";
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_EQ(messages.Texts().size(), 1u) << "the add dialog";
     struct : CCmdUI {
         void Enable(BOOL bOn) override { enabled = bOn; }
         BOOL enabled = TRUE;

@@ -326,7 +326,7 @@ TEST_F(TollDialog, AHalfInterchangePairIsReadDepartureFirstAndWarned)
                           "不適切な経由地で計算される場合があります。");
 
     // The next pair is judged on its own.
-    m_boxes.clear();
+    m_recorder.Clear();
     ChooseLine(List(CHighwayTollDlg::IDC_DEPARTURE_IC), QString::fromUtf8("調布"));
     fields = Calculate();
     EXPECT_EQ(fields[CTollResultDlg::IDC_TOLL], "1000");

@@ -13,6 +13,7 @@
 #include "foundation/genretable.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,7 @@ class ScriptTest : public ::testing::Test {
 protected:
     ScriptTest()
     {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_messages.push_back(Cp932ToUtf8(request.text.str()));
-            return 1;
-        });
     }
-    ~ScriptTest() override { SetMessageBoxAnswerer(nullptr); }
 
     CMPSScript& Load(const std::string& text)
     {
@@ -61,7 +57,8 @@ protected:
     CGenreTable m_genres{CString()};
     CMPSObjectList m_list{nullptr, &m_genres};
     std::unique_ptr<CMPSScript> m_script;
-    std::vector<std::string> m_messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_messages = m_recorder.Texts();
 };
 
 std::vector<std::string> Statements(const std::vector<std::string>& lines)
@@ -232,7 +229,7 @@ TEST_F(ScriptTest, FilesThatDoNotLoad)
     EXPECT_FALSE(unreadable.m_bLoaded);
     EXPECT_EQ(m_messages, (std::vector<std::string>{missing + "が見つかりません。",
                                                     folder + "がオープンできませんでした。"}));
-    m_messages.clear();
+    m_recorder.Clear();
     EXPECT_FALSE(Load("// nothing but a comment\r\n").m_bLoaded);
     EXPECT_TRUE(m_messages.empty()) << "no statements: not loaded, no message";
 }

@@ -14,6 +14,7 @@
 #include "platform/win/messagebox.h"
 #include "support/cataloguenames.h"
 #include "support/kivfiles.h"
+#include "support/messageboxrecorder.h"
 #include "support/secondeditionbook.h"
 
 #include <gtest/gtest.h>
@@ -29,8 +30,6 @@ std::string TitleOf(const CKivBookInfo* info) { return info ? info->m_strTitle.s
 
 class BookCatalogTest : public ::testing::Test {
 protected:
-    void TearDown() override { SetMessageBoxAnswerer(nullptr); }
-
     std::string Book(const std::string& folder, const std::string& title, const std::string& environ = kSearchFiles,
                      const std::string& version = "2.1") const
     {
@@ -226,18 +225,14 @@ TEST_F(BookCatalogTest, TheCdRomRequestIsTheControlsAndCancelFilesNothing)
 {
     m_machine.Write("C:\\CD\\Kiv.ini", "[kivbook]\r\nversion=2.1\r\ntitle=Kanto\r\n[environ]\r\nblrpath=E:\\BLR\r\n" +
                                            std::string(kSearchFiles));
-    std::vector<std::string> asked;
-    SetMessageBoxAnswerer([&asked](const CMessageBoxRequest& request) {
-        asked.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        EXPECT_EQ(request.nType & 0xF, static_cast<UINT>(MB_RETRYCANCEL));
-        return IDCANCEL;
-    });
+    const wintest::MessageBoxRecorder asked(IDCANCEL);
     CKivBookCatalog catalogue;
     EXPECT_FALSE(catalogue.AddEntry("KIV10", "C:\\CD\\Kiv.ini"));
     EXPECT_EQ(catalogue.GetCount(), 0);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0], "ｳﾞｨｽﾄﾗｰﾉ Kanto の CD-ROM を挿入後、再試行ボタンを押してください。\r\n"
-                        "キャンセルボタンを押すと、この地域の読み込みをスキップします。");
+    ASSERT_EQ(asked.Texts().size(), 1u);
+    EXPECT_EQ(asked.Texts()[0], "ｳﾞｨｽﾄﾗｰﾉ Kanto の CD-ROM を挿入後、再試行ボタンを押してください。\r\n"
+                                "キャンセルボタンを押すと、この地域の読み込みをスキップします。");
+    EXPECT_EQ(asked.Types()[0] & 0xF, static_cast<UINT>(MB_RETRYCANCEL));
 }
 
 TEST_F(BookCatalogTest, TheShelfReadsItsEnvironmentAndPalettes)

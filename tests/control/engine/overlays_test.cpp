@@ -22,6 +22,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 #include "support/automationarrays.h"
+#include "support/messageboxrecorder.h"
 
 #include <QImage>
 
@@ -501,14 +502,10 @@ TEST_F(ResultFileTest, ASaveThatFailsLeavesTheOldFile)
 
 TEST_F(OverlayTest, TheClipboardGetsTheViewsPictureOrTheStepThatFailedIsShown)
 {
-    std::vector<std::string> shown;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        shown.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder shown;
     const CRect client(0, 0, kWidth, kHeight);
     ASSERT_TRUE(m_engine->CopyToClipboard(client));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(shown.Texts().empty());
     const HGLOBAL expected = m_view->GetMapDib(&client);
     ASSERT_NE(expected, HGLOBAL{0});
     ASSERT_TRUE(OpenClipboard(0));
@@ -523,9 +520,7 @@ TEST_F(OverlayTest, TheClipboardGetsTheViewsPictureOrTheStepThatFailedIsShown)
     // Held open by another: refused with the first message.
     EXPECT_FALSE(m_engine->CopyToClipboard(client));
     CloseClipboard();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "クリップボードのオープンに失敗しました。");
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_EQ(shown.Texts(), std::vector<std::string>{"クリップボードのオープンに失敗しました。"});
 }
 
 } // namespace

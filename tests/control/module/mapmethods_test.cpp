@@ -20,6 +20,7 @@
 #include "support/automationarrays.h"
 #include "support/dispatchcalls.h"
 #include "support/iconbytes.h"
+#include "support/messageboxrecorder.h"
 #include "support/testhttpserver.h"
 #include "support/winsupport.h"
 
@@ -346,11 +347,7 @@ TEST_F(Vstrnct2MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
 
 TEST_F(Vstrnct2MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
 {
-    std::vector<std::string> shown;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        shown.push_back(platform::text::Cp932ToUtf8(request.text.view()));
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder shown;
     ASSERT_EQ(Call<LONG>(m_control, dispidCopyRectToClipboard, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, 10L, 20L, 400L,
                          300L),
               1);
@@ -376,8 +373,7 @@ TEST_F(Vstrnct2MapMethodsTest, TheClipboardHoldsTheMapOrTheFailureIsShown)
 
     EXPECT_EQ(Call<LONG>(m_control, dispidCopyToClipboard, VT_BOOL), 0) << "held open by the test";
     CloseClipboard();
-    EXPECT_EQ(shown, std::vector<std::string>{"クリップボードのオープンに失敗しました。"});
-    SetMessageBoxAnswerer(nullptr);
+    EXPECT_EQ(shown.Texts(), std::vector<std::string>{"クリップボードのオープンに失敗しました。"});
 }
 
 // The rest of the table once each, with a normal, an edge or a refused

@@ -12,6 +12,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -69,10 +70,6 @@ protected:
     MapScriptTest()
     {
         m_script.AttachDispatch(Call<IDispatch*>(m_control, dispidMPSControler, VT_DISPATCH));
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(Cp932ToUtf8(request.text.str()));
-            return 1;
-        });
         for (const char* scheme : {"http", "https", "file"})
             QDesktopServices::setUrlHandler(scheme, &m_shell, "open");
     }
@@ -80,7 +77,6 @@ protected:
     {
         for (const char* scheme : {"http", "https", "file"})
             QDesktopServices::unsetUrlHandler(scheme);
-        SetMessageBoxAnswerer(nullptr);
         m_script.ReleaseDispatch();
     }
 
@@ -148,7 +144,8 @@ protected:
     }
 
     COleDispatchDriver m_script;
-    std::vector<std::string> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ShellOpenRecorder m_shell;
 };
 

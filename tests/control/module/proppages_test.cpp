@@ -82,7 +82,7 @@ TEST_F(Vstrnct2PropertyPagesTest, TheShapePageKeepsWhatItCannotShowAsTwoStates)
     };
     for (const auto& w : widths) {
         SCOPED_TRACE(w.width);
-        m_messages.clear();
+        m_recorder.Clear();
         Type(IDC_LINEWIDTH, w.width);
         EXPECT_EQ(page->Apply(), w.result);
         EXPECT_EQ(m_messages.size(), w.result == S_OK ? 0u : 1u);

@@ -1,18 +1,17 @@
 #pragma once
 // A host window that notes every event of the controls it holds, as its
 // sink maps would get them: one line per event, "<dispid> <argument> ...",
-// each argument as it arrived ("I2:1", "I4:-5", "BOOL:0", "R8:12.500",
-// "BSTR:text" in UTF-8), and the child identifier of the control that
-// fired it; and, where a test asks, acts inside the event as hosts do.
+// each argument as it arrived (support/dispatcharguments.h: "I2:1",
+// "I4:-5", "BOOL:0", "R8:12.5", "BSTR:text", the line in UTF-8), and the
+// child identifier of the control that fired it; and, where a test asks,
+// acts inside the event as hosts do.
 
-#include "platform/com/bstr.h"
 #include "platform/com/eventsinkmap.h"
-#include "platform/com/variant.h"
 #include "platform/text/cp932.h"
 #include "platform/win/wnd.h"
+#include "support/dispatcharguments.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,30 +45,11 @@ public:
         if (nCode != CN_EVENT || pHandlerInfo)
             return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
         const AFX_EVENT& event = *static_cast<const AFX_EVENT*>(pExtra);
-        std::string line = std::to_string(event.m_dispid);
-        const DISPPARAMS* params = event.m_pDispParams;
-        for (UINT i = params ? params->cArgs : 0; i-- > 0;)
-            line += " " + Describe(params->rgvarg[i]);
-        m_events.push_back(line);
+        m_events.push_back(platform::text::Cp932ToUtf8(std::to_string(event.m_dispid) +
+                                                       dispatchtest::DescribeArguments(event.m_pDispParams)));
         m_controls.push_back(nID);
         if (const std::function<void(DISPID)> handler = m_onEvent)
             handler(event.m_dispid);
         return TRUE;
-    }
-
-private:
-    static std::string Describe(const VARIANT& value)
-    {
-        char text[64];
-        switch (value.vt) {
-        case VT_I2: return "I2:" + std::to_string(value.iVal);
-        case VT_I4: return "I4:" + std::to_string(value.lVal);
-        case VT_BOOL: return "BOOL:" + std::to_string(value.boolVal);
-        case VT_R8:
-            std::snprintf(text, sizeof text, "R8:%.3f", value.dblVal);
-            return text;
-        case VT_BSTR: return "BSTR:" + platform::text::Cp932ToUtf8(platform::com::CStringFromBstr(value.bstrVal).str());
-        default: return "vt" + std::to_string(value.vt);
-        }
     }
 };

@@ -22,14 +22,6 @@ namespace {
 using dispatchtest::Call;
 using dispatchtest::LeftOut;
 
-// The dispatch identifiers both editions give alike.
-constexpr DISPID kAreaCollect = 2;
-constexpr DISPID kLayerCollect = 3;
-constexpr DISPID kAreaChanged = 2;
-constexpr DISPID kLayerChanged = 3;
-constexpr DISPID kPageChanged = 6;
-constexpr DISPID kPickText = 7;
-
 using MapMethodsTest = OverBothModules<MapMethodsHostTest>;
 
 // Zoom goes to the most detailed layer at the centre, Wide to the widest;

@@ -40,9 +40,16 @@ protected:
         return scale;
     }
 
-    // The properties both editions number alike.
+    // The properties and events both editions number alike.
     static constexpr DISPID kAreaCode = 1;
+    static constexpr DISPID kAreaCollect = 2;
+    static constexpr DISPID kLayerCollect = 3;
     static constexpr DISPID kLayerScale = 4;
+    static constexpr DISPID kContextMenu = 7;
+    static constexpr DISPID kAreaChanged = 2;
+    static constexpr DISPID kLayerChanged = 3;
+    static constexpr DISPID kPageChanged = 6;
+    static constexpr DISPID kPickText = 7;
 
     CWnd& m_map;
     COleDispatchDriver m_control;

@@ -235,6 +235,9 @@ const MapModule kVstrn98{
     .areaInclude = 3,
     .areaIncludeLayer = 4,
     .areaIntersectLayer = 5,
+    .menuAddTop = 3,
+    .menuAddTail = 4,
+    .menuDelete = 5,
     .addText = [](const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title) {
         return Call<LONG>(map, 24, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, latitude, longitude, title);
     },
@@ -278,6 +281,9 @@ const MapModule kVstrnct2{
     .areaInclude = 101,
     .areaIncludeLayer = 102,
     .areaIntersectLayer = 103,
+    .menuAddTop = 101,
+    .menuAddTail = 102,
+    .menuDelete = 103,
     .addText = [](const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title) {
         const VARIANT leftOut = LeftOut();
         return Call<LONG>(map, 102, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT, latitude, longitude, title,

@@ -74,6 +74,10 @@ struct MapModule {
     DISPID areaInclude;
     DISPID areaIncludeLayer;
     DISPID areaIntersectLayer;
+    // The context menu object's methods that add and delete a host's items.
+    DISPID menuAddTop;
+    DISPID menuAddTail;
+    DISPID menuDelete;
     // AddText with the arguments both editions take; 0 when refused.
     LONG (*addText)(const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title);
 };

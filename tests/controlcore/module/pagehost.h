@@ -8,8 +8,7 @@
 
 #include "controlcore/kivmappropageids.h"
 
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "support/propertypageobject.h"
 
 #include <QtWidgets/QCheckBox>
@@ -23,14 +22,7 @@
 
 class PageHostTest : public ControlHostTest {
 protected:
-    explicit PageHostTest(const MapModule& module) : ControlHostTest(module)
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_messages.push_back(platform::text::Cp932ToUtf8(request.text.str()));
-            return IDOK;
-        });
-    }
-    ~PageHostTest() override { SetMessageBoxAnswerer(nullptr); }
+    explicit PageHostTest(const MapModule& module) : ControlHostTest(module) {}
 
     // The page shown in the host's window over the controls.
     void Show(pagetest::CPage& page, const std::vector<CWnd*>& controls)
@@ -62,5 +54,6 @@ protected:
         return value;
     }
 
-    std::vector<std::string> m_messages;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_messages = m_recorder.Texts();
 };

@@ -47,7 +47,7 @@ TEST_P(PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        m_messages.clear();
+        m_recorder.Clear();
         Type(IDC_AREACODE, c.areaCode);
         Type(IDC_LAYERSCALE, c.layerScale);
         Find<QCheckBox>(IDC_MOUSESCROLL)->setChecked(false);
@@ -59,7 +59,7 @@ TEST_P(PropertyPagesTest, TheGeneralPageRefusesWhatItCannotTake)
     EXPECT_TRUE(m_host.Of(kAreaChanged).empty());
 
     // A code the control takes, in any case.
-    m_messages.clear();
+    m_recorder.Clear();
     Type(IDC_AREACODE, "");
     EXPECT_EQ(page->Apply(), S_OK);
     EXPECT_EQ(Get<CString>(map, kAreaCode, VT_BSTR), "");

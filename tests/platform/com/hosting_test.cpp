@@ -18,6 +18,7 @@
 #include "platform/win/framewnd.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/view.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QCoreApplication>
@@ -227,15 +228,10 @@ TEST_F(HostingTest, EventsGoToTheViewThenItsDocumentAndTheFirstHandlerWins)
 
 TEST_F(HostingTest, AnEventHandlerThatThrowsIsReportedAndTheControlGoesOn)
 {
-    static std::vector<std::string> reports;
-    reports.clear();
-    SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
-        reports.push_back(request.text.str());
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder reports;
     Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, -1, 2);
     Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, 3, 4);
-    EXPECT_EQ(reports, std::vector<std::string>{"moved.dat: file not found"});
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"moved.dat: file not found"});
     EXPECT_EQ(EventLog(), std::vector<std::string>{"document Moved 3 4 -1"});
 }
 

@@ -3,6 +3,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/win/keyboard.h"
 #include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "platform/win/recentfilelist.h"
 
 #include <QtCore/QDir>
@@ -38,7 +39,6 @@ protected:
 
     void TearDown() override
     {
-        SetMessageBoxAnswerer(nullptr);
         m_app.reset();
         FlushDeletes();
     }
@@ -272,15 +272,11 @@ TEST_F(CommandTest, OpenedFilesJoinTheRecentFileList)
     EXPECT_EQ(file->actions().size(), 6) << "the entries replace the item, once";
 
     // A file that cannot be opened is reported by name and changes nothing.
-    std::vector<CString> reported;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        reported.push_back(request.text);
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder reported;
     const std::string missing = folder.filePath("missing.txt").toStdString();
     EXPECT_EQ(m_app->OpenDocumentFile(missing.c_str()), nullptr);
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_NE(reported.front().Find(missing.c_str()), -1);
+    ASSERT_EQ(reported.Texts().size(), 1u);
+    EXPECT_NE(reported.Texts().front().find(missing), std::string::npos);
     EXPECT_EQ(m_app->m_pRecentFileList->GetSize(), 4);
     EXPECT_EQ((*m_app->m_pRecentFileList)[0], stored.c_str());
     EXPECT_TRUE((*m_app->m_pRecentFileList)[1].IsEmpty());

@@ -90,20 +90,10 @@ END_COMMAND_MAP()
 
 class DialogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_boxes.push_back(request.text);
-            return IDOK;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxAnswerer(nullptr);
-        wintest::FlushDeletes();
-    }
+    void TearDown() override { wintest::FlushDeletes(); }
 
-    std::vector<CString> m_boxes;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
 TEST_F(DialogTest, AModalDialogExchangesValuesAndStaysOpenWhileOneFailsValidation)
@@ -135,7 +125,7 @@ TEST_F(DialogTest, AModalDialogExchangesValuesAndStaysOpenWhileOneFailsValidatio
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(stillOpen);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes.front(), CString(platform::text::Cp932Literal("1 から 10 までの整数を入力してください。")));
+    EXPECT_EQ(m_boxes.front(), "1 から 10 までの整数を入力してください。");
     EXPECT_EQ(dialog.m_nCount, 7);
     EXPECT_EQ(dialog.m_strName, "atlas");
     EXPECT_EQ(dialog.m_bDetail, BST_UNCHECKED);
@@ -158,7 +148,7 @@ TEST_F(DialogTest, TextThatIsNoNumberOrTooLongIsRefused)
         {IDC_NAME, "ninechars", "8 文字以内で入力してください。"},
     };
     for (const Case& c : cases) {
-        m_boxes.clear();
+        m_recorder.Clear();
         CSampleDlg dialog;
         WhileModal({[&](QWidget* d) {
             Find<QLineEdit>(d, c.nID)->setText(c.text);
@@ -167,7 +157,7 @@ TEST_F(DialogTest, TextThatIsNoNumberOrTooLongIsRefused)
         }});
         EXPECT_EQ(dialog.DoModal(), IDCANCEL) << c.text;
         ASSERT_EQ(m_boxes.size(), 1u) << c.text;
-        EXPECT_EQ(m_boxes.front(), CString(platform::text::Cp932Literal(c.message))) << c.text;
+        EXPECT_EQ(m_boxes.front(), c.message) << c.text;
         EXPECT_EQ(dialog.m_nCount, 5) << "a cancelled dialog leaves the values";
     }
 }

@@ -6,7 +6,7 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
-#include "platform/win/messagebox.h"
+#include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -29,18 +29,10 @@ public:
 
 class DocumentSaveTest : public ::testing::Test {
 protected:
-    DocumentSaveTest()
-    {
-        SetMessageBoxAnswerer([this](const CMessageBoxRequest& request) {
-            m_told.push_back(request.text);
-            return IDOK;
-        });
-    }
-    ~DocumentSaveTest() override { SetMessageBoxAnswerer(nullptr); }
-
     TempFolder m_folder;
     const std::string m_target = m_folder / "map.txt";
-    std::vector<CString> m_told;
+    wintest::MessageBoxRecorder m_recorder;
+    const std::vector<std::string>& m_told = m_recorder.Texts();
 };
 
 TEST_F(DocumentSaveTest, TheTemporaryFileIsItsOwnAndThePermissionsStay)
@@ -74,7 +66,7 @@ TEST_F(DocumentSaveTest, ADocumentThatCannotBeStoredWholeLeavesTheOldFile)
     EXPECT_EQ(m_folder.Read("map.txt"), "old\r\n");
     EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"map.txt"});
     ASSERT_EQ(m_told.size(), 1u);
-    EXPECT_NE(m_told.front().Find(m_target.c_str()), -1) << m_told.front().GetString();
+    EXPECT_NE(m_told.front().find(m_target), std::string::npos) << m_told.front();
 
     // Nor does a folder it cannot be written in.
     CTestDoc unwritable;

@@ -1,5 +1,6 @@
 #include "testframe.h"
 
+#include "support/messageboxrecorder.h"
 #include "support/widgetinput.h"
 
 #include "platform/win/dockstate.h"
@@ -199,19 +200,14 @@ TEST(Frame, AModifiedDocumentAsksBeforeItsFrameCloses)
     CTestFrame* frame = run.Frame();
     ASSERT_NE(frame, nullptr);
     frame->GetActiveDocument()->SetModifiedFlag();
-    int answer = IDCANCEL;
-    UINT asked = 0;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        asked = request.nType;
-        return answer;
-    });
+    wintest::MessageBoxRecorder asked(IDCANCEL);
     frame->SendMessage(WM_CLOSE);
-    EXPECT_EQ(asked & 0x0F, static_cast<UINT>(MB_YESNOCANCEL));
+    ASSERT_FALSE(asked.Types().empty());
+    EXPECT_EQ(asked.Types().back() & 0x0F, static_cast<UINT>(MB_YESNOCANCEL));
     EXPECT_EQ(run.m_app.m_pMainWnd, frame) << "Cancel keeps the frame";
-    answer = IDNO;
+    asked.Answer(IDNO);
     frame->SendMessage(WM_CLOSE);
     EXPECT_EQ(run.m_app.m_pMainWnd, nullptr);
-    SetMessageBoxAnswerer(nullptr);
     FlushDeletes();
 }
 

@@ -1,5 +1,6 @@
 // Worker threads, events, critical sections and waits with a time limit.
 
+#include "support/messageboxrecorder.h"
 #include "support/winsupport.h"
 
 #include "platform/core/exceptions.h"
@@ -157,14 +158,10 @@ UINT CountRun(LPVOID pParam)
 
 TEST(WorkerThread, WhatAWorkerThrowsIsReportedOnTheUserInterfaceThread)
 {
-    std::vector<std::string> reports;
-    SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
-        reports.push_back(request.text.str());
-        return IDOK;
-    });
+    const wintest::MessageBoxRecorder reports;
     ASSERT_NE(AfxBeginThread(ThrowFileError, nullptr), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }));
-    EXPECT_EQ(reports, std::vector<std::string>{"track.csv: disk full"});
+    ASSERT_TRUE(PumpUntil([&] { return !reports.Texts().empty(); }));
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"track.csv: disk full"});
 
     // A thread whose object ends before it was resumed never runs.
     std::atomic<int> runs = 0;
