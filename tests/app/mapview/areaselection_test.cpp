@@ -22,6 +22,7 @@
 #include "platform/win/hyperlinkclipboard.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/messageboxrecorder.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
@@ -42,11 +43,7 @@ class AreaSelectionTest : public SampleProgramTest {
 protected:
     // Closing the cut-out dialog writes its index.
     void SetUp() override { WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini"); }
-    void TearDown() override
-    {
-        SetFileDialogAnswerer(nullptr);
-        SetMessageBoxAnswerer(nullptr);
-    }
+    void TearDown() override { SetFileDialogAnswerer(nullptr); }
 
     CKivView* View() const { return dynamic_cast<CKivView*>(m_frame->GetActiveView()); }
     // The hand goes over the menu bar, where the menus open.
@@ -100,8 +97,6 @@ protected:
         EXPECT_FALSE(SelectionModeOn()) << "off";
         EXPECT_FALSE(RowChecked());
     }
-
-    std::vector<std::string> m_boxes;
 };
 
 // Each way from a fresh start, where no cursor was set yet.
@@ -183,13 +178,13 @@ TEST_F(AreaSelectionTest, TheRowSelectsAnAreaAfterEveryWayTheCursorCouldBeLeft)
     };
     for (const auto& p : paths) {
         SCOPED_TRACE(p.path);
+        wintest::MessageBoxRecorder boxes;
         ProgramRun run;
         ASSERT_TRUE(Start(run));
-        m_boxes.clear();
-        wintest::AnswerBoxesInto(m_boxes);
+        boxes.Clear();
         p.walk();
         SelectAnArea();
-        EXPECT_EQ(m_boxes, p.boxes);
+        EXPECT_EQ(boxes.Texts(), p.boxes);
     }
 }
 
