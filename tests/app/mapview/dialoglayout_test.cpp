@@ -18,6 +18,7 @@
 #include "app/export/zaurussenddlg.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/genredlgs.h"
+#include "app/points/mpswizard.h"
 #include "app/points/pointdetaildlg.h"
 #include "app/points/pointregisterdlg.h"
 #include "app/points/wizcirclepages.h"
@@ -28,6 +29,7 @@
 #include "app/points/wizrectpages.h"
 #include "app/points/wizshapepages.h"
 #include "app/points/wizstylepage.h"
+#include "app/points/wizthemepages.h"
 #include "app/search/searchconditiondlg.h"
 #include "app/search/searchresultdlg.h"
 #include "app/search/urlresultlists.h"
@@ -84,6 +86,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -601,6 +604,77 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     const auto first = [](const std::vector<Step>& steps, size_t count) {
         return std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
     };
+    // The wizard's last pages: the list of a titled point left for the
+    // theme, the script saved under a name of the file dialog, and from the
+    // end 追加作成, which brings the mode page back.
+    const std::string wizardScript = QDir::temp().filePath(QStringLiteral("kiv-layout-wizard.mps")).toStdString();
+    // The script is written from the program's template, named in the
+    // environment file as scripts/run names it.
+    std::ifstream wizardTemplate(std::string(KIV_SAMPLE_DIR) + "/../../resources/vstrn98/mpswizard.tpl",
+                                 std::ios::binary);
+    m_machine.Write("C:\\KIV\\mpswizard.tpl", std::string(std::istreambuf_iterator<char>(wizardTemplate), {}));
+    const auto wizardSavingTo = [this, wizardScript](bool fromTheKindPage) {
+        return [this, wizardScript, fromTheKindPage] {
+            if (!WritePrivateProfileString("environ", "templatefile", "C:\\KIV\\mpswizard.tpl", "C:\\KIV\\Kiv.ini"))
+                return false;
+            SetFileDialogAnswerer([wizardScript](const CFileDialogRequest&, CString& chosen) {
+                chosen = wizardScript.c_str();
+                return IDOK;
+            });
+            if (!programtest::ChooseMenuRow(m_frame, ID_SCRIPT_WIZARD))
+                return false;
+            // The mode page left at once, before it is looked at, so that
+            // it counts as new when 追加作成 shows it again.
+            if (fromTheKindPage)
+                if (CWizPage* mode = m_frame->m_wizard.GetPage(CMPSWizard::kModePage))
+                    Click(ID_WIZNEXT)(mode->GetWidget());
+            return true;
+        };
+    };
+    std::vector<Step> wizardTheme = first(wizardIcon, 3);
+    wizardTheme.push_back(Click(CWizDataListPage::IDC_NEXT));
+    std::vector<Step> wizardFinish = wizardTheme;
+    wizardFinish.push_back([](QWidget* window) {
+        if (auto* theme = window->findChild<QLineEdit*>(QString::number(CWizThemePage::IDC_THEME)))
+            theme->setText(QStringLiteral("Stations"));
+        Click(CWizThemePage::IDC_NEXT)(window);
+    });
+    std::vector<Step> wizardModeAgain(wizardFinish.begin() + 1, wizardFinish.end());
+    wizardModeAgain.push_back(Click(CWizFinishPage::IDC_MORE));
+    // A script with a message opened by its row: the message window shows
+    // it over the map's corner.
+    const std::string messageScript = QDir::temp().filePath(QStringLiteral("kiv-layout-message.mps")).toStdString();
+    std::ofstream(messageScript, std::ios::binary)
+        << "theme str=\"Stations\"; message str=\"Tokyo Station: the Marunouchi side\"\r\n";
+    const auto openScript = [this](const std::string& path) {
+        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+        // The step mode left on before is switched off as its user can:
+        // its row is grayed until a script is open, so the script is
+        // opened once line by line, and then again to run whole.
+        if (const QAction* steps = programtest::MenuRow(m_frame, ID_SCRIPT_DEBUG);
+            steps && steps->isChecked() &&
+            (!programtest::ChooseMenuRow(m_frame, ID_SCRIPT_OPEN) || !programtest::ChooseMenuRow(m_frame, ID_SCRIPT_DEBUG)))
+            return false;
+        return programtest::ChooseMenuRow(m_frame, ID_SCRIPT_OPEN);
+    };
+    // An add-on script (one that names its url) opened by its row, which
+    // copies it into the add-on folder and lists it in the menu; downloads
+    // asked for first.
+    const std::string addOnScript = QDir::temp().filePath(QStringLiteral("kiv-layout-addon.mps")).toStdString();
+    std::ofstream(addOnScript, std::ios::binary)
+        << "addon url=\"http://127.0.0.1:9/w.mps\" title=\"Weather\" updatable=\"yes\";\r\ntheme str=\"v1\"\r\n";
+    const auto addOnThen = [openScript, addOnScript, this](UINT nID) {
+        return [openScript, addOnScript, this, nID] {
+            for (const auto& [key, value] :
+                 {std::pair{"addondirectory", "C:\\ADDON"}, {"addonlistfile", "addon.lst"}, {"autopullenable", "ASK"}})
+                if (!WritePrivateProfileString("environ", key, value, "C:\\KIV\\Kiv.ini"))
+                    return false;
+            return openScript(addOnScript) && programtest::ChooseMenuRow(m_frame, nID);
+        };
+    };
     struct Reached {
         const char* name;
         std::function<bool()> open;
@@ -673,6 +747,12 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"script-steps", stepAScript, {}, {}},
         // Last: the map stays in the second area.
         {"area-question", photoOutsideTheArea, {}, {}},
+        {"script-wizard-theme", menu(ID_SCRIPT_WIZARD), wizardTheme, {}},
+        {"script-wizard-finish", wizardSavingTo(false), wizardFinish, {}},
+        {"script-wizard-mode-again", wizardSavingTo(true), wizardModeAgain, {}},
+        {"script-message", [openScript, messageScript] { return openScript(messageScript); }, {}, {}},
+        {"addon-edit", addOnThen(ID_ADDON_EDIT), {}, {}},
+        {"addon-download", addOnThen(ID_SCRIPT_RELOAD), {}, {}},
     };
     std::vector<std::string> faults;
     for (const Reached& dialog : dialogs) {
