@@ -100,7 +100,10 @@ LRESULT CPcLinkCmd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LINK_SEND:
         if (m_wait == Wait::Send)
             OnSendEvent(static_cast<LONG>(wParam), lParam);
-        else if (m_wait == Wait::Stopped && static_cast<LONG>(wParam) == link::kEventStopped)
+        // A send that ended before the stop took hold is the stop's answer:
+        // the link reports nothing more for it.
+        else if (m_wait == Wait::Stopped &&
+                 (static_cast<LONG>(wParam) == link::kEventStopped || static_cast<LONG>(wParam) == link::kEventSent))
             Fail(7);
         return 0;
     case WM_LINK_RECEIVE:
@@ -162,6 +165,9 @@ void CPcLinkCmd::OnReceive(WPARAM wParam, LPARAM lParam)
         GlobalUnlock(block);
     }
     GlobalFree(block);
+    // A reply that came before the stop took hold is the stop's answer.
+    if (m_wait == Wait::Stopped)
+        Fail(7);
     if (m_wait != Wait::Receive)
         return;
     m_pClock->Stop(*this, kReceiveTimer);

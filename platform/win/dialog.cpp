@@ -28,6 +28,23 @@ public:
     void reject() override { Command(IDCANCEL); }
 
 protected:
+    // A control shown after the window opened (a busy bar while work runs)
+    // asks for room its layout did not count while it was hidden: the
+    // window grows to what the layout then needs, as it did when it opened.
+    bool event(QEvent* event) override
+    {
+        const bool handled = CWndWidget::event(event);
+        if (event->type() == QEvent::LayoutRequest && m_pWnd && isWindow())
+            if (const QLayout* grid = layout()) {
+                const QSize need = grid->totalMinimumSize();
+                if (need.width() > width() || need.height() > height()) {
+                    setMinimumSize(minimumSize().expandedTo(need));
+                    resize(size().expandedTo(need));
+                }
+            }
+        return handled;
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&

@@ -280,4 +280,30 @@ TEST_F(ZaurusSendingTest, CancelMidTransferLeavesNoHalfFileOnTheHandheld)
     EXPECT_TRUE(fs::is_empty(m_device.Path() / "F0", error) || !fs::exists(m_device.Path() / "F0"));
 }
 
+
+// Wherever the user's cancel falls in a piece's exchange (the number of
+// the link's steps let run first), the piece ends and the export dialog
+// hears of it: delivered before the stop took hold, or broken off and
+// told; the dialog never waits for a report the link no longer gives.
+class ZaurusCancelTest : public ZaurusSendingTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ZaurusCancelTest, ACancelAnywhereInAPieceEndsIt)
+{
+    Start("COM2", FALSE, FALSE);
+    m_owner.m_messages.clear();
+    m_dialog.SendPiece("zmap0003", "title", TRUE);
+    for (int i = 0; i < GetParam(); ++i)
+        QCoreApplication::processEvents();
+    m_dialog.SendMessage(WM_COMMAND, IDCANCEL);
+    Pump();
+    ASSERT_EQ(m_owner.m_messages.size(), 1u);
+    EXPECT_EQ(m_owner.m_messages[0].message, 0x479u);
+    if (m_owner.m_messages[0].lParam == 2)
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"通信を中断しました。\nザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+    else
+        EXPECT_EQ(m_owner.m_messages[0].lParam, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachStep, ZaurusCancelTest, ::testing::Range(0, 24));
+
 } // namespace

@@ -5,6 +5,7 @@
 // crushed or lies over another is named with its dialog.
 
 #include "databaseatlasmachine.h"
+#include "samplecentre.h"
 #include "smallarea.h"
 
 #include "app/mapmouse.h"
@@ -16,6 +17,7 @@
 #include "app/export/exifeditdlg.h"
 #include "app/export/exifinfodlg.h"
 #include "app/export/zaurussenddlg.h"
+#include "app/export/zaurussendingdlg.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/genredlgs.h"
 #include "app/points/mpswizard.h"
@@ -44,6 +46,11 @@
 #include "app/shell/resourceids.h"
 #include "app/traffic/atisinfodlg.h"
 #include "app/traffic/atisinfosheet.h"
+#include "app/traffic/atisoverlay.h"
+#include "app/traffic/atiscentre.h"
+#include "app/traffic/atispopupdlgs.h"
+#include "app/traffic/atisrecords.h"
+#include "app/shell/docatishost.h"
 #include "app/traffic/highwaytolldlg.h"
 #include "app/traffic/modemsettingsdlg.h"
 #include "foundation/arcmsec.h"
@@ -52,6 +59,7 @@
 #include "platform/gdi/printerdefaults.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/propertysheet.h"
@@ -63,7 +71,9 @@
 #include "support/layoutcheck.h"
 #include "support/listchoice.h"
 #include "support/modemdevice.h"
+#include "support/modempeer.h"
 #include "support/photofixtures.h"
+#include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
 #include <QtCore/QDir>
@@ -109,6 +119,24 @@ std::set<QWidget*> ShownWindows()
     return shown;
 }
 
+// A second user area, over central Yokohama at 1:150,000, which the
+// atlas's own city map shows in more detail; listed after the small area.
+void WriteYokohamaArea(const SampleProgramMachine& machine)
+{
+    CAtlasPlan plan = SmallAreaPlan();
+    CLayerPlan& layer = plan.layers[0];
+    CBlockPlan& block = layer.blocks[0];
+    block.name = layer.name = plan.title = "横浜";
+    block.code = "YOKO";
+    block.centreLatitude = plan.defaultLatitude = 35.4534;
+    block.centreLongitude = plan.defaultLongitude = 139.6491;
+    block.pages = {{0, 0, "1", "横浜"}};
+    plan.details = "KV91";
+    WriteUserArea(machine, plan, "C:\\CUT2");
+    std::ofstream(machine.Native("C:\\KIV\\cut.lst"), std::ios::binary | std::ios::app)
+        << "\"KIV991\" \"C:\\CUT2\"\r\n";
+}
+
 class DialogLayoutTest : public wintest::BoxAnsweringTest {
 protected:
     void SetUp() override
@@ -121,8 +149,15 @@ protected:
         // names too; and the handheld link's setting, which keeps the
         // handheld export's menu row.
         WriteSmallArea(m_machine);
+        WriteYokohamaArea(m_machine);
         ASSERT_TRUE(WritePrivateProfileString("environ", "zaurusconnect", "4206593", "C:\\KIV\\Kiv.ini"));
         ASSERT_TRUE(WritePrivateProfileString("environ", "bookmarkfile", "C:\\KIV\\Bookmark.txt", "C:\\KIV\\Kiv.ini"));
+        // The telephone numbers' change of the atlas's area, not due yet (no
+        // notice at the start), which keeps the row that updates them.
+        ASSERT_TRUE(WritePrivateProfileString("environ", "phonenochangearea", "3", "K:\\SAMPLE\\Sample.ini"));
+        ASSERT_TRUE(WritePrivateProfileString("environ", "phonenochangedate",
+                                              platform::text::Utf8ToCp932("2099年01月01日02:00").c_str(),
+                                              "K:\\SAMPLE\\Sample.ini"));
         // A modem, so that the modem's and the traffic's settings open.
         const std::string modem = ModemDeviceSection(0, "/nonexistent/modem", "modem", 0x14);
         std::string error;
@@ -182,7 +217,9 @@ protected:
         const QPointer<QWidget> held(window);
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
-        QCoreApplication::sendPostedEvents();
+        // A dialog whose cancel first stops the work it watches closes
+        // when the work has stopped.
+        wintest::PumpUntil([&] { return !held || !held->isVisible(); }, 5000);
         if (held && held->isVisible())
             held->close();
         QCoreApplication::sendPostedEvents();
@@ -382,6 +419,7 @@ const MenuDialog kMenuDialogs[] = {
     {"hyperlink-texts", ID_HYPERLINK_TEXTS},
     {"addon-setting", ID_ADDON_SETTING},
     {"bookmark-add", ID_BOOKMARK_FIRST_FOLDER + 1},
+    {"phone-numbers", ID_PHONE_NUMBERS},
 };
 
 TEST_F(DialogLayoutTest, EveryDialogShowsEachControlWholeAtItsOpeningSize)
@@ -601,6 +639,112 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     const auto photoOutsideTheArea = [this, openPhoto] {
         return programtest::ChooseMenuRow(m_frame, 40941) && openPhoto();
     };
+    // In a user area that shows Yokohama less finely than the atlas's own
+    // city map, the photo taken in Yokohama opened.
+    const auto photoInTheCoarseArea = [this, openPhoto] {
+        return programtest::ChooseMenuRow(m_frame, 40942) && openPhoto();
+    };
+    // The handheld standing for a folder of the test's own; in the handheld
+    // dialog a band sent and the connection confirmed opens the link's
+    // dialog of the transfer.
+    const TempFolder handheld;
+    const auto linkedHandheld = [this, &handheld] {
+        std::string error;
+        return platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                 "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n"
+                                                 "\"Folder\"=\"" + handheld.Path().string() + "\"\r\n",
+                                                 error) == ERROR_SUCCESS &&
+               programtest::ChooseMenuRow(m_frame, 32850);
+    };
+    // The link's dialog looked at once it sends a piece, when its cancel
+    // stops the transfer.
+    const Step sendingAPiece = [](QWidget* window) {
+        const auto* name = window->findChild<QWidget*>(QString::number(CZaurusSendingDlg::IDC_NAME));
+        wintest::PumpUntil([name] { return name && !name->property("text").toString().isEmpty(); }, 10000);
+    };
+    // The atlas's own area shown again (its traffic links are the area's),
+    // the traffic centre played by the modem for one update, called with
+    // the user's ID and password; when the update is done, its notices.
+    std::unique_ptr<ModemPeer> centre;
+    const auto trafficWithTheCentre = [this, &centre] {
+        centre = std::make_unique<ModemPeer>(
+            atistest::ConnectSteps() +
+                atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")),
+            15000);
+        std::string error;
+        return platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, CentreCallSettings(centre->Path()), error) ==
+                   ERROR_SUCCESS &&
+               programtest::ChooseMenuRow(m_frame, 40940) && programtest::ChooseMenuRow(m_frame, ID_TRAFFIC_INFO);
+    };
+    const Step updateThenNotices = [this](QWidget* window) {
+        Click(CAtisInfoDlg::IDC_SETTINGS)(window);
+        Click(CAtisInfoDlg::IDC_UPDATE)(window);
+        const CAtisInfoDlg* dialog = m_doc->m_pAtisHost->GetDialog();
+        wintest::PumpUntil([dialog] { return !dialog->IsBusy(); }, 15000);
+        Click(CAtisInfoDlg::IDC_NOTICE)(window);
+    };
+    // In the traffic dialog, which shows the update stored, a mark pressed
+    // on the map, shown about the mark at 1:30,000 where the marks are drawn.
+    using MarkPlace = std::function<std::optional<CLatLong>(CAtisOverlay&)>;
+    const auto pressMark = [this](const MarkPlace& place) -> Step {
+        return [this, place](QWidget*) {
+            CAtisOverlay* overlay = m_doc->m_pAtisHost->GetDialog()->GetOverlay();
+            const std::optional<CLatLong> at = overlay ? place(*overlay) : std::nullopt;
+            LONG x = 0, y = 0;
+            if (!at || !m_doc->MoveMapTo(*at, lmNoChange, 30000))
+                return;
+            m_doc->m_map.UpdateWindow();
+            if (!m_doc->m_map.GetLogPoint(DegreesToMsec(at->latitude), DegreesToMsec(at->longitude), &x, &y))
+                return;
+            const QPoint mark(x, y);
+            programtest::PointerMouse(MapWidget(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, mark);
+            programtest::PointerMouse(MapWidget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, mark);
+            programtest::PointerMouse(MapWidget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, mark);
+        };
+    };
+    // The congestion of link 102, on which no regulation lies.
+    const MarkPlace jam = [](CAtisOverlay& overlay) -> std::optional<CLatLong> {
+        CAtisMarkList& jams = overlay.GetJamList();
+        for (size_t i = 0; i < jams.GetCount(); ++i)
+            if (auto& record = static_cast<CAtisJam&>(jams.GetItem(i)); record.m_nLinkNo == 102) {
+                const std::vector<CLatLong>& shape = record.GetShape(overlay.GetDatabase(), overlay.GetDocument());
+                if (shape.size() >= 2)
+                    return CLatLong((shape[0].latitude + shape[1].latitude) / 2,
+                                    (shape[0].longitude + shape[1].longitude) / 2);
+            }
+        return std::nullopt;
+    };
+    // A regulation's mark, at the start of its stretch.
+    const auto regulation = [](bool withPlaceNames) -> MarkPlace {
+        return [withPlaceNames](CAtisOverlay& overlay) -> std::optional<CLatLong> {
+            CAtisMarkList& regulations = overlay.GetRegulationList();
+            for (size_t i = 0; i < regulations.GetCount(); ++i) {
+                auto& record = static_cast<CAtisRegulation&>(regulations.GetItem(i));
+                if (record.HasPlaceNames() != withPlaceNames || record.m_nIconCode == 0)
+                    continue;
+                if (const std::vector<CLatLong>& shape = record.GetShape(overlay.GetDatabase(), overlay.GetDocument());
+                    !shape.empty())
+                    return shape.front();
+            }
+            return std::nullopt;
+        };
+    };
+    const MarkPlace carPark = [](CAtisOverlay& overlay) -> std::optional<CLatLong> {
+        CAtisMarkList& parks = overlay.GetParkingList();
+        return parks.GetCount() > 0 ? std::optional(static_cast<CAtisParking&>(parks.GetItem(0)).GetPosition())
+                                    : std::nullopt;
+    };
+    // The pop-up looked at is the record's own: its caption, and the place
+    // names only a regulation with them shows.
+    const auto popupOf = [](const char* caption, bool placeNames) -> Step {
+        return [caption, placeNames](QWidget* window) {
+            EXPECT_TRUE(window->windowTitle().startsWith(QString::fromUtf8(caption)))
+                << caption << ": " << window->windowTitle().toStdString();
+            EXPECT_EQ(window->findChild<QWidget*>(QString::number(CAtisRegulation2Dlg::IDC_DESCRIPTION)) != nullptr,
+                      placeNames)
+                << caption;
+        };
+    };
     const auto first = [](const std::vector<Step>& steps, size_t count) {
         return std::vector<Step>(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(count));
     };
@@ -745,7 +889,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
          {}},
         {"credits", menu(ID_APP_ABOUT), {thankTheUser}, {}},
         {"script-steps", stepAScript, {}, {}},
-        // Last: the map stays in the second area.
+        // The map stays in the second area until the traffic rows go back to the atlas's own.
         {"area-question", photoOutsideTheArea, {}, {}},
         {"script-wizard-theme", menu(ID_SCRIPT_WIZARD), wizardTheme, {}},
         {"script-wizard-finish", wizardSavingTo(false), wizardFinish, {}},
@@ -753,6 +897,20 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"script-message", [openScript, messageScript] { return openScript(messageScript); }, {}, {}},
         {"addon-edit", addOnThen(ID_ADDON_EDIT), {}, {}},
         {"addon-download", addOnThen(ID_SCRIPT_RELOAD), {}, {}},
+        {"traffic-notices",
+         trafficWithTheCentre,
+         {updateThenNotices, chooseConnection("ATISのIDとﾊﾟｽﾜｰﾄﾞで接続", IDOK)},
+         {}},
+        // The update of the notices' row, stored and shown again.
+        {"traffic-jam", menu(ID_TRAFFIC_INFO), {pressMark(jam)}, popupOf("渋滞情報", false)},
+        {"traffic-regulation", menu(ID_TRAFFIC_INFO), {pressMark(regulation(false))}, popupOf("規制情報", false)},
+        {"traffic-car-park", menu(ID_TRAFFIC_INFO), {pressMark(carPark)}, popupOf("駐車場情報", false)},
+        {"traffic-regulation-places",
+         menu(ID_TRAFFIC_INFO),
+         {pressMark(regulation(true))},
+         popupOf("規制情報", true)},
+        {"handheld-link", linkedHandheld, {sendABand, Click(IDOK)}, sendingAPiece},
+        {"area-question-more-detail", photoInTheCoarseArea, {}, {}},
     };
     std::vector<std::string> faults;
     for (const Reached& dialog : dialogs) {
@@ -761,6 +919,8 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         faults.insert(faults.end(), found.begin(), found.end());
     }
     SetFileDialogAnswerer(nullptr);
+    ASSERT_NE(centre, nullptr);
+    EXPECT_EQ(centre->Finish(), 0) << centre->Errors();
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
     std::cout << "dialogs looked at: " << m_looked.size() << "\n";

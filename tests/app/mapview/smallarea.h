@@ -56,18 +56,18 @@ inline CAtlasPlan SmallAreaPlan()
     return plan;
 }
 
-// Writes the area and lists it in the environment file's cut-out list.
-inline void WriteSmallArea(const SampleProgramMachine& machine)
+// Writes the plan's one sheet as the folder of a user area (a path of the
+// machine, "C:\\CUT"), its settings the folder's Kiv.ini.
+inline void WriteUserArea(const SampleProgramMachine& machine, const CAtlasPlan& plan, const std::string& path)
 {
-    static const CAtlasPlan plan = SmallAreaPlan();
-    const std::string folder = machine.Native("C:\\CUT");
-    std::filesystem::create_directories(folder + "/" + kImageFolder + "/BOSO");
-    WriteBookDescription(plan, folder, "C:\\CUT");
+    const CLayerPlan& layer = plan.layers[0];
+    const CBlockPlan& block = layer.blocks[0];
+    const std::string folder = machine.Native(path);
+    std::filesystem::create_directories(folder + "/" + kImageFolder + "/" + block.code);
+    WriteBookDescription(plan, folder, path);
     // A user area's settings are the folder's Kiv.ini.
     std::filesystem::rename(folder + "/" + kBookIniFile, folder + "/Kiv.ini");
 
-    const CLayerPlan& layer = plan.layers[0];
-    const CBlockPlan& block = layer.blocks[0];
     const DWORD pixelsPerMetre = 10000;
     const CPageGeometry page = CBlockGeometry(block, layer.scale, pixelsPerMetre).Page(block.pages[0]);
     CBlockImage sheet;
@@ -81,9 +81,15 @@ inline void WriteSmallArea(const SampleProgramMachine& machine)
     sheet.originLatitude = page.originLatitude;
     sheet.originLongitude = page.originLongitude;
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 1);
-    WriteBlockImageFile(folder + "/" + kImageFolder + "/BOSO/" + PageImageFile(block.pages[0]), sheet,
+    WriteBlockImageFile(folder + "/" + kImageFolder + "/" + block.code + "/" + PageImageFile(block.pages[0]), sheet,
                         NormalColouring());
+}
 
+// Writes the area and lists it in the environment file's cut-out list.
+inline void WriteSmallArea(const SampleProgramMachine& machine)
+{
+    static const CAtlasPlan plan = SmallAreaPlan();
+    WriteUserArea(machine, plan, "C:\\CUT");
     machine.Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
     machine.Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
 }

@@ -7,6 +7,7 @@
 // data again; a damaged stored file is told and changes nothing else.
 
 #include "databaseatlasmachine.h"
+#include "samplecentre.h"
 
 #include "app/programrun.h"
 #include "app/traffic/atiscentre.h"
@@ -21,7 +22,6 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
-#include "support/modemdevice.h"
 #include "support/modempeer.h"
 
 #include <QtGui/QAction>
@@ -30,8 +30,6 @@
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 namespace {
 
@@ -49,17 +47,10 @@ QStringList ChannelButtons(CMainFrame* frame)
 
 class TrafficProgramTest : public wintest::BoxAnsweringTest {
 protected:
-    // The modem on the peer's terminal, the centre's direct number and the
-    // user's account (the password "pw" as the settings keep it).
     void Install(const ModemPeer& peer)
     {
         std::string error;
-        ASSERT_EQ(platform::registry::ImportRegFile(
-                      HKEY_LOCAL_MACHINE,
-                      "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14) +
-                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n\"key3\"=\"me\"\r\n\"key1\"=\"7707\"\r\n\r\n"
-                          "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\Atis]\r\n\"DirectNumber\"=\"0355556666\"\r\n",
-                      error),
+        ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, CentreCallSettings(peer.Path()), error),
                   ERROR_SUCCESS)
             << error;
     }
@@ -124,12 +115,6 @@ TEST_F(TrafficProgramTest, TheDialogsSettingsAreSavedWhenTheyChanged)
         else
             EXPECT_NE(after.find("linewidth=4\r\n"), std::string::npos) << after;
     }
-}
-
-std::string SampleBlock(const char* name)
-{
-    std::ifstream in(std::string(KIV_ATIS_SAMPLE_DIR) + "/" + name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 // The pixels of the map in the colour of congestion on general roads.

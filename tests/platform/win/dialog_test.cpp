@@ -4,6 +4,7 @@
 #include "platform/win/controltext.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dialog.h"
+#include "platform/win/dlgtemplate.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
@@ -16,6 +17,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
+#include <QtWidgets/QProgressBar>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QVBoxLayout>
@@ -32,7 +34,7 @@ using wintest::WhileModal;
 namespace {
 
 enum : int { IDC_COUNT = 1001, IDC_NAME = 1002, IDC_DETAIL = 1003, IDC_NORTH = 1004, IDC_KIND = 1007,
-             IDC_APPLY = 1010 };
+             IDC_APPLY = 1010, IDC_BUSY = 1011 };
 
 // A dialog with an edit for a count of 1 to 10, a name of at most 8 bytes,
 // a check box, three radio buttons, a combo box, OK and Cancel.
@@ -87,6 +89,21 @@ protected:
 BEGIN_COMMAND_MAP(CSampleDlg, CDialog)
     ON_BN_CLICKED(IDC_APPLY, OnApply)
 END_COMMAND_MAP()
+
+// A declared dialog with a busy bar hidden until work runs.
+QWidget* NewBusyBar(CWnd*, QWidget* pParent)
+{
+    auto* bar = new QProgressBar(pParent);
+    bar->setMinimumHeight(40);
+    bar->hide();
+    return bar;
+}
+const CDlgItem kBusyItems[] = {
+    {IDC_NAME, CDlgItem::Static, "working", 0, 0, 0},
+    {IDC_BUSY, CDlgItem::Custom, "", 0, 1, 0, 1, 1, CDlgItem::Fill, {}, NewBusyBar},
+    {IDCANCEL, CDlgItem::PushButton, "Cancel", 0, 2, 0},
+};
+const CDlgTemplate kBusyTemplate{300, "busy", kBusyItems, {200, 0}};
 
 class DialogTest : public ::testing::Test {
 protected:
@@ -207,6 +224,23 @@ TEST_F(DialogTest, AModelessDialogHandlesItsButtonsAndEndsWithDestroyWindow)
     EXPECT_TRUE(dialog.DestroyWindow());
     wintest::FlushDeletes();
     EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
+}
+
+TEST_F(DialogTest, AControlShownAfterTheDialogOpenedGetsItsRoom)
+{
+    CDialog dialog(kBusyTemplate);
+    ASSERT_TRUE(dialog.Create(300));
+    QWidget* widget = dialog.GetWidget();
+    QCoreApplication::processEvents();
+    const int opened = widget->height();
+    dialog.GetDlgItem(IDC_BUSY)->ShowWindow(SW_SHOW);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(widget->height(), opened + 40);
+    for (const QWidget* control : widget->findChildren<QWidget*>())
+        if (control->isVisible())
+            EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+    EXPECT_TRUE(dialog.DestroyWindow());
 }
 
 TEST(MessageBox, TheAnswererSeesTheRequestAndTheRealBoxMapsItsButtons)
