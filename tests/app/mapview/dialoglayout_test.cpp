@@ -644,9 +644,10 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     const auto photoInTheCoarseArea = [this, openPhoto] {
         return programtest::ChooseMenuRow(m_frame, 40942) && openPhoto();
     };
-    // The handheld standing for a folder of the test's own; in the handheld
-    // dialog a band sent and the connection confirmed opens the link's
-    // dialog of the transfer.
+    // The handheld standing for a folder of the test's own; in the atlas's
+    // own area about Tokyo Station, before any traffic mark is drawn where
+    // the band is pressed, the handheld dialog's band sent and the
+    // connection confirmed open the link's dialog of the transfer.
     const TempFolder handheld;
     const auto linkedHandheld = [this, &handheld] {
         std::string error;
@@ -654,6 +655,8 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
                                                  "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\PcLink]\r\n"
                                                  "\"Folder\"=\"" + handheld.Path().string() + "\"\r\n",
                                                  error) == ERROR_SUCCESS &&
+               programtest::ChooseMenuRow(m_frame, 40940) &&
+               m_doc->MoveMapTo(CLatLong(35.681236, 139.767125), lmNoChange, 30000) &&
                programtest::ChooseMenuRow(m_frame, 32850);
     };
     // The link's dialog looked at once it sends a piece, when its cancel
@@ -897,6 +900,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         {"script-message", [openScript, messageScript] { return openScript(messageScript); }, {}, {}},
         {"addon-edit", addOnThen(ID_ADDON_EDIT), {}, {}},
         {"addon-download", addOnThen(ID_SCRIPT_RELOAD), {}, {}},
+        {"handheld-link", linkedHandheld, {sendABand, Click(IDOK)}, sendingAPiece},
         {"traffic-notices",
          trafficWithTheCentre,
          {updateThenNotices, chooseConnection("ATISのIDとﾊﾟｽﾜｰﾄﾞで接続", IDOK)},
@@ -909,7 +913,6 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
          menu(ID_TRAFFIC_INFO),
          {pressMark(regulation(true))},
          popupOf("規制情報", true)},
-        {"handheld-link", linkedHandheld, {sendABand, Click(IDOK)}, sendingAPiece},
         {"area-question-more-detail", photoInTheCoarseArea, {}, {}},
     };
     std::vector<std::string> faults;
