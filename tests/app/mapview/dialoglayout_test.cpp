@@ -301,7 +301,8 @@ protected:
         poll.start();
         if (!open())
             return {name + ": its row or button is disabled or missing"};
-        wintest::PumpUntil([&] { return closed; }, 4000);
+        // Ample for a busy machine: a path that works ends as soon as its last window closes.
+        wintest::PumpUntil([&] { return closed; }, 20000);
         poll.stop();
         if (!looked) {
             faults.push_back(opened.empty() ? name + ": nothing opened"

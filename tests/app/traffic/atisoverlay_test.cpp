@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -300,7 +301,10 @@ TEST(AtisSampleData, TheDemonstrationBlocksDrawWholeOverTheSampleLinks)
 {
     FakeAtisDocument doc;
     CAtisSession session;
-    CAtisDatabase database(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", SampleShapeAlphabets());
+    // A copy: the database is opened for this reader alone.
+    const TempFolder folder;
+    std::filesystem::copy_file(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", folder / "Atis.mdb");
+    CAtisDatabase database((folder / "Atis.mdb").c_str(), SampleShapeAlphabets());
     ASSERT_EQ(database.GetErrorCode(), 0);
     CAtisOverlay overlay(&doc);
     overlay.SetSettings(&session);

@@ -51,7 +51,10 @@ protected:
         m_settings.m_strAreaCode = "13";
         m_settings.m_nConnectCode = CAtisSession::kDirect;
         m_settings.m_nReadTimeout = 2000;
-        m_settings.m_strDbFile = KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb";
+        // A copy: the dialog opens the database for itself alone, and other
+        // tests read the sample's at the same time.
+        std::filesystem::copy_file(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", m_folder / "Atis.mdb");
+        m_settings.m_strDbFile = (m_folder / "Atis.mdb").c_str();
         m_settings.m_strCmpFile = (m_folder / "Atis.cmp").c_str();
         m_settings.m_bDataLoad = TRUE;
     }
