@@ -19,6 +19,7 @@
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
+#include "support/fakebrowser.h"
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
@@ -320,12 +321,9 @@ TEST_F(HyperlinkProgramTest, OpeningLinks)
     EXPECT_EQ(titles, std::vector<CString>{Cp932Literal("ブラウザ選択").c_str()});
     EXPECT_EQ(m_doc->m_strBrowser, CString());
 
-    const TempFolder folder;
-    const std::filesystem::path browser = folder.Path() / "browser";
-    const std::filesystem::path opened = folder.Path() / "opened";
-    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '"
-                           << opened.string() << ".part' '" << opened.string() << "'\n";
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const FakeBrowser fakeBrowser;
+    const std::filesystem::path& browser = fakeBrowser.Program();
+    const std::filesystem::path& opened = fakeBrowser.Opened();
     SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
         path = browser.c_str();
         return IDOK;

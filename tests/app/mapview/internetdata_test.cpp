@@ -25,7 +25,7 @@
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
 #include "support/probecmdui.h"
-#include "support/tempfolder.h"
+#include "support/fakebrowser.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QUrl>
@@ -325,12 +325,9 @@ TEST_F(InternetDataTest, TheGeographicDictionaryListsShowsAndOpensItsEntries)
 TEST_F(InternetDataTest, TheGenreAndTheBrowserChosenAreThereAtTheNextRun)
 {
     QDesktopServices::unsetUrlHandler("https");
-    const TempFolder folder;
-    const std::filesystem::path browser = folder.Path() / "browser";
-    const std::filesystem::path opened = folder.Path() / "opened";
-    std::ofstream(browser) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << opened.string() << ".part' && mv '"
-                           << opened.string() << ".part' '" << opened.string() << "'\n";
-    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    const FakeBrowser fakeBrowser;
+    const std::filesystem::path& browser = fakeBrowser.Program();
+    const std::filesystem::path& opened = fakeBrowser.Opened();
     std::vector<std::string> fileDialogs;
     SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
         fileDialogs.push_back(Cp932ToUtf8(request.title.view()));
