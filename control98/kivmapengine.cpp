@@ -492,7 +492,10 @@ BOOL CKivMapEngine::GetLogPoint(LONG latitude, LONG longitude, LONG* x, LONG* y)
     const CMapCoord* mapper = GetMapCoord();
     if (!m_pBook || !projection || !mapper || !x || !y)
         return FALSE;
-    const POINT point = LatLongToLogical(MsecToLatLong(latitude, longitude), projection, mapper);
+    CDblPoint sheet;
+    mapper->WorldToPlane(&sheet, projection->LatLongToPlane(MsecToLatLong(latitude, longitude)));
+    POINT point;
+    mapper->WorldToLog(&point, sheet);
     *x = point.x;
     *y = point.y;
     return TRUE;

@@ -136,8 +136,11 @@ void CMapCoord::WorldToLog(POINT* out, const CDblPoint& sheet) const
 {
     POINT anchor;
     GetAnchorPoint(&anchor);
-    out->x = RoundHalfAway((sheet.x - m_planeOrigin.x) * m_dMagnification * m_nResolution) + anchor.x;
-    out->y = RoundHalfAway((m_planeOrigin.y - sheet.y) * m_dMagnification * m_nResolution) + anchor.y;
+    // Whole pixels from the anchor, the sum held in 32 bits as each is.
+    out->x = SaturatedTrunc(static_cast<double>(RoundHalfAway((sheet.x - m_planeOrigin.x) * m_dMagnification *
+                                                              m_nResolution)) + anchor.x);
+    out->y = SaturatedTrunc(static_cast<double>(RoundHalfAway((m_planeOrigin.y - sheet.y) * m_dMagnification *
+                                                              m_nResolution)) + anchor.y);
 }
 
 void CMapCoord::LogSizeToPlane(CDblPoint* out, const POINT& size) const

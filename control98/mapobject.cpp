@@ -2,6 +2,7 @@
 
 #include "mapcoord.h"
 
+#include "controlcore/windowreach.h"
 #include "foundation/projection.h"
 
 namespace control98 {
@@ -14,7 +15,7 @@ POINT LatLongToLogical(const CLatLong& position, const CKivProjection* projectio
     CDblPoint sheet;
     mapper->WorldToPlane(&sheet, projection->LatLongToPlane(position));
     mapper->WorldToLog(&point, sheet);
-    return point;
+    return controlcore::HeldInReach(point);
 }
 
 CLatLong LogicalToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper)

@@ -37,8 +37,9 @@ protected:
 };
 
 // A latitude/longitude in window pixels: through the projection to world
-// metres, the mapper to sheet millimetres and then to whole pixels. (0, 0)
-// without a projection or mapper.
+// metres, the mapper to sheet millimetres and then to whole pixels, held in
+// the window's reach (controlcore/windowreach.h). (0, 0) without a
+// projection or mapper.
 POINT LatLongToLogical(const CLatLong& position, const CKivProjection* projection, const CMapCoord* mapper);
 // The way back from window pixels to a latitude/longitude.
 CLatLong LogicalToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper);

@@ -58,6 +58,9 @@ protected:
     }
     ~CMapControlBase() override;
 
+    // Both controls are activated without flicker.
+    DWORD GetControlFlags() override { return COleControl::GetControlFlags() | noFlickerActivate; }
+
     // The view the control made with its window; null before.
     virtual CMapViewWindow* GetViewWindow() = 0;
     // The engine the control made with it.

@@ -10,6 +10,8 @@
 #include "control/engine/mpsobjectlist.h"
 #include "control/engine/userfigure.h"
 
+#include "controlcore/windowreach.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
 #include "foundation/genretable.h"
@@ -216,9 +218,9 @@ void CMPSControler::CloseScript()
     SetEnablePick(FALSE);
     SetEnableInput(FALSE);
     m_hover.Reset();
-    m_pScript.reset();
-    m_pList.reset();
-    m_pGenres.reset();
+    CClosedScript closed{std::move(m_pGenres), std::move(m_pList), std::move(m_pScript)};
+    if (m_nStatementsRunning > 0)
+        m_closedWhileRunning.push_back(std::move(closed));
     m_bOpen = FALSE;
     ++m_nScriptSerial;
 }
@@ -235,14 +237,16 @@ SHORT CMPSControler::Step()
         return 0;
     const CString executed = m_pScript->GetNextCommand();
     m_hover.Reset();
-    const int number = m_pScript->StepLine();
+    int number = 0;
+    if (!StepStatement(number))
+        return 0;
     if (!FireScript(eventidMPSCommandExecuted, executed) ||
         !FireScript(eventidMPSCommandReady, m_pScript->GetNextCommand()))
         return 0;
     if (number == mpsGroup)
         InvalidateWindow();
-    else if ((number >= mpsPointCommand && number <= mpsRectCommand) || number == mpsDisp)
-        MoveToObjects();
+    else if (((number >= mpsPointCommand && number <= mpsRectCommand) || number == mpsDisp) && !MoveToObjects())
+        return 0;
     return GetCurrentNum();
 }
 
@@ -253,7 +257,9 @@ BOOL CMPSControler::Run()
     m_hover.Reset();
     CString word = m_pScript->GetNextCommand();
     while (!m_pScript->m_bEnd) {
-        m_pScript->StepLine();
+        int number = 0;
+        if (!StepStatement(number))
+            return FALSE;
         if (!FireScript(eventidMPSCommandExecuted, word))
             return FALSE;
         if (word.str() == "pick")
@@ -264,8 +270,19 @@ BOOL CMPSControler::Run()
         if (!FireScript(eventidMPSCommandReady, word))
             return FALSE;
     }
-    MoveToObjects();
-    return TRUE;
+    return MoveToObjects() ? TRUE : FALSE;
+}
+
+bool CMPSControler::StepStatement(int& number)
+{
+    const unsigned script = m_nScriptSerial;
+    ++m_nStatementsRunning;
+    number = m_pScript->StepLine();
+    --m_nStatementsRunning;
+    const bool carryOn = m_nScriptSerial == script && !m_pScript->m_bAreaLost;
+    if (m_nStatementsRunning == 0)
+        m_closedWhileRunning.clear();
+    return carryOn;
 }
 
 void CMPSControler::Rewind()
@@ -281,14 +298,16 @@ void CMPSControler::Rewind()
 }
 
 // A map without objects has nothing to show: it stays where it is.
-void CMPSControler::MoveToObjects()
+bool CMPSControler::MoveToObjects()
 {
     if (!m_pList || m_pList->GetCount() == 0 || (!m_pEngine->GetBook() && !m_bCrossArea))
-        return;
+        return true;
     const CLatLong& minimum = m_pList->GetMinimum();
     const CLatLong& maximum = m_pList->GetMaximum();
+    bool areaLost = false;
     m_pEngine->MoveToRect(CDblPoint(minimum.latitude, minimum.longitude),
-                          CDblPoint(maximum.latitude, maximum.longitude), 0, 0, m_bCrossArea);
+                          CDblPoint(maximum.latitude, maximum.longitude), 0, 0, m_bCrossArea, &areaLost);
+    return !areaLost;
 }
 
 BOOL CMPSControler::ExecutePick(BOOL execute)
@@ -358,12 +377,14 @@ const CMPSObject* CMPSControler::HitTest(POINT point) const
         const int width = object.m_nKind == mpsLine ? genres.GetLineWidth(object.m_nGenre)
                                                     : genres.GetBorderWidth(object.m_nGenre);
         const int tolerance = std::max(width, kMinimumTolerance);
-        CRect bounds;
+        POINT first;
+        POINT second;
         if (!m_pEngine->GetLogPoint(DegreesToMsec(object.m_position1.latitude),
-                                    DegreesToMsec(object.m_position1.longitude), &bounds.left, &bounds.top) ||
+                                    DegreesToMsec(object.m_position1.longitude), &first.x, &first.y) ||
             !m_pEngine->GetLogPoint(DegreesToMsec(object.m_position2.latitude),
-                                    DegreesToMsec(object.m_position2.longitude), &bounds.right, &bounds.bottom))
+                                    DegreesToMsec(object.m_position2.longitude), &second.x, &second.y))
             continue;
+        CRect bounds(controlcore::HeldInReach(first), controlcore::HeldInReach(second));
         bounds.NormalizeRect();
         bounds.InflateRect(tolerance, tolerance);
         if (bounds.PtInRect(point) && shape->HitTest(point, &dc, projection, mapper, tolerance))

@@ -20,6 +20,7 @@
 #include "platform/core/cstring.h"
 
 #include <memory>
+#include <vector>
 
 class CGenreTable;
 
@@ -86,11 +87,18 @@ protected:
 
 private:
     void CloseScript();
+    // Runs the script's next statement. A figure command that sets up the
+    // script's area fires PageChanged, whose handler may close the script
+    // or the area: what the statement runs on is then kept until it
+    // returns, and the answer is false (the caller gives up).
+    bool StepStatement(int& number);
     void InvalidateWindow();
     // false when the host's handler closed the script, or opened another:
     // the caller then gives up, holding nothing of the old one.
     bool FireScript(LONG eventId, const CString& text);
-    void MoveToObjects();
+    // false when a handler of an event the move fired closed or changed
+    // the area, which ends the method that moved.
+    bool MoveToObjects();
     void Select(const CMPSObject& object);
     // The server's address with "?" and the parameters and "&" when given;
     // empty without a server.
@@ -100,6 +108,15 @@ private:
     std::unique_ptr<CGenreTable> m_pGenres;
     std::unique_ptr<CMPSObjectList> m_pList;
     std::unique_ptr<CMPSScript> m_pScript;
+    // A script closed while a statement of it ran, kept until the
+    // statement returns; the script goes first, then its list and genres.
+    struct CClosedScript {
+        std::unique_ptr<CGenreTable> genres;
+        std::unique_ptr<CMPSObjectList> list;
+        std::unique_ptr<CMPSScript> script;
+    };
+    std::vector<CClosedScript> m_closedWhileRunning;
+    int m_nStatementsRunning = 0;
     CString m_strFilePath;
     BOOL m_bOpen = FALSE;
     unsigned m_nScriptSerial = 0;  // counts openings and closings

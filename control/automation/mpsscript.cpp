@@ -107,6 +107,7 @@ int CMPSScript::StepLine()
 {
     if (m_bEnd)
         return -1;
+    m_bAreaLost = FALSE;
     const CString statement = m_statements[static_cast<size_t>(m_nNextIndex)];
     ++m_nNextIndex;
     if (m_nNextIndex == static_cast<int>(m_statements.size())) {

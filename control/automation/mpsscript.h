@@ -103,6 +103,10 @@ public:
     CString m_strNextLine;
     BOOL m_bLoaded = FALSE;
     CString m_strScriptArea;
+    // Set by a statement whose setting up of the script's area fired
+    // PageChanged, whose handler closed or changed the area: the step that
+    // ran it ends there.
+    BOOL m_bAreaLost = FALSE;
 
 private:
     void DoGroup(const MPSParameters& parameters);

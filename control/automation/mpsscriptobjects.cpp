@@ -142,8 +142,11 @@ BOOL CMPSScript::UseScriptArea(BOOL open)
     }
     if (!m_pEngine->SetArea(m_strScriptArea))
         return FALSE;
+    const unsigned area = m_pEngine->GetAreaSerial();
     m_pEngine->InitAreaView();
-    return TRUE;
+    if (m_pEngine->GetAreaSerial() != area)
+        m_bAreaLost = TRUE;
+    return m_bAreaLost ? FALSE : TRUE;
 }
 
 namespace {

@@ -110,8 +110,11 @@ public:
     // the engine's book alone; with it every installed area, then every
     // user area, the area switched to the one whose layer shows the
     // rectangle at the smallest scale. A move that fits the rectangle to
-    // the window fails without a window of some size.
-    BOOL MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode, BOOL crossArea);
+    // the window fails without a window of some size. A handler of an event
+    // the move fires that closes or changes the area ends the move with
+    // FALSE, and areaLost (when given) tells the caller so.
+    BOOL MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode, BOOL crossArea,
+                    bool* areaLost = nullptr);
     // The place shown at the window point (client pixels), which must lie
     // in the client rectangle.
     BOOL MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG longitude, LONG layerMode, LONG layerScale);
@@ -330,7 +333,10 @@ private:
                      const CKivLayer* old);
     BOOL MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2, LONG scale,
                         LONG layerMode);
-    BOOL MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2);
+    // ownSerial follows the area serial through the area changes the move
+    // makes itself; any other change is a handler's.
+    BOOL MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2,
+                               unsigned& ownSerial);
     // The layer of the smallest (or largest) scale that holds the window's
     // centre.
     CKivLayer* BestLayerAtCentre(bool smallest) const;

@@ -154,14 +154,17 @@ BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG long
 }
 
 BOOL CKivMapEngine::MoveToRect(const CDblPoint& corner1, const CDblPoint& corner2, LONG scale, LONG layerMode,
-                               BOOL crossArea)
+                               BOOL crossArea, bool* areaLost)
 {
     const CLatLong centre = RectCentre(corner1, corner2);
     const CLatLong first(corner1.x, corner1.y);
     const CLatLong second(corner2.x, corner2.y);
-    if (crossArea)
-        return MoveToRectAcrossAreas(centre, first, second);
-    return MoveToRectHere(centre, first, second, scale, layerMode);
+    unsigned ownSerial = GetAreaSerial();
+    const BOOL moved = crossArea ? MoveToRectAcrossAreas(centre, first, second, ownSerial)
+                                 : MoveToRectHere(centre, first, second, scale, layerMode);
+    if (areaLost)
+        *areaLost = GetAreaSerial() != ownSerial;
+    return moved;
 }
 
 BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2,
@@ -190,7 +193,8 @@ BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corne
     return ShowLayerAt(layer, centre, true, CDblPoint(0.0, 0.0), m_pCurrentLayer);
 }
 
-BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2)
+BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong& corner1, const CLatLong& corner2,
+                                          unsigned& ownSerial)
 {
     const CKivBookShelf* shelf = m_pModule->GetBookShelf();
     if (!shelf)
@@ -203,17 +207,29 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     // Without an area the first one is opened to measure the rectangle in;
     // a search that then fails closes it again, so that nothing changed.
     const CString startCode = m_strAreaCode;
+    // The area set up for the move; FALSE when PageChanged's handler then
+    // closed or changed it, which leaves the area the host's.
+    const auto setUp = [&](const CString& code) {
+        if (!SetArea(code))
+            return false;
+        ownSerial = GetAreaSerial();
+        InitAreaView();
+        return GetAreaSerial() == ownSerial && m_pBook;
+    };
     const auto fail = [&] {
-        if (m_strAreaCode != startCode && CloseArea())
+        if (m_strAreaCode != startCode && CloseArea()) {
+            ownSerial = GetAreaSerial();
             InitAreaView();
+        }
         return FALSE;
     };
     if (m_strAreaCode.IsEmpty()) {
         const CString firstCode = !installed.empty() ? installed.front().first
                                                      : (!users.empty() ? users.front().first : CString());
-        if (firstCode.IsEmpty() || !SetArea(firstCode))
-            return fail();
-        InitAreaView();
+        if (firstCode.IsEmpty())
+            return FALSE;
+        if (!setUp(firstCode))
+            return GetAreaSerial() == ownSerial ? fail() : FALSE;
     }
     const CKivLayer* const oldLayer = m_pCurrentLayer;
 
@@ -248,16 +264,14 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
 
     CKivLayer* layer = own.layer;
     if (!own.layer || ScaleOf(best.layer) < ScaleOf(own.layer)) {
-        if (!SetArea(best.code))
-            return fail();
-        InitAreaView();
+        if (!setUp(best.code))
+            return GetAreaSerial() == ownSerial ? fail() : FALSE;
         layer = best.layer;
     }
     if (m_strAreaCode != startCode) {
         const CString shown = m_strAreaCode;
-        const unsigned area = GetAreaSerial();
         m_pControl->FireAreaChanged(startCode, shown);
-        if (GetAreaSerial() != area)
+        if (GetAreaSerial() != ownSerial)
             return FALSE;
     }
 

@@ -2,6 +2,7 @@
 
 #include "mapcoord.h"
 
+#include "controlcore/windowreach.h"
 #include "foundation/projection.h"
 
 #include <algorithm>
@@ -29,7 +30,7 @@ POINT LatLongToWindow(const CLatLong& position, const CKivProjection* projection
     CDblPoint sheet;
     mapper->WorldToPlane(sheet, projection->LatLongToPlane(position));
     mapper->WorldToLog(point, sheet);
-    return point;
+    return controlcore::HeldInReach(point);
 }
 
 CLatLong WindowToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper)

@@ -44,8 +44,8 @@ private:
 double FoldLongitude(double longitude);
 CLatLong Folded(const CLatLong& position);
 // A position in window pixels: through the projection to plane metres, the
-// mapper to the sheet and then to whole pixels. (0, 0) without a
-// projection or mapper.
+// mapper to the sheet and then to whole pixels, held in the window's reach
+// (controlcore/windowreach.h). (0, 0) without a projection or mapper.
 POINT LatLongToWindow(const CLatLong& position, const CKivProjection* projection, const CMapCoord* mapper);
 // The way back, longitude folded.
 CLatLong WindowToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper);

@@ -106,6 +106,51 @@ QString InterfaceIdName(const CMembers& members)
     return QStringLiteral("Kiv.Automation.I") + hex;
 }
 
+// The enumerations of the type library the members belong to, as
+// annotations of the interface: "Kiv.Automation.Enum.<name>" with the
+// constants ("fsSolid=0,fsNull=1"), "Kiv.Automation.EnumHelp.<name>" with
+// the help string where it has one.
+QString EnumerationAnnotations(const CMembers& members)
+{
+    ITypeLib* library = nullptr;
+    if (!members.info || FAILED(members.info->GetContainingTypeLib(&library, nullptr)) || !library)
+        return {};
+    const auto take = [](BSTR text) {
+        const QString value = QString::fromUtf16(reinterpret_cast<const char16_t*>(text), text ? -1 : 0);
+        SysFreeString(text);
+        return value;
+    };
+    const auto annotation = [](const QString& name, const QString& value) {
+        return QStringLiteral("  <annotation name=\"%1\" value=\"%2\"/>\n").arg(name, value.toHtmlEscaped());
+    };
+    QString xml;
+    for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+        BSTR name = nullptr;
+        BSTR help = nullptr;
+        ITypeInfo* info = nullptr;
+        if (FAILED(library->GetDocumentation(static_cast<INT>(i), &name, &help)) ||
+            FAILED(library->GetTypeInfo(i, &info)) || !info) {
+            SysFreeString(name);
+            SysFreeString(help);
+            continue;
+        }
+        const QString enumName = take(name);
+        const QString helpString = take(help);
+        TYPEATTR attr{};
+        QStringList constants;
+        if (SUCCEEDED(info->GetTypeAttr(&attr)))
+            for (UINT c = 0; c < attr.cVars; ++c)
+                if (VARDESC desc{}; SUCCEEDED(info->GetVarDesc(c, &desc)))
+                    constants << QStringLiteral("%1=%2").arg(QLatin1String(desc.lpszName)).arg(desc.varValue.lVal);
+        info->Release();
+        xml += annotation(QStringLiteral("Kiv.Automation.Enum.") + enumName, constants.join(','));
+        if (!helpString.isEmpty())
+            xml += annotation(QStringLiteral("Kiv.Automation.EnumHelp.") + enumName, helpString);
+    }
+    library->Release();
+    return xml;
+}
+
 // The event interface of an object that tells one, with its members.
 bool FindEvents(IDispatch* object, IID* iid, CMembers& events)
 {
@@ -677,6 +722,7 @@ QString CDBusBridgeServer::introspect(const QString& path) const
             xml += QStringLiteral("    <arg type=\"%1\"/>\n").arg(DBusSignatureOfParam(*code));
         xml += QStringLiteral("  </signal>\n");
     }
+    xml += EnumerationAnnotations(served.members);
     xml += QStringLiteral("</interface>\n");
     xml += QStringLiteral("<interface name=\"%1\">\n  <method name=\"Release\"/>\n</interface>\n")
                    .arg(QLatin1String(kDBusObjectInterface));

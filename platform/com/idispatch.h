@@ -2,14 +2,17 @@
 // Automation: IDispatch calls a member of an object by its dispatch
 // identifier with the arguments in a DISPPARAMS; ITypeInfo describes the
 // members (names, identifiers, parameter types) of a dispatch interface, an
-// event interface or a creatable class; IProvideClassInfo2 names a class's
-// event interface so that a host can connect to it.
+// event interface or a creatable class, or the constants of an
+// enumeration; ITypeLib is the module's type library that holds them, with
+// its enumerations; IProvideClassInfo2 names a class's event interface so
+// that a host can connect to it.
 
 #include "unknown.h"
 #include "variant.h"
 
 inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_ITypeInfo{0x00020401, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+inline constexpr IID IID_ITypeLib{0x00020402, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 inline constexpr IID IID_IProvideClassInfo{
     0xB196B283, 0xBAB4, 0x101A, {0xB6, 0x9C, 0x00, 0xAA, 0x00, 0x34, 0x1D, 0x07}};
 inline constexpr IID IID_IProvideClassInfo2{
@@ -49,14 +52,28 @@ struct EXCEPINFO {
 // Frees the texts and zeroes the structure.
 void ClearExcepInfo(EXCEPINFO* info);
 
-enum TYPEKIND : int { TKIND_DISPATCH = 4, TKIND_COCLASS = 5 };
+enum TYPEKIND : int { TKIND_ENUM = 0, TKIND_DISPATCH = 4, TKIND_COCLASS = 5 };
 
 struct TYPEATTR {
-    GUID guid;          // the interface's or the class's identifier
+    GUID guid;          // the interface's or the class's identifier; none for an enumeration
     TYPEKIND typekind;
     WORD cFuncs;        // members, for an interface
     WORD cImplTypes;    // interfaces, for a class
+    WORD cVars;         // constants, for an enumeration
 };
+
+// The description itself, where GetDocumentation asks about a member.
+constexpr MEMBERID MEMBERID_NIL = -1;
+
+// One constant of an enumeration. The name stays valid while the ITypeInfo
+// that gave it is held.
+struct VARDESC {
+    MEMBERID memid;
+    const char* lpszName;
+    VARIANT varValue;   // VT_I4
+};
+
+class ITypeLib;
 
 // The invocation kinds of a member: a method, or a property that can be got
 // and, unless it is read-only, put.
@@ -91,9 +108,35 @@ public:
     // For a class: the flags and the description of its index-th interface.
     virtual HRESULT GetImplTypeFlags(UINT index, int* flags) = 0;
     virtual HRESULT GetRefTypeInfoOfImplType(UINT index, ITypeInfo** info) = 0;
+    // For an enumeration: its index-th constant; TYPE_E_ELEMENTNOTFOUND past
+    // the last.
+    virtual HRESULT GetVarDesc(UINT index, VARDESC* desc) = 0;
+    // The name and help string of a member, or with MEMBERID_NIL of the
+    // description itself; either out value may be null. The caller frees
+    // the strings.
+    virtual HRESULT GetDocumentation(MEMBERID memid, BSTR* name, BSTR* docString) = 0;
+    // The type library the description belongs to, with one reference, and
+    // its index there (an interface's or a class's stands past the
+    // library's enumerations); TYPE_E_LIBNOTREGISTERED when the module
+    // declares none. index may be null.
+    virtual HRESULT GetContainingTypeLib(ITypeLib** library, UINT* index) = 0;
 
 protected:
     ~ITypeInfo() = default;
+};
+
+class ITypeLib : public IUnknown {
+public:
+    // The descriptions the library holds: its enumerations, in its order.
+    virtual UINT GetTypeInfoCount() = 0;
+    virtual HRESULT GetTypeInfo(UINT index, ITypeInfo** info) = 0;
+    virtual HRESULT GetTypeInfoType(UINT index, TYPEKIND* kind) = 0;
+    // The name and help string of the index-th description, or with -1 of
+    // the library; either out value may be null. The caller frees them.
+    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString) = 0;
+
+protected:
+    ~ITypeLib() = default;
 };
 
 class IDispatch : public IUnknown {

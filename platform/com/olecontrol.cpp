@@ -122,8 +122,11 @@ HRESULT COleControl::DoVerb(LONG verb, HWND parent, UINT id, const RECT* positio
     }
     if (verb != OLEIVERB_INPLACEACTIVATE)
         return E_NOTIMPL;
-    if (m_hWnd)
+    if (m_hWnd) {
+        if (!(GetControlFlags() & noFlickerActivate))
+            Invalidate();
         return S_OK;
+    }
     if (!position || !CWnd::FromHandle(parent))
         return E_INVALIDARG;
     const CRect rect(*position);
@@ -134,6 +137,8 @@ HRESULT COleControl::DoVerb(LONG verb, HWND parent, UINT id, const RECT* positio
         m_pClientSite->OnInPlaceActivate(m_hWnd);
     return S_OK;
 }
+
+DWORD COleControl::GetControlFlags() { return clipPaintDC; }
 
 HRESULT COleControl::Close(DWORD)
 {

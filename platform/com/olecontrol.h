@@ -91,6 +91,11 @@ protected:
     virtual void DoPropExchange(CPropExchange* pPX);
     // The properties take their defaults (DoPropExchange from no bag).
     virtual void OnResetState();
+    // How the control is activated: the framework's clipPaintDC, and, where
+    // a control adds it, noFlickerActivate (a host's activation of the
+    // active control does not repaint it).
+    enum ControlFlags : DWORD { clipPaintDC = 2, noFlickerActivate = 8 };
+    virtual DWORD GetControlFlags();
     // The classes of the control's property pages, in the order of their
     // tabs; none by default.
     virtual std::span<const CLSID> GetPropPageIDs() const;

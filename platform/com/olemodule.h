@@ -18,6 +18,7 @@
 
 class COleControlModule;
 class COleObjectFactory;
+struct CTypeLibTable;
 
 class COleModuleState {
 public:
@@ -46,12 +47,18 @@ public:
     void SetControlModule(COleControlModule* app) { m_pControlModule = app; }
     COleControlModule* GetControlModule() const { return m_pControlModule; }
 
+    // The module's type library (typelib.h), declared while its static
+    // objects are built; null when it declares none.
+    void SetTypeLib(const CTypeLibTable* table) { m_pTypeLib = table; }
+    const CTypeLibTable* GetTypeLib() const { return m_pTypeLib; }
+
 private:
     const CModuleState& m_module;
     std::string m_strPath;
     std::atomic<long> m_nLocks{0};
     std::vector<COleObjectFactory*> m_factories;
     COleControlModule* m_pControlModule = nullptr;
+    const CTypeLibTable* m_pTypeLib = nullptr;
 };
 
 [[gnu::visibility("hidden")]] inline COleModuleState& AfxGetOleModuleState()

@@ -1,12 +1,14 @@
 #pragma once
 // CTypeInfo: type information read from a module's dispatch tables, for an
 // interface (its members) or for a creatable class (its dispatch interface
-// and, when it fires events, its event interface). It holds the module
+// and, when it fires events, its event interface), or from its type
+// library's table, for an enumeration (its constants). It holds the module
 // while it lives, because its texts are the module's. Reference counted;
 // safe to release from any thread.
 
 #include "dispatchmap.h"
 #include "olemodule.h"
+#include "typelib.h"
 
 #include <atomic>
 
@@ -16,6 +18,7 @@ public:
     static ITypeInfo* ForInterface(const CDispatchMap& members, COleModuleState& module);
     static ITypeInfo* ForClass(REFCLSID clsid, const CDispatchMap& dispatch, const CDispatchMap* events,
                                COleModuleState& module);
+    static ITypeInfo* ForEnum(const CTypeLibTable& library, UINT index, COleModuleState& module);
 
     HRESULT QueryInterface(REFIID iid, void** object) override;
     ULONG AddRef() override;
@@ -25,6 +28,9 @@ public:
     HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, MEMBERID* ids) override;
     HRESULT GetImplTypeFlags(UINT index, int* flags) override;
     HRESULT GetRefTypeInfoOfImplType(UINT index, ITypeInfo** info) override;
+    HRESULT GetVarDesc(UINT index, VARDESC* desc) override;
+    HRESULT GetDocumentation(MEMBERID memid, BSTR* name, BSTR* docString) override;
+    HRESULT GetContainingTypeLib(ITypeLib** library, UINT* index) override;
 
 private:
     CTypeInfo(TYPEKIND kind, REFGUID guid, COleModuleState& module);
@@ -38,4 +44,7 @@ private:
     // A class's interfaces: the dispatch interface, then the event interface.
     const CDispatchMap* m_pInterfaces[2] = {};
     UINT m_nInterfaces = 0;
+    // An enumeration: its place in its library.
+    const CTypeLibEnum* m_pEnum = nullptr;
+    UINT m_nEnumIndex = 0;
 };

@@ -237,6 +237,101 @@ TEST_F(MapScriptTest, AHostThatClosesTheScriptInsideItsEvents)
     }
 }
 
+// A host that closes the script from inside the PageChanged of a figure
+// command, which set up the script's area for a control without a map: the
+// statement runs on what it had (AddressSanitizer watches), and Step and
+// Run end with their failure, firing nothing more.
+TEST_F(MapScriptTest, AHostThatClosesTheScriptInsideAFiguresPageChanged)
+{
+    for (const DISPID method : {mpsStep, mpsRun}) {
+        SCOPED_TRACE(method == mpsStep ? "Step" : "Run");
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        Write("line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\nmessage str=\"a\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != eventidPageChanged)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        };
+        EXPECT_EQ(method == mpsStep ? Number(mpsStep, VT_I2) : Number(mpsRun), 0);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), 1u);
+        EXPECT_TRUE(m_host.Of(eventidMPSCommandExecuted).empty());
+        EXPECT_TRUE(m_host.Of(eventidMPSCommandReady).empty());
+        EXPECT_EQ(State(), "0 0 0 [] 0");
+        m_map.UpdateWindow();
+    }
+}
+
+// A host that closes the area from inside the PageChanged or AreaChanged
+// that a step fires while it shows the script's places (across the areas
+// from a user area to the installed one that shows them, from no area, or
+// in the script's area set up for a figure): the step ends with its
+// failure, reads nothing of the freed book (AddressSanitizer watches),
+// tells no change of layer, and the control answers as one without an area.
+TEST_F(MapScriptTest, AHostThatClosesTheAreaInsideAStepsEvents)
+{
+    m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
+    ASSERT_EQ(Call<LONG>(*Object(m_map, dispidUserAreaCollect), 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1",
+                         "C:\\USERAREA\\User.ini"),
+              1);
+    const std::string point = "point pos=\"" + At(0, 0) + "\" str=\"Here\";\nmessage str=\"a\";\n";
+    const std::string line = "line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\nmessage str=\"a\";\n";
+    const std::vector<std::string> closed{"2 BSTR:KIV900 BSTR:"};
+    const std::vector<std::string> closedAfterShown{"2 BSTR:USER1 BSTR:KIV900", "2 BSTR:KIV900 BSTR:"};
+    const struct {
+        const char* what;
+        const char* shown;  // the area before the step
+        const std::string& script;
+        DISPID method;
+        DISPID closesIn;
+        size_t pageEvents;
+        const std::vector<std::string>& areaEvents;
+    } cases[] = {
+        {"Step across the areas, closed in PageChanged", "user1", point, mpsStep, eventidPageChanged, 1, closed},
+        {"Step across the areas, closed in AreaChanged", "user1", point, mpsStep, eventidAreaChanged, 1,
+         closedAfterShown},
+        {"Run across the areas, closed in PageChanged", "user1", point, mpsRun, eventidPageChanged, 1, closed},
+        {"Run across the areas, closed in AreaChanged", "user1", point, mpsRun, eventidAreaChanged, 1,
+         closedAfterShown},
+        {"Step from no area, closed in PageChanged", "", point, mpsStep, eventidPageChanged, 1, closed},
+        {"Step setting up the script's area, closed in PageChanged", "", line, mpsStep, eventidPageChanged, 1,
+         closed},
+        {"Run setting up the script's area, closed in PageChanged", "", line, mpsRun, eventidPageChanged, 1, closed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, c.shown);
+        Write(c.script);
+        ASSERT_EQ(Number(mpsOpen), 1);
+        m_host.Clear();
+        m_host.m_onEvent = [&](DISPID dispid) {
+            if (dispid != c.closesIn)
+                return;
+            m_host.m_onEvent = nullptr;
+            m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        };
+        EXPECT_EQ(c.method == mpsStep ? Number(mpsStep, VT_I2) : Number(mpsRun), 0);
+        m_host.m_onEvent = nullptr;
+        EXPECT_EQ(m_host.Of(eventidPageChanged).size(), c.pageEvents);
+        EXPECT_EQ(m_host.Of(eventidAreaChanged), c.areaEvents);
+        EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
+        LONG scale = -1;
+        m_map.GetProperty(dispidLayerScale, VT_I4, &scale);
+        EXPECT_EQ(scale, 0);
+        CString title("-");
+        CString area("-");
+        m_map.GetProperty(dispidPageTitle, VT_BSTR, &title);
+        m_map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+        EXPECT_EQ(title, "");
+        EXPECT_EQ(area, "");
+        m_map.UpdateWindow();
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    }
+}
+
 // Each object command draws in its genre's colour where its object lies,
 // after Run has moved the map to show what the script placed.
 TEST_F(MapScriptTest, EachCommandDrawsItsObject)

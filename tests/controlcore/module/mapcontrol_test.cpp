@@ -8,6 +8,7 @@
 #include "controlcore/module/controlhost.h"
 
 #include "platform/com/bstr.h"
+#include "platform/com/iolecontrol.h"
 #include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
@@ -243,6 +244,120 @@ TEST_P(MapControlTest, ShowsTheSampleAtlas)
     EXPECT_GE(large, 2);
     EXPECT_NE(shown, noArea);
     EXPECT_EQ(noArea.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+// A host that activates the control again, once it is active and painted,
+// gets no repaint of it: the control is activated without flicker.
+TEST_P(MapControlTest, AnActivationOfTheActiveControlDoesNotRepaintIt)
+{
+    CWnd& map = NewMap();
+    map.SetProperty(1, VT_BSTR, kSampleArea);
+    map.UpdateWindow();
+    m_host.Clear();
+    void* object = nullptr;
+    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IOleObject, &object), S_OK);
+    const RECT position{0, 0, kWidth, kHeight};
+    EXPECT_EQ(static_cast<IOleObject*>(object)->DoVerb(OLEIVERB_INPLACEACTIVATE, m_host.GetSafeHwnd(), 1012, &position),
+              S_OK);
+    static_cast<IOleObject*>(object)->Release();
+    map.UpdateWindow();
+    EXPECT_TRUE(m_host.Of(kPaint).empty());
+}
+
+// The enumerations of the module's type library as a host that browses the
+// control's type information reads them, from the control's interface and
+// from its class, each with its help string and its constants.
+TEST_P(MapControlTest, TheTypeLibraryDescribesItsEnumerations)
+{
+    const std::string fillStyles = "fsSolid 0, fsNull 1, fsHorizontal 2, fsVertical 3, fsBDiagonal 4, fsFDiagonal 5, "
+                                   "fsCross 6, fsDiagCross 7, fsNullHorizontal 8, fsNullVertical 9, "
+                                   "fsNullBDiagonal 10, fsNullFDiagonal 11, fsNullCross 12, fsNullDiagCross 13";
+    const std::string layerModes =
+        "lmMostWide 0, lmWideWhenNomatch 1, lmNarrowWhenNomatch 2, lmMostNarrow 3, lmNoChange 4";
+    const std::string intersections = "irNolap 0, irPartially 1, irCompletely 2";
+    const std::map<std::string, std::vector<std::string>> expected{
+        {"vstrn98",
+         {"Vistrano98ControlLib [Vistrano98 Control module]", "FillStyleConstants []: " + fillStyles,
+          "LayerModeConstants []: " + layerModes, "IntersectResults []: " + intersections,
+          "GetMapImageConstants []: gmiDrawOnScaleComplete 6, gmiDrawComplete 5, gmiDrawLargeScale 4, "
+          "gmiDrawOnScaleWithSpace 3, gmiDrawWithSpace 2, gmiDrawLargeScaleWithSpace 1, gmiNoDraw 0"}},
+        {"vstrnct2",
+         {"VstrnMap2Lib [VistranoMap2 Control module]",
+          "FillStyleConstants [FillStyleﾌﾟﾛﾊﾟﾃｨで指定する定数]: " + fillStyles,
+          "LayerModeConstants [MoveToﾒｿｯﾄﾞのﾊﾟﾗﾒｰﾀLayerModeで指定する定数]: " + layerModes,
+          "IntersectResults []: " + intersections,
+          "IconTypeConstants [IconCollectｵﾌﾞｼﾞｪｸﾄのGetIconﾒｿｯﾄﾞのﾊﾟﾗﾒｰﾀIconTypeで指定する定数]: itLarge 0, itSmall 1",
+          "VisibleTextConstants [VisibleTextﾌﾟﾛﾊﾟﾃｨで指定する定数]: vtInvisible 0, vtVisibleAll 1, vtVisibleIcon 2",
+          "SearchResultConstatnts [検索ｵﾌﾞｼﾞｪｸﾄのSearchﾒｿｯﾄﾞの返り値]: srSuccess 0, srNotSupport 1, "
+          "srFailedGetSearchFilePath 2, srCD_ROMNotExist 3, srDriveNotExist 4, srFailedSearchFileOpen 5, "
+          "srFailedSearchFileRead 6, srAnalyzeChoPart 7, srAnalyzeChoNone 8, srAnalyzeCityNone 9, "
+          "srAnalyzeCityAmbigous 10",
+          "SearchKindConstants [検索の種別]: skAddressSearch 0"}},
+    };
+    // Texts the host is handed, which it frees.
+    const auto text = [](BSTR value) {
+        const std::string utf8 = Cp932ToUtf8(platform::com::CStringFromBstr(value).str());
+        SysFreeString(value);
+        return utf8;
+    };
+    const auto describe = [&](ITypeInfo* info) {
+        std::vector<std::string> lines;
+        ITypeLib* library = nullptr;
+        UINT index = 0;
+        EXPECT_EQ(info->GetContainingTypeLib(&library, &index), S_OK);
+        info->Release();
+        if (!library)
+            return lines;
+        EXPECT_EQ(index, library->GetTypeInfoCount()) << "an interface stands past the enumerations";
+        BSTR name = nullptr;
+        BSTR help = nullptr;
+        EXPECT_EQ(library->GetDocumentation(-1, &name, &help), S_OK);
+        lines.push_back(text(name) + " [" + text(help) + "]");
+        for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
+            TYPEKIND kind{};
+            EXPECT_EQ(library->GetTypeInfoType(i, &kind), S_OK);
+            EXPECT_EQ(kind, TKIND_ENUM);
+            EXPECT_EQ(library->GetDocumentation(static_cast<INT>(i), &name, &help), S_OK);
+            std::string line = text(name) + " [" + text(help) + "]:";
+            ITypeInfo* described = nullptr;
+            EXPECT_EQ(library->GetTypeInfo(i, &described), S_OK);
+            TYPEATTR attr{};
+            EXPECT_EQ(described->GetTypeAttr(&attr), S_OK);
+            EXPECT_EQ(attr.typekind, TKIND_ENUM);
+            for (UINT c = 0; c < attr.cVars; ++c) {
+                VARDESC constant{};
+                EXPECT_EQ(described->GetVarDesc(c, &constant), S_OK);
+                EXPECT_EQ(constant.varValue.vt, VT_I4);
+                line += std::string(c ? ", " : " ") + constant.lpszName + " " + std::to_string(constant.varValue.lVal);
+            }
+            EXPECT_EQ(described->GetDocumentation(MEMBERID_NIL, &name, nullptr), S_OK);
+            EXPECT_EQ(text(name), line.substr(0, line.find(' ')));
+            UINT at = 99;
+            ITypeLib* again = nullptr;
+            EXPECT_EQ(described->GetContainingTypeLib(&again, &at), S_OK);
+            EXPECT_EQ(at, i);
+            again->Release();
+            described->Release();
+            lines.push_back(line);
+        }
+        EXPECT_EQ(library->GetTypeInfo(library->GetTypeInfoCount(), nullptr), E_POINTER);
+        library->Release();
+        return lines;
+    };
+
+    CWnd& map = NewMap();
+    IDispatch* dispatch = Dispatch(map);
+    ITypeInfo* interfaceInfo = nullptr;
+    ASSERT_EQ(dispatch->GetTypeInfo(0, 0, &interfaceInfo), S_OK);
+    EXPECT_EQ(describe(interfaceInfo), expected.at(m_module.name));
+    dispatch->Release();
+
+    void* provider = nullptr;
+    ASSERT_EQ(map.GetControlUnknown()->QueryInterface(IID_IProvideClassInfo, &provider), S_OK);
+    ITypeInfo* classInfo = nullptr;
+    ASSERT_EQ(static_cast<IProvideClassInfo*>(provider)->GetClassInfo(&classInfo), S_OK);
+    EXPECT_EQ(describe(classInfo), expected.at(m_module.name));
+    static_cast<IProvideClassInfo*>(provider)->Release();
 }
 
 // What a property browser shows: Appearance and FillStyle offer their

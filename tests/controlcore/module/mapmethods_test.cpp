@@ -6,6 +6,7 @@
 #include "controlcore/module/mapmethodshost.h"
 
 #include "platform/gdi/dc.h"
+#include "support/automationarrays.h"
 #include "support/widgetinput.h"
 
 #include <QtGui/QImage>
@@ -133,51 +134,70 @@ TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
     EXPECT_EQ(GetLayerScale(), 30000);
 }
 
-// A host that closes the area from inside PageChanged frees the book whose
-// layers and pages the call that fired it held: the call gives up with its
-// failure, reads nothing freed (AddressSanitizer watches) and tells no
-// change of layer after the area has gone.
-TEST_P(MapMethodsTest, AHostThatClosesTheAreaInsidePageChanged)
+// A host that closes the area from inside PageChanged or AreaChanged frees
+// the book whose layers and pages the call that fired it held: the call
+// gives up with its failure, reads nothing freed (AddressSanitizer
+// watches) and tells no change of layer or page after the area has gone;
+// the control then answers as one without an area.
+TEST_P(MapMethodsTest, AHostThatClosesTheAreaInsideAnEvent)
 {
     const LONG latitude = Msec(kYokohamaStation.latitude);
     const LONG longitude = Msec(kYokohamaStation.longitude);
+    // The area set again after the host closed it.
+    const auto setAreaAgain = [&] {
+        m_map.SetProperty(kAreaCode, VT_BSTR, "KIV900");
+        return FALSE;
+    };
     struct Case {
         const char* what;
-        LONG shownScale;  // at Tokyo Station
+        DISPID closesIn;
+        LONG shownScale;  // at Tokyo Station; 0: no area shown
         std::function<LONG()> call;
+        std::vector<std::string> areaEvents;
     };
+    const std::vector<std::string> closed{"2 BSTR:KIV900 BSTR:"};
     const Case cases[] = {
-        {"MoveTo to another layer and page", 150000, [&] { return MoveTo(latitude, longitude, 3, 0); }},
-        {"MoveTo to the layer's other block", 30000, [&] { return MoveTo(latitude, longitude, 4, 0); }},
-        {"LayerScale set", 150000,
+        {"MoveTo to another layer and page", kPageChanged, 150000, [&] { return MoveTo(latitude, longitude, 3, 0); },
+         closed},
+        {"MoveTo to the layer's other block", kPageChanged, 30000, [&] { return MoveTo(latitude, longitude, 4, 0); },
+         closed},
+        {"LayerScale set", kPageChanged, 150000,
          [&] {
              m_map.SetProperty(kLayerScale, VT_I4, 600000L);
              return FALSE;
-         }},
-        {"Zoom", 150000, [&] { return Call<LONG>(m_control, m_module.zoom, VT_BOOL); }},
-        {"AreaCode set", 150000,
-         [&] {
-             m_map.SetProperty(kAreaCode, VT_BSTR, "");
-             m_host.Clear();
-             m_map.SetProperty(kAreaCode, VT_BSTR, "KIV900");
-             return FALSE;
-         }},
+         },
+         closed},
+        {"Zoom", kPageChanged, 150000, [&] { return Call<LONG>(m_control, m_module.zoom, VT_BOOL); }, closed},
+        {"Wide", kPageChanged, 150000, [&] { return Call<LONG>(m_control, m_module.wide, VT_BOOL); }, closed},
+        {"AreaCode set", kPageChanged, 0, setAreaAgain, closed},
+        {"AreaCode set", kAreaChanged, 0, setAreaAgain, {"2 BSTR: BSTR:KIV900", "2 BSTR:KIV900 BSTR:"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        OpenAt(kTokyoStation, c.shownScale);
+        SCOPED_TRACE(std::string(c.what) + (c.closesIn == kPageChanged ? ", closed in PageChanged"
+                                                                        : ", closed in AreaChanged"));
+        OpenAt(kTokyoStation, c.shownScale ? c.shownScale : 150000);
+        if (!c.shownScale) {
+            m_map.SetProperty(kAreaCode, VT_BSTR, "");
+            m_host.Clear();
+        }
         m_host.m_onEvent = [&](DISPID dispid) {
-            if (dispid != kPageChanged)
+            if (dispid != c.closesIn)
                 return;
             m_host.m_onEvent = nullptr;
             m_map.SetProperty(kAreaCode, VT_BSTR, "");
         };
         EXPECT_EQ(c.call(), FALSE);
         m_host.m_onEvent = nullptr;
-        EXPECT_EQ(m_host.Of(kPageChanged).size(), 1u);
-        EXPECT_EQ(m_host.Of(kAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
+        EXPECT_EQ(m_host.Of(kPageChanged).size(), 1u) << "the closing forgets the page and tells nothing";
+        EXPECT_EQ(m_host.Of(kAreaChanged), c.areaEvents);
         EXPECT_TRUE(m_host.Of(kLayerChanged).empty());
         EXPECT_EQ(GetLayerScale(), 0);
+        CString title("-");
+        CString area("-");
+        m_map.GetProperty(kPageTitle, VT_BSTR, &title);
+        m_map.GetProperty(kAreaCode, VT_BSTR, &area);
+        EXPECT_EQ(title, "");
+        EXPECT_EQ(area, "");
         m_map.UpdateWindow();
     }
 }
@@ -231,6 +251,61 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
         EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
         EXPECT_FALSE(map->GetSafeHwnd());
     }
+}
+
+// Figures and texts far out at the corners of the range of positions, on
+// the most detailed layer at the largest magnification, lie billions of
+// pixels off the window, at the ends of what a window position holds: a
+// double click at each corner of the window and at its centre tests them
+// all (UndefinedBehaviorSanitizer watches every sum and difference of
+// their window positions).
+TEST_P(MapMethodsTest, FiguresAtTheFarCornersPickedAtTheWindowsCorners)
+{
+    OpenAt(kTokyoStation, 30000);
+    m_map.SetProperty(19, VT_R8, 4.0);
+    constexpr LONG kNorth = 90 * 3600000, kSouth = -kNorth, kEast = 180 * 3600000, kWest = -kEast;
+    struct Figure {
+        const char* what;
+        std::vector<LONG> latitudes;
+        std::vector<LONG> longitudes;
+    };
+    const Figure figures[] = {
+        {"across the globe at 29.9 degrees west", {Msec(35.0), Msec(-30.0)}, {Msec(-29.9), Msec(-29.9)}},
+        {"the whole range's diagonal", {kSouth, kNorth}, {kWest, kEast}},
+        {"the other diagonal", {kNorth, kSouth}, {kWest, kEast}},
+        {"round the four corners", {kSouth, kNorth, kNorth, kSouth}, {kWest, kWest, kEast, kEast}},
+        {"a short stroke at the north-east corner", {kNorth, kNorth - 1}, {kEast, kEast - 1}},
+        {"a short stroke at the south-west corner", {kSouth, kSouth + 1}, {kWest, kWest + 1}},
+        {"from Tokyo Station to the far west", {Msec(kTokyoStation.latitude), Msec(35.0)},
+         {Msec(kTokyoStation.longitude), Msec(-29.9)}},
+    };
+    CArrays arrays;
+    const VARIANT leftOut = LeftOut();
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.what);
+        const SHORT points = static_cast<SHORT>(f.latitudes.size());
+        for (DISPID add : {m_module.addPolyline, m_module.addPolygon}) {
+            const VARIANT latitudes = arrays.Longs(f.latitudes);
+            const VARIANT longitudes = arrays.Longs(f.longitudes);
+            EXPECT_NE(Call<LONG>(m_control, add, VT_I4, VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT, &latitudes,
+                                 &longitudes, points, &leftOut),
+                      0);
+        }
+        for (size_t i = 0; i < f.latitudes.size(); ++i)
+            m_module.addText(m_control, f.latitudes[i], f.longitudes[i], "far");
+    }
+    m_map.UpdateWindow();
+    m_host.Clear();
+    QWidget* widget = CWnd::FromHandle(m_map.GetSafeHwnd())->GetWidget();
+    for (const QPoint at : {QPoint(0, 0), QPoint(kWidth - 1, 0), QPoint(0, kHeight - 1),
+                            QPoint(kWidth - 1, kHeight - 1), QPoint(kWidth / 2, kHeight / 2)}) {
+        wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        wintest::SendMouse(widget, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+        m_map.UpdateWindow();
+    }
+    EXPECT_EQ(m_host.Of(-601).size(), 5u) << "each double click reached the host";
 }
 
 TEST_P(MapMethodsTest, TheAboutBoxShowsTheControlsName)

@@ -46,6 +46,7 @@ protected:
     static constexpr DISPID kLayerCollect = 3;
     static constexpr DISPID kLayerScale = 4;
     static constexpr DISPID kContextMenu = 7;
+    static constexpr DISPID kPageTitle = 21;
     static constexpr DISPID kAreaChanged = 2;
     static constexpr DISPID kLayerChanged = 3;
     static constexpr DISPID kPageChanged = 6;

@@ -238,6 +238,8 @@ const MapModule kVstrn98{
     .menuAddTop = 3,
     .menuAddTail = 4,
     .menuDelete = 5,
+    .addPolyline = 35,
+    .addPolygon = 36,
     .addText = [](const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title) {
         return Call<LONG>(map, 24, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, latitude, longitude, title);
     },
@@ -284,6 +286,8 @@ const MapModule kVstrnct2{
     .menuAddTop = 101,
     .menuAddTail = 102,
     .menuDelete = 103,
+    .addPolyline = 113,
+    .addPolygon = 114,
     .addText = [](const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title) {
         const VARIANT leftOut = LeftOut();
         return Call<LONG>(map, 102, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT, latitude, longitude, title,

@@ -78,6 +78,8 @@ struct MapModule {
     DISPID menuAddTop;
     DISPID menuAddTail;
     DISPID menuDelete;
+    DISPID addPolyline;
+    DISPID addPolygon;
     // AddText with the arguments both editions take; 0 when refused.
     LONG (*addText)(const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title);
 };

@@ -2,7 +2,8 @@
 // alone: its members called over a bus of the test's own by a client of
 // this process (which waits with the bridge's calls served), every value
 // kind both ways, refusals as errors named after their HRESULT, wrong
-// arguments refused before the object, and handed-out objects released
+// arguments refused before the object, the enumerations of its type
+// library told in its introspection, and handed-out objects released
 // when their client gives them back or leaves the bus; the owner of
 // exported objects hears when their last client has gone.
 
@@ -10,6 +11,7 @@
 #include "platform/com/dbusdispatchbridge.h"
 #include "platform/com/dbusnames.h"
 #include "platform/com/safearray.h"
+#include "platform/com/typelib.h"
 #include "platform/text/cp932.h"
 #include "support/privatebus.h"
 #include "support/winsupport.h"
@@ -31,6 +33,14 @@ constexpr SCODE kRefused = CUSTOM_CTL_SCODE(321);
 
 // Live probes, so that a test sees what the bridge released.
 int g_probes = 0;
+
+// The type library of this program, which the probes' type information
+// belongs to.
+constexpr CTypeLibConstant kShapes[] = {{"shCircle", 0}, {"shSquare", 1}};
+constexpr CTypeLibConstant kSides[] = {{"sdLeft", -1}, {"sdRight", 1}};
+constexpr CTypeLibEnum kProbeEnums[] = {{"ShapeConstants", "形の<種類>", kShapes}, {"SideConstants", nullptr, kSides}};
+constexpr CTypeLibTable kProbeTypeLib{"ProbeLib", "The probes' library", kProbeEnums};
+const CTypeLibDeclaration theTypeLib(kProbeTypeLib);
 
 class CBusProbe : public CAutomationObject {
     DECLARE_DISPATCH_MAP()
@@ -262,6 +272,21 @@ TEST_F(DBusBridgeTest, HandedOutObjectsLiveWhileTheirClientsHoldThem)
     }
     QDBusConnection::disconnectFromBus(QStringLiteral("leaving-client"));
     EXPECT_TRUE(wintest::PumpUntil([] { return g_probes == 1; }));
+}
+
+// The enumerations of the type library an object's interface belongs to
+// reach a client that introspects it, each with its constants and its help
+// string where it has one.
+TEST_F(DBusBridgeTest, TheIntrospectionNamesTheEnumerationsOfTheTypeLibrary)
+{
+    const QString introspection =
+        Replied(Call("Introspect", {}, "/Probe", QStringLiteral("org.freedesktop.DBus.Introspectable"))).value(0).toString();
+    for (const char* annotation :
+         {"<annotation name=\"Kiv.Automation.Enum.ShapeConstants\" value=\"shCircle=0,shSquare=1\"/>",
+          "<annotation name=\"Kiv.Automation.EnumHelp.ShapeConstants\" value=\"形の&lt;種類&gt;\"/>",
+          "<annotation name=\"Kiv.Automation.Enum.SideConstants\" value=\"sdLeft=-1,sdRight=1\"/>"})
+        EXPECT_TRUE(introspection.contains(QString::fromUtf8(annotation))) << annotation;
+    EXPECT_FALSE(introspection.contains(QStringLiteral("EnumHelp.SideConstants")));
 }
 
 // A client that calls an exported object holds it until it gives it back
