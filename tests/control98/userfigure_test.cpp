@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -124,6 +125,46 @@ TEST_F(FigureTest, TheLineHitHoldsForVerticesFarOutsideTheWindow)
     EXPECT_TRUE(figure->HitTestLine(POINT{150, 152}, &m_dc, &m_projection, &m_mapper, 3)) << "1.4 pixels off";
     EXPECT_FALSE(figure->HitTestLine(POINT{150, 160}, &m_dc, &m_projection, &m_mapper, 3)) << "7 pixels off";
     EXPECT_EQ(figure->DistanceTo(POINT{150, 160}, &m_projection, &m_mapper), 7);
+}
+
+// Figures whose vertices lie at the far corners of the range of positions,
+// on a sheet so fine that each vertex lies beyond the 32-bit range of window
+// pixels: picks and drags at the window's corners test their bounds and
+// outlines without overflow (UndefinedBehaviorSanitizer watches).
+TEST_F(FigureTest, FarFiguresArePickedAtTheWindowsCornersWithoutOverflow)
+{
+    control98::CMapCoord fine(0.001, 10, 4.0, nullptr, nullptr);
+    RECT old;
+    fine.ExchangeRect(&old, RECT{0, 0, kViewSize, kViewSize});
+    const LONG north = 90 * 3600000, south = -north, east = 180 * 3600000, west = -east;
+    const struct {
+        const char* what;
+        std::vector<LONG> latitudes;
+        std::vector<LONG> longitudes;
+    } figures[] = {
+        {"the range's diagonal", {south, north}, {west, east}},
+        {"the other diagonal", {north, south}, {west, east}},
+        {"round the far corners", {south, north, north, south}, {west, west, east, east}},
+        {"a stroke far north-east", {north, north}, {east - 1, east}},
+        {"a stroke far south-west", {south, south + 1}, {west, west}},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.what);
+        const int count = static_cast<int>(f.latitudes.size());
+        std::vector<std::unique_ptr<CUserPointFigure>> both;
+        both.push_back(CUserPointFigure::Create(f.latitudes.data(), f.longitudes.data(), count));
+        both.push_back(CUserPolygon::Create(f.latitudes.data(), f.longitudes.data(), count));
+        for (const auto& figure : both) {
+            for (const POINT at : {POINT{0, 0}, POINT{kViewSize - 1, 0}, POINT{0, kViewSize - 1},
+                                   POINT{kViewSize - 1, kViewSize - 1}}) {
+                figure->HitTestPointDC(at, &m_dc, &m_projection, &fine);
+                const RECT dragged{at.x - 2, at.y - 2, at.x + 2, at.y + 2};
+                figure->HitTestRectDC(&dragged, &m_dc, &m_projection, &fine);
+                figure->HitTestLine(at, &m_dc, &m_projection, &fine, 3);
+                figure->DistanceTo(at, &m_projection, &fine);
+            }
+        }
+    }
 }
 
 TEST_F(FigureTest, DistanceIsToTheNearestSegmentAndNoneForAnEmptyFigure)

@@ -415,6 +415,51 @@ TEST_F(DrawingTest, ASelectedFigureIsOutlinedInRedWithinItsTracker)
     EXPECT_EQ(image.pixel(kCentre.x, kCentre.y), kWhite) << "outlines only";
 }
 
+// Figures whose vertices lie at the far corners of the range of positions,
+// on a sheet so fine that each vertex lies beyond the 32-bit range of window
+// pixels: picks and drags at the window's corners test their bounds and
+// outlines without overflow (UndefinedBehaviorSanitizer watches).
+TEST_F(DrawingTest, FarFiguresArePickedAtTheWindowsCornersWithoutOverflow)
+{
+    const CMetreProjection projection;
+    CMapCoord mapper(1.0, 10, 4.0, nullptr, nullptr);
+    mapper.ExchangeRect(nullptr, CRect(0, 0, kWidth, kHeight));
+    const struct {
+        const char* what;
+        std::vector<LONG> latitudes;
+        std::vector<LONG> longitudes;
+    } figures[] = {
+        {"the range's diagonal", {Msec(-90.0), Msec(90.0)}, {Msec(-180.0), Msec(180.0)}},
+        {"the other diagonal", {Msec(90.0), Msec(-90.0)}, {Msec(-180.0), Msec(180.0)}},
+        {"round the far corners", {Msec(-90.0), Msec(90.0), Msec(90.0), Msec(-90.0)},
+         {Msec(-180.0), Msec(-180.0), Msec(180.0), Msec(180.0)}},
+        {"a stroke far north-east", {Msec(89.0), Msec(89.0)}, {Msec(179.0), Msec(179.0) + 1}},
+        {"a stroke far south-west", {Msec(-89.0), Msec(-89.0) + 1}, {Msec(-179.0), Msec(-179.0)}},
+        {"from the window's centre far south", {Msec(50.0), Msec(-80.0)}, {Msec(70.0), Msec(70.0)}},
+    };
+    for (const auto& f : figures) {
+        SCOPED_TRACE(f.what);
+        const int count = static_cast<int>(f.latitudes.size());
+        CUserPolyline line(f.latitudes.data(), f.longitudes.data(), count);
+        CUserPolygon polygon(f.latitudes.data(), f.longitudes.data(), count);
+        for (CUserPointFigure* figure : {static_cast<CUserPointFigure*>(&line), static_cast<CUserPointFigure*>(&polygon)}) {
+            for (const POINT at : {POINT{0, 0}, POINT{kWidth - 1, 0}, POINT{0, kHeight - 1}, POINT{kWidth - 1, kHeight - 1}}) {
+                figure->HitTestPointDC(at, nullptr, &projection, &mapper);
+                const RECT dragged{at.x - 2, at.y - 2, at.x + 2, at.y + 2};
+                figure->HitTestRectDC(&dragged, nullptr, &projection, &mapper);
+                figure->HitTest(at, nullptr, &projection, &mapper, 4);
+                figure->GetDistance(at, &projection, &mapper);
+            }
+        }
+    }
+    const LONG downLats[] = {Msec(50.0), Msec(-80.0)};
+    const LONG downLongs[] = {Msec(70.0), Msec(70.0)};
+    CUserPolyline down(downLats, downLongs, 2);
+    EXPECT_TRUE(down.HitTestPointDC(POINT{kWidth / 2, kHeight - 1}, nullptr, &projection, &mapper))
+        << "a far figure is still picked where it crosses the window";
+    EXPECT_TRUE(down.HitTest(POINT{kWidth / 2, kHeight - 1}, nullptr, &projection, &mapper, 4));
+}
+
 TEST(FigureGeometryTest, DistancesAndTolerances)
 {
     EXPECT_EQ(ChainDistance(POINT{5, 5}, {}), -1.0);
