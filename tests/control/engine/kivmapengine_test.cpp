@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(Engine().GetLatLongPoint(kWidth / 2, kHeight / 2, &latitude, &longitude));
         return {"centre", latitude / kMsecPerDegree, longitude / kMsecPerDegree};
     }
-    std::string CurrentBlock() { return Engine().GetCurrentLayer()->m_pCurBlock->m_strName.str(); }
+    std::string CurrentBlock() { return Engine().GetCurrentBlock()->m_strName.str(); }
     double CurrentScale() { return Engine().GetCurrentLayer() ? Engine().GetCurrentLayer()->m_dScale : 0.0; }
     BOOL MoveTo(const Place& place, LONG mode, LONG scale)
     {
