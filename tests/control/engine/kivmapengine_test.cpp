@@ -159,8 +159,10 @@ TEST_F(MapEngineTest, TheLayerToPaintAtAPlace)
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(std::string(test.place->name) + " " + std::to_string(test.window.right));
-        EXPECT_EQ(Engine().FindLayerAt(CLatLong(test.place->latitude, test.place->longitude), test.scale, test.window),
-                  test.expected);
+        controlcore::CShownBlocks drawn = Engine().GetShownBlocks();
+        EXPECT_EQ(
+            Engine().FindLayerAt(drawn, CLatLong(test.place->latitude, test.place->longitude), test.scale, test.window),
+            test.expected);
     }
 }
 
