@@ -146,10 +146,10 @@ std::vector<ShownTile> ShownTiles(CKivMapEngine& engine)
     QRegion left(0, 0, kWidth, kHeight);
     std::vector<ShownTile> tiles;
     const double scale = mapper.GetScale();
-    const CKivLayerBlock& current = *engine.GetCurrentLayer()->m_pCurBlock;
+    const CKivLayerBlock& current = *engine.GetCurrentBlock();
     for (POSITION pos = engine.GetBook()->m_layers.GetHeadPosition(); pos && !left.isEmpty();) {
         const CKivLayer* layer = engine.GetBook()->m_layers.GetNext(pos);
-        const CKivLayerBlock* block = layer->m_pCurBlock;
+        const CKivLayerBlock* block = engine.ShownBlock(*layer);
         if (!block || layer->m_dMaxScale < scale || 8 * scale < layer->m_dMinScale ||
             engine.GetMagnifyLimit() / mapper.GetFactor() * scale < layer->m_dMinScale ||
             !meets(block->m_rcPlane, view) ||

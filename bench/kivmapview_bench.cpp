@@ -160,10 +160,10 @@ std::vector<ShownTile> ShownTiles(CKivMapEngine& engine)
     QRegion left(0, 0, kWidth, kHeight);
     std::vector<ShownTile> tiles;
     const double scale = mapper.GetScale();
-    const CKivLayerBlock& current = *engine.GetCurrentLayer()->m_pCurBlock;
+    const CKivLayerBlock& current = *engine.GetCurrentBlock();
     for (POSITION pos = engine.GetBook()->m_layers.GetHeadPosition(); pos && !left.isEmpty();) {
         const CKivLayer* layer = engine.GetBook()->m_layers.GetNext(pos);
-        const CKivLayerBlock* block = layer->m_pCurBlock;
+        const CKivLayerBlock* block = engine.ShownBlock(*layer);
         if (scale > layer->m_dMaxScale || layer->m_dMinScale > 8 * scale ||
             scale / mapper.GetMagnification() * engine.GetMagnifyLimit() < layer->m_dMinScale ||
             !meets(block->m_rcPlane, view) || !SamePlane(*block, current))

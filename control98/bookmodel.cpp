@@ -9,12 +9,13 @@
 
 namespace control98 {
 
-CKivLayer* FindLayerForRect(CKivBook& book, const CDblPoint& corner1, const CDblPoint& corner2, double scale)
+CKivLayer* FindLayerForRect(CShownBlocks& shown, const CKivBook& book, const CDblPoint& corner1, const CDblPoint& corner2,
+                            double scale)
 {
     CKivLayer* found = nullptr;
     for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
         CKivLayer* layer = book.m_layers.GetNext(pos);
-        if (layer->m_dScale < scale || IntersectRect(*layer, corner1, corner2) != irCompletely)
+        if (layer->m_dScale < scale || IntersectRect(shown, *layer, corner1, corner2) != irCompletely)
             continue;
         if (!found || layer->m_dScale < found->m_dScale)
             found = layer;

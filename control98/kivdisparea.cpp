@@ -36,12 +36,13 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
     if (!HasWindow())
         return FALSE;
     const CLatLong position = MsecToLatLong(latitude, longitude);
-    return AskBook([&](CKivBook& book) {
+    return AskBook([&](CKivBook& book, CShownBlocks& asked) {
         int holding = 0;
         for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
-            CKivLayer* const layer = book.m_layers.GetNext(pos);
-            const CKivProjection* projection = layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
-            if (projection && layer->ContainsPlanePoint(projection->LatLongToPlane(position)))
+            const CKivLayer* const layer = book.m_layers.GetNext(pos);
+            const CKivLayerBlock* block = asked.Of(*layer);
+            const CKivProjection* projection = block ? block->m_pProjection.get() : nullptr;
+            if (projection && asked.ContainsPlanePoint(*layer, projection->LatLongToPlane(position)))
                 ++holding;
         }
         return holding > 0 ? TRUE : FALSE;
@@ -50,8 +51,8 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
 
 LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, LONG)
 {
-    return IncludeLayerScale(latitude, longitude, layerMode, [](const CKivLayer& layer) {
-        return layer.m_pCurBlock ? SaturatedTrunc(layer.m_pCurBlock->m_dScale) : 0;
+    return IncludeLayerScale(latitude, longitude, layerMode, [](const CKivLayer&, const CKivLayerBlock* block) {
+        return block ? SaturatedTrunc(block->m_dScale) : 0;
     });
 }
 
@@ -60,8 +61,8 @@ LONG CKivDispArea::IntersectLayer(LONG minLatitude, LONG minLongitude, LONG maxL
 {
     const CLatLong low = MsecToLatLong(minLatitude, minLongitude);
     const CLatLong high = MsecToLatLong(maxLatitude, maxLongitude);
-    return AskBook([&](CKivBook& book) {
-        const CKivLayer* layer = FindLayerForRect(book, CDblPoint(low.latitude, low.longitude),
+    return AskBook([&](CKivBook& book, CShownBlocks& asked) {
+        const CKivLayer* layer = FindLayerForRect(asked, book, CDblPoint(low.latitude, low.longitude),
                                                   CDblPoint(high.latitude, high.longitude), layerScale);
         return layer ? SaturatedTrunc(layer->m_dScale) : 0;
     });

@@ -17,14 +17,15 @@ BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DKivDispLayer)
     DISP_FUNCTION_ID(CKivDispLayer, "Intersect", 5, Intersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
 END_DISPATCH_MAP()
 
-bool CKivLayerTests::Contains(CKivLayer& layer, const CLatLong& position)
+bool CKivLayerTests::Contains(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& position)
 {
-    return ContainsPoint(layer, position);
+    return ContainsPoint(shown, layer, position);
 }
 
-int CKivLayerTests::Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
+int CKivLayerTests::Intersect(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& corner1,
+                              const CLatLong& corner2)
 {
-    return IntersectRect(layer, CDblPoint(corner1.latitude, corner1.longitude),
+    return IntersectRect(shown, layer, CDblPoint(corner1.latitude, corner1.longitude),
                          CDblPoint(corner2.latitude, corner2.longitude));
 }
 

@@ -12,8 +12,9 @@ namespace control98 {
 
 // The control's tests of a layer for its layer items.
 struct CKivLayerTests {
-    static bool Contains(CKivLayer& layer, const CLatLong& position);
-    static int Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2);
+    static bool Contains(controlcore::CShownBlocks& shown, const CKivLayer& layer, const CLatLong& position);
+    static int Intersect(controlcore::CShownBlocks& shown, const CKivLayer& layer, const CLatLong& corner1,
+                         const CLatLong& corner2);
     static bool WindowToLatLong(const CKivMapEngine& engine, const POINT& point, CLatLong& position);
 };
 

@@ -55,11 +55,6 @@ bool ReadKeepAttrib(const VARIANT& value, BOOL& keep)
     }
 }
 
-const CKivProjection* ProjectionOf(const CKivLayer* layer)
-{
-    return layer && layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
-}
-
 LONG ScaleOf(const CKivLayer* layer)
 {
     return layer ? SaturatedTrunc(layer->m_dScale) : 0;
@@ -165,10 +160,10 @@ void CKivMapEngine::RebuildLayerMenu()
 
 bool CKivMapEngine::GetScrollRange(const CKivLayer& layer, CDblRect& world) const
 {
-    const CKivLayerBlock* block = layer.m_pCurBlock;
+    const CKivLayerBlock* block = ShownBlock(layer);
     if (!m_pBook || !block || !block->m_pProjection)
         return false;
-    world = controlcore::GetScrollRange(*m_pBook, layer);
+    world = controlcore::GetScrollRange(*m_pBook, block);
     return true;
 }
 
@@ -185,7 +180,8 @@ void CKivMapEngine::SetScrollExtent(CKivLayer& layer)
 
 bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const
 {
-    const CKivProjection* projection = ProjectionOf(&layer);
+    const CKivLayerBlock* block = ShownBlock(layer);
+    const CKivProjection* projection = block ? block->m_pProjection.get() : nullptr;
     const CMapCoord* mapper = GetMapCoord();
     if (!projection || !mapper)
         return false;
@@ -240,8 +236,8 @@ BOOL CKivMapEngine::SetLayer(CKivLayer* layer, BOOL quiet)
     }
     m_pCurrentLayer = layer;
     if (mapper) {
-        if (layer->m_pCurBlock)
-            mapper->SetScale(layer->m_pCurBlock->m_dScale);
+        if (const CKivLayerBlock* block = ShownBlock(*layer))
+            mapper->SetScale(block->m_dScale);
         CDblPoint sheet;
         if (originKnown && LatLongToSheet(*layer, origin, sheet))
             mapper->SetPlaneOrigin(nullptr, sheet);
@@ -265,22 +261,21 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     const CLatLong point = MsecToLatLong(latitude, longitude);
     CKivLayer* layer = nullptr;
     // A move that finds no layer leaves the view as it was.
-    CKeptBlocks kept(*m_pBook);
+    CShownBlocks found = m_shownBlocks;
     if (layerMode == lmNoChange) {
         layer = layerScale == 0 ? m_pCurrentLayer : m_pBook->FindLayerByScale(layerScale);
     } else {
         const double wanted = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
-        layer = FindLayerBlock(*m_pBook, point, layerMode, wanted);
+        layer = FindLayerBlock(found, *m_pBook, point, layerMode, wanted);
     }
     if (!layer)
         return FALSE;
-    kept.Release();
+    m_shownBlocks = found;
 
     const CKivLayer* const old = m_pCurrentLayer;
     const LONG oldScale = ScaleOf(old);
-    // Asking whether the layer holds the point makes the block that holds it
-    // the layer's current one.
-    if (ContainsPoint(*layer, point) || layerMode == lmNoChange) {
+    // Asking whether the layer holds the point shows the block that holds it.
+    if (ContainsPoint(m_shownBlocks, *layer, point) || layerMode == lmNoChange) {
         SetLayer(layer, TRUE);
         Invalidate(FALSE);
     }
@@ -310,12 +305,12 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     return TRUE;
 }
 
-CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest) const
+CKivLayer* CKivMapEngine::BestLayerAtCentre(bool narrowest)
 {
     CLatLong centre;
     if (!m_pBook || !GetCentreLatLong(centre))
         return nullptr;
-    return FindLayerBlock(*m_pBook, centre, narrowest ? lmMostNarrow : lmMostWide, 0.0);
+    return FindLayerBlock(m_shownBlocks, *m_pBook, centre, narrowest ? lmMostNarrow : lmMostWide, 0.0);
 }
 
 BOOL CKivMapEngine::Zoom()
@@ -335,10 +330,11 @@ void CKivMapEngine::UpdatePage()
     CKivPage* page = nullptr;
     CLatLong centre;
     if (HasWindow() && m_pBook && m_pCurrentLayer && GetCentreLatLong(centre))
-        page = m_pCurrentLayer->FindBlock(centre);
+        page = m_shownBlocks.FindBlock(*m_pCurrentLayer, centre);
     if (page == m_pCurrentPage)
         return;
-    const bool numbered = m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock && m_pCurrentLayer->m_pCurBlock->m_nParam9;
+    const CKivLayerBlock* block = GetCurrentBlock();
+    const bool numbered = block && block->m_nParam9;
     const auto number = [numbered](const CKivPage* p) { return p && numbered ? p->m_strName : CString(); };
     const auto title = [](const CKivPage* p) { return p ? p->m_strTitle : CString(); };
     const CKivPage* const old = m_pCurrentPage;
@@ -364,8 +360,8 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, LPCTSTR title, SHORT 
         text->SetLeader(TRUE, &textPoint);
     }
     // Only where the book has a map; the view stays on its blocks.
-    const CKeptBlocks kept(*m_pBook);
-    if (!FindLayerBlock(*m_pBook, text->GetPosition(), lmMostWide, 0.0))
+    CShownBlocks asked = m_shownBlocks;
+    if (!FindLayerBlock(asked, *m_pBook, text->GetPosition(), lmMostWide, 0.0))
         return 0;
     CMapShape* const added = text.release();
     m_textList.Add(added);
@@ -565,8 +561,9 @@ void CKivMapEngine::OnInitMenuPopup(CMenu* menu, UINT firstId, const POINT* poin
         return;
     CLatLong position;
     const bool located = point && PointToLatLong(*point, position);
-    UpdateLayerMenu(*menu, firstId, *m_pBook, m_pCurrentLayer,
-                    [&](CKivLayer& layer) { return !point || (located && ContainsPoint(layer, position)); });
+    UpdateLayerItems(*menu, firstId, [&](CShownBlocks& shown, const CKivLayer& layer) {
+        return !point || (located && ContainsPoint(shown, layer, position));
+    });
     if (m_pContextMenu)
         m_pContextMenu->EnableUserItems(kFirstLayerItem, static_cast<UINT>(m_pBook->m_layers.GetCount()));
 }
@@ -579,7 +576,7 @@ BOOL CKivMapEngine::OnMenuCommand(int index, const POINT* point)
     CLatLong position;
     const bool located = point && PointToLatLong(*point, position);
     if (located)
-        ContainsPoint(*layer, position);
+        ContainsPoint(m_shownBlocks, *layer, position);
     return ChangeLayer(layer, located ? &position : nullptr);
 }
 

@@ -184,7 +184,7 @@ public:
     // The position at the middle of the mapper's rectangle, taken between
     // its corners in plane metres.
     bool GetViewCentre(CLatLong& position) const;
-    // Where the map of the layer's current block may scroll, in its plane
+    // Where the map of the layer's shown block may scroll, in its plane
     // metres: the block's own rectangle when the book has a threshold scale
     // and the block's scale lies above it, else the book's whole range.
     // false without a book, a block or its projection.
@@ -228,7 +228,7 @@ private:
     // LayerChanged from the scale of the layer shown before, taken before
     // anything fired: a handler may have closed its book since.
     void FireLayerChanged(LONG oldScale);
-    CKivLayer* BestLayerAtCentre(bool narrowest) const;
+    CKivLayer* BestLayerAtCentre(bool narrowest);
     // Each element of the input pair through the conversion into the
     // output pair; points, or 0 when an array is not one of at least points
     // 32-bit integers.

@@ -141,8 +141,7 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
         return;
     const CRect client(*bounds);
     const CDblRect view = WorldRectOf(*mapper, CRect(0, 0, client.Width(), client.Height()));
-    const CKivLayer* current = m_pEngine->GetCurrentLayer();
-    const CKivLayerBlock* currentBlock = current ? current->m_pCurBlock : nullptr;
+    const CKivLayerBlock* currentBlock = m_pEngine->GetCurrentBlock();
 
     m_bToldThisPaint = false;
     m_bUnreadableThisPaint = false;
@@ -155,7 +154,7 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
         bool covered = false;
         for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !covered;) {
             CKivLayer* const layer = book->m_layers.GetNext(pos);
-            const CKivLayerBlock* block = layer->m_pCurBlock;
+            const CKivLayerBlock* block = m_pEngine->ShownBlock(*layer);
             bool hatch = false;
             if (!block || !currentBlock || !RectsMeet(block->m_rcPlane, view) ||
                 !DrawnAtScale(*layer, scale, mapper->GetMagnification(), m_pEngine->GetMagnifyLimit(), hatch) ||
@@ -279,12 +278,13 @@ void CKivMapView::DrawNoArea(CDC* pDC, const RECT* rect)
     controlcore::DrawNoAreaPicture(pDC, rect, kPictureModule, IDB_NO_AREA);
 }
 
-CKivLayer* CKivMapView::RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const
+CKivLayer* CKivMapView::RenderLayer(CShownBlocks& drawn, LONG scale, const CLatLong& position,
+                                    const RECT& destination) const
 {
     CKivBook* const book = m_pEngine->GetBook();
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* const layer = book->m_layers.GetNext(pos);
-        if (layer->m_dScale == scale && ContainsPoint(*layer, position))
+        if (layer->m_dScale == scale && ContainsPoint(drawn, *layer, position))
             return layer;
     }
     // Else a layer of the scale that covers some of the destination placed
@@ -295,8 +295,8 @@ CKivLayer* CKivMapView::RenderLayer(LONG scale, const CLatLong& position, const 
                                          (destination.bottom - destination.top) / 2));
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* const layer = book->m_layers.GetNext(pos);
-        const CKivProjection* projection =
-            layer->m_pCurBlock ? layer->m_pCurBlock->m_pProjection.get() : nullptr;
+        const CKivLayerBlock* block = drawn.Of(*layer);
+        const CKivProjection* projection = block ? block->m_pProjection.get() : nullptr;
         if (layer->m_dScale != scale || !projection)
             continue;
         CDblPoint centre;
@@ -306,7 +306,7 @@ CKivLayer* CKivMapView::RenderLayer(LONG scale, const CLatLong& position, const 
         sheetOf.PlaneToWorld(&corners[1], CDblPoint(centre.x + half.x, centre.y + half.y));
         const CLatLong low = projection->PlaneToLatLong(corners[0]);
         const CLatLong high = projection->PlaneToLatLong(corners[1]);
-        if (IntersectRect(*layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude)) !=
+        if (IntersectRect(drawn, *layer, CDblPoint(low.latitude, low.longitude), CDblPoint(high.latitude, high.longitude)) !=
             irNolap)
             return layer;
     }
@@ -328,7 +328,7 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     const CMapperScope keep(*mapper);
     // A picture at another scale or place chooses blocks the window does
     // not show; the window keeps its own.
-    const CKeptBlocks keptBlocks(*m_pEngine->GetBook());
+    CShownBlocks drawn = m_pEngine->GetShownBlocks();
 
     CKivLayer* layer = m_pEngine->GetCurrentLayer();
     CLatLong centre;
@@ -337,12 +337,12 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     if (layerScale > 0) {
         if (!position && !m_pEngine->GetCentreLatLong(centre))
             return gmiNoDraw;
-        layer = RenderLayer(layerScale, centre, *destination);
+        layer = RenderLayer(drawn, layerScale, centre, *destination);
         if (!layer)
             return gmiNoDraw;
         mapper->SetScale(layerScale);
     }
-    const CKivLayerBlock* layerBlock = layer ? layer->m_pCurBlock : nullptr;
+    const CKivLayerBlock* layerBlock = layer ? drawn.Of(*layer) : nullptr;
     if (!layerBlock || !layerBlock->m_pProjection)
         return gmiNoDraw;
 
@@ -369,7 +369,7 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
         const double scale = mapper->GetScale();
         CKivBook* const book = m_pEngine->GetBook();
         for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !complete;) {
-            const CKivLayerBlock* block = book->m_layers.GetNext(pos)->m_pCurBlock;
+            const CKivLayerBlock* block = drawn.Of(*book->m_layers.GetNext(pos));
             if (!block || scale > block->m_dScale || !RectsMeet(block->m_rcPlane, mapRect) ||
                 block->m_dScale > kStretchLimit * scale || !SamePlane(*block, *layerBlock))
                 continue;
@@ -459,9 +459,9 @@ void CKivMapView::DrawOverlays(CDC* pDC)
 void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* invalid)
 {
     CKivBook* const book = m_pEngine->GetBook();
-    const CKivLayer* current = m_pEngine->GetCurrentLayer();
+    const CKivLayerBlock* currentBlock = m_pEngine->GetCurrentBlock();
     CLatLong centre;
-    if (!book || !current || !current->m_pCurBlock || !m_pEngine->GetViewCentre(centre))
+    if (!book || !currentBlock || !m_pEngine->GetViewCentre(centre))
         return;
     CRect grown(*bounds);
     grown.InflateRect(5, 5);
@@ -470,25 +470,21 @@ void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* inv
     CRgn notDetailed;  // what no layer after the first covers
     notDetailed.CreateRectRgnIndirect(&grown);
     pDC->IntersectClipRect(invalid);
-    const double first = current->m_pCurBlock->m_dUpperScale;
-    const double second = current->m_pCurBlock->m_dUpperScale2;
+    const double first = currentBlock->m_dUpperScale;
+    const double second = currentBlock->m_dUpperScale2;
     if (first == 1.0)
         return;
 
     int k = 0;
     for (POSITION pos = book->m_layers.GetTailPosition(); pos;) {
-        CKivLayer* const layer = book->m_layers.GetPrev(pos);
-        ContainsPoint(*layer, centre);
-        CKivLayerBlock* const chosen = layer->m_pCurBlock;
+        const CKivLayer* const layer = book->m_layers.GetPrev(pos);
+        // The centre shows, of each layer, the block that holds it.
+        ContainsPoint(m_pEngine->GetShownBlocks(), *layer, centre);
+        const CKivLayerBlock* const chosen = m_pEngine->ShownBlock(*layer);
         if (!((k == 0 && layer->m_dScale <= first) || (k == 1 && layer->m_dScale <= second) || k >= 2))
             continue;
         CRgn covered;
-        {
-            // Measuring the coverage walks every block; the layer keeps the
-            // block that holds the centre, which the paint goes on with.
-            const CKeptBlocks kept(*layer);
-            LayerCoverage(*layer, view, covered);
-        }
+        LayerCoverage(*layer, view, covered);
         if (k == 0)
             controlcore::PaintHatchedRegion(pDC, covered, HS_FDIAGONAL, kDetailedHatch);
         else
@@ -506,14 +502,13 @@ void CKivMapView::DrawAreaCoverage(CDC* pDC, const RECT* bounds, const RECT* inv
     }
 }
 
-void CKivMapView::LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covered) const
+void CKivMapView::LayerCoverage(const CKivLayer& layer, const CRgn& view, CRgn& covered) const
 {
     CRgn rest;
     rest.CreateRectRgn(0, 0, 0, 0);
     rest.CombineRgn(&view, nullptr, RGN_COPY);
     for (POSITION b = layer.m_blocks.GetTailPosition(); b;) {
-        CKivLayerBlock* const block = layer.m_blocks.GetPrev(b);
-        layer.m_pCurBlock = block;
+        const CKivLayerBlock* const block = layer.m_blocks.GetPrev(b);
         for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
             const CKivPage* page = block->m_pages.GetNext(p);
             CPoint points[kMostOutlinePoints];
@@ -533,8 +528,8 @@ void CKivMapView::LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covere
 void CKivMapView::PageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const
 {
     count = 0;
-    const CKivLayer* current = m_pEngine->GetCurrentLayer();
-    if (!page.m_pImage || !block.m_pProjection || !current || !current->m_pCurBlock)
+    const CKivLayerBlock* currentBlock = m_pEngine->GetCurrentBlock();
+    if (!page.m_pImage || !block.m_pProjection || !currentBlock)
         return;
     const CBlrFile& image = *page.m_pImage;
     const CKivProjection& projection = *block.m_pProjection;
@@ -561,7 +556,7 @@ void CKivMapView::PageOutline(const CKivLayerBlock& block, const CKivPage& page,
             add(CDblPoint(from.x + (to.x - from.x) * i / (steps + 1), from.y + (to.y - from.y) * i / (steps + 1)));
     };
     int steps = 0;
-    if (!SamePlane(block, *current->m_pCurBlock)) {
+    if (!SamePlane(block, *currentBlock)) {
         const CLatLong a = latLongOf(corners[0]);
         const CLatLong c = latLongOf(corners[2]);
         const double distance = std::fabs(m_pEngine->GetDistance(DegreesToMsec(a.latitude), DegreesToMsec(a.longitude),

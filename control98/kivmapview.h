@@ -47,6 +47,10 @@ class CLatLong;
 class CRgn;
 class CScrollBar;
 
+namespace controlcore {
+class CShownBlocks;
+}
+
 namespace control98 {
 
 class CKivMapEngine;
@@ -183,10 +187,11 @@ private:
     // shows it; for a page of another plane its long edges are divided.
     void PageOutline(const CKivLayerBlock& block, const CKivPage& page, CPoint* points, int& count) const;
     // What the layer's pages cover of the region, into covered (made here).
-    void LayerCoverage(CKivLayer& layer, const CRgn& view, CRgn& covered) const;
-    // The layer of the scale for rendering around the position; NULL when
-    // the book has none there.
-    CKivLayer* RenderLayer(LONG scale, const CLatLong& position, const RECT& destination) const;
+    void LayerCoverage(const CKivLayer& layer, const CRgn& view, CRgn& covered) const;
+    // The layer of the scale for rendering around the position, the blocks
+    // its look-up chooses shown in drawn; NULL when the book has none there.
+    CKivLayer* RenderLayer(controlcore::CShownBlocks& drawn, LONG scale, const CLatLong& position,
+                           const RECT& destination) const;
 
     // The client rectangle as the mapper's logical rectangle, with a book.
     void FitToWindow();

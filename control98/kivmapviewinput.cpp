@@ -40,12 +40,6 @@ namespace {
 // A polyline is picked up to this many pixels away (exclusive).
 constexpr int kPolylineReach = 10;
 
-const CKivLayerBlock* CurrentBlock(const CKivMapEngine& engine)
-{
-    const CKivLayer* layer = engine.GetCurrentLayer();
-    return layer ? layer->m_pCurBlock : nullptr;
-}
-
 } // namespace
 
 CKivMapView::~CKivMapView()
@@ -134,7 +128,7 @@ void CKivMapView::OnLButtonDown(UINT, int x, int y)
         m_ptDragStart = point;
         m_dragStartOrigin = m_pEngine->GetMapCoord()->GetPlaneOrigin();
         m_pEngine->GetLatLongPoint(x, y, &m_nDragLatitude, &m_nDragLongitude);
-        m_pDragBlock = CurrentBlock(*m_pEngine);
+        m_pDragBlock = m_pEngine->GetCurrentBlock();
         DragTo(point);
     }
     // What was selected shows unselected again.
@@ -173,7 +167,7 @@ void CKivMapView::DragTo(POINT point)
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
     if (!scroller || !mapper)
         return;
-    const CKivLayerBlock* block = CurrentBlock(*m_pEngine);
+    const CKivLayerBlock* block = m_pEngine->GetCurrentBlock();
     if (block != m_pDragBlock) {
         m_dragStartOrigin = mapper->GetPlaneOrigin();
         m_pDragBlock = block;
@@ -407,8 +401,9 @@ BOOL CKivMapView::StepLayer(BOOL up)
     for (POSITION pos = up ? book->m_layers.GetHeadPosition() : book->m_layers.GetTailPosition(); pos;
          index += up ? 1 : -1) {
         CKivLayer* const layer = up ? book->m_layers.GetNext(pos) : book->m_layers.GetPrev(pos);
-        ContainsPoint(*layer, position);
-        if (passed && layer->FindBlock(position)) {
+        CShownBlocks& shown = m_pEngine->GetShownBlocks();
+        ContainsPoint(shown, *layer, position);
+        if (passed && shown.FindBlock(*layer, position)) {
             // The context menu lists the layers from the book's last.
             m_pEngine->OnMenuCommand(count - 1 - index, &centre);
             return TRUE;

@@ -65,11 +65,11 @@ private:
 
 } // namespace
 
-int IntersectRect(CKivLayer& layer, const CDblPoint& corner1, const CDblPoint& corner2)
+int IntersectRect(CShownBlocks& shown, const CKivLayer& layer, const CDblPoint& corner1, const CDblPoint& corner2)
 {
-    if (!ContainsPoint(layer, Centre(corner1, corner2)))
+    if (!ContainsPoint(shown, layer, Centre(corner1, corner2)))
         return irNolap;
-    const CKivLayerBlock& current = *layer.m_pCurBlock;
+    const CKivLayerBlock& current = *shown.Of(layer);
     const CKivProjection& projection = *current.m_pProjection;
     const CDblRect query(projection.LatLongToPlane(CLatLong(corner1.x, corner1.y)),
                          projection.LatLongToPlane(CLatLong(corner2.x, corner2.y)));

@@ -2,8 +2,8 @@
 // An area of a control module's book shelf as a map control's area and
 // user-area collections hand it to hosts (both controls): its code, and
 // the tests of its map, which open the area's book through the module for
-// the one call and release it again. The layers' current blocks are kept
-// across a test, since a control may be showing that book.
+// the one call and release it again. A test chooses blocks in a set of its
+// own, since controls may be showing that book.
 // Positions are thousandths of a second of arc; longitudes are folded into
 // -180..180 degrees first.
 // Each control derives its item with its dispatch map and the answers in
@@ -38,7 +38,7 @@ protected:
     CString GetCode() const { return m_strAreaCode; }
     bool IsUserArea() const { return m_bUser; }
 
-    // The scale scaleOf (layer) gives of the widest (lmMostWide) or the
+    // The scale scaleOf (layer, its block) gives of the widest (lmMostWide) or the
     // narrowest (lmMostNarrow) layer holding the position; 0 for another
     // mode, none, or while the control has no window.
     template <class ScaleOf>
@@ -49,13 +49,13 @@ protected:
         if (!HasWindow())
             return 0;
         const CLatLong position = MsecToLatLong(latitude, longitude);
-        return AskBook([&](CKivBook& book) {
+        return AskBook([&](CKivBook& book, controlcore::CShownBlocks& asked) {
             LONG scale = 0;
             for (POSITION pos = book.m_layers.GetTailPosition(); pos;) {
-                CKivLayer* const layer = book.m_layers.GetPrev(pos);
-                if (!controlcore::ContainsPoint(*layer, position))
+                const CKivLayer* const layer = book.m_layers.GetPrev(pos);
+                if (!controlcore::ContainsPoint(asked, *layer, position))
                     continue;
-                scale = scaleOf(*layer);
+                scale = scaleOf(*layer, asked.Of(*layer));
                 if (layerMode == controlcore::lmMostWide)
                     break;
             }
@@ -63,8 +63,8 @@ protected:
         });
     }
 
-    // What ask (book) answers of the area's book, its layers' current
-    // blocks kept; 0 when the book cannot be opened or the item is detached.
+    // What ask (book, blocks of its own) answers of the area's book; 0 when
+    // the book cannot be opened or the item is detached.
     template <class Ask>
     LONG AskBook(Ask ask) const
     {
@@ -72,11 +72,8 @@ protected:
         CKivBook* const book = link ? link->GetModule()->OpenBook(m_strAreaCode) : nullptr;
         if (!book)
             return 0;
-        LONG answer = 0;
-        {
-            const controlcore::CKeptBlocks kept(*book);
-            answer = ask(*book);
-        }
+        controlcore::CShownBlocks asked;
+        const LONG answer = ask(*book, asked);
         link->GetModule()->ReleaseBook(m_strAreaCode);
         return answer;
     }

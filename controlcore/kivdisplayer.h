@@ -8,10 +8,11 @@
 // another area (or the control ends) the link is cut and the item answers
 // as empty, the layer having gone with the book.
 // Each control derives its item with its dispatch map, over its object
-// link and its tests of a layer (Tests): Contains (layer, position),
-// Intersect (layer, corner, corner) giving an IntersectResults value, and
-// WindowToLatLong (engine, client point, position). The layer's current
-// block is kept across the tests, which move it.
+// link and its tests of a layer (Tests): Contains (blocks, layer,
+// position), Intersect (blocks, layer, corner, corner) giving an
+// IntersectResults value, and WindowToLatLong (engine, client point,
+// position). The tests choose blocks in a set of their own: asking moves
+// nothing a control shows.
 // Made and held by the layer collection; reference counted, on the
 // user-interface thread.
 
@@ -71,9 +72,8 @@ protected:
         CKivLayer* const layer = Layer();
         if (!layer || !this->GetLink()->GetWindow())
             return FALSE;
-        // The control may be showing the layer: asking moves nothing.
-        const controlcore::CKeptBlocks kept(*layer);
-        return Tests::Contains(*layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
+        controlcore::CShownBlocks asked;
+        return Tests::Contains(asked, *layer, MsecToLatLong(latitude, longitude)) ? TRUE : FALSE;
     }
     // An IntersectResults value (0 when the item is empty); the factor is
     // not used.
@@ -82,8 +82,8 @@ protected:
         CKivLayer* const layer = Layer();
         if (!layer)
             return 0;
-        const controlcore::CKeptBlocks kept(*layer);
-        return Tests::Intersect(*layer, MsecToLatLong(minLatitude, minLongitude),
+        controlcore::CShownBlocks asked;
+        return Tests::Intersect(asked, *layer, MsecToLatLong(minLatitude, minLongitude),
                                 MsecToLatLong(maxLatitude, maxLongitude));
     }
 

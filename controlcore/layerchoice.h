@@ -3,14 +3,13 @@
 // libraries' LayerModeConstants, whether a layer holds a position, the
 // choice by mode and scale among the layers that do, and the book's
 // scrolling range in a plane. Functions over the foundation's book model;
-// the tests move the current block of each layer they examine, so a caller
-// that only asks, while a control shows the book, keeps the blocks with
-// CKeptBlocks. User-interface thread only, like the book.
+// the tests choose, in the control's shown blocks they are given, the block
+// of each layer they examine (a caller that only asks gives a copy), and
+// move nothing of the book. User-interface thread only, like the book.
+
+#include "shownblocks.h"
 
 #include "foundation/dblgeom.h"
-
-#include <utility>
-#include <vector>
 
 class CKivBook;
 class CKivLayer;
@@ -31,44 +30,25 @@ enum LayerModeConstants {
 
 // Whether a page (mode 1 left out) of one of the layer's blocks holds the
 // position (degrees), each block converting it with its own projection;
-// the first block that does becomes the layer's current block. false, the
-// current block left as it was, when none does.
-bool ContainsPoint(CKivLayer& layer, const CLatLong& position);
+// the first block that does becomes the layer's shown block. false, the
+// shown block left as it was, when none does.
+bool ContainsPoint(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& position);
 
 // The layer for a position by mode and target scale (lmMostWide to
-// lmMostNarrow) among the layers that hold it, each of them taking the
-// block that holds it as its current block; of equal scales the first in
-// the book's list. Null for any other mode and when no layer qualifies.
-CKivLayer* FindLayerBlock(CKivBook& book, const CLatLong& position, int mode, double target);
+// lmMostNarrow) among the layers that hold it, each of them showing the
+// block that holds it; of equal scales the first in the book's list. Null
+// for any other mode and when no layer qualifies.
+CKivLayer* FindLayerBlock(CShownBlocks& shown, const CKivBook& book, const CLatLong& position, int mode,
+                          double target);
 
 // The book's scrolling range (its south-west and north-east corners) in
 // plane metres of the projection, put in order.
 CDblRect ScrollBoundsInPlane(const CKivBook& book, const CKivProjection& projection);
 
-// The extent the view of the layer's current block scrolls over, in its
-// plane metres, put in order: the block's own bounds when the book's
+// The extent the view of a layer's block scrolls over, in its plane
+// metres, put in order: the block's own bounds when the book's
 // scroll-range scale is positive and below the block's scale, else the
 // book's scrolling range. Empty without a block or its projection.
-CDblRect GetScrollRange(const CKivBook& book, const CKivLayer& layer);
-
-// Keeps the current block of every layer of a book, or of one layer, and
-// puts it back when it goes. A control draws each layer's current block, so
-// a look-up that only asks (a text's place, a layer item's question, a
-// picture at another scale, a move that fails) must leave them as the view
-// had them; a look-up that means to move the view keeps what it finds.
-class CKeptBlocks {
-public:
-    explicit CKeptBlocks(CKivBook& book);
-    explicit CKeptBlocks(CKivLayer& layer);
-    ~CKeptBlocks();
-    CKeptBlocks(const CKeptBlocks&) = delete;
-    CKeptBlocks& operator=(const CKeptBlocks&) = delete;
-
-    // The look-up found where the view goes: the blocks stay as it left them.
-    void Release() { m_kept.clear(); }
-
-private:
-    std::vector<std::pair<CKivLayer*, CKivLayerBlock*>> m_kept;
-};
+CDblRect GetScrollRange(const CKivBook& book, const CKivLayerBlock* block);
 
 } // namespace controlcore

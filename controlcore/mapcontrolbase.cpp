@@ -314,8 +314,8 @@ LONG CMapControlBase::GetIsScrolling()
 
 LONG CMapControlBase::GetLayerBlockScale()
 {
-    const CKivLayer* layer = GetMapEngine().GetCurrentLayer();
-    return layer && layer->m_pCurBlock ? SaturatedTrunc(layer->m_pCurBlock->m_dScale) : 0;
+    const CKivLayerBlock* block = GetMapEngine().GetCurrentBlock();
+    return block ? SaturatedTrunc(block->m_dScale) : 0;
 }
 
 void CMapControlBase::OnEnabledChanged()

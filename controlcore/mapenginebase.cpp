@@ -6,6 +6,7 @@
 
 #include "foundation/arcmsec.h"
 #include "foundation/kivlayer.h"
+#include "foundation/layermenu.h"
 #include "foundation/projection.h"
 
 #include "platform/com/dispatchdriver.h"
@@ -64,13 +65,19 @@ BOOL CMapEngineBase::CloseArea()
     // The area's set-up follows, but nothing may read them before.
     m_pCurrentLayer = nullptr;
     m_pCurrentPage = nullptr;
+    m_shownBlocks.Clear();
     return TRUE;
+}
+
+CKivLayerBlock* CMapEngineBase::GetCurrentBlock() const
+{
+    return m_pCurrentLayer ? m_shownBlocks.Of(*m_pCurrentLayer) : nullptr;
 }
 
 const CKivProjection* CMapEngineBase::GetProjection() const
 {
-    return m_pCurrentLayer && m_pCurrentLayer->m_pCurBlock ? m_pCurrentLayer->m_pCurBlock->m_pProjection.get()
-                                                           : nullptr;
+    const CKivLayerBlock* block = GetCurrentBlock();
+    return block ? block->m_pProjection.get() : nullptr;
 }
 
 BOOL CMapEngineBase::LatLongToMeter(LONG latitude, LONG longitude, double* x, double* y) const
@@ -100,6 +107,18 @@ double CMapEngineBase::GetAngle(LONG latitude1, LONG longitude1, LONG latitude2,
     return m_pBook && MeasureOnSphere(latitude1, longitude1, latitude2, longitude2, distance, azimuth) == 0
                ? azimuth * m_dDegreesPerRadian
                : 0.0;
+}
+
+void CMapEngineBase::UpdateLayerItems(CMenu& popup, UINT firstId,
+                                      const std::function<bool(CShownBlocks&, const CKivLayer&)>& holds)
+{
+    if (!m_pBook)
+        return;
+    CKivLayerBlock* const currentBlock = GetCurrentBlock();
+    UpdateLayerMenu(popup, firstId, *m_pBook, m_pCurrentLayer,
+                    [&](const CKivLayer& layer) { return holds(m_shownBlocks, layer); });
+    if (m_pCurrentLayer)
+        m_shownBlocks.Choose(*m_pCurrentLayer, currentBlock);
 }
 
 void CMapEngineBase::SetMouseScroll(BOOL on)

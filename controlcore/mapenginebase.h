@@ -1,13 +1,15 @@
 #pragma once
 // The open area both map controls' engines keep: its upper-case code, the
 // book the control's module opened for it, the current layer and page of
-// that book, and what follows from them alone (the projection of the
-// current block, the conversions between milliseconds of arc and its plane
+// that book, the block of each layer the control shows (the book is shared
+// with the module's other controls), and what follows from them alone (the
+// projection of the current block, the conversions between milliseconds of arc and its plane
 // metres, the direction between two positions).
 // Each edition derives its engine from this one and answers the few module
 // calls below with its own module's book shelf. User-interface thread only.
 
 #include "areaeditions.h"
+#include "shownblocks.h"
 
 #include "platform/com/dispatchdriver.h"
 #include "platform/core/cstring.h"
@@ -15,8 +17,11 @@
 #include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
 
+#include <functional>
+
 class CKivBook;
 class CKivLayer;
+class CKivLayerBlock;
 class CKivMenuObject;
 class CMenu;
 class CKivPage;
@@ -60,7 +65,13 @@ public:
 
     CKivLayer* GetCurrentLayer() const { return m_pCurrentLayer; }
     CKivPage* GetCurrentPage() const { return m_pCurrentPage; }
-    // The projection of the current layer's current block; null without.
+    // The block of each layer this control shows, and of the current layer
+    // (null without one): what it paints, scrolls over and hit-tests.
+    const CShownBlocks& GetShownBlocks() const { return m_shownBlocks; }
+    CShownBlocks& GetShownBlocks() { return m_shownBlocks; }
+    CKivLayerBlock* ShownBlock(const CKivLayer& layer) const { return m_shownBlocks.Of(layer); }
+    CKivLayerBlock* GetCurrentBlock() const;
+    // The projection of the current layer's shown block; null without.
     const CKivProjection* GetProjection() const;
 
     // Between milliseconds of arc and plane metres of the current block;
@@ -145,6 +156,13 @@ public:
     virtual BOOL OnMenuCommand(int index, const POINT* point) = 0;
 
 protected:
+    // The states of the layer items (commands firstId on) before the menu
+    // shows: an item is enabled where holds (shown blocks, layer) answers
+    // true, which shows the block that holds the menu's point of each layer
+    // it finds; the current layer keeps its block and has its item checked.
+    void UpdateLayerItems(CMenu& popup, UINT firstId,
+                          const std::function<bool(CShownBlocks&, const CKivLayer&)>& holds);
+
     // The edition's degrees to the radian, which the two editions stored
     // rounded a little differently.
     explicit CMapEngineBase(double degreesPerRadian) : m_dDegreesPerRadian(degreesPerRadian) {}
@@ -172,6 +190,7 @@ protected:
     CKivBook* m_pBook = nullptr;  // the module's, released through it
     CKivLayer* m_pCurrentLayer = nullptr;
     CKivPage* m_pCurrentPage = nullptr;
+    CShownBlocks m_shownBlocks;  // of m_pBook's layers
 
 private:
     const double m_dDegreesPerRadian;

@@ -27,29 +27,43 @@ void CKivLayer::AddBlock(CKivLayerBlock* block)
 
 CKivPage* CKivLayer::FindBlock(const CLatLong& position)
 {
+    CKivPage* page = nullptr;
+    if (CKivLayerBlock* block = BlockHolding(position, &page))
+        m_pCurBlock = block;
+    return page;
+}
+
+BOOL CKivLayer::ContainsPlanePoint(const CDblPoint& point)
+{
+    CKivLayerBlock* block = BlockHoldingPlanePoint(point);
+    if (block)
+        m_pCurBlock = block;
+    return block ? TRUE : FALSE;
+}
+
+CKivLayerBlock* CKivLayer::BlockHolding(const CLatLong& position, CKivPage** page) const
+{
     for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
         CKivLayerBlock* block = m_blocks.GetNext(pos);
         if (!block->m_pProjection)
             continue;
-        const CDblPoint point = block->m_pProjection->LatLongToPlane(position);
-        if (CKivPage* page = block->FindPage(point)) {
-            m_pCurBlock = block;
-            return page;
+        if (CKivPage* found = block->FindPage(block->m_pProjection->LatLongToPlane(position))) {
+            if (page)
+                *page = found;
+            return block;
         }
     }
     return nullptr;
 }
 
-BOOL CKivLayer::ContainsPlanePoint(const CDblPoint& point)
+CKivLayerBlock* CKivLayer::BlockHoldingPlanePoint(const CDblPoint& point) const
 {
     for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
         CKivLayerBlock* block = m_blocks.GetNext(pos);
-        if (block->FindPage(point)) {
-            m_pCurBlock = block;
-            return TRUE;
-        }
+        if (block->FindPage(point))
+            return block;
     }
-    return FALSE;
+    return nullptr;
 }
 
 void CKivLayer::RemoveAllBlocks()

@@ -33,6 +33,11 @@ public:
     // Whether a page of some block holds the plane point as given; the first
     // such block becomes the current one.
     BOOL ContainsPlanePoint(const CDblPoint& point);
+    // The same look-ups that move nothing: the block FindBlock or
+    // ContainsPlanePoint would make current (with FindBlock's page when
+    // asked for), or null.
+    CKivLayerBlock* BlockHolding(const CLatLong& position, CKivPage** page = nullptr) const;
+    CKivLayerBlock* BlockHoldingPlanePoint(const CDblPoint& point) const;
     void RemoveAllBlocks();
 
     // Scales, name and block list (format 2); a format-1 layer is one block

@@ -36,16 +36,13 @@ int BuildLayerMenu(CMenu& popup, UINT position, UINT firstId, const CKivBook* bo
     return count;
 }
 
-void UpdateLayerMenu(CMenu& popup, UINT firstId, CKivBook& book, const CKivLayer* current,
-                     const std::function<bool(CKivLayer&)>& holds)
+void UpdateLayerMenu(CMenu& popup, UINT firstId, const CKivBook& book, const CKivLayer* current,
+                     const std::function<bool(const CKivLayer&)>& holds)
 {
-    CKivLayerBlock* const currentBlock = current ? current->m_pCurBlock : nullptr;
     UINT index = 0;
     for (POSITION pos = book.m_layers.GetTailPosition(); pos; ++index) {
-        CKivLayer* const layer = book.m_layers.GetPrev(pos);
+        const CKivLayer* const layer = book.m_layers.GetPrev(pos);
         const bool enabled = holds(*layer) && index < kKivLayerCommands;
-        if (layer == current)
-            layer->m_pCurBlock = currentBlock;
         popup.EnableMenuItem(firstId + index, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
         popup.CheckMenuItem(firstId + index, MF_BYCOMMAND | (layer == current ? MF_CHECKED : MF_UNCHECKED));
     }

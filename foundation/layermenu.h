@@ -27,10 +27,9 @@ void RefreshLayerMenu(CMenu* popup, UINT firstId, const CKivBook* book);
 int BuildLayerMenu(CMenu& popup, UINT position, UINT firstId, const CKivBook* book);
 
 // Enables the item of each layer that holds (as holds answers) the point, greys
-// the others, checks the current layer's and unchecks the others. holds
-// may move a layer's current block; the current layer's is put back.
-void UpdateLayerMenu(CMenu& popup, UINT firstId, CKivBook& book, const CKivLayer* current,
-                     const std::function<bool(CKivLayer&)>& holds);
+// the others, checks the current layer's and unchecks the others.
+void UpdateLayerMenu(CMenu& popup, UINT firstId, const CKivBook& book, const CKivLayer* current,
+                     const std::function<bool(const CKivLayer&)>& holds);
 
 // The layer of the item at the index (from the book's last layer); null
 // for an index outside the layers.

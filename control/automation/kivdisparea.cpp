@@ -47,14 +47,14 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
 LONG CKivDispArea::IncludeLayer(LONG latitude, LONG longitude, SHORT layerMode, LONG)
 {
     return IncludeLayerScale(latitude, longitude, layerMode,
-                             [](const CKivLayer& layer) { return SaturatedTrunc(layer.m_dScale); });
+                             [](const CKivLayer& layer, const CKivLayerBlock*) { return SaturatedTrunc(layer.m_dScale); });
 }
 
 LONG CKivDispArea::IntersectLayer(LONG minLatitude, LONG minLongitude, LONG maxLatitude, LONG maxLongitude,
                                   LONG layerScale)
 {
-    return AskBook([&](CKivBook& book) {
-        const CKivLayer* layer = FindLayerForRect(book, MsecToLatLong(minLatitude, minLongitude),
+    return AskBook([&](CKivBook& book, CShownBlocks& asked) {
+        const CKivLayer* layer = FindLayerForRect(asked, book, MsecToLatLong(minLatitude, minLongitude),
                                                   MsecToLatLong(maxLatitude, maxLongitude), layerScale);
         return layer ? SaturatedTrunc(layer->m_dScale) : 0;
     });

@@ -15,14 +15,15 @@ BEGIN_DISPATCH_MAP(CKivDispLayer, DIID__DDispLayer)
     DISP_FUNCTION_ID(CKivDispLayer, "Intersect", 102, Intersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT)
 END_DISPATCH_MAP()
 
-bool CKivLayerTests::Contains(CKivLayer& layer, const CLatLong& position)
+bool CKivLayerTests::Contains(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& position)
 {
-    return ContainsPoint(layer, position) != FALSE;
+    return ContainsPoint(shown, layer, position);
 }
 
-int CKivLayerTests::Intersect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
+int CKivLayerTests::Intersect(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& corner1,
+                              const CLatLong& corner2)
 {
-    return IntersectRect(layer, corner1, corner2);
+    return IntersectRect(shown, layer, corner1, corner2);
 }
 
 bool CKivLayerTests::WindowToLatLong(const CKivMapEngine& engine, const POINT& point, CLatLong& position)

@@ -190,10 +190,10 @@ BOOL CKivMapCtrl::MeterToLog(double x, double y, LONG* xLog, LONG* yLog)
 
 BOOL CKivMapCtrl::IncludeMeterPoint(double x, double y)
 {
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    if (!m_pEngine->GetBook() || !layer)
+    const CKivLayerBlock* block = m_pEngine->GetCurrentBlock();
+    if (!m_pEngine->GetBook() || !block)
         return FALSE;
-    const CDblRect range = vstrnct2::GetScrollRange(*m_pEngine->GetBook(), *layer);
+    const CDblRect range = vstrnct2::GetScrollRange(*m_pEngine->GetBook(), block);
     return std::min(range.left, range.right) <= x && x <= std::max(range.left, range.right) &&
            std::min(range.top, range.bottom) <= y && y <= std::max(range.top, range.bottom);
 }

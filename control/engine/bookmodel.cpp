@@ -66,12 +66,12 @@ private:
 
 bool HasBlock(const CKivLayer& layer)
 {
-    return !layer.m_blocks.IsEmpty() && layer.m_pCurBlock;
+    return !layer.m_blocks.IsEmpty();
 }
 
 } // namespace
 
-int IntersectRect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
+int IntersectRect(CShownBlocks& shown, const CKivLayer& layer, const CLatLong& corner1, const CLatLong& corner2)
 {
     double latitude = MiddleOf(corner1.latitude, corner2.latitude);
     double longitude = MiddleOf(corner1.longitude, corner2.longitude);
@@ -82,17 +82,19 @@ int IntersectRect(CKivLayer& layer, const CLatLong& corner1, const CLatLong& cor
     CLatLong centre;
     centre.latitude = latitude;
     centre.longitude = longitude;
-    if (!ContainsPoint(layer, centre))
+    if (!ContainsPoint(shown, layer, centre))
         return irNolap;
-    const CKivProjection& projection = *layer.m_pCurBlock->m_pProjection;
-    return IntersectPlaneRect(layer, CDblRect(projection.LatLongToPlane(corner1), projection.LatLongToPlane(corner2)));
+    const CKivLayerBlock* const holding = shown.Of(layer);
+    const CKivProjection& projection = *holding->m_pProjection;
+    return IntersectPlaneRect(layer, holding,
+                              CDblRect(projection.LatLongToPlane(corner1), projection.LatLongToPlane(corner2)));
 }
 
-int IntersectPlaneRect(CKivLayer& layer, const CDblRect& rect)
+int IntersectPlaneRect(const CKivLayer& layer, const CKivLayerBlock* current, const CDblRect& rect)
 {
-    if (!layer.m_pCurBlock)
+    if (!current)
         return irNolap;
-    const CDblRect& block = layer.m_pCurBlock->m_rcPlane;
+    const CDblRect& block = current->m_rcPlane;
     CDblRect overlap;
     if (!block.Intersect(overlap, rect))
         return irNolap;
@@ -137,12 +139,13 @@ BOOL OverlapsRect(const CKivLayer& layer, const CLatLong& corner1, const CLatLon
     return FALSE;
 }
 
-CKivLayer* FindLayerForRect(CKivBook& book, const CLatLong& corner1, const CLatLong& corner2, double minScale)
+CKivLayer* FindLayerForRect(CShownBlocks& shown, const CKivBook& book, const CLatLong& corner1, const CLatLong& corner2,
+                            double minScale)
 {
     CKivLayer* found = nullptr;
     for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
         CKivLayer* layer = book.m_layers.GetNext(pos);
-        if (layer->m_dScale < minScale || IntersectRect(*layer, corner1, corner2) != irCompletely)
+        if (layer->m_dScale < minScale || IntersectRect(shown, *layer, corner1, corner2) != irCompletely)
             continue;
         if (!found || layer->m_dScale < found->m_dScale)
             found = layer;

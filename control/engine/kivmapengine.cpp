@@ -241,8 +241,8 @@ void CKivMapEngine::InitAreaView()
     m_pCurrentLayer = nullptr;
     if (m_pBook) {
         CKivLayer* first = m_pBook->m_pDefLayer;
-        m_pCurrentLayer = first && first->m_pCurBlock && first->m_pCurBlock->m_pProjection ? first
-                                                                                           : FirstLayerWithBlock(*m_pBook);
+        const CKivLayerBlock* block = first ? ShownBlock(*first) : nullptr;
+        m_pCurrentLayer = block && block->m_pProjection ? first : FirstLayerWithBlock(*m_pBook);
     }
     const double scale = m_pCurrentLayer ? m_pCurrentLayer->m_dScale : kNoAreaScale;
     // The pixel resolution is the book's "pixel"; a book without one would
@@ -275,7 +275,7 @@ void CKivMapEngine::UpdatePage()
 {
     CKivPage* page = nullptr;
     RECT client;
-    const CKivLayerBlock* block = m_pCurrentLayer ? m_pCurrentLayer->m_pCurBlock : nullptr;
+    const CKivLayerBlock* block = GetCurrentBlock();
     const CMapCoord* mapper = GetMapCoord();
     if (m_pBook && block && mapper && GetClientRect(client)) {
         CDblPoint sheet;

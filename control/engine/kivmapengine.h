@@ -125,14 +125,16 @@ public:
     BOOL Zoom() override;
     BOOL Wide() override;
     // Makes the layer current, the place at the mapper's anchor kept, with
-    // the scroll extent of its current block; unless noUpdate, the page is
+    // the scroll extent of its shown block; unless noUpdate, the page is
     // updated and the window repainted. FALSE for null, and when
     // PageChanged's handler closed or changed the area.
     BOOL SwitchLayer(CKivLayer* layer, BOOL noUpdate);
     // The first layer of exactly the scale with a block that holds the
-    // point, else the first of that scale whose blocks overlap the window
-    // rectangle centred on the point; null when none.
-    CKivLayer* FindLayerAt(const CLatLong& point, double scale, const RECT& window);
+    // point (that block shown in shown), else the first of that scale whose
+    // blocks overlap the window rectangle centred on the point; null when
+    // none.
+    CKivLayer* FindLayerAt(controlcore::CShownBlocks& shown, const CLatLong& point, double scale,
+                           const RECT& window) const;
     // 0.25 to 4.0 window pixels for one sheet pixel; FALSE outside.
     BOOL SetBitmapMagnify(double magnification) { return ChangeBitmapMagnify(magnification, TRUE); }
     BOOL SetBitmapMagnify(double magnification, BOOL redraw) override
@@ -322,7 +324,7 @@ private:
     // Layer choice for a point by mode and scale (0: the current layer's);
     // mode 4 keeps the current layer for scale 0 and otherwise takes the
     // layer of the scale.
-    CKivLayer* ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale) const;
+    CKivLayer* ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale);
     // The end of every move once its layer is chosen: the layer made current
     // where its block holds the point (or by force), the point scrolled to
     // the window's centre less the offset (sheet units), the repaint, the
@@ -339,9 +341,9 @@ private:
                                unsigned& ownSerial);
     // The layer of the smallest (or largest) scale that holds the window's
     // centre.
-    CKivLayer* BestLayerAtCentre(bool smallest) const;
+    CKivLayer* BestLayerAtCentre(bool smallest);
     void SetScrollExtent(const CKivLayer& layer);
-    // The sheet point of a position with the layer's current block.
+    // The sheet point of a position with the layer's shown block.
     bool LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const;
     // The width and height, in plane metres of the current layer's block,
     // of the rectangle of the two corners; false without a layer.

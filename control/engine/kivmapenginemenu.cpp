@@ -31,8 +31,8 @@ void CKivMapEngine::OnInitMenuPopup(CMenu* popup, UINT firstId, const POINT* poi
     CLatLong found;
     if (point && WindowToLatLong(*point, found))
         position = CLatLong(found.latitude, found.longitude);
-    UpdateLayerMenu(*popup, firstId, *m_pBook, m_pCurrentLayer,
-                    [&](CKivLayer& layer) { return ContainsPoint(layer, position) != FALSE; });
+    UpdateLayerItems(*popup, firstId,
+                     [&](CShownBlocks& shown, const CKivLayer& layer) { return ContainsPoint(shown, layer, position); });
     if (m_pContextMenu)
         m_pContextMenu->EnableUserItems(firstId, static_cast<UINT>(m_pBook->m_layers.GetCount()));
 }
@@ -55,7 +55,7 @@ BOOL CKivMapEngine::OnMenuCommand(int index, const POINT* point)
     if (point)
         return ShowLayerAt(layer, position, true, CDblPoint(0.0, 0.0), old);
     const LONG oldScale = ScaleOf(old);
-    ContainsPoint(*layer, position);
+    ContainsPoint(m_shownBlocks, *layer, position);
     if (!SwitchLayer(layer, FALSE))
         return FALSE;
     if (m_pCurrentLayer != old)

@@ -78,20 +78,21 @@ private:
 struct CAreaFind {
     CString code;
     CKivLayer* layer = nullptr;
+    CShownBlocks blocks;  // of the area's book, as the search left them
 };
 
 } // namespace
 
-CKivLayer* CKivMapEngine::ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale) const
+CKivLayer* CKivMapEngine::ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale)
 {
     if (layerMode == lmNoChange)
         return layerScale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, layerScale);
     const double target = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
     // A move that finds no layer leaves the view as it was.
-    CKeptBlocks kept(*m_pBook);
-    CKivLayer* const layer = FindLayerBlock(*m_pBook, point, layerMode, target);
+    CShownBlocks found = m_shownBlocks;
+    CKivLayer* const layer = FindLayerBlock(found, *m_pBook, point, layerMode, target);
     if (layer)
-        kept.Release();
+        m_shownBlocks = found;
     return layer;
 }
 
@@ -99,10 +100,10 @@ BOOL CKivMapEngine::ShowLayerAt(CKivLayer* layer, const CLatLong& point, bool fo
                                 const CKivLayer* old)
 {
     const LONG oldScale = ScaleOf(old);
-    // Asking whether the layer holds the point makes the block that holds
-    // it current, so that a point in another block of the current layer
-    // moves the view to that block.
-    if (ContainsPoint(*layer, point) || force)
+    // Asking whether the layer holds the point shows the block that holds
+    // it, so that a point in another block of the current layer moves the
+    // view to that block.
+    if (ContainsPoint(m_shownBlocks, *layer, point) || force)
         SwitchLayer(layer, TRUE);
     CDblPoint sheet;
     if (LatLongToSheet(*layer, point, sheet)) {
@@ -183,10 +184,10 @@ BOOL CKivMapEngine::MoveToRectHere(const CLatLong& centre, const CLatLong& corne
         if (!GetClientRect(client) || client.right <= client.left || !PlaneSize(corner1, corner2, size))
             return FALSE;
         const double across = size.x / (client.right - client.left);
-        CKeptBlocks kept(*m_pBook);
-        layer = FindLayerForRect(*m_pBook, corner1, corner2, SaturatedTrunc(across * kRequiredScaleFactor));
+        CShownBlocks found = m_shownBlocks;
+        layer = FindLayerForRect(found, *m_pBook, corner1, corner2, SaturatedTrunc(across * kRequiredScaleFactor));
         if (layer)
-            kept.Release();
+            m_shownBlocks = found;
     }
     if (!layer)
         return FALSE;
@@ -209,10 +210,11 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     const CString startCode = m_strAreaCode;
     // The area set up for the move; FALSE when PageChanged's handler then
     // closed or changed it, which leaves the area the host's.
-    const auto setUp = [&](const CString& code) {
+    const auto setUp = [&](const CString& code, const CShownBlocks& blocks) {
         if (!SetArea(code))
             return false;
         ownSerial = GetAreaSerial();
+        m_shownBlocks = blocks;
         InitAreaView();
         return GetAreaSerial() == ownSerial && m_pBook;
     };
@@ -228,7 +230,7 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
                                                      : (!users.empty() ? users.front().first : CString());
         if (firstCode.IsEmpty())
             return FALSE;
-        if (!setUp(firstCode))
+        if (!setUp(firstCode, CShownBlocks()))
             return GetAreaSerial() == ownSerial ? fail() : FALSE;
     }
     const CKivLayer* const oldLayer = m_pCurrentLayer;
@@ -247,13 +249,15 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     CAreaFind best;
     const auto search = [&](const std::vector<std::pair<CString, CKivBook*>>& books) {
         for (const auto& [code, book] : books) {
-            CKivLayer* layer = FindLayerForRect(*book, corner1, corner2, required);
+            // The search shows, in the area it moves to, the blocks it chose.
+            CShownBlocks blocks = code == m_strAreaCode ? m_shownBlocks : CShownBlocks();
+            CKivLayer* layer = FindLayerForRect(blocks, *book, corner1, corner2, required);
             if (ScaleOf(layer) <= 0)
                 continue;
             if (code == m_strAreaCode)
-                own = {code, layer};
+                own = {code, layer, blocks};
             if (!best.layer || ScaleOf(layer) < ScaleOf(best.layer))
-                best = {code, layer};
+                best = {code, layer, blocks};
         }
     };
     search(installed);
@@ -264,9 +268,11 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
 
     CKivLayer* layer = own.layer;
     if (!own.layer || ScaleOf(best.layer) < ScaleOf(own.layer)) {
-        if (!setUp(best.code))
+        if (!setUp(best.code, best.blocks))
             return GetAreaSerial() == ownSerial ? fail() : FALSE;
         layer = best.layer;
+    } else {
+        m_shownBlocks = own.blocks;
     }
     if (m_strAreaCode != startCode) {
         const CString shown = m_strAreaCode;
@@ -301,14 +307,14 @@ BOOL CKivMapEngine::SetLayerScale(double scale)
     return TRUE;
 }
 
-CKivLayer* CKivMapEngine::BestLayerAtCentre(bool smallest) const
+CKivLayer* CKivMapEngine::BestLayerAtCentre(bool smallest)
 {
     RECT client;
     GetClientRect(client);
     CLatLong centre;
     if (!m_pBook || !WindowToLatLong(POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2}, centre))
         return nullptr;
-    return FindLayerBlock(*m_pBook, centre, smallest ? lmMostNarrow : lmMostWide, 0.0);
+    return FindLayerBlock(m_shownBlocks, *m_pBook, centre, smallest ? lmMostNarrow : lmMostWide, 0.0);
 }
 
 BOOL CKivMapEngine::Zoom()
@@ -335,8 +341,8 @@ BOOL CKivMapEngine::SwitchLayer(CKivLayer* layer, BOOL noUpdate)
         kept = projection->PlaneToLatLong(mapper->PlaneToWorld(plane, mapper->GetCenter()));
     }
     m_pCurrentLayer = layer;
-    if (mapper && layer->m_pCurBlock) {
-        mapper->SetScale(layer->m_pCurBlock->m_dScale);
+    if (const CKivLayerBlock* block = ShownBlock(*layer); mapper && block) {
+        mapper->SetScale(block->m_dScale);
         CDblPoint sheet;
         if (projection && LatLongToSheet(*layer, kept, sheet))
             mapper->ExchangeCenter(nullptr, sheet);
@@ -356,19 +362,20 @@ BOOL CKivMapEngine::SwitchLayer(CKivLayer* layer, BOOL noUpdate)
 // some of its pages: they are looked for by their bounds, since the
 // coverage test answers "no overlap" for any rectangle whose centre lies
 // on no page, which would never find one here.
-CKivLayer* CKivMapEngine::FindLayerAt(const CLatLong& point, double scale, const RECT& window)
+CKivLayer* CKivMapEngine::FindLayerAt(CShownBlocks& shown, const CLatLong& point, double scale,
+                                      const RECT& window) const
 {
     if (!m_pBook)
         return nullptr;
     for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
-        if (layer->m_dScale == scale && ContainsPoint(*layer, point))
+        if (layer->m_dScale == scale && ContainsPoint(shown, *layer, point))
             return layer;
     }
     const int resolution = m_pBook->m_nPixel > 0 ? static_cast<int>(m_pBook->m_nPixel) : 10;
     for (POSITION pos = m_pBook->m_layers.GetHeadPosition(); pos;) {
         CKivLayer* const layer = m_pBook->m_layers.GetNext(pos);
-        const CKivLayerBlock* block = layer->m_pCurBlock;
+        const CKivLayerBlock* block = shown.Of(*layer);
         if (layer->m_dScale != scale || !block || !block->m_pProjection)
             continue;
         const CKivProjection& projection = *block->m_pProjection;
@@ -405,7 +412,7 @@ void CKivMapEngine::SetScrollExtent(const CKivLayer& layer)
     const CMapCoord* mapper = GetMapCoord();
     if (!mapper || !m_pBook)
         return;
-    const CDblRect plane = GetScrollRange(*m_pBook, layer);
+    const CDblRect plane = GetScrollRange(*m_pBook, ShownBlock(layer));
     CDblRect sheet;
     mapper->WorldToPlaneRect(sheet, CDblPoint(plane.left, plane.top), CDblPoint(plane.right, plane.bottom));
     m_pScroller->SetExtent(sheet);
@@ -414,9 +421,10 @@ void CKivMapEngine::SetScrollExtent(const CKivLayer& layer)
 bool CKivMapEngine::LatLongToSheet(const CKivLayer& layer, const CLatLong& position, CDblPoint& sheet) const
 {
     const CMapCoord* mapper = GetMapCoord();
-    if (!mapper || !layer.m_pCurBlock || !layer.m_pCurBlock->m_pProjection)
+    const CKivLayerBlock* block = ShownBlock(layer);
+    if (!mapper || !block || !block->m_pProjection)
         return false;
-    mapper->WorldToPlane(sheet, layer.m_pCurBlock->m_pProjection->LatLongToPlane(position));
+    mapper->WorldToPlane(sheet, block->m_pProjection->LatLongToPlane(position));
     return true;
 }
 

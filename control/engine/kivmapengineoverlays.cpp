@@ -100,8 +100,8 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     if (pullout)
         shape->SetLabelPosition(TRUE, FoldedMsec(textLatitude, textLongitude));
     // Only where the book has a map; the view stays on its blocks.
-    const CKeptBlocks kept(*m_pBook);
-    if (!FindLayerBlock(*m_pBook, point, lmMostWide, 0.0))
+    CShownBlocks asked = m_shownBlocks;
+    if (!FindLayerBlock(asked, *m_pBook, point, lmMostWide, 0.0))
         return 0;
     auto* const entry = new CKivOverlayRef(shape.release());
     m_textList.Add(entry);

@@ -127,7 +127,7 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
     }
     CMapScroller* const scroller = m_pEngine->GetScroller();
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
-    const CKivLayer* current = m_pEngine->GetCurrentLayer();
+    const CKivLayerBlock* current = m_pEngine->GetCurrentBlock();
     if (!scroller || !mapper)
         return;
     const CRect client(*bounds);
@@ -141,12 +141,12 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
     bool covered = false;
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !covered;) {
         CKivLayer* const layer = book->m_layers.GetNext(pos);
-        const CKivLayerBlock* block = layer->m_pCurBlock;
-        if (!block || !current || !current->m_pCurBlock || layer->m_dMaxScale < s)
+        const CKivLayerBlock* block = m_pEngine->ShownBlock(*layer);
+        if (!block || !current || layer->m_dMaxScale < s)
             continue;
         const BOOL enlarge = s < layer->m_dMinScale ? TRUE : FALSE;
         if (!RectsMeet(block->m_rcPlane, view) || s * kMostEnlargement < layer->m_dMinScale ||
-            limit * s < layer->m_dMinScale || !SameOrigin(*block, *current->m_pCurBlock))
+            limit * s < layer->m_dMinScale || !SameOrigin(*block, *current))
             continue;
         for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
             CKivPage* const page = block->m_pages.GetNext(p);
@@ -310,7 +310,7 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
 {
     CKivBook* const book = m_pEngine->GetBook();
     const CKivLayer* current = m_pEngine->GetCurrentLayer();
-    const CKivLayerBlock* currentBlock = current ? current->m_pCurBlock : nullptr;
+    const CKivLayerBlock* currentBlock = m_pEngine->GetCurrentBlock();
     if (!book || !currentBlock || currentBlock->m_dUpperScale == 1.0)
         return;
     const double upper[2] = {currentBlock->m_dUpperScale, currentBlock->m_dUpperScale2};
@@ -325,20 +325,17 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
         CKivLayer* const layer = book->m_layers.GetPrev(pos);
         if (layer == current)
             continue;
-        layer->FindBlock(centre);
-        CKivLayerBlock* const chosen = layer->m_pCurBlock;
+        // The centre shows, of each layer, the block that holds it.
+        m_pEngine->GetShownBlocks().FindBlock(*layer, centre);
+        const CKivLayerBlock* const chosen = m_pEngine->ShownBlock(*layer);
         if (!(layer->m_dScale <= upper[level]))
             continue;
         CRgn work;
         work.CreateRectRgn(0, 0, 0, 0);
         work.CombineRgn(&base, nullptr, RGN_COPY);
         bool empty = false;
-        // The walk makes each block current; the layer keeps the one that
-        // holds the centre.
-        const CKeptBlocks kept(*layer);
         for (POSITION b = layer->m_blocks.GetHeadPosition(); b && !empty;) {
-            CKivLayerBlock* const block = layer->m_blocks.GetNext(b);
-            layer->m_pCurBlock = block;
+            const CKivLayerBlock* const block = layer->m_blocks.GetNext(b);
             for (POSITION p = block->m_pages.GetHeadPosition(); p;) {
                 const CKivPage* page = block->m_pages.GetNext(p);
                 CPoint points[kMostOutlinePoints];
@@ -366,8 +363,7 @@ void CKivMapView::DrawDetailedArea(CDC* pDC, const RECT* bounds, const RECT* inv
 
 int CKivMapView::CountEdgePoints(const CKivLayerBlock& block, const CKivPage&) const
 {
-    const CKivLayer* current = m_pEngine->GetCurrentLayer();
-    const CKivLayerBlock* currentBlock = current ? current->m_pCurBlock : nullptr;
+    const CKivLayerBlock* currentBlock = m_pEngine->GetCurrentBlock();
     return currentBlock && currentBlock->m_nProjType != block.m_nProjType ? kEdgePoints : 0;
 }
 
@@ -411,12 +407,12 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
     const CKivLayer* current = m_pEngine->GetCurrentLayer();
     const CKivProjection* projection = m_pEngine->GetProjection();
-    if (!mapper || !current || !current->m_pCurBlock || !projection)
+    if (!mapper || !current || !m_pEngine->GetCurrentBlock() || !projection)
         return rmNothing;
     const CMapperScope keep(*mapper);
     // A picture at another scale chooses blocks the window does not show;
     // the window keeps its own.
-    const CKeptBlocks keptBlocks(*book);
+    CShownBlocks drawn = m_pEngine->GetShownBlocks();
     const CRect dest(*target);
     if (scale > 0) {
         CLatLong place;
@@ -424,7 +420,7 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
             place = *centre;
         else if (!m_pEngine->WindowToLatLong(WindowCentre(), place))
             return rmNothing;
-        if (!m_pEngine->FindLayerAt(place, scale, CRect(0, 0, dest.Width(), dest.Height())))
+        if (!m_pEngine->FindLayerAt(drawn, place, scale, CRect(0, 0, dest.Width(), dest.Height())))
             return rmNothing;
         mapper->SetScale(scale);
     }
@@ -448,12 +444,12 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* target, POINT anchor, const CL
     bool other = false;
     for (POSITION pos = book->m_layers.GetHeadPosition(); pos && !covered;) {
         CKivLayer* const layer = book->m_layers.GetNext(pos);
-        const CKivLayerBlock* block = layer->m_pCurBlock;
+        const CKivLayerBlock* block = drawn.Of(*layer);
         if (!block)
             continue;
         const double b = block->m_dScale;
         if (b < s || !RectsMeet(block->m_rcPlane, area) || s * kMostEnlargement < b ||
-            !SameOrigin(*block, *current->m_pCurBlock))
+            !SameOrigin(*block, *drawn.Of(*current)))
             continue;
         const BOOL enlarge = b > s ? TRUE : FALSE;
         for (POSITION p = block->m_pages.GetHeadPosition(); p;) {

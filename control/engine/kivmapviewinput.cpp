@@ -206,8 +206,7 @@ void CKivMapView::OnLButtonDown(UINT, POINT point)
         m_ptDragStart = point;
         m_dragStartCentre = m_pEngine->GetMapCoord()->GetCenter();
         m_pEngine->GetLatLongPoint(point.x, point.y, &m_nDragLatitude, &m_nDragLongitude);
-        const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-        m_pDragLayer = layer ? layer->m_pCurBlock : nullptr;
+        m_pDragLayer = m_pEngine->GetCurrentBlock();
         DragStep(point);
     }
     m_pEngine->SetSelectedText(0, nullptr);
@@ -226,8 +225,7 @@ void CKivMapView::DragStep(POINT point)
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
     if (!scroller || !mapper)
         return;
-    const CKivLayer* layer = m_pEngine->GetCurrentLayer();
-    const CKivLayerBlock* block = layer ? layer->m_pCurBlock : nullptr;
+    const CKivLayerBlock* block = m_pEngine->GetCurrentBlock();
     if (block != m_pDragLayer) {
         m_dragStartCentre = mapper->GetCenter();
         m_pEngine->GetLogPoint(m_nDragLatitude, m_nDragLongitude, &m_ptDragStart.x, &m_ptDragStart.y);
@@ -442,7 +440,7 @@ BOOL CKivMapView::LayerStep(BOOL coarser)
             passed = true;
             continue;
         }
-        if (!passed || !layer->FindBlock(position))
+        if (!passed || !m_pEngine->GetShownBlocks().FindBlock(*layer, position))
             continue;
         const LONG oldScale = SaturatedTrunc(current->m_dScale);
         const LONG newScale = SaturatedTrunc(layer->m_dScale);

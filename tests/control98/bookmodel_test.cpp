@@ -86,26 +86,33 @@ TEST(BookModel, TheLayerOfAMoveByModeAndScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.latitude << "/" << c.longitude << " mode " << c.mode << " " << c.scale);
-        EXPECT_EQ(NameOf(FindLayerBlock(book, CLatLong(c.latitude, c.longitude), c.mode, c.scale)), c.layer);
+        CShownBlocks shown;
+        EXPECT_EQ(NameOf(FindLayerBlock(shown, book, CLatLong(c.latitude, c.longitude), c.mode, c.scale)), c.layer);
     }
     CKivBook empty;
-    EXPECT_EQ(FindLayerBlock(empty, CLatLong(5, 5), lmMostWide, 0), nullptr);
+    CShownBlocks shown;
+    EXPECT_EQ(FindLayerBlock(shown, empty, CLatLong(5, 5), lmMostWide, 0), nullptr);
 }
 
-TEST(BookModel, TheBlockThatHoldsAPositionBecomesTheCurrentOne)
+TEST(BookModel, TheBlockThatHoldsAPositionIsShownAndTheBookKeepsItsOwn)
 {
     CKivBook book;
     CKivLayer* layer = AddLayer(book, 25000.0, "layer", {{{0.0, 0.0, 10.0}}, {{20.0, 0.0, 10.0}}});
-    const CKivLayerBlock* west = layer->m_blocks.GetHead();
+    CKivLayerBlock* west = layer->m_blocks.GetHead();
     const CKivLayerBlock* east = layer->m_blocks.GetTail();
-    layer->m_pCurBlock = layer->m_blocks.GetHead();
+    layer->m_pCurBlock = west;
 
-    EXPECT_TRUE(ContainsPoint(*layer, CLatLong(5.0, 25.0)));
-    EXPECT_EQ(layer->m_pCurBlock, east);
-    EXPECT_FALSE(ContainsPoint(*layer, CLatLong(5.0, 15.0)));
-    EXPECT_EQ(layer->m_pCurBlock, east) << "unchanged when no block holds the position";
-    EXPECT_NE(FindLayerBlock(book, CLatLong(5.0, 5.0), lmMostWide, 0), nullptr);
-    EXPECT_EQ(layer->m_pCurBlock, west);
+    CShownBlocks shown;
+    EXPECT_TRUE(ContainsPoint(shown, *layer, CLatLong(5.0, 25.0)));
+    EXPECT_EQ(shown.Of(*layer), east);
+    EXPECT_FALSE(ContainsPoint(shown, *layer, CLatLong(5.0, 15.0)));
+    EXPECT_EQ(shown.Of(*layer), east) << "unchanged when no block holds the position";
+    EXPECT_NE(FindLayerBlock(shown, book, CLatLong(5.0, 5.0), lmMostWide, 0), nullptr);
+    EXPECT_EQ(shown.Of(*layer), west);
+    CShownBlocks other;
+    EXPECT_TRUE(ContainsPoint(other, *layer, CLatLong(5.0, 25.0)));
+    EXPECT_EQ(shown.Of(*layer), west) << "each set its own choice";
+    EXPECT_EQ(layer->m_pCurBlock, west) << "the book's own block";
 }
 
 TEST(BookModel, HowMuchOfARectangleTheLayersPagesCover)
@@ -137,7 +144,8 @@ TEST(BookModel, HowMuchOfARectangleTheLayersPagesCover)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.layer->m_strName.str() << " " << c.corner1.x << "/" << c.corner1.y
                                         << " " << c.corner2.x << "/" << c.corner2.y);
-        EXPECT_EQ(IntersectRect(*c.layer, c.corner1, c.corner2), c.result);
+        CShownBlocks shown;
+        EXPECT_EQ(IntersectRect(shown, *c.layer, c.corner1, c.corner2), c.result);
     }
 }
 
@@ -160,7 +168,8 @@ TEST(BookModel, TheLayerThatCoversARectangle)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.corner2.y << " " << c.scale);
-        EXPECT_EQ(NameOf(FindLayerForRect(book, c.corner1, c.corner2, c.scale)), c.layer);
+        CShownBlocks shown;
+        EXPECT_EQ(NameOf(FindLayerForRect(shown, book, c.corner1, c.corner2, c.scale)), c.layer);
     }
 }
 

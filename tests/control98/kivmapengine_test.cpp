@@ -211,7 +211,7 @@ TEST_F(MapEngineTest, LayerChosenByEveryLayerMode)
         const POINT at = MsecOf(*c.place);
         EXPECT_EQ(m_engine.MoveTo(at.x, at.y, c.mode, c.scale), c.moved);
         EXPECT_EQ(CurrentScale(m_engine), c.layer);
-        EXPECT_EQ(m_engine.GetCurrentLayer()->m_pCurBlock->m_strName, Text(c.block));
+        EXPECT_EQ(m_engine.GetCurrentBlock()->m_strName, Text(c.block));
         EXPECT_EQ(m_engine.GetMapCoord()->GetScale(), c.layer);
         if (c.layer != 150000.0) {
             ASSERT_EQ(m_control.m_layerChanges.size(), 1u);

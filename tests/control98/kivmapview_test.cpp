@@ -253,7 +253,7 @@ TEST_F(MapViewTest, RenderingIntoAHostsContextLeavesTheViewAsItWas)
 
     // Just inside the south-west corner of the bay's sheets, where the
     // Kanto map fills what they leave.
-    const CKivLayerBlock* bay = LayerOfScale(*m_engine->GetBook(), 150000)->m_pCurBlock;
+    const CKivLayerBlock* bay = m_engine->ShownBlock(*LayerOfScale(*m_engine->GetBook(), 150000));
     double south = 0.0;
     double west = 0.0;
     double north = 0.0;
@@ -314,7 +314,7 @@ TEST_F(MapViewTest, RenderingIntoAHostsContextLeavesTheViewAsItWas)
 
     // Sheets left out (mode 1) count for nothing in the answer: without the
     // bay's own, only the wider maps drew.
-    CKivLayerBlock* const own = LayerOfScale(*m_engine->GetBook(), 150000)->m_pCurBlock;
+    CKivLayerBlock* const own = m_engine->ShownBlock(*LayerOfScale(*m_engine->GetBook(), 150000));
     for (POSITION p = own->m_pages.GetHeadPosition(); p;)
         own->m_pages.GetNext(p)->m_nMode = 1;
     {

@@ -55,7 +55,7 @@ TEST(ScrollRange, TheBlockWhereTheBookKeepsDetailedLayersWithinIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.threshold);
         model.book.m_dScrollRangeScale = c.threshold;
-        const CDblRect extent = controlcore::GetScrollRange(model.book, *model.layer);
+        const CDblRect extent = controlcore::GetScrollRange(model.book, model.layer->m_pCurBlock);
         EXPECT_EQ(extent.left, c.expect->left);
         EXPECT_EQ(extent.top, c.expect->top);
         EXPECT_EQ(extent.right, c.expect->right);
@@ -71,9 +71,8 @@ TEST(ScrollRange, NothingWithoutABlockOrItsProjection)
     ScrollBook model;
     CKivLayerBlock* const block = model.layer->m_pCurBlock;
     block->m_pProjection.reset();
-    EXPECT_TRUE(nothing(controlcore::GetScrollRange(model.book, *model.layer)));
-    model.layer->m_pCurBlock = nullptr;
-    EXPECT_TRUE(nothing(controlcore::GetScrollRange(model.book, *model.layer)));
+    EXPECT_TRUE(nothing(controlcore::GetScrollRange(model.book, model.layer->m_pCurBlock)));
+    EXPECT_TRUE(nothing(controlcore::GetScrollRange(model.book, nullptr)));
 }
 
 } // namespace

@@ -99,19 +99,16 @@ TEST_F(LayerMenuTest, StatesBeforeTheMenuShows)
 {
     const auto book = BookOf(23);
     RefreshLayerMenu(&m_popup, kFirst, book.get());
-    // The current layer L22 (item 1), its block moved by the test.
+    // The current layer L22 (item 1).
     CKivLayer* const current = LayerOfMenuIndex(*book, 1);
     ASSERT_NE(current, nullptr);
     EXPECT_EQ(std::string(current->m_strName.GetString()), "L22");
-    CKivLayerBlock* const block = current->m_pCurBlock;
     std::vector<std::string> asked;
-    UpdateLayerMenu(m_popup, kFirst, *book, current, [&](CKivLayer& layer) {
+    UpdateLayerMenu(m_popup, kFirst, *book, current, [&](const CKivLayer& layer) {
         asked.push_back(layer.m_strName.GetString());
-        layer.m_pCurBlock = nullptr;
         return layer.m_strName != "L20";
     });
     EXPECT_EQ(asked.size(), 23u);
-    EXPECT_EQ(current->m_pCurBlock, block) << "the current layer's block put back";
 
     const std::vector<Item> items = ItemsOf(m_popup);
     ASSERT_EQ(items.size(), 25u);

@@ -12,11 +12,13 @@
 #include "platform/text/cp932.h"
 #include "platform/win/cmdtarget.h"
 #include "support/imagecheck.h"
+#include "support/sampleatlas.h"
 
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -164,6 +166,53 @@ TEST_F(SubWindowTest, OpensWithItsOwnMapAtAWiderLayerAndTheOutline)
     Command(32782);
     EXPECT_FALSE(OutlineDrawnAt(SubDrawn(), SubPixelOf(outline.GetCenter()), outline.GetSize()));
     Command(32782);
+}
+
+// The location map is a second control of the module, which opens the
+// area's book once for both maps: at the street map and moved to
+// Yokohama, in that layer's other block, it leaves the picture of the main
+// map at Tokyo Station as it was.
+TEST_F(SubWindowTest, TheLocationMapAtYokohamaLeavesTheMainMapsPictureAsItWas)
+{
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 30000));
+    const QImage main = Shown().copy();
+    if (m_frame->m_bSubWindowLinked)
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kLinked));
+    if (!Sub().GetSafeHwnd() || !Sub().IsWindowVisible())
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_TRUE(Sub().IsWindowVisible());
+    // The street map, the fourth of the location map's layer rows, in a
+    // window the user made larger.
+    ASSERT_TRUE(ChooseMenuRow(&Sub(), kSubWindowLayerFirst + 3));
+    ASSERT_EQ(SubMap().GetLayerScale(), 30000);
+    Sub().MoveWindow(0, 0, 500, 400);
+    CRect client;
+    SubMap().GetClientRect(&client);
+    ASSERT_GT(client.Width(), 200);
+
+    // Dragged, a piece at a time, until Yokohama Station is at its centre.
+    const CLatLong yokohama(kYokohamaStation.latitude, kYokohamaStation.longitude);
+    const QPoint centre(client.CenterPoint().x, client.CenterPoint().y);
+    const int reach = std::min(client.Width(), client.Height()) / 2 - 20;
+    for (int drags = 0;; ++drags) {
+        ASSERT_LT(drags, 200) << "the location map never came to Yokohama";
+        const POINT at = SubPixelOf(yokohama);
+        const QPoint away(std::clamp<int>(at.x - centre.x(), -reach, reach),
+                          std::clamp<int>(at.y - centre.y(), -reach, reach));
+        if (std::abs(away.x()) <= 10 && std::abs(away.y()) <= 10)
+            break;
+        SubDrag(centre + away, centre);
+    }
+    SubMap().UpdateWindow();
+    EXPECT_EQ(SubMap().GetLayerScale(), 30000);
+
+    Map().Invalidate(FALSE);
+    const QImage now = Shown().copy();
+    int differing = 0;
+    for (int y = 0; y < now.height(); ++y)
+        for (int x = 0; x < now.width(); ++x)
+            differing += now.pixel(x, y) != main.pixel(x, y);
+    EXPECT_EQ(differing, 0) << SavedAs(now, "subwindow-yokohama-main");
 }
 
 TEST_F(SubWindowTest, DragOfTheOutlineMovesTheMainMapAndRecordsOnePlace)

@@ -95,7 +95,8 @@ TEST(LayerRegionTest, CoverageOfRectanglesByTheLayersPages)
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.what);
-        EXPECT_EQ(IntersectRect(*layer, At(test.x1, test.y1), At(test.x2, test.y2)), test.expected);
+        CShownBlocks shown;
+        EXPECT_EQ(IntersectRect(shown, *layer, At(test.x1, test.y1), At(test.x2, test.y2)), test.expected);
     }
 }
 
@@ -109,7 +110,8 @@ TEST(LayerRegionTest, CoverageIsJudgedByThePagesBoundsNotTheirOutlines)
     page->m_outline.RemoveAll();
     for (const auto& [x, y] : std::vector<std::pair<double, double>>{{5, 0}, {10, 5}, {5, 10}, {0, 5}, {5, 0}})
         page->m_outline.Add(CDblPoint(x, y));
-    EXPECT_EQ(IntersectRect(*layer, At(1, 1), At(9, 9)), irCompletely) << "crosses the outline, inside the bounds";
+    CShownBlocks shown;
+    EXPECT_EQ(IntersectRect(shown, *layer, At(1, 1), At(9, 9)), irCompletely) << "crosses the outline, inside the bounds";
 }
 
 TEST(LayerRegionTest, PageBoundsOfEveryBlockCountInTheirOwnPlane)
@@ -122,18 +124,19 @@ TEST(LayerRegionTest, PageBoundsOfEveryBlockCountInTheirOwnPlane)
     const auto layer = LayerWith(25000.0, std::move(blocks));
     // Geographically 10..14 of longitude has no page, but the other block's
     // bounds are taken as stored.
-    EXPECT_EQ(IntersectRect(*layer, At(4, 2), At(14, 8)), irCompletely);
-    EXPECT_EQ(layer->m_pCurBlock, layer->m_blocks.GetHead()) << "the block that holds the centre";
+    CShownBlocks shown;
+    EXPECT_EQ(IntersectRect(shown, *layer, At(4, 2), At(14, 8)), irCompletely);
+    EXPECT_EQ(shown.Of(*layer), layer->m_blocks.GetHead()) << "the block that holds the centre";
     // Centred on the second block's page, in its own plane.
-    EXPECT_EQ(IntersectRect(*layer, At(112, 2), At(118, 8)), irCompletely);
-    EXPECT_EQ(layer->m_pCurBlock, layer->m_blocks.GetTail());
-    // A plane rectangle that misses the current block's bounds, touching
-    // counting as meeting.
-    EXPECT_EQ(IntersectPlaneRect(*layer, CDblRect(CDblPoint(21, 0), CDblPoint(25, 5))), irNolap);
-    EXPECT_EQ(IntersectPlaneRect(*layer, CDblRect(CDblPoint(20, 0), CDblPoint(25, 5))), irPartially);
+    EXPECT_EQ(IntersectRect(shown, *layer, At(112, 2), At(118, 8)), irCompletely);
+    EXPECT_EQ(shown.Of(*layer), layer->m_blocks.GetTail());
+    // A plane rectangle that misses the block's bounds, touching counting as
+    // meeting.
+    EXPECT_EQ(IntersectPlaneRect(*layer, shown.Of(*layer), CDblRect(CDblPoint(21, 0), CDblPoint(25, 5))), irNolap);
+    EXPECT_EQ(IntersectPlaneRect(*layer, shown.Of(*layer), CDblRect(CDblPoint(20, 0), CDblPoint(25, 5))), irPartially);
 }
 
-TEST(LayerRegionTest, ContainsPointMovesTheCurrentBlockOnlyWhenItFinds)
+TEST(LayerRegionTest, ContainsPointShowsTheBlockOnlyWhenItFindsAndMovesNothingOfTheBook)
 {
     std::vector<std::unique_ptr<CKivLayerBlock>> blocks;
     blocks.push_back(BlockWith({{0, 0, 10}}));
@@ -142,13 +145,16 @@ TEST(LayerRegionTest, ContainsPointMovesTheCurrentBlockOnlyWhenItFinds)
     CKivLayerBlock* first = layer->m_blocks.GetHead();
     CKivLayerBlock* second = layer->m_blocks.GetTail();
     layer->m_pCurBlock = first;
-    EXPECT_TRUE(ContainsPoint(*layer, At(55, 5)));
-    EXPECT_EQ(layer->m_pCurBlock, second);
-    EXPECT_FALSE(ContainsPoint(*layer, At(30, 5)));
-    EXPECT_EQ(layer->m_pCurBlock, second);
+    CShownBlocks shown;
+    EXPECT_EQ(shown.Of(*layer), first) << "the book's block until one is chosen";
+    EXPECT_TRUE(ContainsPoint(shown, *layer, At(55, 5)));
+    EXPECT_EQ(shown.Of(*layer), second);
+    EXPECT_FALSE(ContainsPoint(shown, *layer, At(30, 5)));
+    EXPECT_EQ(shown.Of(*layer), second);
+    EXPECT_EQ(layer->m_pCurBlock, first) << "the book's own block";
     const auto empty = LayerWith(25000.0, {});
-    EXPECT_FALSE(ContainsPoint(*empty, At(5, 5)));
-    EXPECT_EQ(IntersectRect(*empty, At(2, 2), At(4, 4)), irNolap);
+    EXPECT_FALSE(ContainsPoint(shown, *empty, At(5, 5)));
+    EXPECT_EQ(IntersectRect(shown, *empty, At(2, 2), At(4, 4)), irNolap);
 }
 
 TEST(LayerRegionTest, LayerForARectangleIsTheSmallestScaleCoveringIt)
@@ -160,10 +166,11 @@ TEST(LayerRegionTest, LayerForARectangleIsTheSmallestScaleCoveringIt)
         book.m_layers.AddTail(LayerWith(scale, std::move(blocks)).release());
     }
     CKivLayer* const secondLayer = book.m_layers.GetAt(book.m_layers.FindIndex(1));
-    EXPECT_EQ(FindLayerForRect(book, At(2, 2), At(4, 4), 30000.0), secondLayer) << "the first of equal scales";
-    EXPECT_EQ(FindLayerForRect(book, At(2, 2), At(4, 4), 0.0), book.m_layers.GetHead());
-    EXPECT_EQ(FindLayerForRect(book, At(2, 2), At(4, 4), 100000.0), nullptr);
-    EXPECT_EQ(FindLayerForRect(book, At(2, 2), At(14, 4), 0.0), nullptr) << "covered partly";
+    CShownBlocks shown;
+    EXPECT_EQ(FindLayerForRect(shown, book, At(2, 2), At(4, 4), 30000.0), secondLayer) << "the first of equal scales";
+    EXPECT_EQ(FindLayerForRect(shown, book, At(2, 2), At(4, 4), 0.0), book.m_layers.GetHead());
+    EXPECT_EQ(FindLayerForRect(shown, book, At(2, 2), At(4, 4), 100000.0), nullptr);
+    EXPECT_EQ(FindLayerForRect(shown, book, At(2, 2), At(14, 4), 0.0), nullptr) << "covered partly";
 }
 
 TEST(LayerRegionTest, RectanglesThatTouchOverlap)

@@ -57,7 +57,7 @@ protected:
         EXPECT_TRUE(Engine().GetLatLongPoint(kWidth / 2, kHeight / 2, &latitude, &longitude));
         return {"centre", latitude / kMsecPerDegree, longitude / kMsecPerDegree};
     }
-    std::string CurrentBlock() { return Engine().GetCurrentLayer()->m_pCurBlock->m_strName.str(); }
+    std::string CurrentBlock() { return Engine().GetCurrentBlock()->m_strName.str(); }
     double CurrentScale() { return Engine().GetCurrentLayer() ? Engine().GetCurrentLayer()->m_dScale : 0.0; }
     BOOL MoveTo(const Place& place, LONG mode, LONG scale)
     {
@@ -159,8 +159,10 @@ TEST_F(MapEngineTest, TheLayerToPaintAtAPlace)
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(std::string(test.place->name) + " " + std::to_string(test.window.right));
-        EXPECT_EQ(Engine().FindLayerAt(CLatLong(test.place->latitude, test.place->longitude), test.scale, test.window),
-                  test.expected);
+        controlcore::CShownBlocks drawn = Engine().GetShownBlocks();
+        EXPECT_EQ(
+            Engine().FindLayerAt(drawn, CLatLong(test.place->latitude, test.place->longitude), test.scale, test.window),
+            test.expected);
     }
 }
 

@@ -189,8 +189,8 @@ TEST_F(MapViewTest, TheMapIsWhatItsSheetsDraw)
     ASSERT_EQ(m_engine->GetBook()->m_layers.GetHead(), layer) << "the finest layer";
     CKivPage* page = nullptr;
     RECT rect{};
-    for (POSITION pos = layer->m_pCurBlock->m_pages.GetHeadPosition(); pos && !page;) {
-        CKivPage* const candidate = layer->m_pCurBlock->m_pages.GetNext(pos);
+    for (POSITION pos = m_engine->GetCurrentBlock()->m_pages.GetHeadPosition(); pos && !page;) {
+        CKivPage* const candidate = m_engine->GetCurrentBlock()->m_pages.GetNext(pos);
         rect = PageRect(*candidate);
         if (rect.right > 0 && rect.left < kWidth && rect.bottom > 0 && rect.top < kHeight && candidate->m_nMode == 0)
             page = candidate;
@@ -296,7 +296,7 @@ TEST_F(MapViewTest, RenderingTellsWhatItDrewAndGivesTheMapperBack)
 
     // Sheets left out (mode 1) count for nothing in the answer: without the
     // bay's own, only the wider maps drew.
-    CKivLayerBlock* const own = m_engine->GetCurrentLayer()->m_pCurBlock;
+    CKivLayerBlock* const own = m_engine->GetCurrentBlock();
     for (POSITION p = own->m_pages.GetHeadPosition(); p;)
         own->m_pages.GetNext(p)->m_nMode = 1;
     const LONG wider = RenderInto(200, 100, nullptr, 0);

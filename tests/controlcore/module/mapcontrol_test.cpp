@@ -13,13 +13,18 @@
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
 #include "support/controlproperties.h"
+#include "support/dispatchcalls.h"
+#include "support/sampleatlas.h"
+#include "support/widgetinput.h"
 
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -493,6 +498,80 @@ TEST_F(BothModulesTest, MapControlsOfBothModulesSideBySide)
     second.UpdateWindow();
     EXPECT_NE(second.GetBackingImage()->copy(), shown);
     EXPECT_LT(CommonestShare(second.GetBackingImage()->copy()), 0.95);
+}
+
+// Two map windows in one host, an overview and a detail: a module opens an
+// area's book once for all its controls, yet each window shows its own
+// block of each layer. Both stand at Tokyo Station at 1:30,000, whose
+// layer has another block for Yokohama; the second goes to Yokohama,
+// changes its layer, is dragged and comes back to the street map, and the
+// first, repainted after each step, shows the same picture throughout.
+TEST_F(BothModulesTest, EachMapWindowShowsItsOwnBlocks)
+{
+    const auto msec = [](double degrees) { return std::lround(degrees * 3600000); };
+    const auto moveTo = [&](const CWnd& map, const MapModule& module, const SamplePlace& place, LONG scale) {
+        COleDispatchDriver control(Dispatch(map));
+        return dispatchtest::Call<LONG>(control, module.moveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4,
+                                        msec(place.latitude), msec(place.longitude), 4L, scale);
+    };
+    const auto drag = [](const CWnd& map, QPoint from, QPoint to) {
+        QWidget* const widget = map.GetWidget();
+        wintest::SendMouse(widget, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, from);
+        wintest::SendMouse(widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+        for (int step = 1; step <= 4; ++step)
+            wintest::SendMouse(widget, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, from + (to - from) * step / 4);
+        wintest::SendMouse(widget, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, to);
+    };
+    struct Step {
+        const char* what;
+        std::function<void(CWnd& second, const MapModule& module)> act;
+    };
+    const Step steps[] = {
+        {"moved to Yokohama at 1:30,000",
+         [&](CWnd& second, const MapModule& module) { EXPECT_TRUE(moveTo(second, module, kYokohamaStation, 30000)); }},
+        {"its layer changed to 1:150,000", [](CWnd& second, const MapModule&) { PutText(second, 4, VT_I4, "150000"); }},
+        {"dragged", [&](CWnd& second, const MapModule&) { drag(second, QPoint(400, 300), QPoint(250, 200)); }},
+        {"back at 1:30,000", [](CWnd& second, const MapModule&) { PutText(second, 4, VT_I4, "30000"); }},
+    };
+    const struct {
+        const char* what;
+        const MapModule* first;
+        const MapModule* second;
+    } pairs[] = {
+        {"two of the 98 edition", &kVstrn98, &kVstrn98},
+        {"two of the second edition", &kVstrnct2, &kVstrnct2},
+        {"one of each", &kVstrn98, &kVstrnct2},
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.what);
+        CWnd& first = NewControl(pair.first->mapClass);
+        CWnd& second = NewControl(pair.second->mapClass);
+        for (const auto& [map, module] : {std::pair{&first, pair.first}, std::pair{&second, pair.second}}) {
+            PutText(*map, 1, VT_BSTR, kSampleArea);
+            ASSERT_TRUE(moveTo(*map, *module, kTokyoStation, 30000));
+            map->UpdateWindow();
+        }
+        const QImage shown = first.GetBackingImage()->copy();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.what);
+            const QImage before = second.GetBackingImage()->copy();
+            step.act(second, *pair.second);
+            second.UpdateWindow();
+            EXPECT_NE(second.GetBackingImage()->copy(), before) << "the second window shows another map";
+            first.Invalidate(FALSE);
+            first.UpdateWindow();
+            const QImage now = first.GetBackingImage()->copy();
+            int differing = 0;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    differing += now.pixel(x, y) != shown.pixel(x, y);
+            EXPECT_EQ(differing, 0);
+            if (differing)
+                now.save(QString(KIV_SCREENSHOT_DIR "/ownblocks_%1_%2.png").arg(&pair - pairs).arg(&step - steps));
+        }
+        m_controls.clear();
+        wintest::FlushDeletes();
+    }
 }
 
 } // namespace
