@@ -4,15 +4,16 @@
 #include "kivdirselectdlg.h"
 
 #include "foundation/kivbook.h"
+#include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dlgtemplate.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/messagebox.h"
 
-#include <filesystem>
 
 namespace {
 
+using platform::files::ShownPath;
 using platform::text::Cp932Literal;
 
 const CDlgItem kItems[] = {
@@ -44,12 +45,6 @@ CString UpperCase(CString text)
 {
     text.MakeUpper();
     return text;
-}
-
-CString CurrentDirectory()
-{
-    std::error_code error;
-    return CString(platform::text::Utf8ToCp932(std::filesystem::current_path(error).string()).c_str());
 }
 
 } // namespace
@@ -121,7 +116,7 @@ BOOL CCutOutDialog::OnInitDialog()
     CDialog::OnInitDialog();
     LoadContext();
     // The directory is taken whole: a cut name would be another folder.
-    m_state.m_strSaveDir = CurrentDirectory();
+    m_state.m_strSaveDir = CKivDirSelectDlg::CurrentFolder();
     ShowFreeSpace();
     SetDlgItemText(IDC_SAVEDIR, m_state.m_strSaveDir);
     OnSelectionChanged();
@@ -256,14 +251,14 @@ void CCutOutDialog::OnCutOut()
     EnableItems({IDOK, IDC_CUT}, FALSE);
     if (!done) {
         CString text;
-        text.Format(Cp932Literal("「%s」を書き込めませんでした。").c_str(), failed.GetString());
+        text.Format(Cp932Literal("「%s」を書き込めませんでした。").c_str(), ShownPath(failed.view()).c_str());
         m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
     } else {
         m_list.AddString(name);
         ++m_nAreaCount;
         SetDlgItemText(IDC_NAME, CCutOutState::DefaultName(m_host));
     }
-    m_state.m_strSaveDir = CurrentDirectory();
+    m_state.m_strSaveDir = CKivDirSelectDlg::CurrentFolder();
     ShowFreeSpace();
     SetDlgItemText(IDC_SAVEDIR, m_state.m_strSaveDir);
 }
@@ -318,7 +313,7 @@ void CCutOutDialog::OnDelete()
             GetDlgItem(IDC_NAME)->SetFocus();
         }
     }
-    m_state.m_strSaveDir = CurrentDirectory();
+    m_state.m_strSaveDir = CKivDirSelectDlg::CurrentFolder();
     ShowFreeSpace();
     SetDlgItemText(IDC_SAVEDIR, m_state.m_strSaveDir);
 }
@@ -332,7 +327,8 @@ void CCutOutDialog::OnListDblClk()
         if (entry != name)
             continue;
         CString text;
-        text.Format(Cp932Literal("選択された切り出しﾃﾞｰﾀは\n[%s]に格納されています。").c_str(), folder.GetString());
+        text.Format(Cp932Literal("選択された切り出しﾃﾞｰﾀは\n[%s]に格納されています。").c_str(),
+                    ShownPath(folder.view()).c_str());
         m_host.ShowMessage(Cp932Literal("切り出し先ﾃﾞｨﾚｸﾄﾘ").c_str(), text);
         return;
     }
@@ -373,7 +369,8 @@ void CCutOutDialog::OnCancel()
         CCutOutState::WriteIndex(m_host, m_strIndexFile);
     } catch (const CException&) {
         CString text;
-        text.Format(Cp932Literal("切り出し一覧ﾌｧｲﾙ「%s」に書き込めませんでした。").c_str(), m_strIndexFile.GetString());
+        text.Format(Cp932Literal("切り出し一覧ﾌｧｲﾙ「%s」に書き込めませんでした。").c_str(),
+                    ShownPath(m_strIndexFile.view()).c_str());
         m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
     }
     m_host.SetCutOutDialog(nullptr);

@@ -47,7 +47,12 @@ double FoldLongitude(double longitude)
     return longitude;
 }
 
-CString Join(const CString& folder, const char* name) { return folder + "\\" + name; }
+// Joined in the folder's own form, so that the lists and settings written
+// never mix separators.
+CString Join(const CString& folder, const char* name)
+{
+    return platform::files::JoinStoredPath(folder.view(), name).c_str();
+}
 
 // The rectangle of two positions (degrees) in a block's plane.
 CDblRect PlaneRect(const CKivLayerBlock& block, const double (&area)[2][2])
@@ -358,7 +363,10 @@ void CCutOutState::RegisterBook(ICutOutHost& host, const CString& folder) const
 
 BOOL CCutOutState::RunCutOut(ICutOutHost& host, CString* failedFile)
 {
-    const CString folder = Join(m_strSaveDir, m_strName);
+    // The chosen folder (a native one) in the form the system writes into
+    // its lists: a drive letter inside a mapped drive, else the native path.
+    const CString folder =
+        Join(platform::files::StoredPathOf(platform::files::NativePath(m_strSaveDir.view())).c_str(), m_strName);
     const std::filesystem::path native = platform::files::NativePath(folder.str());
     std::error_code error;
     // A folder that holds anything is not the cut-out's own: deleting the

@@ -26,21 +26,20 @@ constexpr int kStatusUnsupported = platform::photo::kPhotoUnsupported;
 std::FILE* OpenJpeg(const char* lpszPath)
 {
     std::FILE* file = std::fopen(platform::files::NativePath(lpszPath).c_str(), "rb");
-    if (!file) {
-        CString text;
-        text.Format(platform::text::Cp932Literal("JPEG :\n %sを開けません\n").c_str(), lpszPath);
-        AfxMessageBox(text);
-    }
+    if (!file)
+        FileMessageBox("JPEG :\n %sを開けません\n", lpszPath);
     return file;
 }
 
-// One message for a file libjpeg gave up on: which file, in the user's
-// words, then libjpeg's own reason.
+// One message for a file libjpeg gave up on, in the user's words, naming
+// the file where the user finds it; libjpeg's own reason (English) goes to
+// the program's log on standard error.
 void ShowFatalError(const char* lpszPath, const std::string& message)
 {
+    std::fprintf(stderr, "jpeg: %s: %s\n", platform::files::NativePath(lpszPath).c_str(), message.c_str());
     CString text;
-    text.Format(platform::text::Cp932Literal("%sを読み込めません。\nJPEG画像ではないか、壊れています。\n\n(%s)").c_str(),
-                lpszPath, message.c_str());
+    text.Format(platform::text::Cp932Literal("%sを読み込めません。\nJPEG画像ではないか、壊れています。").c_str(),
+                platform::files::ShownPath(lpszPath).c_str());
     CWnd* active = CWnd::GetActiveWindow();
     MessageBox(active ? active->GetSafeHwnd() : HWND{}, text, nullptr, MB_OK | MB_ICONSTOP);
 }

@@ -5,6 +5,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/qttranslations.h"
 #include "platform/win/wnd.h"
 
 #include <QtWidgets/QFileDialog>
@@ -29,6 +30,28 @@ BOOL CreateDirectoryPath(const char* path)
     return !error && std::filesystem::is_directory(native, error);
 }
 
+namespace {
+
+// The chooser's last folder, kept for the run as the current directory
+// was, without changing the directory every relative path of the process
+// is read from.
+CString& LastChosenFolder()
+{
+    static CString folder;
+    return folder;
+}
+
+} // namespace
+
+CString CKivDirSelectDlg::CurrentFolder()
+{
+    // A folder removed since is no place to save in.
+    if (!LastChosenFolder().IsEmpty() && GetPathKind(LastChosenFolder()) == 0)
+        return LastChosenFolder();
+    std::error_code error;
+    return CString(platform::text::Utf8ToCp932(std::filesystem::current_path(error).string()).c_str());
+}
+
 CKivDirSelectDlg::CKivDirSelectDlg(const char* startDirectory, const char* cutOutName, Refusal refuse, CWnd* pParent)
     : m_strStart(startDirectory), m_strCutOutName(cutOutName), m_refuse(std::move(refuse)), m_pParentWnd(pParent)
 {
@@ -50,13 +73,14 @@ int CKivDirSelectDlg::DoModal()
     CString chosen = m_strStart;
     if (const std::optional<int> answered = platform::win::AnsweredFileDialog(request, chosen)) {
         if (*answered == IDOK && CheckTarget(chosen))
-            m_strDirectory = chosen;
+            m_strDirectory = LastChosenFolder() = chosen;
         return m_strDirectory.IsEmpty() ? IDCANCEL : IDOK;
     }
     QFileDialog dialog(m_pParentWnd ? m_pParentWnd->GetWidget() : nullptr,
                        QString::fromUtf8("切り出しﾃﾞｨﾚｸﾄﾘ"),
                        QString::fromStdString(platform::files::NativePath(m_strStart.view())));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    ShowFileListInJapanese(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setLabelText(QFileDialog::Accept, QString::fromUtf8("確定"));
@@ -65,7 +89,7 @@ int CKivDirSelectDlg::DoModal()
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
         const CString folder(platform::text::FromQString(dialog.selectedFiles().front()).c_str());
         if (CheckTarget(folder)) {
-            m_strDirectory = folder;
+            m_strDirectory = LastChosenFolder() = folder;
             return IDOK;
         }
     }

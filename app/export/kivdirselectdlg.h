@@ -27,6 +27,11 @@ public:
 
     // IDOK with m_strDirectory chosen, else IDCANCEL with it empty.
     int DoModal();
+    // Where the cut-out dialog saves until the person chooses: the folder
+    // last chosen here in this run (the system's file dialog made it the
+    // process's current directory) while it is there, else the process's
+    // current directory.
+    static CString CurrentFolder();
     // Whether the folder can take the cut-out: no "<folder>\<name>\Layer.Lst"
     // there yet, else the refusal is shown.
     BOOL CheckTarget(const CString& folder) const;

@@ -17,13 +17,6 @@ constexpr UINT kArchiveBuffer = 4096;
 
 } // namespace
 
-void TellFileFailure(const char* utf8Format, const CString& fileName)
-{
-    CString message;
-    message.Format(platform::text::Cp932Literal(utf8Format).c_str(), fileName.GetString());
-    AfxMessageBox(message, MB_OK);
-}
-
 int LoadArchiveFile(const CString& path, const std::function<void(CArchive&)>& reader)
 {
     try {
@@ -37,7 +30,7 @@ int LoadArchiveFile(const CString& path, const std::function<void(CArchive&)>& r
         file.Close();
         return 1;
     } catch (const CException&) {
-        TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", path);
+        FileMessageBox("ﾌｧｲﾙ: %s の読み込みに失敗しました。", path);
         return 0;
     }
 }
@@ -55,6 +48,6 @@ int SaveArchiveFile(const CString& path, const std::function<void(CArchive&)>& w
             return 1;
     } catch (const CException&) {
     }
-    TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", path);
+    FileMessageBox("ﾌｧｲﾙ: %s の保存に失敗しました。", path);
     return 0;
 }

@@ -12,9 +12,6 @@
 
 class CArchive;
 
-// Shows the message (its format UTF-8 text with one %s) for the file.
-void TellFileFailure(const char* utf8Format, const CString& fileName);
-
 // 1 when the reader took the file without an exception; else the reading
 // message was shown and 0 is returned.
 int LoadArchiveFile(const CString& path, const std::function<void(CArchive&)>& reader);

@@ -11,6 +11,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
 #include <climits>
@@ -241,7 +242,7 @@ int CKivCustomPointFile::Save()
     case FILEKIND_POINTLIST:
         if (CKivPointFile::Save())
             return 1;
-        TellFileFailure("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
+        FileMessageBox("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
         return 0;
     default:
         return 0;

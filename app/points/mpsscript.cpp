@@ -43,13 +43,6 @@ CString LocalFileUrl(const CString& path)
     return CString(url.toString(QUrl::FullyEncoded).toStdString().c_str());
 }
 
-void ShowFileMessage(const char* utf8Format, const char* lpszPath)
-{
-    CString message;
-    message.Format(Cp932Literal(utf8Format).c_str(), lpszPath);
-    AfxMessageBox(message);
-}
-
 void TakeIfPresent(const CMPSParameters& parameters, const char* key, CString& target)
 {
     parameters.Lookup(key, target);
@@ -117,12 +110,12 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
 {
     CFileStatus status;
     if (!CFile::GetStatus(lpszPath, status)) {
-        ShowFileMessage("%sが見つかりません。", lpszPath);
+        FileMessageBox("%sが見つかりません。", lpszPath);
         return FALSE;
     }
     CFile file;
     if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyWrite)) {
-        ShowFileMessage("%sがオープンできませんでした。", lpszPath);
+        FileMessageBox("%sがオープンできませんでした。", lpszPath);
         return FALSE;
     }
     std::string text;
@@ -130,7 +123,7 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
         text.resize(static_cast<size_t>(file.GetLength()));
         text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
     } catch (const CFileException&) {
-        ShowFileMessage("%sを読み込めません。", lpszPath);
+        FileMessageBox("%sを読み込めません。", lpszPath);
         return FALSE;
     }
     const CWaitCursor wait;
@@ -138,7 +131,7 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
     // A binary, damaged or empty file would otherwise "open" with nothing
     // to show and no word said.
     if (!HasKnownStatement()) {
-        ShowFileMessage("%sを読み込めません。\nﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄの文がありません。", lpszPath);
+        FileMessageBox("%sを読み込めません。\nﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄの文がありません。", lpszPath);
         return FALSE;
     }
     return TRUE;

@@ -1,6 +1,5 @@
 #include "mpswizard.h"
 
-#include "archivefileio.h"
 #include "archivepointfile.h"
 #include "custompointfile.h"
 #include "genreobjectlist.h"
@@ -476,7 +475,7 @@ BOOL CMPSWizard::OpenFigureFile(const CString& path)
         return FALSE;
     if (ConvertFigureFile(figures, *GetObjects()) == 0)
         return TRUE;
-    TellFileFailure("ﾌｧｲﾙ: %s の読み込みに失敗しました。", path);
+    FileMessageBox("ﾌｧｲﾙ: %s の読み込みに失敗しました。", path);
     return FALSE;
 }
 

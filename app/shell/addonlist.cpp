@@ -85,13 +85,6 @@ std::string Written(const std::string& field)
     return quoted + "\"";
 }
 
-void TellPath(const char* format, const CString& path)
-{
-    CString message;
-    message.Format(platform::text::Cp932Literal(format).c_str(), path.GetString());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
 } // namespace
 
 std::vector<CAddOnScriptEntry> ParseAddOnEntries(std::string_view bytes)
@@ -149,7 +142,7 @@ bool ReadAddOnListFile(const CString& listPath, std::string& bytes)
     const int error = platform::files::ReadWholeFile(platform::files::NativePath(listPath.str()), bytes);
     if (error == 0 || error == ENOENT)
         return true;
-    TellPath("%sがオープンできませんでした。", listPath);
+    FileMessageBox("%sがオープンできませんでした。", listPath, MB_ICONEXCLAMATION);
     return false;
 }
 
@@ -157,6 +150,6 @@ bool WriteAddOnListFile(const CString& listPath, const AddOnList& list)
 {
     if (platform::files::WriteFileAtomically(platform::files::NativePath(listPath.str()), FormatAddOnList(list)) == 0)
         return true;
-    TellPath("%sに書き込めませんでした。", listPath);
+    FileMessageBox("%sに書き込めませんでした。", listPath, MB_ICONEXCLAMATION);
     return false;
 }

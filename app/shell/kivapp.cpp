@@ -1,6 +1,7 @@
 #include "kivapp.h"
 
 #include "aboutdlg.h"
+#include "desktopopen.h"
 
 #include "hyperlinktarget.h"
 #include "kivdoc.h"
@@ -20,6 +21,7 @@
 #include "platform/com/classesroot.h"
 #include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
+#include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/commandlineinfo.h"
@@ -28,7 +30,6 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/qttranslations.h"
 #include "platform/win/remotewindow.h"
-#include "platform/win/shellexecute.h"
 
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
@@ -231,7 +232,7 @@ void CKivApp::LoadCutOutBooks(const CString& listPath)
             const CString name = line.Mid(1, nameEnd - 1);
             const CString folder = line.Mid(folderStart + 1, folderEnd - folderStart - 1);
             if (!name.IsEmpty())
-                m_pBookShelf->AddBook(name, folder + "\\" + iniName);
+                m_pBookShelf->AddBook(name, platform::files::JoinStoredPath(folder.view(), iniName.view()).c_str());
         }
     } catch (const CException&) {
         list.Abort();
@@ -277,13 +278,7 @@ void CKivApp::SetupFromEnvironment()
 void CKivApp::OnHelp()
 {
     // Every help command opens the one page: the desktop shows it.
-    if (!m_strHelpFile.IsEmpty() &&
-        ShellExecute(m_pMainWnd ? m_pMainWnd->GetSafeHwnd() : 0, "open", m_strHelpFile, nullptr, nullptr,
-                     SW_SHOWNORMAL) > 32)
-        return;
-    CString message;
-    message.Format(Cp932Literal("ヘルプファイル %s を開けません").c_str(), m_strHelpFile.GetString());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    OpenPageWithDesktop(m_pMainWnd, m_strHelpFile, "ヘルプファイル");
 }
 
 void CKivApp::RegisterZazOdorazType()

@@ -19,6 +19,7 @@
 #include "app/export/zaurussenddlg.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
+#include "app/points/mpsscript.h"
 #include "app/search/kivsearchdb.h"
 #include "app/search/phonenumberupdatedlg.h"
 #include "app/traffic/interchangemarks.h"
@@ -83,12 +84,6 @@ CString BookmarkFilePath()
     }
 }
 
-void TellBookmarkFileUnopened(const CString& path)
-{
-    CString message;
-    message.Format(Cp932Literal("%sがオープンできませんでした。").c_str(), path.GetString());
-    AfxMessageBox(message);
-}
 
 // The lines of a bookmark file: its header, then the folder records.
 bool IsBookmarkFile(const CStringArray& lines)
@@ -309,16 +304,20 @@ CIconCache* CKivDoc::GetIconCache() { return m_pIconCache.get(); }
 
 BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
 {
-    m_strUnreadPhoto.Empty();
+    m_strUnreadFile.Empty();
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     switch (GetFileKind(lpszPathName)) {
     case FILEKIND_SCRIPT:
-        m_strScriptPath = lpszPathName;
         if (m_bScriptsReady) {
             m_bRecordHistory = TRUE;
-            RunScript(m_strScriptPath);
+            // A script that cannot be read leaves the one running as it
+            // was, under its own name.
+            if (!RunScript(lpszPathName))
+                m_strUnreadFile = lpszPathName;
             m_bScriptStarted = TRUE;
+        } else {
+            m_strScriptPath = lpszPathName;
         }
         m_bScriptPending = TRUE;
         return TRUE;
@@ -333,14 +332,12 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
             // on (a start with it on the command line too), under its
             // earlier name.
             if (!OpenPhoto(lpszPathName))
-                m_strUnreadPhoto = lpszPathName;
+                m_strUnreadFile = lpszPathName;
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
         } else {
             MessageBeep(MB_ICONASTERISK);
-            CString message;
-            message.Format(Cp932Literal("file:%s を開けません").c_str(), lpszPathName);
-            AfxMessageBox(message);
+            FileMessageBox("file:%s を開けません", lpszPathName);
         }
         return TRUE;
     }
@@ -351,8 +348,8 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
 
 void CKivDoc::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
 {
-    if (!m_strUnreadPhoto.IsEmpty() && m_strUnreadPhoto == lpszPathName) {
-        m_strUnreadPhoto.Empty();
+    if (!m_strUnreadFile.IsEmpty() && m_strUnreadFile == lpszPathName) {
+        m_strUnreadFile.Empty();
         return;
     }
     CDocument::SetPathName(lpszPathName, bAddToMRU);
@@ -371,9 +368,7 @@ void CKivDoc::OnCloseDocument()
         for (int i = 0; i < lines.GetSize(); ++i)
             bytes += lines[i].GetString();
         if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), bytes) != 0) {
-            CString message;
-            message.Format(Cp932Literal("%sに書き込めませんでした。").c_str(), path.GetString());
-            AfxMessageBox(message, MB_ICONEXCLAMATION);
+            FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
         }
     }
     // The photo dialog goes with the document it asks of.
@@ -407,9 +402,10 @@ BOOL CKivDoc::OnIdle()
 {
     if (m_bScriptPending && m_bScriptsReady) {
         if (!m_bScriptStarted) {
-            CloseScript();
             m_bRecordHistory = TRUE;
-            RunScript(m_strScriptPath);
+            // Nothing runs of a script that could not be read.
+            if (!RunScript(m_strScriptPath) && !m_pScript)
+                m_strScriptPath.Empty();
         } else {
             UpdateTitle();
         }
@@ -425,16 +421,17 @@ BOOL CKivDoc::OnIdle()
 
 BOOL CKivDoc::RunScript(const CString& path)
 {
+    // The file is read before the running script is closed: one that
+    // cannot be read is told, and the running one goes on as it was.
+    auto script = std::make_unique<CMPSScript>(m_pGenreObjects.get(), &m_genreHost, FALSE);
+    if (!script->LoadFile(path))
+        return FALSE;
     CloseScript();
     if (!m_bGenreErrorTold && !m_pGenreTable->GetLoadError().IsEmpty()) {
         m_bGenreErrorTold = TRUE;
         AfxMessageBox(m_pGenreTable->GetLoadError());
     }
-    m_pScript = std::make_unique<CMPSControler>(path, &m_map, this);
-    if (!m_pScript->IsOpened()) {
-        CloseScript();
-        return FALSE;
-    }
+    m_pScript = std::make_unique<CMPSControler>(std::move(script), path, &m_map, this);
     m_pScript->ShowStepDialog(m_bScriptDebug);
     m_strScriptPath = path;
     if (CMainFrame* frame = GetMainFrame())
@@ -484,6 +481,20 @@ BOOL CKivDoc::LoadBookmarks()
     const CString path = BookmarkFilePath();
     if (path.IsEmpty())
         return FALSE;
+    // Without a list the menus would lose their rows for adding without a
+    // word: the rows stay, and say why nothing can be added.
+    const auto unread = [this, &path] {
+        m_strUnreadBookmarks = path;
+        FileMessageBox("%sがオープンできませんでした。", path);
+        const CString row = Cp932Literal("ﾌﾞｯｸﾏｰｸに追加 ...").c_str();
+        if (CMenu* menu = GetBookmarkMenu())
+            menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_BOOKMARK_FIRST_FOLDER + 1, row);
+        if (CMenu* context = GetViewContextMenu()) {
+            context->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR);
+            context->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_BOOKMARK_FIRST_FOLDER + 1, row);
+        }
+        return FALSE;
+    };
     CStringArray lines;
     CStdioFile file;
     CFileException error;
@@ -499,22 +510,28 @@ BOOL CKivDoc::LoadBookmarks()
             // A file that could not be read to its end is the user's all the
             // same: it is neither replaced by the default nor, without a
             // list, written back when the document closes.
-            TellBookmarkFileUnopened(path);
-            return FALSE;
+            return unread();
         }
     } else if (error.m_cause != CFileException::fileNotFound) {
-        TellBookmarkFileUnopened(path);
-        return FALSE;
+        return unread();
     }
     try {
         if (!IsBookmarkFile(lines))
             WriteBookmarkFile(path, lines);
     } catch (const CFileException&) {
-        TellBookmarkFileUnopened(path);
-        return FALSE;
+        return unread();
     }
     m_pBookmarks = std::make_unique<CBookmarkList>(this);
     m_pBookmarks->LoadLines(lines);
+    return TRUE;
+}
+
+BOOL CKivDoc::TellBookmarksUnread() const
+{
+    if (m_strUnreadBookmarks.IsEmpty())
+        return FALSE;
+    FileMessageBox("%sがオープンできませんでした。\nﾌﾞｯｸﾏｰｸの追加と編集はできません。", m_strUnreadBookmarks,
+                   MB_ICONEXCLAMATION);
     return TRUE;
 }
 

@@ -157,8 +157,12 @@ public:
 
     // Reads the bookmark file of the environment file, writing a new one
     // when there is none or it is not a bookmark file; FALSE (told) when it
-    // cannot be opened.
+    // cannot be opened: its rows of the menus then say so when chosen, and
+    // the file is never written over.
     BOOL LoadBookmarks();
+    // Tells that the bookmark file could not be read, naming it; FALSE
+    // when it was read, or there is none.
+    BOOL TellBookmarksUnread() const;
     // A new bookmark file with its one empty folder, whose lines it gives
     // back; throws CFileException when it cannot be written.
     static BOOL WriteBookmarkFile(const char* lpszPath, CStringArray& lines);
@@ -487,6 +491,9 @@ public:
     // What the photo dialogs ask of the document.
     CDocPhotoHost m_photoHost{*this};
     std::unique_ptr<CBookmarkList> m_pBookmarks;
+    // The bookmark file that could not be read; empty when it was, or
+    // there is none.
+    CString m_strUnreadBookmarks;
     // The icons of the map, by key and by name; made on the first view.
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     BOOL m_bIconsLoaded = FALSE;
@@ -670,9 +677,9 @@ public:
     void OnUpdateSaveAs(CCmdUI* pCmdUI);
 
 private:
-    // The photo whose open just failed, until the template names the
-    // document after it.
-    CString m_strUnreadPhoto;
+    // The photo or script whose open just failed, until the template
+    // names the document after it.
+    CString m_strUnreadFile;
 
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);

@@ -93,7 +93,6 @@ BOOL CKivDoc::RunAddOnScript(UINT nID)
     CString folder, listPath;
     if (script == m_addOnScripts.end() || !AddOnListPaths(folder, listPath))
         return FALSE;
-    CloseScript();
     return RunScript(folder + "\\" + script->second);
 }
 

@@ -394,4 +394,6 @@ void CKivDoc::OnBookmarkItem(UINT nID)
 {
     if (m_pBookmarks)
         m_pBookmarks->ShowAddDialog(nID);
+    else
+        TellBookmarksUnread();
 }

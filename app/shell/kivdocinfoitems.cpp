@@ -86,7 +86,6 @@ void CKivDoc::OnInternetInfo(UINT nID)
     case kBookScript:
         if (const CString folder = Jp1000Folder(kSightseeingBook); !folder.IsEmpty()) {
             m_bRecordHistory = FALSE;
-            CloseScript();
             RunScript(folder + kBookScriptName);
         }
         break;

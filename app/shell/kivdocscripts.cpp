@@ -37,7 +37,6 @@ void CKivDoc::OnOpenScript()
     CFileDialog dialog(TRUE, kScriptExtension, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, kScriptFilter);
     if (dialog.DoModal() != IDOK)
         return;
-    CloseScript();
     m_bRecordHistory = TRUE;
     // The runner sends its messages to the application's main window
     // itself: there is nothing to hand it after the start.
@@ -73,9 +72,7 @@ void CKivDoc::OnSaveScriptAs()
     if (SameFile(chosen, m_strScriptPath))
         return;
     if (!CopyFile(m_strScriptPath, chosen, FALSE)) {
-        CString message;
-        message.Format(platform::text::Cp932Literal("%sに書き込めませんでした。").c_str(), chosen.GetString());
-        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        FileMessageBox("%sに書き込めませんでした。", chosen, MB_ICONEXCLAMATION);
         return;
     }
     m_strScriptPath = chosen;
@@ -92,7 +89,6 @@ void CKivDoc::OnReloadScript()
     const CString path = m_strScriptPath;
     if (m_pScript)
         m_pScript->KeepScriptFile();
-    CloseScript();
     m_bRecordHistory = TRUE;
     RunScript(path);
     if (m_map.GetSafeHwnd())

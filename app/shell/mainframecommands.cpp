@@ -4,6 +4,7 @@
 
 #include "mainframe.h"
 
+#include "desktopopen.h"
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "kivview.h"
@@ -21,7 +22,6 @@
 #include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/messagebox.h"
-#include "platform/win/shellexecute.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -346,11 +346,7 @@ void CMainFrame::OnProgramPage()
     CString page;
     page.LoadString(IDS_PROGRAM_PAGE);
     page = help.Left(std::max(help.ReverseFind('\\'), help.ReverseFind('/')) + 1) + page;
-    if (ShellExecute(GetSafeHwnd(), "open", page, nullptr, nullptr, SW_SHOWNORMAL) > 32)
-        return;
-    CString message;
-    message.Format(Cp932Literal("ページ %s を開けません").c_str(), page.GetString());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    OpenPageWithDesktop(this, page, "ページ");
 }
 
 void CMainFrame::OnUpdateNeedsMap(CCmdUI* pCmdUI) { pCmdUI->Enable(MapShown(this)); }
@@ -382,7 +378,7 @@ void CMainFrame::OnBookmarkEdit()
     const CKivDoc* doc = ActiveKivDoc(this);
     if (CBookmarkList* bookmarks = doc ? doc->GetBookmarks() : nullptr)
         bookmarks->ShowEditDialog();
-    else if (doc)
+    else if (doc && !doc->TellBookmarksUnread())
         // Without a bookmark file in the settings there is no list to edit.
         AfxMessageBox(Cp932Literal("ﾌﾞｯｸﾏｰｸﾌｧｲﾙが設定されていないため、ﾌﾞｯｸﾏｰｸは使えません。\n"
                                    "設定ﾌｧｲﾙの[environ]にbookmarkfile=ﾌｧｲﾙ名を書いてください。")

@@ -74,15 +74,14 @@ LONG MillisecondsOfArc(double degrees)
 
 }  // namespace
 
-CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDoc)
+CMPSControler::CMPSControler(std::unique_ptr<CMPSScript> pScript, const char* lpszPath, CKivMapEx* pMap,
+                             CKivDoc* pDoc)
     : m_pDoc(pDoc),
       m_pMap(pMap),
       m_pObjects(pDoc->m_pGenreObjects.get()),
       m_strPath(lpszPath),
-      m_pScript(std::make_unique<CMPSScript>(m_pObjects, &pDoc->m_genreHost, FALSE))
+      m_pScript(std::move(pScript))
 {
-    if (!m_pScript->LoadFile(lpszPath))
-        return;
     m_bFromWeb = IsInAddOnFolder(m_strPath);
     if (m_bFromWeb)
         m_pScript->ConfineIconsTo(FolderOf(m_strPath));
@@ -102,7 +101,6 @@ CMPSControler::CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDo
         ReactToPick();
         StartHoverThread();
     }
-    m_bOpened = TRUE;
 }
 
 CMPSControler::~CMPSControler()
@@ -330,9 +328,7 @@ BOOL CMPSControler::OpenObjectLink(int x, int y)
         return FALSE;
     // A script from the web must not open the user's files unasked.
     if (m_bFromWeb) {
-        CString question;
-        question.Format(Cp932Literal("%s を開きますか?").c_str(), document.GetString());
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (FileMessageBox("%s を開きますか?", document, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return FALSE;
     }
     return OpenInShell(document);

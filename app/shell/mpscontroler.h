@@ -28,13 +28,13 @@ class CMapShape;
 
 class CMPSControler : public IStepRunOwner {
 public:
-    CMPSControler(const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDoc);
+    // Runs the script read from its file (CMPSScript::LoadFile) on the
+    // document's genre table and object list.
+    CMPSControler(std::unique_ptr<CMPSScript> pScript, const char* lpszPath, CKivMapEx* pMap, CKivDoc* pDoc);
     ~CMPSControler();
     CMPSControler(const CMPSControler&) = delete;
     CMPSControler& operator=(const CMPSControler&) = delete;
 
-    // Whether the script's file held statements.
-    BOOL IsOpened() const { return m_bOpened; }
     const CString& GetPath() const { return m_strPath; }
     CMPSScript* GetScript() const { return m_pScript.get(); }
 
@@ -100,7 +100,6 @@ private:
     std::unique_ptr<CMPSScript> m_pScript;
     CStepRunDialog m_stepDialog{this};
     std::unique_ptr<CMPSHoverTips> m_pHoverTips;
-    BOOL m_bOpened = FALSE;
     // The script came from the web: its links to the user's files ask
     // first, and its icons come from its own folder only.
     BOOL m_bFromWeb = FALSE;

@@ -48,13 +48,6 @@ CString AutoPullSetting()
     }
 }
 
-void TellPath(const char* format, const CString& path)
-{
-    CString message;
-    message.Format(platform::text::Cp932Literal(format).c_str(), path.GetString());
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
 // The last part of a path, stored ("\") or native ("/").
 CString FileNameOf(const CString& path)
 {
@@ -214,7 +207,7 @@ void CMPSControler::RegisterAddOn()
     // A script run from the add-on menu is its own copy already.
     if (!SameFile(platform::files::NativePath(m_strPath.str()), platform::files::NativePath(copy.str())) &&
         !CopyFile(m_strPath, copy, FALSE)) {
-        TellPath("%sに書き込めませんでした。", copy);
+        FileMessageBox("%sに書き込めませんでした。", copy, MB_ICONEXCLAMATION);
         return;
     }
     m_addOn.strKeptCopy = copy;
@@ -267,7 +260,7 @@ BOOL CMPSControler::DownloadScript()
     if (m_addOn.pDownload->Open(url, &error))
         return TRUE;
     m_addOn.pDownload.reset();
-    TellPath("%sがオープンできませんでした。", url);
+    FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
     StartHoverThread();
     return FALSE;
 }
@@ -277,7 +270,7 @@ BOOL CMPSControler::DownloadScript()
 void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, const CString& url)
 {
     if (!bDone || bytes.empty()) {
-        TellPath("%sがオープンできませんでした。", url);
+        FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
         StartHoverThread();
         return;
     }
@@ -293,7 +286,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
             break;
     }
     if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), WithTextLineEnds(bytes)) != 0) {
-        TellPath("%sに書き込めませんでした。", path);
+        FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
         StartHoverThread();
         return;
     }

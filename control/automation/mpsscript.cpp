@@ -19,22 +19,6 @@
 
 namespace vstrnct2 {
 
-namespace {
-
-const CString& NotFoundFormat()
-{
-    static const CString text(platform::text::Utf8ToCp932("%sが見つかりません。"));
-    return text;
-}
-
-const CString& CannotOpenFormat()
-{
-    static const CString text(platform::text::Utf8ToCp932("%sがオープンできませんでした。"));
-    return text;
-}
-
-} // namespace
-
 CMPSScript::CMPSScript(const char* path, CMPSObjectList* list, CKivMapEngine* engine)
     : m_pList(list), m_pEngine(engine)
 {
@@ -43,17 +27,14 @@ CMPSScript::CMPSScript(const char* path, CMPSObjectList* list, CKivMapEngine* en
 
 BOOL CMPSScript::LoadFile(const char* path)
 {
-    CString message;
     CFileStatus status;
     if (!CFile::GetStatus(path, status)) {
-        message.Format(NotFoundFormat(), path);
-        AfxMessageBox(message, MB_OK);
+        FileMessageBox("%sが見つかりません。", path, MB_OK);
         return FALSE;
     }
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-        message.Format(CannotOpenFormat(), path);
-        AfxMessageBox(message, MB_OK);
+        FileMessageBox("%sがオープンできませんでした。", path, MB_OK);
         return FALSE;
     }
     CStringArray lines;

@@ -3,6 +3,7 @@
 #include "drives.h"
 
 #include "platform/text/cp932.h"
+#include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,31 @@ bool HasDriveLetter(std::string_view path)
 {
     return path.size() >= 2 && path[1] == ':' &&
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// "http:", "file:": a scheme of two letters or more, as a drive letter
+// is one.
+bool HasScheme(std::string_view text)
+{
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon < 2)
+        return false;
+    const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    const auto schemeChar = [&](char c) {
+        return letter(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+    };
+    const std::string_view scheme = text.substr(0, colon);
+    return letter(scheme.front()) && std::all_of(scheme.begin(), scheme.end(), schemeChar);
+}
+
+// Whether the CP932 text ends in the byte, as a character of its own, not
+// as the trail byte of a double-byte one.
+bool EndsInChar(std::string_view text, char byte)
+{
+    size_t last = std::string_view::npos;
+    for (size_t i = 0; i < text.size(); i += text::CharBytesAt(text, i))
+        last = i;
+    return last != std::string_view::npos && last + 1 == text.size() && text[last] == byte;
 }
 
 bool EqualWithoutCase(std::string_view a, std::string_view b)
@@ -179,6 +205,49 @@ std::string FullStoredPath(std::string_view storedPath)
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(NativePath(storedPath), error);
     return error ? std::string(storedPath) : text::Utf8ToCp932(absolute.lexically_normal().string());
+}
+
+std::string ShownPath(std::string_view storedPath)
+{
+    if (storedPath.empty() || HasScheme(storedPath))
+        return std::string(storedPath);
+    const std::string native = NativePath(FullStoredPath(storedPath));
+    return native.empty() ? std::string(storedPath) : text::Utf8ToCp932(native);
+}
+
+std::string StoredPathOf(std::string_view nativePath)
+{
+    const std::string path = std::filesystem::path(nativePath).lexically_normal().string();
+    std::optional<char> letter;
+    size_t folderLength = 0;
+    for (char candidate = 'A'; candidate <= 'Z'; ++candidate) {
+        const std::optional<MappedDrive> drive = FindMappedDrive(candidate);
+        if (!drive || drive->folder.empty() || drive->folder.front() != '/')
+            continue;
+        std::string folder = std::filesystem::path(drive->folder).lexically_normal().string();
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        const bool inside = path == folder || folder == "/" || path.starts_with(folder + '/');
+        if (inside && (!letter || folder.size() > folderLength)) {
+            letter = candidate;
+            folderLength = folder == "/" ? 0 : folder.size();
+        }
+    }
+    if (!letter)
+        return text::Utf8ToCp932(path);
+    const size_t start = path.find_first_not_of('/', folderLength);
+    std::string rest = start == std::string::npos ? std::string() : path.substr(start);
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    return std::string{*letter, ':', '\\'} + text::Utf8ToCp932(rest);
+}
+
+std::string JoinStoredPath(std::string_view folder, std::string_view name)
+{
+    const char separator = folder.starts_with('/') ? '/' : '\\';
+    std::string joined(folder);
+    if (!joined.empty() && !EndsInChar(joined, separator))
+        joined += separator;
+    return joined.append(name);
 }
 
 } // namespace platform::files

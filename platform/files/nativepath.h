@@ -21,4 +21,24 @@ std::string NativePath(std::string_view storedPath);
 // taken from the current directory.
 std::string FullStoredPath(std::string_view storedPath);
 
+// A stored path as a person finds it on this machine, for the messages
+// that name a file: its native path, made absolute, in CP932 like the rest
+// of a message ("C:\KIV\Bookmark.txt" -> "/home/kiv/Bookmark.txt"). An
+// address with its scheme ("http://...") stays as written, and so does a
+// path whose drive the table does not map: there is nothing truer to show.
+std::string ShownPath(std::string_view storedPath);
+
+// The form in which the system writes a native path (UTF-8) into its lists
+// and settings (CP932): inside the folder of a mapped drive, the drive
+// letter and the rest with backslashes ("C:\KIV\cut"), the drive whose
+// folder holds it most closely when several do; elsewhere the native path
+// itself, which the file layer reads back as it is. Either form gives the
+// native path again through NativePath.
+std::string StoredPathOf(std::string_view nativePath);
+
+// A name joined to a stored folder with the folder's own separator: "\"
+// for a path in the system's form, "/" for a native one, so that a path
+// written into a list never mixes the two.
+std::string JoinStoredPath(std::string_view folder, std::string_view name);
+
 } // namespace platform::files

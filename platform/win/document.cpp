@@ -20,17 +20,6 @@
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
-namespace {
-
-void ReportFileError(const char* utf8Format, const char* lpszPathName)
-{
-    CString message;
-    message.Format(platform::text::Cp932Literal(utf8Format).c_str(), lpszPathName);
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
-} // namespace
-
 CDocument::CDocument() = default;
 
 CDocument::~CDocument()
@@ -107,7 +96,7 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
     CFile file;
     CFileException error;
     if (!file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyWrite, &error)) {
-        ReportFileError("%s を開けません。", lpszPathName);
+        FileMessageBox("%s を開けません。", lpszPathName, MB_ICONEXCLAMATION);
         return FALSE;
     }
     DeleteContents();
@@ -120,7 +109,7 @@ BOOL CDocument::OnOpenDocument(const char* lpszPathName)
     } catch (const CException&) {
         file.Abort();
         DeleteContents();
-        ReportFileError("%s を読み込めません。ファイルが壊れています。", lpszPathName);
+        FileMessageBox("%s を読み込めません。ファイルが壊れています。", lpszPathName, MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -175,7 +164,7 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
         Serialize(archive);
         archive.Close();
     } catch (const CException&) {
-        ReportFileError("%s に保存できません。", lpszPathName);
+        FileMessageBox("%s に保存できません。", lpszPathName, MB_ICONEXCLAMATION);
         return FALSE;
     }
     const std::vector<BYTE> bytes = memory.GetBytes();
@@ -183,7 +172,7 @@ BOOL CDocument::OnSaveDocument(const char* lpszPathName)
     if (native.empty() ||
         platform::files::WriteFileAtomically(
             native, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())) != 0) {
-        ReportFileError("%s に保存できません。", lpszPathName);
+        FileMessageBox("%s に保存できません。", lpszPathName, MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -215,7 +204,8 @@ BOOL CDocument::SaveModified()
         return TRUE;
     CString message;
     message.Format(platform::text::Cp932Literal("%s への変更を保存しますか?").c_str(),
-                   (m_strPathName.IsEmpty() ? m_strTitle : m_strPathName).GetString());
+                   m_strPathName.IsEmpty() ? m_strTitle.GetString()
+                                           : platform::files::ShownPath(m_strPathName.view()).c_str());
     switch (AfxMessageBox(message, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDNO:
         return TRUE;

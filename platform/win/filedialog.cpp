@@ -1,6 +1,7 @@
 #include "filedialog.h"
 
 #include "wnd.h"
+#include "qttranslations.h"
 #include "wndinternal.h"
 
 #include "platform/files/nativepath.h"
@@ -125,6 +126,7 @@ int CFileDialog::RunQtDialog(const CFileDialogRequest& request, CString& path) c
     QFileDialog dialog(OwnerWidget(m_pParentWnd), QString(), QString::fromStdString(initial),
                        QString::fromStdString(request.filter));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    ShowFileListInJapanese(dialog);
     if (!request.title.IsEmpty())
         dialog.setWindowTitle(platform::text::ToQString(request.title.view()));
     if (request.executablesOnly)

@@ -3,6 +3,8 @@
 #include "winapp.h"
 #include "wndinternal.h"
 
+#include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
 #include <QtWidgets/QApplication>
@@ -130,6 +132,14 @@ int AfxMessageBox(const char* lpszText, UINT nType, UINT)
 {
     const CWnd* main = AfxGetMainWnd();
     return MessageBox(main ? main->GetSafeHwnd() : 0, lpszText, nullptr, nType);
+}
+
+int FileMessageBox(const char* utf8Format, const char* lpszStoredPath, UINT nType)
+{
+    CString text;
+    text.Format(platform::text::Cp932Literal(utf8Format).c_str(),
+                platform::files::ShownPath(lpszStoredPath ? lpszStoredPath : "").c_str());
+    return AfxMessageBox(text, nType);
 }
 
 BOOL MessageBeep(UINT)

@@ -47,5 +47,9 @@ void SetMessageBoxAnswerer(MessageBoxAnswerer answerer);
 // A NULL caption is the application's name.
 int MessageBox(HWND hWnd, const char* lpszText, const char* lpszCaption, UINT nType);
 int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+// A message about a file: the format (UTF-8) with its one %s, which takes
+// the file's stored path as the person finds it on this machine (the
+// native path, not a drive letter of the system's lists).
+int FileMessageBox(const char* utf8Format, const char* lpszStoredPath, UINT nType = MB_OK);
 // The sound of a message box of that kind.
 BOOL MessageBeep(UINT uType);

@@ -7,23 +7,33 @@
 
 #include "app/menuuser.h"
 
+#include "app/points/genreobjectlist.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
+#include "support/persontext.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
+#include <QtCore/QDateTime>
+#include <QtCore/QFile>
+#include <QtCore/QLocale>
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QDialogButtonBox>
 #include <QtWidgets/QFileDialog>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -89,14 +99,19 @@ protected:
 TEST_F(BadFilesTest, APhotoThatCannotBeDecodedIsToldOnceAndOpensNoWindow)
 {
     const std::string jfifStart = std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
+    const std::string pngStart = std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16);
     const BadFile photos[] = {
         {"notes.jpg", "the quick brown fox\n"},  // no JPEG at all
         {"cut.jpg", jfifStart},                  // a JPEG that stops after its first marker
+        {"renamed.jpg", pngStart},               // a PNG picture under a JPEG's name
     };
     for (const BadFile& photo : photos) {
         const std::string path = Write(photo);
         OpenThrough(ID_FILE_OPEN, path);
         ExpectToldOnce(path);
+        // The decoder's own words stay in the program's log.
+        ASSERT_FALSE(m_boxes.empty());
+        EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {path})) << photo.name;
         EXPECT_FALSE(m_frame->m_dlgExifInfo.GetSafeHwnd()) << photo.name;
     }
 }
@@ -141,17 +156,86 @@ TEST_F(BadFilesTest, AScriptWithNothingToRunIsToldOnceAndNotShownOpen)
     }
 }
 
-// Qt's own texts are the program's language: the file dialog of
-// 写真を開く has its buttons in Japanese.
+// A file that cannot be read as a script, opened over the script that
+// runs, by either menu, is told once and leaves that script as it was:
+// running, under its name, with its objects drawn.
+TEST_F(BadFilesTest, ADamagedScriptLeavesTheOpenScriptAsItWas)
+{
+    Shown();
+    const POINT corner = GroundAt({120, 100});
+    const POINT opposite = GroundAt({220, 180});
+    const POINT middle = GroundAt({170, 140});
+    char rect[128];
+    std::snprintf(rect, sizeof rect, "%.7f,%.7f,%.7f,%.7f", corner.x / 3.6e6, corner.y / 3.6e6, opposite.x / 3.6e6,
+                  opposite.y / 3.6e6);
+    const std::string good = Write({"good.mps", std::string("zazodoraz script;\r\n"
+                                                            "group gid=\"1\" areargb=\"0,255,255\" "
+                                                            "bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+                                                            "rect pos=\"") +
+                                                    rect + "\" gid=\"1\";\r\n"});
+    OpenThrough(ID_SCRIPT_OPEN, good);
+    ASSERT_EQ(m_boxes, std::vector<std::string>{});
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    const CMPSControler* running = m_doc->m_pScript.get();
+    const size_t objects = m_doc->m_pGenreObjects->GetObjects().size();
+    ASSERT_EQ(objects, 1u);
+    const auto drawn = [this, middle] {
+        const POINT at = PixelOf(middle);
+        return Shown().pixel(at.x, at.y) == qRgb(0, 255, 255);
+    };
+    ASSERT_TRUE(drawn());
+    const std::string title = FrameTitle();
+
+    const BadFile scripts[] = {
+        {"binary.mps", std::string("\x00\x01\x02\xFF\xFE\x7F\x00\x10\x80\x81", 10)},
+        {"empty.mps", ""},
+        {"damaged.mps", "#@!%&\n)(\n"},
+    };
+    for (const UINT row : {UINT(ID_SCRIPT_OPEN), UINT(ID_FILE_OPEN)})
+        for (const BadFile& script : scripts) {
+            SCOPED_TRACE(std::string(script.name) + (row == ID_FILE_OPEN ? " by 開く" : " by the script menu"));
+            const std::string path = Write(script);
+            OpenThrough(row, path);
+            ExpectToldOnce(path);
+            EXPECT_EQ(m_doc->m_pScript.get(), running);
+            EXPECT_EQ(m_doc->m_strScriptPath, CString(good.c_str()));
+            EXPECT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), objects);
+            EXPECT_TRUE(drawn());
+            EXPECT_EQ(FrameTitle(), title);
+        }
+}
+
+// Qt's own texts are the program's language whatever the locale: the file
+// dialog of 写真を開く has its buttons in Japanese, and its list gives the
+// types, sizes and dates of the files in Japanese too.
 TEST_F(BadFilesTest, TheFileDialogSpeaksJapanese)
 {
+    ASSERT_NE(QLocale::system().language(), QLocale::Japanese) << "the test needs a locale that is not Japanese";
+    std::filesystem::create_directory(m_folder.Path() / "photos");
+    const std::string photo = Write({"harbour.jpg", std::string(2048, 'x')});
+    QFile stamped(QString::fromStdString(photo));
+    ASSERT_TRUE(stamped.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(stamped.setFileTime(QDateTime(QDate(2026, 1, 2), QTime(3, 4)), QFileDevice::FileModificationTime));
+    stamped.close();
     QString cancel;
+    std::map<std::string, std::vector<std::string>> rows;  // name: size, type, date
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        if (dialog->directory().absolutePath() != QString::fromStdString(m_folder.Path().string()))
+            dialog->setDirectory(QString::fromStdString(m_folder.Path().string()));
+        auto* list = dialog->findChild<QTreeView*>("treeView");
+        if (!list || list->model()->rowCount(list->rootIndex()) < 2)
+            return;
+        for (int row = 0; row < list->model()->rowCount(list->rootIndex()); ++row) {
+            const QModelIndex name = list->model()->index(row, 0, list->rootIndex());
+            std::vector<std::string>& texts = rows[name.data().toString().toStdString()];
+            for (int column = 1; column < 4; ++column)
+                texts.push_back(list->model()->index(row, column, list->rootIndex()).data().toString().toStdString());
+        }
         if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
             if (QPushButton* button = buttons->button(QDialogButtonBox::Cancel))
                 cancel = button->text();
@@ -159,8 +243,18 @@ TEST_F(BadFilesTest, TheFileDialogSpeaksJapanese)
     });
     poll.start();
     ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN));
-    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); }, 3000));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); }, 30000))
+        << "the file dialog never listed the folder";
     EXPECT_EQ(cancel.toStdString(), "キャンセル");
+    EXPECT_EQ(rows["photos"].at(1), "フォルダー");
+    const std::vector<std::string>& photoRow = rows["harbour.jpg"];
+    ASSERT_EQ(photoRow.size(), 3u);
+    EXPECT_EQ(photoRow[0], "2.00 KiB");
+    EXPECT_TRUE(photoRow[1].starts_with("JPEG 画像")) << photoRow[1];  // as the MIME database words it
+    EXPECT_EQ(photoRow[2], "2026/01/02 3:04");
+    for (const auto& [name, texts] : rows)
+        for (const std::string& text : texts)
+            EXPECT_TRUE(wintest::IsPersonText(text)) << name;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/menuchooser.h"
+#include "support/persontext.h"
 
 #include "app/overlays/overlaycontainer.h"
 #include "app/overlays/overlayhoverwatcher.h"
@@ -374,7 +376,7 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
         "Vistrano98 Bookmark File\n\n{\n" + Cp932Literal("FOLDERNAME:ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n}\n";
     const std::string defaultWrittenBack =
         "Vistrano98 Bookmark File\n\n{\n\t" + Cp932Literal("FOLDERNAME:ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n}\n";
-    const std::string unopened = std::string(kBookmarks) + "がオープンできませんでした。";
+    const std::string unopened = m_machine->Native(kBookmarks) + "がオープンできませんでした。";
     struct Case {
         const char* name;
         std::optional<std::string> file;
@@ -404,6 +406,44 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
         EXPECT_EQ(m_machine->Read(kBookmarks), c.afterClose) << "after the close";
         EXPECT_EQ(m_boxes, c.boxes);
     }
+}
+
+// After a bookmark file that could not be read, the rows of the bookmark
+// menu and of the map's menu that would add or edit a bookmark say so,
+// naming the file where the person finds it, and the file stays as it was.
+TEST_F(BookmarkFileProgramTest, AnUnreadableFileIsToldByEveryBookmarkRow)
+{
+    constexpr UINT kAddRow = ID_BOOKMARK_FIRST_FOLDER + 1;
+    InstallBookmarks(*m_machine, BookmarkFile());
+    platform::files::testing::FailReadsOf(m_machine->Native(kBookmarks), 40);
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const std::string path = m_machine->Native(kBookmarks);
+    const std::string unread = path + "がオープンできませんでした。\nﾌﾞｯｸﾏｰｸの追加と編集はできません。";
+    ASSERT_EQ(m_boxes, std::vector<std::string>{path + "がオープンできませんでした。"});
+    EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {path}));
+
+    const std::pair<const char*, std::function<void()>> rows[] = {
+        {"ﾌﾞｯｸﾏｰｸの編集", [this] { EXPECT_TRUE(ChooseMenuRow(m_frame, ID_BOOKMARK_EDIT)); }},
+        {"the bookmark menu's row to add", [this] { EXPECT_TRUE(ChooseMenuRow(m_frame, kAddRow)); }},
+        {"the map menu's row to add",
+         [this] {
+             std::vector<wintest::MenuItem> shown;
+             wintest::ChooseWhenShown(kAddRow, shown);
+             Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(200, 150));
+             Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(200, 150));
+             QCoreApplication::sendPostedEvents();
+         }},
+    };
+    for (const auto& [what, choose] : rows) {
+        m_recorder.Clear();
+        choose();
+        EXPECT_EQ(m_boxes, std::vector<std::string>{unread}) << what;
+        EXPECT_EQ(m_doc->GetBookmarks(), nullptr) << what;
+    }
+    run.Close();
+    platform::files::testing::FailReadsOf("", -1);
+    EXPECT_EQ(m_machine->Read(kBookmarks), BookmarkFile());
 }
 
 // A file of more items and folders than the list numbers (255 of each) is

@@ -12,6 +12,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/profile/profile.h"
+#include "platform/win/filedialog.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
@@ -144,6 +145,68 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
     EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
 }
 
+// Two cut-outs into a folder the person chose (one of this machine, under
+// no drive of the system): the folder stays chosen from one to the next,
+// the index and each cut-out's settings name their files in one form, and
+// the next start reads both back from the index.
+TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBack)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    Shown();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    const std::string chosen = (m_saveDir.Path() / "maps").string();
+    std::filesystem::create_directory(chosen);
+    SetFileDialogAnswerer([&chosen](const CFileDialogRequest&, CString& path) {
+        path = chosen.c_str();
+        return IDOK;
+    });
+    wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
+    SetFileDialogAnswerer(nullptr);
+    const auto saveFolder = [dialog] {
+        return wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_SAVEDIR)->text().toStdString();
+    };
+    ASSERT_EQ(saveFolder(), chosen);
+
+    const std::string names[] = {"切り出し1", "切り出し2"};
+    for (const std::string& name : names) {
+        wintest::Click(dialog, CCutOutDialog::IDC_AREA);
+        Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+        EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->text().toStdString(), name);
+        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{}) << name;
+        EXPECT_EQ(saveFolder(), chosen) << "after " << name;
+    }
+    wintest::Click(dialog, IDCANCEL);
+
+    std::string expected;
+    for (const std::string& name : names) {
+        const std::string folder = chosen + "/" + name;
+        expected += "\"" + Cp932Literal(name) + "\"\t\"" + platform::text::Utf8ToCp932(folder) + "\"\r\n";
+        const std::string settings = platform::text::Utf8ToCp932(folder + "/Kiv.ini");
+        for (const auto& [key, file] : {std::pair{"layerlist", "/Layer.Lst"}, std::pair{"layergrouplist", "/LayerGrp.Lst"}}) {
+            char value[512] = {};
+            GetPrivateProfileString("environ", key, "", value, sizeof value, settings.c_str());
+            EXPECT_EQ(platform::text::Cp932ToUtf8(value), folder + file) << name;
+        }
+    }
+    EXPECT_EQ(Index(), expected);
+
+    m_run.Close();
+    ProgramRun next;
+    ASSERT_TRUE(Start(next));
+    for (const std::string& name : names) {
+        const UINT command = MenuCommand(name);
+        ASSERT_NE(command, 0u) << name << " in " << ::testing::PrintToString(AreaMenu());
+        m_frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), name);
+        EXPECT_NE(Map().GetLayerScale(), 0);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 // A disk that fills while the cut-out is written: the lists fit, the book's
 // settings (a copy of the atlas's, still naming the atlas's own lists)
 // cannot be written back. The cut-out says which file failed, leaves no
@@ -198,7 +261,7 @@ TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
     platform::files::testing::FailTemporaryFilesAfter(-1);
 
     const std::filesystem::path folder = m_saveDir.Path() / kName;
-    EXPECT_NE(told.find(std::string(kName) + "\\Kiv.ini」を書き込めませんでした。"), std::string::npos) << told;
+    EXPECT_NE(told.find((folder / "Kiv.ini").string() + "」を書き込めませんでした。"), std::string::npos) << told;
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     EXPECT_FALSE(std::filesystem::exists(folder));
     EXPECT_FALSE(MenuHas(kName));

@@ -31,6 +31,9 @@
 #include "platform/win/toolbar.h"
 #include "support/dialogdriver.h"
 #include "support/menuchooser.h"
+#include "support/persontext.h"
+#include "support/scopedenvironment.h"
+#include "support/tempfolder.h"
 #include "support/sampleatlas.h"
 #include "support/widgetinput.h"
 
@@ -712,9 +715,13 @@ TEST_F(PersonTest, AMarkTheScrollBarBringsInIsDrawn)
 
 // The help keys and rows open the help page that the environment's
 // "helpfile" names, with the desktop's opener; the row of the program's own
-// page opens the page installed beside it, or says that it cannot.
+// page opens the page installed beside it. A page that cannot be shown is
+// told in the person's words: where it should be on this machine, or that
+// nothing here opens it.
 TEST_F(PersonTest, HelpOpensTheHelpPage)
 {
+    const std::string help = m_machine->Native("C:\\KIV\\vstrn98.html");
+    const std::string home = m_machine->Native("C:\\KIV\\vstrn98-home.html");
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler("file", &catcher, "Catch");
     PressKey(m_frame, Qt::Key_F1);
@@ -722,15 +729,36 @@ TEST_F(PersonTest, HelpOpensTheHelpPage)
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_PROGRAM_PAGE));
     ASSERT_EQ(catcher.m_urls.size(), 3u);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(catcher.m_urls[i].toLocalFile().toStdString(), m_machine->Native("C:\\KIV\\vstrn98.html"));
-    EXPECT_EQ(catcher.m_urls[2].toLocalFile().toStdString(), m_machine->Native("C:\\KIV\\vstrn98-home.html"));
+        EXPECT_EQ(catcher.m_urls[i].toLocalFile().toStdString(), help);
+    EXPECT_EQ(catcher.m_urls[2].toLocalFile().toStdString(), home);
     EXPECT_TRUE(m_boxes.empty());
 
-    std::filesystem::remove(m_machine->Native("C:\\KIV\\vstrn98-home.html"));
+    std::filesystem::remove(home);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_PROGRAM_PAGE));
-    QDesktopServices::unsetUrlHandler("file");
     EXPECT_EQ(catcher.m_urls.size(), 3u);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"ページ C:\\KIV\\vstrn98-home.html を開けません"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ページ " + home + " が見つかりません。"});
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {home}));
+
+    // No opener on this machine: the page is there, and nothing takes it.
+    QDesktopServices::unsetUrlHandler("file");
+    m_recorder.Clear();
+    {
+        const TempFolder nothing;
+        const ScopedEnvironment path("PATH", nothing.Path().string());
+        PressKey(m_frame, Qt::Key_F1);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ヘルプファイル " + help +
+                                                " を開けません。\nこのコンピュータには、ファイルを開くデスクトップのプログラムがありません。"});
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {help}));
+
+    m_recorder.Clear();
+    std::filesystem::remove(help);
+    PressKey(m_frame, Qt::Key_F1);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ヘルプファイル " + help + " が見つかりません。"});
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {help}));
 }
 
 } // namespace

@@ -227,7 +227,7 @@ TEST_F(AddonEditDlgTest, AListThatCannotBeWrittenOrReadStaysAsItWas)
         Click(window, IDCANCEL);
     }});
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstに書き込めませんでした。"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{m_machine.Native(kList) + "に書き込めませんでした。"});
 
     m_recorder.Clear();
     m_machine.Remove(kList);
@@ -236,7 +236,7 @@ TEST_F(AddonEditDlgTest, AListThatCannotBeWrittenOrReadStaysAsItWas)
         EXPECT_TRUE(Rows(window).empty());
         Click(window, IDOK);
     }});
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstがオープンできませんでした。"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{m_machine.Native(kList) + "がオープンできませんでした。"});
     EXPECT_EQ(m_machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");
 }
 

@@ -173,7 +173,7 @@ TEST_F(AddOnScriptsTest, AnUnreadableListIsToldAndKept)
         machine.Write(std::string(kList) + "\\inside", "a folder where the list should be");
         MapProgram program;
         ASSERT_TRUE(program.Ready());
-        EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\ADDON\\addon.lstがオープンできませんでした。"});
+        EXPECT_EQ(m_boxes, std::vector<std::string>{machine.Native(kList) + "がオープンできませんでした。"});
         EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_NONE),
                   (std::vector<std::string>{"42712 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ..."}));
         EXPECT_EQ(machine.Read(std::string(kList) + "\\inside"), "a folder where the list should be");

@@ -200,7 +200,7 @@ TEST_F(MapScriptTest, OpenStepRunRewindClose)
     m_script.SetProperty(mpsFilePath, VT_BSTR, "C:\\SCRIPTS\\none.mps");
     EXPECT_EQ(Number(mpsOpen), 0);
     EXPECT_EQ(State(), "0 0 0 [] 0") << "the script before is closed";
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"C:\\SCRIPTS\\none.mpsが見つかりません。"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{m_machine.Native("C:\\SCRIPTS\\none.mps") + "が見つかりません。"});
 }
 
 // A host that closes the script from inside the events of Step and Run

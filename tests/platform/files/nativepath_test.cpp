@@ -14,7 +14,10 @@
 namespace {
 
 using platform::files::FullStoredPath;
+using platform::files::JoinStoredPath;
 using platform::files::NativePath;
+using platform::files::ShownPath;
+using platform::files::StoredPathOf;
 using platform::text::Cp932Literal;
 
 using NativePathTest = DriveTableTest;
@@ -146,6 +149,64 @@ TEST_F(NativePathTest, FullPathsKeepTheirForm)
     EXPECT_EQ(FullStoredPath("Z:\\unmapped\\x.ini"), "Z:\\unmapped\\x.ini");
     EXPECT_EQ(FullStoredPath("\\KIV\\x.ini"), "\\KIV\\x.ini");
     EXPECT_EQ(FullStoredPath("data\\x.ini"), (std::filesystem::current_path() / "data/x.ini").string());
+}
+
+// What a message shows of a stored path is where the person finds the
+// file on this machine.
+TEST_F(NativePathTest, ShownPathsAreThoseOfThisMachine)
+{
+    const std::string tokyo = m_machine / "disk/kiv/data/tokyo.blr";
+    struct Case {
+        std::string stored;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"C:\\KIV\\DATA\\Tokyo.BLR", tokyo},                                  // mapped, found without case
+        {"C:\\KIV\\Bookmark.txt", m_machine / "disk/kiv/Bookmark.txt"},        // missing: as written
+        {Cp932Literal("C:\\地図\\表.txt"), platform::text::Utf8ToCp932(m_machine / "disk/地図/表.txt")},
+        {"data\\x.ini", (std::filesystem::current_path() / "data/x.ini").string()},  // relative: made whole
+        {tokyo, tokyo},                                                          // native already
+        {"Z:\\KIV\\x.blr", "Z:\\KIV\\x.blr"},                                  // unmapped: nothing truer
+        {"http://example.com/a.html", "http://example.com/a.html"},              // an address
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShownPath(c.stored), c.shown) << c.stored;
+}
+
+// Paths written into lists: the system's form inside a mapped drive, the
+// native path outside, each joined with its own separator and read back to
+// the file it names.
+TEST_F(NativePathTest, StoredFormsReadBackToTheSameFile)
+{
+    const std::string root = m_machine.Path().string();
+    struct Case {
+        std::string native;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {root + "/disk/kiv/cut", "C:\\kiv\\cut"},
+        {root + "/disk/", "C:\\"},
+        {root + "/cd", "Q:\\"},                                   // a drive given with its slash
+        {root + "/disk/地図", Cp932Literal("C:\\地図")},
+        {root + "/diskette/cut", root + "/diskette/cut"},          // only begins like a drive's folder
+        {root + "/elsewhere/./cut/", root + "/elsewhere/cut/"},    // outside every drive: native
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StoredPathOf(c.native), c.stored) << c.native;
+        m_machine.Write(std::filesystem::path(c.native).lexically_normal().string().substr(root.size() + 1) +
+                            "/Layer.Lst",
+                        "x");
+        EXPECT_TRUE(std::filesystem::exists(NativePath(JoinStoredPath(StoredPathOf(c.native), "Layer.Lst"))))
+            << c.native;
+    }
+
+    EXPECT_EQ(JoinStoredPath("C:\\kiv\\cut", "Layer.Lst"), "C:\\kiv\\cut\\Layer.Lst");
+    EXPECT_EQ(JoinStoredPath("C:\\", "Layer.Lst"), "C:\\Layer.Lst");
+    EXPECT_EQ(JoinStoredPath("/tmp/cut", "Layer.Lst"), "/tmp/cut/Layer.Lst");
+    EXPECT_EQ(JoinStoredPath("/tmp/cut/", "Layer.Lst"), "/tmp/cut/Layer.Lst");
+    // 表 ends in the byte of a backslash, which is no separator.
+    EXPECT_EQ(JoinStoredPath(Cp932Literal("C:\\表"), "x"), Cp932Literal("C:\\表\\x"));
 }
 
 TEST_F(NativePathTest, DriveKindsComeFromTheTable)
