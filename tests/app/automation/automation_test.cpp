@@ -541,25 +541,27 @@ TEST_F(AutomationHere, WhatIsHandedToTheHiddenProgramShowsItsWindowWhichOutlives
 // a client that calls in time keeps it until it gives the document back.
 TEST_F(AutomationHere, AStartForOtherProgramsThatNoClientCallsEnds)
 {
+    // Long enough for this test's client to call in time on a busy machine.
+    constexpr int kFirstClientWaitMs = 5000;
     {
         ProgramRun run({"/Automation"});
-        run.m_app.m_nFirstClientWaitMs = 100;
+        run.m_app.m_nFirstClientWaitMs = kFirstClientWaitMs;
         ASSERT_TRUE(Start(run));
         EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                 QStringLiteral("Introspect"))
                       .type(),
                   QDBusMessage::ReplyMessage);
-        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; })) << "the program never ended";
     }
     ProgramRun run({"/Automation"});
-    run.m_app.m_nFirstClientWaitMs = 100;
+    run.m_app.m_nFirstClientWaitMs = kFirstClientWaitMs;
     ASSERT_TRUE(Start(run));
     ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
-    wintest::PumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(wintest::PumpPastATimerDueIn(kFirstClientWaitMs)) << "the probe's timer never ticked";
     EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "its client holds it";
     EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
               QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; })) << "the program never ended";
 }
 
 // A client subscribed to the document's signals: gdbus, as a user would

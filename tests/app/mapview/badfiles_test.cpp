@@ -159,7 +159,7 @@ TEST_F(BadFilesTest, TheFileDialogSpeaksJapanese)
     });
     poll.start();
     ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN));
-    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); }, 3000));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); })) << "the file dialog never showed";
     EXPECT_EQ(cancel.toStdString(), "キャンセル");
 }
 
