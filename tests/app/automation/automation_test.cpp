@@ -112,8 +112,10 @@ private:
 // The program as a process of its own, killed when the test ends.
 class ProgramProcess {
 public:
-    explicit ProgramProcess(const QStringList& arguments)
+    explicit ProgramProcess(const QStringList& arguments,
+                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(KIV_PROGRAM));
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -300,6 +302,21 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
         EXPECT_TRUE(listed.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member)))) << member;
     EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"MarkLatitude\" type=\"s\" access=\"read\"/>")));
     EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"EnableMark\" type=\"b\" access=\"readwrite\"/>")));
+}
+
+// On a desktop whose session announces no bus, a start for other programs
+// ends at once, and ends clean: the bus library is never asked to start a
+// bus through the display, whose failure it would leave for a sanitizer
+// build's leak check to report as the program's end status.
+TEST(Automation, WithoutASessionBusAStartForOtherProgramsEndsClean)
+{
+    SampleProgramMachine machine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));  // no display there
+    ProgramProcess program({QStringLiteral("/Automation")}, environment);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return program.Ended(); })) << "the start never ended";
+    EXPECT_EQ(program.ExitCode(), 0);
 }
 
 TEST(Automation, ACallToTheNameStartsAHiddenProgramThatShowWindowShows)
