@@ -1,6 +1,7 @@
 // The program vstrn98: its one application object, started by the framework.
 
 #include "app/shell/kivapp.h"
+#include "platform/com/dbusdispatchbridge.h"
 
 namespace {
 
@@ -8,4 +9,8 @@ CKivApp theApp;
 
 } // namespace
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv)
+{
+    CDBusDispatchBridge::KeepToTheAnnouncedSessionBus();
+    return AfxWinMain(argc, argv);
+}

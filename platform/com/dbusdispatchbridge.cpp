@@ -3,7 +3,10 @@
 #include "dbusbridgeserver.h"
 #include "dbusnames.h"
 
+#include <QtCore/QtGlobal>
 #include <QtDBus/QDBusConnectionInterface>
+
+#include <filesystem>
 
 namespace {
 
@@ -20,6 +23,18 @@ std::unique_ptr<CDBusDispatchBridge> CDBusDispatchBridge::OnSessionBus()
 {
     auto server = ServerOn(QDBusConnection::sessionBus());
     return server ? std::unique_ptr<CDBusDispatchBridge>(new CDBusDispatchBridge(std::move(server))) : nullptr;
+}
+
+void CDBusDispatchBridge::KeepToTheAnnouncedSessionBus()
+{
+    if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    std::error_code error;
+    if (!runtime.isEmpty() && std::filesystem::is_socket(std::filesystem::path(runtime.toStdString()) / "bus", error))
+        return;
+    // An address of no transport: every connection to it fails at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
 }
 
 std::unique_ptr<CDBusDispatchBridge> CDBusDispatchBridge::OnBus(const std::string& address)

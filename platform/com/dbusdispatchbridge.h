@@ -35,6 +35,15 @@ public:
     // when that bus cannot be reached.
     static std::unique_ptr<CDBusDispatchBridge> OnSessionBus();
     static std::unique_ptr<CDBusDispatchBridge> OnBus(const std::string& address);
+    // For a program, before it makes its first connection (the toolkit's
+    // accessibility makes one to the session bus as soon as a window
+    // shows): where the session announces no bus (no address in the
+    // environment, no user bus in the runtime folder), this process and
+    // what it starts have none, instead of having one started through the
+    // X display. Where that start fails, as on a machine without a session
+    // bus, the bus library loses what it read of the failure, which a
+    // sanitizer build's leak check reports at the program's end.
+    static void KeepToTheAnnouncedSessionBus();
     ~CDBusDispatchBridge();
     CDBusDispatchBridge(const CDBusDispatchBridge&) = delete;
     CDBusDispatchBridge& operator=(const CDBusDispatchBridge&) = delete;

@@ -46,7 +46,6 @@ protected:
 
 TEST(AsyncFile, ReadsWhatEachNotificationAddsAndARestartStartsAtZero)
 {
-    CAsyncMonikerFile::SetTransferTimeout(2000);
     QByteArray body;
     for (int i = 0; i < 400; ++i)
         body.append(static_cast<char>(i));
@@ -65,7 +64,6 @@ TEST(AsyncFile, ReadsWhatEachNotificationAddsAndARestartStartsAtZero)
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(file.GetData()), 400), body);
     EXPECT_EQ(owner.m_nReady, 2) << "completion, then once more";
     EXPECT_EQ(owner.m_nFailed, 0);
-    CAsyncMonikerFile::SetTransferTimeout(30000);
 }
 
 TEST(AsyncFileOwner, ProgressTextsOfTheBindingStatuses)

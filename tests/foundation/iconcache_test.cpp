@@ -70,7 +70,6 @@ protected:
             cache->m_nMsgDataReady = m_window.m_nReady;
             cache->m_nMsgProgress = m_window.m_nProgress;
         }
-        CAsyncMonikerFile::SetTransferTimeout(400);
     }
     void TearDown() override
     {
@@ -316,6 +315,7 @@ TEST_F(IconCacheTest, ANameIsDownloadedThroughTheBindHost)
 
 TEST_F(IconCacheTest, AServerThatStopsAnsweringTakesTheIdOutAndSaysSo)
 {
+    CAsyncMonikerFile::SetTransferTimeout(400);  // what the test waits to pass
     nettest::CTestHttpServer server;
     server.Answer({nettest::Send(nettest::Header(200, 400) + FourHundredByteIconFile().left(100))});
     const std::string url = server.Url("/slow.ico");
@@ -392,7 +392,6 @@ TEST_F(IconCacheTest, WhatFailsAtOnceIsAFileExceptionAndARefusalTakesTheIdOutLat
 // icons come with the ready message once it answers.
 TEST_F(IconCacheTest, AnIconWhoseServerAnswersLateArrivesWithoutHoldingTheCaller)
 {
-    CAsyncMonikerFile::SetTransferTimeout(5000);
     nettest::CTestHttpServer server;
     bool answer = false;
     server.Answer(nettest::WholeWhen([&] { return answer; }, 200, FourHundredByteIconFile()));

@@ -4,14 +4,13 @@
 // when the test ends. The test program defines KIV_DDE_PEER, the peer's path.
 
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include "platform/dde/ddeclient.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
-#include <QtCore/QThread>
 
 #include <gtest/gtest.h>
 
@@ -23,20 +22,8 @@
 
 namespace ddetest {
 
-// Pumps the user-interface thread's events until the condition holds, at
-// most a few seconds; whether it came.
-inline bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
+using wintest::kWaitBoundMs;
+using wintest::PumpUntil;
 
 // Pumps the events for a while, so that what would come has come.
 inline void PumpFor(int milliseconds)
@@ -58,7 +45,7 @@ public:
         m_log = (m_folder.Path() / "peer.log").string();
         m_process.setProcessEnvironment(Environment(m_service, m_log, windowInfo));
         m_process.start(KIV_DDE_PEER, {});
-        EXPECT_TRUE(m_process.waitForStarted(5000));
+        EXPECT_TRUE(m_process.waitForStarted(kWaitBoundMs)) << "the peer never started";
         EXPECT_TRUE(PumpUntil([this] { return Log().find("serving") != std::string::npos; }))
             << "the peer serves " << m_service;
     }
@@ -94,10 +81,10 @@ public:
     // Runs a command on the peer's control topic; whether it was taken.
     bool Control(const std::string& command) const
     {
-        auto control = CDdeConversation::Initiate(m_service.c_str(), "CONTROL", 0, 5000);
+        auto control = CDdeConversation::Initiate(m_service.c_str(), "CONTROL", 0, kWaitBoundMs);
         if (!control || !control->Post(CDdeFrame{WM_DDE_EXECUTE, 0, CF_TEXT, "", command}))
             return false;
-        const std::optional<CDdeFrame> ack = control->WaitFor({WM_DDE_ACK}, 5000);
+        const std::optional<CDdeFrame> ack = control->WaitFor({WM_DDE_ACK}, kWaitBoundMs);
         control->Post(CDdeFrame{WM_DDE_TERMINATE, 0, CF_TEXT, "", ""});
         return ack && (ack->status & DDE_FACK);
     }

@@ -5,15 +5,15 @@
 #include <string>
 
 // The time limits of a line device, in milliseconds: short ones for tests
-// that wait for a limit to pass; a test whose peer answers takes limits
-// that a loaded machine never reaches, since the call waits only as long as
-// the peer takes.
+// that wait for a limit to pass; a test whose peer answers every command
+// takes limits that a loaded machine never reaches, since the call waits
+// only as long as the peer takes.
 struct ModemTimes {
     unsigned command = 300;
     unsigned dial = 600;
     unsigned guard = 20;
 };
-inline constexpr ModemTimes kPatientModem{10000, 10000, 20};
+inline constexpr ModemTimes kPatientModem{60000, 60000, 20};
 
 // A REGEDIT4 section for line device n on the terminal: its name, its
 // media modes (4 voice, 0x10 data) and its time limits.

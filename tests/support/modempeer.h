@@ -5,6 +5,7 @@
 
 #include "support/modemdevice.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QString>
@@ -18,14 +19,17 @@
 
 class ModemPeer {
 public:
-    // script: the peer's script (tools/modem_peer/peerscript.h).
-    explicit ModemPeer(const std::string& script, int limitMs = 5000)
+    // script: the peer's script (tools/modem_peer/peerscript.h); limitMs:
+    // how long the peer waits for each line of the host and for its
+    // hang-up, long enough for a busy machine unless the test wants the
+    // peer to give up.
+    explicit ModemPeer(const std::string& script, int limitMs = wintest::kWaitBoundMs) : m_limitMs(limitMs)
     {
         m_folder.Write("script", script);
         m_process.start(QStringLiteral(KIV_MODEM_PEER),
                         {QString::fromStdString(m_folder / "script"), QString::fromStdString(m_folder / "record"),
                          QString::number(limitMs)});
-        while (!m_process.canReadLine() && m_process.waitForReadyRead(5000)) {
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(wintest::kWaitBoundMs)) {
         }
         m_path = m_process.readLine().trimmed().toStdString();
         EXPECT_FALSE(m_path.empty()) << "the modem peer did not start";
@@ -44,11 +48,14 @@ public:
     const std::string& Path() const { return m_path; }
 
     // Waits for the peer to end: 0 when all went as the script says (see
-    // tools/modem_peer/main.cpp for the others), -1 when it did not end.
-    int Finish(int boundMs = 5000)
+    // tools/modem_peer/main.cpp for the others), -1 when it did not end
+    // even after its own limit.
+    int Finish()
     {
-        if (!m_process.waitForFinished(boundMs) && m_process.state() != QProcess::NotRunning)
+        if (!m_process.waitForFinished(m_limitMs + wintest::kWaitBoundMs) && m_process.state() != QProcess::NotRunning) {
+            m_errors = "the modem peer never ended";
             return -1;
+        }
         if (m_process.exitStatus() != QProcess::NormalExit)
             return -1;
         m_errors = m_process.readAllStandardError().toStdString();
@@ -62,6 +69,7 @@ public:
 
 private:
     TempFolder m_folder;
+    int m_limitMs;
     QProcess m_process;
     std::string m_path;
     std::string m_errors;
@@ -74,13 +82,14 @@ inline std::string ModemDialScript(const std::string& dial, const std::string& r
     return "expect ATE0V1\nreply OK\nexpect " + dial + "\nreply " + reply + "\nexpect ATH\nreply OK\n";
 }
 
-// What the port gives, up to and with the end, within a bound.
+// What the port gives, up to and with the end; what came when the end
+// never does.
 inline std::string ReadPortUntil(int fd, const std::string& end)
 {
     std::string read;
     while (read.find(end) == std::string::npos) {
         pollfd wait{fd, POLLIN, 0};
-        if (::poll(&wait, 1, 5000) <= 0)
+        if (::poll(&wait, 1, wintest::kWaitBoundMs) <= 0)
             break;
         char buffer[64];
         const ssize_t count = ::read(fd, buffer, sizeof buffer);

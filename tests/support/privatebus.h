@@ -5,6 +5,7 @@
 // at Address(); Connection() is this process's connection to it.
 
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QProcess>
 #include <QtDBus/QDBusConnection>
@@ -36,7 +37,7 @@ public:
                                QStringLiteral("--config-file=") + QString::fromStdString(config)});
         m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
         m_daemon.start();
-        if (!m_daemon.waitForStarted(10000) || !m_daemon.waitForReadyRead(10000)) {
+        if (!m_daemon.waitForStarted(wintest::kWaitBoundMs) || !m_daemon.waitForReadyRead(wintest::kWaitBoundMs)) {
             ADD_FAILURE() << "dbus-daemon did not start";
             return;
         }
@@ -64,7 +65,7 @@ public:
 
     // Waits (bounded; a program under the sanitizers starts slowly) until
     // someone owns the name.
-    bool WaitForName(const QString& name, int milliseconds = 60000) const
+    bool WaitForName(const QString& name, int milliseconds = wintest::kWaitBoundMs) const
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         while (std::chrono::steady_clock::now() < end) {

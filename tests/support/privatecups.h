@@ -8,6 +8,7 @@
 // may print before there is a printer.
 
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
@@ -68,10 +69,10 @@ public:
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start("/usr/sbin/cupsd", {"-f", "-c", QString::fromStdString(m_folder / "cupsd.conf"), "-s",
                                             QString::fromStdString(m_folder / "cups-files.conf")});
-        if (!m_process.waitForStarted(5000))
+        if (!m_process.waitForStarted(wintest::kWaitBoundMs))
             return ::testing::AssertionFailure() << "cupsd does not start (is cups-daemon installed?): "
                                                  << m_process.errorString().toStdString();
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wintest::kWaitBoundMs);
         while (!Answers()) {
             if (m_process.state() == QProcess::NotRunning || std::chrono::steady_clock::now() > end)
                 return ::testing::AssertionFailure() << "cupsd does not answer on " << Socket() << ": "
@@ -82,10 +83,10 @@ public:
     }
 
     // What the completed jobs brought, in order, once there are count of
-    // them (within a bound).
+    // them (what there is when they never come).
     std::vector<std::string> Jobs(int count) const
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wintest::kWaitBoundMs);
         for (;;) {
             cups_job_t* jobs = nullptr;
             const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "atlas", 0, CUPS_WHICHJOBS_COMPLETED);

@@ -9,6 +9,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QEvent>
+#include <QtCore/QThread>
 #include <QtWidgets/QWidget>
 
 #include <functional>
@@ -18,15 +19,23 @@
 
 namespace wintest {
 
+// How long a test waits for what it waits for at most: long enough that a
+// loaded two-core machine never reaches it, so that only a broken test ends
+// there.
+inline constexpr int kWaitBoundMs = 60000;
+
 // Runs the event loop until done() holds; false if it never does. The
-// bound only keeps a broken test from hanging.
-inline bool PumpUntil(const std::function<bool()>& done, int boundMs = 5000)
+// bound only keeps a broken test from hanging. Between rounds the thread
+// sleeps a little, so that the peers and threads the test waits for get
+// the processor on a busy machine.
+inline bool PumpUntil(const std::function<bool()>& done, int boundMs = kWaitBoundMs)
 {
     const QDeadlineTimer deadline(boundMs);
     while (!done()) {
         if (deadline.hasExpired())
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
     }
     return true;
 }
@@ -69,6 +78,21 @@ public:
 private:
     std::vector<UINT> m_watched;
 };
+
+// Runs the event loop until a timer set now for that long has ticked:
+// timers that fell due tick in the order they fell due, so every timer of
+// the program due no later has ticked too, however long a busy machine
+// takes. False if the probe never ticks.
+inline bool PumpPastATimerDueIn(UINT milliseconds)
+{
+    CRecorderWnd probe({WM_TIMER});
+    if (!probe.CreateEx(0, nullptr, "timer probe", WS_POPUP, 0, 0, 10, 10, 0, 0))
+        return false;
+    probe.SetTimer(1, milliseconds);
+    const bool ticked = PumpUntil([&] { return !probe.m_messages.empty(); });
+    probe.DestroyWindow();
+    return ticked;
+}
 
 // Whether the window's whole client area waits to be painted.
 inline bool WholeClientInvalid(CWnd& window)

@@ -4,9 +4,10 @@
 // and ends when the script is done and the host has let go of the
 // terminal. Exit status 0 when all went as the script says, 2 for a script
 // it cannot read, 3 when the host sent another line than expected, 4 when
-// the host kept it waiting longer than the time limit.
+// the host kept it waiting longer than the time limit (long by default,
+// so that only a host that never comes reaches it on a busy machine).
 //
-//   modem_peer <script> <record> [<time limit in ms, 5000>]
+//   modem_peer <script> <record> [<time limit in ms, 60000>]
 
 #include "peerscript.h"
 
@@ -167,7 +168,7 @@ int main(int argc, char** argv)
         return 2;
     }
     std::cout << ::ptsname(master) << std::endl;
-    CModemTerminal terminal(master, record, std::chrono::milliseconds(argc == 4 ? std::atoi(argv[3]) : 5000));
+    CModemTerminal terminal(master, record, std::chrono::milliseconds(argc == 4 ? std::atoi(argv[3]) : 60000));
     const int status = Run(*steps, terminal);
     std::fclose(record);
     ::close(master);

@@ -112,8 +112,10 @@ private:
 // The program as a process of its own, killed when the test ends.
 class ProgramProcess {
 public:
-    explicit ProgramProcess(const QStringList& arguments)
+    explicit ProgramProcess(const QStringList& arguments,
+                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        m_process.setProcessEnvironment(environment);
         m_process.setProgram(QStringLiteral(KIV_PROGRAM));
         m_process.setArguments(arguments);
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -300,6 +302,21 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
         EXPECT_TRUE(listed.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(member)))) << member;
     EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"MarkLatitude\" type=\"s\" access=\"read\"/>")));
     EXPECT_TRUE(listed.contains(QStringLiteral("<property name=\"EnableMark\" type=\"b\" access=\"readwrite\"/>")));
+}
+
+// On a desktop whose session announces no bus, a start for other programs
+// ends at once, and ends clean: the bus library is never asked to start a
+// bus through the display, whose failure it would leave for a sanitizer
+// build's leak check to report as the program's end status.
+TEST(Automation, WithoutASessionBusAStartForOtherProgramsEndsClean)
+{
+    SampleProgramMachine machine;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));  // no display there
+    ProgramProcess program({QStringLiteral("/Automation")}, environment);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return program.Ended(); })) << "the start never ended";
+    EXPECT_EQ(program.ExitCode(), 0);
 }
 
 TEST(Automation, ACallToTheNameStartsAHiddenProgramThatShowWindowShows)
@@ -541,25 +558,27 @@ TEST_F(AutomationHere, WhatIsHandedToTheHiddenProgramShowsItsWindowWhichOutlives
 // a client that calls in time keeps it until it gives the document back.
 TEST_F(AutomationHere, AStartForOtherProgramsThatNoClientCallsEnds)
 {
+    // Long enough for this test's client to call in time on a busy machine.
+    constexpr int kFirstClientWaitMs = 5000;
     {
         ProgramRun run({"/Automation"});
-        run.m_app.m_nFirstClientWaitMs = 100;
+        run.m_app.m_nFirstClientWaitMs = kFirstClientWaitMs;
         ASSERT_TRUE(Start(run));
         EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("org.freedesktop.DBus.Introspectable"),
                                 QStringLiteral("Introspect"))
                       .type(),
                   QDBusMessage::ReplyMessage);
-        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+        EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; })) << "the program never ended";
     }
     ProgramRun run({"/Automation"});
-    run.m_app.m_nFirstClientWaitMs = 100;
+    run.m_app.m_nFirstClientWaitMs = kFirstClientWaitMs;
     ASSERT_TRUE(Start(run));
     ASSERT_GT(m_client.Property(kDocument, kName, QStringLiteral("NumLayer")).value<short>(), 0);
-    wintest::PumpUntil([] { return false; }, 500);
+    ASSERT_TRUE(wintest::PumpPastATimerDueIn(kFirstClientWaitMs)) << "the probe's timer never ticked";
     EXPECT_EQ(run.m_app.m_pMainWnd, m_frame) << "its client holds it";
     EXPECT_EQ(m_client.Call(kDocument, QStringLiteral("Kiv.Automation.Object"), QStringLiteral("Release")).type(),
               QDBusMessage::ReplyMessage);
-    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; }, 30000));
+    EXPECT_TRUE(wintest::PumpUntil([&run] { return run.m_app.m_pMainWnd == nullptr; })) << "the program never ended";
 }
 
 // A client subscribed to the document's signals: gdbus, as a user would

@@ -36,9 +36,7 @@ namespace {
 
 constexpr const char* kFrameClass = "Vistrano98Frame";
 
-// Starting the program, as checking its memory makes it, takes longer
-// than a window's event; this bound only keeps a broken test from hanging.
-bool PumpUntil(const std::function<bool()>& done) { return wintest::PumpUntil(done, 60000); }
+using wintest::PumpUntil;
 
 // Which socket is served now: it changes when another window takes the name.
 unsigned long long Served(const ProgramMachine& machine)

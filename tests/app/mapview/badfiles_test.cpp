@@ -243,8 +243,7 @@ TEST_F(BadFilesTest, TheFileDialogSpeaksJapanese)
     });
     poll.start();
     ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN));
-    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); }, 30000))
-        << "the file dialog never listed the folder";
+    EXPECT_TRUE(wintest::PumpUntil([&] { return !cancel.isEmpty(); })) << "the file dialog never listed the folder";
     EXPECT_EQ(cancel.toStdString(), "キャンセル");
     EXPECT_EQ(rows["photos"].at(1), "フォルダー");
     const std::vector<std::string>& photoRow = rows["harbour.jpg"];

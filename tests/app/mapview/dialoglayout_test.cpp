@@ -215,11 +215,12 @@ protected:
     static bool CloseWindow(QWidget* window)
     {
         const QPointer<QWidget> held(window);
-        if (auto* dialog = qobject_cast<QDialog*>(window))
+        if (auto* dialog = qobject_cast<QDialog*>(window)) {
             dialog->reject();
-        // A dialog whose cancel first stops the work it watches closes
-        // when the work has stopped.
-        wintest::PumpUntil([&] { return !held || !held->isVisible(); }, 5000);
+            // A dialog whose cancel first stops the work it watches closes
+            // when the work has stopped, however long a busy machine takes.
+            wintest::PumpUntil([&] { return !held || !held->isVisible(); });
+        }
         if (held && held->isVisible())
             held->close();
         QCoreApplication::sendPostedEvents();
@@ -301,8 +302,8 @@ protected:
         poll.start();
         if (!open())
             return {name + ": its row or button is disabled or missing"};
-        // Ample for a busy machine: a path that works ends as soon as its last window closes.
-        wintest::PumpUntil([&] { return closed; }, 20000);
+        // A path that works ends as soon as its last window closes.
+        wintest::PumpUntil([&] { return closed; });
         poll.stop();
         if (!looked) {
             faults.push_back(opened.empty() ? name + ": nothing opened"
@@ -664,7 +665,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     // stops the transfer.
     const Step sendingAPiece = [](QWidget* window) {
         const auto* name = window->findChild<QWidget*>(QString::number(CZaurusSendingDlg::IDC_NAME));
-        wintest::PumpUntil([name] { return name && !name->property("text").toString().isEmpty(); }, 10000);
+        wintest::PumpUntil([name] { return name && !name->property("text").toString().isEmpty(); });
     };
     // The atlas's own area shown again (its traffic links are the area's),
     // the traffic centre played by the modem for one update, called with
@@ -673,8 +674,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     const auto trafficWithTheCentre = [this, &centre] {
         centre = std::make_unique<ModemPeer>(
             atistest::ConnectSteps() +
-                atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")),
-            15000);
+                atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")));
         std::string error;
         return platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, CentreCallSettings(centre->Path()), error) ==
                    ERROR_SUCCESS &&
@@ -684,7 +684,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         Click(CAtisInfoDlg::IDC_SETTINGS)(window);
         Click(CAtisInfoDlg::IDC_UPDATE)(window);
         const CAtisInfoDlg* dialog = m_doc->m_pAtisHost->GetDialog();
-        wintest::PumpUntil([dialog] { return !dialog->IsBusy(); }, 15000);
+        wintest::PumpUntil([dialog] { return !dialog->IsBusy(); });
         Click(CAtisInfoDlg::IDC_NOTICE)(window);
     };
     // In the traffic dialog, which shows the update stored, a mark pressed

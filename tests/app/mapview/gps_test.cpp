@@ -14,12 +14,12 @@
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
+#include "support/scopedddewait.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
-#include <QtCore/QElapsedTimer>
 #include <QtCore/QProcess>
-#include <QtCore/QThread>
 #include <QtNetwork/QTcpServer>
 
 #include <gtest/gtest.h>
@@ -34,6 +34,8 @@
 namespace {
 
 using namespace programtest;
+using wintest::kWaitBoundMs;
+using wintest::PumpUntil;
 
 constexpr QRgb kTrailRed = 0xFFFF0000;
 
@@ -93,19 +95,6 @@ quint16 FreePort()
     QTcpServer server;
     server.listen(QHostAddress::LocalHost, 0);
     return server.serverPort();
-}
-
-bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 15000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
 }
 
 class GpsTest : public SampleProgramTest {
@@ -205,6 +194,8 @@ protected:
     std::string m_nmea;
     std::string m_fastNmea;
     std::unique_ptr<ScopedEnvironment> m_path;
+    // The program waits this long for the driver it starts to serve.
+    ScopedDdeWait m_driverWait;
     ProgramRun m_run;
     LONG m_mostDetailed = 0;
 };
@@ -222,7 +213,7 @@ TEST_F(GpsTest, TheMapFollowsADriverReadingGpsd)
     // and gpsd takes the first sentences it reads to learn the receiver.
     FollowTheDrive(m_mostDetailed, [&] {
         gpsfake.start("gpsfake", {"-q", "-1", "-P", QString::number(port), "-c", "0.2", QString::fromStdString(m_nmea)});
-        ASSERT_TRUE(gpsfake.waitForStarted(5000));
+        ASSERT_TRUE(gpsfake.waitForStarted(kWaitBoundMs)) << "gpsfake never started";
     });
     gpsfake.terminate();
     gpsfake.waitForFinished(5000);

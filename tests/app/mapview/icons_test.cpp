@@ -107,7 +107,6 @@ TEST_F(ProgramIconsTest, IconObjectsOverTheMapDrawTheIconsOfTheDocumentsCache)
 TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)
 {
     ASSERT_TRUE(Start());
-    CAsyncMonikerFile::SetTransferTimeout(5000);
     icontest::Bytes bytes = icontest::IconFile({icontest::Image16().AsEntry()});
     const QByteArray file(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     nettest::CTestHttpServer server;
@@ -138,7 +137,6 @@ TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)
     EXPECT_EQ(shown.back(), "アイコンの読み込みを完了しました");
     EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16), nullptr);
     EXPECT_NE(m_doc->m_pIconCache->GetIcon("pin", 16, 16)->m_hIcon, 0u);
-    CAsyncMonikerFile::SetTransferTimeout(30000);
 }
 
 TEST_F(ProgramIconsTest, TheIconChooserShowsTheDocumentsPointIconsAndGivesTheChosenOne)

@@ -21,7 +21,7 @@ inline std::string SampleBlock(const char* name)
 // keep it).
 inline std::string CentreCallSettings(const std::string& modemPath)
 {
-    return "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, modemPath, "modem", 0x14) +
+    return "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, modemPath, "modem", 0x14, kPatientModem) +
            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n\"key3\"=\"me\"\r\n\"key1\"=\"7707\"\r\n\r\n"
            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\Atis]\r\n\"DirectNumber\"=\"0355556666\"\r\n";
 }

@@ -18,6 +18,7 @@
 #include "support/iconbytes.h"
 #include "support/sampleatlas.h"
 #include "support/testhttpserver.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -236,7 +237,7 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     };
     doubleClick(station);
     ASSERT_EQ(desktop.m_urls.size(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !server.m_requests.empty(); }, 5000));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return !server.m_requests.empty(); })) << "the pick never reached the server";
     ASSERT_EQ(server.m_requests.size(), 1u);
     EXPECT_EQ(server.m_requests[0], "GET /pick?k=v&oid=7 HTTP/1.1");
     EXPECT_FALSE(runner->IsPickMode());
@@ -253,7 +254,7 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     m_frame->SendMessage(WM_COMMAND, CMessageDialogBar::IDC_MODE);
     ASSERT_EQ(desktop.m_urls.size(), 3u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return server.m_requests.size() == 2; }, 5000));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return server.m_requests.size() == 2; })) << "the point never reached the server";
     ASSERT_EQ(server.m_requests.size(), 2u);
     const QUrl input("http://127.0.0.1" + server.m_requests[1].split(' ').value(1));
     EXPECT_EQ(input.path(), "/in");
@@ -417,8 +418,6 @@ int IconPixelsNear(const QImage& image, POINT at)
 // where it now lies once the server answers.
 TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
 {
-    // A program that waited for the server would give up after this.
-    CAsyncMonikerFile::SetTransferTimeout(5000);
     nettest::CTestHttpServer server;
     bool answer = false;
     server.Answer(nettest::WholeWhen([&] { return answer; }, 200,
@@ -449,7 +448,6 @@ TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
     answer = true;
     EXPECT_TRUE(wintest::PumpUntil([&] { return IconPixelsNear(Shown(), moved) > 200; }));
     EXPECT_TRUE(m_boxes.Texts().empty());
-    CAsyncMonikerFile::SetTransferTimeout(30000);
 }
 
 // An add-on script: listed in the add-on menu once it has run, and reloaded

@@ -164,7 +164,8 @@ TEST_F(TollProgramTest, AMissingTollDatabaseLeavesNoDialog)
 {
     m_machine.DropSetting("highwaytolldbfile");
     PressTollButton();
-    wintest::PumpUntil([this] { return m_doc->m_pTollHost->GetTollDialog() == nullptr; }, 2000);
+    ASSERT_TRUE(wintest::PumpUntil([this] { return m_doc->m_pTollHost->GetTollDialog() == nullptr; }))
+        << "the dialog never went";
     EXPECT_EQ(m_boxes, std::vector<std::string>{"高速道路料金データが見つかりません"});
     EXPECT_EQ(m_doc->m_pTollHost->GetTollDialog(), nullptr);
 }

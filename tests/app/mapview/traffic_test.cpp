@@ -91,8 +91,8 @@ TEST_F(TrafficProgramTest, TheItemOpensOneDialogThatCallsAndClosingTheProgramHan
     QWidget* window = dialog->GetWidget();
     Find<QPushButton>(window, CAtisInfoDlg::IDC_UPDATE)->click();
     ASSERT_TRUE(PumpUntil(
-        [&] { return Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text() == QString::fromUtf8("交通情報受信中。"); },
-        10000));
+        [&] { return Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text() == QString::fromUtf8("交通情報受信中。"); }))
+        << "the receiving never showed";
     run.Close();
     EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
 }
@@ -217,7 +217,7 @@ TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAg
         CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
         QWidget* window = dialog->GetWidget();
         Find<QPushButton>(window, CAtisInfoDlg::IDC_UPDATE)->click();
-        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); }, 15000));
+        ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); })) << "the update never ended";
         EXPECT_EQ(Find<QLineEdit>(window, CAtisInfoDlg::IDC_STATUS)->text(), QString::fromUtf8("終了しました"));
         drawn = CongestionPixels(doc);
         EXPECT_GT(drawn, before + 50) << "congestion along the sample's roads";

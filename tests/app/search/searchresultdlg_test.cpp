@@ -323,7 +323,7 @@ TEST_F(SearchResultDlgTest, AFacilityIsDialledAndHungUp)
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Telephony\\Locations]\r\n\"CurrentLocation\"=dword:00000001\r\n\r\n"
         "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Telephony\\Locations\\1]\r\n\"Name\"=\"home\"\r\n"
         "\"CountryCode\"=dword:00000051\r\n\"CityCode\"=\"03\"\r\n\r\n";
-    m_machine.SetRegistry(ModemDeviceSection(0, peer.Path(), "voice", LINEMEDIAMODE_INTERACTIVEVOICE) + tokyo);
+    m_machine.SetRegistry(ModemDeviceSection(0, peer.Path(), "voice", LINEMEDIAMODE_INTERACTIVEVOICE, kPatientModem) + tokyo);
     m_host.phoneUpdate = 1;
     Open(3, "");
     EXPECT_TRUE(m_boxes.empty());

@@ -270,7 +270,7 @@ TEST_F(AddOnDownloadTest, AServerThatSendsWithoutEndOrNeverAnswersIsToldOnce)
         m_server->Answer(c.answer);
         m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
         EXPECT_TRUE(m_boxes.empty()) << "nothing is told before the command returns, " << c.what;
-        EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); }, 20000)) << c.what;
+        EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); })) << "the failure was never told, " << c.what;
         ended = true;
         EXPECT_LE(sent, 48) << "the download ends at its limit of 16 MiB, " << c.what;
         PumpUntil([] { return false; }, 100);

@@ -6,6 +6,7 @@
 
 #include "support/ddepeer.h"
 #include "support/messageboxrecorder.h"
+#include "support/scopedddewait.h"
 #include "support/scopedenvironment.h"
 #include "support/testmachine.h"
 
@@ -44,6 +45,7 @@ TEST(Browser, TheWindowTitleOfTheWindowInformation)
 TEST(Browser, ARunningBrowserIsAskedAndBroughtUp)
 {
     ScopedRegistryFolder registry;
+    const ScopedDdeWait wait;
     DdePeer peer("NETSCAPE", "\"http://example.org/\",\"Peer Window\"");
     QWidget window;
     window.setWindowTitle("Peer Window");
@@ -71,6 +73,7 @@ TEST(Browser, ABrowserNotRunningIsStartedWithTheURLAsItsOwnArgument)
     const ScopedEnvironment logFile("KIV_DDE_PEER_LOG", log);
     const ScopedEnvironment windowInfo("KIV_DDE_PEER_WINDOWINFO", "none");
     ASSERT_FALSE(IsDdeServiceServed("NETSCAPE"));
+    const ScopedDdeWait wait;  // however long the started browser takes to serve
 
     CNetscapeBrowser browser;
     EXPECT_EQ(browser.GetExecutable(), KIV_DDE_PEER) << "found under App Paths";
@@ -81,10 +84,10 @@ TEST(Browser, ABrowserNotRunningIsStartedWithTheURLAsItsOwnArgument)
     EXPECT_NE(said.find(std::string("start ") + url + "\n"), std::string::npos) << said;
     EXPECT_NE(said.find(std::string("request WWW_OpenURL ") + url + ",,0xFFFFFFFF,0x0"), std::string::npos) << said;
 
-    auto control = CDdeConversation::Initiate("NETSCAPE", "CONTROL", 0, 5000);
+    auto control = CDdeConversation::Initiate("NETSCAPE", "CONTROL", 0, ddetest::kWaitBoundMs);
     ASSERT_NE(control, nullptr);
     control->Post(CDdeFrame{WM_DDE_EXECUTE, 0, CF_TEXT, "", "quit"});
-    control->WaitFor({WM_DDE_ACK}, 5000);
+    control->WaitFor({WM_DDE_ACK}, ddetest::kWaitBoundMs);
 }
 
 TEST(Browser, ABrowserNotFoundIsGivenUpAtTheUsersWord)

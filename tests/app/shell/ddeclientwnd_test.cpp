@@ -3,6 +3,7 @@
 // own, and a server that stops answering.
 
 #include "support/ddepeer.h"
+#include "support/scopedddewait.h"
 
 #include "app/shell/ddeclientwnd.h"
 #include "platform/dde/ddeclient.h"
@@ -55,6 +56,8 @@ struct Conversation {
     std::string Buffer() const { return std::string(buffer.data(), buffer.size()); }
     int Advise(const char* item) { return client.Advise(item, notify.GetSafeHwnd(), kNotify, buffer.data(), 8); }
 
+    // The peer answers in its time, however busy the machine.
+    ScopedDdeWait wait;
     DdePeer peer;
     CDdeClientWnd client;
     CNotifyWnd notify;
@@ -184,18 +187,14 @@ TEST(DdeClientWnd, TheConversationsEdgeCases)
 // bound, and the conversation goes on.
 TEST(DdeClientWnd, ASilentServerTimesOut)
 {
-    const int saved = DdeWaitMilliseconds();
-    SetDdeWaitMilliseconds(300);
-    {
-        Conversation c;
-        ASSERT_EQ(c.client.Initiate(), 0);
-        EXPECT_EQ(c.client.Request("HANG", c.buffer.data(), 8), CDdeClientWnd::kTimedOut);
-        EXPECT_EQ(c.Advise("HANG"), CDdeClientWnd::kTimedOut);
-        EXPECT_EQ(c.client.Poke("HANG"), CDdeClientWnd::kTimedOut);
-        EXPECT_EQ(c.Buffer(), "xxxxxxxx");
-        EXPECT_TRUE(c.client.IsConnected());
-    }
-    SetDdeWaitMilliseconds(saved);
+    Conversation c;
+    ASSERT_EQ(c.client.Initiate(), 0);
+    const ScopedDdeWait wait(300);
+    EXPECT_EQ(c.client.Request("HANG", c.buffer.data(), 8), CDdeClientWnd::kTimedOut);
+    EXPECT_EQ(c.Advise("HANG"), CDdeClientWnd::kTimedOut);
+    EXPECT_EQ(c.client.Poke("HANG"), CDdeClientWnd::kTimedOut);
+    EXPECT_EQ(c.Buffer(), "xxxxxxxx");
+    EXPECT_TRUE(c.client.IsConnected());
 }
 
 } // namespace

@@ -8,9 +8,8 @@
 #include "app/points/bookmarkeditdlg.h"
 #include "app/points/bookmarklist.h"
 #include "support/messageboxrecorder.h"
+#include "support/winsupport.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,18 +18,6 @@
 #include <vector>
 
 namespace {
-
-// Events for that long: the timer's tick comes within. A loaded machine
-// may spend the whole time in one round of painting, so one more round
-// follows, in which a timer that fell due meanwhile ticks.
-void Pump(int milliseconds)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
-}
 
 std::string Collection(const char* prefix, int count)
 {
@@ -144,7 +131,7 @@ TEST(RegionMenus, TheFrameTimerFiresOnce)
     ASSERT_TRUE(program.Ready());
     for (int round = 0; round < 2; ++round) {
         program.m_frame->SetFrameTimer(1);
-        Pump(200);
+        ASSERT_TRUE(wintest::PumpPastATimerDueIn(50)) << "the probe's timer never ticked";
         EXPECT_FALSE(program.m_frame->KillTimer(kFrameTimerID)) << "killed at its first tick, round " << round;
     }
     program.m_frame->SetFrameTimer(60000);

@@ -7,13 +7,16 @@
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtGui/QMouseEvent>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -40,18 +43,22 @@ protected:
                                                                                                  : Qt::NoButton,
                                                                 Qt::NoModifier));
     }
-    // A long operation on this thread: rows until the flag is cleared, the
-    // pump called between them; the bound only keeps a broken test from
-    // hanging.
-    int RunRows()
+    // A long operation on this thread: rows until done holds, the pump
+    // called between them; false if it never does. The bound only ends a
+    // broken test.
+    bool RowsUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        int rows = 0;
-        while (m_waiting.load() && std::chrono::steady_clock::now() < end) {
+        const QDeadlineTimer bound(60000);
+        while (!done()) {
+            if (bound.hasExpired())
+                return false;
             m_thread.Pump();
-            ++rows;
         }
-        return rows;
+        return true;
+    }
+    bool RowsUntilStopped()
+    {
+        return RowsUntil([this] { return !m_waiting.load(); });
     }
 
     std::atomic<bool> m_waiting{false};
@@ -68,8 +75,8 @@ TEST_F(WaitWindowTest, TheStopButtonClearsTheFlagOfALoopThatPumps)
     EXPECT_EQ(m_thread.GetWaitWindow()->GetWidget()->windowModality(), Qt::ApplicationModal);
 
     QueueStopClick();
-    EXPECT_GT(RunRows(), 1);
-    EXPECT_FALSE(m_waiting.load()) << "the click reached the button during the loop";
+    EXPECT_TRUE(m_waiting.load()) << "the click waits for the loop's pump";
+    EXPECT_TRUE(RowsUntilStopped()) << "the click never reached the stop button during the loop";
     EXPECT_TRUE(m_thread.GetWaitWindow()->IsWindowVisible()) << "stays until hidden";
 
     m_thread.HideWaitWindow();
@@ -123,8 +130,7 @@ TEST_F(WaitWindowTest, WhatIsPostedOrFallsDueDuringTheLoopRunsAfterIt)
     std::this_thread::sleep_for(std::chrono::milliseconds(30));  // the timer is due
     m_thread.ShowWaitWindow();
     QueueStopClick();
-    RunRows();
-    EXPECT_FALSE(m_waiting.load()) << "the click reached the button during the loop";
+    EXPECT_TRUE(RowsUntilStopped()) << "the click never reached the stop button during the loop";
     EXPECT_TRUE(window.m_noted.empty()) << "nothing of the program ran inside the loop";
 
     m_thread.HideWaitWindow();
@@ -164,10 +170,8 @@ TEST_F(WaitWindowTest, TheAnimationPlaysWhilePumped)
 {
     m_thread.ShowWaitWindow();
     const int first = m_thread.GetWaitWindow()->GetFrame();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (m_thread.GetWaitWindow()->GetFrame() == first && std::chrono::steady_clock::now() < end)
-        m_thread.Pump();
-    EXPECT_NE(m_thread.GetWaitWindow()->GetFrame(), first);
+    EXPECT_TRUE(RowsUntil([&] { return m_thread.GetWaitWindow()->GetFrame() != first; }))
+        << "the animation never moved on";
     m_thread.CloseWaitWindow();
     EXPECT_EQ(m_thread.GetWaitWindow(), nullptr);
 }

@@ -88,13 +88,13 @@ protected:
     void UseModem(const ModemPeer& peer) const
     {
         m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
-                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14) +
+                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14, kPatientModem) +
                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\Atis]\r\n"
                                       "\"DirectNumber\"=\"0355556666\"\r\n\r\n");
     }
     QString Status() const { return Find<QLineEdit>(m_window, CAtisInfoDlg::IDC_STATUS)->text(); }
     QPushButton* Button(int nID) const { return Find<QPushButton>(m_window, nID); }
-    bool StatusBecomes(const char* utf8) { return PumpUntil([&] { return Status() == Utf(utf8); }, 10000); }
+    bool StatusBecomes(const char* utf8) { return PumpUntil([&] { return Status() == Utf(utf8); }); }
 
     ScopedRegistryFolder m_registry;
     AtisSettings m_settings;
@@ -116,7 +116,7 @@ TEST_F(AtisDialogs, AnUpdateRunsToItsEndInTheStatusLineAndKeepsBothBlocks)
     EXPECT_FALSE(Button(CAtisInfoDlg::IDC_SETTINGS)->isEnabled());
     EXPECT_FALSE(Button(IDCANCEL)->isEnabled());
     // The last step says so too: the end is when the dialog is idle again.
-    ASSERT_TRUE(PumpUntil([&] { return !m_dialog.IsBusy(); }, 10000)) << Status().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !m_dialog.IsBusy(); })) << "the update never ended: " << Status().toStdString();
     // The settings name no link database to decode with.
     EXPECT_EQ(Status(), Utf("データベースファイルがありません。"));
     EXPECT_EQ(Button(CAtisInfoDlg::IDC_UPDATE)->text(), Utf("情報更新"));
@@ -129,7 +129,7 @@ TEST_F(AtisDialogs, AnUpdateRunsToItsEndInTheStatusLineAndKeepsBothBlocks)
 
 TEST_F(AtisDialogs, AFailedCallShowsItsTextAndLeavesTheDialogIdle)
 {
-    ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT*\nreply BUSY\n");
+    ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT*\nreply BUSY\nexpect ATH\nreply OK\n");
     UseModem(peer);
     Open();
     Button(CAtisInfoDlg::IDC_UPDATE)->click();

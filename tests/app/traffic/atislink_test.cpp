@@ -63,11 +63,11 @@ protected:
     void Run(ModemPeer& peer, int connectionType)
     {
         m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
-                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14));
+                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14, kPatientModem));
         m_session.m_settings.m_nConnectCode = connectionType;
         m_link = std::make_unique<CAtisLinkWnd>(&m_session);
         ASSERT_TRUE(m_link->Connect(&m_owner));
-        ASSERT_TRUE(PumpUntil([&] { return m_owner.Ended(); }, 15000));
+        ASSERT_TRUE(PumpUntil([&] { return m_owner.Ended(); })) << "the link never told its end";
     }
     std::string ErrorText() const
     {
@@ -218,7 +218,7 @@ TEST_F(AtisLink, FailuresEndInOneErrorWithItsText)
 
 TEST_F(AtisLink, BusyLineIsToldWithTheLinesText)
 {
-    ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT*\nreply BUSY\n");
+    ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT*\nreply BUSY\nexpect ATH\nreply OK\n");
     Run(peer, CAtisSession::kDirect);
     const std::vector<Message> errors = m_owner.Of(UM_ATIS_ERROR);
     ASSERT_EQ(errors.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(AtisLink, DeletedInTheMiddleOfABlockItHangsUpAndTellsNothingMore)
                    "expect RI -K6202718D\nsend OK\\r" +
                    atistest::Escaped(atistest::kTrafficBlock.substr(0, 40)) + "\n" + atistest::HangUpSteps());
     m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
-                              "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14));
+                              "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14, kPatientModem));
     m_session.m_settings.m_nConnectCode = CAtisSession::kDirect;
     m_session.m_settings.m_nReadTimeout = 4000;
     m_link = std::make_unique<CAtisLinkWnd>(&m_session);

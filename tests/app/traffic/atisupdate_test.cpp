@@ -71,7 +71,7 @@ protected:
     void UseModem(const ModemPeer& peer) const
     {
         m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
-                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14) +
+                                  "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, peer.Path(), "modem", 0x14, kPatientModem) +
                                       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\Atis]\r\n"
                                       "\"DirectNumber\"=\"0355556666\"\r\n\r\n");
     }
@@ -87,7 +87,7 @@ protected:
         UseModem(*m_pPeer);
         Open();
         Button(CAtisInfoDlg::IDC_UPDATE)->click();
-        ASSERT_TRUE(PumpUntil([&] { return !m_pDialog->IsBusy(); }, 10000)) << Status().toStdString();
+        ASSERT_TRUE(PumpUntil([&] { return !m_pDialog->IsBusy(); })) << "the update never ended: " << Status().toStdString();
     }
     // The link goes with the window, and the centre sees the call end.
     void Close()

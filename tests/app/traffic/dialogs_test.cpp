@@ -104,7 +104,7 @@ TEST_F(TelephonyDialogs, DialingPropertiesRefreshTheLocationWithoutRefillingTheM
 TEST_F(TelephonyDialogs, HangingUpInTheCallingDialogEndsTheVoiceCall)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT117;\nreply OK\nexpect ATH\nreply OK\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "voice", LINEMEDIAMODE_INTERACTIVEVOICE));
+    Configure(ModemDeviceSection(0, peer.Path(), "voice", LINEMEDIAMODE_INTERACTIVEVOICE, kPatientModem));
     wintest::CRecorderWnd owner({UM_LINE_CONNECTED});
     ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP, 0, 0, 10, 10, 0, 0));
     auto line = std::make_unique<CKivTapiLine>(owner.GetSafeHwnd(), 0, FALSE);

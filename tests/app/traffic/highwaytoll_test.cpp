@@ -366,7 +366,7 @@ TEST_F(TollDialog, AMissingDatabaseClosesTheDialogAfterItsMessage)
 {
     WriteArea(m_db.Folder() / "none.mdb");
     Open();
-    wintest::PumpUntil([this] { return m_document.m_nCloses > 0; }, 2000);
+    ASSERT_TRUE(wintest::PumpUntil([this] { return m_document.m_nCloses > 0; })) << "the dialog never closed";
     EXPECT_EQ(m_boxes, std::vector<std::string>{"高速道路料金データが見つかりません"});
     EXPECT_EQ(m_document.m_nCloses, 1);
     EXPECT_FALSE(m_dialog.IsDatabaseOpen());
@@ -378,7 +378,7 @@ TEST_F(TollDialog, ATableThatCannotBeOpenedClosesTheDialogAndPicksDoNothing)
     KivDbFixture other{"search/schema.txt", "Other.mdb"};
     WriteArea(other.Build());
     Open();
-    wintest::PumpUntil([this] { return m_document.m_nCloses > 0; }, 2000);
+    ASSERT_TRUE(wintest::PumpUntil([this] { return m_document.m_nCloses > 0; })) << "the dialog never closed";
     EXPECT_EQ(m_document.m_nCloses, 1);
     EXPECT_TRUE(m_boxes.empty());
     m_dialog.SetArrivalIC(Sjis("東京"));

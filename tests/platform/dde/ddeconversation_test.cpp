@@ -22,13 +22,13 @@ using ddetest::DdePeer;
 
 std::unique_ptr<CDdeConversation> Open(const std::string& service, const char* topic)
 {
-    return CDdeConversation::Initiate(service.c_str(), topic, 0, 5000);
+    return CDdeConversation::Initiate(service.c_str(), topic, 0, ddetest::kWaitBoundMs);
 }
 
 std::optional<CDdeFrame> Ask(CDdeConversation& conversation, const char* item)
 {
     EXPECT_TRUE(conversation.Post(CDdeFrame{WM_DDE_REQUEST, 0, CF_TEXT, item, ""}));
-    return conversation.WaitFor({WM_DDE_ACK, WM_DDE_DATA}, 5000);
+    return conversation.WaitFor({WM_DDE_ACK, WM_DDE_DATA}, ddetest::kWaitBoundMs);
 }
 
 TEST(DdeConversation, TopicsAreAcceptedOrRefused)
@@ -71,13 +71,13 @@ TEST(DdeConversation, TheServersTerminateAndItsGoingEndTheConversation)
     auto conversation = Open(peer.Service(), "ANY");
     ASSERT_NE(conversation, nullptr);
     ASSERT_TRUE(peer.Control("terminate"));
-    EXPECT_TRUE(conversation->WaitFor({WM_DDE_TERMINATE}, 5000));
+    EXPECT_TRUE(conversation->WaitFor({WM_DDE_TERMINATE}, ddetest::kWaitBoundMs)) << "the terminate never came";
 
     auto second = Open(peer.Service(), "ANY");
     ASSERT_NE(second, nullptr);
     ASSERT_TRUE(peer.Control("quit"));
     // The server went without a word: as if it had ended the conversation.
-    EXPECT_TRUE(second->WaitFor({WM_DDE_TERMINATE}, 5000));
+    EXPECT_TRUE(second->WaitFor({WM_DDE_TERMINATE}, ddetest::kWaitBoundMs)) << "the terminate never came";
     EXPECT_FALSE(second->IsOpen());
     EXPECT_FALSE(second->Post(CDdeFrame{WM_DDE_REQUEST, 0, CF_TEXT, "TEXT=x", ""}));
 }

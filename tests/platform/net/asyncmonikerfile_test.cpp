@@ -77,7 +77,9 @@ QByteArray Body(int length)
 
 class AsyncMonikerFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { CAsyncMonikerFile::SetTransferTimeout(400); }
+    // A test of a server that stops answering waits for this limit to pass;
+    // the others keep the default, which a busy machine never reaches.
+    static void ShortTransferLimit() { CAsyncMonikerFile::SetTransferTimeout(400); }
     void TearDown() override { CAsyncMonikerFile::SetTransferTimeout(30000); }
 
     nettest::CTestHttpServer m_server;
@@ -120,6 +122,7 @@ TEST_F(AsyncMonikerFileTest, ChunksArriveWithTotalsAndABrokenTransferStartsAgain
 
 TEST_F(AsyncMonikerFileTest, AServerThatStopsAnsweringEndsTheBindingWithATimeout)
 {
+    ShortTransferLimit();
     CRecordingFile file;
     m_server.Answer({Send(Header(200, 400) + Body(100))});
     ASSERT_TRUE(file.Open(m_server.Url("/slow.ico").c_str()));
@@ -175,6 +178,7 @@ TEST_F(AsyncMonikerFileTest, OpenLeavesEveryAnswerOfTheServerToTheBinding)
         {"never answered", {}, INET_E_CONNECTION_TIMEOUT},
         {"answered", nettest::Whole(200, Body(10)), S_OK},
     };
+    ShortTransferLimit();  // the server that never answers
     for (const Case& c : cases) {
         m_server.Answer(c.answer);
         CRecordingFile file;

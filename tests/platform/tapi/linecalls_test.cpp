@@ -84,7 +84,7 @@ TEST_F(LineCalls, DataCallHandsOverItsPortAndHangsUpWithTheEscape)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT5551234\nreply CONNECT 9600\nsend HOST NAME?\\r\n"
                    "expect atis\nsend Login OK\\r\nexpect +++\nreply OK\nexpect ATH\nreply OK\n");
-    Configure(ModemDeviceSection(0, peer.Path(), "modem", LINEMEDIAMODE_DATAMODEM));
+    Configure(ModemDeviceSection(0, peer.Path(), "modem", LINEMEDIAMODE_DATAMODEM, kPatientModem));
     const HLINE line = OpenLine();
     HCALL call = 0;
     const LINECALLPARAMS params = DataCallParams();
@@ -123,7 +123,7 @@ TEST_F(LineCalls, DataCallHandsOverItsPortAndHangsUpWithTheEscape)
 TEST_F(LineCalls, SilentModemFailsTheRequestWithinItsTime)
 {
     ModemPeer peer("expect ATE0V1\n");
-    const HLINE line = OpenLineOn(peer);
+    const HLINE line = OpenLineOn(peer, ModemTimes{});
     HCALL call = 0;
     const LONG request = lineMakeCall(line, &call, "117", 0, nullptr);
     ASSERT_GT(request, 0);
@@ -136,7 +136,7 @@ TEST_F(LineCalls, SilentModemFailsTheRequestWithinItsTime)
 TEST_F(LineCalls, ModemSilentAfterDiallingIsNoAnswer)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT117;\n");
-    const HLINE line = OpenLineOn(peer);
+    const HLINE line = OpenLineOn(peer, ModemTimes{});
     HCALL call = 0;
     ASSERT_GT(lineMakeCall(line, &call, "117", 0, nullptr), 0);
     ASSERT_TRUE(WaitForState(LINECALLSTATE_DISCONNECTED));

@@ -58,10 +58,12 @@ protected:
         return line;
     }
 
-    // The same with device 0 a voice and data modem on the peer's terminal.
-    HLINE OpenLineOn(const ModemPeer& peer)
+    // The same with device 0 a voice and data modem on the peer's terminal,
+    // patient unless the test waits for its limits to pass.
+    HLINE OpenLineOn(const ModemPeer& peer, ModemTimes times = kPatientModem)
     {
-        Configure(ModemDeviceSection(0, peer.Path(), "modem", LINEMEDIAMODE_INTERACTIVEVOICE | LINEMEDIAMODE_DATAMODEM));
+        Configure(
+            ModemDeviceSection(0, peer.Path(), "modem", LINEMEDIAMODE_INTERACTIVEVOICE | LINEMEDIAMODE_DATAMODEM, times));
         return OpenLine();
     }
 

@@ -43,7 +43,7 @@ TEST(WorkerThread, TenThousandPostsArriveInOrderOnTheUserInterfaceThread)
     EXPECT_EQ(worker->ResumeThread(), 1u);
     EXPECT_EQ(worker->ResumeThread(), 0u) << "running already";
     ASSERT_TRUE(PumpUntil([&] { return window.m_messages.size() == kPosts; }, 60000));
-    EXPECT_EQ(WaitForSingleObject(worker->m_hThread, 1000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(worker->m_hThread, kLongestUserInterfaceWait), WAIT_OBJECT_0);
     delete worker;
     for (int i = 0; i < kPosts; ++i)
         ASSERT_EQ(window.m_messages[static_cast<size_t>(i)].wParam, static_cast<WPARAM>(i)) << i;

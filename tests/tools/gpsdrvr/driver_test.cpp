@@ -5,9 +5,11 @@
 
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include "platform/dde/ddeclient.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
 #include <QtNetwork/QTcpServer>
 
@@ -18,12 +20,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstddef>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
+
+using wintest::kWaitBoundMs;
 
 const std::string kNoFix = "RID=1\r\nSTS=0\r\n";
 
@@ -42,26 +47,29 @@ protected:
         m_driver.waitForFinished(5000);
     }
 
-    // Starts the driver and holds a hot link on its position.
+    // Starts the driver and holds a hot link on its position, once it
+    // serves.
     bool Start(const QStringList& arguments)
     {
         m_driver.start(KIV_GPSDRVR, arguments);
-        if (!m_driver.waitForStarted(5000))
+        if (!m_driver.waitForStarted(kWaitBoundMs))
             return false;
-        for (int i = 0; i < 250 && !m_conversation; ++i) {
-            m_conversation = CDdeConversation::Initiate("GPSDRVR", "CURRENT_DATA", 0, 2000);
+        const QDeadlineTimer bound(kWaitBoundMs);
+        while (!m_conversation && !bound.hasExpired()) {
+            m_conversation = CDdeConversation::Initiate("GPSDRVR", "CURRENT_DATA", 0, kWaitBoundMs);
             if (!m_conversation)
                 ::usleep(20000);
         }
         return m_conversation && m_conversation->Post(CDdeFrame{WM_DDE_ADVISE, DDE_FACKREQ, CF_TEXT, "POSITION", ""}) &&
-               m_conversation->WaitFor({WM_DDE_ACK}, 5000);
+               m_conversation->WaitFor({WM_DDE_ACK}, kWaitBoundMs);
     }
-    // The blocks advised until one equals the last wanted, or a few seconds pass.
+    // The blocks advised until one equals the last wanted; what came when
+    // it never does.
     std::vector<std::string> BlocksUntil(const std::string& last)
     {
         std::vector<std::string> blocks;
         while (blocks.empty() || blocks.back() != last) {
-            const std::optional<CDdeFrame> data = m_conversation->WaitFor({WM_DDE_DATA}, 5000);
+            const std::optional<CDdeFrame> data = m_conversation->WaitFor({WM_DDE_DATA}, kWaitBoundMs);
             if (!data)
                 break;
             blocks.push_back(data->data);
@@ -71,7 +79,7 @@ protected:
     std::string Request()
     {
         m_conversation->Post(CDdeFrame{WM_DDE_REQUEST, 0, CF_TEXT, "POSITION", ""});
-        const std::optional<CDdeFrame> data = m_conversation->WaitFor({WM_DDE_DATA}, 5000);
+        const std::optional<CDdeFrame> data = m_conversation->WaitFor({WM_DDE_DATA}, kWaitBoundMs);
         return data ? data->data : "(none)";
     }
 
@@ -91,14 +99,17 @@ TEST_F(DriverTest, ARecordingIsReplayedThenTheFixIsLost)
            "$GPRMC,120000.60,A,3541.0500,N,13945.5500,E,10.0,90.0,121226,,\r\n"
            "$GPRMC,120000.70,A,3541.1000,N,13945.6000,E,10.0,90.0,121226,,\r\n";
     ASSERT_TRUE(Start({"--file", QString::fromStdString(file), "--stale", "1"}));
-    // The first fix may go before the client listens; the rest follow at
-    // their pace.
+    // The replay keeps the recording's pace from the driver's start: what
+    // went before the client listened (on a busy machine, any of the fixes)
+    // is not told again; the rest follow in order, then the fix is lost.
     const std::string last = Block("0", "N35:41:06.000", "E139:45:36.000");
-    std::vector<std::string> blocks = BlocksUntil(last);
-    if (!blocks.empty() && blocks.front() == Block("2", "N35:41:00.000", "E139:45:30.000"))
-        blocks.erase(blocks.begin());
-    EXPECT_EQ(blocks, (std::vector<std::string>{Block("2", "N35:41:03.000", "E139:45:33.000"),
-                                                 Block("2", "N35:41:06.000", "E139:45:36.000"), last}));
+    const std::vector<std::string> drive = {Block("2", "N35:41:00.000", "E139:45:30.000"),
+                                            Block("2", "N35:41:03.000", "E139:45:33.000"),
+                                            Block("2", "N35:41:06.000", "E139:45:36.000"), last};
+    const std::vector<std::string> blocks = BlocksUntil(last);
+    ASSERT_FALSE(blocks.empty()) << "the lost fix never came";
+    ASSERT_LE(blocks.size(), drive.size());
+    EXPECT_EQ(blocks, std::vector<std::string>(drive.end() - static_cast<std::ptrdiff_t>(blocks.size()), drive.end()));
     EXPECT_EQ(Request(), last) << "the driver still answers";
 }
 
