@@ -24,6 +24,14 @@ void TellFileFailure(const char* utf8Format, const CString& fileName)
     AfxMessageBox(message, MB_OK);
 }
 
+void TellFileLineFailure(const CString& fileName, int line)
+{
+    CString message;
+    message.Format(platform::text::Cp932Literal("ﾌｧｲﾙ: %s の %d 行目を読み込めません。").c_str(), fileName.GetString(),
+                   line);
+    AfxMessageBox(message, MB_OK);
+}
+
 int LoadArchiveFile(const CString& path, const std::function<void(CArchive&)>& reader)
 {
     try {

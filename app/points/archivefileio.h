@@ -14,6 +14,9 @@ class CArchive;
 
 // Shows the message (its format UTF-8 text with one %s) for the file.
 void TellFileFailure(const char* utf8Format, const CString& fileName);
+// Shows "ﾌｧｲﾙ: %s の %d 行目を読み込めません。" for a line of a text file
+// that cannot be read whole.
+void TellFileLineFailure(const CString& fileName, int line);
 
 // 1 when the reader took the file without an exception; else the reading
 // message was shown and 0 is returned.

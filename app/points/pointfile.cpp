@@ -1,5 +1,7 @@
 #include "pointfile.h"
 
+#include "archivefileio.h"
+
 #include "platform/core/stdiofile.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
@@ -9,6 +11,7 @@
 #include "platform/win/wnd.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -34,9 +37,17 @@ int CKivPointFile::Load()
     if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeText))
         return 0;
     char piece[kLinePiece + 1];
-    while (file.ReadString(piece, sizeof piece))
+    UINT read = 0;
+    for (int line = 1; file.ReadString(piece, sizeof piece, &read); line += piece[read - 1] == '\n') {
+        // A NUL byte would cut the line short and its point would be made of
+        // what stood before it: a file with one is not a list of lines.
+        if (std::strlen(piece) != read) {
+            TellFileLineFailure(m_strFileName, line);
+            return 0;
+        }
         if (CMapObject* pPoint = ParseLine(CString(piece)))
             Add(pPoint);
+    }
     file.Close();
     return 1;
 }
