@@ -121,3 +121,8 @@ void StripTownMark(CString& out, const char* in)
     }
     out = result.c_str();
 }
+
+bool IsWholeMunicipality(const CString& town, const CString& city)
+{
+    return !town.IsEmpty() && town == city;
+}

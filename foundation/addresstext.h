@@ -27,3 +27,8 @@ void NormalizeAddress(CString& out, const char* in);
 // in without any "町" (whole characters only), for matching a town by the
 // start of its name.
 void StripTownMark(CString& out, const char* in);
+
+// A municipality the postal list names by no town is listed as a town of its
+// own name: that town stands for the whole municipality, matches an address
+// that names no other town of it, and adds nothing to the place's name.
+bool IsWholeMunicipality(const CString& town, const CString& city);

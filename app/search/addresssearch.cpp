@@ -197,13 +197,20 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
                 }
             }
         }
-        if (!best) {
-            result.status = kAddressNoTown;
-            return;
+        if (best) {
+            result.status = kAddressShortened;
+        } else {
+            for (const CTownCandidate& town : towns)
+                if (IsWholeMunicipality(town.name, city->name))
+                    best = &town;
+            if (!best) {
+                result.status = kAddressNoTown;
+                return;
+            }
+            result.status = kAddressWhole;
         }
-        result.status = kAddressShortened;
     }
-    result.name = placeName + best->name;
+    result.name = placeName + (IsWholeMunicipality(best->name, city->name) ? CString() : best->name);
     result.latitude = best->latitude;
     result.longitude = best->longitude;
 }

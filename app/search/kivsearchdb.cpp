@@ -79,17 +79,25 @@ void CKivSearchDB::Close()
 {
     m_database.Close();
     m_codeNames.clear();
-    if (m_pDocument)
-        m_pDocument->SetSearchAvailable(FALSE);
+    if (!m_pDocument)
+        return;
+    m_pDocument->SetSearchAvailable(FALSE);
+    // The bars, the genre menu and the internet layer showed the last
+    // database's lists: they go with it.
+    m_condition.m_categories.clear();
+    m_condition.m_genres.clear();
+    m_condition.m_prefectures.clear();
+    m_pDocument->SearchListsLoaded(m_condition, 0, 0, {});
 }
 
 void CKivSearchDB::Initialize(const CString& path)
 {
-    const BOOL connected = Connect(path);
-    if (m_pDocument)
-        m_pDocument->SetSearchAvailable(connected);
-    if (!connected)
+    if (!Connect(path)) {
+        Close();
         return;
+    }
+    if (m_pDocument)
+        m_pDocument->SetSearchAvailable(TRUE);
     if (LoadCodeList(m_condition.m_categories, Sql("SELECT * FROM [カテゴリテーブル];")) != 0 ||
         LoadCodeList(m_condition.m_genres, Sql("SELECT ジャンルテーブル.ジャンルID, ジャンルテーブル.タイトル FROM "
                                                "ジャンルテーブル WHERE (((ジャンルテーブル.カテゴリID)=5));")) != 0 ||

@@ -28,8 +28,9 @@ public:
     // silently, keeping what was loaded.
     void Initialize(const CString& path);
     BOOL Connect(const CString& path);
-    // An area without a database of its own: the last area's is closed and
-    // its names forgotten, so that nothing searches it any more.
+    // An area without a database of its own (or one that cannot be opened):
+    // the last area's is closed and its names and lists forgotten, so that
+    // nothing searches it or shows its links any more.
     void Close();
 
     // 0, or the DAO error code of the second failed open.

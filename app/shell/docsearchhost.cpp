@@ -81,8 +81,7 @@ void CDocSearchHost::SearchListsLoaded(const CKivSearchCondition& condition, int
     m_internetGenres.internetFileMode = internetFileMode;
     const CString* area = m_doc.GetAreaInfo();
     m_internetGenres.area = area ? *area : CString();
-    if (internetFileMode == 1)
-        m_internetGenres.genres = genres;
+    m_internetGenres.genres = internetFileMode == 1 ? genres : std::vector<InternetGenreInfo>();
     if (m_pGenreList) {
         m_pGenreList->SetVisible(FALSE);
         m_pGenreList->m_nGenre = genreNumber;

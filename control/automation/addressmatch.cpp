@@ -93,7 +93,8 @@ CityChoice ChooseCity(const std::vector<CCityCandidate>& candidates, bool prefec
     return CityChoice::chosen;
 }
 
-std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CString>& towns, bool& whole)
+std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CString>& towns, const CString& city,
+                               bool& whole)
 {
     std::optional<size_t> best;
     size_t bestLength = 0, bestPosition = 0;
@@ -121,7 +122,19 @@ std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CStrin
     for (size_t i = 0; longest > 0 && i < towns.size(); ++i)
         if (starts[i] == longest)
             matched.push_back(i);
-    return matched;
+    if (!matched.empty())
+        return matched;
+    for (size_t i = 0; i < towns.size(); ++i)
+        if (IsWholeMunicipality(towns[i], city)) {
+            whole = true;
+            return {i};
+        }
+    return {};
+}
+
+CString TownTitle(const CString& place, const CString& city, const CString& town)
+{
+    return IsWholeMunicipality(town, city) ? place : place + town;
 }
 
 } // namespace vstrnct2

@@ -43,8 +43,14 @@ std::optional<size_t> FindName(const std::string& text, const CString& name, siz
 // the longest normalised name (the nearest among equals), or, when none
 // does, every town whose name without "町" has the longest start (of its
 // whole length or one, two or three characters less, at least one
-// character) in the text without "町". Indexes in list order; whole tells
+// character) in the text without "町", or, when none does either, the town
+// that stands for the whole of the city. Indexes in list order; whole tells
 // which kind of match it was.
-std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CString>& towns, bool& whole);
+std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CString>& towns, const CString& city,
+                               bool& whole);
+
+// The title of a town found: the place (prefecture and city) and the town's
+// name, which a town standing for the whole city leaves out.
+CString TownTitle(const CString& place, const CString& city, const CString& town);
 
 } // namespace vstrnct2

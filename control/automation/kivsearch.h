@@ -91,8 +91,8 @@ private:
     // The towns of the city matched against the text after it; place is
     // the title's prefecture and city.
     SHORT QueryTowns(CDaoDatabase& database, const std::string& text, const CString& place,
-                     const CCodeNameRecord* prefecture, LONG cityCode, std::vector<CString>& titles,
-                     std::vector<CDblPoint>& positions);
+                     const CCodeNameRecord* prefecture, const CCodeNameRecord& city,
+                     std::vector<CString>& titles, std::vector<CDblPoint>& positions);
     // 0, or the database's error number.
     static LONG RunCodeNameQuery(std::vector<CCodeNameRecord>& records, const char* sql, CDaoDatabase& database);
 

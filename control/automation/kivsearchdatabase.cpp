@@ -97,18 +97,20 @@ SHORT CKivSearch::QueryDatabase(std::vector<CString>& titles, std::vector<CDblPo
     case CityChoice::chosen: break;
     }
     text.erase(0, city.position + city.length);
-    const CString place = (prefecture ? prefecture->name : CString()) + cities[city.index].name;
-    return QueryTowns(database, text, place, prefecture, cities[city.index].code, titles, positions);
+    const CCodeNameRecord& chosen = cities[city.index];
+    const CString place = (prefecture ? prefecture->name : CString()) + chosen.name;
+    return QueryTowns(database, text, place, prefecture, chosen, titles, positions);
 }
 
 SHORT CKivSearch::QueryTowns(CDaoDatabase& database, const std::string& text, const CString& place,
-                             const CCodeNameRecord* prefecture, LONG cityCode, std::vector<CString>& titles,
+                             const CCodeNameRecord* prefecture, const CCodeNameRecord& city,
+                             std::vector<CString>& titles,
                              std::vector<CDblPoint>& positions)
 {
     std::string conditions;
     if (prefecture)
         conditions = Sql("(町大字専用テーブル.県コード)=") + std::to_string(prefecture->code) + " AND ";
-    conditions += Sql("(町大字専用テーブル.市区町村コード)=") + std::to_string(cityCode);
+    conditions += Sql("(町大字専用テーブル.市区町村コード)=") + std::to_string(city.code);
     const std::string sql =
         Sql("SELECT 町大字専用テーブル.町大字名, 町大字専用テーブル.緯度, 町大字専用テーブル.経度 FROM 町大字専用テーブル") +
         " WHERE (" + conditions + ");";
@@ -136,11 +138,11 @@ SHORT CKivSearch::QueryTowns(CDaoDatabase& database, const std::string& text, co
         return srFailedSearchFileOpen;
     }
     bool whole = false;
-    const std::vector<size_t> towns = MatchTowns(text, names, whole);
+    const std::vector<size_t> towns = MatchTowns(text, names, city.name, whole);
     if (towns.empty())
         return srAnalyzeChoNone;
     for (const size_t town : towns) {
-        titles.push_back(place + names[town]);
+        titles.push_back(TownTitle(place, city.name, names[town]));
         positions.push_back(rowPositions[town]);
     }
     return whole ? srSuccess : srAnalyzeChoPart;

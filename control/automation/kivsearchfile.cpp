@@ -102,12 +102,13 @@ SHORT CKivSearch::SearchTownFile(std::vector<CString>& titles, std::vector<CDblP
     if (!LoadTownFile(m_kindCodes.front() + m_cityCodes[city.index] + ".dat"))
         return srAnalyzeCityNone;
     bool whole = false;
-    const std::vector<size_t> towns = MatchTowns(text, m_townNames, whole);
+    const CString& cityName = m_cityNames[city.index];
+    const std::vector<size_t> towns = MatchTowns(text, m_townNames, cityName, whole);
     if (towns.empty())
         return srAnalyzeChoNone;
-    const CString place = (prefecture ? m_prefectureNames[*prefecture] : CString()) + m_cityNames[city.index];
+    const CString place = (prefecture ? m_prefectureNames[*prefecture] : CString()) + cityName;
     for (const size_t town : towns) {
-        titles.push_back(place + m_townNames[town]);
+        titles.push_back(TownTitle(place, cityName, m_townNames[town]));
         positions.push_back(m_townPositions[town]);
     }
     return whole ? srSuccess : srAnalyzeChoPart;

@@ -177,8 +177,10 @@ void CStdioFile::WriteString(const char* text)
     }
 }
 
-char* CStdioFile::ReadString(char* buffer, UINT maxCount)
+char* CStdioFile::ReadString(char* buffer, UINT maxCount, UINT* pRead)
 {
+    if (pRead)
+        *pRead = 0;
     if (maxCount == 0)
         return nullptr;
     UINT n = 0;
@@ -201,6 +203,8 @@ char* CStdioFile::ReadString(char* buffer, UINT maxCount)
     if (std::ferror(m_pStream))
         ThrowErrno(errno);
     buffer[n] = '\0';
+    if (pRead)
+        *pRead = n;
     return n == 0 ? nullptr : buffer;
 }
 

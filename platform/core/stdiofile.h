@@ -29,8 +29,9 @@ public:
     // Writes the text; in text mode each '\n' becomes CR LF.
     void WriteString(const char* text);
     // Reads up to maxCount - 1 bytes or through the next '\n' (kept); NULL at
-    // the end of the file.
-    char* ReadString(char* buffer, UINT maxCount);
+    // the end of the file. pRead, when given, takes the count of bytes read,
+    // which tells a NUL byte inside the text from its end.
+    char* ReadString(char* buffer, UINT maxCount, UINT* pRead = nullptr);
     // Reads one line without its line end; FALSE at the end of the file.
     BOOL ReadString(CString& line);
 

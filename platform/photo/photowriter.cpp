@@ -15,6 +15,16 @@ namespace {
 
 std::string TextIn(const char* field, std::size_t capacity) { return {field, strnlen(field, capacity)}; }
 
+bool SameText(const char* a, const char* b, std::size_t capacity) { return TextIn(a, capacity) == TextIn(b, capacity); }
+
+bool SameRationals(const ExifRational* a, const ExifRational* b, std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (a[i].numerator != b[i].numerator || a[i].denominator != b[i].denominator)
+            return false;
+    return true;
+}
+
 void SetText(Exiv2::ExifData& data, const char* key, const std::string& text)
 {
     const auto it = data.findKey(Exiv2::ExifKey(key));
@@ -36,23 +46,35 @@ void SetRationals(Exiv2::ExifData& data, const char* key, const ExifRational* ra
     data[key] = value;
 }
 
-void FillGps(Exiv2::ExifData& data, const PhotoExif& exif)
+// Sets the fields that differ from what the source was read as (all of them
+// when it was read as nothing): a tag the person did not change keeps its
+// bytes, also one the reading could not take whole (a text with a NUL byte
+// inside, which reads as the text before it).
+void FillChanged(Exiv2::ExifData& data, const PhotoExif& exif, const PhotoExif* before)
 {
+    if (!before || exif.title != before->title)
+        SetText(data, "Exif.Image.ImageDescription", exif.title);
+    if (!before || exif.date != before->date)
+        SetText(data, "Exif.Photo.DateTimeOriginal", exif.date);
     const ExifGpsRecord& gps = exif.gps;
-    const auto present = [&](GpsTag tag) { return exif.tagsPresent[tag] == 1; };
-    if (present(kGpsLatitudeRef))
+    const auto changed = [&](GpsTag tag, bool same) {
+        return exif.tagsPresent[tag] == 1 && (!before || before->tagsPresent[tag] != 1 || !same);
+    };
+    const ExifGpsRecord* was = before ? &before->gps : &gps;
+    if (changed(kGpsLatitudeRef, SameText(gps.latitudeRef, was->latitudeRef, sizeof gps.latitudeRef)))
         SetText(data, "Exif.GPSInfo.GPSLatitudeRef", TextIn(gps.latitudeRef, sizeof gps.latitudeRef));
-    if (present(kGpsLatitude))
+    if (changed(kGpsLatitude, SameRationals(gps.latitude, was->latitude, 3)))
         SetRationals(data, "Exif.GPSInfo.GPSLatitude", gps.latitude, 3);
-    if (present(kGpsLongitudeRef))
+    if (changed(kGpsLongitudeRef, SameText(gps.longitudeRef, was->longitudeRef, sizeof gps.longitudeRef)))
         SetText(data, "Exif.GPSInfo.GPSLongitudeRef", TextIn(gps.longitudeRef, sizeof gps.longitudeRef));
-    if (present(kGpsLongitude))
+    if (changed(kGpsLongitude, SameRationals(gps.longitude, was->longitude, 3)))
         SetRationals(data, "Exif.GPSInfo.GPSLongitude", gps.longitude, 3);
-    if (present(kGpsImgDirectionRef))
+    if (changed(kGpsImgDirectionRef,
+                SameText(gps.imgDirectionRef, was->imgDirectionRef, sizeof gps.imgDirectionRef)))
         SetText(data, "Exif.GPSInfo.GPSImgDirectionRef", TextIn(gps.imgDirectionRef, sizeof gps.imgDirectionRef));
-    if (present(kGpsImgDirection))
+    if (changed(kGpsImgDirection, SameRationals(&gps.imgDirection, &was->imgDirection, 1)))
         SetRationals(data, "Exif.GPSInfo.GPSImgDirection", &gps.imgDirection, 1);
-    if (present(kGpsMapDatum))
+    if (changed(kGpsMapDatum, SameText(gps.mapDatum, was->mapDatum, sizeof gps.mapDatum)))
         SetText(data, "Exif.GPSInfo.GPSMapDatum", TextIn(gps.mapDatum, sizeof gps.mapDatum));
 }
 
@@ -60,16 +82,14 @@ void FillGps(Exiv2::ExifData& data, const PhotoExif& exif)
 // metadata and copies the picture data as they are.
 int Rewrite(const std::string& source, const PhotoExif& exif, std::string& result)
 {
+    const std::unique_ptr<PhotoHandle> before = OpenPhotoBytes(source);
     auto image = Exiv2::ImageFactory::open(reinterpret_cast<const Exiv2::byte*>(source.data()),
                                            static_cast<long>(source.size()));
     const int type = image->imageType();
     if (type != Exiv2::ImageType::jpeg && type != Exiv2::ImageType::tiff)
         return kPhotoUnknownFormat;
     image->readMetadata();
-    Exiv2::ExifData& data = image->exifData();
-    SetText(data, "Exif.Image.ImageDescription", exif.title);
-    SetText(data, "Exif.Photo.DateTimeOriginal", exif.date);
-    FillGps(data, exif);
+    FillChanged(image->exifData(), exif, before ? &before->exif : nullptr);
     image->writeMetadata();
 
     Exiv2::BasicIo& io = image->io();
@@ -79,16 +99,6 @@ int Rewrite(const std::string& source, const PhotoExif& exif, std::string& resul
     io.close();
     result.assign(reinterpret_cast<const char*>(bytes.pData_), static_cast<std::size_t>(bytes.size_));
     return kPhotoOk;
-}
-
-bool SameText(const char* a, const char* b, std::size_t capacity) { return TextIn(a, capacity) == TextIn(b, capacity); }
-
-bool SameRationals(const ExifRational* a, const ExifRational* b, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        if (a[i].numerator != b[i].numerator || a[i].denominator != b[i].denominator)
-            return false;
-    return true;
 }
 
 // Whether the bytes open as a photo holding what was written. exiv2 writes

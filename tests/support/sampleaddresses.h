@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 inline std::map<std::string, std::string> SampleMunicipalityAddresses(const std::filesystem::path& sources)
 {
@@ -18,4 +19,22 @@ inline std::map<std::string, std::string> SampleMunicipalityAddresses(const std:
     for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
         cities[row.at(0) + "/" + row.at(1)] = prefectures.at(row.at(0)) + row.at(2);
     return cities;
+}
+
+// Each town of the sources (towns.tsv, in its order) as its address: its
+// municipality's and its own name, or the municipality's alone for the
+// town that stands for a whole municipality (one the postal list names by
+// no town is listed as a town of its own name).
+inline std::vector<std::string> SampleTownAddresses(const std::filesystem::path& sources)
+{
+    const std::map<std::string, std::string> addresses = SampleMunicipalityAddresses(sources);
+    std::map<std::string, std::string> names;
+    for (const tsv::Row& row : tsv::ReadTable(sources / "cities.tsv"))
+        names[row.at(0) + "/" + row.at(1)] = row.at(2);
+    std::vector<std::string> towns;
+    for (const tsv::Row& row : tsv::ReadTable(sources / "towns.tsv")) {
+        const std::string municipality = row.at(4) + "/" + row.at(5);
+        towns.push_back(addresses.at(municipality) + (row.at(0) == names.at(municipality) ? "" : row.at(0)));
+    }
+    return towns;
 }

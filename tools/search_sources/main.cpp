@@ -39,6 +39,7 @@ struct Municipality {
     int prefecture = 0;
     int city = 0;  // the last three digits of the national code
     QString name;
+    QString reading;  // half-width katakana
     bool positioned = false;
     double latitude = 0;  // Tokyo datum
     double longitude = 0;
@@ -222,6 +223,7 @@ void WriteSources(const Options& options)
             municipality.prefecture = prefecture;
             municipality.city = code.mid(2).toInt();
             municipality.name = names.first;
+            municipality.reading = names.second;
             municipalities.push_back(municipality);
         }
     }
@@ -337,6 +339,19 @@ void WriteSources(const Options& options)
             continue;
         towns.Row({row.town, row.townKana, Number(municipality->latitude), Number(municipality->longitude), pref, city,
                    QString::number(townsSeen.size())});
+    }
+    // A municipality the postal list names by no town (its one row has an
+    // empty town name, as for the villages of the Izu islands) is a town
+    // of its own name, so that a search finds it at all.
+    for (const Municipality& municipality : municipalities) {
+        if (!municipality.positioned ||
+            townsSeen.lower_bound({municipality.prefecture, municipality.city, QString()}) !=
+                townsSeen.lower_bound({municipality.prefecture, municipality.city + 1, QString()}))
+            continue;
+        townsSeen.emplace(municipality.prefecture, municipality.city, municipality.name);
+        towns.Row({municipality.name, municipality.reading, Number(municipality.latitude),
+                   Number(municipality.longitude), QString::number(municipality.prefecture),
+                   QString::number(municipality.city), QString::number(townsSeen.size())});
     }
     std::cerr << "rows of unknown municipalities: " << unknown << "\n";
     int placed = 0;

@@ -3,12 +3,15 @@
 // layer menu and the layer bar, and a place the area shown cannot show
 // is shown in the other area once the user agrees.
 
+#include "databaseatlasmachine.h"
 #include "sampleprogramtest.h"
 #include "smallarea.h"
 
 #include "app/menuholding.h"
 #include "app/menuuser.h"
 #include "app/overlays/mapshape.h"
+#include "app/search/urlresultlists.h"
+#include "app/shell/docsearchhost.h"
 #include "app/shell/resourceids.h"
 #include "app/shell/navigationdlgs.h"
 #include "foundation/arcmsec.h"
@@ -30,6 +33,9 @@ using platform::text::Cp932ToUtf8;
 
 class RegionsTest : public SampleProgramTest {
 protected:
+    RegionsTest() = default;
+    explicit RegionsTest(std::unique_ptr<SampleProgramMachine> machine) : SampleProgramTest(std::move(machine)) {}
+
     void SetUp() override
     {
         WriteSmallArea(*m_machine);
@@ -132,6 +138,57 @@ TEST_F(RegionsTest, APlaceOutsideTheAreaShownAsksAndSwitches)
     wintest::WhileModal({[&](QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }});
     EXPECT_FALSE(m_doc->ShowPoint(&station, lmMostNarrow));
     EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+}
+
+} // namespace
+
+namespace {
+
+// The atlas with a search database of its own (with internet links), the
+// small area with none.
+class RegionsWithSearchTest : public RegionsTest {
+protected:
+    RegionsWithSearchTest() : RegionsTest(std::make_unique<DatabaseAtlasMachine>()) {}
+
+    size_t LinkMarks() const
+    {
+        IOverlayLayer* layer = m_doc->m_pSearchHost->GetInternetGenreList()->GetLayer();
+        size_t count = 0;
+        layer->MoveFirst();
+        while (layer->GetNext())
+            ++count;
+        return count;
+    }
+    int Genres() const { return m_frame->m_wndInfoBar.m_genreCombo.GetCount(); }
+};
+
+// An area without search data shows nothing of the area before's internet
+// links: their marks go, the genre bar and the genre menu keep none of its
+// genres, and showing the links again shows none; back in the atlas its
+// own links come back.
+TEST_F(RegionsWithSearchTest, AnAreaWithoutSearchDataKeepsNoLinkOfTheAreaBefore)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 102)) << "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示";
+    ASSERT_GT(LinkMarks(), 50u);
+    const int genres = Genres();
+    ASSERT_GT(genres, 1);
+    const size_t genreRows = MenuHolding(m_frame, kInternetGenreAll).size();
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(LinkMarks(), 0u);
+    EXPECT_FALSE(m_doc->m_pSearchHost->GetInternetGenreList()->IsVisible());
+    EXPECT_EQ(Genres(), 1) << "＜全ジャンル＞ alone";
+    EXPECT_LT(MenuHolding(m_frame, kInternetGenreAll).size(), genreRows);
+    ChooseMenuRow(m_frame, 102);
+    EXPECT_EQ(LinkMarks(), 0u) << "the links shown again are none";
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40940));
+    EXPECT_EQ(Genres(), genres);
+    if (!m_doc->m_pSearchHost->GetInternetGenreList()->IsVisible())
+        ASSERT_TRUE(ChooseMenuRow(m_frame, 102));
+    EXPECT_GT(LinkMarks(), 50u);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 } // namespace

@@ -489,10 +489,11 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
 {
     // Prefecture, municipality and town of the sources -> their position.
     const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
-    const std::map<std::string, std::string> cities = SampleMunicipalityAddresses(sources);
+    const std::vector<std::string> addresses = SampleTownAddresses(sources);
+    const std::vector<tsv::Row> rows = tsv::ReadTable(sources / "towns.tsv");
     std::map<std::string, CLatLong> towns;
-    for (const tsv::Row& row : tsv::ReadTable(sources / "towns.tsv"))
-        towns[cities.at(row.at(4) + "/" + row.at(5)) + row.at(0)] = CLatLong(std::stod(row.at(2)), std::stod(row.at(3)));
+    for (size_t row = 0; row < rows.size(); ++row)
+        towns[addresses[row]] = CLatLong(std::stod(rows[row].at(2)), std::stod(rows[row].at(3)));
 
     wintest::MessageBoxRecorder boxes;
     m_frame->SendMessage(WM_COMMAND, 41116, 0);
@@ -512,6 +513,9 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
         {"日光市今市", "栃木県日光市今市"},
         {"群馬県前橋市大手町", "群馬県前橋市大手町"},
         {"さいたま市浦和区高砂", "埼玉県さいたま市浦和区高砂"},
+        // Villages the postal list names by no town are found whole.
+        {"東京都利島村", "東京都利島村"},
+        {"青ヶ島村", "東京都青ヶ島村"},
         {"府中市今市", nullptr},
         {"東京都日光市今市", nullptr},
     };

@@ -20,6 +20,7 @@
 namespace {
 
 using platform::text::Cp932Literal;
+using namespace std::string_literals;
 
 std::string Sjis(std::string_view utf8) { return Cp932Literal(utf8); }
 
@@ -248,6 +249,36 @@ TEST_F(CustomPointFileTest, CsvLinesAreSplitAsTheFilesAlwaysWere)
         EXPECT_EQ(point->m_nGenre, 0);
         EXPECT_EQ(point->m_crFrame, 0x00FF00u);
         EXPECT_EQ(point->m_bPointer, 1);
+    }
+}
+
+// A NUL byte inside a line would leave a point made of what stood before
+// it (at 0°N 0°E): the file is refused with its name and the line, and the
+// list read before stays, however far into the file or a long line it is.
+TEST_F(CustomPointFileTest, ACsvLineWithANulByteIsToldAndTheListBeforeKept)
+{
+    const std::string good = "\"A\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\r\n";
+    folder.Write("good.csv", good);
+    ASSERT_EQ(Open("good.csv"), 1);
+    struct Case {
+        std::string bytes;
+        int line;
+    };
+    const Case cases[] = {
+        {"\"B\0\",\"35/0/0\",\"139/0/0\",1,0,,,\r\n"s, 1},
+        {good + good + "\"C\",\"35/0/0\0\"\r\n"s, 3},
+        // Past the first piece of a line longer than a piece.
+        {good + "\"" + std::string(5000, 'x') + "\0\"\r\n"s, 2},
+    };
+    for (const Case& c : cases) {
+        folder.Write("bad.csv", c.bytes);
+        m_recorder.Clear();
+        EXPECT_EQ(Open("bad.csv"), 0);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], "ﾌｧｲﾙ: " + (folder / "bad.csv") + " の " + std::to_string(c.line) +
+                                   " 行目を読み込めません。");
+        EXPECT_EQ(Titles(), "A;");
+        EXPECT_EQ(file.GetFileName(), CString((folder / "good.csv").c_str()));
     }
 }
 

@@ -26,7 +26,8 @@ using platform::text::Utf8ToCp932;
 // prefectures (101: 千代田区 of Tokyo, 宇都宮市 of Tochigi, each with a
 // 丸ノ内一丁目, Tochigi's first), a city whose name exists only across two
 // characters of "東京" (8C 8B is the middle of 93 8C 8B 9E), and towns
-// stored in the forms the user types otherwise.
+// stored in the forms the user types otherwise; 利島村 has no town but the
+// one of its own name, which stands for the whole village.
 class AddressSearchTest : public ::testing::Test {
 protected:
     AddressSearchTest()
@@ -43,7 +44,8 @@ protected:
                                   "宮町\t\t35.670\t139.480\t13\t206\t1\n"
                                   "大字山田\t\t35.450\t139.620\t14\t103\t1\n"
                                   "遠方\t\t35.000\t190.000\t14\t103\t2\n"
-                                  "元町\t\t34.570\t133.230\t34\t208\t1\n");
+                                  "元町\t\t34.570\t133.230\t34\t208\t1\n"
+                                  "利島村\t\t34.524\t139.281\t13\t362\t1\n");
         m_db.Build();
         m_machine.Write("C:\\Book\\Search.mdb", m_db.Folder().Read("Search.mdb"));
         m_search = std::make_unique<CKivSearchDB>(&m_document, "");
@@ -84,6 +86,9 @@ TEST_F(AddressSearchTest, AddressesFindTheirTownByStatus)
         {"神奈川県横浜市西区遠方", kAddressWhole, "神奈川県横浜市西区遠方", 35.0, -170.0},
         {"東京都千代田区大手町" + longTail, kAddressWhole, "東京都千代田区大手町", 35.686, 139.763},
         {longTail, kAddressNoCity, "", 0, 0},
+        {"東京都利島村", kAddressWhole, "東京都利島村", 34.524, 139.281},
+        {"利島村248番地", kAddressWhole, "東京都利島村", 34.524, 139.281},
+        {"東京都千代田区利島村", kAddressNoTown, "東京都千代田区", 0, 0},  // not a town of 千代田区
     };
     for (const Case& c : cases) {
         AddressSearchResult result;

@@ -171,6 +171,8 @@ TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
         {"東京都千代田区丸ノ内１－２", srSuccess, {"東京都千代田区丸の内"}},
         {"東京都　千代田区 丸之内一丁目2", srSuccess, {"東京都千代田区丸の内"}},
         {"千代田区霞ヶ関三丁目", srSuccess, {"千代田区霞が関"}},
+        // A village the postal list names by no town is found whole.
+        {"東京都利島村", srSuccess, {"東京都利島村"}},
         {"東京都千代田区ＱＱ", srAnalyzeChoNone, {}},
         {"大阪府大阪市", srAnalyzeCityNone, {}},
         {"", srAnalyzeCityNone, {}},
@@ -210,8 +212,8 @@ TEST_F(SearchObjectTest, FindsTheTownsOfTheSourcesByTheirAddresses)
 {
     ShowMap();
     const std::filesystem::path sources = KIV_SAMPLE_DIR "/src/search";
-    const std::map<std::string, std::string> cities = SampleMunicipalityAddresses(sources);
     const std::vector<tsv::Row> towns = tsv::ReadTable(sources / "towns.tsv");
+    const std::vector<std::string> addresses = SampleTownAddresses(sources);
     ASSERT_GT(towns.size(), 10000u);
     const char* every = std::getenv("KIV_EVERY_TOWN");
     const bool all = every && std::string(every) == "1";
@@ -223,13 +225,14 @@ TEST_F(SearchObjectTest, FindsTheTownsOfTheSourcesByTheirAddresses)
     std::set<std::string> citiesSeen;
     size_t readingless = 0;
     std::vector<std::string> lost;
-    for (const tsv::Row& town : towns) {
+    for (size_t row = 0; row < towns.size(); ++row) {
+        const tsv::Row& town = towns[row];
         const std::string city = town.at(4) + "/" + town.at(5);
         const bool firstOfCity = citiesSeen.insert(city).second;
         readingless += town.at(1).empty();
         if (!all && !firstOfCity && !town.at(1).empty())
             continue;
-        const std::string address = cities.at(city) + town.at(0);
+        const std::string& address = addresses[row];
         const LONG latitude = std::lround(std::stod(town.at(2)) * 3600000.0);
         const LONG longitude = std::lround(std::stod(town.at(3)) * 3600000.0);
         bool found = false;

@@ -15,6 +15,7 @@
 
 using namespace platform::photo;
 using namespace photofixtures;
+using namespace std::string_literals;
 
 namespace {
 
@@ -26,6 +27,19 @@ std::string ThumbnailOf(const std::string& path)
     Exiv2::ExifThumbC thumb(image->exifData());
     const Exiv2::DataBuf bytes = thumb.copy();
     return {reinterpret_cast<const char*>(bytes.pData_), static_cast<size_t>(bytes.size_)};
+}
+
+// The bytes of a tag's value as stored; empty when the photo has no such tag.
+std::string RawValueOf(const std::string& path, const char* key)
+{
+    auto image = Exiv2::ImageFactory::open(path);
+    image->readMetadata();
+    const auto datum = image->exifData().findKey(Exiv2::ExifKey(key));
+    if (datum == image->exifData().end())
+        return {};
+    std::string bytes(datum->size(), '\0');
+    datum->copy(reinterpret_cast<Exiv2::byte*>(bytes.data()), Exiv2::littleEndian);
+    return bytes;
 }
 
 // The tags whose values are offsets into the file, which move when the
@@ -155,6 +169,27 @@ TEST_F(PhotoWriteTest, WritesOnlyTheGpsTagsMarkedPresent)
     const auto after = ExifTagsOf(m_folder / "b.jpg");
     EXPECT_EQ(after.at("Exif.GPSInfo.GPSLatitude"), before.at("Exif.GPSInfo.GPSLatitude"));
     EXPECT_FALSE(after.count("Exif.GPSInfo.GPSMapDatum"));
+}
+
+// An edit of the title leaves every other tag as it was, byte for byte,
+// also those the reading could not take whole: a date with a NUL byte
+// inside reads as the text before it, and the edit does not write that.
+TEST_F(PhotoWriteTest, AnEditKeepsTheBytesOfTheTagsItDidNotChange)
+{
+    ExifFields fields;
+    fields.date = "2026:12:01\0 10:20:30"s;
+    fields.position.datum = "TOKYO\0junk"s;
+    m_folder.Write("nul.jpg", ExifJpeg(120, 90, fields));
+    const auto handle = OpenPhoto(m_folder / "nul.jpg");
+    ASSERT_TRUE(handle);
+    ASSERT_EQ(handle->exif.date, "2026:12:01");
+    PhotoExif edited = handle->exif;
+    edited.title = "Edited";
+    ASSERT_EQ(WritePhotoExif(m_folder / "nul.jpg", m_folder / "out.jpg", edited), kPhotoOk);
+    EXPECT_EQ(RawValueOf(m_folder / "out.jpg", "Exif.Image.ImageDescription"), "Edited\0"s);
+    for (const char* key : {"Exif.Photo.DateTimeOriginal", "Exif.GPSInfo.GPSMapDatum", "Exif.GPSInfo.GPSLatitude",
+                            "Exif.GPSInfo.GPSLongitudeRef"})
+        EXPECT_EQ(RawValueOf(m_folder / "out.jpg", key), RawValueOf(m_folder / "nul.jpg", key)) << key;
 }
 
 TEST_F(PhotoWriteTest, KeepsTheStripsOfATiff)
