@@ -19,21 +19,36 @@ void DrawUnclipped(CDC* pDC, const CString& text, CRect box, UINT align)
     pDC->DrawText(text, &box, align | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP);
 }
 
+// The character width u, or less where the caption in characters u wide
+// would not fit a picture width wide with a character's room on either
+// side: right aligned, it would lose its first characters at the left edge.
+int FittingCharWidth(CDC* pDC, const CString& caption, int u, int width)
+{
+    for (; u > 1; --u) {
+        const CSelectedFont font(pDC, CaptionFont(u));
+        TEXTMETRIC metrics{};
+        pDC->GetTextMetrics(&metrics);
+        if (pDC->GetTextExtent(caption).cx <= width - 2 * metrics.tmAveCharWidth)
+            break;
+    }
+    return u;
+}
+
 } // namespace
 
 void DrawMapCaption(CDC* pDC, const CRect& rect, BOOL bOffset, int nMinCharWidth, BOOL bShort)
 {
     const int width = rect.Width();
     const int height = rect.Height();
-    const int u = std::max((bShort ? 160 : width / 2) / 50, nMinCharWidth);
+    CString caption;
+    caption.LoadString(bShort ? IDS_MAP_CAPTION_SHORT : IDS_MAP_CAPTION_LONG);
+    const int u = FittingCharWidth(pDC, caption, std::max((bShort ? 160 : width / 2) / 50, nMinCharWidth), width);
     const CSelectedFont font(pDC, CaptionFont(u));
     TEXTMETRIC metrics{};
     pDC->GetTextMetrics(&metrics);
     CRect box(0, height - 2 * metrics.tmHeight - metrics.tmExternalLeading, width - metrics.tmAveCharWidth, height);
     if (bOffset)
         box.OffsetRect(rect.left, rect.top);
-    CString caption;
-    caption.LoadString(bShort ? IDS_MAP_CAPTION_SHORT : IDS_MAP_CAPTION_LONG);
     DrawUnclipped(pDC, caption, box, DT_RIGHT);
 }
 

@@ -18,8 +18,9 @@ enum : UINT {
 
 // The caption in the rectangle's bottom right corner, in a font whose
 // characters are (160 with bShort, else the rectangle's width / 2) / 50
-// pixels wide, at least nMinCharWidth. With bOffset the rectangle's corner
-// is the origin, else the context's (0, 0).
+// pixels wide, at least nMinCharWidth, and narrower where the caption would
+// not fit the rectangle's width. With bOffset the rectangle's corner is the
+// origin, else the context's (0, 0).
 void DrawMapCaption(CDC* pDC, const CRect& rect, BOOL bOffset, int nMinCharWidth, BOOL bShort);
 
 // The length of the scale bar for a ground length in metres: a round

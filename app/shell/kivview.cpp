@@ -275,6 +275,14 @@ void CKivView::DrawOverlays(CDC* pDC)
         DrawMarkShape(pDC, m_ptClickDot, RGB(255, 0, 0), false);
     if (m_bViewMark && pDoc->m_map.GetLogPoint(m_nMarkLatitude, m_nMarkLongitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
+    // The place the user marked with a double click, which a click takes
+    // away: what point registration, paste and copy take as the place.
+    LONG latitude = 0, longitude = 0;
+    if (CLatLong mark; pDoc->GetMarkPosition(&mark)) {
+        ToControl(mark, latitude, longitude);
+        if (pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
+            DrawMarkShape(pDC, CPoint(x, y), RGB(0, 0, 255), true);
+    }
     CKivMap* map = &pDoc->m_map;
     for (CGenreObjectList* list : {pDoc->m_pGenreObjects.get(), pDoc->m_pGenreObjects2.get()})
         if (list && list->m_bDisplay)
@@ -298,7 +306,6 @@ void CKivView::DrawOverlays(CDC* pDC)
     if (CKivOldPointImport* places = pDoc->m_pDictionaryHost->GetPlaces())
         places->Draw(pDC);
     pDoc->m_figures.Draw(pDC);
-    LONG latitude = 0, longitude = 0;
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
         DrawMarkShape(pDC, CPoint(x, y), RGB(255, 0, 0), false);
@@ -365,8 +372,9 @@ void CKivView::InvalidatePosition(const CLatLong& pos)
     ToControl(pos, latitude, longitude);
     if (!GetDocument()->m_map.GetLogPoint(latitude, longitude, &x, &y))
         return;
+    // The marks are drawn on the control's window, over its map.
     const CRect box = BoxAround(CPoint(x, y));
-    InvalidateRect(&box, FALSE);
+    GetDocument()->m_map.InvalidateRect(&box, FALSE);
 }
 
 CString CKivView::FormatLatLong(LONG nLatitude, LONG nLongitude)
@@ -479,7 +487,7 @@ void CKivView::OnLeftButtonDown()
             map.GetClientRect(&client);
             CRect box;
             if (box.IntersectRect(BoxAround(CPoint(x, y)), client))
-                InvalidateRect(&box);
+                map.InvalidateRect(&box);
         }
         pDoc->SetMarkPosition(FALSE, nullptr);
     }

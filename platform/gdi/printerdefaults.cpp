@@ -22,6 +22,9 @@ struct CPrinterChoice {
     short printQuality = 0;
 };
 
+// The one printer of the PDF choice.
+const QString kPdfPrinter = QStringLiteral("PDF");
+
 CPrinterChoice& Choice()
 {
     static CPrinterChoice choice;
@@ -100,27 +103,43 @@ void UseNoPrinter()
     ++ChoiceNumber();
 }
 
-std::string DefaultPrinterKey()
+QStringList AvailablePrinters()
 {
-    const std::string choice = std::to_string(ChoiceNumber()) + ":";
     switch (Choice().kind) {
     case CPrinterChoice::none: return {};
-    case CPrinterChoice::pdf: return choice + "pdf";
+    case CPrinterChoice::pdf: return {kPdfPrinter};
     case CPrinterChoice::system: break;
     }
-    const QString name = QPrinterInfo::defaultPrinterName();
-    return name.isEmpty() ? std::string() : choice + name.toStdString();
+    return QPrinterInfo::availablePrinterNames();
 }
 
-std::unique_ptr<QPrinter> CreateDefaultPrinter()
+QString DefaultPrinterName()
+{
+    switch (Choice().kind) {
+    case CPrinterChoice::none: return {};
+    case CPrinterChoice::pdf: return kPdfPrinter;
+    case CPrinterChoice::system: break;
+    }
+    return QPrinterInfo::defaultPrinterName();
+}
+
+std::string PrinterKey(const QString& name)
+{
+    const QString printer = name.isEmpty() ? DefaultPrinterName() : name;
+    if (printer.isEmpty() || !AvailablePrinters().contains(printer))
+        return {};
+    return std::to_string(ChoiceNumber()) + ":" + printer.toStdString();
+}
+
+std::unique_ptr<QPrinter> CreatePrinter(const QString& name)
 {
     const CPrinterChoice& choice = Choice();
     switch (choice.kind) {
     case CPrinterChoice::none: return nullptr;
-    case CPrinterChoice::pdf: return CreatePdfPrinter(choice);
+    case CPrinterChoice::pdf: return name.isEmpty() || name == kPdfPrinter ? CreatePdfPrinter(choice) : nullptr;
     case CPrinterChoice::system: break;
     }
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    const QPrinterInfo info = name.isEmpty() ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(name);
     if (info.isNull())
         return nullptr;
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
@@ -131,6 +150,22 @@ std::unique_ptr<QPrinter> CreateDefaultPrinter()
     if (const int dpi = DefaultResolutionOf(info.printerName()))
         printer->setResolution(dpi);
     return printer;
+}
+
+QList<QPageSize> PrinterPaperSizes(const QString& name)
+{
+    switch (Choice().kind) {
+    case CPrinterChoice::none: return {};
+    case CPrinterChoice::pdf: {
+        // A PDF page takes any paper; these are the ones the program knows.
+        QList<QPageSize> sizes;
+        for (const short code : {8, 9, 11, 12, 13})
+            sizes.append(QPageSize(PageSizeOfPaperCode(code)));
+        return sizes;
+    }
+    case CPrinterChoice::system: break;
+    }
+    return QPrinterInfo::printerInfo(name).supportedPageSizes();
 }
 
 void ReadPrinterDefaults(const QPrinter& printer, CPrinterDefaults& defaults)

@@ -1,14 +1,17 @@
 #pragma once
 // The printer the program prints on and what the old platform's device
 // mode told of it: paper, orientation, print quality, and the driver's
-// paper list. For a user that printer is the CUPS default printer; a test
-// puts a PDF file at a chosen paper and resolution in its place, or takes
-// every printer away.
+// paper list. For a user that printer is a CUPS printer, the default one
+// or another chosen by name; a test puts a PDF file at a chosen paper and
+// resolution in their place, or takes every printer away.
 // User-interface thread only.
 
 #include "platform/core/rect.h"
 
+#include <QList>
+#include <QPageSize>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <string>
@@ -35,21 +38,32 @@ struct CPrinterDefaults {
     std::vector<CPrinterPaper> papers;
 };
 
-// The printer of the choice below, set up with its paper, orientation and
-// resolution; none when there is no printer.
-std::unique_ptr<QPrinter> CreateDefaultPrinter();
+// The printers a user may choose from, by name: those of the choice below
+// (the print server's printers, a test's PDF file, or none).
+QStringList AvailablePrinters();
+// The name among them of the default printer; empty when there is none.
+QString DefaultPrinterName();
 
-// Names the printer CreateDefaultPrinter would make now: another key means
+// The printer of that name (an empty name: the default printer), set up
+// with its paper, orientation and resolution; none when there is no such
+// printer.
+std::unique_ptr<QPrinter> CreatePrinter(const QString& name = {});
+
+// Names the printer CreatePrinter(name) would make now: another key means
 // another printer (the default printer changed, or the choice below); empty
 // when there is none.
-std::string DefaultPrinterKey();
+std::string PrinterKey(const QString& name = {});
+
+// The papers the printer of that name takes.
+QList<QPageSize> PrinterPaperSizes(const QString& name);
 
 // What the printer prints with. The print quality is the resolution unless
 // the choice below names a device constant for it.
 void ReadPrinterDefaults(const QPrinter& printer, CPrinterDefaults& defaults);
 
-// The printers later CreateDefaultPrinter calls make: the CUPS default
-// printer (what a user has, and the start), a PDF file, or none.
+// The printers later CreatePrinter calls make: the CUPS printers with their
+// default (what a user has, and the start), a PDF file as the one printer
+// and the default, or none.
 void UseSystemDefaultPrinter();
 void UsePdfPrinter(const QString& path, short paperCode, short orientation, int dotsPerInch,
                    short printQuality = 0);

@@ -1,7 +1,9 @@
 #include "printpreview.h"
 
+#include "commandids.h"
 #include "printinfo.h"
 #include "view.h"
+#include "winapp.h"
 
 #include "platform/gdi/printerdc.h"
 
@@ -45,10 +47,7 @@ BOOL CPrintPreviewDlg::BuildTemplate(UINT, QWidget* pDialog)
     bar->addWidget(ToolButton("拡大(&I)", AFX_ID_PREVIEW_ZOOMIN));
     bar->addWidget(ToolButton("縮小(&O)", AFX_ID_PREVIEW_ZOOMOUT));
     bar->addWidget(ToolButton("閉じる(&C)", AFX_ID_PREVIEW_CLOSE));
-    // The page count's place; a one-page preview leaves it without text.
-    QPushButton* pages = ToolButton("", AFX_ID_PREVIEW_NUMPAGE);
-    pages->setEnabled(false);
-    bar->addWidget(pages);
+    bar->addWidget(ToolButton("印刷(&P)...", AFX_ID_PREVIEW_PRINT));
     bar->addStretch(1);
     m_pPage = new QLabel;
     m_pPage->setAlignment(Qt::AlignCenter);
@@ -94,6 +93,13 @@ LRESULT CPrintPreviewDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             ShowPage();
             return 0;
         case AFX_ID_PREVIEW_CLOSE: OnCancel(); return 0;
+        case AFX_ID_PREVIEW_PRINT:
+            // The preview ends first, as its close button ends it; the
+            // print command then prints the pages it showed.
+            OnCancel();
+            if (CWnd* main = AfxGetMainWnd())
+                main->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+            return 0;
         default: break;
         }
     }

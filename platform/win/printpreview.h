@@ -2,8 +2,10 @@
 // CPrintPreviewDlg: the framework's print preview, a modeless window over
 // the main window that shows the pages a view printed on a preview context,
 // one at a time, whole or enlarged, under the preview tool bar (拡大 and
-// 縮小 change the size, 閉じる closes). Closing it ends the view's printing
-// (OnEndPrinting, then OnEndPrintPreview). Made and kept by its view.
+// 縮小 change the size, 閉じる closes, 印刷 closes and prints what was
+// shown with the main window's print command). Closing it ends the view's
+// printing (OnEndPrinting, then OnEndPrintPreview). Made and kept by its
+// view.
 // User-interface thread only.
 
 #include "dialog.h"
@@ -21,7 +23,7 @@ struct CPrintInfo;
 // The preview tool bar's buttons.
 enum : UINT {
     AFX_ID_PREVIEW_CLOSE = 0xE300,
-    AFX_ID_PREVIEW_NUMPAGE = 0xE301,
+    AFX_ID_PREVIEW_PRINT = 0xE304,
     AFX_ID_PREVIEW_ZOOMIN = 0xE305,
     AFX_ID_PREVIEW_ZOOMOUT = 0xE306,
 };

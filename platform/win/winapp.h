@@ -14,6 +14,8 @@
 #include "platform/core/cstring.h"
 #include "platform/core/lists.h"
 
+#include <QString>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,16 +77,17 @@ public:
     void LoadStdProfileSettings(UINT nMaxMRU = 4);
     void SaveStdProfileSettings();
 
-    // The printer the program prints on: the default printer of the moment
-    // (printerdefaults.h), looked up at each call, so that a print finds a
-    // printer added or chosen since the last; the same printer is kept with
-    // the paper and orientation the print setup chose. NULL when there is
-    // no printer.
+    // The printer the program prints on: the one the user chose in the print
+    // setup while the print server has it, else the default printer of the
+    // moment (printerdefaults.h), looked up at each call, so that a print
+    // finds a printer added or made the default since the last; the same
+    // printer is kept with the paper and orientation the print setup chose.
+    // NULL when there is no printer.
     QPrinter* GetPrinter();
     // What that printer prints with; FALSE without a printer.
     BOOL GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults);
-    // The print setup: the printer's paper and orientation chosen by the
-    // user; nothing without a printer.
+    // The print setup: the user chooses the printer among those there are,
+    // with or without a default, and its paper and orientation.
     void OnFilePrintSetup();
 
     HCURSOR LoadStandardCursor(UINT nIDCursor) const;
@@ -120,6 +123,7 @@ private:
     std::unique_ptr<QTimer> m_pIdleTimer;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::string m_strPrinterKey;  // of m_pPrinter, or of there being none
+    QString m_strChosenPrinter;   // in the print setup; empty: the default
     // Printers replaced by another default, kept to the end: a preview may
     // still print on one.
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;

@@ -1,20 +1,28 @@
 #include "winapp.h"
 
-#include "platform/gdi/printerdefaults.h"
+#include "messagebox.h"
+#include "printsetupdialog.h"
 
-#include <QPageSetupDialog>
+#include "platform/gdi/printerdefaults.h"
+#include "platform/text/cp932.h"
+
 #include <QPrinter>
 
 QPrinter* CWinApp::GetPrinter()
 {
-    const std::string key = DefaultPrinterKey();
+    std::string key = m_strChosenPrinter.isEmpty() ? std::string() : PrinterKey(m_strChosenPrinter);
+    // A chosen printer the print server no longer has gives way to the default.
+    if (key.empty()) {
+        m_strChosenPrinter.clear();
+        key = PrinterKey();
+    }
     if (m_pPrinter && key == m_strPrinterKey)
         return m_pPrinter.get();
     if (m_pPrinter)
         m_retiredPrinters.push_back(std::move(m_pPrinter));
     m_strPrinterKey = key;
     if (!key.empty())
-        m_pPrinter = CreateDefaultPrinter();
+        m_pPrinter = CreatePrinter(m_strChosenPrinter);
     return m_pPrinter.get();
 }
 
@@ -29,9 +37,24 @@ BOOL CWinApp::GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults)
 
 void CWinApp::OnFilePrintSetup()
 {
-    QPrinter* printer = GetPrinter();
-    if (!printer)
+    const QStringList printers = AvailablePrinters();
+    if (printers.isEmpty()) {
+        AfxMessageBox(platform::text::Cp932Literal("プリンタがインストールされていません。\nデスクトップのプリンタの設定"
+                                                    "か、CUPS (http://localhost:631/) でプリンタを追加してください。")
+                          .c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
         return;
-    QPageSetupDialog dialog(printer, m_pMainWnd ? m_pMainWnd->GetWidget() : nullptr);
-    dialog.exec();
+    }
+    QPrinter* printer = GetPrinter();
+    const QString current = m_strChosenPrinter.isEmpty() ? DefaultPrinterName() : m_strChosenPrinter;
+    CPrintSetupDialog dialog(printers, current, printer ? printer->pageLayout() : QPageLayout(), m_pMainWnd);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (dialog.GetPrinterName() != current || !printer) {
+        m_strChosenPrinter = dialog.GetPrinterName();
+        printer = GetPrinter();
+    }
+    if (printer)
+        printer->setPageLayout(QPageLayout(dialog.GetPageLayout().pageSize(), dialog.GetPageLayout().orientation(),
+                                           printer->pageLayout().margins(), printer->pageLayout().units()));
 }

@@ -4,6 +4,7 @@
 
 #include <QtWidgets/QScrollBar>
 #include <QtWidgets/QStyle>
+#include <QtWidgets/QWidget>
 
 #include <algorithm>
 
@@ -175,6 +176,19 @@ void CWndScrollBars::Layout()
         m_bars[SB_HORZ].widget->setGeometry(0, client.cy, client.cx, extent);
     if (m_bars[SB_VERT].shown && m_bars[SB_VERT].widget)
         m_bars[SB_VERT].widget->setGeometry(client.cx, 0, extent, client.cy);
+    // The window paints its client area only; the corner has its own face.
+    const bool corner = m_bars[SB_HORZ].shown && m_bars[SB_VERT].shown;
+    if (corner && !m_pCorner) {
+        m_pCorner = new QWidget(m_wnd.GetWidget());
+        m_pCorner->setBackgroundRole(QPalette::Button);
+        m_pCorner->setAutoFillBackground(true);
+        // A click there is on no part of the window, as on the platform's box.
+        m_pCorner->setAttribute(Qt::WA_NoMousePropagation);
+    }
+    if (m_pCorner) {
+        m_pCorner->setGeometry(client.cx, client.cy, extent, extent);
+        m_pCorner->setVisible(corner);
+    }
 }
 
 CSize CWndScrollBars::ClientSize(CSize widgetSize) const

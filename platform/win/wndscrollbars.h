@@ -4,11 +4,16 @@
 // and WM_HSCROLL / WM_VSCROLL with SB_ codes when the user works them.
 // As on the original platform, a bar does not move by itself: the window
 // answers the message and sets the new position. The bars show and hide
-// only when the window says so. Private to the platform library.
+// only when the window says so. Where both show, the square between them
+// is the face of the bars, as the platform's size box was. Private to the
+// platform library.
 
 #include "wnd.h"
 
+#include <QtCore/QPointer>
+
 class QScrollBar;
+class QWidget;
 
 class CWndScrollBars {
 public:
@@ -44,4 +49,5 @@ private:
 
     CWnd& m_wnd;
     Bar m_bars[2];
+    QPointer<QWidget> m_pCorner;  // a child of the window's widget
 };

@@ -94,19 +94,23 @@ TEST_F(StampTest, NoGroundWidthDrawsNoScaleBar)
     EXPECT_EQ(CountOf(image, kBlack), 0);
 }
 
-TEST_F(StampTest, TheCaptionStandsInTheBottomRightOfTheRectangle)
+// Wide or narrow, the rectangle holds the whole caption: narrower than the
+// caption at its least character width, it gets narrower characters.
+TEST_F(StampTest, TheCaptionStandsWholeInTheBottomRightOfTheRectangle)
 {
-    const CRect map(40, 20, 560, 380);
-    for (const BOOL offset : {TRUE, FALSE}) {
-        SCOPED_TRACE(offset);
-        image.fill(kWhite);
-        CDC dc(&image);
-        DrawMapCaption(&dc, map, offset, 8, FALSE);
-        const QRect drawn = BoundsOf(image, kBlack);
-        ASSERT_FALSE(drawn.isNull()) << SavedAs(image, "caption");
-        const int origin = offset ? map.top : 0;
-        EXPECT_GT(drawn.top(), origin + map.Height() / 2) << SavedAs(image, "caption");
-        EXPECT_LE(drawn.bottom(), origin + map.Height());
-        EXPECT_LT(drawn.right(), (offset ? map.left : 0) + map.Width());
-    }
+    for (const CRect& map : {CRect(40, 20, 560, 380), CRect(100, 200, 340, 380), CRect(300, 300, 460, 380)})
+        for (const BOOL offset : {TRUE, FALSE}) {
+            SCOPED_TRACE(testing::Message() << map.Width() << (offset ? " offset" : ""));
+            image.fill(kWhite);
+            CDC dc(&image);
+            DrawMapCaption(&dc, map, offset, 8, FALSE);
+            const QRect drawn = BoundsOf(image, kBlack);
+            ASSERT_FALSE(drawn.isNull()) << SavedAs(image, "caption");
+            const CPoint origin = offset ? map.TopLeft() : CPoint(0, 0);
+            EXPECT_GT(drawn.top(), origin.y + map.Height() / 2) << SavedAs(image, "caption");
+            EXPECT_LE(drawn.bottom(), origin.y + map.Height());
+            EXPECT_GT(drawn.left(), origin.x) << "the first character whole" << SavedAs(image, "caption");
+            EXPECT_LT(drawn.right(), origin.x + map.Width());
+            EXPECT_GT(drawn.width(), map.Width() / 2) << "a caption to be read";
+        }
 }

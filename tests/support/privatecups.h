@@ -1,7 +1,8 @@
 #pragma once
 // A CUPS scheduler of the test's own (Debian's cups-daemon, /usr/sbin/cupsd)
 // on a socket in a folder of the test, with one printer, "atlas", as its
-// default: paper A3 and 300 dpi by its PPD. The scheduler keeps what each
+// default or, as asked, with no default printer: paper A3 and 300 dpi by
+// its PPD. The scheduler keeps what each
 // job brought in its spool folder, where the test reads what arrived. While
 // the object lives, this thread's CUPS client (Qt's printers among its
 // users) talks to this scheduler only, also before it is started: a test
@@ -28,8 +29,9 @@
 
 class PrivateCups {
 public:
-    PrivateCups()
+    explicit PrivateCups(bool atlasIsDefault = true)
     {
+        const std::string printer = atlasIsDefault ? "DefaultPrinter" : "Printer";
         const std::string root = m_folder.Path().string();
         m_folder.Write("cupsd.conf", "Listen " + Socket() +
                                          "\nLogLevel warn\nWebInterface No\nBrowsing No\nPreserveJobFiles Yes\n"
@@ -40,8 +42,8 @@ public:
                                               "/spool\nErrorLog " + root + "/error_log\nAccessLog " + root +
                                               "/access_log\nPageLog " + root + "/page_log\nPrintcap " + root +
                                               "/printcap\nFileDevice Yes\n");
-        m_folder.Write("printers.conf", "<DefaultPrinter atlas>\nDeviceURI file:///dev/null\nState Idle\n"
-                                        "Accepting Yes\nShared No\n</DefaultPrinter>\n");
+        m_folder.Write("printers.conf", "<" + printer + " atlas>\nDeviceURI file:///dev/null\nState Idle\n"
+                                        "Accepting Yes\nShared No\n</" + printer + ">\n");
         m_folder.Write("ppd/atlas.ppd", AtlasPpd());
         for (const char* folder : {"spool", "cache", "state"})
             std::filesystem::create_directories(m_folder.Path() / folder);

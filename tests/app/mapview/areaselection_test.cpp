@@ -16,15 +16,21 @@
 #include "app/shell/mainframe.h"
 #include "foundation/arcmsec.h"
 #include "platform/profile/profile.h"
+#include "platform/gdi/dc.h"
 #include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/hyperlinkclipboard.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
+
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +191,45 @@ TEST_F(AreaSelectionTest, TheRowSelectsAnAreaAfterEveryWayTheCursorCouldBeLeft)
         p.walk();
         SelectAnArea();
         EXPECT_EQ(boxes.Texts(), p.boxes);
+    }
+}
+
+// The copied picture of a selected area carries the caption whole, right
+// aligned at its foot, however narrow the area: none of its characters
+// falls off the left edge.
+TEST_F(AreaSelectionTest, TheCopiedAreaCarriesTheWholeCaption)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    CRect client;
+    Map().GetClientRect(&client);
+    for (const int width : {static_cast<int>(client.Width()) - 60, 240, 140}) {
+        SCOPED_TRACE(width);
+        const CRect area(30, 40, 30 + width, client.bottom - 30);
+        ASSERT_TRUE(ChooseAreaRow());
+        Drag(QPoint(area.left, area.top), QPoint(area.right, area.bottom));
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_EDIT_COPY));
+        const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
+        ASSERT_TRUE(ChooseAreaRow()) << "the mode goes off";
+        ASSERT_EQ(copied.size(), QSize(area.Width(), area.Height()));
+
+        // What the copy has beyond the map's own picture, in its lower half:
+        // the caption.
+        QImage map(area.Width(), area.Height(), QImage::Format_RGB32);
+        {
+            CDC dc(&map);
+            Map().GetMapImage(static_cast<LONG>(dc.GetSafeHdc()), 0, 0, area.Width(), area.Height(), area.left,
+                              area.top);
+        }
+        QRect caption;
+        for (int y = area.Height() / 2; y < area.Height(); ++y)
+            for (int x = 0; x < area.Width(); ++x)
+                if (copied.pixel(x, y) != map.pixel(x, y))
+                    caption |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(caption.isNull()) << SavedAs(copied, "copied-area");
+        EXPECT_GT(caption.left(), 0) << "the first character is whole" << SavedAs(copied, "copied-area");
+        EXPECT_LT(caption.right(), area.Width() - 1);
+        EXPECT_GT(caption.width(), area.Width() / 3) << "the caption is there to be read";
     }
 }
 

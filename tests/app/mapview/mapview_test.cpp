@@ -2,6 +2,7 @@
 // control made by its class identifier through vstrn98.ocx's registration,
 // over the sample atlas installed as its registry file installs it.
 
+#include "app/mapmouse.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/kivview.h"
 #include "app/shell/mapdrivers.h"
@@ -95,6 +96,30 @@ TEST_F(MapViewTest, TheViewsMarksAreDrawnOverTheMapAfterEachPaint)
     const QImage shown = map.GetBackingImage()->copy();
     EXPECT_EQ(shown.pixel(100, 80), red);
     EXPECT_TRUE(QRect(96, 76, 8, 8).contains(BoundsOf(shown, red)));
+}
+
+// The help tells that a double click marks the place: the mark is drawn
+// there, a blue square, and the next click takes it away.
+TEST_F(MapViewTest, ADoubleClickMarksThePlaceUntilTheNextClick)
+{
+    m_view->OnInitialUpdate();
+    CKivMapEx& map = m_doc.m_map;
+    map.UpdateWindow();
+    const QRgb blue = qRgb(0, 0, 255);
+    ASSERT_EQ(CountOf(*map.GetBackingImage(), blue), 0);
+
+    const QPoint place(200, 150);
+    programtest::DoubleClick(map.GetWidget(), place);
+    map.UpdateWindow();
+    const QImage marked = map.GetBackingImage()->copy();
+    EXPECT_EQ(marked.pixel(place), blue) << SavedAs(marked, "double-click-mark");
+    EXPECT_TRUE(QRect(place - QPoint(4, 4), QSize(9, 9)).contains(BoundsOf(marked, blue)));
+
+    const QPoint elsewhere(320, 100);
+    programtest::PointerMouse(map.GetWidget(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, elsewhere);
+    programtest::PointerMouse(map.GetWidget(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, elsewhere);
+    map.UpdateWindow();
+    EXPECT_EQ(CountOf(*map.GetBackingImage(), blue), 0) << "a click takes the mark away";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
+#include "support/listchoice.h"
+#include "support/messageboxrecorder.h"
 #include "support/privatecups.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
@@ -16,7 +18,9 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printerdefaults.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "platform/win/printpreview.h"
+#include "platform/win/printsetupdialog.h"
 #include "platform/win/winapp.h"
 
 #include <QtCore/QProcess>
@@ -24,6 +28,8 @@
 #include <QtPrintSupport/QPrinter>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
@@ -135,6 +141,87 @@ protected:
         wintest::WhileModal(std::move(steps));
         m_view->SendMessage(WM_COMMAND, 32792);
         QCoreApplication::sendPostedEvents();
+    }
+
+    // The sample's places the map window shows, as its pixels.
+    std::vector<std::pair<const char*, POINT>> PlacesShown() const
+    {
+        CRect client;
+        Map().GetClientRect(&client);
+        std::vector<std::pair<const char*, POINT>> shown;
+        for (const SamplePlace& place : {kTokyoStation, kPalaceGardens, kMiddleOfTokyoBay, kYokohamaStation}) {
+            POINT at{0, 0};
+            if (Map().GetLogPoint(Msec(place.latitude), Msec(place.longitude), &at.x, &at.y) &&
+                client.PtInRect(at))
+                shown.emplace_back(place.name, at);
+        }
+        return shown;
+    }
+    // Previews the map from the sheet (after the steps run in it), prints
+    // the previewed page with the preview's own print button, and checks
+    // the page that reaches the print server against the preview: each
+    // named place and the map window's whole picture where they were shown.
+    void ExpectPrintedAsPreviewed(PrivateCups& cups, std::function<void(QWidget*)> steps)
+    {
+        WithSheet({steps, [&](QWidget* sheet) { wintest::Click(sheet, ID_FILE_PRINT_PREVIEW); }});
+        CPrintPreviewDlg* preview = m_view->GetPrintPreview();
+        ASSERT_NE(preview, nullptr) << "the preview shows";
+        ASSERT_EQ(preview->GetPages().size(), 1u);
+        const QImage shown = preview->GetPages().front();
+        const CPrintJob& job = m_frame->m_printJob;
+        const CRect source = job.GetSource();
+        const CRect area = job.GetMapArea();
+
+        for (const QPushButton* button : preview->GetWidget()->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->text().isEmpty()) << "every button of the preview says what it does";
+        ASSERT_NE(wintest::Find<QPushButton>(preview->GetWidget(), AFX_ID_PREVIEW_PRINT), nullptr);
+        wintest::Click(preview->GetWidget(), AFX_ID_PREVIEW_PRINT);
+        // The settings come back after the preview.
+        wintest::WhileModal({[](QWidget* sheet) { sheet->close(); }});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "printing ends the preview";
+
+        const std::vector<std::string> jobs = cups.Jobs(1);
+        ASSERT_EQ(jobs.size(), 1u) << "the previewed page reaches the print server";
+        m_folder.Write("job.pdf", jobs[0]);
+        const QImage page = RenderedPage(m_folder / "job.pdf", m_folder / "job");
+        ASSERT_FALSE(page.isNull());
+        // The preview is the printable area; the printed page is the paper.
+        QPrinter* printer = AfxGetApp()->GetPrinter();
+        ASSERT_NE(printer, nullptr);
+        const QPoint corner = printer->pageLayout().paintRectPixels(printer->resolution()).topLeft();
+        const auto onPage = [&](POINT pixel) {
+            return QPoint(area.left + static_cast<int>((pixel.x + 0.5) * area.Width() / source.Width()),
+                          area.top + static_cast<int>((pixel.y + 0.5) * area.Height() / source.Height()));
+        };
+        const std::vector<std::pair<const char*, POINT>> places = PlacesShown();
+        ASSERT_GE(places.size(), 2u) << "the map shows the sample's places";
+        for (const auto& [name, pixel] : places) {
+            const QPoint at = onPage(pixel);
+            EXPECT_TRUE(Near(MeanAround(page, at + corner), MeanAround(shown, at), 32))
+                << name << " is printed where the preview shows it";
+        }
+        CRect printed = area;
+        printed.OffsetRect(corner.x(), corner.y());
+        ExpectMapPrinted(page, source, printed);
+        ExpectMapPrinted(shown, source, area);
+    }
+    // The mean colour of the 7 x 7 pixels round a point.
+    static QRgb MeanAround(const QImage& image, QPoint at)
+    {
+        int red = 0, green = 0, blue = 0, count = 0;
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const QPoint point = at + QPoint(dx, dy);
+                if (!image.rect().contains(point))
+                    continue;
+                const QRgb pixel = image.pixel(point);
+                red += qRed(pixel);
+                green += qGreen(pixel);
+                blue += qBlue(pixel);
+                ++count;
+            }
+        return count ? qRgb(red / count, green / count, blue / count) : qRgb(0, 0, 0);
     }
 
     TempFolder m_folder;
@@ -375,6 +462,63 @@ TEST_F(PrintTest, ThePrintServersDefaultPrinterIsLookedUpAtEachPrint)
     CRect area = job.GetMapArea();
     area.OffsetRect(corner.x(), corner.y());
     ExpectMapPrinted(page, job.GetSource(), area);
+}
+
+// With the print server's default printer, the page printed from the
+// preview is the page the preview showed.
+TEST_F(PrintTest, TheDefaultPrinterPrintsThePlacesThePreviewShows)
+{
+    PrivateCups cups;
+    ASSERT_TRUE(cups.Start());
+    UseSystemDefaultPrinter();
+    StartOnTokyo();
+    ExpectPrintedAsPreviewed(cups, [](QWidget*) {});
+}
+
+// A print server with printers but none of them the default: the sheet
+// says there is no default, and its printer setup lists the printers, so
+// that one is chosen, with its paper, and prints what the preview shows.
+TEST_F(PrintTest, WithoutADefaultAPrinterIsChosenInTheSetupAndPrintsThePreview)
+{
+    PrivateCups cups(false);
+    ASSERT_TRUE(cups.Start());
+    UseSystemDefaultPrinter();
+    StartOnTokyo();
+    ExpectPrintedAsPreviewed(cups, [&](QWidget* sheet) {
+        ASSERT_NE(m_frame->m_dlgPrintMessage.GetSafeHwnd(), HWND(0)) << "no default printer";
+        m_frame->m_dlgPrintMessage.DestroyWindow();
+        QStringList listed;
+        wintest::WhileModal({[&](QWidget* setup) {
+            EXPECT_EQ(setup->windowTitle(), "プリンタの設定");
+            auto* printers = wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_PRINTER);
+            ASSERT_NE(printers, nullptr);
+            for (int i = 0; i < printers->count(); ++i)
+                listed << printers->itemText(i);
+            wintest::ChooseLine(printers, "atlas");
+            wintest::Click(setup, IDOK);
+        }});
+        wintest::Click(sheet, ID_FILE_PRINT_SETUP);
+        EXPECT_EQ(listed, QStringList{"atlas"});
+        EXPECT_FALSE(m_frame->m_dlgPrintMessage.GetSafeHwnd()) << "the chosen printer's paper is laid out";
+    });
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nPaperWidth, 297) << "A3, the chosen printer's paper";
+    EXPECT_EQ(job.m_nPaperHeight, 420);
+}
+
+// A machine without a printer has none to choose: the setup says so.
+TEST_F(PrintTest, TheSetupOfAMachineWithoutPrintersSaysThereAreNone)
+{
+    UseNoPrinter();
+    StartOnTokyo();
+    wintest::MessageBoxRecorder boxes;
+    WithSheet({[&](QWidget* sheet) {
+        m_frame->m_dlgPrintMessage.DestroyWindow();
+        wintest::Click(sheet, ID_FILE_PRINT_SETUP);
+        sheet->close();
+    }});
+    ASSERT_EQ(boxes.Texts().size(), 1u);
+    EXPECT_EQ(boxes.Texts().front().rfind("プリンタがインストールされていません。", 0), 0u) << boxes.Texts().front();
 }
 
 // A page whose image cannot be made at the printer's paper and resolution

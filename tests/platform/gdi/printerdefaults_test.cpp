@@ -28,7 +28,7 @@ TEST_F(PrinterDefaultsTest, APdfPrinterStandsInWithItsPaperOrientationAndResolut
     };
     for (const Case& c : cases) {
         UsePdfPrinter("/tmp/unused.pdf", c.paper, c.orientation, c.dots, c.quality);
-        const std::unique_ptr<QPrinter> printer = CreateDefaultPrinter();
+        const std::unique_ptr<QPrinter> printer = CreatePrinter();
         ASSERT_NE(printer, nullptr);
         EXPECT_EQ(printer->outputFormat(), QPrinter::PdfFormat);
         EXPECT_EQ(printer->resolution(), c.dots);
@@ -44,7 +44,7 @@ TEST_F(PrinterDefaultsTest, APdfPrinterStandsInWithItsPaperOrientationAndResolut
     }
     UsePdfPrinter("/tmp/unused.pdf", 9, DMORIENT_PORTRAIT, 300);
     CPrinterDefaults defaults;
-    ReadPrinterDefaults(*CreateDefaultPrinter(), defaults);
+    ReadPrinterDefaults(*CreatePrinter(), defaults);
     EXPECT_EQ(defaults.papers.front().size.x, 2100) << "tenths of a millimetre";
     EXPECT_EQ(defaults.papers.front().size.y, 2970);
 }
@@ -52,7 +52,7 @@ TEST_F(PrinterDefaultsTest, APdfPrinterStandsInWithItsPaperOrientationAndResolut
 TEST_F(PrinterDefaultsTest, WithoutAPrinterNoneIsMade)
 {
     UseNoPrinter();
-    EXPECT_EQ(CreateDefaultPrinter(), nullptr);
+    EXPECT_EQ(CreatePrinter(), nullptr);
 }
 
 } // namespace

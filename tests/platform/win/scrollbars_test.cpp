@@ -1,7 +1,9 @@
+#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
 #include "platform/win/sysmetrics.h"
 
+#include <QtGui/QImage>
 #include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,33 @@ TEST_F(ScrollBarTest, WorkingTheBarSendsScrollCodesAndLeavesThePositionToTheWind
     EXPECT_EQ(HIWORD(static_cast<DWORD>(m_window.m_messages[1].wParam)), 70);
     EXPECT_EQ(LOWORD(static_cast<DWORD>(m_window.m_messages[2].wParam)), SB_ENDSCROLL);
     EXPECT_EQ(m_bar->value(), 40);
+}
+
+// The window paints its client area; the square where the two bars meet
+// is theirs, in their face colour, and a click there reaches no window.
+TEST_F(ScrollBarTest, TheSquareBetweenTheBarsHasTheirFaceAndTakesNoClick)
+{
+    CRecorderWnd window{{WM_LBUTTONDOWN}};
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "both", WS_POPUP | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL, 0, 0, 200,
+                                100, 0, 0));
+    window.ShowScrollBar(SB_BOTH, TRUE);
+    window.UpdateWindow();
+    QWidget* widget = window.GetWidget();
+    const QPoint corner(200 - GetSystemMetrics(SM_CXVSCROLL) / 2, 100 - GetSystemMetrics(SM_CYHSCROLL) / 2);
+    const QImage shown = widget->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(corner).name(), widget->palette().color(QPalette::Button).name()) << "not black";
+
+    // The window system gives a click to the widget under the pointer.
+    const auto press = [widget](QPoint at) {
+        QWidget* under = widget->childAt(at);
+        wintest::SendMouse(under ? under : widget, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+                           under ? under->mapFrom(widget, at) : at);
+    };
+    press(corner);
+    EXPECT_TRUE(window.Of(WM_LBUTTONDOWN).empty());
+    press(QPoint(20, 20));
+    EXPECT_EQ(window.Of(WM_LBUTTONDOWN).size(), 1u) << "a click in the client area does";
+    window.DestroyWindow();
 }
 
 } // namespace
