@@ -183,10 +183,12 @@ protected:
     // drags it.
     void DragLinkedLocationMap() const
     {
-        ASSERT_TRUE(ChooseMenuRow(m_frame, 32784));
+        if (!m_frame->m_bSubWindowLinked)
+            ASSERT_TRUE(ChooseMenuRow(m_frame, 32784));
         ASSERT_TRUE(m_frame->m_bSubWindowLinked);
-        ASSERT_TRUE(ChooseMenuRow(m_frame, 32799));
         CKivSubWindow& sub = m_frame->m_wndSubWindow;
+        if (!sub.GetSafeHwnd() || !sub.IsWindowVisible())
+            ASSERT_TRUE(ChooseMenuRow(m_frame, 32799));
         ASSERT_TRUE(sub.IsWindowVisible());
         sub.m_map.UpdateWindow();
         QApplication::setActiveWindow(sub.GetWidget());

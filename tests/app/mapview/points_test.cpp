@@ -126,8 +126,8 @@ TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
 TEST_F(PointsProgramTest, AClickedPointAndSearchTextAreDrawnChosen)
 {
     StartOnTokyo();
+    // The point file is the registration window's: it stays open.
     AddPoint();
-    Dialog().SendMessage(WM_COMMAND, IDCANCEL);
     CRect client;
     Map().GetClientRect(&client);
     const POINT textAt = GroundAt(POINT{client.Width() / 2 + 60, client.Height() / 2 + 80});

@@ -295,8 +295,8 @@ const TableCommand kTableCommands[] = {
     {41200, 41249, Carrier::Program, "links of an internet data master"},
     {41270, 41289, Carrier::Program, "internet data genres"},
     {41816, 41816, Carrier::Program, "非表示"},
-    {41560, 41815, Carrier::Program, "internet information items"},
-    {41300, 41556, Carrier::Program, "internet information bar"},
+    {41561, 41569, Carrier::Program, "internet information items, one a row of their table"},
+    {41301, 41310, Carrier::Program, "internet information bar: the items, then the tolls"},
     {32845, 32845, Carrier::Program, "地理情報事典ﾀﾞｲｱﾛｸﾞを表示"},
     {32882, 32882, Carrier::Program, "ﾓﾃﾞﾑの設定を行います"},
     // The view.
@@ -954,22 +954,24 @@ TEST_F(PersonTest, TheClipboardProgramRowStartsTheProgram)
     const ScopedEnvironment onPath("PATH", tools.Path().string() + ":" + (path ? path : "/usr/bin:/bin"));
     const std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
     struct Case {
-        const char* setting;  // "environ" is the file's last section
+        const char* setting;  // a line of "environ"
         const char* started;
         const char* told;
     };
     const Case cases[] = {
         {"", "kivclip", nullptr},
-        {"kivclip=kivclip.exe\r\n", "kivclip", nullptr},
-        {"kivclip=myclip\r\n", "myclip", nullptr},
-        {"kivclip=C:\\TOOLS\\clip\r\n", "stored", nullptr},
-        {"kivclip=noclip.exe\r\n", nullptr, "クリップボードプログラム noclip.exe を起動できません。"},
+        {"\r\nkivclip=kivclip.exe", "kivclip", nullptr},
+        {"\r\nkivclip=myclip", "myclip", nullptr},
+        {"\r\nkivclip=C:\\TOOLS\\clip", "stored", nullptr},
+        {"\r\nkivclip=noclip.exe", nullptr, "クリップボードプログラム noclip.exe を起動できません。"},
     };
     std::string lines;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);
         m_recorder.Clear();
-        m_machine->Write("C:\\KIV\\Kiv.ini", ini + c.setting);
+        std::string settings = ini;
+        settings.insert(settings.find("[environ]") + 9, c.setting);
+        m_machine->Write("C:\\KIV\\Kiv.ini", settings);
         ASSERT_TRUE(ChooseMenuRow(m_frame, ID_CLIPBOARD_PROGRAM));
         if (c.started) {
             lines += std::string(c.started) + "\n";
