@@ -64,7 +64,7 @@ public:
 
     CWnd* GetMapWindow() override { return &m_window; }
     IOverlayContainer* GetOverlayContainer() override { return &m_container; }
-    void SetRecordHistory(BOOL) override {}
+    void MoveByProgram(const std::function<void()>& move) override { move(); }
     BOOL ChangeArea(const char*) override { return TRUE; }
     BOOL MoveMapTo(const CLatLong&, LONG, LONG) override { return TRUE; }
     BOOL ShowPointInRegion(const CLatLong&, const CLatLong&, LONG, BOOL) override { return TRUE; }

@@ -490,7 +490,6 @@ int CBookmarkList::ShowFolderMarks(UINT nCmd)
         }
         if (result) {
             m_pLayer->SetVisible(true);
-            m_pDoc->SetRecordHistory(FALSE);
             m_pDoc->ShowPointInRegion(CLatLong(low[0] / kMsPerDegree, low[1] / kMsPerDegree),
                                       CLatLong(high[0] / kMsPerDegree, high[1] / kMsPerDegree), kWideWhenNoMatch,
                                       FALSE);

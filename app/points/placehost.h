@@ -1,12 +1,14 @@
 #pragma once
 // IPlaceHost: what places, bookmarks and the place history need of the
 // document that owns them: moving the map, running and closing scripts,
-// the history-recording flag, the overlay container, the menus the
+// the overlay container, the menus the
 // bookmarks are listed in, and the icons the map draws. The shell implements it.
 // User-interface thread only.
 
 #include "foundation/latlong.h"
 #include "platform/core/cstring.h"
+
+#include <functional>
 
 class CIconCache;
 class CMenu;
@@ -28,8 +30,9 @@ public:
     // The map control's window; null before it exists.
     virtual CWnd* GetMapWindow() = 0;
     virtual IOverlayContainer* GetOverlayContainer() = 0;
-    // Moves of the map go into the place history while set.
-    virtual void SetRecordHistory(BOOL bRecord) = 0;
+    // Runs a move of the program's own (a place or a bookmark shown
+    // again): the document records no place of its own while it runs.
+    virtual void MoveByProgram(const std::function<void()>& move) = 0;
     virtual BOOL ChangeArea(const char* lpszAreaCode) = 0;
     // Tells the user itself when the position lies outside the map.
     virtual BOOL MoveMapTo(const CLatLong& position, LONG nLayerMode, LONG nLayerScale) = 0;

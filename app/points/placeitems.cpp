@@ -48,13 +48,16 @@ int CLocationPlace::Show()
 {
     if (!m_bValid || !m_pDoc)
         return 0;
-    m_pDoc->SetRecordHistory(FALSE);
-    if (!m_strArea.IsEmpty()) {
-        m_pDoc->ChangeArea(m_strArea);
-        m_pDoc->MoveMapTo(m_position, kWideWhenNoMatch, m_nScale);
-    } else {
-        m_pDoc->ShowPointInRegion(m_position, m_position, kWideWhenNoMatch, FALSE);
-    }
+    // The place is one of the history's or a bookmark's already: showing it
+    // again records nothing of itself.
+    m_pDoc->MoveByProgram([this] {
+        if (!m_strArea.IsEmpty()) {
+            m_pDoc->ChangeArea(m_strArea);
+            m_pDoc->MoveMapTo(m_position, kWideWhenNoMatch, m_nScale);
+        } else {
+            m_pDoc->ShowPointInRegion(m_position, m_position, kWideWhenNoMatch, FALSE);
+        }
+    });
     return 1;
 }
 
@@ -137,8 +140,9 @@ int CScriptPlace::Show()
     if (!m_pDoc)
         return 0;
     m_pDoc->CloseScript();
-    m_pDoc->SetRecordHistory(FALSE);
-    return m_pDoc->RunScript(m_strPath);
+    BOOL started = FALSE;
+    m_pDoc->MoveByProgram([this, &started] { started = m_pDoc->RunScript(m_strPath); });
+    return started;
 }
 
 int CScriptPlace::OnLeave()

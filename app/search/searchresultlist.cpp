@@ -104,7 +104,6 @@ void CSearchResultList::OfferAsBookmark(IOverlayObject* mark)
 void CSearchResultList::ShowMarkBox(const CMarkBox& box)
 {
     IPlaceHost* place = m_pOwner->GetPlaceHost();
-    place->SetRecordHistory(FALSE);
     place->ShowPointInRegion(MsecToLatLong(box.south, box.west), MsecToLatLong(box.north, box.east), 1, TRUE);
     m_pLayer->SetVisible(true);
     if (CLatLong centre; m_pOwner->GetMapCentre(centre))
@@ -223,7 +222,6 @@ BOOL CDatabaseResultList::ShowOne(const CString& name, const CLatLong& position)
     CDrawContext context(&display, window);
     CTextStyle* style = m_pLayer->GetStyleSet()->GetTextStyle()->Clone();
     StyleText(*style, true);
-    place->SetRecordHistory(FALSE);
     place->MoveMapTo(position, 3, 0);
     IOverlayText* mark = m_pLayer->GetFactory()->CreateText(position, 0, name, &context, style);
     mark->SetPlacement(kPlaceRight);

@@ -175,7 +175,6 @@ BOOL CUrlResultList::ShowMasterUrl(LONG masterId, LONG genreId)
         return FALSE;
     item.id = masterId;
     item.record = m_masters.Add(*db, masterId, type);
-    place->SetRecordHistory(FALSE);
     const CInternetGenreList* genres = m_pOwner->GetInternetGenreList();
     const InternetGenreInfo* info = genres ? genres->FindGenreInfo(genreId) : nullptr;
     if (info && info->minLayer != 0)

@@ -33,16 +33,16 @@ void CDocTollHost::CloseDatabase()
 
 const CString* CDocTollHost::GetAreaInfo() const { return m_doc.GetAreaInfo(); }
 
-void CDocTollHost::ClearMapMovedFlag() { m_doc.m_bRecordHistory = FALSE; }
-
 void CDocTollHost::MoveMapTo(double latitude, double longitude, int mode)
 {
-    m_doc.MoveMapTo(CLatLong(latitude, longitude), mode, 0);
+    if (m_doc.MoveMapTo(CLatLong(latitude, longitude), mode, 0))
+        m_doc.RecordShownPlace();
 }
 
 void CDocTollHost::ShowPointInRegion(double south, double west, double north, double east)
 {
-    m_doc.ShowPointInRegion(CLatLong(south, west), CLatLong(north, east), lmWideWhenNomatch, FALSE);
+    if (m_doc.ShowPointInRegion(CLatLong(south, west), CLatLong(north, east), lmWideWhenNomatch, FALSE))
+        m_doc.RecordShownPlace();
 }
 
 IOverlayContainer* CDocTollHost::GetOverlayContainer() { return m_doc.GetOverlayContainer(); }

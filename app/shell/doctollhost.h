@@ -27,7 +27,6 @@ public:
     CHighwayTollDlg* GetTollDialog() const { return m_pDialog.get(); }
 
     const CString* GetAreaInfo() const override;
-    void ClearMapMovedFlag() override;
     void MoveMapTo(double latitude, double longitude, int mode) override;
     void ShowPointInRegion(double south, double west, double north, double east) override;
     void UpdateAllViews() override;

@@ -836,14 +836,13 @@ void CKivDoc::OnMapMoved(LONG nLatitude, LONG nLongitude, LONG nFlag)
         m_strAreaCode = areaCode;
         m_nLastLayerScale = layerScale;
     }
+    // Every move is a place; Back and Forward take the place they show as
+    // the last one recorded, so that it is not recorded again.
     if (m_bScaleChanged || moved) {
-        // A move the program made itself (a place shown again) is no new place.
-        if (m_bRecordHistory) {
-            if (m_bWentBack || m_bWentForward)
-                m_pHistory->TruncateForward();
-            m_pHistory->PushLocation(this, MsecToLatLong(nLatitude, nLongitude), layerScale, areaCode);
-            m_bWentBack = m_bWentForward = FALSE;
-        }
+        if (m_bWentBack || m_bWentForward)
+            m_pHistory->TruncateForward();
+        m_pHistory->PushLocation(this, MsecToLatLong(nLatitude, nLongitude), layerScale, areaCode);
+        m_bWentBack = m_bWentForward = FALSE;
         m_nLastLatitude = nLatitude;
         m_nLastLongitude = nLongitude;
         m_bNoPlaceYet = FALSE;
@@ -860,6 +859,19 @@ void CKivDoc::RecordMapCenter()
     LONG latitude = 0, longitude = 0;
     if (GetCenterMsec(&latitude, &longitude))
         OnMapMoved(latitude, longitude, 0);
+}
+
+void CKivDoc::RecordShownPlace()
+{
+    LONG latitude = 0, longitude = 0;
+    if (GetCenterMsec(&latitude, &longitude))
+        OnMapMoved(latitude, longitude, 1);
+}
+
+void CKivDoc::MoveByProgram(const std::function<void()>& move)
+{
+    const CProgramMove programMove(*this);
+    move();
 }
 
 void CKivDoc::RefreshMapPosition()

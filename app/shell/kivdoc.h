@@ -199,7 +199,7 @@ public:
     void ShowPageBookmark(const CPageBookmark& item);
     CWnd* GetMapWindow() override { return m_map.GetSafeHwnd() ? &m_map : nullptr; }
     IOverlayContainer* GetOverlayContainer() override;
-    void SetRecordHistory(BOOL bRecord) override { m_bRecordHistory = bRecord; }
+    void MoveByProgram(const std::function<void()>& move) override;
     // The main menu's pop-up that holds the bookmark editing command.
     CMenu* GetBookmarkMenu() override;
     CMenu* GetViewContextMenu() override { return m_contextMenus[0].GetSubMenu(0); }
@@ -345,9 +345,26 @@ public:
     BOOL m_bAddedBook = FALSE;
     // An area was chosen for the map; set before each switch.
     BOOL m_bAreaSet = FALSE;
-    // Moves of the map go into the place history; cleared while the
-    // program moves the map itself.
+    // The region and layer handlers record the places they notice; a
+    // move the program makes itself clears it while it runs (CProgramMove),
+    // and says itself where the move ended.
     BOOL m_bRecordHistory = TRUE;
+    // Clears m_bRecordHistory for its lifetime and puts back what it was,
+    // however the move ends.
+    class CProgramMove {
+    public:
+        explicit CProgramMove(CKivDoc& doc) : m_flag(doc.m_bRecordHistory), m_bSaved(doc.m_bRecordHistory)
+        {
+            m_flag = FALSE;
+        }
+        ~CProgramMove() { m_flag = m_bSaved; }
+        CProgramMove(const CProgramMove&) = delete;
+        CProgramMove& operator=(const CProgramMove&) = delete;
+
+    private:
+        BOOL& m_flag;
+        const BOOL m_bSaved;
+    };
 
     void UpdateTitle();
 
@@ -377,9 +394,12 @@ public:
     BOOL IsMoved(LONG nLatitude, LONG nLongitude) const;
 
     // The place history: the centre recorded as a move; the centre recorded
-    // whether it moved or not; a script started; a search's results shown
-    // at a position (degrees), unless there are more than 50.
+    // as a move or a change of layer, where a move the program made for the
+    // person ended; the centre recorded whether it moved or not; a script
+    // started; a search's results shown at a position (degrees), unless
+    // there are more than 50.
     void RecordMapCenter();
+    void RecordShownPlace();
     void RefreshMapPosition();
     void RecordScriptPlace(const CString& script);
     void RecordResultPlace(const CObList& list, double latitude, double longitude);

@@ -213,8 +213,10 @@ LONG CKivDocDispatch::MoveTo(LPCTSTR latitude, LPCTSTR longitude)
     if (!HasArea() || !ParsePosition(latitude, longitude, &position))
         return FALSE;
     CKivDoc& doc = Doc();
-    doc.m_bRecordHistory = FALSE;
-    return doc.MoveMapTo(position, lmMostNarrow, 0);
+    if (!doc.MoveMapTo(position, lmMostNarrow, 0))
+        return FALSE;
+    doc.RecordShownPlace();
+    return TRUE;
 }
 
 LONG CKivDocDispatch::DispText(LPCTSTR latitude, LPCTSTR longitude, LPCTSTR text)
@@ -232,14 +234,12 @@ LONG CKivDocDispatch::DispTextEx(LPCTSTR latitude, LPCTSTR longitude, LPCTSTR te
         !ParsePosition(textLatitude, textLongitude, &label))
         return FALSE;
     CKivDoc& doc = Doc();
-    doc.m_bRecordHistory = FALSE;
-    doc.MoveMapTo(point, lmMostNarrow, 0);
+    if (doc.MoveMapTo(point, lmMostNarrow, 0))
+        doc.RecordShownPlace();
     auto shape = std::make_unique<CMapShape>(point, CString(text ? text : ""), 1);
     shape->m_nPlacement = position;
     shape->SetLabelPosition(pullout, label);
-    doc.m_pDispText = std::move(shape);
-    if (CKivView* view = doc.GetKivView())
-        view->InvalidateAll(FALSE);
+    doc.SetDispShape(shape.get());
     return TRUE;
 }
 

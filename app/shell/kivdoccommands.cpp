@@ -262,15 +262,16 @@ void CKivDoc::ShowPageBookmark(const CPageBookmark& item)
     if (const CKivApp* app = GetKivApp(); app && app->m_pBookShelf)
         m_bAddedBook = app->m_pBookShelf->IsAddedBook(item.area);
     // The place is the program's move: the region and layer handlers record
-    // nothing of their own meanwhile, and may again afterwards.
-    const BOOL record = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
-    ChangeArea(item.area);
-    SetLayerScale(item.scale);
-    MoveMapTo(MsecToLatLong(item.latitude, item.longitude), lmNoChange, static_cast<LONG>(item.scale));
-    if (m_map.GetLayerScale() != noted)
-        OnMapEvent3(noted, m_map.GetLayerScale());
-    m_bRecordHistory = record;
+    // nothing of their own meanwhile; where it ended is the place recorded.
+    {
+        const CProgramMove programMove(*this);
+        ChangeArea(item.area);
+        SetLayerScale(item.scale);
+        MoveMapTo(MsecToLatLong(item.latitude, item.longitude), lmNoChange, static_cast<LONG>(item.scale));
+        if (m_map.GetLayerScale() != noted)
+            OnMapEvent3(noted, m_map.GetLayerScale());
+    }
+    RecordShownPlace();
     SetTitle(item.name);
 }
 
@@ -356,7 +357,6 @@ void CKivDoc::OnHistoryBack()
         view->EndSelectionTracking();
     m_bHistoryAtStart = m_pHistory->GoBack();
     // The place shown again is no new place; the user's next move is.
-    m_bRecordHistory = TRUE;
     m_bWentBack = TRUE;
     m_bWentForward = FALSE;
     m_bHistoryAtEnd = FALSE;
@@ -368,7 +368,6 @@ void CKivDoc::OnHistoryForward()
     if (CKivView* view = GetKivView())
         view->EndSelectionTracking();
     m_bHistoryAtEnd = m_pHistory->GoForward();
-    m_bRecordHistory = TRUE;
     m_bWentForward = TRUE;
     m_bWentBack = FALSE;
     m_bHistoryAtStart = FALSE;

@@ -42,8 +42,10 @@ BOOL CKivDoc::MoveToGpsPosition(const CLatLong& pos)
 {
     if (!m_bGpsOnMove)
         return FALSE;
-    m_bRecordHistory = FALSE;
-    return MoveMapTo(pos, m_bGpsDetail ? lmMostNarrow : lmNoChange, 0);
+    if (!MoveMapTo(pos, m_bGpsDetail ? lmMostNarrow : lmNoChange, 0))
+        return FALSE;
+    RecordShownPlace();
+    return TRUE;
 }
 
 void CKivDoc::SetInputMode(BOOL bOn, CInputHandler* pHandler)

@@ -179,16 +179,18 @@ BOOL CKivDoc::NavigateToLocation(const char* lpszLocation)
     auto mark = std::make_unique<CMapLinkMark>(location);
     if (mark->GetText().IsEmpty())
         mark->SetText(LinkMapTitleSetting());
-    const BOOL record = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
-    ChangeArea(mark->m_strLinkCode);
-    const BOOL inArea = m_map.GetAreaCode().CompareNoCase(mark->m_strLinkCode) == 0;
-    if (inArea) {
-        SetLayerScale(static_cast<double>(mark->m_nLinkNumber));
-        MoveMapTo(mark->GetPosition(), lmNoChange, 0);
-        RefreshMapPosition();
+    BOOL inArea = FALSE;
+    {
+        const CProgramMove programMove(*this);
+        ChangeArea(mark->m_strLinkCode);
+        inArea = m_map.GetAreaCode().CompareNoCase(mark->m_strLinkCode) == 0;
+        if (inArea) {
+            SetLayerScale(static_cast<double>(mark->m_nLinkNumber));
+            MoveMapTo(mark->GetPosition(), lmNoChange, 0);
+        }
     }
-    m_bRecordHistory = record;
+    if (inArea)
+        RefreshMapPosition();
     if (!inArea)
         return FALSE;
     mark->m_crFrame = kLinkTargetColor;

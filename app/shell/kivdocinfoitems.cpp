@@ -85,7 +85,8 @@ void CKivDoc::OnInternetInfo(UINT nID)
         break;
     case kBookScript:
         if (const CString folder = Jp1000Folder(kSightseeingBook); !folder.IsEmpty()) {
-            m_bRecordHistory = FALSE;
+            // The sightseeing script is a place of the history, as a
+            // script the person opens is.
             RunScript(folder + kBookScriptName);
         }
         break;

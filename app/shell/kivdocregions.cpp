@@ -97,8 +97,7 @@ void Tell(const char* lpszUtf8) { AfxMessageBox(Cp932Literal(lpszUtf8).c_str());
 
 BOOL CKivDoc::MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale)
 {
-    const BOOL recordHistory = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
+    const CProgramMove programMove(*this);
     BOOL moved = FALSE;
     try {
         moved = m_map.MoveTo(DegreesToMsec(pos.latitude), DegreesToMsec(pos.longitude), nLayerMode, nLayerScale);
@@ -111,7 +110,6 @@ BOOL CKivDoc::MoveMapTo(const CLatLong& pos, LONG nLayerMode, LONG nLayerScale)
     } else {
         OpenOutOfRangeDialog();
     }
-    m_bRecordHistory = recordHistory;
     return moved;
 }
 
@@ -160,12 +158,7 @@ BOOL CKivDoc::ShowPoint(const CLatLong* pPos, LONG nLayerMode, LONG)
 
 BOOL CKivDoc::ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLayerMode, BOOL bKnownArea)
 {
-    const BOOL record = m_bRecordHistory;
-    m_bRecordHistory = FALSE;
-    const auto finish = [&](BOOL result) {
-        m_bRecordHistory = record;
-        return result;
-    };
+    const CProgramMove programMove(*this);
     LONG lat1 = 0, lon1 = 0, lat2 = 0, lon2 = 0;
     LatLongToMsec(a, &lat1, &lon1);
     LatLongToMsec(b, &lat2, &lon2);
@@ -227,7 +220,7 @@ BOOL CKivDoc::ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLaye
     }
     if (!best) {
         Tell("この環境では表示できないポイントです。");
-        return finish(FALSE);
+        return FALSE;
     }
     if (nLayerMode == 0)
         nLayerMode = lmWideWhenNomatch;
@@ -272,7 +265,7 @@ BOOL CKivDoc::ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLaye
             change = TRUE;
         }
         if (cancel)
-            return finish(FALSE);
+            return FALSE;
         if (change) {
             m_bAddedBook = best->user;
             ChangeArea(best->code);
@@ -285,7 +278,7 @@ BOOL CKivDoc::ShowPointInRegion(const CLatLong& a, const CLatLong& b, LONG nLaye
     if (newBlockScale != oldBlockScale)
         OnMapEvent3(oldBlockScale, newBlockScale);
     CloseOutOfRangeDialog();
-    return finish(TRUE);
+    return TRUE;
 }
 
 BOOL CKivDoc::GetCenterMsec(LONG* pLatitude, LONG* pLongitude) const

@@ -4,6 +4,7 @@
 
 #include "kivdoc.h"
 #include "kivview.h"
+#include "objectinputhandler.h"
 #include "resourceids.h"
 
 #include "app/overlays/mapshape.h"
@@ -11,6 +12,10 @@
 
 void CKivDoc::SetDispShape(const CMapShape* pShape)
 {
+    // The text chosen goes with the text.
+    if (const auto* chosen = dynamic_cast<const CObjectInputHandler*>(m_pInputHandler);
+        chosen && m_pDispText && chosen->GetObject() == m_pDispText.get())
+        SetInputMode(FALSE, nullptr);
     m_pDispText = pShape ? std::make_unique<CMapShape>(*pShape) : nullptr;
     if (CKivView* view = GetKivView())
         view->InvalidateAll(FALSE);

@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CKivView, CView)
 
@@ -256,8 +257,10 @@ LRESULT CKivView::OnSubWindowMove(WPARAM wParam, BOOL bKeepRecord)
         pDoc->m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
         pDoc->m_pZaurusHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
     }
+    // The location map records the place once the person lets go of it.
+    std::optional<CKivDoc::CProgramMove> programMove;
     if (!bKeepRecord)
-        pDoc->m_bRecordHistory = FALSE;
+        programMove.emplace(*pDoc);
     pDoc->m_map.MoveTo(DegreesToMsec(pos->latitude), DegreesToMsec(pos->longitude), lmNoChange,
                        pDoc->m_map.GetLayerScale());
     return 0;
@@ -305,6 +308,9 @@ void CKivView::DrawOverlays(CDC* pDC)
         pDoc->m_pUserPoints->Draw(pDC);
     if (CKivOldPointImport* places = pDoc->m_pDictionaryHost->GetPlaces())
         places->Draw(pDC);
+    // The object the person chose, over the objects drawn so far.
+    if (CInputHandler* handler = pDoc->GetInputHandler())
+        handler->Draw(pDC, map);
     pDoc->m_figures.Draw(pDC);
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
@@ -357,12 +363,8 @@ void CKivView::CenterOn(const CLatLong& pos)
     pDoc->m_map.GetClientRect(&client);
     const CRect box = BoxAround(client.CenterPoint());
     pDoc->m_map.InvalidateRect(&box);
-    // The move itself records nothing; the centre is recorded once it
-    // stands, as one place, and later moves are recorded as before.
-    const BOOL record = pDoc->m_bRecordHistory;
-    pDoc->m_bRecordHistory = FALSE;
+    // The centre is recorded once it stands, as one place.
     pDoc->MoveMapTo(pos, lmNoChange, 0);
-    pDoc->m_bRecordHistory = record;
     pDoc->RefreshMapPosition();
 }
 

@@ -186,7 +186,7 @@ private:
     // chosen as the document's input handler, or none chosen when the
     // click met none; its menu shown at a pixel of the control (FALSE when
     // no object with a menu lies there).
-    int HitTestObject(CString& title, CLatLong& pos, const class CMapObject** ppObject);
+    int HitTestObject(CString& title, CLatLong& pos, class CMapObject** ppObject);
     int ChooseObjectAtMouse();
     BOOL ShowObjectMenu(LONG x, LONG y);
     // The link cursor while the mouse is over one of the user's points

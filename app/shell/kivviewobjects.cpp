@@ -14,7 +14,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/win/cursor.h"
 
-int CKivView::HitTestObject(CString& title, CLatLong& pos, const CMapObject** ppObject)
+int CKivView::HitTestObject(CString& title, CLatLong& pos, CMapObject** ppObject)
 {
     CKivDoc* pDoc = GetDocument();
     CKivMapEx& map = pDoc->m_map;
@@ -54,7 +54,7 @@ int CKivView::ChooseObjectAtMouse()
 {
     CString title;
     CLatLong pos;
-    const CMapObject* object = nullptr;
+    CMapObject* object = nullptr;
     const int nKind = HitTestObject(title, pos, &object);
     CKivDoc* pDoc = GetDocument();
     if (nKind != kHitNone)
@@ -68,7 +68,7 @@ BOOL CKivView::ShowObjectMenu(LONG x, LONG y)
 {
     CString title;
     CLatLong pos;
-    const CMapObject* object = nullptr;
+    CMapObject* object = nullptr;
     const int nKind = HitTestObject(title, pos, &object);
     CKivDoc* pDoc = GetDocument();
     CMenu* popup = pDoc->GetObjectMenu(nKind);

@@ -422,6 +422,17 @@ void CMainFrame::OnDestroy()
     CFrameWnd::OnDestroy();
 }
 
+void CMainFrame::OnSetFocus(CWnd* pOldWnd)
+{
+    CFrameWnd::OnSetFocus(pOldWnd);
+    // A modeless list the person chooses a link from would otherwise sink
+    // behind the frame that took the focus from it.
+    if (m_dlgUrlList.GetSafeHwnd()) {
+        m_dlgUrlList.SetForegroundWindow();
+        m_dlgUrlList.SetFocus();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Area list
 

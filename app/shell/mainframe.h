@@ -246,6 +246,8 @@ protected:
     void FocusKeywordBox();
     void OnClose() override;
     void OnDestroy() override;
+    // The URL list, while open, takes the focus the frame is given.
+    void OnSetFocus(CWnd* pOldWnd) override;
 
 private:
     struct CAreaEntry {
@@ -286,6 +288,8 @@ private:
     // Command 32807: the program's own page (string 503), with the
     // desktop's opener.
     void OnProgramPage();
+    // 32820: the clipboard program (clipboardprogram.h).
+    void OnClipboardProgram();
     void OnUpdateNeedsMap(CCmdUI* pCmdUI);
     // Command 32812: the map cut-out's dialog.
     void OnCutOut();

@@ -4,6 +4,7 @@
 
 #include "mainframe.h"
 
+#include "clipboardprogram.h"
 #include "desktopopen.h"
 #include "kivapp.h"
 #include "kivdoc.h"
@@ -155,6 +156,7 @@ BEGIN_COMMAND_MAP(CMainFrame, CFrameWnd)
     ON_COMMAND(ID_ADDON_SETTING, OnAddOnSetting)
     ON_COMMAND(ID_SCRIPT_WIZARD, OnScriptWizard)
     ON_UPDATE_COMMAND_UI(ID_SCRIPT_WIZARD, OnUpdateScriptWizard)
+    ON_COMMAND(ID_CLIPBOARD_PROGRAM, OnClipboardProgram)
 END_COMMAND_MAP()
 
 // ---------------------------------------------------------------------------
@@ -349,6 +351,20 @@ void CMainFrame::OnProgramPage()
     OpenPageWithDesktop(this, page, "ページ");
 }
 
+// Always enabled: without a program the person is told so.
+void CMainFrame::OnClipboardProgram()
+{
+    CString setting;
+    if (const CKivApp* app = GetKivApp(); app && app->m_pBookShelf) {
+        try {
+            setting = CEnvironSettings(app->m_pBookShelf->m_strIniPath).m_strKivClip;
+        } catch (const CException&) {
+            // Unreadable settings name no program: the installed one is looked for.
+        }
+    }
+    StartClipboardProgram(setting);
+}
+
 void CMainFrame::OnUpdateNeedsMap(CCmdUI* pCmdUI) { pCmdUI->Enable(MapShown(this)); }
 
 void CMainFrame::OnUpdateDisabled(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
@@ -367,10 +383,10 @@ void CMainFrame::OnBookmarkJump(UINT nID)
     if (!doc)
         return;
     if (CBookmarkList* bookmarks = doc->GetBookmarks())
-        bookmarks->JumpTo(nID);
-    // The bookmark's own move was not a place of the history; the user's
-    // next one is.
-    doc->m_bRecordHistory = TRUE;
+        if (bookmarks->JumpTo(nID))
+            // The place shown records nothing of itself; where it is, is a
+            // place of the history.
+            doc->RecordShownPlace();
 }
 
 void CMainFrame::OnBookmarkEdit()

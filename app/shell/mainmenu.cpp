@@ -86,6 +86,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, ID_SCRIPT_DEBUG, "ﾃﾞﾊﾞｯｸﾞﾓｰﾄﾞ(&D)"},
     {1, ID_FILE_SAVE_AS, "作業中のﾌｧｲﾙに名前を付けて保存(&S)..."},
     {1, ID_SCRIPT_WIZARD, "ｽｸﾘﾌﾟﾄの新規作成・編集(&W)...\tCtrl+W"},
+    {1, ID_CLIPBOARD_PROGRAM, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾌﾟﾛｸﾞﾗﾑの起動(&K)"},
     {1, 0, nullptr},
     {1, 0, "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄ(&N)"},
     {2, ID_ADDON_NONE, "ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ..."},

@@ -373,10 +373,8 @@ void CMPSControler::ShowExtent()
 
 void CMPSControler::WithoutMapEvents(void (CMPSControler::*pAction)())
 {
-    const BOOL record = m_pDoc->m_bRecordHistory;
-    m_pDoc->m_bRecordHistory = FALSE;
+    const CKivDoc::CProgramMove programMove(*m_pDoc);
     (this->*pAction)();
-    m_pDoc->m_bRecordHistory = record;
 }
 
 void CMPSControler::ApplyDisplay()

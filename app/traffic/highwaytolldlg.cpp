@@ -200,7 +200,6 @@ void CHighwayTollDlg::OnSelchangeIc(Side& side)
     UpdateData(FALSE);
     GetIcPosition(side.name, side.latitude, side.longitude);
     SetEnabledAfterChoice(side);
-    m_pDocument->ClearMapMovedFlag();
     if (Other(side).unset)
         m_pDocument->MoveMapTo(side.latitude, side.longitude, kMoveMapMode);
     else
@@ -226,10 +225,8 @@ void CHighwayTollDlg::SetPickedIC(Side& side, const CString& name)
     list->SetCurSel(list->FindStringExact(-1, name));
     UpdateData(FALSE);
     GetIcPosition(side.name, side.latitude, side.longitude);
-    if (!Other(side).unset) {
-        m_pDocument->ClearMapMovedFlag();
+    if (!Other(side).unset)
         ShowEnds(side);
-    }
     PlaceMark(side);
     m_pDocument->UpdateAllViews();
 }

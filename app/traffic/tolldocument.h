@@ -16,11 +16,11 @@ public:
     // The INI file of the current area; none when the map shows no area.
     virtual const CString* GetAreaInfo() const = 0;
 
-    // Cleared before the dialog moves the map.
-    virtual void ClearMapMovedFlag() = 0;
-    // Positions in degrees; mode as the document's MoveMapTo takes it.
+    // The map moved for the person: where it ends is a place of the
+    // history. Positions in degrees; mode as the document's MoveMapTo
+    // takes it.
     virtual void MoveMapTo(double latitude, double longitude, int mode) = 0;
-    // Shows the rectangle of two corners in degrees.
+    // Shows the rectangle of two corners in degrees, recorded likewise.
     virtual void ShowPointInRegion(double south, double west, double north, double east) = 0;
     virtual void UpdateAllViews() = 0;
 

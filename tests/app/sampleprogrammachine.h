@@ -22,6 +22,8 @@ class SampleProgramMachine : public SampleAtlasMachine {
 public:
     SampleProgramMachine() { InstallProgram(); }
     explicit SampleProgramMachine(const std::string& kind) : SampleAtlasMachine(kind) { InstallProgram(); }
+    // A test may keep a machine of its own kind (DatabaseAtlasMachine) here.
+    virtual ~SampleProgramMachine() = default;
 
 private:
     void InstallProgram() const

@@ -13,6 +13,7 @@
 #include "platform/text/cp932.h"
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
+#include "support/nmeadrive.h"
 #include "support/sampleatlas.h"
 #include "support/scopedddewait.h"
 #include "support/scopedenvironment.h"
@@ -39,10 +40,7 @@ using wintest::PumpUntil;
 
 constexpr QRgb kTrailRed = 0xFFFF0000;
 
-struct Fix {
-    double latitude;
-    double longitude;
-};
+using Fix = NmeaFix;
 
 // A drive east through Tokyo: a wait at the station, then ten fixes on.
 constexpr size_t kWaitingFixes = 5;
@@ -53,41 +51,6 @@ std::vector<Fix> Drive()
     for (int i = 1; i <= 10; ++i)
         fixes.push_back({kTokyoStation.latitude + i * 0.0004, kTokyoStation.longitude + i * 0.0012});
     return fixes;
-}
-
-std::string NmeaCoordinate(double degrees, int degreeDigits)
-{
-    const double whole = std::floor(degrees);
-    char text[32];
-    std::snprintf(text, sizeof text, "%0*d%07.4f", degreeDigits, static_cast<int>(whole), (degrees - whole) * 60);
-    return text;
-}
-
-std::string Sentence(const std::string& body)
-{
-    int sum = 0;
-    for (const char c : body)
-        sum ^= static_cast<unsigned char>(c);
-    char check[8];
-    std::snprintf(check, sizeof check, "*%02X\r\n", sum);
-    return "$" + body + check;
-}
-
-// The drive as a receiver writes it: RMC and GGA for each fix, the fixes
-// stepCs hundredths of a second apart.
-std::string DriveNmea(const std::vector<Fix>& fixes, int stepCs)
-{
-    std::string text;
-    for (size_t i = 0; i < fixes.size(); ++i) {
-        const int cs = static_cast<int>(i) * stepCs;
-        char time[32];
-        std::snprintf(time, sizeof time, "1200%02d.%02d", cs / 100, cs % 100);
-        const std::string where = NmeaCoordinate(fixes[i].latitude, 2) + ",N," +
-                                  NmeaCoordinate(fixes[i].longitude, 3) + ",E";
-        text += Sentence(std::string("GPRMC,") + time + ",A," + where + ",20.0,70.0,121226,,");
-        text += Sentence(std::string("GPGGA,") + time + "," + where + ",1,08,1.0,10.0,M,40.0,M,,");
-    }
-    return text;
 }
 
 quint16 FreePort()

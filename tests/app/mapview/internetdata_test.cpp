@@ -254,6 +254,33 @@ TEST_F(InternetDataTest, TheUrlListOpensTheChosenLinkOfTheLastPlace)
     EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
 }
 
+// The frame given the focus while the URL list is open (as the window
+// system gives it to a frame the person brings to the front) hands it to
+// the list, where the person chooses the link; once the list is closed
+// the frame keeps it.
+TEST_F(InternetDataTest, TheUrlListTakesTheFocusTheFrameIsGiven)
+{
+    const auto link = [](const char* title, const char* address) { return SlaveUrl{Cp932Literal(title).c_str(), address}; };
+    m_doc->m_pSearchHost->ShowUrlList({link("港", "https://example.org/a"), link("駅", "https://example.org/b")});
+    CUrlListDlg& dialog = m_frame->m_dlgUrlList;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    const auto focusIn = [](CWnd& window) {
+        const QWidget* focus = QApplication::focusWidget();
+        return focus && (focus == window.GetWidget() || window.GetWidget()->isAncestorOf(focus));
+    };
+    QApplication::setActiveWindow(m_frame->GetWidget());
+    m_frame->SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(focusIn(dialog)) << "the focus stays on the frame";
+
+    wintest::Click(dialog.GetWidget(), IDCANCEL);
+    ASSERT_EQ(dialog.GetSafeHwnd(), 0u);
+    QApplication::setActiveWindow(m_frame->GetWidget());
+    m_frame->SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(focusIn(*m_frame));
+}
+
 // The geographic dictionary: the information item "地理情報事典" (command
 // 32845) opens it on the sample's dictionary, "地理百科" lists the
 // municipalities with their pages, a genre and a word narrow the list,

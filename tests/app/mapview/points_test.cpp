@@ -6,12 +6,14 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/pointrecordbytes.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
+#include "app/overlays/mapshape.h"
 #include "app/points/genredlgs.h"
 #include "app/points/pointdetaildlg.h"
 #include "app/shell/mainframe.h"
@@ -27,6 +29,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -115,6 +119,57 @@ TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
     const QImage drawn = Drawn();
     EXPECT_EQ(drawn.pixel(at.x + 4, at.y), kPointerRed) << "the pointer beside the point";
     EXPECT_TRUE(Dialog().IsModified());
+}
+
+// A point and a search text that the person clicks are drawn chosen (dark
+// grey boxes over the light grey ones) until a click beside them.
+TEST_F(PointsProgramTest, AClickedPointAndSearchTextAreDrawnChosen)
+{
+    StartOnTokyo();
+    // The point file is the registration window's: it stays open.
+    AddPoint();
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT textAt = GroundAt(POINT{client.Width() / 2 + 60, client.Height() / 2 + 80});
+    m_doc->SetDispShape(std::make_unique<CMapShape>(MsecToLatLong(textAt.x, textAt.y),
+                                                    CString(platform::text::Cp932Literal("検索語").c_str()), 1)
+                            .get());
+    struct Chosen {
+        const char* what;
+        std::function<CMapShape*()> object;
+    };
+    const Chosen objects[] = {
+        {"user point", [&]() -> CMapShape* { return Points().PointAt(0); }},
+        {"search text", [&]() -> CMapShape* { return m_doc->m_pDispText.get(); }},
+    };
+    const auto darkGrey = [&](const QImage& image, POINT around) {
+        int count = 0;
+        for (int y = around.y - 40; y <= around.y + 40; ++y)
+            for (int x = around.x - 80; x <= around.x + 80; ++x)
+                count += image.valid(x, y) && image.pixel(x, y) == qRgb(64, 64, 64);
+        return count;
+    };
+    for (const Chosen& chosen : objects) {
+        SCOPED_TRACE(chosen.what);
+        const QImage unchosen = Drawn();
+        CMapShape* object = chosen.object();
+        const POINT anchor = PixelOf(
+            POINT{DegreesToMsec(object->GetPosition().latitude), DegreesToMsec(object->GetPosition().longitude)});
+        const POINT on =
+            PixelWhere(anchor, [&](CPoint at) { return object->HitTestInWindow(at, &Map(), &Map()) != FALSE; });
+        ASSERT_GE(on.x, 0);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(on.x, on.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(on.x, on.y));
+        ASSERT_NE(m_doc->GetInputHandler(), nullptr);
+        const int before = darkGrey(unchosen, anchor);
+        const int after = darkGrey(Shown(), anchor);
+        EXPECT_GT(after, before + 50) << SavedAs(Shown().copy(), std::string("chosen-") + chosen.what);
+        // A click where there is nothing ends the choice.
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(10, 10));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(10, 10));
+        EXPECT_EQ(m_doc->GetInputHandler(), nullptr);
+        EXPECT_EQ(darkGrey(Shown(), anchor), before);
+    }
 }
 
 TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)

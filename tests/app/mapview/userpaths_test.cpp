@@ -9,6 +9,8 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/measuredlg.h"
 #include "app/points/custompointfile.h"
+#include "app/points/bookmarkeditdlg.h"
+#include "app/points/bookmarklist.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/oldpointimport.h"
 #include "app/points/pointregisterdlg.h"
@@ -35,6 +37,9 @@
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
 #include "support/sampleatlas.h"
+#include "support/scopedenvironment.h"
+#include "support/tempfolder.h"
+#include "support/winsupport.h"
 #include "support/widgetinput.h"
 
 #include <QtCore/QMimeData>
@@ -205,6 +210,202 @@ TEST_F(SampleProgramTest, EveryHandledCommandHasAUserPath)
     EXPECT_TRUE(unreached.empty()) << "handled, but no person can send: " << Listed(unreached);
     for (const auto& [id, why] : kSentByTheProgram)
         EXPECT_TRUE(handled.count(id)) << id << " (" << why << ") is handled no more";
+}
+
+// The commands that the program's command tables name, by the window
+// that carries them out; a range is one row of a table.
+enum class Carrier { Program, PointWindow, BookmarkWindow };
+struct TableCommand {
+    UINT first;
+    UINT last;
+    Carrier carrier;
+    const char* what;
+};
+const TableCommand kTableCommands[] = {
+    // The application.
+    {ID_APP_ABOUT, ID_APP_ABOUT, Carrier::Program, "バージョン情報"},
+    {ID_FILE_OPEN, ID_FILE_OPEN, Carrier::Program, "写真を開く"},
+    {ID_FILE_NEW, ID_FILE_NEW, Carrier::Program, "new document"},
+    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, Carrier::Program, "印刷設定"},
+    // The main frame's menu items and message map.
+    {40940, 40959, Carrier::Program, "areas"},
+    {40980, 40990, Carrier::Program, "map colours"},
+    {42198, 42198, Carrier::Program, "hide the bookmark shown"},
+    {42199, 42199, Carrier::Program, "ﾌﾞｯｸﾏｰｸの編集"},
+    {42200, 42456, Carrier::Program, "bookmarks"},
+    {42457, 42711, Carrier::Program, "bookmark folders"},
+    {42713, 42728, Carrier::Program, "add-on scripts"},
+    {42729, 42729, Carrier::Program, "add-on scripts' editing"},
+    {32778, 32778, Carrier::Program, "ﾒｯｾｰｼﾞﾎﾞｯｸｽの表示/非表示"},
+    {32770, 32770, Carrier::Program, "several instances"},
+    {32777, 32777, Carrier::Program, "hierarchy bar"},
+    {ID_VIEW_TOOLBAR, ID_VIEW_TOOLBAR, Carrier::Program, "icon bar"},
+    {32856, 32856, Carrier::Program, "search bar"},
+    {32858, 32858, Carrier::Program, "info bar"},
+    {32891, 32891, Carrier::Program, "情報ﾁｬﾝﾈﾙの表示/非表示"},
+    {41113, 41113, Carrier::Program, "距離/面積/方位の測定"},
+    {32793, 32793, Carrier::Program, "ｽｹｰﾙﾙｰﾗｰの表示/非表示"},
+    {41117, 41117, Carrier::Program, "ｸﾘｯﾌﾟﾎﾞｰﾄﾞからの住所検索"},
+    {32782, 32782, Carrier::Program, "位置図の枠を表示/非表示"},
+    {32784, 32784, Carrier::Program, "位置図と地図面を連動"},
+    {32799, 32799, Carrier::Program, "位置図の表示/非表示"},
+    {32812, 32812, Carrier::Program, "指定した領域の図面ﾃﾞｰﾀを切出す"},
+    {800, 800, Carrier::Program, "図形登録"},
+    {32820, 32820, Carrier::Program, "clipboard program"},
+    {32848, 32848, Carrier::Program, "map-server wizard"},
+    {32807, 32807, Carrier::Program, "the program's web page"},
+    {32825, 32825, Carrier::Program, "ﾊｲﾊﾟｰﾘﾝｸ文字の設定"},
+    {32844, 32844, Carrier::Program, "ﾃﾞｨｽﾌﾟﾚｲ画面の物理ｻｲｽﾞ設定"},
+    {32849, 32849, Carrier::Program, "region switch"},
+    {32859, 32859, Carrier::Program, "ﾀﾞﾌﾞﾙｸﾘｯｸした位置を画面の中央に移動する"},
+    {32872, 32872, Carrier::Program, "緯度経度指定ﾀﾞｲｱﾛｸﾞを表示"},
+    {32873, 32873, Carrier::Program, "highway tolls"},
+    {32850, 32850, Carrier::Program, "ｻﾞｳﾙｽへ切り出し図面を送信します"},
+    {32892, 32892, Carrier::Program, "add-on settings"},
+    {32901, 32901, Carrier::Program, "電話番号ﾃﾞｰﾀを更新します"},
+    {ID_HELP_INDEX, ID_HELP_INDEX, Carrier::Program, "help"},
+    {ID_HELP_FINDER, ID_HELP_FINDER, Carrier::Program, "help"},
+    {ID_DEFAULT_HELP, ID_DEFAULT_HELP, Carrier::Program, "help"},
+    {ID_CONTEXT_HELP, ID_CONTEXT_HELP, Carrier::Program, "help"},
+    {1016, 1016, Carrier::Program, "the message bar's mode button"},
+    {1223, 1223, Carrier::Program, "the message bar's second button"},
+    // GPS.
+    {32785, 32786, Carrier::Program, "ＧＰＳ開始, ＧＰＳ終了"},
+    {32810, 32810, Carrier::Program, "GPSﾓｰﾄﾞで現在位置を表示"},
+    {32797, 32797, Carrier::Program, "ＧＰＳ実行時詳細画面表示"},
+    {32841, 32841, Carrier::Program, "ＧＰＳﾄﾞﾗｲﾊﾞ選択"},
+    {32890, 32890, Carrier::Program, "GPS display settings"},
+    // Copy and paste.
+    {ID_EDIT_COPY, ID_EDIT_COPY, Carrier::Program, "ｺﾋﾟｰ"},
+    {32790, 32790, Carrier::Program, "paste hyperlink"},
+    {32879, 32879, Carrier::Program, "copy a search result as a hyperlink"},
+    // Scale, layers and history.
+    {40960, 40979, Carrier::Program, "layers"},
+    {41080, 41099, Carrier::Program, "layer bar"},
+    {41000, 41019, Carrier::Program, "layers at a right click"},
+    {41250, 41269, Carrier::Program, "areas at a right click"},
+    {41120, 41140, Carrier::Program, "map hierarchy"},
+    {32783, 32783, Carrier::Program, "display magnification"},
+    {32847, 32847, Carrier::Program, "detail frame"},
+    {32874, 32875, Carrier::Program, "Back, Forward"},
+    // Points, figures, tolls, internet data.
+    {32830, 32830, Carrier::Program, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(新規)"},
+    {32798, 32798, Carrier::Program, "ﾎﾟｲﾝﾄ/ﾊｲﾊﾟｰﾘﾝｸﾃﾞｰﾀの登録(ﾌｧｲﾙを開く)"},
+    {32832, 32833, Carrier::Program, "線/面の登録"},
+    {32876, 32877, Carrier::Program, "出発IC, 到着IC"},
+    {102, 102, Carrier::Program, "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示"},
+    {32796, 32796, Carrier::Program, "ｲﾝﾀｰﾈｯﾄに接続"},
+    {41200, 41249, Carrier::Program, "links of an internet data master"},
+    {41270, 41289, Carrier::Program, "internet data genres"},
+    {41816, 41816, Carrier::Program, "非表示"},
+    {41561, 41569, Carrier::Program, "internet information items, one a row of their table"},
+    {41301, 41310, Carrier::Program, "internet information bar: the items, then the tolls"},
+    {32845, 32845, Carrier::Program, "地理情報事典ﾀﾞｲｱﾛｸﾞを表示"},
+    {32882, 32882, Carrier::Program, "ﾓﾃﾞﾑの設定を行います"},
+    // The view.
+    {32791, 32791, Carrier::Program, "ｺﾋﾟｰ/印刷のための領域指定開始"},
+    {32776, 32776, Carrier::Program, "位置図をこの場所に移動"},
+    {32895, 32895, Carrier::Program, "ｾﾝﾀﾘﾝｸﾞ"},
+    {32792, 32792, Carrier::Program, "印刷"},
+    {32840, 32840, Carrier::Program, "print settings again"},
+    {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, Carrier::Program, "print, direct print"},
+    {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, Carrier::Program, "ﾌﾙｽｸﾘｰﾝで表示"},
+    // Scripts and search.
+    {32771, 32775, Carrier::Program, "map-server scripts"},
+    {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, Carrier::Program, "作業中のﾌｧｲﾙに名前を付けて保存"},
+    {41115, 41115, Carrier::Program, "検索開始"},
+    {32855, 32855, Carrier::Program, "検索条件設定"},
+    {41116, 41116, Carrier::Program, "住所から検索"},
+    {41111, 41111, Carrier::Program, "ｲﾝﾀｰﾈｯﾄ検索ﾀﾞｲｱﾛｸﾞを表示"},
+    {32881, 32881, Carrier::Program, "検索文字削除 (results)"},
+    {41100, 41100, Carrier::Program, "検索文字削除 (search text)"},
+    {41112, 41112, Carrier::Program, "clear the marked point"},
+    {32795, 32795, Carrier::Program, "対象文字をｺﾋﾟｰ"},
+    // The windows' own menus.
+    {32893, 32894, Carrier::PointWindow, "新規作成, 開く"},
+    {32800, 32800, Carrier::PointWindow, "上書き保存"},
+    {32839, 32839, Carrier::PointWindow, "名前を付けて保存"},
+    {32842, 32842, Carrier::PointWindow, "閉じる"},
+    {32890, 32890, Carrier::BookmarkWindow, "表示"},
+    {42198, 42198, Carrier::BookmarkWindow, "表示中のﾌﾞｯｸﾏｰｸを隠す"},
+    {32886, 32889, Carrier::BookmarkWindow, "名前の変更, 削除, 新しいﾌｫﾙﾀﾞ, 終了"},
+};
+
+// What the tables name without a command for a person to send.
+const std::map<UINT, const char*> kTableCommandsLeftOut = {
+    {57856, "ｵﾌﾞｼﾞｪｸﾄの作成と貼り付け: does nothing"},
+    {32768, "ends in-place editing of an object embedded in the map window, which holds none"},
+    {32769, "ends in-place editing of the map embedded in another program, which the program is not"},
+};
+
+// The Parts' side of the census: each command a table names is carried
+// out, and a person can send it.
+TEST_F(SampleProgramTest, EveryTableCommandIsHandledAndHasAUserPath)
+{
+    const std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
+    m_machine->Write("C:\\KIV\\Kiv.ini", ini.substr(0, ini.find("[environ]") + 9) +
+                                              "\r\nbookmarkfile=C:\\KIV\\Bookmark.txt" +
+                                              ini.substr(ini.find("[environ]") + 9));
+    m_machine->Write("C:\\KIV\\Bookmark.txt", "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:Main\n}\n");
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32799)) << "the location map opens";
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_NEW)) << "the point registration window opens";
+    ASSERT_NE(m_frame->m_pPointRegisterDlg, nullptr);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_BOOKMARK_EDIT)) << "the bookmark editing window opens";
+    CBookmarkEditDlg* bookmarkWindow = m_doc->GetBookmarks()->GetEditDialog();
+    ASSERT_NE(bookmarkWindow, nullptr);
+
+    std::set<UINT> programPaths;
+    CollectMenu(m_frame->GetMenu(), programPaths);
+    CollectMenu(m_frame->m_wndSubWindow.GetMenu(), programPaths);
+    for (const UINT resource : {kMapContextMenu, kSingleLinkMenu, kLinksMenu, 133u, 149u, 151u}) {
+        CMenu menu;
+        EXPECT_TRUE(LoadContextMenu(menu, resource)) << "menu " << resource;
+        CollectMenu(&menu, programPaths);
+    }
+    for (CControlBar* bar : m_frame->GetControlBars())
+        CollectBar(bar, programPaths);
+    for (const CAccelKey& key : MainAccelerators())
+        programPaths.insert(key.nID);
+
+    std::set<UINT> programHandled = HandledCommands(m_frame);
+    for (const UINT id : HandledCommands(&m_frame->m_wndSubWindow))
+        programHandled.insert(id);
+    const std::set<UINT> pointHandled = HandledCommands(m_frame->m_pPointRegisterDlg.get());
+    const std::set<UINT> bookmarkHandled = HandledCommands(bookmarkWindow);
+
+    std::set<UINT> unhandled, unreached;
+    for (const TableCommand& row : kTableCommands) {
+        for (UINT id = row.first; id <= row.last; ++id) {
+            if (kTableCommandsLeftOut.count(id))
+                continue;
+            bool handled = false, reached = false;
+            switch (row.carrier) {
+            case Carrier::Program:
+                handled = programHandled.count(id) > 0;
+                reached = programPaths.count(id) || Dynamic(id) || kObjectMenus.count(id) ||
+                          kSentByTheProgram.count(id) || kRemovedWithTheirService.count(id);
+                break;
+            case Carrier::PointWindow:
+                handled = pointHandled.count(id) > 0;
+                reached = MenuRow(m_frame->m_pPointRegisterDlg.get(), id) != nullptr;
+                break;
+            case Carrier::BookmarkWindow:
+                handled = bookmarkHandled.count(id) > 0;
+                reached = MenuRow(bookmarkWindow, id) != nullptr;
+                break;
+            }
+            if (!handled)
+                unhandled.insert(id);
+            else if (!reached)
+                unreached.insert(id);
+        }
+    }
+    EXPECT_TRUE(unhandled.empty()) << "named by a command table, carried out by nothing: " << Listed(unhandled);
+    EXPECT_TRUE(unreached.empty()) << "carried out, but no person can send: " << Listed(unreached);
+    for (const auto& [id, why] : kTableCommandsLeftOut)
+        EXPECT_FALSE(programHandled.count(id)) << id << " (" << why << ") is handled now: take it off the list";
 }
 
 // Takes the URLs the desktop hands it.
@@ -759,6 +960,60 @@ TEST_F(PersonTest, HelpOpensTheHelpPage)
     EXPECT_EQ(m_boxes, std::vector<std::string>{"ヘルプファイル " + help + " が見つかりません。"});
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_TRUE(wintest::IsPersonText(m_boxes[0], {help}));
+}
+
+// The map-server menu's row starts the clipboard program: the one the
+// environment file's "kivclip" names, as an installed program's name or a
+// stored path, else "kivclip" on PATH; a program that is not there is
+// told.
+TEST_F(PersonTest, TheClipboardProgramRowStartsTheProgram)
+{
+    TempFolder tools;
+    const std::filesystem::path started = tools.Path() / "started";
+    const auto install = [&](const std::filesystem::path& file, const char* name) {
+        std::ofstream(file) << "#!/bin/sh\necho " << name << " >> '" << started.string() << "'\n";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_all);
+    };
+    install(tools.Path() / "kivclip", "kivclip");
+    install(tools.Path() / "myclip", "myclip");
+    m_machine->Write("C:\\TOOLS\\clip", "");
+    install(m_machine->Native("C:\\TOOLS\\clip"), "stored");
+    const char* path = std::getenv("PATH");
+    const ScopedEnvironment onPath("PATH", tools.Path().string() + ":" + (path ? path : "/usr/bin:/bin"));
+    const std::string ini = m_machine->Read("C:\\KIV\\Kiv.ini");
+    struct Case {
+        const char* setting;  // a line of "environ"
+        const char* started;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"", "kivclip", nullptr},
+        {"\r\nkivclip=kivclip.exe", "kivclip", nullptr},
+        {"\r\nkivclip=myclip", "myclip", nullptr},
+        {"\r\nkivclip=C:\\TOOLS\\clip", "stored", nullptr},
+        {"\r\nkivclip=noclip.exe", nullptr, "クリップボードプログラム noclip.exe を起動できません。"},
+    };
+    std::string lines;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting);
+        m_recorder.Clear();
+        std::string settings = ini;
+        settings.insert(settings.find("[environ]") + 9, c.setting);
+        m_machine->Write("C:\\KIV\\Kiv.ini", settings);
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_CLIPBOARD_PROGRAM));
+        if (c.started) {
+            lines += std::string(c.started) + "\n";
+            const auto read = [&] {
+                std::ifstream in(started);
+                return std::string(std::istreambuf_iterator<char>(in), {});
+            };
+            EXPECT_TRUE(wintest::PumpUntil([&] { return read() == lines; }, 30000))
+                << "the program never started: " << read();
+            EXPECT_EQ(m_boxes, std::vector<std::string>{});
+        } else {
+            EXPECT_EQ(m_boxes, std::vector<std::string>{c.told});
+        }
+    }
 }
 
 } // namespace

@@ -173,10 +173,10 @@ TEST_F(BookmarkShowTest, EachKindShowsItselfAndHidingTakesItDown)
         int marks;
     };
     const Case cases[] = {
-        {42201, {"close", "norecord", "run C:\\a.mps"}, 0},
-        {42202, {"close", "norecord", "region 35.9000,139.1000 35.9000,139.1000"}, 0},
-        {42203, {"norecord", "area kanto", "move 35.9000,139.1000 25000"}, 0},
-        {42204, {"norecord", "region 35.9000,139.1000 35.9000,139.1000"}, 1},
+        {42201, {"close", "program", "run C:\\a.mps", "/program"}, 0},
+        {42202, {"close", "program", "region 35.9000,139.1000 35.9000,139.1000", "/program"}, 0},
+        {42203, {"program", "area kanto", "move 35.9000,139.1000 25000", "/program"}, 0},
+        {42204, {"program", "region 35.9000,139.1000 35.9000,139.1000", "/program"}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmd);
@@ -223,7 +223,7 @@ TEST_F(BookmarkShowTest, FolderMarksShowEveryPointOfTheFolderInOneRegion)
     m_host.calls.clear();
     EXPECT_EQ(m_list->ShowFolderMarks(42457), 1);
     EXPECT_EQ(Marks(), 2);
-    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"norecord", "region 35.0000,138.0000 35.9000,139.1000"}));
+    EXPECT_EQ(m_host.calls, (std::vector<std::string>{"region 35.0000,138.0000 35.9000,139.1000"}));
     // Hiding takes the layer with the marks down and puts a fresh one in
     // its place. The old layer is gone, so its address may come back for
     // the new one: the probe tells that the old layer freed what it held.

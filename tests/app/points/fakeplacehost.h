@@ -7,6 +7,7 @@
 
 #include "platform/win/menu.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,14 @@ public:
     }
     CWnd* GetMapWindow() override { return mapWindow; }
     IOverlayContainer* GetOverlayContainer() override { return container; }
-    void SetRecordHistory(BOOL bRecord) override { calls.push_back(bRecord ? "record" : "norecord"); }
+    // What runs as the program's own move is noted between "program" and
+    // "/program".
+    void MoveByProgram(const std::function<void()>& move) override
+    {
+        calls.push_back("program");
+        move();
+        calls.push_back("/program");
+    }
     BOOL ChangeArea(const char* area) override
     {
         calls.push_back(std::string("area ") + area);

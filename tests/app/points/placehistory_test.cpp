@@ -39,7 +39,7 @@ TEST_F(PlaceHistoryTest, StepsBackAndForwardShowingEachPlaceWithoutRecordingIt)
     host.calls.clear();
     EXPECT_FALSE(history.GoBack());
     EXPECT_DOUBLE_EQ(CurrentLatitude(), 2.0);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"norecord", "area a", "move 2.0000,139.0000 100"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"program", "area a", "move 2.0000,139.0000 100", "/program"}));
     EXPECT_TRUE(history.GoBack());
     EXPECT_TRUE(history.GoBack());  // at the first: nothing happens
     EXPECT_DOUBLE_EQ(CurrentLatitude(), 1.0);
@@ -71,10 +71,11 @@ TEST_F(PlaceHistoryTest, LeavingAScriptClosesItAndComingBackRunsItAgain)
     Push(1);
     host.calls.clear();
     history.GoBack();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "norecord", "run C:\\a.mps"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "program", "run C:\\a.mps", "/program"}));
     host.calls.clear();
     history.GoForward();
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"close", "norecord", "area a", "move 1.0000,139.0000 100"}));
+    EXPECT_EQ(host.calls,
+              (std::vector<std::string>{"close", "program", "area a", "move 1.0000,139.0000 100", "/program"}));
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ public:
         m_calls.push_back(m_name + " attach" + (pView && pMap ? "" : " to nothing"));
     }
     CLatLong GetPosition() override { return {}; }
+    void Draw(CDC*, CKivMap*) override {}
 
 private:
     std::string m_name;

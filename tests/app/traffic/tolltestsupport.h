@@ -16,7 +16,6 @@
 class FakeTollDocument : public CTollDocument {
 public:
     const CString* GetAreaInfo() const override { return m_strArea.IsEmpty() ? nullptr : &m_strArea; }
-    void ClearMapMovedFlag() override { ++m_nFlagClears; }
     void MoveMapTo(double latitude, double longitude, int mode) override
     {
         m_moves.push_back({latitude, longitude, static_cast<double>(mode)});
@@ -31,7 +30,7 @@ public:
     IOverlayContainer* GetOverlayContainer() override { return &m_overlays; }
 
     CString m_strArea;
-    int m_nFlagClears = 0, m_nRedraws = 0, m_nCloses = 0;
+    int m_nRedraws = 0, m_nCloses = 0;
     std::vector<std::vector<double>> m_moves, m_regions;
     CString m_strPicked;
     LinearAdapter m_adapter;
