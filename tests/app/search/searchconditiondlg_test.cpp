@@ -337,13 +337,20 @@ TEST_F(SearchConditionDlgTest, TheFoldedOptionsOpenAndCloseWithTheirButton)
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->text(), QString::fromUtf8("このダイアログを閉じても、指定した範囲・ジャンルを有効にする。"));
     EXPECT_FALSE(keep->isVisibleTo(Window()));
+    const QSize folded = Window()->size();
     more->click();
+    QApplication::processEvents();
     EXPECT_TRUE(keep->isVisibleTo(Window()));
     EXPECT_EQ(more->text(), QString::fromUtf8("その他の設定(&A)<<"));
+    EXPECT_GT(Window()->height(), folded.height());
     keep->click();
     EXPECT_TRUE(m_search->m_bKeepCondition);
+    // Folded again, the window is as small as it opened: the options'
+    // long texts no longer widen it.
     more->click();
+    QApplication::processEvents();
     EXPECT_FALSE(keep->isVisibleTo(Window()));
+    EXPECT_EQ(Window()->size(), folded);
 }
 
 TEST(SearchConditionCentreText, SecondsCarryAndHemispheresShow)
