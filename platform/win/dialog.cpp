@@ -36,8 +36,12 @@ protected:
     // window grows to what the layout then needs, as it did when it opened.
     bool event(QEvent* event) override
     {
+        // Read before the event is handled: handling may delete the window.
+        const QEvent::Type type = event->type();
+        const bool placed = type == QEvent::Show ||
+                            ((type == QEvent::Move || type == QEvent::Resize) && !event->spontaneous());
         const bool handled = CWndWidget::event(event);
-        if (event->type() == QEvent::LayoutRequest && m_pWnd && isWindow())
+        if (type == QEvent::LayoutRequest && m_pWnd && isWindow())
             if (const QLayout* grid = layout()) {
                 const QSize need = grid->totalMinimumSize();
                 if (need.width() > width() || need.height() > height()) {
@@ -48,9 +52,7 @@ protected:
         // What the program does to the window (it opens, a button grows
         // it, it is moved to a place) leaves it inside the screen; where
         // the user drags it is the user's.
-        const QEvent::Type type = event->type();
-        if (isWindow() && isVisible() &&
-            (type == QEvent::Show || ((type == QEvent::Move || type == QEvent::Resize) && !event->spontaneous())))
+        if (placed && isWindow() && isVisible())
             KeepInsideScreen();
         return handled;
     }
