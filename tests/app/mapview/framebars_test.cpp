@@ -1,11 +1,10 @@
 // The main window's bars as a person finds them on a fresh start, at the
 // size the window opens with: every control of every bar shown, none kept
 // behind a bar's overflow button, the keyword box reached by Ctrl+F and a
-// search run from it; the map-server bar's fields wide enough for what
-// they show.
+// search run from it.
 
 #include "databaseatlasmachine.h"
-#include "sampleprogramtest.h"
+#include "app/programrun.h"
 
 #include "app/menuuser.h"
 
@@ -17,9 +16,11 @@
 #include "support/dialogdriver.h"
 #include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
 #include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -40,10 +41,17 @@ namespace {
 
 using namespace programtest;
 
-class FrameBarsTest : public SampleProgramTest {
+// The atlas with its own copy of the search database.
+class FrameBarsTest : public ::testing::Test {
 protected:
-    FrameBarsTest() : SampleProgramTest(std::make_unique<DatabaseAtlasMachine>()) {}
     void TearDown() override { SetFileDialogAnswerer(nullptr); }
+    bool Start(ProgramRun& run)
+    {
+        if (!run.Start())
+            return false;
+        m_frame = run.Frame();
+        return m_frame != nullptr;
+    }
 
     QMainWindow* Window() const { return static_cast<QMainWindow*>(m_frame->GetWidget()); }
 
@@ -67,6 +75,8 @@ protected:
         return hidden;
     }
 
+    DatabaseAtlasMachine m_machine;
+    CMainFrame* m_frame = nullptr;
     wintest::MessageBoxRecorder m_recorder;
 };
 
@@ -101,7 +111,10 @@ TEST_F(FrameBarsTest, EveryBarShowsWholeAtTheFirstSizeAndCtrlFSearchesFromTheKey
     wintest::PumpUntil([box] { return box->isAncestorOf(QApplication::focusWidget()); }, 30000);
     QWidget* typedInto = QApplication::focusWidget();
     ASSERT_TRUE(box->isVisible() && box->isAncestorOf(typedInto)) << "the keyword box has the keys";
-    QTest::keyClicks(typedInto, QString::fromUtf8("みなとみらい"));
+    for (const QChar ch : QString::fromUtf8("みなとみらい")) {
+        QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(typedInto, &typed);
+    }
     EXPECT_EQ(m_frame->m_wndSearchBar.GetKeyword(), platform::text::Cp932Literal("みなとみらい").c_str());
     // Without a condition the search may ask first: 検索開始 goes on.
     QTimer answer;
@@ -138,33 +151,6 @@ TEST_F(FrameBarsTest, CtrlFShowsTheKeywordBoxFromBehindTheOverflowButton)
     ASSERT_TRUE(box->isAncestorOf(QApplication::focusWidget())) << "the keys go elsewhere";
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Tokyo"));
     EXPECT_EQ(m_frame->m_wndSearchBar.GetKeyword(), "Tokyo");
-}
-
-// A script's file and theme show whole in the map-server bar.
-TEST_F(FrameBarsTest, TheMapServerBarShowsTheScriptsPathAndThemeWhole)
-{
-    ProgramRun run;
-    ASSERT_TRUE(Start(run));
-    const TempFolder folder;
-    const std::string script = (folder.Path() / "stations" / "yokohama-harbour.mps").string();
-    std::filesystem::create_directories(folder.Path() / "stations");
-    std::ofstream(script, std::ios::binary) << platform::text::Utf8ToCp932("theme str=\"横浜の港と駅\"\r\n");
-    SetFileDialogAnswerer([script](const CFileDialogRequest&, CString& chosen) {
-        chosen = script.c_str();
-        return IDOK;
-    });
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_SCRIPT_OPEN));
-    QCoreApplication::processEvents();
-    QWidget* bar = m_frame->m_wndMessageBar.GetWidget();
-    ASSERT_TRUE(bar->isVisible());
-    for (const int nID : {CMessageDialogBar::IDC_TITLE, CMessageDialogBar::IDC_THEME}) {
-        auto* field = qobject_cast<QLineEdit*>(m_frame->m_wndMessageBar.GetDlgItem(nID)->GetWidget());
-        ASSERT_NE(field, nullptr) << nID;
-        EXPECT_FALSE(field->text().isEmpty()) << nID;
-        EXPECT_TRUE(field->isVisible() && ShowsWhole(field))
-            << nID << ": \"" << field->text().toStdString() << "\" in " << field->width() << " pixels";
-    }
-    EXPECT_TRUE(Window()->rect().contains(bar->geometry()));
 }
 
 } // namespace

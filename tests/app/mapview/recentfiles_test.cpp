@@ -16,6 +16,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtGui/QAction>
 #include <QtWidgets/QMenu>
@@ -97,10 +98,12 @@ TEST_F(RecentFilesTest, OpenedPhotosAndScriptsAreOfferedNewestFirstAfterARestart
 
     // Chosen, a script runs and a photo opens in its dialog.
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 2));
-    wintest::PumpUntil([this] { return m_doc->m_strScriptPath == file("second.mps").c_str() && m_doc->m_pScript; },
-                       30000);
+    const CString second = file("second.mps").c_str();
+    wintest::PumpUntil([this, second] { return m_doc->m_strScriptPath == second && m_doc->m_pScript; }, 30000);
     EXPECT_EQ(m_doc->m_strScriptPath, file("second.mps").c_str()) << "the script never ran";
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 1));
+    // The script went to the top: the photo is third now.
+    ASSERT_EQ(RecentRows().at(2).second, "&3 " + file("park.jpg"));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 2));
     EXPECT_NE(m_frame->m_dlgExifInfo.GetSafeHwnd(), 0u);
     EXPECT_EQ(m_frame->m_dlgExifInfo.m_strPhotoPath, file("park.jpg").c_str());
     EXPECT_EQ(RecentRows().front().second, "&1 " + file("park.jpg"));
