@@ -7,14 +7,20 @@ include(GoogleTest)
 # platform is set for all. Each CTest entry has a runtime folder of its own:
 # the local sockets that stand for DDE services and windows live there, and
 # entries running side by side would otherwise take each other's names over.
+# SCREEN WxH gives the program a screen of that size (Qt's offscreen screen
+# is 800 x 800 otherwise).
 function(kiv_add_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;SCREEN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   kiv_warnings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(platform offscreen)
+  if(ARG_SCREEN)
+    kiv_offscreen_screen(platform ${ARG_SCREEN})
+  endif()
   set(environment
-    "QT_QPA_PLATFORM=offscreen;KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
+    "QT_QPA_PLATFORM=${platform};KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name})
     kiv_runtime_folder(runtime ${name})
@@ -37,4 +43,15 @@ function(kiv_runtime_folder variable test)
   file(MAKE_DIRECTORY ${folder})
   file(CHMOD ${folder} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set(${variable} ${folder} PARENT_SCOPE)
+endfunction()
+
+# The offscreen platform with one screen of the size (WxH), described in a
+# file of the build folder.
+function(kiv_offscreen_screen variable size)
+  string(REPLACE "x" ";" sides ${size})
+  list(GET sides 0 width)
+  list(GET sides 1 height)
+  set(file ${CMAKE_BINARY_DIR}/screens/${size}.json)
+  file(WRITE ${file} "{\"synchronousWindowSystemEvents\": false, \"windowFrameMargins\": true, \"screens\": [{\"name\": \"offscreen\", \"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}\n")
+  set(${variable} offscreen:configfile=${file} PARENT_SCOPE)
 endfunction()

@@ -635,7 +635,17 @@ void CSearchConditionDlg::OnMore()
     QWidget* options = GetDlgItem(IDC_MINIMIZE)->GetWidget()->parentWidget();
     options->setVisible(m_bExpanded);
     SetDlgItemText(IDC_MORE, Text(m_bExpanded ? "その他の設定(&A)<<" : "その他の設定(&A)>>"));
-    GetWidget()->adjustSize();
+    // The window grows by the options and, folded, goes back to its size
+    // without them: its least size is what its controls need now, not what
+    // the options' long texts needed.
+    QWidget* dialog = GetWidget();
+    if (QLayout* layout = dialog->layout()) {
+        layout->invalidate();
+        layout->activate();
+        const QSize need = layout->totalMinimumSize();
+        dialog->setMinimumSize(need);
+        dialog->resize(layout->totalSizeHint().expandedTo(need));
+    }
 }
 
 void CSearchConditionDlg::OnClear()

@@ -147,11 +147,15 @@ BOOL CSearchResultDlg::OnInitDialog()
         if (category.code == m_nKind)
             SetDlgItemText(IDC_ITEM_NAME, category.name);
     SetDlgItemText(IDC_KEYWORD, condition.m_strKeyword);
+    // The columns share the room inside the list's frame: wider, they
+    // would bring a scroll bar over the page's last row.
     const CKindColumns columns = ColumnsOf(m_nKind);
     CRect client;
     m_list.GetClientRect(&client);
+    const auto* view = qobject_cast<const QTreeView*>(m_list.GetWidget());
+    const int room = view ? view->contentsRect().width() : client.Width();
     for (int i = 0; i < columns.count; ++i)
-        m_list.InsertColumn(i, Text(columns.captions[i]), LVCFMT_LEFT, client.Width() / columns.count);
+        m_list.InsertColumn(i, Text(columns.captions[i]), LVCFMT_LEFT, room / columns.count);
     CheckDlgButton(IDC_LINK, m_bLink);
     GetDlgItem(IDC_SHOW_ONE)->EnableWindow(!m_bLink);
 

@@ -4,7 +4,9 @@
 #include "mainframe.h"
 #include "resourceids.h"
 
+#include "app/map/programbitmap.h"
 #include "platform/com/oleexception.h"
+#include "platform/gdi/bitmap.h"
 #include "platform/win/cmdui.h"
 #include "platform/win/commandids.h"
 #include "platform/win/sysmetrics.h"
@@ -96,6 +98,17 @@ BOOL CKoruFlatToolBar::LoadToolBarWithText(UINT nIDResource)
     const ToolBarResource* resource = FindToolBar(nIDResource);
     if (!resource || !SetButtons(resource->buttons, resource->count))
         return FALSE;
+    // The resource's bitmap holds a picture for each button, separators
+    // left out, in the buttons' order. They come before the texts, which
+    // size the buttons by what they show.
+    CBitmap pictures;
+    *pictures.GetImage() = LoadProgramBitmap(nIDResource);
+    const auto buttons = std::count_if(resource->buttons, resource->buttons + resource->count,
+                                       [](UINT nID) { return nID != ID_SEPARATOR; });
+    if (const int first = AddBitmap(static_cast<int>(buttons), &pictures); first >= 0)
+        for (int i = 0, image = first; i < resource->count; ++i)
+            if (resource->buttons[i] != ID_SEPARATOR)
+                SetButtonInfo(i, resource->buttons[i], GetButtonStyle(i), image++);
     std::vector<CString> prompts(static_cast<size_t>(resource->count));
     for (int i = 0; i < resource->count; ++i)
         if (resource->buttons[i] != ID_SEPARATOR)

@@ -31,6 +31,7 @@
 #include "platform/win/qttranslations.h"
 #include "platform/win/remotewindow.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
@@ -128,9 +129,11 @@ BOOL CKivApp::InitInstance()
     CSplashWnd::ShowSplashScreen(nullptr);
 
     // The application's own profile (the recent files) lives with the
-    // user's settings, as it lived in the system folder.
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    m_pszProfileName = platform::text::FromQString(config + "/kiv/VSTRN98.INI").c_str();
+    // user's settings, as it lived in the system folder; on a fresh machine
+    // its folder is made, or nothing it keeps would be written.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kiv";
+    QDir().mkpath(folder);
+    m_pszProfileName = platform::text::FromQString(folder + "/VSTRN98.INI").c_str();
     LoadStdProfileSettings(kRecentFiles);
 
     auto* docTemplate =

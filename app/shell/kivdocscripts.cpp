@@ -10,6 +10,7 @@
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/winapp.h"
 
 #include <filesystem>
 #include <system_error>
@@ -39,8 +40,12 @@ void CKivDoc::OnOpenScript()
         return;
     m_bRecordHistory = TRUE;
     // The runner sends its messages to the application's main window
-    // itself: there is nothing to hand it after the start.
-    RunScript(dialog.GetPathName());
+    // itself: there is nothing to hand it after the start. A script that
+    // runs is one of the files the user opened, to be opened again from
+    // the recent files.
+    if (RunScript(dialog.GetPathName()))
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(dialog.GetPathName());
 }
 
 void CKivDoc::CloseScriptFile()

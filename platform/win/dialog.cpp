@@ -10,10 +10,13 @@
 #include "wndwidget.h"
 
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLayout>
 #include <QtWidgets/QMenuBar>
 #include <QtWidgets/QPushButton>
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
@@ -33,8 +36,12 @@ protected:
     // window grows to what the layout then needs, as it did when it opened.
     bool event(QEvent* event) override
     {
+        // Read before the event is handled: handling may delete the window.
+        const QEvent::Type type = event->type();
+        const bool placed = type == QEvent::Show ||
+                            ((type == QEvent::Move || type == QEvent::Resize) && !event->spontaneous());
         const bool handled = CWndWidget::event(event);
-        if (event->type() == QEvent::LayoutRequest && m_pWnd && isWindow())
+        if (type == QEvent::LayoutRequest && m_pWnd && isWindow())
             if (const QLayout* grid = layout()) {
                 const QSize need = grid->totalMinimumSize();
                 if (need.width() > width() || need.height() > height()) {
@@ -42,6 +49,11 @@ protected:
                     resize(size().expandedTo(need));
                 }
             }
+        // What the program does to the window (it opens, a button grows
+        // it, it is moved to a place) leaves it inside the screen; where
+        // the user drags it is the user's.
+        if (placed && isWindow() && isVisible())
+            KeepInsideScreen();
         return handled;
     }
 
@@ -57,6 +69,22 @@ protected:
     }
 
 private:
+    // Moved up or left as far as it reaches past the screen's available
+    // area; a window larger than the area keeps its top-left corner in it.
+    void KeepInsideScreen()
+    {
+        const QScreen* display = screen();
+        if (!display)
+            return;
+        const QRect area = display->availableGeometry();
+        const QRect frame = frameGeometry();
+        QPoint shift(std::min(0, area.right() - frame.right()), std::min(0, area.bottom() - frame.bottom()));
+        shift.rx() = std::max(shift.x(), area.left() - frame.left());
+        shift.ry() = std::max(shift.y(), area.top() - frame.top());
+        if (!shift.isNull())
+            move(pos() + shift);
+    }
+
     void Command(int nID)
     {
         if (!m_pWnd)

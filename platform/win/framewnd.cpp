@@ -17,6 +17,8 @@
 #include <QtWidgets/QStatusBar>
 #include <QtWidgets/QToolBar>
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -45,20 +47,20 @@ Qt::ToolBarAreas AreasOf(DWORD dwAlign)
     return areas;
 }
 
-// The length a bar's layout answers for the whole of its side.
-constexpr LONG kWholeSide = 32767;
+// Set on a bar's tool bar once DockControlBar docked it.
+constexpr const char* kDockedProperty = "kivDocked";
 
-// Docks the bar at the end of the area; one that asks for the whole length
-// of its side has a row of its own, as a stretched bar had.
-void AddBar(QMainWindow* window, CControlBar* bar, QToolBar* tool, Qt::ToolBarArea area)
+// Docks the bar at the end of the area, on a row of its own, as the old
+// frame docked each bar it was given without a place; the user may drag
+// bars together.
+void AddBar(QMainWindow* window, QToolBar* tool, Qt::ToolBarArea area)
 {
-    window->addToolBar(area, tool);
-    const bool horizontal = area == Qt::TopToolBarArea || area == Qt::BottomToolBarArea;
-    const CSize size = bar->CalcFixedLayout(TRUE, horizontal);
-    if ((horizontal ? size.cx : size.cy) >= kWholeSide) {
-        window->insertToolBarBreak(tool);
+    const QList<QToolBar*> bars = window->findChildren<QToolBar*>();
+    if (std::any_of(bars.begin(), bars.end(), [&](QToolBar* other) {
+            return other != tool && !other->isFloating() && window->toolBarArea(other) == area;
+        }))
         window->addToolBarBreak(area);
-    }
+    window->addToolBar(area, tool);
 }
 
 UINT KeyOfIndicator(UINT nID)
@@ -150,7 +152,7 @@ void CFrameWnd::AddChildWidget(CWnd* pChild, UINT nID)
                     area = side.area;
                     break;
                 }
-            AddBar(window, bar, tool, area);
+            AddBar(window, tool, area);
         }
         return;
     }
@@ -423,14 +425,17 @@ void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID, const RECT*)
         }
     if (!chosen)
         return;
-    // Adding the bar again would take it out of the row the user left it
-    // in and squeeze it onto the end of the last one.
+    // A bar docked already at that side keeps its place: adding it again
+    // would take it out of the row it stands in (the user's, or a saved
+    // layout's) and put it at the end.
     auto* window = static_cast<QMainWindow*>(GetWidget());
-    if (m_bBarsArranged && !tool->isFloating() && window->toolBarArea(tool) == chosen->area) {
+    if ((tool->property(kDockedProperty).toBool() || m_bBarsArranged) && !tool->isFloating() &&
+        window->toolBarArea(tool) == chosen->area) {
         RecalcLayout();
         return;
     }
-    AddBar(window, pBar, tool, chosen->area);
+    AddBar(window, tool, chosen->area);
+    tool->setProperty(kDockedProperty, true);
     if (!pBar->IsVisible())
         tool->hide();
     RecalcLayout();

@@ -259,9 +259,13 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 BOOL CWnd::Create(const char* lpszClassName, const char* lpszWindowName, DWORD dwStyle, const RECT& rect,
                   CWnd* pParentWnd, UINT nID, CCreateContext* pContext)
 {
+    // A child of the parent, unless the style asks for a window of its own
+    // (WS_POPUP, or a caption as WS_OVERLAPPEDWINDOW has): that one is a
+    // top-level window the parent owns, never drawn inside it.
+    const bool ownWindow = (dwStyle & WS_POPUP) || (dwStyle & WS_CAPTION) == WS_CAPTION;
     CREATESTRUCT cs{pContext, nID,       pParentWnd ? pParentWnd->GetSafeHwnd() : 0,
                     rect.bottom - rect.top, rect.right - rect.left, rect.top, rect.left,
-                    dwStyle | (pParentWnd && !(dwStyle & WS_POPUP) ? static_cast<DWORD>(WS_CHILD) : 0u),
+                    dwStyle | (pParentWnd && !ownWindow ? static_cast<DWORD>(WS_CHILD) : 0u),
                     lpszWindowName, lpszClassName, 0};
     return CreateWindowFrom(cs);
 }
@@ -890,6 +894,13 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     const BOOL wasDisabled = !m_pWidget->isEnabled();
     m_pWidget->setEnabled(bEnable != FALSE);
+    // The windows this one owns keep their own state, as they did on the
+    // old platform (a picture window stays usable while the dialog that
+    // opened it waits); Qt would disable them with their parent.
+    if (!bEnable)
+        for (QWidget* owned : m_pWidget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+                owned->setEnabled(true);
     return wasDisabled;
 }
 

@@ -3,7 +3,10 @@
 // control whole. A control is whole when it is no smaller than its minimum
 // size hint (a label as high as its wrapped text), lies inside the control
 // that holds it, overlaps no other control, shows the start of its text
-// when it is an edit, and, for tabs, shows every tab's label. The faults
+// when it is an edit, and, for tabs, shows every tab's label. Where the
+// window stands: inside the screen, and each of the program's windows that
+// asks for a window of its own (a pop-up, or a caption as an overlapped
+// window has) a window of its own, not drawn inside another. The faults
 // come back as lines naming the window and the control (its identifier,
 // else its class and text), for a test to print.
 
@@ -24,6 +27,9 @@
 #include <QtWidgets/QTabBar>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
+
+#include "platform/win/wnd.h"
+#include "platform/win/wndinternal.h"
 
 #include <string>
 #include <vector>
@@ -147,6 +153,39 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const std::string&
             if (a.place.intersects(b.place))
                 fault(a.control, "overlaps " + NameOf(b.control));
         }
+    return faults;
+}
+
+// The window (its frame included) inside the screen's area, in global
+// coordinates.
+inline std::vector<std::string> PlaceFaults(const QWidget* window, const QRect& screen, const std::string& name)
+{
+    const QRect frame = window->frameGeometry();
+    if (screen.contains(frame))
+        return {};
+    const auto text = [](const QRect& rect) {
+        return std::to_string(rect.x()) + "," + std::to_string(rect.y()) + " " + std::to_string(rect.width()) + "x" +
+               std::to_string(rect.height());
+    };
+    return {name + ": lies at " + text(frame) + ", outside the screen " + text(screen)};
+}
+
+// Each of the program's windows in the window (the window too) whose style
+// asks for a window of its own is one.
+inline std::vector<std::string> OwnWindowFaults(QWidget* window, const std::string& name)
+{
+    std::vector<std::string> faults;
+    QList<QWidget*> widgets = window->findChildren<QWidget*>();
+    widgets.prepend(window);
+    for (QWidget* widget : widgets) {
+        const CWnd* wnd = WindowOfWidget(widget);
+        if (!wnd || wnd->GetWidget() != widget || widget->isWindow())
+            continue;
+        const DWORD style = wnd->GetStyle();
+        if ((style & WS_POPUP) || (style & WS_CAPTION) == WS_CAPTION)
+            faults.push_back(name + ": " + layoutdetail::NameOf(widget) + " \"" + widget->windowTitle().toStdString() +
+                             "\" has a window's style but is drawn inside " + layoutdetail::NameOf(widget->parentWidget()));
+    }
     return faults;
 }
 

@@ -235,6 +235,32 @@ TEST_F(ExifInfoDlgTest, ThePictureWindowShowsThePictureCentredOnGrey)
     EXPECT_TRUE(Enabled(CExifInfoDlg::IDC_SHOW_PICTURE));
 }
 
+// 画像表示 opens a window of its own, owned by the dialog, titled with the
+// file's name and at most 640 x 480; the dialog keeps showing the photo's
+// information, and the person closes the picture with its close box.
+TEST_F(ExifInfoDlgTest, ThePictureIsAWindowOfItsOwnThatItsCloseBoxCloses)
+{
+    ASSERT_TRUE(Open("large.jpg", ExifJpeg(2000, 1500, ExifFields{})));
+    QWidget* dialog = m_dialog.GetWidget();
+    wintest::Click(dialog, CExifInfoDlg::IDC_SHOW_PICTURE);
+    CExifWindow& window = m_dialog.GetPictureWindow();
+    ASSERT_TRUE(window.GetSafeHwnd());
+    QWidget* picture = window.GetWidget();
+    EXPECT_TRUE(picture->isWindow());
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(picture->parentWidget(), dialog) << "owned by the dialog";
+    EXPECT_EQ(picture->windowTitle(), QStringLiteral("large.jpg"));
+    EXPECT_EQ(picture->size(), QSize(640, 480));
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->findChild<QWidget*>(QString::number(CExifInfoDlg::IDC_SHOW_POSITION))->isVisible());
+
+    picture->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(window.GetSafeHwnd());
+    EXPECT_TRUE(Enabled(CExifInfoDlg::IDC_SHOW_PICTURE));
+    EXPECT_TRUE(Enabled(CExifInfoDlg::IDC_EDIT_DATA));
+}
+
 TEST_F(ExifInfoDlgTest, ThePictureWindowScrollsWhatDoesNotFit)
 {
     ASSERT_TRUE(Open("wide.jpg", ExifJpeg(2000, 100, ExifFields{})));

@@ -1,8 +1,11 @@
-// What a person sees of each dialog of the program on the sample atlas:
-// every dialog opened the way its user opens it (its menu row, a button of
-// the dialog before it), looked at at the size it opens with (each tab of
-// a sheet in turn), photographed, and closed. A control that is cut,
-// crushed or lies over another is named with its dialog.
+// What a person sees of each dialog of the program on the sample atlas, on
+// a screen of 1280 x 800: every dialog opened the way its user opens it
+// (its menu row, a button of the dialog before it), looked at at the size
+// it opens with (each tab of a sheet in turn), photographed, and closed. A
+// control that is cut, crushed or lies over another is named with its
+// dialog; so is a window that reaches past the screen where it opens or
+// after a button changed its size, and one with a window's style drawn
+// inside another.
 
 #include "databaseatlasmachine.h"
 #include "samplecentre.h"
@@ -80,6 +83,8 @@
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
 #include <QtGui/QAction>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QScreen>
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
@@ -164,6 +169,7 @@ protected:
         ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, "REGEDIT4\r\n\r\n" + modem, error),
                   ERROR_SUCCESS)
             << error;
+        ASSERT_EQ(QGuiApplication::primaryScreen()->size(), QSize(1280, 800)) << "the test's screen";
         ASSERT_TRUE(m_run.Start());
         m_frame = m_run.Frame();
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
@@ -235,6 +241,8 @@ protected:
 
     using Step = std::function<void(QWidget*)>;
 
+    static QRect Screen() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
     // Runs open(), which should bring up a window (modal or not); each step
     // then acts in the newest window to bring up the next. The last window
     // is looked at, and the windows of the way are closed, the last first
@@ -270,15 +278,33 @@ protected:
             }
             closed = true;
         };
+        // Each window on the way inside the screen where it opened and
+        // wherever a button put it, and its own windows windows of their
+        // own; each fault told once.
+        std::set<std::string> placeFaults;
+        const auto checkPlaces = [&] {
+            for (const QPointer<QWidget>& window : opened) {
+                if (!window || !window->isVisible())
+                    continue;
+                const std::string seen = name + " (" + window->windowTitle().toStdString() + ")";
+                for (const std::vector<std::string>& found :
+                     {wintest::PlaceFaults(window, Screen(), seen), wintest::OwnWindowFaults(window, seen)})
+                    for (const std::string& fault : found)
+                        if (placeFaults.insert(fault).second)
+                            faults.push_back(fault);
+            }
+        };
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            checkPlaces();
             if (!looked) {
                 QWidget* window = newWindow();
                 if (!window)
                     return;
                 known.insert(window);
                 opened.emplace_back(window);
+                checkPlaces();
                 const size_t index = opened.size() - 1;
                 if (index < steps.size()) {
                     QTimer::singleShot(0, [step = steps[index], target = QPointer<QWidget>(window), returned, index] {
@@ -291,7 +317,9 @@ protected:
                 looked = true;
                 if (before)
                     before(window);
-                faults = Look(window, name);
+                checkPlaces();
+                const std::vector<std::string> found = Look(window, name);
+                faults.insert(faults.end(), found.begin(), found.end());
             } else if (QWidget* window = newWindow()) {
                 // What closing opens (a question) is closed unlooked at.
                 known.insert(window);
@@ -831,6 +859,13 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     };
     const Reached dialogs[] = {
         {"search-condition-more", menu(32855), {}, Click(CSearchConditionDlg::IDC_MORE)},
+        {"search-condition-folded-again",
+         menu(32855),
+         {},
+         [](QWidget* window) {
+             Click(CSearchConditionDlg::IDC_MORE)(window);
+             Click(CSearchConditionDlg::IDC_MORE)(window);
+         }},
         {"search-confirm", searchKeyword, {}, {}},
         {"search-results", searchKeyword, {Click(IDOK)}, {}},
         {"figure-sheet", menu(ID_FIGURES_NEW), {Click(CKivFigListDlg::IDC_ADD)}, {}},
@@ -845,6 +880,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
          {Click(CPointRegisterDialog::IDC_GENRE_EDIT), Click(CGenreEditDialog::IDC_ADD)},
          {}},
         {"photo", openPhoto, {}, {}},
+        {"photo-picture", openPhoto, {Click(CExifInfoDlg::IDC_SHOW_PICTURE)}, {}},
         {"photo-edit", openPhoto, {Click(CExifInfoDlg::IDC_EDIT_DATA)}, {}},
         {"toll-result", menu(ID_TOLL_DIALOG), {calculateToll}, {}},
         {"traffic-settings", menu(ID_TRAFFIC_INFO), {Click(CAtisInfoDlg::IDC_SETTINGS)}, {}},

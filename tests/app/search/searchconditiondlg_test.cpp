@@ -337,13 +337,19 @@ TEST_F(SearchConditionDlgTest, TheFoldedOptionsOpenAndCloseWithTheirButton)
     ASSERT_NE(keep, nullptr);
     EXPECT_EQ(keep->text(), QString::fromUtf8("このダイアログを閉じても、指定した範囲・ジャンルを有効にする。"));
     EXPECT_FALSE(keep->isVisibleTo(Window()));
+    const QSize folded = Window()->size();
     more->click();
+    QApplication::processEvents();
     EXPECT_TRUE(keep->isVisibleTo(Window()));
     EXPECT_EQ(more->text(), QString::fromUtf8("その他の設定(&A)<<"));
+    EXPECT_GT(Window()->height(), folded.height());
     keep->click();
     EXPECT_TRUE(m_search->m_bKeepCondition);
+    // Folded again, the window is as low as it opened.
     more->click();
+    QApplication::processEvents();
     EXPECT_FALSE(keep->isVisibleTo(Window()));
+    EXPECT_LT(Window()->height(), folded.height() + 40);
 }
 
 TEST(SearchConditionCentreText, SecondsCarryAndHemispheresShow)

@@ -20,6 +20,7 @@
 #include <QtWidgets/QDialog>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QScrollBar>
 #include <QtWidgets/QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -153,6 +154,26 @@ TEST_F(SearchResultDlgTest, PagesHoldWhatFitsAndThePagingKeepsTheLastPageFull)
         EXPECT_EQ(Enabled(CSearchResultDlg::IDC_FIRST), step.first > 0) << step.what;
     }
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// What the list shows is the page: each row of the page shows whole, with
+// no scroll bar taking the place of the last, and a list that shows every
+// hit leaves ◀ and ▶ gray, while one that cannot gives them the rest.
+TEST_F(SearchResultDlgTest, ThePageIsWhatTheListShows)
+{
+    for (const char* keyword : {"町", "町0"}) {
+        Open(1, keyword);
+        QTreeWidget* list = List();
+        const QRect shown = list->viewport()->rect();
+        const int rows = PageRows();
+        for (int row = 0; row < rows; ++row)
+            EXPECT_TRUE(shown.contains(list->visualItemRect(list->topLevelItem(row)))) << keyword << " row " << row;
+        EXPECT_FALSE(list->horizontalScrollBar()->isVisible()) << keyword;
+        EXPECT_FALSE(list->verticalScrollBar()->isVisible()) << keyword;
+        const bool whole = rows == static_cast<int>(m_host.results.size());
+        EXPECT_EQ(Enabled(CSearchResultDlg::IDC_PAGE_DOWN), !whole) << keyword;
+        m_dialog.reset();
+    }
 }
 
 TEST_F(SearchResultDlgTest, ShowingOneOrAllHitsMarksTheMap)

@@ -12,6 +12,7 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QScreen>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -240,6 +241,33 @@ TEST_F(DialogTest, AControlShownAfterTheDialogOpenedGetsItsRoom)
     for (const QWidget* control : widget->findChildren<QWidget*>())
         if (control->isVisible())
             EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+    EXPECT_TRUE(dialog.DestroyWindow());
+}
+
+// Where the program puts a dialog, and however it grows it, the dialog
+// stays inside the screen's area.
+TEST_F(DialogTest, TheProgramKeepsADialogInsideTheScreen)
+{
+    CDialog dialog(kBusyTemplate);
+    ASSERT_TRUE(dialog.Create(300));
+    QWidget* widget = dialog.GetWidget();
+    QCoreApplication::processEvents();
+    const QRect screen = widget->screen()->availableGeometry();
+    const auto inside = [&] { return screen.contains(widget->frameGeometry()); };
+    EXPECT_TRUE(inside()) << "where it opened";
+
+    CRect placed;
+    dialog.GetWindowRect(&placed);
+    dialog.MoveWindow(screen.right() - 20, screen.bottom() - 20, placed.Width(), placed.Height());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(inside()) << "moved past the corner";
+    EXPECT_EQ(widget->frameGeometry().bottomRight(), screen.bottomRight());
+
+    dialog.GetDlgItem(IDC_BUSY)->ShowWindow(SW_SHOW);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_GE(widget->height(), placed.Height() + 40);
+    EXPECT_TRUE(inside()) << "grown at the corner";
     EXPECT_TRUE(dialog.DestroyWindow());
 }
 
