@@ -76,22 +76,28 @@ void BM_ReadAndSplitOnly(benchmark::State& state)
 }
 BENCHMARK(BM_ReadAndSplitOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A genre table and the list the script filled (freed first).
+struct Loaded {
+    std::unique_ptr<CGenreTable> table = std::make_unique<CGenreTable>("");
+    std::unique_ptr<CGenreObjectList> list = std::make_unique<CGenreObjectList>(table.get(), nullptr);
+};
+
 void BM_LoadAndRunPoints(benchmark::State& state)
 {
     const std::string& path = ScriptPaths().at(static_cast<int>(state.range(0)));
-    auto table = std::make_unique<CGenreTable>("");
     auto loadAndRun = [&] {
-        auto list = std::make_unique<CGenreObjectList>(table.get(), nullptr);
-        CMPSScript script(path.c_str(), list.get(), nullptr, FALSE);
+        Loaded loaded;
+        CMPSScript script(path.c_str(), loaded.list.get(), nullptr, FALSE);
         benchmark::DoNotOptimize(script.RunAll());
-        return list;
+        return loaded;
     };
-    loadAndRun().reset();
+    loadAndRun();
     for (auto _ : state) {
-        auto list = loadAndRun();
+        Loaded loaded = loadAndRun();
         // What the objects cost to free is not running.
         state.PauseTiming();
-        list.reset();
+        loaded.list.reset();
+        loaded.table.reset();
         state.ResumeTiming();
     }
 }
