@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QtCore/QProcess>
+#include <QtCore/QSocketNotifier>
 #include <QtDBus/QDBusConnection>
 #include <QtDBus/QDBusMessage>
 #include <QtWidgets/QApplication>
@@ -22,6 +23,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+
+#include <unistd.h>
 
 // The plain adaptor: one method that does nothing.
 class CPlainBenchObject : public QObject {
@@ -37,7 +40,8 @@ const QString kProgram = QStringLiteral("Vstrn.Map1");
 const QString kPlain = QStringLiteral("Bench.Plain");
 
 // The program's side: the program on the sample atlas serving its document,
-// and the plain object on the same connection, until it is killed.
+// and the plain object on the same connection, until its input closes; it
+// then closes the program and removes the machine's folders.
 int Serve()
 {
     SampleProgramMachine machine;
@@ -53,6 +57,14 @@ int Serve()
         std::cerr << "the plain object is not served\n";
         return 1;
     }
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        char byte;
+        if (::read(STDIN_FILENO, &byte, 1) <= 0) {
+            input.setEnabled(false);
+            QApplication::quit();
+        }
+    });
     return QApplication::exec();
 }
 
@@ -107,8 +119,12 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    server.kill();
-    server.waitForFinished();
+    server.closeWriteChannel();
+    if (!server.waitForFinished(30000)) {
+        std::cerr << "the program's process did not end when told\n";
+        server.kill();
+        server.waitForFinished();
+    }
     return 0;
 }
 

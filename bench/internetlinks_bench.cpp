@@ -18,6 +18,7 @@
 
 #include <QtGui/QGuiApplication>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -54,8 +55,10 @@ BENCHMARK(BM_LinkJoinOnSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// The database layer's texts need a Qt application; no display is wanted.
 int main(int argc, char** argv)
 {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,7 +1,14 @@
-// Loading and running a map-server script of 10,000 points into a genre
-// object list (no map, no icons), against reading the same file and
-// splitting its statements only. The figure is the ratio of the two times
-// of one run.
+// Loading and running a map-server script of 1,000, 10,000 and 100,000
+// points into a genre object list (no map, no icons), against reading the
+// same file and splitting its statements only. The figure is the ratio of
+// the two times at each size, in one run.
+//
+// Both sides run once untimed before they are timed, so that neither pays
+// alone for what the first use of the heap and the file costs, and they
+// run in the order written: every baseline, then every run.
+//
+// Ratio to read off: BM_LoadAndRunPoints / BM_ReadAndSplitOnly at each size
+// (at most 2).
 
 #include "app/points/genreobjectlist.h"
 #include "foundation/mpslanguage.h"
@@ -16,56 +23,85 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
-const std::string& ScriptPath()
+// The scripts by their number of points, written before the first
+// benchmark and removed after the last.
+std::map<int, std::string>& ScriptPaths()
 {
-    static const std::string path = [] {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() / ("mpsrun-bench-" + std::to_string(::getpid()) + ".mps");
+    static std::map<int, std::string> paths;
+    return paths;
+}
+
+void WriteScripts()
+{
+    for (int points : {1000, 10000, 100000}) {
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("mpsrun-bench-" + std::to_string(::getpid()) + "-" +
+                                            std::to_string(points) + ".mps");
         std::ofstream out(file, std::ios::binary);
         out << "zazodoraz script;\r\ngroup gid=\"1\" gname=\"Stations\" textrgb=\"0,0,255\";\r\n";
-        for (int i = 0; i < 10000; ++i) {
+        for (int i = 0; i < points; ++i) {
             char line[160];
             std::snprintf(line, sizeof line, "point pos=\"%.5f,%.5f\" str=\"P%d\" gid=\"1\" info=\"no. %d\";\r\n",
                           35.0 + (i % 100) * 0.01, 139.0 + (i / 100) * 0.01, i, i);
             out << line;
         }
-        return file.string();
-    }();
-    return path;
+        ScriptPaths()[points] = file.string();
+    }
+}
+
+void ReadAndSplit(const std::string& path)
+{
+    CFile file(path.c_str(), CFile::modeRead);
+    std::string text(static_cast<size_t>(file.GetLength()), '\0');
+    text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
+    CStringArray statements;
+    SplitMpsStatements(text, statements);
+    benchmark::DoNotOptimize(statements.GetSize());
 }
 
 void BM_ReadAndSplitOnly(benchmark::State& state)
 {
-    for (auto _ : state) {
-        CFile file(ScriptPath().c_str(), CFile::modeRead);
-        std::string text(static_cast<size_t>(file.GetLength()), '\0');
-        text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
-        CStringArray statements;
-        SplitMpsStatements(text, statements);
-        benchmark::DoNotOptimize(statements.GetSize());
-    }
+    const std::string& path = ScriptPaths().at(static_cast<int>(state.range(0)));
+    ReadAndSplit(path);
+    for (auto _ : state)
+        ReadAndSplit(path);
 }
-BENCHMARK(BM_ReadAndSplitOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadAndSplitOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_LoadAndRunTenThousandPoints(benchmark::State& state)
+// A genre table and the list the script filled (freed first).
+struct Loaded {
+    std::unique_ptr<CGenreTable> table = std::make_unique<CGenreTable>("");
+    std::unique_ptr<CGenreObjectList> list = std::make_unique<CGenreObjectList>(table.get(), nullptr);
+};
+
+void BM_LoadAndRunPoints(benchmark::State& state)
 {
-    for (auto _ : state) {
-        auto table = std::make_unique<CGenreTable>("");
-        auto list = std::make_unique<CGenreObjectList>(table.get(), nullptr);
-        CMPSScript script(ScriptPath().c_str(), list.get(), nullptr, FALSE);
+    const std::string& path = ScriptPaths().at(static_cast<int>(state.range(0)));
+    auto loadAndRun = [&] {
+        Loaded loaded;
+        CMPSScript script(path.c_str(), loaded.list.get(), nullptr, FALSE);
         benchmark::DoNotOptimize(script.RunAll());
+        return loaded;
+    };
+    loadAndRun();
+    for (auto _ : state) {
+        Loaded loaded = loadAndRun();
         // What the objects cost to free is not running.
         state.PauseTiming();
-        list.reset();
+        loaded.list.reset();
+        loaded.table.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadAndRunTenThousandPoints)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndRunPoints)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -75,7 +111,10 @@ int main(int argc, char** argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    WriteScripts();
     benchmark::RunSpecifiedBenchmarks();
-    std::filesystem::remove(ScriptPath());
+    benchmark::Shutdown();
+    for (const auto& [points, path] : ScriptPaths())
+        std::filesystem::remove(path);
     return 0;
 }

@@ -1,8 +1,15 @@
 // Loading a map-server script in the second-edition control: the file read
 // and cut into statements (comments, quotes, joins), against reading the
-// same file line by line, measured in the same run. A script of 10,000
-// statements in the shapes scripts have: comments, statements over two
-// lines, several on one line, quoted values holding ";" and "//".
+// same file's lines, each made a string, measured in the same run. Scripts
+// of 1,000, 10,000 and 100,000 statements in the shapes scripts have:
+// comments, statements over two lines, several on one line, quoted values
+// holding ";" and "//".
+//
+// Both sides run once untimed before they are timed and run in the order
+// written: every baseline, then every load.
+//
+// Ratio to read off: BM_LoadAndPrepareScript / BM_ReadScriptLines at each
+// size (at most 2).
 
 #include "control/automation/mpsscript.h"
 
@@ -10,7 +17,7 @@
 
 #include "foundation/genretable.h"
 #include "platform/core/file.h"
-#include "platform/core/stdiofile.h"
+#include "platform/text/textlines.h"
 
 #include <QtWidgets/QApplication>
 
@@ -21,12 +28,18 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 std::string WriteScript(int statements)
 {
-    const std::string path = (std::filesystem::temp_directory_path() / "kiv-bench-script.mps").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kiv-bench-script-" + std::to_string(::getpid()) + ".mps"))
+                                 .string();
     std::ofstream out(path, std::ios::binary);
     out << "zazodoraz script ver=\"1.0\";\r\n";
     for (int i = 1; i < statements; ++i) {
@@ -42,34 +55,42 @@ std::string WriteScript(int statements)
     return path;
 }
 
+void BM_ReadScriptLines(benchmark::State& state)
+{
+    const std::string path = WriteScript(static_cast<int>(state.range(0)));
+    auto readLines = [&] {
+        CFile file(path.c_str(), CFile::modeRead);
+        std::string text;
+        char block[65536];
+        for (UINT n; (n = file.Read(block, sizeof block)) > 0;)
+            text.append(block, n);
+        std::vector<CString> lines;
+        for (std::string_view line : platform::text::TextLines(text))
+            lines.emplace_back(line);
+        benchmark::DoNotOptimize(lines.data());
+    };
+    readLines();
+    for (auto _ : state)
+        readLines();
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadScriptLines)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_LoadAndPrepareScript(benchmark::State& state)
 {
     const std::string path = WriteScript(static_cast<int>(state.range(0)));
     CGenreTable genres{CString()};
     vstrnct2::CMPSObjectList list(nullptr, &genres);
-    for (auto _ : state) {
+    auto load = [&] {
         vstrnct2::CMPSScript script(path.c_str(), &list, nullptr);
         benchmark::DoNotOptimize(script.m_statements.size());
-    }
+    };
+    load();
+    for (auto _ : state)
+        load();
     std::filesystem::remove(path);
 }
-BENCHMARK(BM_LoadAndPrepareScript)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-// Baseline: the same file read line by line.
-void BM_ReadScriptLines(benchmark::State& state)
-{
-    const std::string path = WriteScript(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
-        CString line;
-        size_t lines = 0;
-        while (file.ReadString(line))
-            ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    std::filesystem::remove(path);
-}
-BENCHMARK(BM_ReadScriptLines)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndPrepareScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

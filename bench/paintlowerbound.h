@@ -37,10 +37,15 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // The sample atlas on drive K:, the checkout's data folder, in a registry
-// of the benchmark's own, for the life of the process.
+// of the benchmark's own, for the life of the process: the folder goes when
+// the process ends.
 inline void InstallSampleAtlas()
 {
-    static const std::filesystem::path folder = [] {
+    struct Folder {
+        std::filesystem::path path;
+        ~Folder() { std::filesystem::remove_all(path); }
+    };
+    static const Folder folder{[] {
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("kiv-bench-view-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
@@ -51,9 +56,8 @@ inline void InstallSampleAtlas()
         std::string error;
         if (platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, ReadSampleFile("Sample.reg"), error) != ERROR_SUCCESS)
             std::abort();
-        std::atexit([] { std::filesystem::remove_all(folder); });
         return path;
-    }();
+    }()};
 }
 
 // One tile the paint shows: where its data lies, the rectangle of the

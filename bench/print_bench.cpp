@@ -1,8 +1,8 @@
 // Printing an A4 page at 600 dpi of the sample atlas's map around Tokyo
 // Station with the real map control, against a baseline measured in the
 // same run: the same map picture (taken once from the control) drawn
-// scaled by QPainter onto a white QImage of the page's size, into the
-// rectangle the print job puts the map in.
+// scaled by QPainter onto a white QImage of the page's size, made once, into
+// the rectangle the print job puts the map in.
 //
 // BM_PrintPage is the job's whole page: the map rendered in bands through
 // the control, each band turned into an 8-bit DIB, the bands stretched onto
@@ -101,9 +101,12 @@ void BM_DrawScaledMapImage(benchmark::State& state)
     }
     CPrinterDC measure(AfxGetApp()->GetPrinter(), true);
     const QSize pageSize(measure.GetDeviceCaps(HORZRES), measure.GetDeviceCaps(VERTRES));
+    // The white page is made once: filling a page of this size again in
+    // every round would time the machine's handing out of fresh memory, not
+    // the drawing.
+    QImage page(pageSize, QImage::Format_RGB32);
+    page.fill(Qt::white);
     for (auto _ : state) {
-        QImage page(pageSize, QImage::Format_RGB32);
-        page.fill(Qt::white);
         QPainter painter(&page);
         painter.drawImage(QRect(area.left, area.top, area.Width(), area.Height()), map);
         painter.end();

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -125,20 +126,47 @@ CString WithoutPrefix(CString text, char positive, char negative)
 
 } // namespace
 
+namespace {
+
+// Calls take for each statement of the lines, as a view into one joined text
+// that lives until the call ends.
+template <typename Take>
+void ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, Take take)
+{
+    size_t total = 0;
+    for (std::string_view line : lines)
+        total += line.size() + 1;
+    std::string joined;
+    joined.reserve(total);
+    for (std::string_view line : lines)
+        JoinLine(line, joined);
+    if (joined.empty())
+        return;
+    // A piece is taken once the next one shows it was not the last.
+    std::optional<std::string_view> previous;
+    CutOutsideQuotes(joined, ";", [&](std::string_view piece) {
+        if (previous && !previous->empty())
+            take(*previous);
+        previous = piece;
+    });
+    if (!previous->empty() || last == MpsLastStatement::keptWhenEmpty)
+        take(*previous);
+}
+
+} // namespace
+
 void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
                        CStringArray& statements)
 {
-    std::string joined;
-    for (std::string_view line : lines)
-        JoinLine(line, joined);
     statements.RemoveAll();
-    if (joined.empty())
-        return;
-    std::vector<std::string_view> pieces;
-    CutOutsideQuotes(joined, ";", [&](std::string_view piece) { pieces.push_back(piece); });
-    for (size_t i = 0; i < pieces.size(); ++i)
-        if (!pieces[i].empty() || (i + 1 == pieces.size() && last == MpsLastStatement::keptWhenEmpty))
-            statements.Add(CString(pieces[i]));
+    ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.Add(CString(statement)); });
+}
+
+void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                       std::vector<CString>& statements)
+{
+    statements.clear();
+    ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.emplace_back(statement); });
 }
 
 void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
@@ -168,29 +196,86 @@ int LookupMpsCommand(const CString& word)
 
 namespace {
 
-// The pairs with their quotes gone; the program's escapes are left for the
-// reader of each value, which alone knows whether "\n" is a line break.
+// Calls take(key, value) for each pair of a parameter text, in one pass over
+// it: the text is cut at blanks and "=" outside double quotes (empty pieces
+// dropped); a piece after a key is its value when it holds a double quote,
+// and loses its quotes; otherwise the key is a flag and the piece the next
+// key. The program's escapes are left for the reader of each value, which
+// alone knows whether "\n" is a line break.
+template <typename Take>
+void ForEachRawMpsPair(std::string_view text, Take take)
+{
+    std::string_view key;
+    bool pending = false;
+    auto piece = [&](size_t start, size_t end, bool hasQuote) {
+        if (start == end)
+            return;
+        const std::string_view token = text.substr(start, end - start);
+        if (pending && hasQuote) {
+            std::string value;
+            value.reserve(token.size());
+            for (char ch : token)
+                if (ch != '"')
+                    value += ch;
+            take(key, CString(std::move(value)));
+            pending = false;
+            return;
+        }
+        if (pending)
+            take(key, CString());
+        key = token;
+        pending = true;
+    };
+    bool quoted = false;
+    bool hasQuote = false;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size();) {
+        const size_t bytes = platform::text::CharBytesAt(text, i);
+        const char ch = text[i];
+        if (bytes == 1 && ch == '"') {
+            quoted = !quoted;
+            hasQuote = true;
+        } else if (bytes == 1 && !quoted && (ch == ' ' || ch == '=')) {
+            piece(start, i, hasQuote);
+            start = i + 1;
+            hasQuote = false;
+        } else if (bytes == 2 && text[i + 1] == '"') {
+            // Not a quote of the text, but a quote byte all the same, which
+            // the value loses.
+            hasQuote = true;
+        }
+        i += bytes;
+    }
+    piece(start, text.size(), hasQuote);
+    if (pending)
+        take(key, CString());
+}
+
+// The pairs with their quotes gone (the program's escapes left in).
 std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString& parameterText, MpsEscapes escapes)
 {
-    const bool quotes = escapes == MpsEscapes::quoteAndBackslash;
+    std::vector<std::pair<std::string, CString>> pairs;
+    if (escapes == MpsEscapes::tabAndBackslash) {
+        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
+            pairs.emplace_back(std::string(key), std::move(value));
+        });
+        return pairs;
+    }
     // An escaped quote is held as a TAB while the text is cut, so that it
     // neither opens nor closes a value.
-    const CString text = quotes ? Replaced(parameterText, "\\\"", "\t") : parameterText;
+    const CString text = Replaced(parameterText, "\\\"", "\t");
     std::vector<std::string_view> tokens;
     CutOutsideQuotes(text.view(), "= ", [&](std::string_view token) {
         if (!token.empty())
             tokens.push_back(token);
     });
-    std::vector<std::pair<std::string, CString>> pairs;
     std::string key;
     bool pending = false;
     for (std::string_view token : tokens) {
         if (pending && token.find('"') != std::string_view::npos) {
             CString value(token);
             value.Remove('"');
-            if (quotes)
-                value = Replaced(Replaced(value, "\t", "\""), "\\\\", "\\");
-            pairs.emplace_back(key, value);
+            pairs.emplace_back(key, Replaced(Replaced(value, "\t", "\""), "\\\\", "\\"));
             pending = false;
             continue;
         }
@@ -244,8 +329,25 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
 
 CMPSParameters::CMPSParameters(const CString& parameterText)
 {
-    for (auto& [key, value] : ReadRawMpsParameters(parameterText, MpsEscapes::tabAndBackslash))
-        m_values[key] = value;
+    ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
+        if (CString* known = Find(key))
+            *known = std::move(value);
+        else
+            m_values.emplace_back(std::string(key), std::move(value));
+    });
+}
+
+CString* CMPSParameters::Find(std::string_view key)
+{
+    for (auto& [name, value] : m_values)
+        if (name == key)
+            return &value;
+    return nullptr;
+}
+
+const CString* CMPSParameters::Find(std::string_view key) const
+{
+    return const_cast<CMPSParameters*>(this)->Find(key);
 }
 
 CString CMPSParameters::Get(const char* key) const
@@ -257,10 +359,10 @@ CString CMPSParameters::Get(const char* key) const
 
 BOOL CMPSParameters::Lookup(const char* key, CString& value) const
 {
-    const auto found = m_values.find(key);
-    if (found == m_values.end())
+    const CString* found = Find(key);
+    if (!found)
         return FALSE;
-    value = ReadMpsEscapes(found->second, MpsLineBreakEscape::kept);
+    value = ReadMpsEscapes(*found, MpsLineBreakEscape::kept);
     return TRUE;
 }
 
@@ -273,10 +375,10 @@ CString CMPSParameters::GetText(const char* key) const
 
 BOOL CMPSParameters::LookupText(const char* key, CString& value) const
 {
-    const auto found = m_values.find(key);
-    if (found == m_values.end())
+    const CString* found = Find(key);
+    if (!found)
         return FALSE;
-    value = ReadMpsEscapes(found->second, MpsLineBreakEscape::read);
+    value = ReadMpsEscapes(*found, MpsLineBreakEscape::read);
     return TRUE;
 }
 

@@ -15,7 +15,6 @@
 #include <ctime>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,6 +59,8 @@ enum class MpsLastStatement { keptWhenEmpty, droppedWhenEmpty };
 // last one as the option says). No line left gives no statement.
 void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
                        CStringArray& statements);
+void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                       std::vector<CString>& statements);
 // The same over a file's text (line ends LF or CR LF), the last piece kept.
 void SplitMpsStatements(std::string_view fileText, CStringArray& statements);
 
@@ -97,7 +98,7 @@ class CMPSParameters {
 public:
     explicit CMPSParameters(const CString& parameterText);
 
-    BOOL Has(const char* key) const { return m_values.count(key) != 0; }
+    BOOL Has(const char* key) const { return Find(key) != nullptr; }
     // The value, empty when the key is absent.
     CString Get(const char* key) const;
     // FALSE, value unchanged, when the key is absent.
@@ -108,8 +109,13 @@ public:
     BOOL LookupText(const char* key, CString& value) const;
 
 private:
-    // As written between the quotes: the escapes are read on the way out.
-    std::unordered_map<std::string, CString> m_values;
+    CString* Find(std::string_view key);
+    const CString* Find(std::string_view key) const;
+
+    // As written between the quotes, in the order first written: the
+    // escapes are read on the way out. A statement has a few keys, which a
+    // search from the front finds sooner than a hash table is built.
+    std::vector<std::pair<std::string, CString>> m_values;
 };
 
 // The leading decimal integer (blanks and a sign allowed), 0 when there is

@@ -12,8 +12,8 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/core/file.h"
-#include "platform/core/stdiofile.h"
 #include "platform/text/cp932.h"
+#include "platform/text/textlines.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 
@@ -32,20 +32,22 @@ BOOL CMPSScript::LoadFile(const char* path)
         FileMessageBox("%sが見つかりません。", path, MB_OK);
         return FALSE;
     }
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
+    CFile file;
+    if (!file.Open(path, CFile::modeRead)) {
         FileMessageBox("%sがオープンできませんでした。", path, MB_OK);
         return FALSE;
     }
-    CStringArray lines;
-    CString line;
-    while (file.ReadString(line))
-        lines.Add(line);
+    // Read whole in large blocks: a line at a time costs more than all the
+    // cutting into statements behind it.
+    std::string text;
+    char block[65536];
+    for (UINT n; (n = file.Read(block, sizeof block)) > 0;)
+        text.append(block, n);
     file.Close();
-    return Prepare(lines);
+    return Prepare(platform::text::TextLines(text));
 }
 
-BOOL CMPSScript::Prepare(const CStringArray& lines)
+BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
 {
     if (m_pEngine && !m_pEngine->GetBook() && m_strScriptArea.IsEmpty()) {
         CKivBookShelf* shelf = m_pEngine->GetModule()->GetBookShelf();
@@ -74,14 +76,11 @@ BOOL CMPSScript::Prepare(const CStringArray& lines)
     return TRUE;
 }
 
-std::vector<CString> CMPSScript::PrepareStatements(const CStringArray& lines)
+std::vector<CString> CMPSScript::PrepareStatements(const std::vector<std::string_view>& lines)
 {
-    std::vector<std::string_view> views;
-    for (int i = 0; i < lines.GetSize(); ++i)
-        views.push_back(lines[i].view());
-    CStringArray statements;
-    JoinMpsStatements(views, MpsLastStatement::droppedWhenEmpty, statements);
-    return std::vector<CString>(statements.begin(), statements.end());
+    std::vector<CString> statements;
+    JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements);
+    return statements;
 }
 
 int CMPSScript::StepLine()

@@ -64,7 +64,7 @@ public:
     BOOL LoadFile(const char* path);
     // Without a map shown, the first installed (else user) area becomes the
     // script's area; FALSE when there is none, or no statement.
-    BOOL Prepare(const CStringArray& lines);
+    BOOL Prepare(const std::vector<std::string_view>& lines);
     // Runs the next statement; its command number, -1 at the end.
     int StepLine();
     const CString& GetNextLine() const { return m_strNextLine; }
@@ -77,7 +77,7 @@ public:
     int ExecuteLine(const CString& statement);
 
     // The value syntax, for the commands and their tests.
-    static std::vector<CString> PrepareStatements(const CStringArray& lines);
+    static std::vector<CString> PrepareStatements(const std::vector<std::string_view>& lines);
     static MPSParameters ParseParameters(const CString& text);
     static int CommandNumber(const CString& word);
     static LONGLONG ParseGenreCode(const CString& text);

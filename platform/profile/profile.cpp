@@ -1,6 +1,5 @@
 #include "profile.h"
 
-#include "platform/core/cstring.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/folderlock.h"
 #include "platform/files/nativepath.h"
@@ -10,11 +9,15 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -29,7 +32,14 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
-bool SameName(std::string_view a, const char* b) { return CString(a).CompareNoCase(b) == 0; }
+// Names compare as the platform's case-insensitive comparison of CP932
+// text does: both sides lowered, then byte for byte.
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    platform::text::MbsMakeLower(folded);
+    return folded;
+}
 
 // One line of the file as it stands, with what it means.
 struct Line {
@@ -39,6 +49,7 @@ struct Line {
     std::string lineEnd; // "\r\n", "\n" or "" for a last line without one
     Kind kind = other;
     std::string name;    // of the section or key
+    std::string folded;  // the name lowered, for comparing
     std::string value;   // of a key, blanks dropped, quotes kept
 };
 
@@ -52,6 +63,7 @@ Line Analyse(std::string text, std::string lineEnd)
         if (size_t close = t.find(']'); close != std::string_view::npos) {
             line.kind = Line::section;
             line.name = Trim(t.substr(1, close - 1));
+            line.folded = Folded(line.name);
         }
     } else if (!t.starts_with(';')) {
         // '=' is below the trail bytes of double-byte characters: a byte
@@ -59,6 +71,7 @@ Line Analyse(std::string text, std::string lineEnd)
         if (size_t equals = t.find('='); equals != std::string_view::npos && !Trim(t.substr(0, equals)).empty()) {
             line.kind = Line::key;
             line.name = Trim(t.substr(0, equals));
+            line.folded = Folded(line.name);
             line.value = Trim(t.substr(equals + 1));
         }
     }
@@ -120,17 +133,130 @@ struct PendingWrites {
 };
 thread_local PendingWrites t_pending;
 
-std::optional<std::string> ReadProfile(LPCTSTR fileName)
+// What identifies one state of a file: a write in place changes its size
+// or times, a replacement (ours are renames) its inode. Times are stamped
+// from a clock that moves in ticks, so two writes within one tick may leave
+// the same times: a state seen within the tick of its last change (its
+// change time, which every write sets and nothing sets back) is not
+// settled, and what was read of it is read again next time.
+struct FileState {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool settled = false;
+
+    bool SameAs(const FileState& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modified.tv_sec == other.modified.tv_sec && modified.tv_nsec == other.modified.tv_nsec &&
+               changed.tv_sec == other.changed.tv_sec && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+std::optional<FileState> StateOf(const std::string& native)
+{
+    // The clock the file system stamps with, read before the file: a
+    // change after this read is stamped no earlier.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    struct stat info {};
+    if (::stat(native.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return std::nullopt;
+    return FileState{info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim, Before(info.st_ctim, now)};
+}
+
+using Lines = std::shared_ptr<const std::vector<Line>>;
+
+// The files read lately, parsed, each with the state it was read in. A
+// settings record reads its keys one by one, and the program builds its
+// records afresh wherever it needs one: without this every key would open
+// and parse the file again. A read that finds the file in another state
+// (written by this program or another since) reads it anew.
+class CProfileCache {
+public:
+    Lines Read(const std::string& native)
+    {
+        const std::optional<FileState> state = StateOf(native);
+        if (!state) {
+            Forget(native);
+            return nullptr;
+        }
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto cached = m_files.find(native);
+                cached != m_files.end() && cached->second.state.settled && cached->second.state.SameAs(*state))
+                return cached->second.lines;
+        }
+        std::string text;
+        if (platform::files::ReadWholeFile(native, text) != 0) {
+            Forget(native);
+            return nullptr;
+        }
+        auto lines = std::make_shared<const std::vector<Line>>(SplitLines(text));
+        Keep(native, *state, lines);
+        return lines;
+    }
+
+    // What this program has just put in place by renaming a file of its
+    // own: its new inode holds what was written, whatever the clock says.
+    void Written(const std::string& native, const std::string& text)
+    {
+        std::optional<FileState> state = StateOf(native);
+        if (!state) {
+            Forget(native);
+            return;
+        }
+        state->settled = true;
+        Keep(native, *state, std::make_shared<const std::vector<Line>>(SplitLines(text)));
+    }
+
+    void Forget(const std::string& native)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_files.erase(native);
+    }
+
+private:
+    void Keep(const std::string& native, const FileState& state, Lines lines)
+    {
+        const std::lock_guard lock(m_mutex);
+        // A program reads a few settings files over and over; a long list
+        // of others (a shelf of books) only passes through.
+        if (m_files.size() >= kMaxFiles)
+            m_files.clear();
+        m_files[native] = Cached{state, std::move(lines)};
+    }
+
+    static constexpr size_t kMaxFiles = 32;
+    struct Cached {
+        FileState state;
+        Lines lines;
+    };
+    std::mutex m_mutex;
+    std::map<std::string, Cached> m_files;
+};
+
+CProfileCache& ProfileCache()
+{
+    static CProfileCache cache;
+    return cache;
+}
+
+Lines ReadProfile(LPCTSTR fileName)
 {
     const std::string native = platform::files::NativePath(fileName ? fileName : "");
     if (native.empty())
-        return std::nullopt;
+        return nullptr;
     if (const auto pending = t_pending.files.find(native); pending != t_pending.files.end())
-        return pending->second.text;
-    std::string text;
-    if (platform::files::ReadWholeFile(native, text) != 0)
-        return std::nullopt;
-    return text;
+        return std::make_shared<const std::vector<Line>>(SplitLines(pending->second.text));
+    return ProfileCache().Read(native);
 }
 
 // The section's lines: from its header to the next header.
@@ -141,8 +267,9 @@ struct SectionRange {
 
 std::optional<SectionRange> FindSection(const std::vector<Line>& lines, const char* section, size_t from = 0)
 {
+    const std::string folded = Folded(section);
     for (size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].kind != Line::section || !SameName(lines[i].name, section))
+        if (lines[i].kind != Line::section || lines[i].folded != folded)
             continue;
         size_t end = i + 1;
         while (end < lines.size() && lines[end].kind != Line::section)
@@ -154,8 +281,9 @@ std::optional<SectionRange> FindSection(const std::vector<Line>& lines, const ch
 
 std::optional<size_t> FindKey(const std::vector<Line>& lines, SectionRange range, const char* key)
 {
+    const std::string folded = Folded(key);
     for (size_t i = range.header + 1; i < range.end; ++i)
-        if (lines[i].kind == Line::key && SameName(lines[i].name, key))
+        if (lines[i].kind == Line::key && lines[i].folded == folded)
             return i;
     return std::nullopt;
 }
@@ -164,10 +292,10 @@ std::optional<std::string> ReadValue(LPCTSTR section, LPCTSTR key, LPCTSTR fileN
 {
     if (!section || !key)
         return std::nullopt;
-    const std::optional<std::string> text = ReadProfile(fileName);
-    if (!text)
+    const Lines read = ReadProfile(fileName);
+    if (!read)
         return std::nullopt;
-    const std::vector<Line> lines = SplitLines(*text);
+    const std::vector<Line>& lines = *read;
     const std::optional<SectionRange> range = FindSection(lines, section);
     const std::optional<size_t> found = range ? FindKey(lines, *range, key) : std::nullopt;
     if (!found)
@@ -199,8 +327,9 @@ bool Apply(std::vector<Line>& lines, const ProfileWrite& write)
         if (!range)
             return false;
         bool removed = false;
+        const std::string folded = Folded(key);
         for (size_t i = range->end; i-- > range->header + 1;) {
-            if (lines[i].kind == Line::key && SameName(lines[i].name, key)) {
+            if (lines[i].kind == Line::key && lines[i].folded == folded) {
                 lines.erase(lines.begin() + static_cast<long>(i));
                 removed = true;
             }
@@ -280,7 +409,14 @@ int WriteThrough(const std::string& native, const std::vector<ProfileWrite>& wri
     bool changed = false;
     for (const ProfileWrite& write : writes)
         changed = Apply(lines, write) || changed;
-    return changed ? platform::files::WriteFileAtomically(native, JoinLines(lines)) : 0;
+    if (!changed)
+        return 0;
+    ProfileCache().Forget(native);
+    const std::string written = JoinLines(lines);
+    const int error = platform::files::WriteFileAtomically(native, written);
+    if (error == 0)
+        ProfileCache().Written(native, written);
+    return error;
 }
 
 // Ends the outermost batch of the thread: each file it changed is written.

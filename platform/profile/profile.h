@@ -12,7 +12,9 @@
 // Every write replaces the file through a temporary file in its folder, so a
 // failed write leaves the old file whole. File names are stored paths. A
 // file that cannot be read (a folder in its place, no permission) reads as
-// missing and is never written over.
+// missing and is never written over. A file is read and parsed once while
+// it stays as it was (same inode, size and times): a changed file, written
+// by this program or another, is read anew.
 // Safe from any thread and between processes: a write reads the file,
 // changes it and replaces it while holding a lock on its folder
 // (folderlock.h), so writers of one file, in this program or another, do

@@ -29,6 +29,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -111,11 +113,45 @@ private:
 // The backing image of a window that paints itself and what of it is invalid.
 class CWndPaint {
 public:
-    std::shared_ptr<QImage> image = std::make_shared<QImage>();
+    // The image at the window's latest client size. A layout settles through
+    // several sizes before anything is drawn (a frame's bars placed one by
+    // one): the image is made at the size it has when it is first drawn on
+    // or shown, not anew at each size on the way.
+    const std::shared_ptr<QImage>& Image()
+    {
+        if (pendingSize) {
+            QImage resized(*pendingSize, QImage::Format_RGB32);
+            resized.fill(Qt::white);
+            if (!image->isNull()) {
+                QPainter painter(&resized);
+                painter.drawImage(0, 0, *image);
+            }
+            *image = std::move(resized);
+            pendingSize.reset();
+        }
+        return image;
+    }
+    // Gives the image this size when it is next used; false when it has it
+    // already.
+    bool Resize(QSize size)
+    {
+        if ((pendingSize ? *pendingSize : image->size()) == size)
+            return false;
+        if (image->size() == size)
+            pendingSize.reset();
+        else
+            pendingSize = size;
+        return true;
+    }
+
     QRegion invalid;
     bool erase = false;
     QRegion painting;          // the region of the paint in progress
     bool showsItself = false;  // the caller shows the painted part
+
+private:
+    std::shared_ptr<QImage> image = std::make_shared<QImage>();
+    std::optional<QSize> pendingSize;
 };
 
 CHandleTable<CWnd>& WindowTable()
@@ -1155,7 +1191,7 @@ void CWnd::ScrollWindow(int xAmount, int yAmount, const RECT* lpRect, const RECT
     if (area.isEmpty())
         return;
     const QPoint offset(xAmount, yAmount);
-    QImage& image = *m_pPaint->image;
+    QImage& image = *m_pPaint->Image();
     const QImage moved = image.copy(area);
     {
         QPainter painter(&image);
@@ -1181,7 +1217,7 @@ void CWnd::BeginPaint(PAINTSTRUCT* lpPaint)
     if (painting.isEmpty())
         painting = m_pPaint->invalid;
     if (m_pPaint->erase && !painting.isEmpty()) {
-        QPainter painter(m_pPaint->image.get());
+        QPainter painter(m_pPaint->Image().get());
         painter.setClipRegion(painting);
         painter.fillRect(painting.boundingRect(), Qt::white);
         m_pPaint->erase = false;
@@ -1210,14 +1246,14 @@ QImage* CWnd::GetBackingImage()
 {
     if (CWnd* hosted = HostedWindow())
         return hosted->GetBackingImage();
-    return m_pPaint ? m_pPaint->image.get() : nullptr;
+    return m_pPaint ? m_pPaint->Image().get() : nullptr;
 }
 
 std::shared_ptr<QImage> CWnd::ShareBackingImage() const
 {
     if (CWnd* hosted = HostedWindow())
         return hosted->ShareBackingImage();
-    return m_pPaint ? m_pPaint->image : nullptr;
+    return m_pPaint ? m_pPaint->Image() : nullptr;
 }
 
 void CWnd::FlushBackingImage(const RECT* lpRect)
@@ -1274,16 +1310,8 @@ void CWnd::OnWidgetResized()
     CRect client;
     GetClientRect(&client);
     const QSize size(std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1));
-    QImage& image = *m_pPaint->image;
-    if (image.size() == size)
+    if (!m_pPaint->Resize(size))
         return;
-    QImage resized(size, QImage::Format_RGB32);
-    resized.fill(Qt::white);
-    if (!image.isNull()) {
-        QPainter painter(&resized);
-        painter.drawImage(0, 0, image);
-    }
-    image = std::move(resized);
     // A resized window is painted again whole, as a window class that
     // redraws on resizing is.
     m_pPaint->invalid = QRegion(0, 0, size.width(), size.height());

@@ -5,9 +5,11 @@
 #include "sampleprogramtest.h"
 
 #include "app/shell/mapdrivers.h"
+#include "support/fileopens.h"
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
+#include "support/settledfile.h"
 #include "support/winsupport.h"
 
 #include <QtGui/QImage>
@@ -203,6 +205,26 @@ TEST_F(SampleProgramTest, TheMapsPlaceIsKeptFromOneRunToTheNext)
     const POINT shown = PixelOf(centre);
     EXPECT_LE(std::abs(shown.x - client.Width() / 2), 1);
     EXPECT_LE(std::abs(shown.y - client.Height() / 2), 1);
+}
+
+// A start reads the environment file, which every settings record of the
+// program and of the map control reads key by key, once for all of them;
+// the start writes the profile's path into it (a first start names none),
+// and that write reads the file as it stands and replaces it. Nothing
+// opens it again to show the map.
+TEST_F(SampleProgramTest, AStartOpensTheEnvironmentFileOnlyToReadItOnceAndToWriteTheProfilesPath)
+{
+    const std::string environment = m_machine->Native("C:\\KIV\\Kiv.ini");
+    // As a user's start finds it: changed before the clock's current tick.
+    // Within the tick of its change a file's times cannot tell a second
+    // change from the first, and it is read afresh each time.
+    ASSERT_TRUE(WaitUntilChangedBeforeThisTick(environment)) << "the clock never passed the environment file's change";
+    const FileOpenCount opens(environment);
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    constexpr int kReadForTheSettings = 1;
+    constexpr int kReadByTheProfilesWrite = 1;
+    EXPECT_EQ(opens.Opens(), kReadForTheSettings + kReadByTheProfilesWrite);
 }
 
 // The user areas listed at start-up reach the control through the view, so

@@ -63,11 +63,9 @@ protected:
 
 std::vector<std::string> Statements(const std::vector<std::string>& lines)
 {
-    CStringArray array;
-    for (const std::string& line : lines)
-        array.Add(CString(line.c_str()));
+    const std::vector<std::string_view> views(lines.begin(), lines.end());
     std::vector<std::string> statements;
-    for (const CString& statement : CMPSScript::PrepareStatements(array))
+    for (const CString& statement : CMPSScript::PrepareStatements(views))
         statements.push_back(statement.str());
     return statements;
 }

@@ -1,10 +1,12 @@
 #include "platform/files/atomicfile.h"
 #include "platform/profile/profile.h"
+#include "support/settledfile.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -378,6 +380,48 @@ bool RunningAsRoot() { return ::geteuid() == 0; }
 // A folder in place of the file, a file that may not be read, a folder that
 // may not be written: reads give their defaults, writes FALSE, nothing is
 // thrown and nothing changes.
+// A file read once is not read again while it stays as it was; every change
+// to it is seen by the next read: a rewrite in place of the same size (just
+// after it was written, within the clock's tick, and once the clock has
+// moved on), a replacement, its removal, and this program's own write.
+TEST_F(ProfileTest, EveryChangeToAFileReadBeforeIsSeenByTheNextRead)
+{
+    enum class Change { InPlaceAtOnce, InPlaceLater, Replaced, Removed, WrittenHere };
+    const struct {
+        Change change;
+        const char* expect;
+    } cases[] = {
+        {Change::InPlaceAtOnce, "2"}, {Change::InPlaceLater, "2"}, {Change::Replaced, "2"},
+        {Change::Removed, "dflt"},    {Change::WrittenHere, "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.change));
+        m_folder.Write("test.ini", "[a]\r\nx=1\r\n");
+        if (c.change == Change::InPlaceLater) {
+            ASSERT_TRUE(WaitUntilChangedBeforeThisTick(Ini())) << "the clock never passed the file's change";
+        }
+        EXPECT_EQ(Read("a", "x"), "1");
+        EXPECT_EQ(Read("a", "x"), "1");
+        switch (c.change) {
+        case Change::InPlaceAtOnce:
+        case Change::InPlaceLater:
+            m_folder.Write("test.ini", "[a]\r\nx=2\r\n");
+            break;
+        case Change::Replaced:
+            m_folder.Write("new.ini", "[a]\r\nx=2\r\n");
+            std::filesystem::rename(m_folder / "new.ini", Ini());
+            break;
+        case Change::Removed:
+            std::filesystem::remove(Ini());
+            break;
+        case Change::WrittenHere:
+            EXPECT_TRUE(WritePrivateProfileString("a", "x", "3", Ini().c_str()));
+            break;
+        }
+        EXPECT_EQ(Read("a", "x"), c.expect);
+    }
+}
+
 TEST_F(ProfileTest, AFileThatCannotBeReadOrWrittenReadsAsDefaultsAndRefusesWrites)
 {
     enum class Damage { Folder, Unreadable, UnwritableFolder };
