@@ -214,8 +214,10 @@ TEST_F(CutOutDialogTest, AFailedCutOutIsToldAndLeavesNothing)
     platform::files::testing::FailTemporaryFilesAfter(0);
     Click(CCutOutDialog::IDC_CUT);
     platform::files::testing::FailTemporaryFilesAfter(-1);
-    EXPECT_EQ(m_host.shown, (std::vector<std::string>{"progress: Harbour", "progress gone",
-                                                      "切り出しエラー: 「C:\\CUT\\Harbour\\Layer.Lst」を書き込めませんでした。"}));
+    EXPECT_EQ(m_host.shown,
+              (std::vector<std::string>{"progress: Harbour", "progress gone",
+                                        "切り出しエラー: 「" + m_machine.Native("C:\\CUT\\Harbour\\Layer.Lst") +
+                                            "」を書き込めませんでした。"}));
     EXPECT_TRUE(m_host.areas.empty());
     EXPECT_FALSE(m_machine.Exists("C:\\CUT\\Harbour"));
     EXPECT_EQ(wintest::Find<QListWidget>(m_widget, CCutOutDialog::IDC_LIST)->count(), 0);

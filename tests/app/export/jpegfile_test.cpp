@@ -80,15 +80,15 @@ TEST_F(JpegFileTest, FailuresGiveNoPictureAndTheirMessages)
     EXPECT_EQ(width, 0);
     EXPECT_TRUE(m_boxes.empty());
 
-    // Not JPEG data: one message naming the file in the user's words, with
-    // libjpeg's own reason after it.
+    // Not JPEG data: one message naming the file in the user's words, and
+    // in them alone (libjpeg's own reason goes to the log).
     const std::string text = Put("t.jpg", "this is no picture");
     EXPECT_EQ(JpegFile(text.c_str(), width, height, &status), nullptr);
     EXPECT_EQ(status, 1);
     ASSERT_EQ(m_boxes.size(), 1u);
     const std::string told = m_boxes[0];
     EXPECT_EQ(told.find(text + "を読み込めません。"), 0u) << told;
-    EXPECT_NE(told.find("Not a JPEG file"), std::string::npos) << told;
+    EXPECT_EQ(told.find("Not a JPEG file"), std::string::npos) << told;
     EXPECT_EQ(m_recorder.Types()[0] & MB_ICONSTOP, MB_ICONSTOP);
     EXPECT_EQ(GetJpegImageSize(text.c_str(), width, height), 0);
 }

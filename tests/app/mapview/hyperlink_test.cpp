@@ -153,9 +153,14 @@ TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerCopiesWhatTheWindowS
 {
     CKivView* view = View();
     view->SendMessage(WM_COMMAND, 32791);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(100, 80));
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(200, 160));
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 240));
+    // A band ending a little above the window's centre, which a more
+    // detailed layer keeps in the window while the band outgrows it.
+    CRect window;
+    Map().GetClientRect(&window);
+    const QPoint centre(window.Width() / 2, window.Height() / 2);
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre + QPoint(-200, -220));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(-100, -140));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(0, -60));
 
     // The layer bar's most detailed layer, as its button chooses it.
     CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;

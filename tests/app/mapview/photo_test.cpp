@@ -22,6 +22,8 @@
 
 #include <QtGui/QImage>
 
+#include <QtWidgets/QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -186,8 +188,9 @@ TEST_F(PhotoProgramTest, ADoubleClickMovesTheMarkToThePlaceClicked)
 
 // exiv2 writes some damaged photos (the title's value placed inside the
 // TIFF header) into a copy that does not open, or that has lost its
-// fields, and says it succeeded. The edit reads its copy back first: the
-// save is told as failed, and the photo stays as it was.
+// fields, and says it succeeded, when the edit changes that title. The
+// edit reads its copy back first: the save is told as failed, and the
+// photo stays as it was.
 TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
 {
     ProgramRun run;
@@ -207,7 +210,9 @@ TEST_F(PhotoProgramTest, ASaveWhoseCopyDoesNotReadBackKeepsThePhoto)
         wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
         CExifEditDlg* edit = Dialog().GetEditDialog();
         ASSERT_TRUE(edit && edit->GetSafeHwnd());
-        // A new place double-clicked on the map, then saved into the photo.
+        // A new title and a new place double-clicked on the map, then saved
+        // into the photo.
+        wintest::Find<QLineEdit>(edit->GetWidget(), CExifEditDlg::IDC_TITLE)->setText("Harbour");
         Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(200, 150));
         Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(200, 150));
         ASSERT_TRUE(edit->m_bModified);

@@ -35,7 +35,8 @@ protected:
         m_db.SetRows("categories.tsv", "1\t町・大字\n");
         m_db.SetRows("prefectures.tsv", "9\t栃木県\t1\t0\n13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n34\t広島県\t1\t3\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n13\t206\t府中市\t1\t2\n14\t103\t横浜市西区\t1\t1\n"
-                                   "34\t208\t府中市\t1\t1\n99\t1\t結\t1\t1\n9\t101\t宇都宮市\t1\t1\n");
+                                   "34\t208\t府中市\t1\t1\n99\t1\t結\t1\t1\n9\t101\t宇都宮市\t1\t1\n"
+                                   "13\t362\t利島村\t1\t3\n");
         m_db.SetRows("towns.tsv", "丸ノ内一丁目\t\t36.560\t139.880\t9\t101\t1\n"
                                   "丸ノ内一丁目\t\t35.681\t139.764\t13\t101\t1\n"
                                   "霞が関\t\t35.675\t139.750\t13\t101\t2\n"
