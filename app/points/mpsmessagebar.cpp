@@ -12,13 +12,11 @@
 
 namespace {
 
-// The script's file and its theme have room for a path of some folders
-// and a theme's words: the bar has a row of its own.
 const CDlgItem kBarItems[] = {
     {CMessageDialogBar::IDC_MODE, CDlgItem::PushButton, "", 0, 0, 0},
-    {CMessageDialogBar::IDC_TITLE, CDlgItem::Edit, "", ES_READONLY, 0, 1, 1, 1, CDlgItem::Fill, {}, nullptr, {240, 0}},
+    {CMessageDialogBar::IDC_TITLE, CDlgItem::Edit, "", ES_READONLY, 0, 1},
     {IDC_STATIC, CDlgItem::Static, "ﾃｰﾏ：", 0, 0, 2},
-    {CMessageDialogBar::IDC_THEME, CDlgItem::Edit, "", ES_READONLY, 0, 3, 1, 1, CDlgItem::Fill, {}, nullptr, {120, 0}},
+    {CMessageDialogBar::IDC_THEME, CDlgItem::Edit, "", ES_READONLY, 0, 3},
     {CMessageDialogBar::IDC_END, CDlgItem::PushButton, "表示終了", 0, 0, 4},
     {CMessageDialogBar::IDC_SPARE, CDlgItem::Edit, "", ES_READONLY, 0, 5},
 };

@@ -158,9 +158,9 @@ TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerCopiesWhatTheWindowS
     CRect window;
     Map().GetClientRect(&window);
     const QPoint centre(window.Width() / 2, window.Height() / 2);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre + QPoint(-200, -220));
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(-100, -140));
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(0, -60));
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre + QPoint(-200, -180));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(-100, -100));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(0, -20));
 
     // The layer bar's most detailed layer, as its button chooses it.
     CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;

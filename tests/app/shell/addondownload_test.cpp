@@ -234,7 +234,7 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
     platform::files::testing::FailTemporaryFilesAfter(-1);
     PumpUntil([] { return false; }, 100);
     ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_NE(m_boxes[0].find("ADDON\\temp\\"), std::string::npos) << m_boxes[0];
+    EXPECT_NE(m_boxes[0].find("/c/ADDON/temp/"), std::string::npos) << m_boxes[0];
     EXPECT_NE(m_boxes[0].find("に書き込めませんでした。"), std::string::npos) << m_boxes[0];
     EXPECT_EQ(Doc()->m_pScript.get(), running);
     EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
