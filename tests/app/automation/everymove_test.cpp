@@ -21,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
+#include "support/gpsfake.h"
 #include "support/nmeadrive.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
@@ -72,13 +73,6 @@ void InstallBookmark(const SampleProgramMachine& machine)
                                                Cp932Literal("ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n\tLOCATION:" +
                                                Cp932Literal("浅草") + "," + std::to_string(Msec(35.7148)) + "," +
                                                std::to_string(Msec(139.7967)) + ",0,\n}\n");
-}
-
-quint16 FreePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 class EveryMoveTest : public SampleProgramTest {
@@ -230,15 +224,10 @@ protected:
     {
         const std::string nmea = (m_folder.Path() / "wait.nmea").string();
         std::ofstream(nmea, std::ios::binary) << DriveNmea(std::vector<NmeaFix>(8, kGpsPlace), 100);
-        const quint16 port = FreePort();
-        const ScopedEnvironment source("GPSDRVR_GPSD", "localhost:" + std::to_string(port));
+        GpsFake gpsfake;
+        const ScopedEnvironment source("GPSDRVR_GPSD", gpsfake.Address());
         ASSERT_TRUE(ChooseMenuRow(m_frame, ID_GPS_START));
-        QProcess gpsfake;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", environment.value("PATH") + ":/usr/sbin:/sbin");
-        gpsfake.setProcessEnvironment(environment);
-        gpsfake.start("gpsfake", {"-q", "-1", "-P", QString::number(port), "-c", "0.2", QString::fromStdString(nmea)});
-        ASSERT_TRUE(gpsfake.waitForStarted(5000));
+        ASSERT_TRUE(gpsfake.Start(nmea, kBoundMs)) << "gpsfake never started";
         const POINT place{Msec(kGpsPlace.latitude), Msec(kGpsPlace.longitude)};
         const bool there = wintest::PumpUntil(
             [&] {
@@ -248,8 +237,6 @@ protected:
             kBoundMs);
         EXPECT_TRUE(there) << "the map never came to the GPS position";
         EXPECT_TRUE(ChooseMenuRow(m_frame, ID_GPS_STOP));
-        gpsfake.terminate();
-        gpsfake.waitForFinished(5000);
     }
     // Another program's MoveTo over the bus.
     void AutomationMoveTo() const

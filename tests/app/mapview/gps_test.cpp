@@ -13,6 +13,7 @@
 #include "platform/text/cp932.h"
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
+#include "support/gpsfake.h"
 #include "support/nmeadrive.h"
 #include "support/sampleatlas.h"
 #include "support/scopedddewait.h"
@@ -51,13 +52,6 @@ std::vector<Fix> Drive()
     for (int i = 1; i <= 10; ++i)
         fixes.push_back({kTokyoStation.latitude + i * 0.0004, kTokyoStation.longitude + i * 0.0012});
     return fixes;
-}
-
-quint16 FreePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
 }
 
 class GpsTest : public SampleProgramTest {
@@ -165,21 +159,14 @@ protected:
 
 TEST_F(GpsTest, TheMapFollowsADriverReadingGpsd)
 {
-    const quint16 port = FreePort();
-    const ScopedEnvironment source("GPSDRVR_GPSD", "localhost:" + std::to_string(port));
-    QProcess gpsfake;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("PATH", environment.value("PATH") + ":/usr/sbin:/sbin");
-    gpsfake.setProcessEnvironment(environment);
+    GpsFake gpsfake;
+    const ScopedEnvironment source("GPSDRVR_GPSD", gpsfake.Address());
     // gpsfake feeds from its start, and gpsd reads the receiver only once
     // a client watches: the driver is waiting for gpsd before it comes,
     // and gpsd takes the first sentences it reads to learn the receiver.
     FollowTheDrive(m_mostDetailed, [&] {
-        gpsfake.start("gpsfake", {"-q", "-1", "-P", QString::number(port), "-c", "0.2", QString::fromStdString(m_nmea)});
-        ASSERT_TRUE(gpsfake.waitForStarted(kWaitBoundMs)) << "gpsfake never started";
+        ASSERT_TRUE(gpsfake.Start(m_nmea, kWaitBoundMs)) << "gpsfake never started";
     });
-    gpsfake.terminate();
-    gpsfake.waitForFinished(5000);
 }
 
 TEST_F(GpsTest, TheMapFollowsARecordedDriveKeepingItsLayer)

@@ -1,0 +1,48 @@
+#pragma once
+// gpsfake, the GPS service's own test feeder: a gpsd of its own on a free
+// port of 127.0.0.1, fed once from a recorded NMEA file. It ends with the
+// object.
+
+#include <QtCore/QProcess>
+#include <QtCore/QProcessEnvironment>
+#include <QtNetwork/QHostAddress>
+#include <QtNetwork/QTcpServer>
+
+#include <string>
+
+inline quint16 FreePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+class GpsFake {
+public:
+    GpsFake() : m_port(FreePort())
+    {
+        // gpsd lies in the administrator's folders.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", environment.value("PATH") + ":/usr/sbin:/sbin");
+        m_process.setProcessEnvironment(environment);
+    }
+    ~GpsFake()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(5000);
+    }
+
+    // What GPSDRVR_GPSD names for a driver that reads this gpsd.
+    std::string Address() const { return "localhost:" + std::to_string(m_port); }
+    // Starts feeding the file, a sentence every 0.2 s; false when gpsfake
+    // did not start within the bound.
+    bool Start(const std::string& nmea, int boundMs)
+    {
+        m_process.start("gpsfake", {"-q", "-1", "-P", QString::number(m_port), "-c", "0.2", QString::fromStdString(nmea)});
+        return m_process.waitForStarted(boundMs);
+    }
+
+private:
+    quint16 m_port;
+    QProcess m_process;
+};
