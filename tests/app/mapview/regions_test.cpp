@@ -185,8 +185,9 @@ TEST_F(RegionsWithSearchTest, AnAreaWithoutSearchDataKeepsNoLinkOfTheAreaBefore)
 
     ASSERT_TRUE(ChooseMenuRow(m_frame, 40940));
     EXPECT_EQ(Genres(), genres);
-    if (!m_doc->m_pSearchHost->GetInternetGenreList()->IsVisible())
+    if (!m_doc->m_pSearchHost->GetInternetGenreList()->IsVisible()) {
         ASSERT_TRUE(ChooseMenuRow(m_frame, 102));
+    }
     EXPECT_GT(LinkMarks(), 50u);
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }

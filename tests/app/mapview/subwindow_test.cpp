@@ -176,10 +176,12 @@ TEST_F(SubWindowTest, TheLocationMapAtYokohamaLeavesTheMainMapsPictureAsItWas)
 {
     ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 30000));
     const QImage main = Shown().copy();
-    if (m_frame->m_bSubWindowLinked)
+    if (m_frame->m_bSubWindowLinked) {
         ASSERT_TRUE(ChooseMenuRow(m_frame, kLinked));
-    if (!Sub().GetSafeHwnd() || !Sub().IsWindowVisible())
+    }
+    if (!Sub().GetSafeHwnd() || !Sub().IsWindowVisible()) {
         ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    }
     ASSERT_TRUE(Sub().IsWindowVisible());
     // The street map, the fourth of the location map's layer rows, in a
     // window the user made larger.
