@@ -3,11 +3,16 @@
 // port of 127.0.0.1, fed once from a recorded NMEA file. It ends with the
 // object.
 
+#include "support/scopedenvironment.h"
+
 #include <QtCore/QProcess>
 #include <QtCore/QProcessEnvironment>
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpServer>
 
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
 
 inline quint16 FreePort()
@@ -46,3 +51,12 @@ private:
     quint16 m_port;
     QProcess m_process;
 };
+
+// The GPS driver the build made (KIV_GPSDRVR), found on PATH by its Linux
+// name as the program looks for it, for as long as the object lives.
+inline std::unique_ptr<ScopedEnvironment> GpsDriverOnPath()
+{
+    const std::string tools = std::filesystem::path(KIV_GPSDRVR).parent_path().string();
+    const char* path = std::getenv("PATH");
+    return std::make_unique<ScopedEnvironment>("PATH", tools + ":" + (path ? path : "/usr/bin:/bin"));
+}

@@ -80,10 +80,7 @@ protected:
     EveryMoveTest() : SampleProgramTest(std::make_unique<DatabaseAtlasMachine>())
     {
         InstallBookmark(*m_machine);
-        // The GPS driver is found on PATH by its Linux name.
-        const std::string tools = std::filesystem::path(KIV_GPSDRVR).parent_path().string();
-        const char* path = std::getenv("PATH");
-        m_path = std::make_unique<ScopedEnvironment>("PATH", tools + ":" + (path ? path : "/usr/bin:/bin"));
+        m_path = GpsDriverOnPath();
     }
     void SetUp() override
     {

@@ -64,10 +64,7 @@ protected:
         std::ofstream(m_nmea, std::ios::binary) << DriveNmea(m_fixes, 100);
         m_fastNmea = (m_folder.Path() / "fastdrive.nmea").string();
         std::ofstream(m_fastNmea, std::ios::binary) << DriveNmea(m_fixes, 20);
-        // The driver is found on PATH by its Linux name.
-        const std::string tools = std::filesystem::path(KIV_GPSDRVR).parent_path().string();
-        const char* path = std::getenv("PATH");
-        m_path = std::make_unique<ScopedEnvironment>("PATH", tools + ":" + (path ? path : "/usr/bin:/bin"));
+        m_path = GpsDriverOnPath();
     }
     void SetUp() override
     {
