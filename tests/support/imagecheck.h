@@ -27,6 +27,16 @@ inline int CountOf(const QImage& image, QRgb color)
     return count;
 }
 
+// How many pixels of two images of one size differ.
+inline int DifferingPixels(const QImage& a, const QImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            count += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
+    return count;
+}
+
 // Keeps the image of a failed check, named after the test, for a look.
 inline std::string SavedAs(const QImage& image, const std::string& name)
 {

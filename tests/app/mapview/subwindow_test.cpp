@@ -210,10 +210,7 @@ TEST_F(SubWindowTest, TheLocationMapAtYokohamaLeavesTheMainMapsPictureAsItWas)
 
     Map().Invalidate(FALSE);
     const QImage now = Shown().copy();
-    int differing = 0;
-    for (int y = 0; y < now.height(); ++y)
-        for (int x = 0; x < now.width(); ++x)
-            differing += now.pixel(x, y) != main.pixel(x, y);
+    const int differing = DifferingPixels(now, main);
     EXPECT_EQ(differing, 0) << SavedAs(now, "subwindow-yokohama-main");
 }
 

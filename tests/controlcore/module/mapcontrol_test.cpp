@@ -12,6 +12,7 @@
 #include "platform/com/iperpropertybrowsing.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
+#include "support/imagecheck.h"
 #include "support/controlproperties.h"
 #include "support/dispatchcalls.h"
 #include "support/sampleatlas.h"
@@ -561,10 +562,7 @@ TEST_F(BothModulesTest, EachMapWindowShowsItsOwnBlocks)
             first.Invalidate(FALSE);
             first.UpdateWindow();
             const QImage now = first.GetBackingImage()->copy();
-            int differing = 0;
-            for (int y = 0; y < now.height(); ++y)
-                for (int x = 0; x < now.width(); ++x)
-                    differing += now.pixel(x, y) != shown.pixel(x, y);
+            const int differing = DifferingPixels(now, shown);
             EXPECT_EQ(differing, 0);
             if (differing)
                 now.save(QString(KIV_SCREENSHOT_DIR "/ownblocks_%1_%2.png").arg(&pair - pairs).arg(&step - steps));

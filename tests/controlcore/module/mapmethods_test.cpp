@@ -6,6 +6,7 @@
 #include "controlcore/module/mapmethodshost.h"
 
 #include "platform/gdi/dc.h"
+#include "support/imagecheck.h"
 #include "support/automationarrays.h"
 #include "support/widgetinput.h"
 
@@ -123,10 +124,7 @@ TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
         m_map.Invalidate(FALSE);
         m_map.UpdateWindow();
         const QImage now = m_map.GetBackingImage()->copy();
-        int differing = 0;
-        for (int y = 0; y < now.height(); ++y)
-            for (int x = 0; x < now.width(); ++x)
-                differing += now.pixel(x, y) != shown.pixel(x, y);
+        const int differing = DifferingPixels(now, shown);
         EXPECT_EQ(differing, 0);
         if (differing)
             now.save(QString(KIV_SCREENSHOT_DIR "/asking_%1_%2.png").arg(module.name).arg(&c - cases));
