@@ -18,11 +18,18 @@ CCancellablePort::CCancellablePort(int fd) : m_fd(fd)
 
 CCancellablePort::~CCancellablePort()
 {
-    ::close(m_fd);
+    CloseDescriptor();
     if (Made()) {
         ::close(m_cancelRead);
         ::close(m_cancelWrite);
     }
+}
+
+void CCancellablePort::CloseDescriptor()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 int CCancellablePort::MillisecondsLeft(Clock::time_point deadline)

@@ -25,6 +25,9 @@ public:
     bool IsCancelled() const;
     // Takes a cancel back, so that the port serves again.
     void ResetCancel();
+    // Closes the descriptor before the object goes, so that the device is
+    // free to others at once; the port then refuses every read and write.
+    void CloseDescriptor();
     int Descriptor() const { return m_fd; }
 
 protected:

@@ -400,6 +400,7 @@ LONG lineDrop(HCALL hCall, LPCSTR, DWORD)
     call.worker = std::thread([port = call.port.get(), device = line->device, online = call.online.load(),
                                disconnected, request, post = PosterFor(hLine, hCall)] {
         HangUpCall(*port, device, online);
+        port->CloseDescriptor();  // the modem is free to others once its call is down
         post(LINE_REPLY, request, 0);
         if (!disconnected)
             post(LINE_CALLSTATE, LINECALLSTATE_DISCONNECTED, LINEDISCONNECTMODE_NORMAL);

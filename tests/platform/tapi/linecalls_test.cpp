@@ -114,10 +114,11 @@ TEST_F(LineCalls, DataCallHandsOverItsPortAndHangsUpWithTheEscape)
 
     ASSERT_GT(lineDrop(call, nullptr, 0), 0);
     ASSERT_TRUE(WaitForState(LINECALLSTATE_IDLE));
-    EXPECT_EQ(lineShutdown(m_app), 0);
-    m_app = 0;
+    // The modem is let go once its call is idle, before the application
+    // deallocates the call: an owner that is busy elsewhere holds nothing.
     EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
     EXPECT_EQ(peer.Received(), "ATE0V1\rATDT5551234\ratis\r+++ATH\r");
+    EXPECT_EQ(lineDeallocateCall(call), 0);
 }
 
 TEST_F(LineCalls, SilentModemFailsTheRequestWithinItsTime)
