@@ -8,6 +8,7 @@
 #include "platform/win/view.h"
 
 #include <QtGui/QPalette>
+#include <QtWidgets/QGridLayout>
 #include <QtWidgets/QWidget>
 
 namespace {
@@ -76,6 +77,11 @@ BOOL CMessageDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, 
     if (CWnd* mode = GetDlgItem(IDC_MODE))
         mode->ShowWindow(SW_HIDE);
     PaintOnInfoColour(GetDlgItem(IDC_THEME));
+    // The bar has a row of its own, whose room beyond what each field asks
+    // goes to the script's path: a theme is a few words, the last field
+    // stays empty.
+    if (auto* grid = qobject_cast<QGridLayout*>(GetDlgItem(IDC_TITLE)->GetWidget()->parentWidget()->layout()))
+        grid->setColumnStretch(1, 1);
     if (!m_message.Create(CMPSMessageDialog::IDD, this))
         return FALSE;
     m_message.ShowWindow(SW_HIDE);

@@ -635,16 +635,17 @@ void CSearchConditionDlg::OnMore()
     QWidget* options = GetDlgItem(IDC_MINIMIZE)->GetWidget()->parentWidget();
     options->setVisible(m_bExpanded);
     SetDlgItemText(IDC_MORE, Text(m_bExpanded ? "その他の設定(&A)<<" : "その他の設定(&A)>>"));
-    // The window grows by the options and, folded, goes back to its size
-    // without them: its least size is what its controls need now, not what
-    // the options' long texts needed.
+    // The window grows downwards by the options and, folded, goes back to
+    // its height without them; it keeps the width the person sees unless
+    // the options need more. Its least size is what its controls need now,
+    // not what the options' long texts needed.
     QWidget* dialog = GetWidget();
     if (QLayout* layout = dialog->layout()) {
         layout->invalidate();
         layout->activate();
         const QSize need = layout->totalMinimumSize();
         dialog->setMinimumSize(need);
-        dialog->resize(layout->totalSizeHint().expandedTo(need));
+        dialog->resize(QSize(dialog->width(), layout->totalSizeHint().height()).expandedTo(need));
     }
 }
 

@@ -36,6 +36,14 @@
 
 namespace wintest {
 
+// Whether an edit is wide enough for its whole text.
+inline bool ShowsWholeText(const QLineEdit* edit)
+{
+    // Inside the frame Qt keeps two pixels each side free of text.
+    const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
+    return edit->fontMetrics().horizontalAdvance(edit->displayText()) <= edit->contentsRect().width() - 2 * (frame + 2);
+}
+
 namespace layoutdetail {
 
 inline std::string NameOf(const QWidget* control)
@@ -130,13 +138,9 @@ inline std::vector<std::string> LayoutFaults(QWidget* window, const std::string&
         // An edit too narrow for its text shows its start, as it opens with
         // the caret at the start; the end alone (a URL's last bytes) tells
         // nothing.
-        if (const auto* edit = qobject_cast<const QLineEdit*>(control)) {
-            // Inside the frame Qt keeps two pixels each side free of text.
-            const int frame = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit) : 0;
-            const int room = edit->contentsRect().width() - 2 * (frame + 2);
-            if (edit->cursorPosition() != 0 && edit->fontMetrics().horizontalAdvance(edit->displayText()) > room)
+        if (const auto* edit = qobject_cast<const QLineEdit*>(control))
+            if (edit->cursorPosition() != 0 && !ShowsWholeText(edit))
                 fault(control, "shows the end of its text \"" + edit->text().right(24).toStdString() + "\"");
-        }
         if (auto* tabs = qobject_cast<QTabBar*>(control))
             for (int i = 0; i < tabs->count(); ++i)
                 if (tabs->tabRect(i).width() < tabs->fontMetrics().horizontalAdvance(tabs->tabText(i)) ||

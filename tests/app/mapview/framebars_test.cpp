@@ -25,9 +25,7 @@
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
-#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMainWindow>
-#include <QtWidgets/QStyle>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -79,13 +77,6 @@ protected:
     CMainFrame* m_frame = nullptr;
     wintest::MessageBoxRecorder m_recorder;
 };
-
-// An edit shows its whole text.
-bool ShowsWhole(const QLineEdit* edit)
-{
-    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-    return edit->fontMetrics().horizontalAdvance(edit->text()) <= edit->contentsRect().width() - 2 * (frame + 2);
-}
 
 TEST_F(FrameBarsTest, EveryBarShowsWholeAtTheFirstSizeAndCtrlFSearchesFromTheKeywordBox)
 {

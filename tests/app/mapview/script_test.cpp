@@ -16,6 +16,7 @@
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/iconbytes.h"
+#include "support/layoutcheck.h"
 #include "support/sampleatlas.h"
 #include "support/testhttpserver.h"
 #include "support/winsupport.h"
@@ -24,7 +25,9 @@
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
 #include <QtGui/QDesktopServices>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtGui/QScreen>
 #include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkReply>
 #include <QtNetwork/QNetworkRequest>
@@ -265,6 +268,18 @@ TEST_F(ScriptOnMapTest, ARunningScriptShowsItsPlaceInItsColourAndAnswersTheMouse
     EXPECT_NEAR(query.queryItemValue("long").toDouble(), ground.y / double(kMsec), 1e-5);
     EXPECT_FALSE(runner->IsInputWaiting());
     EXPECT_FALSE(bar.GetDlgItem(CMessageDialogBar::IDC_MODE)->IsWindowVisible());
+
+    // Widened to the screen, the row's room goes to the script's path: the
+    // whole path and the theme show.
+    QWidget* window = m_frame->GetWidget();
+    const auto* path = wintest::Find<QLineEdit>(bar.GetWidget(), CMessageDialogBar::IDC_TITLE);
+    const int narrow = path->width();
+    window->resize(QGuiApplication::primaryScreen()->availableGeometry().width(), window->height());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return path->width() > narrow; })) << "the path's field never grew with its row";
+    for (const int field : {CMessageDialogBar::IDC_TITLE, CMessageDialogBar::IDC_THEME}) {
+        const auto* edit = wintest::Find<QLineEdit>(bar.GetWidget(), field);
+        EXPECT_TRUE(wintest::ShowsWholeText(edit)) << field << ": " << edit->text().toStdString() << " in " << edit->width() << " px";
+    }
 
     // "表示終了" closes the script: the normal colours come back, the bar
     // and message go.

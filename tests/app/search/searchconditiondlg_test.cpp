@@ -350,6 +350,7 @@ TEST_F(SearchConditionDlgTest, TheFoldedOptionsOpenAndCloseWithTheirButton)
     QApplication::processEvents();
     EXPECT_FALSE(keep->isVisibleTo(Window()));
     EXPECT_LT(Window()->height(), folded.height() + 40);
+    EXPECT_LT(Window()->width(), folded.width() + 40) << "the options' long texts widened it for good";
 }
 
 TEST(SearchConditionCentreText, SecondsCarryAndHemispheresShow)
