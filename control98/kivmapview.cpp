@@ -19,9 +19,11 @@
 #include "foundation/projection.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/rgn.h"
+#include "platform/text/cp932.h"
 #include "platform/win/wnd.h"
 
 #include <algorithm>
@@ -231,7 +233,8 @@ void CKivMapView::DrawPage(CDC* pDC, CKivPage& page, POINT offset)
     if (result == CBlrFile::tilesUnreadable) {
         CString message;
         message.LoadString(IDS_AREA_UNAVAILABLE);
-        ReportUnreadable(page, message + "\n" + image.GetPath() + ": tiles damaged or outside the file");
+        ReportUnreadable(page, message + "\n" + platform::files::ShownPath(image.GetPath().GetString()).c_str() + ": " +
+                                   platform::text::Cp932Literal("タイルが壊れているか、ファイルの外を指しています").c_str());
         return;
     }
     if (m_unreadablePages.erase(&page) > 0)

@@ -13,6 +13,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/rgn.h"
+#include "platform/text/cp932.h"
 
 #include <algorithm>
 #include <climits>
@@ -43,10 +44,17 @@ LONGLONG SidePixels(const BYTE* info, size_t fileOffset, DWORD pixelsPerMetre)
     return CBlrLayout::SheetPixels(LittleEndian32(info + (fileOffset - CKivFrontMatter::kInfoOffset)), pixelsPerMetre);
 }
 
+using platform::text::Cp932Literal;
+
+const char* IndexPastTheEndText()
+{
+    return Cp932Literal("ファイルが途中で切れています: タイルの索引がファイルの終わりを越えています").c_str();
+}
+
 // What keeps a header from describing a sheet in a file of the given
-// length, checked before anything is allocated from it; null when nothing
-// does. Tile rows are stored without padding, which only an 8-bit bitmap
-// whose width is a multiple of 4 has.
+// length, checked before anything is allocated from it (CP932); null when
+// nothing does. Tile rows are stored without padding, which only an 8-bit
+// bitmap whose width is a multiple of 4 has.
 const char* HeaderProblem(const BYTE* header, ULONGLONG fileLength)
 {
     const DWORD tileWidth = Field(header, CBlrLayout::kTileWidthOffset);
@@ -55,14 +63,14 @@ const char* HeaderProblem(const BYTE* header, ULONGLONG fileLength)
         ULONGLONG{Field(header, CBlrLayout::kColumnsOffset)} * Field(header, CBlrLayout::kRowsOffset);
     if (tileWidth == 0 || tileHeight == 0 || tileWidth % 4 != 0 || tileWidth > kLongestTileSide ||
         tileHeight > kLongestTileSide)
-        return "bad header: no tile can have its tile size";
+        return Cp932Literal("ヘッダが正しくありません: タイルの大きさがありえない値です").c_str();
     if (fileLength < CKivFrontMatter::kSize)
-        return "truncated: shorter than the 1368 bytes of its header";
+        return CKivFrontMatter::TooShortText();
     if (tiles > (fileLength - CKivFrontMatter::kSize) / CBlrLayout::kIndexEntrySize)
-        return "truncated: its tile index runs past the end of the file";
+        return IndexPastTheEndText();
     const ULONGLONG dataBytes = fileLength - CKivFrontMatter::kSize - tiles * CBlrLayout::kIndexEntrySize;
     if (ULONGLONG{tileWidth} * tileHeight > kLargestExpansion * dataBytes)
-        return "truncated: too little tile data for its tile size";
+        return Cp932Literal("ファイルが途中で切れています: タイルの大きさに対してデータが足りません").c_str();
     return nullptr;
 }
 
@@ -161,13 +169,12 @@ void CBlrFile::ReadHeader(CFile& file)
     if (SidePixels(front.info, CBlrLayout::kPaperWidthOffset, pixelsPerMetre) < 0 ||
         SidePixels(front.info, CBlrLayout::kPaperHeightOffset, pixelsPerMetre) < 0)
         throw CFileException(CFileException::generic, -1, file.GetFilePath(),
-                             "bad header: no sheet can have its paper size at its resolution");
+                             Cp932Literal("ヘッダが正しくありません: この解像度ではありえない用紙サイズです").c_str());
     const size_t count = static_cast<size_t>(ULONGLONG{Field(front.header, CBlrLayout::kColumnsOffset)} *
                                              Field(front.header, CBlrLayout::kRowsOffset));
     std::vector<BYTE> bytes(count * CBlrLayout::kIndexEntrySize);
     if (file.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
-        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
-                             "truncated: its tile index runs past the end of the file");
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(), IndexPastTheEndText());
     m_pIndex = ParseIndex(bytes.data(), count);
     std::memcpy(m_magic, front.magic, sizeof m_magic);
     std::memcpy(m_header, front.header, sizeof m_header);

@@ -5,6 +5,7 @@
 #include "platform/files/nativepath.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
+#include "platform/text/cp932.h"
 
 #include <algorithm>
 #include <string>
@@ -13,15 +14,18 @@ namespace {
 
 constexpr DWORD kValueBufferSize = 256;
 
+// The file by its path on this machine, and what is wrong (CP932).
 CString Describe(LONG cause, const CString& file, const CString& key)
 {
+    using platform::text::Cp932Literal;
+    const CString shown = CString(platform::files::ShownPath(file.GetString()).c_str()) + ": ";
     // The cause stands for any file a settings or book file names (a page
     // list, a sheet), not only INI files.
     if (cause == CINIFileException::fileNotFound)
-        return file + ": file not found";
+        return shown + Cp932Literal("ファイルが見つかりません").c_str();
     if (cause == CINIFileException::userCancelled)
-        return file + ": reading the book was cancelled";
-    return file + ": required value \"" + key + "\" is missing or unusable";
+        return shown + Cp932Literal("地図帳の読み込みが取り消されました").c_str();
+    return shown + Cp932Literal("必要な値 \"").c_str() + key + Cp932Literal("\" がないか、使えない値です").c_str();
 }
 
 struct Names {
@@ -103,7 +107,7 @@ void ReadRegistryString(const char* keyPath, const char* valueName, CString& val
     if (const LONG result = RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key); result != ERROR_SUCCESS) {
         // A damaged hive is named with its line, not taken for a missing key.
         const std::string fault =
-            result == ERROR_REGISTRY_CORRUPT ? platform::registry::HiveError(HKEY_LOCAL_MACHINE) : std::string();
+            result == ERROR_REGISTRY_CORRUPT ? platform::registry::HiveErrorText(HKEY_LOCAL_MACHINE) : std::string();
         if (!fault.empty())
             throw CFileException(CFileException::badPath, -1, nullptr, fault.c_str());
         throw CFileException(CFileException::badPath, -1);

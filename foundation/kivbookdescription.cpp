@@ -9,6 +9,7 @@
 
 #include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
+#include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ bool BeginsWithDigit(const char* line)
 // A list line that does not hold the fields its kind needs.
 [[noreturn]] void ThrowDamagedList(const char* path)
 {
-    throw CFileException(CFileException::generic, -1, path, "damaged: a line lacks the fields it needs");
+    throw CFileException(CFileException::generic, -1, path,
+                         platform::text::Cp932Literal("内容が壊れています: 項目の足りない行があります").c_str());
 }
 
 CStdioFile OpenList(const char* path)

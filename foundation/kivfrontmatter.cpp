@@ -1,6 +1,7 @@
 #include "kivfrontmatter.h"
 
 #include "platform/core/file.h"
+#include "platform/text/cp932.h"
 
 #include <cstring>
 
@@ -12,14 +13,20 @@ DWORD LittleEndian32(const BYTE* bytes)
            static_cast<DWORD>(bytes[3]) << 24;
 }
 
+const char* CKivFrontMatter::TooShortText()
+{
+    return platform::text::Cp932Literal("ファイルが途中で切れています: 1368バイトのヘッダより短いファイルです").c_str();
+}
+
 void CKivFrontMatter::Read(CFile& file, const char (&kind)[5])
 {
     file.SeekToBegin();
     if (file.Read(this, kSize) != kSize)
-        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
-                             "truncated: shorter than the 1368 bytes of its header");
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(), TooShortText());
     if (std::memcmp(magic, "KORU", 4) != 0 || std::memcmp(magic + 4, kind, 4) != 0) {
-        const CString description = CString("bad header: it does not begin with \"KORU") + kind + "\"";
+        const CString description =
+            CString(platform::text::Cp932Literal("ヘッダが正しくありません: \"KORU").c_str()) + kind +
+            platform::text::Cp932Literal("\" で始まっていません").c_str();
         throw CFileException(CFileException::generic, -1, file.GetFilePath(), description);
     }
 }

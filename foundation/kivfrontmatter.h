@@ -20,6 +20,8 @@ struct CKivFrontMatter {
     // raises the file exception, cause generic, naming the file and which
     // of the two it is.
     void Read(CFile& file, const char (&kind)[5]);
+    // What is wrong with a file too short for it (CP932).
+    static const char* TooShortText();
 
     BYTE magic[8];
     BYTE header[36];

@@ -4,6 +4,7 @@
 
 #include "platform/core/file.h"
 #include "platform/gdi/palette.h"
+#include "platform/text/cp932.h"
 
 #include <cstring>
 
@@ -37,7 +38,8 @@ BOOL CKivPaletteFile::CreatePalette(CFile& file)
     BYTE entries[1024];
     file.Seek(CKivFrontMatter::kPaletteOffset, CFile::begin);
     if (file.Read(entries, sizeof entries) != sizeof entries)
-        throw CFileException(CFileException::generic, -1, file.GetFilePath(), "truncated: its colours are cut short");
+        throw CFileException(CFileException::generic, -1, file.GetFilePath(),
+                             platform::text::Cp932Literal("ファイルが途中で切れています: 色の並びが足りません").c_str());
     LOGPALETTE logPalette{0x300, 256, {}};
     for (int i = 0; i < 256; ++i)
         logPalette.palPalEntry[i] = {entries[4 * i + 2], entries[4 * i + 1], entries[4 * i], 0};

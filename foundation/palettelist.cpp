@@ -5,6 +5,7 @@
 
 #include "platform/core/stdiofile.h"
 #include "platform/files/nativepath.h"
+#include "platform/text/cp932.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,7 +34,8 @@ std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPa
         if (fields <= 0)
             continue;
         if (fields != 2)
-            throw CFileException(CFileException::generic, -1, fullPath, "damaged: a palette is named without its file");
+            throw CFileException(CFileException::generic, -1, fullPath,
+                                 platform::text::Cp932Literal("内容が壊れています: ファイルのないパレットがあります").c_str());
         CString palettePath;
         MbsReplace(fullPath, palettePath, listName, file.data(), kSuffixMode);
         palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));

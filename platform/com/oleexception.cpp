@@ -2,6 +2,8 @@
 
 #include "idispatch.h"
 
+#include "platform/text/cp932.h"
+
 #include <new>
 
 namespace {
@@ -22,7 +24,7 @@ void ClearExcepInfo(EXCEPINFO* info)
 
 COleException::COleException(SCODE sc) : m_sc(sc)
 {
-    m_strMessage.Format("OLE error 0x%08X", static_cast<unsigned>(sc));
+    m_strMessage.Format(platform::text::Cp932Literal("OLEの操作に失敗しました (0x%08X)").c_str(), static_cast<unsigned>(sc));
 }
 
 const char* COleException::what() const noexcept { return m_strMessage.GetString(); }

@@ -14,7 +14,7 @@ struct EXCEPINFO;
 class COleException : public CException {
 public:
     explicit COleException(SCODE sc);
-    // Names the code: "OLE error 0x80004005".
+    // Names the code: "OLEの操作に失敗しました (0x80004005)" (CP932).
     const char* what() const noexcept override;
 
     SCODE m_sc;

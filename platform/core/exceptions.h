@@ -2,7 +2,8 @@
 // The framework's exceptions, thrown and caught by value. Each carries the
 // cause number the framework defined, so callers can tell failures apart,
 // and the file name where there is one. what() is the exception's own error
-// message (CP932), which its default report shows.
+// message in the program's Japanese (CP932), naming a file by its path on
+// this machine, which its default report shows.
 
 #include "cstring.h"
 
@@ -10,7 +11,7 @@
 
 class CException : public std::exception {
 public:
-    const char* what() const noexcept override { return "CException"; }
+    const char* what() const noexcept override;
 
     // Copies the error message, cut to whole characters that fit with the
     // terminating zero in nMaxError bytes; FALSE, with an empty text, when
@@ -24,17 +25,17 @@ public:
 
 class CMemoryException : public CException {
 public:
-    const char* what() const noexcept override { return "out of memory"; }
+    const char* what() const noexcept override;
 };
 
 class CNotSupportedException : public CException {
 public:
-    const char* what() const noexcept override { return "not supported"; }
+    const char* what() const noexcept override;
 };
 
 class CResourceException : public CException {
 public:
-    const char* what() const noexcept override { return "resource failure"; }
+    const char* what() const noexcept override;
 };
 
 class CFileException : public CException {
@@ -58,22 +59,25 @@ public:
     };
 
     // The text (what) names the file and the reason: the cause's own
-    // words, or the description of what is wrong with the file's content
-    // when one is given ("bad header: ...", "truncated: ...").
+    // words, or the description (CP932) of what is wrong with the file's
+    // content when one is given.
     explicit CFileException(int cause = none, LONG osError = -1, const char* fileName = nullptr,
                             const char* description = nullptr);
 
     // The cause that fits an errno value.
     static int ErrnoToCause(int error);
 
-    const char* what() const noexcept override { return m_strMessage.GetString(); }
+    const char* what() const noexcept override;
 
     int m_cause;
     LONG m_lOsError;
     CString m_strFileName;
 
 private:
-    CString m_strMessage;
+    CString m_strDescription;
+    // Made when first asked for: finding the file's path on this machine
+    // reads folders, which a failed open that nobody reports should not.
+    mutable CString m_strMessage;
 };
 
 class CArchiveException : public CException {
@@ -91,11 +95,11 @@ public:
 
     explicit CArchiveException(int cause = none, const char* fileName = nullptr);
 
-    const char* what() const noexcept override { return m_strMessage.GetString(); }
+    const char* what() const noexcept override;
 
     int m_cause;
     CString m_strFileName;
 
 private:
-    CString m_strMessage;
+    mutable CString m_strMessage;  // as a file exception's
 };

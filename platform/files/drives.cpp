@@ -110,10 +110,10 @@ std::optional<MappedDrive> FindMappedDrive(char letter)
 
 CFileException UnmappedDriveException(const char* fileName)
 {
-    const std::string fault = registry::HiveError(HKEY_LOCAL_MACHINE);
+    const std::string fault = registry::HiveErrorText(HKEY_LOCAL_MACHINE);
     if (fault.empty())
         return CFileException(CFileException::badPath, ENOENT, fileName);
-    const std::string reason = "bad path: the drive table cannot be read: " + fault;
+    const std::string reason = text::Cp932Literal("ドライブの対応表を読めません: ") + fault;
     return CFileException(CFileException::badPath, ENOENT, fileName, reason.c_str());
 }
 

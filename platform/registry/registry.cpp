@@ -4,6 +4,7 @@
 
 #include "platform/files/atomicfile.h"
 #include "platform/files/wholefile.h"
+#include "platform/text/cp932.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -350,6 +351,16 @@ std::string HiveError(HKEY hive)
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.Mutex());
     return registry.Refresh(static_cast<int>(value - kFirstHive)).error;
+}
+
+std::string HiveErrorText(HKEY hive)
+{
+    const std::string fault = HiveError(hive);
+    if (fault.empty())
+        return {};
+    std::fprintf(stderr, "registry: %s\n", fault.c_str());
+    const std::string file = fault.substr(0, fault.find(": "));
+    return text::Utf8ToCp932("レジストリのファイル " + file + " が読めません");
 }
 
 namespace {

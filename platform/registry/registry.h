@@ -134,6 +134,10 @@ unsigned long long HiveVersion(HKEY hive);
 // What is wrong with a hive's file ("<file>: line <n>: <what>"), or empty
 // when it reads well or does not exist yet.
 std::string HiveError(HKEY hive);
+// The same told to a person (CP932): which file cannot be read, in the
+// program's words, with the parser's own words written to the log.
+// Empty when the hive reads well.
+std::string HiveErrorText(HKEY hive);
 
 // Merges a file in the REGEDIT4 text form, all of whose keys lie below the
 // hive and within the hive's limits, into the registry, as the original

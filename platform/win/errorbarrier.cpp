@@ -10,6 +10,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
+#include <cstdio>
 #include <exception>
 #include <new>
 
@@ -30,7 +31,10 @@ void Report(const std::exception_ptr& error)
     } catch (const std::bad_alloc&) {
         CMemoryException().ReportError(MB_ICONEXCLAMATION);
     } catch (const std::exception& thrown) {
-        AfxMessageBox(*thrown.what() ? thrown.what() : GeneralErrorText(), MB_ICONEXCLAMATION);
+        // A library's own words are English: they go to the log, the person
+        // reads ours.
+        std::fprintf(stderr, "error: %s\n", thrown.what());
+        AfxMessageBox(GeneralErrorText(), MB_ICONEXCLAMATION);
     } catch (...) {
         AfxMessageBox(GeneralErrorText(), MB_ICONEXCLAMATION);
     }

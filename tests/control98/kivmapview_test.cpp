@@ -14,6 +14,7 @@
 
 #include "platform/com/safearray.h"
 #include "platform/gdi/dc.h"
+#include "platform/text/cp932.h"
 #include "support/imagecheck.h"
 #include "support/tempfolder.h"
 
@@ -358,7 +359,7 @@ TEST_P(UnreadableSheetTest, TheOtherSheetsAreDrawnAndTheMessageTellsOfThemOnce)
         expected.Replace("%s", "");
     } else {
         expected.LoadString(IDS_AREA_UNAVAILABLE);
-        expected += "\nK:\\SAMPLE\\BLR\\J3000\\P05.BLR: file not found";
+        expected += ("\n" + tokyo + ": " + platform::text::Cp932Literal("ファイルが見つかりません")).c_str();
     }
     EXPECT_EQ(m_module->m_messages[0], expected);
 
@@ -411,7 +412,9 @@ TEST_P(UnreadableSheetTest, ASheetWithDamagedTilesIsLeftToTheWiderLayersAndToldO
     ASSERT_EQ(m_module->m_messages.size(), 1u);
     CString expected;
     expected.LoadString(IDS_AREA_UNAVAILABLE);
-    expected += "\nK:\\SAMPLE\\BLR\\J3000\\P05.BLR: tiles damaged or outside the file";
+    expected += ("\n" + m_machine->Native("K:\\SAMPLE\\BLR\\J3000\\P05.BLR") + ": " +
+                 platform::text::Cp932Literal("タイルが壊れているか、ファイルの外を指しています"))
+                    .c_str();
     EXPECT_EQ(m_module->m_messages[0], expected);
     Paint();
     EXPECT_EQ(m_module->m_messages.size(), 1u);

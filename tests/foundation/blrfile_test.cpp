@@ -5,6 +5,7 @@
 #include "platform/core/rect.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/palette.h"
+#include "platform/text/cp932.h"
 #include "support/archived.h"
 #include "support/blrexercise.h"
 #include "support/kivfiles.h"
@@ -157,10 +158,10 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
     notKoru[0] = 'X';
     const Bytes wide = set(with(1328, 0xFFFFFFFF), 36, 0xFFFFFFFF);  // paper width and pixels per metre
     // What the error says after the file's name.
-    const char* const notBlockImage = "bad header: it does not begin with \"KORUKIVB\"";
-    const char* const shortHeader = "truncated: shorter than the 1368 bytes of its header";
-    const char* const shortIndex = "truncated: its tile index runs past the end of the file";
-    const char* const tileSize = "bad header: no tile can have its tile size";
+    const char* const notBlockImage = "ヘッダが正しくありません: \"KORUKIVB\" で始まっていません";
+    const char* const shortHeader = "ファイルが途中で切れています: 1368バイトのヘッダより短いファイルです";
+    const char* const shortIndex = "ファイルが途中で切れています: タイルの索引がファイルの終わりを越えています";
+    const char* const tileSize = "ヘッダが正しくありません: タイルの大きさがありえない値です";
     struct Case { const char* what; Bytes bytes; const char* says; };
     const Case cases[] = {
         {"another maker", notKoru, notBlockImage},
@@ -171,10 +172,10 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
         {"tile rows that need padding", with(12, 6), tileSize},
         {"a tile side longer than any", with(16, 8196), tileSize},
         {"tiles larger than the data could hold", set(with(12, 4096), 16, 4096),
-         "truncated: too little tile data for its tile size"},
+         "ファイルが途中で切れています: タイルの大きさに対してデータが足りません"},
         {"more tiles than the file holds", with(24, 0x10000), shortIndex},
         {"a sheet wider than a picture can be", wide,
-         "bad header: no sheet can have its paper size at its resolution"},
+         "ヘッダが正しくありません: この解像度ではありえない用紙サイズです"},
     };
     for (const Case& c : cases) {
         const std::string path = Write("bad.blr", c.bytes);
@@ -186,7 +187,7 @@ TEST_F(BlrFileTest, RefusesAFileThatIsNotABlockImageOrCannotBeRight)
             EXPECT_EQ(e.m_cause, CFileException::generic) << c.what;
             EXPECT_EQ(e.m_lOsError, -1) << c.what;
             EXPECT_EQ(e.m_strFileName, path.c_str()) << c.what;
-            EXPECT_EQ(std::string(e.what()), path + ": " + c.says) << c.what;
+            EXPECT_EQ(std::string(e.what()), path + ": " + platform::text::Cp932Literal(c.says)) << c.what;
         }
     }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -217,23 +219,41 @@ TEST_F(INIFileTest, RegistryStringsAndTheirFailures)
         }
     }
 
-    // A damaged hive is named with its line, not taken for a missing key.
+    // A damaged hive is named, not taken for a missing key; its line goes
+    // to the log.
     const std::string hive = m_registry.Folder() / "HKEY_LOCAL_MACHINE.reg";
-    m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg", "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nx\r\n");
-    try {
-        ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
-        ADD_FAILURE() << "read from a damaged hive";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::badPath);
-        EXPECT_EQ(std::string(e.what()), hive + ": line 4: expected a [key] line or a value line");
-    }
-    std::filesystem::remove(hive);
-    std::filesystem::create_directory(hive);
-    try {
-        ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
-        ADD_FAILURE() << "read from a folder";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(std::string(e.what()), hive + ": cannot be read: Is a directory");
+    const std::string told = platform::text::Cp932Literal("レジストリのファイル ") + hive +
+                             platform::text::Cp932Literal(" が読めません");
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {"a line that is no line of a hive",
+         [&] {
+             m_registry.Folder().Write("HKEY_LOCAL_MACHINE.reg",
+                                       "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\nx\r\n");
+         },
+         hive + ": line 4: expected a [key] line or a value line"},
+        {"a folder in its place",
+         [&] {
+             std::filesystem::remove(hive);
+             std::filesystem::create_directory(hive);
+         },
+         hive + ": cannot be read: Is a directory"},
+    };
+    for (const Case& c : cases) {
+        c.damage();
+        testing::internal::CaptureStderr();
+        try {
+            ReadRegistryString("SOFTWARE\\KORU\\KIV30", "inifile", value);
+            ADD_FAILURE() << "read from " << c.name;
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::badPath) << c.name;
+            EXPECT_EQ(std::string(e.what()), told) << c.name;
+        }
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.logged), std::string::npos) << c.name;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/projection.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/text/cp932.h"
 #include "support/kivbookbytes.h"
 #include "support/kivbookcompare.h"
 #include "support/tempfolder.h"
@@ -93,12 +94,15 @@ protected:
         WriteSheet("C:\\KIV\\Data\\w.blr", 35.5, 139.5, "w");
     }
 
-    void Remove(const std::string& stored) const
+    // Where a stored path of drive C: or D: lies on this machine.
+    std::filesystem::path NativeOf(const std::string& stored) const
     {
         std::string native = stored.substr(3);
         std::replace(native.begin(), native.end(), '\\', '/');
-        std::filesystem::remove(m_machine.Path() / (stored[0] == 'D' ? "d" : "c") / native);
+        return m_machine.Path() / (stored[0] == 'D' ? "d" : "c") / native;
     }
+
+    void Remove(const std::string& stored) const { std::filesystem::remove(NativeOf(stored)); }
 
     // Writes a file at a stored path of drive C: or D:.
     void Write(const std::string& stored, const std::string& bytes) const
@@ -348,17 +352,17 @@ TEST_F(KivBookDescriptionTest, WhatIsMissingOrDamagedStopsTheBuildNamingIt)
         const char* bytes;
         const char* named;  // the file the exception names
         int cause;          // of CINIFileException, or -1 for the file exception
-        const char* says;   // after the file's name
+        const char* says;   // after the file's path on this machine
     };
-    const char* const missing = "file not found";
-    const char* const damaged = "damaged: a line lacks the fields it needs";
+    const char* const missing = "ファイルが見つかりません";
+    const char* const damaged = "内容が壊れています: 項目の足りない行があります";
     const Case cases[] = {
         {"page list missing", "C:\\KIV\\Book\\Maps\\middle.lst", nullptr, "C:\\KIV\\Book\\Maps\\middle.lst",
          CINIFileException::fileNotFound, missing},
         {"image file missing", "C:\\KIV\\Data\\m.blr", nullptr, "C:\\KIV\\Data\\m.blr", CINIFileException::fileNotFound,
          missing},
         {"image file damaged", "C:\\KIV\\Data\\m.blr", "KORUKIVB", "C:\\KIV\\Data\\m.blr", -1,
-         "truncated: shorter than the 1368 bytes of its header"},
+         "ファイルが途中で切れています: 1368バイトのヘッダより短いファイルです"},
         {"layer list missing", "C:\\KIV\\Book\\Layer.Lst", nullptr, "C:\\KIV\\Book\\Layer.Lst", -1, missing},
         {"page line short", "C:\\KIV\\Book\\Maps\\middle.lst", "5339 0\r\n", "C:\\KIV\\Book\\Maps\\middle.lst", -1,
          damaged},
@@ -373,17 +377,18 @@ TEST_F(KivBookDescriptionTest, WhatIsMissingOrDamagedStopsTheBuildNamingIt)
             Write(c.file, c.bytes);
         else
             Remove(c.file);
+        const std::string told = NativeOf(c.named).string() + ": " + platform::text::Cp932Literal(c.says);
         try {
             Build();
             ADD_FAILURE() << "built";
         } catch (const CINIFileException& e) {
             EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_EQ(e.m_strFile, c.named);
-            EXPECT_EQ(std::string(e.what()), std::string(c.named) + ": " + c.says);
+            EXPECT_EQ(std::string(e.what()), told);
         } catch (const CFileException& e) {
             EXPECT_EQ(c.cause, -1);
             EXPECT_EQ(e.m_strFileName, c.named);
-            EXPECT_EQ(std::string(e.what()), std::string(c.named) + ": " + c.says);
+            EXPECT_EQ(std::string(e.what()), told);
         }
     }
 

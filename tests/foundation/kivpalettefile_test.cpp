@@ -3,6 +3,7 @@
 #include "platform/gdi/palette.h"
 #include "support/kivfiles.h"
 #include "support/tempfolder.h"
+#include "platform/text/cp932.h"
 
 #include <gtest/gtest.h>
 
@@ -46,8 +47,8 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
     std::vector<std::uint8_t> wrongMaker = PaletteFileBytes({});
     wrongMaker[3] = 'X';
     // What the error says after the file's name.
-    const char* const notPalette = "bad header: it does not begin with \"KORUPAL1\"";
-    const char* const cut = "truncated: shorter than the 1368 bytes of its header";
+    const char* const notPalette = "ヘッダが正しくありません: \"KORUPAL1\" で始まっていません";
+    const char* const cut = "ファイルが途中で切れています: 1368バイトのヘッダより短いファイルです";
     struct Case { const char* name; std::vector<std::uint8_t> bytes; const char* says; };
     const Case cases[] = {
         {"block image file", PaletteFileBytes({}, "KIVB"), notPalette},
@@ -65,7 +66,7 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
             EXPECT_EQ(e.m_cause, CFileException::generic) << c.name;
             EXPECT_EQ(e.m_lOsError, -1) << c.name;
             EXPECT_EQ(e.m_strFileName, path.c_str()) << c.name;
-            EXPECT_EQ(std::string(e.what()), path + ": " + c.says) << c.name;
+            EXPECT_EQ(std::string(e.what()), path + ": " + platform::text::Cp932Literal(c.says)) << c.name;
         }
     }
 
@@ -77,7 +78,7 @@ TEST(PaletteFile, RefusesWhatIsNotAPaletteFile)
         EXPECT_EQ(e.m_cause, CFileException::fileNotFound);
         EXPECT_EQ(e.m_lOsError, ENOENT);
         EXPECT_EQ(e.m_strFileName, missing.c_str());
-        EXPECT_EQ(std::string(e.what()), missing + ": file not found");
+        EXPECT_EQ(std::string(e.what()), missing + ": " + platform::text::Cp932Literal("ファイルが見つかりません"));
     }
 }
 

@@ -96,7 +96,8 @@ TEST_F(DamagedAtlasTest, ADamagedSheetIsToldOfOnceAndTheMapStaysWhereItIs)
     const QImage whole = Paint();
     const POINT shown = PixelOf(palace);
 
-    const QString unavailable = QString::fromUtf8("現在この地域は使用できません。\n") + kSheet + ": ";
+    const QString unavailable =
+        QString::fromUtf8("現在この地域は使用できません。\n") + QString::fromStdString(Sheet()) + ": ";
     struct Damage {
         const char* what;
         void (*apply)(const std::string& path);
@@ -107,8 +108,9 @@ TEST_F(DamagedAtlasTest, ADamagedSheetIsToldOfOnceAndTheMapStaysWhereItIs)
          QString::fromUtf8("ｳﾞｨｽﾄﾗｰﾉ98  の CD-ROM を挿入してください。"
                            "あるいは、現在挿入されているCD-ROMの地域に変更してください。")},
         {"truncated", [](const std::string& path) { std::filesystem::resize_file(path, 2000); },
-         unavailable + "truncated: its tile index runs past the end of the file"},
-        {"tiles overwritten", ZeroSheetTiles, unavailable + "tiles damaged or outside the file"},
+         unavailable + QString::fromUtf8("ファイルが途中で切れています: タイルの索引がファイルの終わりを越えています")},
+        {"tiles overwritten", ZeroSheetTiles,
+         unavailable + QString::fromUtf8("タイルが壊れているか、ファイルの外を指しています")},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.what);
@@ -160,8 +162,9 @@ TEST_F(DamagedAtlasTest, ADamagedPaletteIsNamedWithWhatIsWrongWithIt)
     ProgramRun run;
     EXPECT_FALSE(run.Start());
     ASSERT_EQ(told.Texts().size(), 1u);
-    EXPECT_EQ(told.Texts()[0], "設定を読み込めないため、ｳﾞｨｽﾄﾗｰﾉ98 を起動できません。\n"
-                               "K:\\SAMPLE\\Normal.pal: truncated: shorter than the 1368 bytes of its header");
+    EXPECT_EQ(told.Texts()[0], "設定を読み込めないため、ｳﾞｨｽﾄﾗｰﾉ98 を起動できません。\n" +
+                                   m_machine->Native("K:\\SAMPLE\\Normal.pal") +
+                                   ": ファイルが途中で切れています: 1368バイトのヘッダより短いファイルです");
 }
 
 } // namespace

@@ -173,8 +173,11 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
     struct Case {
         const char* what;
         void (*damage)(ProgramMachine& machine, const std::string& hive);
-        const char* told;  // after the hive's path, or alone
-        bool afterHive;
+        // The file by its path on this machine and why, in the program's words.
+        std::string (*told)(const ProgramMachine& machine, const std::string& hive);
+    };
+    const auto hiveUnreadable = [](const ProgramMachine&, const std::string& hive) {
+        return "レジストリのファイル " + hive + " が読めません";
     };
     const Case cases[] = {
         {"a folder in place of the environment file",
@@ -182,18 +185,20 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
              machine.Remove("C:\\KIV\\Kiv.ini");
              machine.Write("C:\\KIV\\Kiv.ini\\inside", "");
          },
-         "C:\\KIV\\Kiv.ini: file not found", false},
+         [](const ProgramMachine& machine, const std::string&) {
+             return machine.Native("C:\\KIV\\Kiv.ini") + ": ファイルが見つかりません";
+         }},
         {"a damaged registry hive",
          [](ProgramMachine& machine, const std::string&) {
              machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\r\n");
          },
-         ": line 6: key line without its closing ']'", true},
+         hiveUnreadable},
         {"a folder in place of the registry hive",
          [](ProgramMachine&, const std::string& path) {
              std::filesystem::remove(path);
              std::filesystem::create_directory(path);
          },
-         ": cannot be read: Is a directory", true},
+         hiveUnreadable},
     };
     for (const Case& c : cases) {
         StartedProgram program;
@@ -204,7 +209,7 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
         EXPECT_EQ(program.m_app.m_pMainWnd, nullptr);
         ASSERT_EQ(shown.Texts().size(), 1u) << c.what;
         EXPECT_NE(shown.Texts()[0].find("起動できません"), std::string::npos);
-        const std::string told = (c.afterHive ? path : std::string()) + c.told;
+        const std::string told = c.told(program.m_machine, path);
         EXPECT_NE(shown.Texts()[0].find(told), std::string::npos) << c.what << ": " << shown.Texts()[0];
     }
 }

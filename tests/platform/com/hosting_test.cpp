@@ -59,7 +59,7 @@ protected:
     void OnMoved(LONG latitude, LONG longitude, LONG stepped)
     {
         if (latitude < 0)
-            throw CFileException(CFileException::fileNotFound, -1, "moved.dat");
+            throw CFileException(CFileException::fileNotFound, -1, "/kiv/moved.dat");
         EventLog().push_back("document Moved" + Numbers({latitude, longitude, stepped}));
     }
     void OnCaptionChanged(LPCTSTR, LPCTSTR now) { EventLog().push_back(std::string("document CaptionChanged ") + now); }
@@ -231,7 +231,7 @@ TEST_F(HostingTest, AnEventHandlerThatThrowsIsReportedAndTheControlGoesOn)
     const wintest::MessageBoxRecorder reports;
     Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, -1, 2);
     Map().InvokeHelper(dispidMove, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_I4 VTS_I4, 3, 4);
-    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"moved.dat: file not found"});
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"/kiv/moved.dat: ファイルが見つかりません"});
     EXPECT_EQ(EventLog(), std::vector<std::string>{"document Moved 3 4 -1"});
 }
 

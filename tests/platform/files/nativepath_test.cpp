@@ -109,20 +109,21 @@ TEST_F(NativePathTest, AFolderFoundWithoutCaseFollowsRenamesAndTheDriveTable)
 }
 
 // A drive table that cannot be read says so, with its file and line, where
-// an unmapped drive is a bad path.
+// an unmapped drive is a bad path; what is wrong with it on which line goes
+// to the log.
 TEST_F(NativePathTest, ADamagedDriveTableIsNamedWhereAPathFails)
 {
     const std::string hive = m_registry.Folder() / "HKEY_LOCAL_MACHINE.reg";
+    const std::string told = "C:\\KIV\\x.blr: " +
+                             platform::text::Cp932Literal("ドライブの対応表を読めません: レジストリのファイル ") + hive +
+                             platform::text::Cp932Literal(" が読めません");
     struct Case {
         const char* what;
-        std::string expect;
+        std::string logged;
     };
     const Case cases[] = {
-        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n",
-         "C:\\KIV\\x.blr: bad path: the drive table cannot be read: " + hive +
-             ": line 3: key line without its closing ']'"},
-        {nullptr, "C:\\KIV\\x.blr: bad path: the drive table cannot be read: " + hive +
-                      ": cannot be read: Is a directory"},
+        {"REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n", hive + ": line 3: key line without its closing ']'"},
+        {nullptr, hive + ": cannot be read: Is a directory"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(hive);
@@ -132,13 +133,15 @@ TEST_F(NativePathTest, ADamagedDriveTableIsNamedWhereAPathFails)
             std::filesystem::create_directory(hive);
         CFile file;
         CFileException error;
+        testing::internal::CaptureStderr();
         EXPECT_FALSE(file.Open("C:\\KIV\\x.blr", CFile::modeRead, &error));
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(c.logged), std::string::npos) << c.logged;
         EXPECT_EQ(error.m_cause, CFileException::badPath);
         EXPECT_EQ(error.m_strFileName, "C:\\KIV\\x.blr");
-        EXPECT_STREQ(error.what(), c.expect.c_str());
+        EXPECT_STREQ(error.what(), told.c_str());
         CStdioFile text;
         EXPECT_FALSE(text.Open("C:\\KIV\\x.blr", CFile::modeRead, &error));
-        EXPECT_STREQ(error.what(), c.expect.c_str());
+        EXPECT_STREQ(error.what(), told.c_str());
         EXPECT_EQ(GetDriveType("C:\\"), DRIVE_NO_ROOT_DIR);
     }
 }

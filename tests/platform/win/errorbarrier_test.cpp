@@ -37,7 +37,7 @@ constexpr UINT kCount = WM_USER + 41;  // its handler counts
 constexpr UINT ID_THROW = 33001;
 constexpr UINT ID_COUNT = 33002;
 
-const char* const kFileErrorText = "C:\\KIV\\DATA\\x.blr: file not found";
+const char* const kFileErrorText = "C:\\KIV\\DATA\\x.blr: ファイルが見つかりません";
 const char* const kGeneralText = "予期しないエラーが発生しました。";
 
 [[noreturn]] void ThrowFileError()
@@ -169,17 +169,18 @@ TEST_F(ErrorBarrierTest, TheReportIsTheExceptionsOwnMessage)
     };
     const Case cases[] = {
         {"file", ThrowFileError, {kFileErrorText}},
-        {"archive", [] { throw CArchiveException(CArchiveException::badSchema, "Kivbook.srl"); },
-         {"Kivbook.srl: wrong schema"}},
-        {"memory", [] { throw CMemoryException(); }, {"out of memory"}},
-        {"library's memory", [] { throw std::bad_alloc(); }, {"out of memory"}},
-        {"resource", [] { throw CResourceException(); }, {"resource failure"}},
+        {"archive", [] { throw CArchiveException(CArchiveException::badSchema, "/kiv/Kivbook.srl"); },
+         {"/kiv/Kivbook.srl: ファイルの版が正しくありません"}},
+        {"memory", [] { throw CMemoryException(); }, {"メモリが不足しています。"}},
+        {"library's memory", [] { throw std::bad_alloc(); }, {"メモリが不足しています。"}},
+        {"resource", [] { throw CResourceException(); }, {"リソースが不足しています。"}},
         {"automation refusal",
          [] { AfxThrowOleDispatchException(0, Cp932Literal("この値 [ -5 ] は使用できません。").c_str()); },
          {"この値 [ -5 ] は使用できません。"}},
         {"automation refusal without a text", [] { AfxThrowOleDispatchException(0, nullptr); }, {kGeneralText}},
-        {"OLE", [] { AfxThrowOleException(static_cast<SCODE>(0x80004005)); }, {"OLE error 0x80004005"}},
-        {"library", [] { throw std::runtime_error("vector too long"); }, {"vector too long"}},
+        {"OLE", [] { AfxThrowOleException(static_cast<SCODE>(0x80004005)); }, {"OLEの操作に失敗しました (0x80004005)"}},
+        // A library's own English words go to the log, not to the person.
+        {"library", [] { throw std::runtime_error("vector too long"); }, {kGeneralText}},
         {"not an exception class", [] { throw 7; }, {kGeneralText}},
         {"the user was told already", [] { throw CUserException(); }, {}},
     };
@@ -224,7 +225,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override
     {
         if (m_bThrow && pDX->m_bSaveAndValidate)
-            throw CArchiveException(CArchiveException::endOfFile, "points.rdc");
+            throw CArchiveException(CArchiveException::endOfFile, "/kiv/points.rdc");
         DDX_Text(pDX, 1001, m_nCount);
     }
 };
@@ -238,7 +239,7 @@ TEST_F(ErrorBarrierTest, AFailedDataExchangeIsReportedOnceAndKeepsTheDialogOpen)
         const char* report;
     };
     const Case cases[] = {
-        {"the exchange throws", true, "5", "points.rdc: unexpected end of archive"},
+        {"the exchange throws", true, "5", "/kiv/points.rdc: ファイルが途中で終わっています"},
         {"a value is refused", false, "five", "整数を入力してください。"},
     };
     for (const Case& c : cases) {

@@ -369,7 +369,7 @@ TEST_F(PropertySheetTest, APageThatThrowsWhenLeftByATabIsReportedAndStays)
     sheet.AddPage(&m_range);
     ASSERT_TRUE(sheet.Create());
     Tabs(sheet.GetWidget())->setCurrentIndex(1);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"page broken"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"予期しないエラーが発生しました。"}) << "a library's words go to the log";
     EXPECT_EQ(Tabs(sheet.GetWidget())->currentIndex(), 0);
     EXPECT_EQ(sheet.GetActivePage(), &broken);
     sheet.DestroyWindow();

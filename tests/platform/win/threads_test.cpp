@@ -147,7 +147,7 @@ TEST(CriticalSection, TheThreadHoldingItTakesItAgainAndOthersWait)
 // Throws in the worker.
 UINT ThrowFileError(LPVOID)
 {
-    throw CFileException(CFileException::diskFull, -1, "track.csv");
+    throw CFileException(CFileException::diskFull, -1, "/kiv/track.csv");
 }
 
 UINT CountRun(LPVOID pParam)
@@ -161,7 +161,7 @@ TEST(WorkerThread, WhatAWorkerThrowsIsReportedOnTheUserInterfaceThread)
     const wintest::MessageBoxRecorder reports;
     ASSERT_NE(AfxBeginThread(ThrowFileError, nullptr), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !reports.Texts().empty(); }));
-    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"track.csv: disk full"});
+    EXPECT_EQ(reports.Texts(), std::vector<std::string>{"/kiv/track.csv: ディスクがいっぱいです"});
 
     // A thread whose object ends before it was resumed never runs.
     std::atomic<int> runs = 0;
