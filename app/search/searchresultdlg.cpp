@@ -12,7 +12,6 @@
 #include "app/traffic/callingdlg.h"
 #include "app/traffic/kivtapiline.h"
 #include "platform/core/exceptions.h"
-#include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/gdi/icon.h"
@@ -26,6 +25,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <algorithm>
+#include <cstdio>
 
 using platform::text::Cp932Literal;
 
@@ -186,12 +186,9 @@ void CSearchResultDlg::TellReadError(const CException& e)
     if (m_bToldError)
         return;
     m_bToldError = true;
-    CString message;
-    if (const auto* dao = dynamic_cast<const CDaoException*>(&e); dao && dao->m_pErrorInfo)
-        message = dao->m_pErrorInfo->m_strDescription;
-    if (message.IsEmpty())
-        message = Text("検索結果を読み込めません");
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    // The database engine's own words are English: they go to the log.
+    std::fprintf(stderr, "search results: %s\n", e.what());
+    AfxMessageBox(Text("検索結果を読み込めません"), MB_ICONEXCLAMATION);
 }
 
 void CSearchResultDlg::AddRow(int nHit)
