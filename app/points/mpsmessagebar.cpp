@@ -25,7 +25,8 @@ const CDlgTemplate kBarTemplate{CMessageDialogBar::IDD, "", kBarItems};
 const CDlgItem kMessageItems[] = {
     {CMPSMessageDialog::IDC_MESSAGE, CDlgItem::Edit, "", ES_MULTILINE | ES_READONLY, 0, 0},
 };
-const CDlgTemplate kMessageTemplate{CMPSMessageDialog::IDD, "マップサーバ メッセージ", kMessageItems, {200, 60}};
+// Made with the bar, hidden until a script has a message.
+const CDlgTemplate kMessageTemplate{CMPSMessageDialog::IDD, "マップサーバ メッセージ", kMessageItems, {200, 60}, false};
 
 // Drawn on the tooltip colour, as the bar's theme and the message were.
 void PaintOnInfoColour(CWnd* pControl)
@@ -76,10 +77,7 @@ BOOL CMessageDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, 
     if (CWnd* mode = GetDlgItem(IDC_MODE))
         mode->ShowWindow(SW_HIDE);
     PaintOnInfoColour(GetDlgItem(IDC_THEME));
-    if (!m_message.Create(CMPSMessageDialog::IDD, this))
-        return FALSE;
-    m_message.ShowWindow(SW_HIDE);
-    return TRUE;
+    return m_message.Create(CMPSMessageDialog::IDD, this);
 }
 
 void CMessageDialogBar::SetModeButton(BOOL bShow, const char* lpszCaption)
