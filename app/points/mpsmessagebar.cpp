@@ -26,7 +26,8 @@ const CDlgTemplate kBarTemplate{CMessageDialogBar::IDD, "", kBarItems};
 const CDlgItem kMessageItems[] = {
     {CMPSMessageDialog::IDC_MESSAGE, CDlgItem::Edit, "", ES_MULTILINE | ES_READONLY, 0, 0},
 };
-const CDlgTemplate kMessageTemplate{CMPSMessageDialog::IDD, "マップサーバ メッセージ", kMessageItems, {200, 60}};
+// Made with the bar, hidden until a script has a message.
+const CDlgTemplate kMessageTemplate{CMPSMessageDialog::IDD, "マップサーバ メッセージ", kMessageItems, {200, 60}, false};
 
 // Drawn on the tooltip colour, as the bar's theme and the message were.
 void PaintOnInfoColour(CWnd* pControl)
@@ -82,10 +83,7 @@ BOOL CMessageDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, 
     // stays empty.
     if (auto* grid = qobject_cast<QGridLayout*>(GetDlgItem(IDC_TITLE)->GetWidget()->parentWidget()->layout()))
         grid->setColumnStretch(1, 1);
-    if (!m_message.Create(CMPSMessageDialog::IDD, this))
-        return FALSE;
-    m_message.ShowWindow(SW_HIDE);
-    return TRUE;
+    return m_message.Create(CMPSMessageDialog::IDD, this);
 }
 
 void CMessageDialogBar::SetModeButton(BOOL bShow, const char* lpszCaption)

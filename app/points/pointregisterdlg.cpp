@@ -115,12 +115,6 @@ CPointRegisterDialog::CPointRegisterDialog() : CDialog(kTemplate)
     file.AppendMenu(MF_STRING, ID_FILE_CLOSE, Cp932Literal("閉じる(&X)").c_str());
     m_menu.CreateMenu();
     m_menu.AppendMenu(MF_POPUP, static_cast<UINT_PTR>(file.Detach()), Cp932Literal("ﾌｧｲﾙ(&F)").c_str());
-
-    // Row images: a point, and a point with a hyperlink.
-    m_images.Create(16, 16, ILC_MASK, 2, 2);
-    CBitmap rows;
-    *rows.GetImage() = LoadProgramBitmap(IDB_ROWS);
-    m_images.Add(&rows, RGB(255, 0, 255));
 }
 
 CPointRegisterDialog::~CPointRegisterDialog()
@@ -181,6 +175,14 @@ BOOL CPointRegisterDialog::OnInitDialog()
     for (int i = 0; i < 4; ++i) {
         const CString title = Sjis(columns[i].title);
         m_list.InsertColumn(i, title, LVCFMT_LEFT, m_list.GetStringWidth(title) + columns[i].extra);
+    }
+    // Row images: a point, and a point with a hyperlink. Made with the
+    // first window, not with the frame that holds the dialog at start-up.
+    if (m_images.GetImageCount() == 0) {
+        m_images.Create(16, 16, ILC_MASK, 2, 2);
+        CBitmap rows;
+        *rows.GetImage() = LoadProgramBitmap(IDB_ROWS);
+        m_images.Add(&rows, RGB(255, 0, 255));
     }
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     FillList();

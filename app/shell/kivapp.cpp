@@ -246,15 +246,19 @@ void CKivApp::LoadCutOutBooks(const CString& listPath)
 CString CKivApp::FindProfile() const
 {
     CEnvironSettings environment(m_pBookShelf->m_strIniPath);
-    CString profile = environment.m_strProfile;
-    if (!profile.IsEmpty() && !FileExists(profile)) {
+    const CString stored = environment.m_strProfile;
+    // A named file that does not exist gives way to the default beside the
+    // environment file, which is written back. Until a first close has
+    // written the default's file, every start finds it missing: writing
+    // the file's own value back (emptied, then set again) would only
+    // rewrite it unchanged, so it is written only when the value changes.
+    CString profile = stored;
+    if (!profile.IsEmpty() && !FileExists(profile))
         profile.Empty();
-        environment.SetProfile(profile);
-    }
-    if (profile.IsEmpty()) {
+    if (profile.IsEmpty())
         profile = environment.GetDirectory() + LoadText(IDS_KIV_PRF);
+    if (profile != stored)
         environment.SetProfile(profile);
-    }
     return profile;
 }
 

@@ -188,7 +188,8 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
         m_nIDHelp = nIDTemplate;
     if (!CreateDialogWindow(pParentWnd, false))
         return FALSE;
-    ShowWindow(SW_SHOW);
+    if (!m_pTemplate || m_pTemplate->visible)
+        ShowWindow(SW_SHOW);
     return TRUE;
 }
 

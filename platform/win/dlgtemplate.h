@@ -97,6 +97,9 @@ struct CDlgTemplate {
     const char* caption;
     std::span<const CDlgItem> items;
     SIZE minSize = {0, 0};  // the least the user may make it; 0 for what the controls need
+    // A modeless dialog made from a template without WS_VISIBLE stays hidden
+    // until it is shown: its window is not put on the screen in between.
+    bool visible = true;
 };
 
 // Dialog units in pixels of the widget's font.

@@ -19,6 +19,7 @@
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
+#include "platform/gdi/imagelist.h"
 #include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
 
@@ -111,6 +112,11 @@ TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
 
     AddPoint();
     EXPECT_EQ(Row(0, 0), "新しいテキスト");
+    // The rows' pictures (a point, a point with a link) come with the
+    // dialog's window, once however often it opens.
+    const CImageList* pictures = Dialog().GetList().GetImageList(LVSIL_SMALL);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->GetImageCount(), 2);
     EXPECT_EQ(Cp932ToUtf8(Points().PointAt(0)->GetTitle().view()), "新しいテキスト");
     const POINT at = PixelOf(POINT{DegreesToMsec(Points().PointAt(0)->GetPosition().latitude),
                                    DegreesToMsec(Points().PointAt(0)->GetPosition().longitude)});

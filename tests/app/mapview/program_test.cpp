@@ -227,6 +227,23 @@ TEST_F(SampleProgramTest, AStartOpensTheEnvironmentFileOnlyToReadItOnceAndToWrit
     EXPECT_EQ(opens.Opens(), kReadForTheSettings + kReadByTheProfilesWrite);
 }
 
+// A start that finds the default profile named but not yet written (the
+// last run ended before its close wrote it) keeps that name: the
+// environment file is read and left as it is.
+TEST_F(SampleProgramTest, AStartWhoseDefaultProfileIsNotYetWrittenLeavesTheEnvironmentFileAsItIs)
+{
+    const std::string contents = ReadSampleFile("Kiv.ini") + "[works]\r\nprofile=C:\\KIV\\Kiv.prf\r\n";
+    m_machine->Write("C:\\KIV\\Kiv.ini", contents);
+    ASSERT_FALSE(m_machine->Exists("C:\\KIV\\Kiv.prf"));
+    const std::string environment = m_machine->Native("C:\\KIV\\Kiv.ini");
+    ASSERT_TRUE(WaitUntilChangedBeforeThisTick(environment)) << "the clock never passed the environment file's change";
+    const FileOpenCount opens(environment);
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    EXPECT_EQ(opens.Opens(), 1) << "only the settings' read";
+    EXPECT_EQ(m_machine->Read("C:\\KIV\\Kiv.ini"), contents);
+}
+
 // The user areas listed at start-up reach the control through the view, so
 // that a machine whose only book is a user area (the sample atlas described
 // in a folder of the test's own, where its archive is written; nothing

@@ -12,6 +12,7 @@
 #include "platform/win/toolbar.h"
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QWindow>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -183,6 +184,10 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     CMPSMessageDialog& window = frame->m_wndMessageBar.GetMessageWindow();
     CWnd* map = frame->GetActiveView()->GetDlgItem(1012);
     ASSERT_NE(map, nullptr);
+    // Made with the bar, but put on the screen only for a message: a start
+    // spends nothing on showing and hiding it.
+    ASSERT_NE(window.GetSafeHwnd(), 0u);
+    EXPECT_EQ(window.GetWidget()->windowHandle(), nullptr) << "the message window was put on the screen at start";
     CString message;
     EXPECT_EQ(frame->SendMessage(WM_USER + 1003, TRUE, reinterpret_cast<LPARAM>("Step 1")), 1);
     EXPECT_TRUE(bar->IsVisible());
