@@ -12,6 +12,7 @@
 #include "app/traffic/callingdlg.h"
 #include "app/traffic/kivtapiline.h"
 #include "platform/core/exceptions.h"
+#include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/gdi/icon.h"
@@ -187,7 +188,8 @@ void CSearchResultDlg::TellReadError(const CException& e)
         return;
     m_bToldError = true;
     // The database engine's own words are English: they go to the log.
-    std::fprintf(stderr, "search results: %s\n", e.what());
+    const auto* dao = dynamic_cast<const CDaoException*>(&e);
+    std::fprintf(stderr, "search results: %s\n", dao ? dao->m_pErrorInfo->m_strDescription.GetString() : e.what());
     AfxMessageBox(Text("検索結果を読み込めません"), MB_ICONEXCLAMATION);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // CDaoException: a failure of the database layer, thrown by value. It
 // carries the Jet engine's error number in m_pErrorInfo->m_lErrorCode, as
-// callers of the old engine tell failures apart by it, and a description
-// that names the file or the statement. Safe from any thread.
+// callers of the old engine tell failures apart by it, and the engine's
+// description that names the file or the statement, in its English. What a
+// person is shown (what) is the program's Japanese with the number. Safe
+// from any thread.
 
 #include "platform/core/exceptions.h"
 
@@ -36,8 +38,11 @@ class CDaoException : public CException {
 public:
     CDaoException(LONG errorCode, const CString& description);
 
-    const char* what() const noexcept override { return m_pErrorInfo->m_strDescription.GetString(); }
+    const char* what() const noexcept override { return m_strMessage.GetString(); }
 
     // Shared so that copies made while the exception travels stay cheap.
     std::shared_ptr<CDaoErrorInfo> m_pErrorInfo;
+
+private:
+    CString m_strMessage;
 };

@@ -102,6 +102,17 @@ TEST_F(DaoTest, OpeningTellsEachFailureByJetsNumber)
         EXPECT_EQ(ErrorCode([&] { db.Open(c.path.c_str(), TRUE, TRUE, c.connect); }), c.code) << c.path << c.connect;
         EXPECT_EQ(db.IsOpen(), c.code == 0);
     }
+
+    // A person reads the program's words with the number; callers keep
+    // the engine's description, which names the file.
+    try {
+        CDaoDatabase db;
+        db.Open((m_folder / "none.mdb").c_str(), TRUE, TRUE, kPassword);
+        ADD_FAILURE() << "a missing database opened";
+    } catch (const CDaoException& e) {
+        EXPECT_EQ(std::string(e.what()), Cp932Literal("データベースの操作に失敗しました (エラー 3024)"));
+        EXPECT_NE(e.m_pErrorInfo->m_strDescription.Find("none.mdb"), -1);
+    }
 }
 
 TEST_F(DaoTest, ADatabaseWithoutPasswordTakesAnyConnectString)
