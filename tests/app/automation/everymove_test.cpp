@@ -8,6 +8,7 @@
 
 #include "app/mapview/databaseatlasmachine.h"
 #include "app/mapview/sampleprogramtest.h"
+#include "app/latlongentry.h"
 #include "app/menuuser.h"
 
 #include "app/points/placehistory.h"
@@ -203,15 +204,7 @@ protected:
         ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
         ASSERT_NE(m_doc->m_pLatLongDlg, nullptr);
         QWidget* dialog = m_doc->m_pLatLongDlg->GetWidget();
-        const auto type = [dialog](int nID, const char* text) {
-            wintest::Find<QLineEdit>(dialog, nID)->setText(QString::fromUtf8(text));
-        };
-        type(CLatLongDlg::IDC_LAT_DEGREES, "35");
-        type(CLatLongDlg::IDC_LAT_MINUTES, "30");
-        type(CLatLongDlg::IDC_LAT_SECONDS, "0");
-        type(CLatLongDlg::IDC_LON_DEGREES, "139");
-        type(CLatLongDlg::IDC_LON_MINUTES, "54");
-        type(CLatLongDlg::IDC_LON_SECONDS, "0");
+        TypeLatLong(dialog, {"35", "30", "0", "139", "54", "0"});
         wintest::Click(dialog, IDOK);
         wintest::Click(dialog, IDCANCEL);
     }

@@ -5,6 +5,7 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/latlongentry.h"
 #include "app/menuuser.h"
 #include "app/points/pagebookmarkdlgs.h"
 #include "app/shell/mapdrivers.h"
@@ -311,15 +312,7 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
     EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CLatLongDlg::IDC_LAT_DEGREES)->text(), "35");
     EXPECT_EQ(wintest::Find<QComboBox>(dialog, CLatLongDlg::IDC_LON_HEMISPHERE)->currentText(), "東経");
 
-    const auto type = [dialog](int nID, const char* text) {
-        wintest::Find<QLineEdit>(dialog, nID)->setText(QString::fromUtf8(text));
-    };
-    type(CLatLongDlg::IDC_LAT_DEGREES, "35");
-    type(CLatLongDlg::IDC_LAT_MINUTES, "30");
-    type(CLatLongDlg::IDC_LAT_SECONDS, "0");
-    type(CLatLongDlg::IDC_LON_DEGREES, "139");
-    type(CLatLongDlg::IDC_LON_MINUTES, "54");
-    type(CLatLongDlg::IDC_LON_SECONDS, "0");
+    TypeLatLong(dialog, {"35", "30", "0", "139", "54", "0"});
     wintest::Click(dialog, IDOK);
     Map().UpdateWindow();
     const POINT centre = Centre();
@@ -327,8 +320,7 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
     EXPECT_LE(std::abs(centre.y - Msec(139.9)), 300);
     EXPECT_TRUE(dialog->isVisible()) << "it stays open";
 
-    type(CLatLongDlg::IDC_LAT_DEGREES, "90");
-    type(CLatLongDlg::IDC_LAT_MINUTES, "0");
+    TypeLatLong(dialog, {"90", "0", "0", "139", "54", "0"});
     wintest::Click(dialog, IDOK);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"正しい値を入力してください。"});
     EXPECT_EQ(Centre().x, centre.x) << "the map stays";
