@@ -334,8 +334,15 @@ protected:
         wintest::PumpUntil([&] { return closed; });
         poll.stop();
         if (!looked) {
+            // Which windows came and whether their steps came back, for a
+            // path that stops half-way.
+            std::string seen;
+            for (size_t i = 0; i < opened.size(); ++i)
+                seen += std::string(" \"") + (opened[i] ? opened[i]->windowTitle().toStdString() : "(gone)") + "\"" +
+                        (i < steps.size() && !(*returned)[i] ? " (its step still running)" : "");
             faults.push_back(opened.empty() ? name + ": nothing opened"
-                                             : name + ": step " + std::to_string(opened.size()) + " opened nothing");
+                                             : name + ": step " + std::to_string(opened.size()) + " opened nothing after" +
+                                                   seen);
             std::fill(returned->begin(), returned->end(), true);
             closeDown();
         }
