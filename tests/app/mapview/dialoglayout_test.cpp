@@ -99,6 +99,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -115,14 +116,30 @@ namespace {
 // Where the pictures of the dialogs go, for a person to look at.
 const QString kPictures = QStringLiteral(KIV_SCREENSHOT_DIR "/dialogs");
 
-std::set<QWidget*> ShownWindows()
+std::vector<QWidget*> ShownWindows()
 {
-    std::set<QWidget*> shown;
+    std::vector<QWidget*> shown;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->isVisible())
-            shown.insert(widget);
+            shown.push_back(widget);
     return shown;
 }
+
+// The windows seen so far, held by guarded pointers: a window of the way
+// is destroyed when it closes, and the next window may be made at its
+// address, which must not pass for one already seen.
+class SeenWindows {
+public:
+    void Add(QWidget* window) { m_windows.emplace_back(window); }
+    bool Has(const QWidget* window) const
+    {
+        return std::any_of(m_windows.begin(), m_windows.end(),
+                           [window](const QPointer<QWidget>& seen) { return seen.data() == window; });
+    }
+
+private:
+    std::vector<QPointer<QWidget>> m_windows;
+};
 
 // A second user area, over central Yokohama at 1:150,000, which the
 // atlas's own city map shows in more detail; listed after the small area.
@@ -251,7 +268,9 @@ protected:
     std::vector<std::string> OpenLookClose(const std::string& name, const std::function<bool()>& open,
                                            const std::vector<Step>& steps = {}, const Step& before = {})
     {
-        std::set<QWidget*> known = ShownWindows();
+        SeenWindows known;
+        for (QWidget* window : ShownWindows())
+            known.Add(window);
         std::cerr << "opening " << name << std::endl;
         std::vector<QPointer<QWidget>> opened;
         const auto returned = std::make_shared<std::vector<bool>>(steps.size(), false);
@@ -259,10 +278,10 @@ protected:
         bool looked = false;
         bool closed = false;
         const auto newWindow = [&]() -> QWidget* {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !known.count(modal))
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !known.Has(modal))
                 return modal;
             for (QWidget* window : ShownWindows())
-                if (!known.count(window))
+                if (!known.Has(window))
                     return window;
             return nullptr;
         };
@@ -302,7 +321,7 @@ protected:
                 QWidget* window = newWindow();
                 if (!window)
                     return;
-                known.insert(window);
+                known.Add(window);
                 opened.emplace_back(window);
                 checkPlaces();
                 const size_t index = opened.size() - 1;
@@ -322,7 +341,7 @@ protected:
                 faults.insert(faults.end(), found.begin(), found.end());
             } else if (QWidget* window = newWindow()) {
                 // What closing opens (a question) is closed unlooked at.
-                known.insert(window);
+                known.Add(window);
                 CloseWindow(window);
             }
             closeDown();
