@@ -79,6 +79,7 @@
 #include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>
 #include <QtCore/QPointer>
 #include <QtCore/QTimer>
@@ -313,9 +314,18 @@ protected:
                             faults.push_back(fault);
             }
         };
+        // A path held in a modal window that never came as a new one
+        // would hold the run until CTest ends it: at the bound, the window
+        // is named and closed.
+        const QDeadlineTimer bound(wintest::kWaitBoundMs);
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !looked && bound.hasExpired()) {
+                faults.push_back(name + ": held in " + modal->windowTitle().toStdString() + ", never seen as new");
+                CloseWindow(modal);
+                return;
+            }
             checkPlaces();
             if (!looked) {
                 QWidget* window = newWindow();
