@@ -166,7 +166,7 @@ protected:
     {
         BoxAnsweringTest::SetUp();
         // A printer, so that the print sheet shows its figures.
-        UsePdfPrinter(QDir::temp().filePath(QStringLiteral("kiv-layout.pdf")), 9, DMORIENT_PORTRAIT, 300);
+        UsePdfPrinter(QString::fromStdString(FileHere("kiv-layout.pdf")), 9, DMORIENT_PORTRAIT, 300);
         QDir().mkpath(kPictures);
         // A second area, listed in the cut-outs' index, which scripts/run
         // names too; and the handheld link's setting, which keeps the
@@ -445,6 +445,11 @@ protected:
         });
     }
 
+    // The files a path opens, in a folder of the test's own: the same test
+    // may run in another build at the same time.
+    std::string FileHere(const char* name) const { return (m_files.Path() / name).string(); }
+
+    TempFolder m_files;
     DatabaseAtlasMachine m_machine;
     ProgramRun m_run;
     CMainFrame* m_frame = nullptr;
@@ -530,11 +535,11 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
             return programtest::ChooseMenuRow(m_frame, ID_FILE_OPEN);
         };
     };
-    const std::string photo = QDir::temp().filePath(QStringLiteral("kiv-layout.jpg")).toStdString();
+    const std::string photo = FileHere("kiv-layout.jpg");
     std::ofstream(photo, std::ios::binary) << photofixtures::ExifJpeg(320, 240, photofixtures::ExifFields{});
     const auto openPhoto = openPhotoAt(photo);
     // A photo with a position but no datum: which one is asked.
-    const std::string undated = QDir::temp().filePath(QStringLiteral("kiv-layout-undated.jpg")).toStdString();
+    const std::string undated = FileHere("kiv-layout-undated.jpg");
     photofixtures::ExifFields noDatum;
     noDatum.position.datum.clear();
     std::ofstream(undated, std::ios::binary) << photofixtures::ExifJpeg(320, 240, noDatum);
@@ -692,7 +697,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
         QTest::keyRelease(handle, Qt::Key_Backspace, Qt::NoModifier);
     };
     // A script opened by its row, then the step-by-step mode switched on.
-    const std::string script = QDir::temp().filePath(QStringLiteral("kiv-layout.mps")).toStdString();
+    const std::string script = FileHere("kiv-layout.mps");
     std::ofstream(script, std::ios::binary) << "theme str=\"Steps\"\r\n";
     const auto stepAScript = [this, script] {
         SetFileDialogAnswerer([script](const CFileDialogRequest&, CString& chosen) {
@@ -819,7 +824,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     // The wizard's last pages: the list of a titled point left for the
     // theme, the script saved under a name of the file dialog, and from the
     // end 追加作成, which brings the mode page back.
-    const std::string wizardScript = QDir::temp().filePath(QStringLiteral("kiv-layout-wizard.mps")).toStdString();
+    const std::string wizardScript = FileHere("kiv-layout-wizard.mps");
     // The script is written from the program's template, named in the
     // environment file as scripts/run names it.
     std::ifstream wizardTemplate(std::string(KIV_SAMPLE_DIR) + "/../../resources/vstrn98/mpswizard.tpl",
@@ -855,7 +860,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     wizardModeAgain.push_back(Click(CWizFinishPage::IDC_MORE));
     // A script with a message opened by its row: the message window shows
     // it over the map's corner.
-    const std::string messageScript = QDir::temp().filePath(QStringLiteral("kiv-layout-message.mps")).toStdString();
+    const std::string messageScript = FileHere("kiv-layout-message.mps");
     std::ofstream(messageScript, std::ios::binary)
         << "theme str=\"Stations\"; message str=\"Tokyo Station: the Marunouchi side\"\r\n";
     const auto openScript = [this](const std::string& path) {
@@ -875,7 +880,7 @@ TEST_F(DialogLayoutTest, EveryDialogOpenedFromAnotherShowsEachControlWhole)
     // An add-on script (one that names its url) opened by its row, which
     // copies it into the add-on folder and lists it in the menu; downloads
     // asked for first.
-    const std::string addOnScript = QDir::temp().filePath(QStringLiteral("kiv-layout-addon.mps")).toStdString();
+    const std::string addOnScript = FileHere("kiv-layout-addon.mps");
     std::ofstream(addOnScript, std::ios::binary)
         << "addon url=\"http://127.0.0.1:9/w.mps\" title=\"Weather\" updatable=\"yes\";\r\ntheme str=\"v1\"\r\n";
     const auto addOnThen = [openScript, addOnScript, this](UINT nID) {
