@@ -5,18 +5,27 @@
 
 #include "controlcore/module/mapmethodshost.h"
 
+#include "controlcore/mapviewinput.h"
+
 #include "platform/gdi/dc.h"
 #include "support/imagecheck.h"
 #include "support/automationarrays.h"
 #include "support/widgetinput.h"
+#include "support/winsupport.h"
 
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QWheelEvent>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -249,6 +258,105 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
         EXPECT_EQ(m_host.Of(c.destroysIn).size(), 1u);
         EXPECT_FALSE(map->GetSafeHwnd());
     }
+}
+
+// What a person does to the map with the mouse and the keys, one message
+// at a time, while its window stands: a drag with the left button, a
+// double click, a notch of the wheel, an arrow key, and automatic
+// scrolling with the middle button for a step of its timer. step tells
+// which message is being handled.
+void UseTheMap(CWnd& map, int& step)
+{
+    const QPointer<QWidget> widget = CWnd::FromHandle(map.GetSafeHwnd())->GetWidget();
+    const QPoint centre(ControlHostTest::kWidth / 2, ControlHostTest::kHeight / 2);
+    const QPoint aside = centre + QPoint(40, 30);
+    const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+        return [&widget, type, button, held, at] { wintest::SendMouse(widget, type, button, held, at); };
+    };
+    const std::function<void()> steps[] = {
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre),
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, aside),
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, aside),
+        mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre),
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre),
+        mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, centre),
+        mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre),
+        [&] {
+            QWheelEvent wheel(QPointF(centre), widget->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(widget, &wheel);
+        },
+        [&] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &down);
+        },
+        [&] {
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
+            QCoreApplication::sendEvent(widget, &up);
+        },
+        mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, centre),
+        mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, centre + QPoint(120, 0)),
+        [] { EXPECT_TRUE(wintest::PumpPastATimerDueIn(controlcore::kAutoScrollPeriod)); },
+        mouse(QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, centre + QPoint(120, 0)),
+    };
+    for (step = 0; step < static_cast<int>(std::size(steps)); ++step) {
+        wintest::FlushDeletes();
+        if (!widget)
+            return;
+        steps[step]();
+    }
+}
+
+// Hosts that destroy the control's window, or close its area, from inside
+// each event a person's input fires, for each message that fires it (as a
+// first run found them): the handling that fired it goes on and returns,
+// reading nothing freed, and nothing more comes of a window that is gone.
+TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfThePersonsInput)
+{
+    const LONG latitude = Msec(kTokyoStation.latitude);
+    const LONG longitude = Msec(kTokyoStation.longitude);
+    const auto newMapAtTokyo = [&]() -> CWnd& {
+        CWnd& map = NewMap();
+        m_control.ReleaseDispatch();
+        m_control.AttachDispatch(Dispatch(map));
+        map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
+        EXPECT_TRUE(MoveTo(latitude, longitude, 4, 30000));
+        map.UpdateWindow();
+        m_host.Clear();
+        return map;
+    };
+    int step = 0;
+    std::set<std::pair<int, DISPID>> fired;  // message, event
+    CWnd& first = newMapAtTokyo();
+    m_host.m_onEvent = [&](DISPID dispid) { fired.emplace(step, dispid); };
+    UseTheMap(first, step);
+    m_host.m_onEvent = nullptr;
+    // Each message fires the mouse's stock event at least.
+    EXPECT_GE(fired.size(), 12u);
+    for (const auto& [at, dispid] : fired)
+        for (const bool destroys : {true, false}) {
+            SCOPED_TRACE((destroys ? "destroyed inside event " : "area closed inside event ") + std::to_string(dispid) +
+                         " of message " + std::to_string(at));
+            CWnd& map = newMapAtTokyo();
+            m_host.m_onEvent = [&, at, dispid, destroys](DISPID firing) {
+                if (firing != dispid || step != at)
+                    return;
+                m_host.m_onEvent = nullptr;
+                if (destroys)
+                    map.DestroyWindow();
+                else
+                    map.SetProperty(kAreaCode, VT_BSTR, "");
+            };
+            UseTheMap(map, step);
+            m_host.m_onEvent = nullptr;
+            EXPECT_FALSE(m_host.Of(dispid).empty());
+            if (destroys) {
+                EXPECT_FALSE(map.GetSafeHwnd());
+            } else {
+                EXPECT_EQ(GetLayerScale(), 0);
+                map.UpdateWindow();
+            }
+        }
 }
 
 // Figures and texts far out at the corners of the range of positions, on
