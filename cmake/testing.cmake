@@ -3,7 +3,9 @@ include(GoogleTest)
 # One GoogleTest program per source folder; CTest runs it as one test, or, with
 # SHARDS n, as n tests that each run a share of its cases (GoogleTest's own
 # sharding), so that a large program does not hold the whole suite up on a
-# machine with few cores. Widget tests need no display: Qt's offscreen
+# machine with few cores. The timeout only ends a program that hangs: a
+# shard should take well under half of it in the sanitizer build on a
+# machine busy with a second build beside. Widget tests need no display: Qt's offscreen
 # platform is set for all. Each CTest entry has a runtime folder of its own:
 # the local sockets that stand for DDE services and windows live there, and
 # entries running side by side would otherwise take each other's names over.
