@@ -168,7 +168,10 @@ TEST_F(GpsTest, TheMapFollowsADriverReadingGpsd)
 
 TEST_F(GpsTest, TheMapFollowsARecordedDriveKeepingItsLayer)
 {
-    const ScopedEnvironment source("GPSDRVR_FILE", m_fastNmea);
+    // At the pace gpsd gives it: the hot link hands over the newest block,
+    // and a busy program that takes the blocks of a faster replay together
+    // draws fewer trail points than the test looks at.
+    const ScopedEnvironment source("GPSDRVR_FILE", m_nmea);
     Command(ID_GPS_DETAIL);
     ASSERT_FALSE(m_doc->m_bGpsDetail);
     FollowTheDrive(600000);
