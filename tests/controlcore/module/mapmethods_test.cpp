@@ -240,13 +240,7 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        map = &NewMap();
-        m_control.ReleaseDispatch();
-        m_control.AttachDispatch(Dispatch(*map));
-        map->SetProperty(kAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(latitude, longitude, 4, 150000));
-        map->UpdateWindow();
-        m_host.Clear();
+        map = &NewMapAt(kTokyoStation, 150000);
         m_host.m_onEvent = [&](DISPID dispid) {
             if (dispid != c.destroysIn)
                 return;
@@ -313,21 +307,9 @@ void UseTheMap(CWnd& map, int& step)
 // reading nothing freed, and nothing more comes of a window that is gone.
 TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfThePersonsInput)
 {
-    const LONG latitude = Msec(kTokyoStation.latitude);
-    const LONG longitude = Msec(kTokyoStation.longitude);
-    const auto newMapAtTokyo = [&]() -> CWnd& {
-        CWnd& map = NewMap();
-        m_control.ReleaseDispatch();
-        m_control.AttachDispatch(Dispatch(map));
-        map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
-        EXPECT_TRUE(MoveTo(latitude, longitude, 4, 30000));
-        map.UpdateWindow();
-        m_host.Clear();
-        return map;
-    };
     int step = 0;
     std::set<std::pair<int, DISPID>> fired;  // message, event
-    CWnd& first = newMapAtTokyo();
+    CWnd& first = NewMapAt(kTokyoStation, 30000);
     m_host.m_onEvent = [&](DISPID dispid) { fired.emplace(step, dispid); };
     UseTheMap(first, step);
     m_host.m_onEvent = nullptr;
@@ -337,7 +319,7 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
         for (const bool destroys : {true, false}) {
             SCOPED_TRACE((destroys ? "destroyed inside event " : "area closed inside event ") + std::to_string(dispid) +
                          " of message " + std::to_string(at));
-            CWnd& map = newMapAtTokyo();
+            CWnd& map = NewMapAt(kTokyoStation, 30000);
             m_host.m_onEvent = [&, at, dispid, destroys](DISPID firing) {
                 if (firing != dispid || step != at)
                     return;

@@ -21,11 +21,22 @@ protected:
     }
 
     // The sample's area shown with the place at the window's centre.
-    void OpenAt(const SamplePlace& place, LONG scale)
+    void OpenAt(const SamplePlace& place, LONG scale) { ShowAt(m_map, place, scale); }
+    // Another map control, which the host then calls instead, showing the
+    // place as OpenAt does.
+    CWnd& NewMapAt(const SamplePlace& place, LONG scale)
     {
-        m_map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
-        ASSERT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
-        m_map.UpdateWindow();
+        CWnd& map = NewMap();
+        m_control.ReleaseDispatch();
+        m_control.AttachDispatch(Dispatch(map));
+        ShowAt(map, place, scale);
+        return map;
+    }
+    void ShowAt(CWnd& map, const SamplePlace& place, LONG scale)
+    {
+        map.SetProperty(kAreaCode, VT_BSTR, kSampleArea);
+        EXPECT_TRUE(MoveTo(Msec(place.latitude), Msec(place.longitude), 4, scale)) << place.name;
+        map.UpdateWindow();
         m_host.Clear();
     }
     LONG MoveTo(LONG latitude, LONG longitude, LONG mode, LONG scale)
