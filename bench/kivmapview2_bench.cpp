@@ -90,6 +90,7 @@ public:
     CKivBookShelf* GetBookShelf() const override { return m_shelf.get(); }
     CKivBook* OpenBook(const char* code) override { return m_shelf->OpenBook(code); }
     BOOL ReleaseBook(const char* code) override { return m_shelf->CloseBook(code); }
+    unsigned GetShelfSerial() const override { return 0; }
     CString GetEditionName() const override { return CString(); }
     void SetEdition(const char*) override {}
     void ReloadSharedData() override {}

@@ -141,6 +141,7 @@ void CKivControlModule::FreeSharedData()
         return;
     m_pMediaDlg.reset();
     m_pBookShelf.reset();
+    ++m_nShelfSerial;
     m_bSharedDataBuilt = FALSE;
 }
 

@@ -60,6 +60,7 @@ public:
     // One open of the area less; FALSE for an unknown area, one not open,
     // or no shelf.
     BOOL ReleaseBook(const char* code) override;
+    unsigned GetShelfSerial() const override { return m_nShelfSerial; }
 
     // Null until the shared data is built and after it is freed.
     CKivBookShelf* GetBookShelf() const override { return m_pBookShelf.get(); }
@@ -100,6 +101,7 @@ private:
     BOOL m_bSharedDataBuilt = FALSE;
     LONG m_nEdition = 0;
     std::unique_ptr<CKivBookShelf> m_pBookShelf;
+    unsigned m_nShelfSerial = 0;
     std::unique_ptr<CInsertMediaDlg> m_pMediaDlg;
     std::vector<CKivAreaHolder*> m_holders;
     int m_nAreasClosed = 0;

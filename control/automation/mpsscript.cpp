@@ -54,16 +54,12 @@ BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
         if (!shelf)
             return FALSE;
         CStringArray names;
-        CKivBookCatalog* catalogue = shelf->m_pInstalled.get();
-        catalogue->CopyNames(names);
-        if (names.GetSize() == 0) {
-            catalogue = shelf->m_pAdded.get();
-            catalogue->CopyNames(names);
-        }
+        shelf->m_pInstalled->CopyNames(names);
+        if (names.GetSize() == 0)
+            shelf->m_pAdded->CopyNames(names);
         if (names.GetSize() == 0)
             return FALSE;
         m_strScriptArea = names[0];
-        m_pAreaCatalogue = catalogue;
     }
     {
         CWaitCursor wait;

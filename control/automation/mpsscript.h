@@ -10,6 +10,8 @@
 // Made and owned by the script controller for one open script; the list
 // and the engine are the controller's. User-interface thread only.
 
+#include "control/engine/heldbooks.h"
+
 #include "foundation/mpslanguage.h"
 
 #include "platform/core/arrays.h"
@@ -17,12 +19,12 @@
 #include "platform/core/wintypes.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace vstrnct2 {
 
-class CKivBookCatalog;
 class CKivMapEngine;
 class CMPSObjectList;
 
@@ -103,9 +105,11 @@ public:
     CString m_strNextLine;
     BOOL m_bLoaded = FALSE;
     CString m_strScriptArea;
-    // Set by a statement whose setting up of the script's area fired
-    // PageChanged, whose handler closed or changed the area: the step that
-    // ran it ends there.
+    // Set by a figure statement that could not show the script's area (gone
+    // from the shelf when the host built the shared data afresh since the
+    // script was loaded), or whose setting up of it fired PageChanged, whose
+    // handler closed or changed the area: the statement makes nothing and
+    // the step that ran it ends there with its failure.
     BOOL m_bAreaLost = FALSE;
 
 private:
@@ -116,15 +120,15 @@ private:
     void DoCircle(const MPSParameters& parameters);
     void DoRect(const MPSParameters& parameters);
     void DoIcon(const MPSParameters& parameters);
-    // Opening: the script's area is shown when the control shows no map.
+    // Opening: the script's area is shown when the control shows no map,
+    // its book looked up by its code on the module's shelf of the moment.
     // Releasing: the book opened for it is let go (the engine holds its
     // own), so that no figure command keeps a reference.
     BOOL UseScriptArea(BOOL open);
 
     CMPSObjectList* m_pList;
     CKivMapEngine* m_pEngine;
-    CKivBookCatalog* m_pAreaCatalogue = nullptr;
-    BOOL m_bAreaBookOpen = FALSE;
+    std::optional<CHeldBooks> m_areaBook;
 };
 
 } // namespace vstrnct2

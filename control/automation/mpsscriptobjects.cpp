@@ -4,7 +4,6 @@
 
 #include "mpsscript.h"
 
-#include "control/engine/kivbookcatalog.h"
 #include "control/engine/kivmapengine.h"
 #include "control/engine/mapshape.h"
 #include "control/engine/mpsobjectlist.h"
@@ -126,22 +125,18 @@ BOOL CMPSScript::ParseCoordList(const CString& text, std::vector<LONG>& latitude
 BOOL CMPSScript::UseScriptArea(BOOL open)
 {
     if (!open) {
-        if (m_bAreaBookOpen && m_pAreaCatalogue)
-            m_pAreaCatalogue->CloseBook(m_strScriptArea);
-        m_bAreaBookOpen = FALSE;
+        m_areaBook.reset();
         return TRUE;
     }
     if (!m_pEngine || m_strScriptArea.IsEmpty())
         return FALSE;
     if (m_pEngine->GetBook())
         return TRUE;
-    try {
-        m_bAreaBookOpen = m_pAreaCatalogue && m_pAreaCatalogue->OpenBook(m_strScriptArea) != nullptr;
-    } catch (const CException&) {
-        m_bAreaBookOpen = FALSE;
-    }
-    if (!m_pEngine->SetArea(m_strScriptArea))
+    m_areaBook.emplace(*m_pEngine->GetModule());
+    if (!m_areaBook->Open(m_strScriptArea) || !m_pEngine->SetArea(m_strScriptArea)) {
+        m_bAreaLost = TRUE;
         return FALSE;
+    }
     const unsigned area = m_pEngine->GetAreaSerial();
     m_pEngine->InitAreaView();
     if (m_pEngine->GetAreaSerial() != area)
@@ -254,6 +249,8 @@ void CMPSScript::DoPoint(const MPSParameters& parameters)
 void CMPSScript::DoLine(const MPSParameters& parameters)
 {
     CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    if (m_bAreaLost)
+        return;
     CString pos = MPSValue(parameters, "pos");
     const bool last = StringReplaceAll(pos, ">", "") > 0;
     const bool first = StringReplaceAll(pos, "<", "") > 0;
@@ -275,6 +272,8 @@ void CMPSScript::DoLine(const MPSParameters& parameters)
 void CMPSScript::DoArea(const MPSParameters& parameters)
 {
     CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    if (m_bAreaLost)
+        return;
     std::vector<LONG> latitudes;
     std::vector<LONG> longitudes;
     if (!ParseCoordList(MPSValue(parameters, "pos"), latitudes, longitudes))
@@ -292,6 +291,8 @@ void CMPSScript::DoArea(const MPSParameters& parameters)
 void CMPSScript::DoCircle(const MPSParameters& parameters)
 {
     CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    if (m_bAreaLost)
+        return;
     const CString radiusText = MPSValue(parameters, "r");
     LONG latitude = 0;
     LONG longitude = 0;
@@ -323,6 +324,8 @@ void CMPSScript::DoCircle(const MPSParameters& parameters)
 void CMPSScript::DoRect(const MPSParameters& parameters)
 {
     CScriptAreaScope area([this](BOOL open) { return UseScriptArea(open); });
+    if (m_bAreaLost)
+        return;
     std::vector<LONG> latitudes;
     std::vector<LONG> longitudes;
     if (!ParseCoordList(MPSValue(parameters, "pos"), latitudes, longitudes))

@@ -5,6 +5,7 @@
 #include "kivmapengine.h"
 
 #include "bookmodel.h"
+#include "heldbooks.h"
 #include "kivbookcatalog.h"
 #include "kivbookshelf.h"
 #include "kivmapsite.h"
@@ -40,40 +41,21 @@ CLatLong RectCentre(const CDblPoint& corner1, const CDblPoint& corner2)
     return MsecToLatLong(middle(corner1.x, corner2.x), middle(corner1.y, corner2.y));
 }
 
-// The books the cross-area search opened, each released when the search
-// ends however it ends.
-class COpenedBooks {
-public:
-    explicit COpenedBooks(CKivBookSource& module) : m_module(module) {}
-    ~COpenedBooks()
-    {
-        for (const CString& code : m_codes)
-            m_module.ReleaseBook(code);
+// Opens the book of every code of the catalogue, held until the search
+// ends however it ends; false when one cannot be opened.
+bool OpenAll(CHeldBooks& held, const CKivBookCatalog* catalogue, std::vector<std::pair<CString, CKivBook*>>& books)
+{
+    CStringArray codes;
+    if (catalogue)
+        catalogue->CopyNames(codes);
+    for (int i = 0; i < codes.GetSize(); ++i) {
+        CKivBook* book = held.Open(codes[i]);
+        if (!book)
+            return false;
+        books.emplace_back(codes[i], book);
     }
-    COpenedBooks(const COpenedBooks&) = delete;
-    COpenedBooks& operator=(const COpenedBooks&) = delete;
-
-    // Opens the book of every code of the catalogue; false when one cannot
-    // be opened.
-    bool OpenAll(const CKivBookCatalog* catalogue, std::vector<std::pair<CString, CKivBook*>>& books)
-    {
-        CStringArray codes;
-        if (catalogue)
-            catalogue->CopyNames(codes);
-        for (int i = 0; i < codes.GetSize(); ++i) {
-            CKivBook* book = m_module.OpenBook(codes[i]);
-            if (!book)
-                return false;
-            m_codes.push_back(codes[i]);
-            books.emplace_back(codes[i], book);
-        }
-        return true;
-    }
-
-private:
-    CKivBookSource& m_module;
-    std::vector<CString> m_codes;
-};
+    return true;
+}
 
 struct CAreaFind {
     CString code;
@@ -200,10 +182,12 @@ BOOL CKivMapEngine::MoveToRectAcrossAreas(const CLatLong& centre, const CLatLong
     const CKivBookShelf* shelf = m_pModule->GetBookShelf();
     if (!shelf)
         return FALSE;
-    COpenedBooks opened(*m_pModule);
+    // A handler that builds the shared data afresh frees these books and
+    // changes the area, after which the search reads none of them.
+    CHeldBooks opened(*m_pModule);
     std::vector<std::pair<CString, CKivBook*>> installed;
     std::vector<std::pair<CString, CKivBook*>> users;
-    if (!opened.OpenAll(shelf->m_pInstalled.get(), installed) || !opened.OpenAll(shelf->m_pAdded.get(), users))
+    if (!OpenAll(opened, shelf->m_pInstalled.get(), installed) || !OpenAll(opened, shelf->m_pAdded.get(), users))
         return FALSE;
     // Without an area the first one is opened to measure the rectangle in;
     // a search that then fails closes it again, so that nothing changed.

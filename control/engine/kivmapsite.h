@@ -72,6 +72,9 @@ public:
     // cannot be opened.
     virtual CKivBook* OpenBook(const char* code) = 0;
     virtual BOOL ReleaseBook(const char* code) = 0;
+    // Changes whenever the shelf is freed: the books opened on it before
+    // went with it (heldbooks.h).
+    virtual unsigned GetShelfSerial() const = 0;
 
     virtual CString GetEditionName() const = 0;
     virtual void SetEdition(const char* name) = 0;

@@ -200,6 +200,7 @@ public:
             return m_pShelf->CloseBook(code);
         return m_opens[code]-- > 0;
     }
+    unsigned GetShelfSerial() const override { return 0; }
     CString GetEditionName() const override { return m_strEdition; }
     void SetEdition(const char* name) override { m_strEdition = name; }
     void ReloadSharedData() override { ++m_nReloads; }

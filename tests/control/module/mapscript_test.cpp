@@ -10,6 +10,7 @@
 #include "controlcore/module/moduleprobe_ids.h"
 #include "samplemaptest.h"
 
+#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/messageboxrecorder.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -330,6 +332,166 @@ TEST_F(MapScriptTest, AHostThatClosesTheAreaInsideAStepsEvents)
         m_map.UpdateWindow();
         m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
     }
+}
+
+// What the control answers for the area it shows: its code, LayerScale and
+// PageTitle.
+struct ShownArea {
+    std::string area;
+    LONG scale = -1;
+    std::string title;
+    bool operator==(const ShownArea&) const = default;
+};
+
+void PrintTo(const ShownArea& shown, std::ostream* out)
+{
+    *out << shown.area << " 1:" << shown.scale << " [" << shown.title << "]";
+}
+
+ShownArea ShownBy(CWnd& map)
+{
+    ShownArea shown;
+    CString area;
+    CString title;
+    map.GetProperty(dispidAreaCode, VT_BSTR, &area);
+    map.GetProperty(dispidLayerScale, VT_I4, &shown.scale);
+    map.GetProperty(dispidPageTitle, VT_BSTR, &title);
+    shown.area = area.str();
+    shown.title = Cp932ToUtf8(title.str());
+    return shown;
+}
+
+// A host that builds the shared data afresh, setting SpecUse to the other
+// edition or back, from inside an event of a step that shows the script's
+// places across the areas (MoveToRect from a user area to the installed
+// one, or from no area) or sets up the script's area for a figure: the
+// reload frees every book the step opened and reopens the control's area
+// on the new shelf. The step ends with its failure and lets go of nothing
+// of the new shelf (AddressSanitizer watches the reads after), and the
+// control answers for the area it then shows as when that area is opened.
+TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseInsideAStepsEvents)
+{
+    m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+    m_map.SetProperty(dispidAreaCode, VT_BSTR, "KIV900");
+    const ShownArea opened = ShownBy(m_map);
+    ASSERT_GT(opened.scale, 0);
+    const std::string point = "point pos=\"" + At(0, 0) + "\" str=\"Here\";\nmessage str=\"a\";\n";
+    const std::string line = "line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\nmessage str=\"a\";\n";
+    const struct {
+        const char* what;
+        const char* shown;  // the area before the step
+        const std::string& script;
+        DISPID changesIn;
+    } cases[] = {
+        {"across the areas, in PageChanged", "user1", point, eventidPageChanged},
+        {"across the areas, in AreaChanged", "user1", point, eventidAreaChanged},
+        {"across the areas, in LayerChanged", "user1", point, eventidLayerChanged},
+        {"from no area, in PageChanged", "", point, eventidPageChanged},
+        {"from no area, in AreaChanged", "", point, eventidAreaChanged},
+        {"from no area, in LayerChanged", "", point, eventidLayerChanged},
+        {"setting up the script's area, in PageChanged", "", line, eventidPageChanged},
+    };
+    const struct {
+        const char* from;
+        const char* to;
+    } changes[] = {{"", "WGZM23"}, {"WGZM23", ""}};
+    for (const auto& change : changes) {
+        for (const DISPID method : {mpsStep, mpsRun}) {
+            for (const auto& c : cases) {
+                SCOPED_TRACE(std::string(method == mpsStep ? "Step " : "Run ") + c.what + ", SpecUse \"" +
+                             change.from + "\" to \"" + change.to + "\"");
+                m_map.SetProperty(dispidSpecUse, VT_BSTR, change.from);
+                // The user's areas are read again with the shared data.
+                ASSERT_EQ(Call<LONG>(*Object(m_map, dispidUserAreaCollect), 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1",
+                                     "C:\\USERAREA\\User.ini"),
+                          1);
+                m_map.SetProperty(dispidAreaCode, VT_BSTR, c.shown);
+                Write(c.script);
+                ASSERT_EQ(Number(mpsOpen), 1);
+                bool changed = false;
+                m_host.m_onEvent = [&](DISPID dispid) {
+                    if (dispid != c.changesIn)
+                        return;
+                    m_host.m_onEvent = nullptr;
+                    changed = true;
+                    m_map.SetProperty(dispidSpecUse, VT_BSTR, change.to);
+                };
+                EXPECT_EQ(method == mpsStep ? Number(mpsStep, VT_I2) : Number(mpsRun), 0);
+                m_host.m_onEvent = nullptr;
+                EXPECT_TRUE(changed) << "the event was fired";
+                EXPECT_EQ(ShownBy(m_map), opened);
+                CString specUse;
+                m_map.GetProperty(dispidSpecUse, VT_BSTR, &specUse);
+                EXPECT_EQ(specUse, change.to);
+                m_map.UpdateWindow();
+                m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+            }
+        }
+    }
+}
+
+// A host that builds the shared data afresh between a script's Open and
+// its Step, the control showing no map: the figure shows the script's area
+// from the new shelf, as it does without the reload. When the reload found
+// no installation the area has gone: the step fails as a failed one does,
+// and the control shows no area.
+TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseBetweenOpenAndStep)
+{
+    const auto installations = [](bool there) {
+        for (const char* key : {"SOFTWARE\\KORU\\KIV20", "SOFTWARE\\KORU\\KIV30"}) {
+            HKEY opened = nullptr;
+            ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &opened), ERROR_SUCCESS) << key;
+            static const char kIni[] = "K:\\SAMPLE\\Kiv.ini";
+            if (there)
+                RegSetValueEx(opened, "inifile", 0, REG_SZ, reinterpret_cast<const BYTE*>(kIni), sizeof kIni);
+            else
+                RegDeleteValue(opened, "inifile");
+            RegCloseKey(opened);
+        }
+    };
+    const std::string line = "line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\nmessage str=\"a\";\n";
+    const struct {
+        const char* what;
+        const char* from;
+        const char* to;  // null: SpecUse is left alone
+        bool installed;  // the installations are there at the reload
+    } cases[] = {
+        {"SpecUse left alone", "", nullptr, true},
+        {"SpecUse to WGZM23", "", "WGZM23", true},
+        {"SpecUse back to empty", "WGZM23", "", true},
+        {"SpecUse to WGZM23 without installations", "", "WGZM23", false},
+    };
+    SHORT stepped = -1;
+    ShownArea drawn;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_map.SetProperty(dispidSpecUse, VT_BSTR, c.from);
+        m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
+        Write(line);
+        ASSERT_EQ(Number(mpsOpen), 1);
+        installations(c.installed);
+        if (c.to)
+            m_map.SetProperty(dispidSpecUse, VT_BSTR, c.to);
+        const SHORT step = Call<SHORT>(m_script, mpsStep, VT_I2);
+        const ShownArea shown = ShownBy(m_map);
+        if (!c.to) {
+            stepped = step;
+            drawn = shown;
+            EXPECT_NE(step, 0);
+            EXPECT_EQ(shown.area, "KIV900");
+        } else if (c.installed) {
+            EXPECT_EQ(step, stepped);
+            EXPECT_EQ(shown, drawn);
+        } else {
+            EXPECT_EQ(step, 0);
+            EXPECT_EQ(shown, (ShownArea{"", 0, ""}));
+        }
+        m_map.UpdateWindow();
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+        installations(true);
+    }
+    m_map.SetProperty(dispidSpecUse, VT_BSTR, "");
 }
 
 // Each object command draws in its genre's colour where its object lies,
