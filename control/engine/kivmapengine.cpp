@@ -71,10 +71,13 @@ CString LoadText(UINT id)
 // The palettes go with the shelf as the books do: the engine forgets its
 // own until the shelf is back, and then takes the one of the same place in
 // the new list, else the first, else none. A reload that ended without a
-// shelf left it none: the place it had before is kept for the next.
+// shelf left it none: the place it had before is kept for the next. So is
+// the area of a holder not yet reopened when a host reloads again from
+// inside the reopening of another holder's area.
 void CKivMapEngine::CAreaHolder::CloseArea()
 {
-    m_strClosed = m_engine.GetAreaCode();
+    if (!m_engine.GetAreaCode().IsEmpty())
+        m_strClosed = m_engine.GetAreaCode();
     if (m_engine.m_pCurrentPalette)
         m_nPaletteId = m_engine.GetPaletteID();
     m_engine.m_pCurrentPalette = nullptr;

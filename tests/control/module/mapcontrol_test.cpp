@@ -146,6 +146,35 @@ TEST_F(Vstrnct2MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
     first.UpdateWindow();
 }
 
+// Two controls while a host changes the special use from inside the
+// PageChanged that one fires as the reload of another change reopens its
+// area: the second reload finds the other control's area still closed,
+// and both controls show their areas again after it.
+TEST_F(Vstrnct2MapControlTest, TwoControlsWhenTheSpecialUseChangesAsTheAreasReopen)
+{
+    CWnd& first = NewMap();
+    CWnd& second = NewMap();
+    PutText(first, 1, VT_BSTR, "kiv900");
+    PutText(second, 1, VT_BSTR, "kiv900");
+    bool changed = false;
+    m_host.m_onEvent = [&](DISPID dispid) {
+        if (dispid != 6)
+            return;
+        m_host.m_onEvent = nullptr;
+        changed = true;
+        PutText(first, 27, VT_BSTR, "");
+    };
+    PutText(first, 27, VT_BSTR, "WGZM23");
+    m_host.m_onEvent = nullptr;
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(GetText(first, 27, VT_BSTR), "");
+    EXPECT_EQ(GetText(first, 1, VT_BSTR), "KIV900");
+    EXPECT_EQ(GetText(second, 1, VT_BSTR), "KIV900");
+    EXPECT_NE(GetText(second, 4, VT_I4), "0");
+    first.UpdateWindow();
+    second.UpdateWindow();
+}
+
 // A ScrollBar stored as -1 comes back as 1; a refused area keeps the
 // area, takes the rest, and is raised (what both editions save and load:
 // controlcore/module/mapcontrol_test.cpp).
