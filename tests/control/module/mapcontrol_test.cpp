@@ -12,7 +12,6 @@
 #include "platform/com/iconnectionpoint.h"
 #include "platform/com/ipersist.h"
 #include "platform/com/propertybag.h"
-#include "platform/registry/registry.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "support/controlproperties.h"
 #include "support/widgetinput.h"
@@ -120,24 +119,12 @@ TEST_F(Vstrnct2MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
     // A reload that ends without a shelf, the installations gone from the
     // registry meanwhile: the other control shows no area. With them back
     // and its area set again it paints with its own palette as before.
-    const auto installations = [](bool there) {
-        for (const char* key : {"SOFTWARE\\KORU\\KIV20", "SOFTWARE\\KORU\\KIV30"}) {
-            HKEY opened = nullptr;
-            ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &opened), ERROR_SUCCESS) << key;
-            static const char kIni[] = "K:\\SAMPLE\\Kiv.ini";
-            if (there)
-                RegSetValueEx(opened, "inifile", 0, REG_SZ, reinterpret_cast<const BYTE*>(kIni), sizeof kIni);
-            else
-                RegDeleteValue(opened, "inifile");
-            RegCloseKey(opened);
-        }
-    };
-    installations(false);
+    SetInstallations(false);
     PutText(first, 27, VT_BSTR, "WGZM23");
     EXPECT_EQ(GetText(second, 1, VT_BSTR), "");
     second.Invalidate(FALSE);
     second.UpdateWindow();
-    installations(true);
+    SetInstallations(true);
     PutText(first, 27, VT_BSTR, "");
     PutText(second, 1, VT_BSTR, "kiv900");
     EXPECT_EQ(GetText(second, 18, VT_I2), "1");

@@ -10,7 +10,6 @@
 #include "controlcore/module/moduleprobe_ids.h"
 #include "samplemaptest.h"
 
-#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/messageboxrecorder.h"
@@ -438,18 +437,6 @@ TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseInsideAStepsEvents)
 // and the control shows no area.
 TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseBetweenOpenAndStep)
 {
-    const auto installations = [](bool there) {
-        for (const char* key : {"SOFTWARE\\KORU\\KIV20", "SOFTWARE\\KORU\\KIV30"}) {
-            HKEY opened = nullptr;
-            ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, key, 0, KEY_ALL_ACCESS, &opened), ERROR_SUCCESS) << key;
-            static const char kIni[] = "K:\\SAMPLE\\Kiv.ini";
-            if (there)
-                RegSetValueEx(opened, "inifile", 0, REG_SZ, reinterpret_cast<const BYTE*>(kIni), sizeof kIni);
-            else
-                RegDeleteValue(opened, "inifile");
-            RegCloseKey(opened);
-        }
-    };
     const std::string line = "line pos=\"" + At(-5, -5) + "&" + At(5, 5) + "\";\nmessage str=\"a\";\n";
     const struct {
         const char* what;
@@ -470,7 +457,7 @@ TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseBetweenOpenAndStep)
         m_map.SetProperty(dispidAreaCode, VT_BSTR, "");
         Write(line);
         ASSERT_EQ(Number(mpsOpen), 1);
-        installations(c.installed);
+        SetInstallations(c.installed);
         if (c.to)
             m_map.SetProperty(dispidSpecUse, VT_BSTR, c.to);
         const SHORT step = Call<SHORT>(m_script, mpsStep, VT_I2);
@@ -489,7 +476,7 @@ TEST_F(MapScriptTest, AHostThatChangesTheSpecialUseBetweenOpenAndStep)
         }
         m_map.UpdateWindow();
         m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
-        installations(true);
+        SetInstallations(true);
     }
     m_map.SetProperty(dispidSpecUse, VT_BSTR, "");
 }
