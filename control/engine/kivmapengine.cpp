@@ -308,7 +308,8 @@ void CKivMapEngine::SetSpecUse(const char* name)
         MakeAreaCollections();
         MakeMenuAndPalettes();
     }
-    m_bSpecialSearch = m_bSpecialDrive = wanted == kSpecialEdition ? TRUE : FALSE;
+    // A host may have set another edition from inside an event of the reload.
+    m_bSpecialSearch = m_bSpecialDrive = m_strSpecUse == kSpecialEdition ? TRUE : FALSE;
 }
 
 void CKivMapEngine::SetVisibleText(LONG mode)
