@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -29,32 +30,35 @@ const char* const kCommands[] = {
 template <typename Visit>
 void ForEachSingleByte(std::string_view text, Visit visit)
 {
-    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
-        if (platform::text::CharBytesAt(text, i) == 1 && !visit(i))
+    for (size_t i = 0; i < text.size(); i += MpsCharBytesAt(text, i))
+        if (MpsCharBytesAt(text, i) == 1 && !visit(i))
             return;
 }
 
 // Cuts the text at every separator character outside double quotes,
-// calling take for each piece (empty ones included).
+// calling take for each piece (empty ones included). The offset of the
+// double quote left open at the end, npos when none is.
 template <typename Take>
-void CutOutsideQuotes(std::string_view text, const char* separators, Take take)
+size_t CutOutsideQuotes(std::string_view text, const char* separators, Take take)
 {
-    bool quoted = false;
+    size_t openQuote = std::string_view::npos;
     size_t start = 0;
     ForEachSingleByte(text, [&](size_t i) {
         if (text[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && text[i] != '\0' && std::strchr(separators, text[i])) {
+            openQuote = openQuote == std::string_view::npos ? i : std::string_view::npos;
+        else if (openQuote == std::string_view::npos && text[i] != '\0' && std::strchr(separators, text[i])) {
             take(text.substr(start, i - start));
             start = i + 1;
         }
         return true;
     });
     take(text.substr(start));
+    return openQuote;
 }
 
 // Appends the line to the joined text: its comment cut, TABs made blanks.
-void JoinLine(std::string_view line, std::string& joined)
+// FALSE when nothing of it is left to join.
+bool JoinLine(std::string_view line, std::string& joined)
 {
     bool quoted = false;
     size_t end = line.size();
@@ -68,7 +72,7 @@ void JoinLine(std::string_view line, std::string& joined)
         return true;
     });
     if (end == 0)
-        return;
+        return false;
     if (!joined.empty())
         joined += ' ';
     const size_t first = joined.size();
@@ -76,6 +80,7 @@ void JoinLine(std::string_view line, std::string& joined)
     for (size_t i = first; i < joined.size(); ++i)
         if (joined[i] == '\t')
             joined[i] = ' ';
+    return true;
 }
 
 CString Replaced(const CString& text, const char* pattern, const char* replacement)
@@ -129,49 +134,77 @@ CString WithoutPrefix(CString text, char positive, char negative)
 namespace {
 
 // Calls take for each statement of the lines, as a view into one joined text
-// that lives until the call ends.
+// that lives until the call ends; the first line that cannot be read, as
+// JoinMpsStatements gives it.
 template <typename Take>
-void ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, Take take)
+int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, Take take)
 {
     size_t total = 0;
     for (std::string_view line : lines)
         total += line.size() + 1;
     std::string joined;
     joined.reserve(total);
-    for (std::string_view line : lines)
-        JoinLine(line, joined);
+    // Where each line joined begins in the text, and its number in the file.
+    std::vector<std::pair<size_t, int>> starts;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const size_t before = joined.size();
+        if (JoinLine(lines[i], joined))
+            starts.emplace_back(before == 0 ? 0 : before + 1, static_cast<int>(i) + 1);
+    }
     if (joined.empty())
-        return;
+        return 0;
     // A piece is taken once the next one shows it was not the last.
     std::optional<std::string_view> previous;
-    CutOutsideQuotes(joined, ";", [&](std::string_view piece) {
+    const size_t openQuote = CutOutsideQuotes(joined, ";", [&](std::string_view piece) {
         if (previous && !previous->empty())
             take(*previous);
         previous = piece;
     });
     if (!previous->empty() || last == MpsLastStatement::keptWhenEmpty)
         take(*previous);
+    size_t unreadable = joined.find('\0');
+    if (openQuote != std::string::npos) {
+        // The quote left open is in the last statement, which runs on to
+        // the end: where that statement begins is where to look.
+        const size_t begins = joined.find_first_not_of(' ', static_cast<size_t>(previous->data() - joined.data()));
+        unreadable = std::min(unreadable, begins);
+    }
+    if (unreadable == std::string::npos)
+        return 0;
+    const auto line = std::upper_bound(starts.begin(), starts.end(), std::make_pair(unreadable, INT_MAX));
+    return std::prev(line)->second;
 }
 
 } // namespace
 
-void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                       CStringArray& statements)
+size_t MpsCharBytesAt(std::string_view text, size_t index)
+{
+    return platform::text::IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() &&
+                   platform::text::IsTrailByte(static_cast<unsigned char>(text[index + 1]))
+               ? 2
+               : 1;
+}
+
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last, CStringArray& statements)
 {
     statements.RemoveAll();
-    ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.Add(CString(statement)); });
+    // Add takes a C string, which would end the statement at a NUL byte.
+    return ForEachMpsStatement(lines, last, [&](std::string_view statement) {
+        statements.SetSize(statements.GetSize() + 1);
+        statements[statements.GetUpperBound()] = CString(statement);
+    });
 }
 
-void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                       std::vector<CString>& statements)
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                      std::vector<CString>& statements)
 {
     statements.clear();
-    ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.emplace_back(statement); });
+    return ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.emplace_back(statement); });
 }
 
-void SplitMpsStatements(std::string_view fileText, CStringArray& statements)
+int SplitMpsStatements(std::string_view fileText, CStringArray& statements)
 {
-    JoinMpsStatements(platform::text::TextLines(fileText), MpsLastStatement::keptWhenEmpty, statements);
+    return JoinMpsStatements(platform::text::TextLines(fileText), MpsLastStatement::keptWhenEmpty, statements);
 }
 
 void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
@@ -196,6 +229,18 @@ int LookupMpsCommand(const CString& word)
 
 namespace {
 
+// The value of a token with every double-quote byte gone, as the quotes
+// toggled on every one of them.
+CString WithoutQuotes(std::string_view token)
+{
+    std::string value;
+    value.reserve(token.size());
+    for (char ch : token)
+        if (ch != '"')
+            value += ch;
+    return CString(std::move(value));
+}
+
 // Calls take(key, value) for each pair of a parameter text, in one pass over
 // it: the text is cut at blanks and "=" outside double quotes (empty pieces
 // dropped); a piece after a key is its value when it holds a double quote,
@@ -212,12 +257,7 @@ void ForEachRawMpsPair(std::string_view text, Take take)
             return;
         const std::string_view token = text.substr(start, end - start);
         if (pending && hasQuote) {
-            std::string value;
-            value.reserve(token.size());
-            for (char ch : token)
-                if (ch != '"')
-                    value += ch;
-            take(key, CString(std::move(value)));
+            take(key, WithoutQuotes(token));
             pending = false;
             return;
         }
@@ -230,7 +270,7 @@ void ForEachRawMpsPair(std::string_view text, Take take)
     bool hasQuote = false;
     size_t start = 0;
     for (size_t i = 0; i < text.size();) {
-        const size_t bytes = platform::text::CharBytesAt(text, i);
+        const size_t bytes = MpsCharBytesAt(text, i);
         const char ch = text[i];
         if (bytes == 1 && ch == '"') {
             quoted = !quoted;
@@ -239,10 +279,6 @@ void ForEachRawMpsPair(std::string_view text, Take take)
             piece(start, i, hasQuote);
             start = i + 1;
             hasQuote = false;
-        } else if (bytes == 2 && text[i + 1] == '"') {
-            // Not a quote of the text, but a quote byte all the same, which
-            // the value loses.
-            hasQuote = true;
         }
         i += bytes;
     }
@@ -273,9 +309,7 @@ std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString&
     bool pending = false;
     for (std::string_view token : tokens) {
         if (pending && token.find('"') != std::string_view::npos) {
-            CString value(token);
-            value.Remove('"');
-            pairs.emplace_back(key, Replaced(Replaced(value, "\t", "\""), "\\\\", "\\"));
+            pairs.emplace_back(key, Replaced(Replaced(WithoutQuotes(token), "\t", "\""), "\\\\", "\\"));
             pending = false;
             continue;
         }
@@ -308,7 +342,7 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
     std::string read;
     read.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const size_t bytes = platform::text::CharBytesAt(text, i);
+        const size_t bytes = MpsCharBytesAt(text, i);
         if (bytes == 1 && text[i] == '\\' && i + 1 < text.size()) {
             const char next = text[i + 1];
             const char* escaped = next == '\\' ? "\\"

@@ -2,9 +2,9 @@
 // The map-server script language (".mps"), read by the program and by the
 // second-edition control alike: the file cut into statements, a statement
 // into its command word and key/value parameters, and the value syntaxes
-// of the keys. Texts are Shift-JIS and read a character at a time, so that
-// a double-byte character whose second byte is a backslash is never an
-// escape. Where the two readers were written to differ (the last empty
+// of the keys. Texts are Shift-JIS and read a character at a time
+// (MpsCharBytesAt), so that a double-byte character whose second byte is a
+// backslash is never an escape. Where the two readers were written to differ (the last empty
 // statement, the escapes, the sign of an angle, a colour's extra numbers)
 // the difference is a named option; the defaults are the program's.
 // Angles are milliseconds of arc. Pure functions; any thread.
@@ -48,6 +48,14 @@ enum MPSCommand : int {
     kMpsUnknownCommand = 25,
 };
 
+// The bytes of the character at text[index] as a script is read: 2 for a
+// lead byte followed by a byte that can end a double-byte character, else
+// 1. A script that is not Shift-JIS (UTF-8 from a web server or an add-on)
+// so never hides a double quote, ";", "/", "=" or a blank behind a byte of
+// the lead range, while Shift-JIS reads as it always has: a second byte
+// 0x5C ("\") is still part of its character, never an escape.
+size_t MpsCharBytesAt(std::string_view text, size_t index);
+
 // Whether an empty piece after the last ";" is a statement: the program
 // runs it, the control drops it with the other empty pieces.
 enum class MpsLastStatement { keptWhenEmpty, droppedWhenEmpty };
@@ -57,12 +65,17 @@ enum class MpsLastStatement { keptWhenEmpty, droppedWhenEmpty };
 // blanks; empty lines are dropped, the others joined with one blank and
 // cut at every ";" outside double quotes. Empty pieces are dropped (the
 // last one as the option says). No line left gives no statement.
-void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                       CStringArray& statements);
-void JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                       std::vector<CString>& statements);
+// The statements keep every byte, a NUL too. The result is the first line
+// (from 1) that cannot be read so: one with a NUL byte in a statement, or
+// the one where the statement begins whose double quote is never closed,
+// so that it runs on to the end of the file (a file cut off in the middle
+// of a value, or a quote forgotten); 0 when every line reads.
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                      CStringArray& statements);
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
+                      std::vector<CString>& statements);
 // The same over a file's text (line ends LF or CR LF), the last piece kept.
-void SplitMpsStatements(std::string_view fileText, CStringArray& statements);
+int SplitMpsStatements(std::string_view fileText, CStringArray& statements);
 
 // The statement's command word (before the first blank, leading blanks
 // gone) and its parameter text (after that blank).

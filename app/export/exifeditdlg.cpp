@@ -126,6 +126,8 @@ CExifEditDlg::CExifEditDlg(CExifInfoDlg* pInfoDlg) : CDialog(kEditTemplate, pInf
 
 BOOL CExifEditDlg::Create(UINT nIDTemplate, CWnd* pParentWnd)
 {
+    m_bPositionPicked = FALSE;
+    m_bDirectionSet = FALSE;
     m_record = m_pInfoDlg->GetRecord();
     m_fDirection = m_record.fDirection;
     m_strTitle = m_record.strTitle;
@@ -201,6 +203,7 @@ void CExifEditDlg::SetPosition(LONG latitude, LONG longitude)
         SplitAxis(longitude < 0 ? -longitude : 1296000000 - longitude, m_strLongitudeDegrees,
                   m_strLongitudeMinutes, m_strLongitudeSeconds);
     }
+    m_bPositionPicked = TRUE;
     UpdateData(FALSE);
     SetModified();
     m_pInfoDlg->MovePhotoMark();
@@ -242,6 +245,7 @@ void CExifEditDlg::OnLButtonDblClk(UINT nFlags, CPoint point)
         DirectionFromPoint(frame, point, direction)) {
         SetModified();
         m_fDirection = direction;
+        m_bDirectionSet = TRUE;
         UpdateFields();
         UpdateData(FALSE);
     }
@@ -256,6 +260,7 @@ void CExifEditDlg::OnConfirmDirection()
     const int value = std::atoi(text);
     if (value >= 0 && value <= 360) {
         m_fDirection = static_cast<float>(value);
+        m_bDirectionSet = TRUE;
     } else {
         m_fDirection = static_cast<float>(m_nDirection);
         AfxMessageBox(Text("0から360までの整数を入力してください"));
@@ -321,7 +326,7 @@ void CExifEditDlg::OnSave()
     DestroyWindow();
 }
 
-PhotoExif CExifEditDlg::FillExifFields() const
+PhotoExif CExifEditDlg::FillExifFields(const PhotoExif* pRead) const
 {
     PhotoExif exif;
     exif.title = m_strTitle.str();
@@ -336,7 +341,43 @@ PhotoExif CExifEditDlg::FillExifFields() const
     PutText(gps.mapDatum, sizeof gps.mapDatum, m_pInfoDlg->IsPhotoWgs84() ? "WGS84" : "TOKYO");
     for (const int tag : {1, 2, 3, 4, 16, 17, 18})
         exif.tagsPresent[static_cast<std::size_t>(tag)] = 1;
+    if (pRead)
+        KeepUnchangedTags(*pRead, exif);
     return exif;
+}
+
+// The dialog shows the position and the direction rounded, and cannot show
+// a reference other than 'M' or a datum spelt otherwise: written from its
+// texts, every tag would change (rationals with other denominators, a
+// "T" direction, a "WGS-84" datum made "TOKYO" with the position left on
+// WGS 84). So the tags the photo holds keep their bytes unless the person
+// changed what they say.
+void CExifEditDlg::KeepUnchangedTags(const PhotoExif& read, PhotoExif& exif) const
+{
+    using namespace platform::photo;
+    const auto held = [&read](GpsTag tag) { return read.tagsPresent[tag] == 1; };
+    const ExifGpsRecord& was = read.gps;
+    ExifGpsRecord& gps = exif.gps;
+    if (!m_bPositionPicked) {
+        if (held(kGpsLatitudeRef))
+            std::memcpy(gps.latitudeRef, was.latitudeRef, sizeof gps.latitudeRef);
+        if (held(kGpsLatitude))
+            std::memcpy(gps.latitude, was.latitude, sizeof gps.latitude);
+        if (held(kGpsLongitudeRef))
+            std::memcpy(gps.longitudeRef, was.longitudeRef, sizeof gps.longitudeRef);
+        if (held(kGpsLongitude))
+            std::memcpy(gps.longitude, was.longitude, sizeof gps.longitude);
+        // A position picked on the map is on the maps' datum; an empty
+        // datum was asked for when the photo was read, and the answer is
+        // written.
+        if (held(kGpsMapDatum) && was.mapDatum[0] != '\0')
+            std::memcpy(gps.mapDatum, was.mapDatum, sizeof gps.mapDatum);
+    }
+    if (!m_bDirectionSet && held(kGpsImgDirection))
+        gps.imgDirection = was.imgDirection;
+    // A direction set anew is read against the reference the photo gave.
+    if (held(kGpsImgDirectionRef))
+        std::memcpy(gps.imgDirectionRef, was.imgDirectionRef, sizeof gps.imgDirectionRef);
 }
 
 BOOL CExifEditDlg::WriteExif(const CString& target)
@@ -357,7 +398,7 @@ BOOL CExifEditDlg::WriteExif(const CString& target)
             status = platform::photo::kPhotoUnknownFormat;
         else
             status = platform::photo::WritePhotoExif(source, platform::files::NativePath(target.str()),
-                                                     FillExifFields());
+                                                     FillExifFields(handle ? &handle->exif : nullptr));
     }
     if (status != 0) {
         ShowImageError(status);

@@ -58,8 +58,10 @@ public:
     // Writes the fields into a copy of the photo at the target (a stored
     // path); TRUE when the file was written.
     BOOL WriteExif(const CString& target);
-    // The EXIF fields to write from the dialog's texts.
-    platform::photo::PhotoExif FillExifFields() const;
+    // The EXIF fields to write from the dialog's texts; the GPS tags the
+    // photo was read with (pRead, none for a photo without EXIF data) that
+    // the person did not change stay as they were.
+    platform::photo::PhotoExif FillExifFields(const platform::photo::PhotoExif* pRead) const;
 
     ExifPhotoRecord m_record;
     float m_fDirection = 0;
@@ -67,6 +69,9 @@ public:
     BOOL m_bCreated = FALSE;
     BOOL m_bModified = FALSE;
     BOOL m_bSaved = FALSE;
+    // What the person changed of the position and the direction.
+    BOOL m_bPositionPicked = FALSE;
+    BOOL m_bDirectionSet = FALSE;
     CString m_strTitle, m_strDate, m_strFileName, m_strDirectionName;
     CString m_strLatitudeLabel, m_strLongitudeLabel;
     CString m_strLatitudeDegrees, m_strLatitudeMinutes, m_strLatitudeSeconds;
@@ -90,6 +95,7 @@ protected:
 
 private:
     void UpdateFields();
+    void KeepUnchangedTags(const platform::photo::PhotoExif& read, platform::photo::PhotoExif& exif) const;
     void SetModified();
     // A typed title or date (CP932) taken when it is within its limit in
     // bytes, else refused with the message and the previous text shown.

@@ -147,6 +147,13 @@ void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, 
     pDC->SelectObject(oldPen);
 }
 
+bool IsWgs84Datum(const CString& datum)
+{
+    CString word = datum;
+    word.Trim();
+    return word.CompareNoCase("WGS84") == 0 || word.CompareNoCase("WGS-84") == 0;
+}
+
 bool IsJpegFileName(const CString& path)
 {
     const CString four = path.Right(4);

@@ -46,6 +46,11 @@ void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, 
 void DrawCompass(CDC& dc, const CRect& frame, int nID);
 bool HasCompass(int nID);
 
+// Whether a photo's GPSMapDatum names the world datum: "WGS84", or
+// "WGS-84" as the EXIF standard spells it and cameras write it, in any
+// case and with blanks around.
+bool IsWgs84Datum(const CString& datum);
+
 // The photo-file names the JPEG loader takes (".jpg", ".jpe", ".jpeg" in
 // lower or upper case).
 bool IsJpegFileName(const CString& path);

@@ -343,7 +343,7 @@ void CExifInfoDlg::ComputeMapPosition()
         m_nPhotoLatitude = -m_nPhotoLatitude;
     if (m_record.strLongitudeLabel == Text("西経"))
         m_nPhotoLongitude = -m_nPhotoLongitude;
-    m_bPhotoWgs84 = m_strDatum.CompareNoCase("WGS84") == 0;
+    m_bPhotoWgs84 = IsWgs84Datum(m_strDatum);
     if (m_bPhotoWgs84 && m_nPhotoLatitude != 0 && m_nPhotoLongitude != 0)
         ShiftDatum(1, m_nPhotoLatitude, m_nPhotoLongitude, 0);
 }

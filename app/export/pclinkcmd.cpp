@@ -98,13 +98,20 @@ LRESULT CPcLinkCmd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_LINK_SEND:
-        if (m_wait == Wait::Send)
+        if (m_wait == Wait::Send) {
             OnSendEvent(static_cast<LONG>(wParam), lParam);
-        // A send that ended before the stop took hold is the stop's answer:
-        // the link reports nothing more for it.
-        else if (m_wait == Wait::Stopped &&
-                 (static_cast<LONG>(wParam) == link::kEventStopped || static_cast<LONG>(wParam) == link::kEventSent))
+        } else if (m_wait == Wait::Stopped && static_cast<LONG>(wParam) == link::kEventSent && m_nState == kDataSent) {
+            // The data went whole before the stop took hold: the handheld
+            // has them, and no stop takes them back. The answer is awaited
+            // as if no stop had come, so that the owner knows.
+            m_wait = Wait::Send;
+            OnSendEvent(link::kEventSent, lParam);
+        } else if (m_wait == Wait::Stopped && (static_cast<LONG>(wParam) == link::kEventStopped ||
+                                                 static_cast<LONG>(wParam) == link::kEventSent)) {
+            // A send that ended before the stop took hold is the stop's
+            // answer: the link reports nothing more for it.
             Fail(7);
+        }
         return 0;
     case WM_LINK_RECEIVE:
         OnReceive(wParam, lParam);

@@ -44,9 +44,13 @@ public:
     BOOL SendOpenCommand();
     // Stops the link's receive or send that is awaited; the link's report
     // of the stop ends the command (error 7). FALSE when nothing was
-    // awaited.
+    // awaited. Data that went whole before the stop took hold are not taken
+    // back: their command goes on to its answer instead.
     BOOL Cancel();
     int GetState() const { return m_nState; }
+    // Whether the data frame has gone whole (its answer is awaited): the
+    // handheld has what it carried.
+    BOOL HasSentData() const { return m_nState == kDataSent && m_wait == Wait::Receive; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

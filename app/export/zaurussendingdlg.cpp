@@ -101,6 +101,7 @@ void CZaurusSendingDlg::Start(const char* directory)
     m_strDirectory = directory;
     m_nState = kStarting;
     m_bCancelled = FALSE;
+    m_bStopAfterPair = FALSE;
     SetStatus("初期化中・・・お待ちください。");
     m_link = m_bInfrared ? platform::pclink::OpenInfraredLink(m_strPort, m_nSpeed)
                          : platform::pclink::OpenCableLink(m_strPort, m_nSpeed);
@@ -130,6 +131,7 @@ void CZaurusSendingDlg::SendPiece(const char* baseName, const char* title, BOOL 
     m_strTitle = title;
     m_bLast = bLast;
     m_nState = kSending;
+    m_bPairBegun = FALSE;
     SetDlgItemText(IDC_NAME, m_strTitle);
     ShowCount();
     Animate(true);
@@ -190,11 +192,18 @@ void CZaurusSendingDlg::EndSession(UINT message)
 
 void CZaurusSendingDlg::OnCancel()
 {
-    if (m_nState != kSending)
+    if (m_nState != kSending || m_bStopAfterPair)
         return;
+    SetStatus("処理中・・・お待ちください。");
+    // The handheld has the picture already: its index goes too
+    // before the stop, since the handheld has no command to take a file
+    // back and its viewer cannot show a picture without an index.
+    if (m_bPairBegun || (m_pCommand && m_pCommand->HasSentData())) {
+        m_bStopAfterPair = TRUE;
+        return;
+    }
     m_bCancelled = TRUE;
     m_nState = kIdle;
-    SetStatus("処理中・・・お待ちください。");
     // Between two commands nothing is awaited that could report the stop.
     if (!m_pCommand || !m_pCommand->Cancel())
         ShowFailure(7);
@@ -238,8 +247,21 @@ void CZaurusSendingDlg::OnReport(WPARAM wParam, LPARAM lParam)
         ::PostMessage(m_hOwner, WM_START_RESULT, reinterpret_cast<WPARAM>(&m_found), 1);
         return;
     }
-    if ((lParam & 0xFF) >= 128 && (lParam & 0xFF) <= 132)
-        return;  // progress of a data frame
+    if ((lParam & 0xFF) >= 128 && (lParam & 0xFF) <= 132) {
+        // Progress of a data frame; once the frame has gone whole, the
+        // handheld holds its file.
+        if ((lParam & 0xFF) == platform::pclink::kEventSent) {
+            m_bPairBegun = TRUE;
+            // The stop came too late for this file: the picture and its
+            // index go first, as for a cancel that comes after it arrived.
+            if (m_bCancelled && m_nState == kIdle) {
+                m_bCancelled = FALSE;
+                m_bStopAfterPair = TRUE;
+                m_nState = kSending;
+            }
+        }
+        return;
+    }
     if (lParam != CPcLinkCmd::kCommandDone) {
         ShowFailure(static_cast<int>(lParam));
         return;
@@ -260,6 +282,11 @@ void CZaurusSendingDlg::OnReport(WPARAM wParam, LPARAM lParam)
     ++m_nSent;
     ShowCount();
     m_nState = kIdle;
+    if (m_bStopAfterPair) {
+        m_bCancelled = TRUE;
+        ShowFailure(7);
+        return;
+    }
     ::PostMessage(m_hOwner, WM_PIECE_RESULT, 0, 0);
 }
 

@@ -79,6 +79,11 @@ private:
     int m_nState = kIdle;
     BOOL m_bLast = FALSE;
     BOOL m_bCancelled = FALSE;
+    // A file of the picture and index pair in transfer has reached the
+    // handheld.
+    BOOL m_bPairBegun = FALSE;
+    // Cancelled once it had: the stop waits for the pair's last file.
+    BOOL m_bStopAfterPair = FALSE;
     LONG m_link = 0;
     // The files of the piece still to go: ".PNG", then ".TXT".
     std::vector<CString> m_files;

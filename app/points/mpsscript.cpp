@@ -127,7 +127,12 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
         return FALSE;
     }
     const CWaitCursor wait;
-    LoadText(text);
+    // A statement with a NUL byte, or one cut off in the middle of a value
+    // (a download broken off), would run as something else than was written.
+    if (const int unreadable = LoadText(text)) {
+        FileLineMessageBox(lpszPath, unreadable);
+        return FALSE;
+    }
     // A binary, damaged or empty file would otherwise "open" with nothing
     // to show and no word said.
     if (!HasKnownStatement()) {
@@ -149,12 +154,13 @@ bool CMPSScript::HasKnownStatement() const
     return false;
 }
 
-void CMPSScript::LoadText(std::string_view text)
+int CMPSScript::LoadText(std::string_view text)
 {
-    SplitMpsStatements(text, m_statements);
+    const int unreadable = SplitMpsStatements(text, m_statements);
     m_nStatementCount = m_statements.GetSize();
     m_nNextStatement = 0;
     m_bFinished = FALSE;
+    return unreadable;
 }
 
 void CMPSScript::ResetRun()

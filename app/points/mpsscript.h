@@ -32,11 +32,12 @@ public:
     // Everything back to the state after construction, statements too.
     void Reset();
     // Reads the file into statements; FALSE, with one message naming the
-    // file, when it is missing, cannot be read or holds no statement of
-    // a known command.
+    // file, when it is missing, cannot be read, has a line that cannot be
+    // read (named) or holds no statement of a known command.
     BOOL LoadFile(const char* lpszPath);
-    // The statements as they are in memory (splitting a text already read).
-    void LoadText(std::string_view text);
+    // The statements as they are in memory (splitting a text already read);
+    // the first line that cannot be read, 0 when none (JoinMpsStatements).
+    int LoadText(std::string_view text);
     // Whether any statement read names a command the script knows.
     bool HasKnownStatement() const;
     // Back to the first statement, the genre table and the object list as

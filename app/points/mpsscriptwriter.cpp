@@ -9,7 +9,6 @@
 #include "foundation/dmstext.h"
 #include "foundation/mpslanguage.h"
 #include "platform/text/cp932.h"
-#include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -51,8 +50,10 @@ CString Rgb(COLORREF colour)
 // A text as a quoted value that the script reader gives back as it is.
 // The language has no escape for a double quote, which would end the value
 // (and what follows it could read as a comment), so it becomes the
-// full-width one; backslashes are doubled outside double-byte characters,
-// whose second byte may have a backslash's value; a TAB, which the reader
+// full-width one; backslashes are doubled outside double-byte characters
+// as the reader finds them, whose second byte may have a backslash's value
+// (a byte of the lead range before a quote is no such character: the quote
+// is made full-width too); a TAB, which the reader
 // makes a blank, is written "\t". A line end becomes "\n" in the texts
 // the reader makes line breaks of, a blank elsewhere.
 CString QuotedText(const CString& value, MpsLineBreakEscape lineBreaks, int& nQuotesReplaced)
@@ -61,7 +62,7 @@ CString QuotedText(const CString& value, MpsLineBreakEscape lineBreaks, int& nQu
     const std::string_view text = value.view();
     std::string written = "\"";
     for (size_t i = 0; i < text.size();) {
-        const size_t bytes = platform::text::CharBytesAt(text, i);
+        const size_t bytes = MpsCharBytesAt(text, i);
         const char ch = text[i];
         if (bytes != 1) {
             written.append(text.substr(i, bytes));

@@ -5,15 +5,12 @@
 #include "platform/files/nativepath.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
-#include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
 #include <algorithm>
 #include <cstring>
-
-using platform::text::Cp932Literal;
 
 namespace {
 
@@ -44,10 +41,7 @@ int CKivPointFile::Load()
         // A NUL byte would cut the line short and its point would be made of
         // what stood before it: a file with one is not a list of lines.
         if (std::strlen(piece) != read) {
-            CString text;
-            text.Format(Cp932Literal("ﾌｧｲﾙ: %s の %d 行目を読み込めません。").c_str(),
-                        platform::files::ShownPath(m_strFileName.str()).c_str(), line);
-            AfxMessageBox(text);
+            FileLineMessageBox(m_strFileName, line);
             return 0;
         }
         if (CMapObject* pPoint = ParseLine(CString(piece)))

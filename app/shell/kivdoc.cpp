@@ -426,6 +426,11 @@ BOOL CKivDoc::RunScript(const CString& path)
     auto script = std::make_unique<CMPSScript>(m_pGenreObjects.get(), &m_genreHost, FALSE);
     if (!script->LoadFile(path))
         return FALSE;
+    // A runner that ends for a new run of its own file (a reload) leaves the
+    // file to the new one: a downloaded file goes with the runner that ends
+    // last, whatever ends it.
+    if (m_pScript && path == m_strScriptPath)
+        m_pScript->KeepScriptFile();
     CloseScript();
     if (!m_bGenreErrorTold && !m_pGenreTable->GetLoadError().IsEmpty()) {
         m_bGenreErrorTold = TRUE;

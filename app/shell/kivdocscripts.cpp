@@ -92,8 +92,6 @@ void CKivDoc::OnReloadScript()
         return;
     }
     const CString path = m_strScriptPath;
-    if (m_pScript)
-        m_pScript->KeepScriptFile();
     m_bRecordHistory = TRUE;
     RunScript(path);
     if (m_map.GetSafeHwnd())

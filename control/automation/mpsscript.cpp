@@ -44,7 +44,11 @@ BOOL CMPSScript::LoadFile(const char* path)
     for (UINT n; (n = file.Read(block, sizeof block)) > 0;)
         text.append(block, n);
     file.Close();
-    return Prepare(platform::text::TextLines(text));
+    if (Prepare(platform::text::TextLines(text)))
+        return TRUE;
+    if (m_nUnreadableLine)
+        FileLineMessageBox(path, m_nUnreadableLine);
+    return FALSE;
 }
 
 BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
@@ -63,8 +67,12 @@ BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
     }
     {
         CWaitCursor wait;
-        m_statements = PrepareStatements(lines);
+        m_statements = PrepareStatements(lines, &m_nUnreadableLine);
     }
+    // A statement with a NUL byte, or one cut off in the middle of a value,
+    // would run as something else than was written.
+    if (m_nUnreadableLine)
+        m_statements.clear();
     if (m_statements.empty())
         return FALSE;
     m_nNextIndex = 0;
@@ -72,10 +80,12 @@ BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
     return TRUE;
 }
 
-std::vector<CString> CMPSScript::PrepareStatements(const std::vector<std::string_view>& lines)
+std::vector<CString> CMPSScript::PrepareStatements(const std::vector<std::string_view>& lines, int* unreadableLine)
 {
     std::vector<CString> statements;
-    JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements);
+    const int unreadable = JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements);
+    if (unreadableLine)
+        *unreadableLine = unreadable;
     return statements;
 }
 

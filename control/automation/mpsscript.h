@@ -62,10 +62,12 @@ public:
     CMPSScript(const CMPSScript&) = delete;
     CMPSScript& operator=(const CMPSScript&) = delete;
 
-    // A missing or unreadable file is told in a message box.
+    // A missing or unreadable file, or one with a line that cannot be read
+    // (named), is told in a message box.
     BOOL LoadFile(const char* path);
     // Without a map shown, the first installed (else user) area becomes the
-    // script's area; FALSE when there is none, or no statement.
+    // script's area; FALSE when there is none, no statement, or a line that
+    // cannot be read.
     BOOL Prepare(const std::vector<std::string_view>& lines);
     // Runs the next statement; its command number, -1 at the end.
     int StepLine();
@@ -79,7 +81,10 @@ public:
     int ExecuteLine(const CString& statement);
 
     // The value syntax, for the commands and their tests.
-    static std::vector<CString> PrepareStatements(const std::vector<std::string_view>& lines);
+    // The first line that cannot be read goes to unreadableLine (0 when
+    // none; JoinMpsStatements).
+    static std::vector<CString> PrepareStatements(const std::vector<std::string_view>& lines,
+                                                  int* unreadableLine = nullptr);
     static MPSParameters ParseParameters(const CString& text);
     static int CommandNumber(const CString& word);
     static LONGLONG ParseGenreCode(const CString& text);
@@ -128,6 +133,8 @@ private:
 
     CMPSObjectList* m_pList;
     CKivMapEngine* m_pEngine;
+    // The line Prepare could not read, 0 when none.
+    int m_nUnreadableLine = 0;
     std::optional<CHeldBooks> m_areaBook;
 };
 

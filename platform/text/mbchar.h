@@ -14,6 +14,14 @@ constexpr bool IsLeadByte(unsigned char byte)
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// 0x40-0x7E and 0x80-0xFC may end a double-byte character; a blank, a
+// control byte and the punctuation below 0x40 (the double quote, ";",
+// "/", "=") never do.
+constexpr bool IsTrailByte(unsigned char byte)
+{
+    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
 // Half-width katakana and its punctuation, 0xA1-0xDF: single bytes.
 constexpr bool IsKanaByte(unsigned char byte) { return byte >= 0xA1 && byte <= 0xDF; }
 

@@ -142,6 +142,13 @@ int FileMessageBox(const char* utf8Format, const char* lpszStoredPath, UINT nTyp
     return AfxMessageBox(text, nType);
 }
 
+int FileLineMessageBox(const char* lpszStoredPath, int nLine)
+{
+    CString format;
+    format.Format("ﾌｧｲﾙ: %%s の %d 行目を読み込めません。", nLine);
+    return FileMessageBox(format, lpszStoredPath);
+}
+
 BOOL MessageBeep(UINT)
 {
     QApplication::beep();

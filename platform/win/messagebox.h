@@ -51,5 +51,8 @@ int AfxMessageBox(const char* lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // the file's stored path as the person finds it on this machine (the
 // native path, not a drive letter of the system's lists).
 int FileMessageBox(const char* utf8Format, const char* lpszStoredPath, UINT nType = MB_OK);
+// A file read line by line (points, scripts) whose line nLine (from 1)
+// cannot be read: "ﾌｧｲﾙ: <path> の <line> 行目を読み込めません。".
+int FileLineMessageBox(const char* lpszStoredPath, int nLine);
 // The sound of a message box of that kind.
 BOOL MessageBeep(UINT uType);

@@ -4,6 +4,9 @@
 
 #include "foundation/mpslanguage.h"
 
+#include "platform/text/textlines.h"
+#include "support/mpsscriptreadings.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -41,6 +44,30 @@ TEST(MpsLanguage, CutsTheFileIntoStatements)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Statements(c.text), c.statements);
+    }
+}
+
+// Quotes, ";", "//" and "=" are read on their own bytes whatever stands
+// before them, every byte of a statement is kept (a NUL too, in either
+// array), and the line that cannot be read is named.
+TEST(MpsLanguage, ReadsScriptsByteByByteAndNamesTheLineThatCannotBeRead)
+{
+    for (const mpsreadings::ScriptReading& c : mpsreadings::ScriptReadings()) {
+        SCOPED_TRACE(c.what);
+        CStringArray array;
+        EXPECT_EQ(SplitMpsStatements(c.text, array), c.unreadableLine);
+        std::vector<std::string> read;
+        for (int i = 0; i < array.GetSize(); ++i)
+            read.emplace_back(array[i].view());
+        EXPECT_EQ(read, c.statements);
+
+        std::vector<CString> statements;
+        const std::vector<std::string_view> lines = platform::text::TextLines(c.text);
+        EXPECT_EQ(JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements), c.unreadableLine);
+        read.clear();
+        for (const CString& statement : statements)
+            read.emplace_back(statement.view());
+        EXPECT_EQ(read, c.statements);
     }
 }
 

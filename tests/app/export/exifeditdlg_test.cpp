@@ -1,5 +1,6 @@
 #include "app/export/exifeditdlg.h"
 
+#include "app/export/exifformats.h"
 #include "app/export/exifinfodlg.h"
 #include "fakephotodocument.h"
 
@@ -99,7 +100,7 @@ TEST_F(ExifEditDlgTest, APickedPositionIsSavedOnTheTokyoDatumAndShownAgain)
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLatitudeRef"), "N");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSMapDatum"), "TOKYO");
     EXPECT_EQ(tags.at("Exif.GPSInfo.GPSImgDirection"), "9050/100");
-    EXPECT_EQ(tags.at("Exif.GPSInfo.GPSImgDirectionRef"), "M");
+    EXPECT_EQ(tags.at("Exif.GPSInfo.GPSImgDirectionRef"), "T");  // the photo's own
     EXPECT_EQ(tags.at("Exif.Image.ImageDescription"), "Yokohama");
     const std::string after = m_folder.Read("a.jpg");
     EXPECT_EQ(after.substr(ScanStart(after)), before.substr(ScanStart(before)));
@@ -112,6 +113,62 @@ TEST_F(ExifEditDlgTest, APickedPositionIsSavedOnTheTokyoDatumAndShownAgain)
     EXPECT_EQ(m_info.m_nPhotoLatitude, 35 * 3600000 + 26 * 60000 + 30500);
     EXPECT_TRUE(m_info.GetDlgItem(CExifInfoDlg::IDC_EDIT_DATA)->IsWindowEnabled());
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// A camera's tags: seconds and a direction in other denominators than the
+// dialog shows, a true-north direction, the datum spelt "WGS-84".
+ExifFields CameraPhoto()
+{
+    ExifFields fields;
+    fields.position.latitude = {{35, 1}, {27, 1}, {123456, 10000}};
+    fields.position.longitude = {{139, 1}, {38, 1}, {567891, 10000}};
+    fields.position.direction = {12345, 1000};
+    fields.position.datum = "WGS-84";
+    return fields;
+}
+
+// Only what the person changed is written: a new title leaves every other
+// tag as the camera wrote it, and the photo stays placed on the world datum.
+TEST_F(ExifEditDlgTest, ATitleEditKeepsEveryOtherTagAsItWas)
+{
+    CExifEditDlg* edit = Edit("cam.jpg", ExifJpeg(64, 48, CameraPhoto()));
+    ASSERT_TRUE(edit);
+    auto expected = ExifTagsOf(m_strSource);
+    ASSERT_EQ(expected.at("Exif.GPSInfo.GPSImgDirectionRef"), "T");
+    edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "Harbour at dusk");
+    wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+    ASSERT_FALSE(edit->GetSafeHwnd());
+
+    expected["Exif.Image.ImageDescription"] = "Harbour at dusk";
+    auto written = ExifTagsOf(m_strSource);
+    // Where the directories begin moves with the longer title.
+    for (const char* offset : {"Exif.Image.ExifTag", "Exif.Image.GPSTag"}) {
+        EXPECT_EQ(written.erase(offset), 1u);
+        expected.erase(offset);
+    }
+    EXPECT_EQ(written, expected);
+    LONG latitude = 35 * 3600000 + 27 * 60000 + 12345, longitude = 139 * 3600000 + 38 * 60000 + 56789;
+    ASSERT_EQ(ShiftDatum(1, latitude, longitude, 0), 0);
+    ASSERT_TRUE(m_info.GetSafeHwnd());
+    EXPECT_TRUE(m_info.m_bPhotoWgs84);
+    EXPECT_EQ(m_info.m_nPhotoLatitude, latitude);
+    EXPECT_EQ(m_info.m_nPhotoLongitude, longitude);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// A direction set anew is written, against the photo's own reference; the
+// position the person did not touch keeps its rationals and its datum.
+TEST_F(ExifEditDlgTest, ADirectionEditWritesTheDirectionOnly)
+{
+    CExifEditDlg* edit = Edit("cam.jpg", ExifJpeg(64, 48, CameraPhoto()));
+    ASSERT_TRUE(edit);
+    auto expected = ExifTagsOf(m_strSource);
+    edit->SetDlgItemText(CExifEditDlg::IDC_DIRECTION, "200");
+    wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_CONFIRM);
+    wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+    ASSERT_FALSE(edit->GetSafeHwnd());
+    expected["Exif.GPSInfo.GPSImgDirection"] = "20000/100";
+    EXPECT_EQ(ExifTagsOf(m_strSource), expected);
 }
 
 TEST_F(ExifEditDlgTest, AJpegWithoutExifGetsItWithItsPictureAsItWas)

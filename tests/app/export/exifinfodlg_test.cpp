@@ -156,6 +156,34 @@ TEST_F(ExifInfoDlgTest, LowerCaseWgs84IsShiftedToo)
     EXPECT_NE(m_dialog.m_nPhotoLatitude, 35 * 3600000 + 27 * 60000 + 12340);
 }
 
+// The EXIF standard spells the world datum "WGS-84", as cameras write it:
+// such a photo is shifted onto the maps' datum and marked there.
+TEST_F(ExifInfoDlgTest, TheWorldDatumInEitherSpellingIsShifted)
+{
+    LONG shiftedLatitude = 35 * 3600000 + 27 * 60000 + 12340, shiftedLongitude = 139 * 3600000 + 38 * 60000 + 56780;
+    ASSERT_EQ(ShiftDatum(1, shiftedLatitude, shiftedLongitude, 0), 0);
+    struct Case { const char* datum; bool wgs84; };
+    const Case cases[] = {
+        {"WGS-84", true}, {"wgs-84", true}, {" WGS-84 ", true}, {"WGS84 ", true}, {"TOKYO", false}, {"WGS-8", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.datum);
+        ExifFields fields;
+        fields.position.datum = c.datum;
+        m_document.m_calls.clear();
+        ASSERT_TRUE(Open("w.jpg", ExifJpeg(16, 16, fields)));
+        EXPECT_EQ(m_dialog.m_bPhotoWgs84, c.wgs84);
+        const LONG latitude = c.wgs84 ? shiftedLatitude : 35 * 3600000 + 27 * 60000 + 12340;
+        const LONG longitude = c.wgs84 ? shiftedLongitude : 139 * 3600000 + 38 * 60000 + 56780;
+        EXPECT_EQ(m_dialog.m_nPhotoLatitude, latitude);
+        EXPECT_EQ(m_dialog.m_nPhotoLongitude, longitude);
+        char show[64];
+        std::snprintf(show, sizeof show, "show %.4f %.4f", latitude / 3600000.0, longitude / 3600000.0);
+        EXPECT_EQ(m_document.Calls("show"), std::vector<std::string>{show});
+        m_dialog.DestroyWindow();
+    }
+}
+
 TEST_F(ExifInfoDlgTest, PhotosWithoutAPositionShowNoMark)
 {
     struct Case {

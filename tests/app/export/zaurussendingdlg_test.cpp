@@ -10,13 +10,16 @@
 #include "platform/win/messagebox.h"
 #include "support/messageboxrecorder.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -280,6 +283,39 @@ TEST_F(ZaurusSendingTest, CancelMidTransferLeavesNoHalfFileOnTheHandheld)
     EXPECT_TRUE(fs::is_empty(m_device.Path() / "F0", error) || !fs::exists(m_device.Path() / "F0"));
 }
 
+// Runs the event loop one round at a time, so as not to step over what
+// lasts only a few rounds, until done holds; false past the bound.
+bool StepUntil(const std::function<bool()>& done)
+{
+    const QDeadlineTimer deadline(wintest::kWaitBoundMs);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents();
+    }
+    return true;
+}
+
+// The handheld has no command to take a file back: a cancel that comes once
+// the picture has arrived lets its index follow, and then stops, so that
+// the handheld never keeps a picture it cannot show.
+TEST_F(ZaurusSendingTest, ACancelOnceThePictureHasArrivedLetsItsIndexFollow)
+{
+    Start("COM2", FALSE, FALSE);
+    m_owner.m_messages.clear();
+    m_dialog.SendPiece("zmap0003", "title", TRUE);
+    const fs::path drive = m_device.Path() / "F0";
+    ASSERT_TRUE(StepUntil([&] { return fs::exists(drive / "zmap0003.PNG"); }));
+    ASSERT_FALSE(fs::exists(drive / "zmap0003.TXT"));
+    m_dialog.SendMessage(WM_COMMAND, IDCANCEL);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_owner.m_messages.empty(); }));
+    EXPECT_EQ(ReadFile(drive / "zmap0003.PNG"), m_picture);
+    EXPECT_EQ(ReadFile(drive / "zmap0003.TXT"), "[ZMAP]\r\nVersion=1.0\r\n");
+    EXPECT_EQ(m_owner.m_messages[0].message, 0x479u);
+    EXPECT_EQ(m_owner.m_messages[0].lParam, 2) << "the send stops";
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"通信を中断しました。\nザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+    EXPECT_EQ(m_dialog.GetState(), CZaurusSendingDlg::kEnded);
+}
 
 // Wherever the user's cancel falls in a piece's exchange (the number of
 // the link's steps let run first), the piece ends and the export dialog

@@ -21,9 +21,12 @@
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
@@ -31,8 +34,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -298,6 +303,53 @@ TEST_F(HandheldProgramTest, ClosingTheDialogDuringASendEndsIt)
     std::error_code error;
     for (const fs::directory_entry& file : fs::directory_iterator(m_device.Path() / "F0", error))
         EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
+}
+
+// The handheld's map files: the extensions of each base name.
+std::map<std::string, std::set<std::string>> FilesOn(const fs::path& drive)
+{
+    std::map<std::string, std::set<std::string>> files;
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::directory_iterator(drive, error))
+        if (file.path().filename().string().starts_with("zmap"))
+            files[file.path().stem().string()].insert(file.path().extension().string());
+    return files;
+}
+
+// ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its
+// index follows, and the handheld keeps each picture with its index.
+TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    Send();
+    QWidget* sending = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->windowTitle() == QStringLiteral("送信中・・・"))
+            sending = window;
+    ASSERT_NE(sending, nullptr);
+    const fs::path drive = m_device.Path() / "F0";
+    const auto halfPair = [&] {
+        for (const auto& [name, extensions] : FilesOn(drive))
+            if (extensions.size() == 1)
+                return true;
+        return false;
+    };
+    // A round of the event loop at a time: the index follows the picture
+    // within a few.
+    const QDeadlineTimer deadline(wintest::kWaitBoundMs);
+    while (!halfPair() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(halfPair());
+    wintest::Click(sending, IDCANCEL);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog()->IsSending(); }));
+    const auto files = FilesOn(drive);
+    EXPECT_FALSE(files.empty());
+    for (const auto& [name, extensions] : files)
+        EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"通信を中断しました。\n"
+                                                "ザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+    EXPECT_FALSE(TempHoldsPieces());
 }
 
 TEST_F(HandheldProgramTest, TooLittleDiskSpaceStopsTheSendWithItsNotice)

@@ -3,6 +3,7 @@
 
 #include "genrefixture.h"
 
+#include "support/mpsscriptreadings.h"
 #include "support/tempfolder.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -382,6 +383,35 @@ TEST_F(MpsScriptTest, LoadsAFileOrSaysWhyNot)
     EXPECT_FALSE(script.LoadFile(missing.c_str()));
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], missing + "が見つかりません。");
+}
+
+// Scripts that are not all Shift-JIS, or not all text, read byte by byte
+// from their files; one that cannot be read whole is not run, and its line
+// is named once.
+TEST_F(MpsScriptTest, ReadsAFileByteByByteOrNamesTheLineItCannotRead)
+{
+    TempFolder folder;
+    const std::string path = folder / "s.mps";
+    for (const mpsreadings::ScriptReading& c : mpsreadings::ScriptReadings()) {
+        SCOPED_TRACE(c.what);
+        folder.Write("s.mps", c.text);
+        m_recorder.Clear();
+        CMPSScript script(&m_list, &m_host, FALSE);
+        if (c.unreadableLine) {
+            EXPECT_FALSE(script.LoadFile(path.c_str()));
+            EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の " + std::to_string(c.unreadableLine) +
+                                                        " 行目を読み込めません。"});
+            continue;
+        }
+        ASSERT_TRUE(script.LoadFile(path.c_str()));
+        std::vector<std::string> statements;
+        for (int i = 0; i < script.m_statements.GetSize(); ++i)
+            statements.emplace_back(script.m_statements[i].view());
+        EXPECT_EQ(statements, c.statements);
+        script.RunAll();
+        EXPECT_EQ(script.m_strMessage.str(), c.message);
+        EXPECT_TRUE(m_boxes.empty());
+    }
 }
 
 } // namespace

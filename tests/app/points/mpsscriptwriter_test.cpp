@@ -444,11 +444,12 @@ TEST_F(ScriptWriterTest, TheProgramsTemplateReadsBackAsTheSameObjects)
 // escape for a double quote, which is written full-width (the one change
 // the wizard tells of), and a backslash is doubled, never the second byte
 // of a double-byte character. The point's link and tip after such a title
-// read back too.
+// read back too. A title that is not Shift-JIS (a point read from a UTF-8
+// file) keeps its bytes, its quote made full-width like any other.
 TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
 {
     using platform::text::Cp932Literal;
-    struct Case { const char* title; const char* read; };
+    struct Case { const char* title; const char* read; bool bBytes = false; };
     const Case cases[] = {
         {"q\"; // x", "q＂; // x"},
         {"a;b", "a;b"},
@@ -459,6 +460,7 @@ TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
         {"表ソ能", "表ソ能"},        // second bytes 0x5C
         {"表\"能\\", "表＂能\\"},
         {"東京駅 丸の内口", "東京駅 丸の内口"},
+        {"駅\"x", "駅\xFA\x57x", true},  // UTF-8 bytes, the last of 駅 in the lead range
     };
     auto* style = new CGenreStyle;
     style->m_strName = Cp932Literal("\"駅\" \\ 表").c_str();
@@ -467,7 +469,8 @@ TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
     for (const Case& c : cases) {
         ++serial;
         CGenreObject* point = Add(CGenreObject::kPoint, serial, 5, nullptr,
-                                  Mark(CLatLong(35, 139 + serial / 100.0), Cp932Literal(c.title).c_str()));
+                                  Mark(CLatLong(35, 139 + serial / 100.0),
+                                       c.bBytes ? c.title : Cp932Literal(c.title).c_str()));
         point->m_strInfo1.Format("http://x/%d?a=\"b\"", serial);
         point->m_strInfo2 = Cp932Literal("C:\\new\r\n表\\n").c_str();
     }
@@ -477,8 +480,8 @@ TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
     CMPSScriptWriter writer;
     int error = -1;
     ASSERT_TRUE(writer.Generate(KIV_WIZARD_TEMPLATE, (m_folder / "out.mps").c_str(), m_list, error)) << error;
-    // Two in the titles, two in each link, two in the genre's name and in the theme.
-    EXPECT_EQ(writer.GetReplacedQuotes(), 2 + 2 * 9 + 2 + 2);
+    // Three in the titles, two in each link, two in the genre's name and in the theme.
+    EXPECT_EQ(writer.GetReplacedQuotes(), 3 + 2 * 10 + 2 + 2);
 
     CGenreTable table{""};
     CGenreObjectList list{&table, &m_host};
@@ -491,7 +494,7 @@ TEST_F(ScriptWriterTest, TextsWithQuotesCommentsAndBackslashesReadBackAsWritten)
     for (const auto& read : list.GetObjects()) {
         const Case& c = cases[read->m_llId - 1];
         SCOPED_TRACE(c.title);
-        EXPECT_EQ(platform::text::Cp932ToUtf8(read->m_strName.str()), c.read);
+        EXPECT_EQ(c.bBytes ? read->m_strName.str() : platform::text::Cp932ToUtf8(read->m_strName.str()), c.read);
         CString link;
         link.Format("http://x/%d?a=＂b＂", static_cast<int>(read->m_llId));
         EXPECT_EQ(platform::text::Cp932ToUtf8(read->m_strInfo1.str()), link.str());

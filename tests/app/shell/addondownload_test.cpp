@@ -153,6 +153,27 @@ TEST_F(AddOnDownloadTest, ADownloadedScriptWithoutUrlReloadsFromItsFile)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// A reload whose file no longer reads is told and leaves the running
+// script as it was; the downloaded file still goes when that runner ends.
+TEST_F(AddOnDownloadTest, ADownloadedFileThatNoLongerReadsGoesWithItsRunner)
+{
+    ASSERT_TRUE(m_program.Ready());
+    ASSERT_TRUE(Run(Script("v1")));
+    m_server->Answer(nettest::Whole(200, "theme str=\"v2\""));
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    ASSERT_TRUE(PumpUntil([&] { return Theme() == "v2"; }));
+    const std::string downloaded(Doc()->m_strScriptPath.view());
+    m_machine.Write(downloaded, "// emptied\r\n");
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_NE(m_boxes[0].find("を読み込めません。"), std::string::npos) << m_boxes[0];
+    EXPECT_EQ(Theme(), "v2");
+    EXPECT_EQ(Folder("C:\\ADDON\\temp").size(), 1u);
+    m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_CLOSE);
+    EXPECT_EQ(Doc()->m_pScript, nullptr);
+    EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << "the file goes with the runner that stayed";
+}
+
 // The downloaded file goes with its runner: the place history and a new
 // bookmark keep the add-on copy instead, so that going back to the place
 // runs the script again.

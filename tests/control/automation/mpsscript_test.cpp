@@ -14,6 +14,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/messageboxrecorder.h"
+#include "support/mpsscriptreadings.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,33 @@ TEST_F(ScriptTest, FilesThatDoNotLoad)
     m_recorder.Clear();
     EXPECT_FALSE(Load("// nothing but a comment\r\n").m_bLoaded);
     EXPECT_TRUE(m_messages.empty()) << "no statements: not loaded, no message";
+}
+
+// The control reads the scripts the program reads, byte by byte, and
+// refuses the same files naming the same line.
+TEST_F(ScriptTest, ReadsAFileByteByByteOrNamesTheLineItCannotRead)
+{
+    const std::string path = m_folder / "s.mps";
+    for (const mpsreadings::ScriptReading& c : mpsreadings::ScriptReadings()) {
+        SCOPED_TRACE(c.what);
+        m_recorder.Clear();
+        CMPSScript& script = Load(c.text);
+        if (c.unreadableLine) {
+            EXPECT_FALSE(script.m_bLoaded);
+            EXPECT_EQ(m_messages, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の " +
+                                                           std::to_string(c.unreadableLine) + " 行目を読み込めません。"});
+            continue;
+        }
+        ASSERT_TRUE(script.m_bLoaded);
+        std::vector<std::string> statements;
+        for (const CString& statement : script.m_statements)
+            statements.emplace_back(statement.view());
+        EXPECT_EQ(statements, c.statements);
+        while (script.StepLine() != -1) {
+        }
+        EXPECT_EQ(script.m_strMessage.str(), c.message);
+        EXPECT_TRUE(m_messages.empty());
+    }
 }
 
 // What the commands file: ids, sequences, folded longitudes, and styles
