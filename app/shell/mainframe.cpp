@@ -323,18 +323,28 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     if (record.find('\0') != record.size() - 1)
         return FALSE;
     const CString path(record.substr(0, record.size() - 1));
+    // Not under a box that waits for the person's answer: the script would
+    // run behind it and the frame be raised over it. The second start has
+    // its answer at once and ends.
+    m_handOvers.Add([this, path] { OpenHandedOver(path); });
+    return TRUE;
+}
+
+void CMainFrame::OpenHandedOver(const CString& path)
+{
+    if (!GetSafeHwnd())
+        return;
     // A program started hidden for another program is shown: what is
     // handed over is for the user to see.
     if (CKivDoc* doc = ActiveKivDoc(this); doc && !IsWindowVisible())
         ShowDocumentWindow(*doc);
     if (NavigateHandedLink(path))
-        return TRUE;
+        return;
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     SetForegroundWindow();
     if (CWinApp* app = AfxGetApp())
         app->OpenDocumentFile(path);
-    return TRUE;
 }
 
 LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)

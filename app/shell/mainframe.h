@@ -34,6 +34,7 @@
 #include "foundation/insertmediadlg.h"
 #include "foundation/latlong.h"
 
+#include "platform/win/aftermodal.h"
 #include "platform/win/framewnd.h"
 #include "platform/win/menu.h"
 #include "platform/win/remotewindow.h"
@@ -330,7 +331,9 @@ private:
     void RemoveHandheldExport();
     // A second start hands its script file or a link to a place over: the
     // record must be a path with its terminating zero and nothing after it.
+    // It is opened once no box is open (OpenHandedOver).
     BOOL OnCopyData(const COPYDATASTRUCT* pData);
+    void OpenHandedOver(const CString& path);
     // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
     // link handed over shows its place (FALSE for any other file).
     void OnHyperlinkTexts();
@@ -353,4 +356,5 @@ private:
     CString m_strPrintBook;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
+    CAfterModalWindows m_handOvers;
 };

@@ -231,7 +231,9 @@ BOOL CMainFrame::CreateSubWindow()
 
 void CMainFrame::OnSubWindow()
 {
-    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible()) {
+    // Hidden only when the person sees it: a location map made an icon is
+    // brought back.
+    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible() && !m_wndSubWindow.IsIconic()) {
         m_wndSubWindow.ShowWindow(SW_HIDE);
         m_bSubWindow = 0;
         return;

@@ -1,5 +1,6 @@
 #include "localsocket.h"
 
+#include <QtCore/QByteArray>
 #include <QtCore/QStandardPaths>
 
 #include <cerrno>
@@ -55,10 +56,30 @@ unsigned long long InodeOf(const std::string& path)
 
 namespace platform::win {
 
+std::string DisplaySessionName()
+{
+    if (const QByteArray wayland = qgetenv("WAYLAND_DISPLAY"); !wayland.isEmpty()) {
+        QByteArray name = wayland;
+        return name.replace('/', '_').toStdString();
+    }
+    QByteArray display = qgetenv("DISPLAY");
+    // ":1.0" and ":1" are one display; only its screens differ.
+    const qsizetype colon = display.lastIndexOf(':');
+    if (const qsizetype dot = display.indexOf('.', colon); colon >= 0 && dot > colon)
+        display.truncate(dot);
+    if (display.startsWith("unix:"))
+        display.remove(0, 4);
+    return display.replace('/', '_').toStdString();
+}
+
 std::string LocalSocketPath(const std::string& name)
 {
+    // The runtime folder is the user's own, but one user may sit at more
+    // than one display: a name is served for the display it was served on.
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return (folder + '/' + QString::fromStdString(name)).toStdString();
+    const std::string display = DisplaySessionName();
+    const std::string socket = display.empty() ? name : name + "@" + display;
+    return (folder + '/' + QString::fromStdString(socket)).toStdString();
 }
 
 int ConnectLocalSocket(const std::string& path)

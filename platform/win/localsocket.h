@@ -8,8 +8,13 @@
 
 namespace platform::win {
 
+// The display session the process belongs to, as the environment names it
+// (a Wayland display, else the X display without its screen number);
+// empty where neither is set.
+std::string DisplaySessionName();
+
 // The socket a name is served on (UTF-8): the name in the user's runtime
-// folder.
+// folder, followed by "@" and the display session when there is one.
 std::string LocalSocketPath(const std::string& name);
 
 // A connection to the socket at the path; -1 when nothing listens there.

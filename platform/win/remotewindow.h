@@ -3,8 +3,9 @@
 // name, as a starting program finds a running instance of itself and hands
 // it a file.
 //
-// A window serves its class name on a local socket named after the class in
-// the user's runtime folder ($XDG_RUNTIME_DIR). The newest window to serve a
+// A window serves its class name on a local socket named after the class and
+// its display in the user's runtime folder ($XDG_RUNTIME_DIR), so that a
+// start finds the window on its own display only. The newest window to serve a
 // name takes it over, as the window the old platform found was the one on
 // top; a socket left behind by a process that died is simply replaced. A
 // served window gets the messages of other processes that it takes
@@ -108,7 +109,7 @@ private:
 namespace platform::win {
 
 // The socket a class name is served on (UTF-8): the name in the user's
-// runtime folder.
+// runtime folder, for the display the process is on (LocalSocketPath).
 std::string WindowClassSocketPath(const char* lpszClassName);
 
 } // namespace platform::win

@@ -170,7 +170,10 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle)
     ShowPane(pane);
 }
 
-void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
+// A pane is no command: it is never grayed for want of a handler, only by
+// an update handler that disables it (the key indicators). A pane grayed
+// for want of one would hide the text its update handler set.
+void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL)
 {
     CStatusCmdUI state;
     state.m_pOther = this;
@@ -179,6 +182,6 @@ void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)
         state.m_nID = m_panes[state.m_nIndex].nID;
         if (state.m_nID == ID_SEPARATOR)
             continue;
-        state.DoUpdate(pTarget, bDisableIfNoHndler);
+        state.DoUpdate(pTarget, FALSE);
     }
 }

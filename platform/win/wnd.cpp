@@ -38,6 +38,7 @@ IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 namespace {
 
 constexpr const char* kHandleProperty = "kivHwnd";
+constexpr const char* kPlacedBeforeShownProperty = "kivPlacedBeforeShown";
 constexpr const char* kStyleProperty = "kivStyle";
 
 int g_dispatchDepth = 0;
@@ -65,6 +66,46 @@ void DeleteWidget(QWidget* widget)
 }
 
 bool IsTopLevel(const CREATESTRUCT& cs) { return !(cs.style & WS_CHILD); }
+
+// A window is placed by its frame, as the old platform placed it: under a
+// window manager its title bar lands where the window was asked to be, and
+// a window with a title bar inside the screen's available area, not above
+// or beside it; its size stays its client area's. A child is placed by its
+// own rectangle.
+void PlaceWidget(QWidget* widget, const QRect& rect)
+{
+    if (!widget->isWindow()) {
+        widget->setGeometry(rect);
+        return;
+    }
+    QPoint topLeft = rect.topLeft();
+    const QScreen* screen = QGuiApplication::screenAt(rect.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen && !(widget->windowFlags() & Qt::FramelessWindowHint)) {
+        // Enough of the title bar to take hold of; the rest may reach past
+        // the screen's right or bottom edge.
+        constexpr int kGrip = 64;
+        const QRect area = screen->availableGeometry();
+        topLeft.setX(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - kGrip)));
+        topLeft.setY(std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - kGrip)));
+    }
+    widget->resize(rect.size());
+    widget->move(topLeft);
+    // Qt takes a window's place before it is first shown as its frame's
+    // and keeps it so as the normal place of a window shown maximised.
+    widget->setProperty(kPlacedBeforeShownProperty,
+                        widget->testAttribute(Qt::WA_WState_Created) ? QVariant() : QVariant(QRect(topLeft, rect.size())));
+}
+
+// Where a window stands as GetWindowRect tells it: its frame's top-left
+// corner with its client area's size.
+QRect PlacedRect(const QWidget* widget)
+{
+    if (widget->isWindow())
+        return QRect(widget->pos(), widget->size());
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
 
 // The control a scroll message came from (its handle in lParam), or NULL.
 CScrollBar* ScrollingControl(LPARAM lParam)
@@ -339,7 +380,10 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs)
     if (!IsTopLevel(cs))
         m_pWidget->setObjectName(QString::number(cs.hMenu));
     else if (parentWidget)
-        m_pWidget->setWindowFlag(Qt::Window);
+        // An owned window stays above its owner, as the old platform kept
+        // it: a window manager does so for a window transient for another,
+        // which Qt marks only for a dialog's type of window.
+        m_pWidget->setWindowFlag(Qt::Dialog);
     if ((cs.style & WS_POPUP) && !(cs.style & WS_CAPTION))
         m_pWidget->setWindowFlag(Qt::FramelessWindowHint);
     if (cs.lpszName)
@@ -347,7 +391,7 @@ BOOL CWnd::CreateWindowFrom(CREATESTRUCT& cs)
 
     const bool defaultPlace = cs.x == CW_USEDEFAULT || cs.cx == CW_USEDEFAULT;
     if (!defaultPlace) {
-        m_pWidget->setGeometry(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+        PlaceWidget(m_pWidget, QRect(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0)));
     } else if (IsTopLevel(cs) && (cs.style & WS_THICKFRAME) && !(cs.style & WS_POPUP)) {
         // A resizable window of the default size gets what the window
         // system gave one: three quarters of the screen, not its contents' size.
@@ -947,7 +991,7 @@ BOOL CWnd::IsZoomed() const { return m_pWidget && m_pWidget->isMaximized(); }
 void CWnd::MoveWindow(int x, int y, int nWidth, int nHeight, BOOL)
 {
     if (m_pWidget)
-        m_pWidget->setGeometry(x, y, std::max(nWidth, 0), std::max(nHeight, 0));
+        PlaceWidget(m_pWidget, QRect(x, y, std::max(nWidth, 0), std::max(nHeight, 0)));
 }
 
 void CWnd::MoveWindow(const RECT* lpRect, BOOL bRepaint)
@@ -959,15 +1003,15 @@ BOOL CWnd::SetWindowPos(const CWnd*, int x, int y, int cx, int cy, UINT nFlags)
 {
     if (!m_pWidget)
         return FALSE;
-    // The geometry, not the position: a top-level window's place is its
-    // client area's, as GetWindowRect and MoveWindow have it, not its frame's.
-    QRect geometry = m_pWidget->geometry();
+    // A top-level window's place is its frame's corner, as GetWindowRect
+    // and MoveWindow have it.
+    QRect geometry = m_pWidget->isWindow() ? PlacedRect(m_pWidget) : m_pWidget->geometry();
     if (!(nFlags & SWP_NOMOVE))
         geometry.moveTopLeft(QPoint(x, y));
     if (!(nFlags & SWP_NOSIZE))
         geometry.setSize(QSize(std::max(cx, 0), std::max(cy, 0)));
     if ((nFlags & (SWP_NOMOVE | SWP_NOSIZE)) != (SWP_NOMOVE | SWP_NOSIZE))
-        m_pWidget->setGeometry(geometry);
+        PlaceWidget(m_pWidget, geometry);
     if (nFlags & SWP_SHOWWINDOW)
         m_pWidget->show();
     if (nFlags & SWP_HIDEWINDOW)
@@ -995,8 +1039,7 @@ void CWnd::GetWindowRect(RECT* lpRect) const
         *lpRect = CRect();
         return;
     }
-    const QPoint origin = m_pWidget->mapToGlobal(QPoint(0, 0));
-    *lpRect = CRect(CPoint(origin.x(), origin.y()), CSize(m_pWidget->width(), m_pWidget->height()));
+    *lpRect = FromQRect(PlacedRect(m_pWidget));
 }
 
 void CWnd::ClientToScreen(POINT* lpPoint) const
@@ -1043,6 +1086,11 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const
     QRect normal = m_pWidget->isWindow() ? m_pWidget->normalGeometry() : m_pWidget->geometry();
     if (!normal.isValid())
         normal = m_pWidget->geometry();
+    // Placed by its frame's corner, as GetWindowRect tells it.
+    const QRect placedBeforeShown = m_pWidget->property(kPlacedBeforeShownProperty).toRect();
+    if (m_pWidget->isWindow() &&
+        !(placedBeforeShown.isValid() && normal.topLeft() == placedBeforeShown.topLeft()))
+        normal.translate(m_pWidget->pos() - m_pWidget->geometry().topLeft());
     lpwndpl->rcNormalPosition = FromQRect(normal);
     return TRUE;
 }
@@ -1053,7 +1101,7 @@ BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl)
         return FALSE;
     if (m_pWidget->isMaximized() || m_pWidget->isMinimized())
         m_pWidget->showNormal();
-    m_pWidget->setGeometry(ToQRect(lpwndpl->rcNormalPosition));
+    PlaceWidget(m_pWidget, ToQRect(lpwndpl->rcNormalPosition));
     ShowWindow(static_cast<int>(lpwndpl->showCmd));
     return TRUE;
 }

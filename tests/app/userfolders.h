@@ -3,6 +3,7 @@
 // test for its life, so that the program's socket, profile and settings
 // stay inside it; processes the test starts inherit them.
 
+#include "platform/win/remotewindow.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
 
@@ -15,8 +16,11 @@ public:
     UserFolders(const UserFolders&) = delete;
     UserFolders& operator=(const UserFolders&) = delete;
 
-    // Where a window-class name is served.
-    std::string Socket(const std::string& className) const { return m_runtime.Path() / className; }
+    // Where a window-class name is served (on the display the test is on).
+    std::string Socket(const std::string& className) const
+    {
+        return platform::win::WindowClassSocketPath(className.c_str());
+    }
 
 private:
     TempFolder m_runtime;

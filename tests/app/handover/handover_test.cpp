@@ -11,6 +11,7 @@
 
 #include "app/shell/kivdoc.h"
 #include "platform/win/commandids.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
 #include "platform/win/windowrequest.h"
 #include "support/socketclient.h"
@@ -18,11 +19,16 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
+#include <QtCore/QTimer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
+#include <QtWidgets/QMessageBox>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -93,6 +99,12 @@ private:
     QProcess m_process;
 };
 
+// The file the first instance's document has open.
+QString OpenedPath(StartedProgram& program)
+{
+    return QString::fromUtf8(program.Frame()->GetActiveDocument()->GetPathName().GetString());
+}
+
 // A script and a photograph on the machine, as the starts are handed them.
 QString WriteScript(const ProgramMachine& machine)
 {
@@ -129,7 +141,7 @@ TEST(HandOver, ASecondStartWithAScriptHandsItToTheFirstAndEnds)
     ProgramProcess second({script});
     ASSERT_TRUE(second.WaitForEnd());
     EXPECT_EQ(second.ExitCode(), 0);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString(script.toStdString().c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return OpenedPath(first) == script; })) << OpenedPath(first).toStdString();
 }
 
 TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
@@ -224,6 +236,69 @@ std::vector<BYTE> StrangerBytes(std::mt19937& random, int kind)
     }
 }
 
+// Calls back, from the box's own event loop, once a message box shows.
+class BoxWatch : public QObject {
+public:
+    explicit BoxWatch(std::function<void(QMessageBox*)> shown) : m_shown(std::move(shown))
+    {
+        qApp->installEventFilter(this);
+    }
+    ~BoxWatch() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
+            QTimer::singleShot(0, box, [this, box] { m_shown(box); });
+        return false;
+    }
+
+private:
+    std::function<void(QMessageBox*)> m_shown;
+};
+
+// A first hand-over that the first instance cannot open (a folder named as
+// a script) puts a box up; a second start hands a script over while the box
+// waits for its answer. The box stays in front and the script is not run
+// under it, and it opens once the person has closed the box.
+TEST(HandOver, AScriptHandedOverWhileABoxIsOpenOpensOnceTheBoxIsClosed)
+{
+    StartedProgram first;
+    ASSERT_TRUE(first.Start());
+    const QString script = WriteScript(first.m_machine);
+    const std::string folder = first.m_machine.Native("C:\\TOUR\\folder.mps");
+    std::filesystem::create_directories(folder);
+
+    struct UnderTheBox {
+        bool handedOver = false;
+        bool boxModal = false;
+        bool boxActive = false;
+        QString opened;
+    } underTheBox;
+    // The real box, as the person meets it.
+    SetMessageBoxAnswerer(nullptr);
+    bool closed = false;
+    const BoxWatch watch([&](QMessageBox* box) {
+        if (closed)
+            return;
+        ProgramProcess second({script});
+        underTheBox.handedOver = second.WaitForEnd() && second.ExitCode() == 0;
+        underTheBox.boxModal = QApplication::activeModalWidget() == box;
+        underTheBox.boxActive = QApplication::activeWindow() == box;
+        underTheBox.opened = OpenedPath(first);
+        closed = true;
+        box->buttons().constFirst()->click();
+    });
+    ProgramProcess folderStart({QString::fromStdString(folder)});
+    ASSERT_TRUE(folderStart.WaitForEnd());
+    ASSERT_TRUE(PumpUntil([&] { return closed; })) << "no box for a folder handed over";
+    EXPECT_TRUE(underTheBox.handedOver);
+    EXPECT_NE(underTheBox.opened, script) << "the script ran under the box";
+    EXPECT_TRUE(underTheBox.boxModal) << "the box went";
+    EXPECT_TRUE(underTheBox.boxActive) << "the frame came over its box";
+    EXPECT_TRUE(PumpUntil([&] { return OpenedPath(first) == script; })) << OpenedPath(first).toStdString();
+}
+
 // Any program of the user can reach the socket. Ten thousand connections
 // of a stranger, each closed unanswered by the frame: the program keeps
 // running and serving, nothing is opened, and a genuine hand-over that
@@ -266,7 +341,7 @@ TEST(HandOver, StrangersOnTheSocketAreShutOutAndAGenuineHandOverStillOpensItsFil
     ProgramProcess genuine({script});
     ASSERT_TRUE(genuine.WaitForEnd());
     EXPECT_EQ(genuine.ExitCode(), 0);
-    EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString(script.toStdString().c_str()));
+    EXPECT_TRUE(PumpUntil([&] { return OpenedPath(first) == script; })) << OpenedPath(first).toStdString();
 }
 
 } // namespace

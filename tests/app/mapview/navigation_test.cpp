@@ -23,8 +23,11 @@
 #include "support/probecmdui.h"
 #include "support/sampleatlas.h"
 
+#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QComboBox>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QToolButton>
 
@@ -241,15 +244,26 @@ TEST_F(NavigationTest, WhatThePlaceHistoryRecords)
 TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
 {
     MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
-    EXPECT_EQ(Update(IDS_SCALE_PANE).text, "") << "no display size";
+    auto* pane = m_frame->m_wndStatusBar.GetWidget()->findChild<QLabel*>(QString::number(IDS_SCALE_PANE));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().trimmed().isEmpty(); })) << "no display size";
     // A screen 0.25 mm a pixel.
     const std::string width = std::to_string(GetSystemMetrics(SM_CXSCREEN) / 4);
-    wintest::WhileModal({[&](QWidget* dialog) {
+    // The dialog answered once it is up, from the loop it runs.
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || answered)
+            return;
+        answered = true;
         wintest::Find<QAbstractButton>(dialog, CDisplaySettingDlg::IDC_MILLIMETRE)->click();
         wintest::Find<QLineEdit>(dialog, CDisplaySettingDlg::IDC_SIZE)->setText(QString::fromStdString(width));
         wintest::Click(dialog, IDOK);
-    }});
-    Command(32844);
+    });
+    answer.start(10);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32844));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return answered; })) << "no dialog for the display size";
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     LONG latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0;
     CRect client;
@@ -258,10 +272,12 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     ASSERT_TRUE(Map().GetLatLongPoint(client.Width() / 2 + 10, client.Height() / 2, &latitude2, &longitude2));
     const double metres = Map().GetDistance(latitude1, longitude1, latitude2, longitude2);
     const double screenMmPerPixel = std::stod(width) / GetSystemMetrics(SM_CXSCREEN);
-    const CString expected =
-        ScalePaneText(static_cast<LONG>(std::floor(metres + 0.5) * 1000 / (screenMmPerPixel * 10)));
-    EXPECT_EQ(Update(IDS_SCALE_PANE).text, expected);
-    EXPECT_EQ(Cp932ToUtf8(expected.view()).rfind("ｽｹｰﾙ [約 1：", 0), 0u);
+    const std::string expected = Cp932ToUtf8(
+        ScalePaneText(static_cast<LONG>(std::floor(metres + 0.5) * 1000 / (screenMmPerPixel * 10))).view());
+    EXPECT_EQ(expected.rfind("ｽｹｰﾙ [約 1：", 0), 0u);
+    EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().toStdString() == expected; }))
+        << "the pane shows \"" << pane->text().toStdString() << "\", not \"" << expected << "\"";
+    EXPECT_TRUE(pane->isVisible());
 }
 
 // A move the map cannot make (to a scale the atlas has no layer of) leaves

@@ -10,6 +10,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/statusbar.h"
 #include "platform/win/toolbar.h"
+#include "support/winsupport.h"
 
 #include <QtGui/QFontInfo>
 #include <QtGui/QWindow>
@@ -171,7 +172,11 @@ TEST(MainFrame, OpensTheScriptAStartHandsOverAndRefusesAnyOtherRecord)
     for (const Case& c : cases) {
         const COPYDATASTRUCT data{c.dwData, static_cast<DWORD>(c.bytes.size()), c.bytes.data()};
         EXPECT_EQ(frame->SendMessage(WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data)), c.result) << c.what;
-        EXPECT_EQ(doc->GetPathName(), CString(c.result ? path.c_str() : "")) << c.what;
+        // Opened from the event loop, once the starter has its answer.
+        if (c.result)
+            EXPECT_TRUE(wintest::PumpUntil([&] { return doc->GetPathName() == CString(path.c_str()); })) << c.what;
+        else
+            EXPECT_EQ(doc->GetPathName(), CString()) << c.what;
     }
 }
 

@@ -162,6 +162,8 @@ TEST_F(CommandTest, BarsAreUpdatedOnIdle)
 
     CStatusBar& status = m_frame->m_wndStatusBar;
     EXPECT_EQ(status.GetPaneText(status.CommandToIndex(ID_PANE)), "ready");
+    EXPECT_EQ(status.GetWidget()->findChild<QLabel*>(QString::number(ID_PANE))->text(), QStringLiteral("ready"))
+        << "shown: a pane is no command, never grayed for want of a handler";
     const bool capsOn = GetKeyState(VK_CAPITAL) & 1;
     EXPECT_EQ((status.GetPaneStyle(status.CommandToIndex(ID_INDICATOR_CAPS)) & SBPS_DISABLED) == 0, capsOn);
 

@@ -5,6 +5,7 @@
 #include "support/winsupport.h"
 
 #include "platform/win/remotewindow.h"
+#include "support/scopedenvironment.h"
 #include "support/socketclient.h"
 #include "support/tempfolder.h"
 
@@ -98,6 +99,9 @@ protected:
     std::string SocketPath() const { return m_runtime / kClass; }
 
     TempFolder m_runtime;
+    // On no display unless a test puts it on one.
+    ScopedEnvironment m_display{"DISPLAY", ""};
+    ScopedEnvironment m_waylandDisplay{"WAYLAND_DISPLAY", ""};
     std::string m_previous;
     CServedWnd m_window;
 };
@@ -112,6 +116,34 @@ TEST_F(RemoteWindowTest, NoWindowServesTheNameUntilOneDoes)
     server.Stop();
     EXPECT_EQ(CRemoteWindow::Find(kClass), nullptr);
     EXPECT_FALSE(std::filesystem::exists(SocketPath()));
+}
+
+// One user with a window on each of two displays: a start finds the
+// window of its own display, whichever of its screens it names, and no
+// other.
+TEST_F(RemoteWindowTest, AWindowIsFoundFromItsOwnDisplayOnly)
+{
+    CWindowClassServer server;
+    {
+        const ScopedEnvironment display("DISPLAY", ":1");
+        ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
+    }
+    struct Case {
+        const char* what;
+        const char* display;
+        bool found;
+    };
+    const Case cases[] = {
+        {"the same display", ":1", true},
+        {"another screen of it", ":1.1", true},
+        {"the same display through its socket", "unix:1", true},
+        {"another display", ":2", false},
+        {"no display", "", false},
+    };
+    for (const Case& c : cases) {
+        const ScopedEnvironment display("DISPLAY", c.display);
+        EXPECT_EQ(Ask(1, 2) != -1, c.found) << c.what;
+    }
 }
 
 TEST_F(RemoteWindowTest, MessagesAndRecordsReachTheServedWindowAndAnswer)

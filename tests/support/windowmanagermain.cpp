@@ -1,0 +1,151 @@
+// The main of a test program whose tests need a real window manager: what
+// stays above what, the windows' frames and which window is transient for
+// which are the window manager's to decide. It starts a virtual X display
+// of its own on a free display number, with openbox on it, runs the tests
+// there and ends both after the last test. Without Xvfb, openbox or xprop
+// the tests skip (VirtualDesktopPresent()).
+
+#include "support/windowmanager.h"
+
+#include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
+#include "platform/win/wndinternal.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QProcess>
+#include <QtCore/QStandardPaths>
+#include <QtCore/QThread>
+#include <QtWidgets/QApplication>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+bool g_present = false;
+bool g_running = false;
+
+class CNoWindowsLeft : public ::testing::Environment {
+public:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(WindowTable().GetCount(), 0u) << "windows left undestroyed";
+    }
+};
+
+// Before each test, boxes are answered by failing it.
+class CUnansweredBoxesFail : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
+            ADD_FAILURE() << "unanswered message box: " << platform::text::Cp932ToUtf8(request.text.str());
+            return IDCANCEL;
+        });
+    }
+};
+
+// A program started with its standard output on fdOut (or this one's); it
+// ends with this process, however this one ends.
+pid_t Spawn(std::vector<std::string> arguments, int fdOut = -1)
+{
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(127);
+    if (fdOut >= 0)
+        ::dup2(fdOut, STDOUT_FILENO);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+void End(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// Xvfb picks a free display number itself and writes it out once it
+// serves: "-displayfd".
+std::string StartDisplay(pid_t& pid)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return {};
+    pid = Spawn({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd entry{fds[0], POLLIN, 0};
+    char c = 0;
+    while (pid > 0 && ::poll(&entry, 1, 30000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    return number.empty() ? std::string() : ":" + number;
+}
+
+// openbox has taken the display when it names itself on the root window.
+bool WaitForWindowManager()
+{
+    const QDeadlineTimer deadline(30000);
+    while (!deadline.hasExpired()) {
+        QProcess xprop;
+        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+        if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id"))
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
+} // namespace
+
+bool VirtualDesktopPresent() { return g_present; }
+bool VirtualDesktopRunning() { return g_running; }
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    pid_t display = -1, manager = -1;
+    g_present = !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
+                         !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() &&
+                         !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+    const std::string name = g_present ? StartDisplay(display) : std::string();
+    if (!name.empty()) {
+        ::setenv("DISPLAY", name.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        manager = Spawn({"openbox", "--sm-disable"});
+    } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
+    int result = 0;
+    {
+        QApplication application(argc, argv);
+        g_running = manager > 0 && WaitForWindowManager();
+        ::testing::AddGlobalTestEnvironment(new CNoWindowsLeft);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new CUnansweredBoxesFail);
+        result = RUN_ALL_TESTS();
+    }
+    End(manager);
+    End(display);
+    return result;
+}
