@@ -710,9 +710,10 @@ void COverlayCircle::Recompute()
 void COverlayCircle::SetCorners(const CLatLong& first, const CLatLong& second)
 {
     m_centre = CLatLong((first.latitude + second.latitude) / 2, (first.longitude + second.longitude) / 2);
-    double distance = 0.0;
+    // The distance routine writes both azimuths too, wanted or not.
+    double distance = 0.0, azimuth1 = 0.0, azimuth2 = 0.0;
     if (GeodesicDistance(m_centre.latitude * kDegree, m_centre.longitude * kDegree, m_centre.latitude * kDegree,
-                         first.longitude * kDegree, &distance, nullptr, nullptr, 0) < -1)
+                         first.longitude * kDegree, &distance, &azimuth1, &azimuth2, 0) < -1)
         distance = 0.0;
     m_dRadius = distance;
     SetBounds(CLatLong(std::min(first.latitude, second.latitude), std::min(first.longitude, second.longitude)),
