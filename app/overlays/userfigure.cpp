@@ -322,15 +322,17 @@ BOOL CUserFigure::HitTestExact(CPoint point, int, CKivMap* pMap, int nTolerance)
     CRect client;
     pMap->GetClientRect(&client);
     // Points far off the window are cut to it along their lines, so that
-    // what is tested near the window is the true figure there.
-    CRect reach = client;
-    reach.InflateRect(nTolerance + 1, nTolerance + 1);
+    // what is tested near the window is the true figure there (and a
+    // region is never built for a polygon thousands of pixels across,
+    // which takes seconds, or past 16 bits, which comes out empty).
+    CRect cut = client;
+    cut.InflateRect(nTolerance + 1, nTolerance + 1);
     if (m_nKind == kArea) {
         std::vector<POINT> vertices;
         for (const CLatLong& position : m_points)
             vertices.push_back(FigureWindowPoint(pMap, position));
         const std::vector<POINT> polygon =
-            clippedfigures::ClipPolygon(vertices.data(), static_cast<int>(vertices.size()), reach);
+            clippedfigures::ClipPolygon(vertices.data(), static_cast<int>(vertices.size()), cut);
         CRgn region;
         return region.CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()), ALTERNATE) &&
                region.GetRegion().contains(QPoint(point.x, point.y));
@@ -340,7 +342,7 @@ BOOL CUserFigure::HitTestExact(CPoint point, int, CKivMap* pMap, int nTolerance)
     client.InflateRect(nTolerance, nTolerance);
     for (size_t i = 0; i + 1 < m_points.size(); ++i) {
         const POINT ends[2] = {FigureWindowPoint(pMap, m_points[i]), FigureWindowPoint(pMap, m_points[i + 1])};
-        const std::vector<std::vector<POINT>> part = clippedfigures::ClipPolyline(ends, 2, reach);
+        const std::vector<std::vector<POINT>> part = clippedfigures::ClipPolyline(ends, 2, cut);
         if (part.empty())
             continue;
         const CPoint a = part.front().front();

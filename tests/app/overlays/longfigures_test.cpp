@@ -153,4 +153,28 @@ TEST_F(LongFigureTest, FarFiguresAreDrawnAlongTheirTrueLines)
     }
 }
 
+// A user area whose corners lie beyond 16 bits is hit where its true
+// inside shows in the window, and missed just across its true edges: the
+// wedge's edges run from (150, 100) towards (-45000, -26000), 42 pixels
+// down at x = 50, and towards (46000, 40000), 187 pixels down at x = 250.
+// Held to 16 bits the corners turned both edges.
+TEST_F(LongFigureTest, AFarAreaIsHitWhereItsTrueInsideShows)
+{
+    CUserFigure figure;
+    figure.m_nKind = CUserFigure::kArea;
+    for (const CPoint corner : {CPoint(-45000, -26000), CPoint(150, 100), CPoint(46000, 40000)})
+        figure.AddPoint(At(corner.x, corner.y));
+    const struct {
+        CPoint at;
+        BOOL hit;
+    } cases[] = {
+        {{50, 50}, TRUE},
+        {{50, 35}, FALSE},
+        {{250, 195}, TRUE},
+        {{250, 180}, FALSE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(figure.HitTestExact(c.at, 0, &m_map, 0), c.hit) << c.at.x << ", " << c.at.y;
+}
+
 } // namespace
