@@ -5,6 +5,7 @@
 #include "foundation/planegeometry.h"
 #include "foundation/saturatedtrunc.h"
 
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/recttracker.h"
 
@@ -145,15 +146,20 @@ int CUserPointFigure::DistanceTo(POINT point, const CKivProjection* projection, 
     return SaturatedTrunc(PointToPolylineDistance(pixels.data(), count, point.x, point.y, segment));
 }
 
-void CUserPointFigure::DrawOutline(CDC* pDC, const POINT* points, int count) { pDC->Polyline(points, count); }
+void CUserPointFigure::DrawOutline(CDC* pDC, const POINT* points, int count)
+{
+    clippedfigures::Polyline(*pDC, points, count);
+}
 
 void CUserPointFigure::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper)
 {
     const int count = GetPointCount();
     if (!pDC || count == 0)
         return;
+    // Unheld points: the outline is cut to what the context draws along
+    // its own lines.
     std::vector<POINT> points(static_cast<size_t>(count));
-    ToLogicalAll(points.data(), projection, mapper, TRUE);
+    ToLogicalAll(points.data(), projection, mapper, FALSE);
     CGenreStyle* const own = HasOwnStyle() ? GetOwnStyle() : nullptr;
     CGenreStyle* const style = GetStyleInUse();
     if (own)
@@ -161,8 +167,8 @@ void CUserPointFigure::Draw(CDC* pDC, const CKivProjection* projection, const CM
     CPen selectedPen;
     CPen* oldPen = nullptr;
     if (IsSelected()) {
-        // The tracker's frame is held to 16 bits as the points are, so that
-        // a figure reaching far outside the window still frames the part in it.
+        // The tracker's frame is held to 16 bits, so that a figure reaching
+        // far outside the window still frames the part in it.
         CRect bounds;
         GetBoundsRect(&bounds, projection, mapper, TRUE, 0);
         const CRectTracker tracker(&bounds, CRectTracker::solidLine | CRectTracker::hatchedBorder);

@@ -1,6 +1,6 @@
 #include "userpolygon.h"
 
-#include "platform/gdi/dc.h"
+#include "platform/gdi/clippedfigures.h"
 
 namespace control98 {
 
@@ -20,6 +20,9 @@ CUserPolygon::CUserPolygon(const LONG* latitudes, const LONG* longitudes, int co
         AppendPoint(first);
 }
 
-void CUserPolygon::DrawOutline(CDC* pDC, const POINT* points, int count) { pDC->Polygon(points, count); }
+void CUserPolygon::DrawOutline(CDC* pDC, const POINT* points, int count)
+{
+    clippedfigures::Polygon(*pDC, points, count);
+}
 
 } // namespace control98

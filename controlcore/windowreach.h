@@ -1,23 +1,13 @@
 #pragma once
-// How far off the window what is drawn over the map is placed. A far
-// vertex converts to billions of pixels, up to the ends of the 32-bit
-// range; its window position is held within kWindowReach pixels of the
-// window's origin instead: far beyond any window still, and near enough
-// that the difference of two such positions, or one with an extent drawn
-// about it added (bounds grown for a pick, a label's box), holds in 32
-// bits. Pure functions.
+// The reach of window positions drawn over the map, shared with the
+// program's overlays (platform/gdi/windowreach.h), under the name the
+// controls' code uses.
 
-#include "platform/core/rect.h"
-
-#include <algorithm>
+#include "platform/gdi/windowreach.h"
 
 namespace controlcore {
 
-inline constexpr LONG kWindowReach = LONG{1} << 29;
-
-inline POINT HeldInReach(POINT point)
-{
-    return POINT{std::clamp(point.x, -kWindowReach, kWindowReach), std::clamp(point.y, -kWindowReach, kWindowReach)};
-}
+using ::HeldInReach;
+using ::kWindowReach;
 
 } // namespace controlcore

@@ -4,8 +4,10 @@
 
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/windowreach.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -65,7 +67,7 @@ CRect CMapGeoRect::WindowRect(const CKivMap* pMap) const
     LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     pMap->GetLogPoint(m_nSouth, m_nWest, &x1, &y1);
     pMap->GetLogPoint(m_nNorth, m_nEast, &x2, &y2);
-    CRect rect(x1, y1, x2, y2);
+    CRect rect(HeldInReach(POINT{x1, y1}), HeldInReach(POINT{x2, y2}));
     rect.NormalizeRect();
     const int cap = m_nPixelRadiusCap;
     if (cap > 0) {
@@ -119,7 +121,7 @@ void CMapGeoRect::Draw(CDC* pDC, CKivMap* pMap)
     const COLORREF oldBack = pDC->SetBkColor(m_crFill);
     const int oldMode = pDC->SetBkMode(m_bFill ? OPAQUE : TRANSPARENT);
     const int oldMix = pDC->SetROP2(R2_COPYPEN);
-    pDC->Ellipse(&rect);
+    clippedfigures::Ellipse(*pDC, rect);
     pDC->SetROP2(oldMix);
     pDC->SetBkMode(oldMode);
     pDC->SetBkColor(oldBack);

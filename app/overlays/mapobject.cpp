@@ -4,6 +4,7 @@
 #include "foundation/arcmsec.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/rgn.h"
+#include "platform/gdi/windowreach.h"
 #include "platform/win/wnd.h"
 
 CPoint FigureWindowPoint(const CKivMap* pMap, const CLatLong& position)
@@ -11,7 +12,7 @@ CPoint FigureWindowPoint(const CKivMap* pMap, const CLatLong& position)
     LONG latitude = 0, longitude = 0, x = 0, y = 0;
     LatLongToMsec(position, &latitude, &longitude);
     pMap->GetLogPoint(latitude, longitude, &x, &y);
-    return CPoint(x, y);
+    return HeldInReach(POINT{x, y});
 }
 
 BOOL CMapObject::HitTestInWindow(CPoint point, CWnd* pWnd, CKivMap* pMap)

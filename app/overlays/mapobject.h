@@ -22,7 +22,8 @@ class CRgn;
 class CWnd;
 
 // The window point of a position (degrees) with the -30 degree shift,
-// through the map control.
+// through the map control, held in the window's reach
+// (platform/gdi/windowreach.h).
 CPoint FigureWindowPoint(const CKivMap* pMap, const CLatLong& position);
 
 class CMapObject : public CObject {

@@ -2,6 +2,7 @@
 
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 
@@ -14,16 +15,10 @@ constexpr COLORREF kRed = 0x0000FF;
 // Above this layer scale measurement lines are drawn dotted and thin.
 constexpr LONG kDottedLineScale = 26000000;
 
-// Window points far outside the window are held where the drawing layer
-// still handles them.
-CPoint Clamped(CPoint point)
-{
-    return CPoint(std::clamp<LONG>(point.x, -10000, 10000), std::clamp<LONG>(point.y, -10000, 10000));
-}
-
 void FilledCircle(CDC* pDC, CPoint centre, int nRadius)
 {
-    pDC->Ellipse(centre.x - nRadius, centre.y - nRadius, centre.x + nRadius, centre.y + nRadius);
+    const CRect bounds(centre.x - nRadius, centre.y - nRadius, centre.x + nRadius, centre.y + nRadius);
+    clippedfigures::Ellipse(*pDC, bounds);
 }
 
 // The pen of a measurement line at the map's scale.
@@ -98,7 +93,7 @@ void CMeasureLine::Draw(CDC* pDC, CKivMap* pMap)
         return;
     std::vector<POINT> points;
     for (const CLatLong& position : m_points)
-        points.push_back(Clamped(FigureWindowPoint(pMap, position)));
+        points.push_back(FigureWindowPoint(pMap, position));
     const CRedPoints red(pDC);
     for (size_t i = 0; i + 1 < points.size(); ++i)
         FilledCircle(pDC, points[i], 3);
@@ -112,7 +107,7 @@ void CMeasureLine::Draw(CDC* pDC, CKivMap* pMap)
     CPen linePen;
     CreateLinePen(linePen, pMap);
     CPen* const oldPen = pDC->SelectObject(&linePen);
-    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+    clippedfigures::Polyline(*pDC, points.data(), static_cast<int>(points.size()));
     pDC->SelectObject(oldPen);
 }
 
@@ -158,13 +153,13 @@ void CMeasureArrow::Draw(CDC* pDC, CKivMap* pMap)
     if (m_bVisible != 1 || !IsSet())
         return;
     const CRedPoints red(pDC);
-    const CPoint a = Clamped(FigureWindowPoint(pMap, m_start));
+    const CPoint a = FigureWindowPoint(pMap, m_start);
     FilledCircle(pDC, a, 4);
     LONG endLatitude = 0, endLongitude = 0;
     LatLongToMsec(m_end, &endLatitude, &endLongitude);
     if (endLatitude == 0 && endLongitude == 0)
         return;
-    const CPoint b = Clamped(FigureWindowPoint(pMap, m_end));
+    const CPoint b = FigureWindowPoint(pMap, m_end);
     FilledCircle(pDC, b, 4);
     // Both heads are built pointing west and turned about their base
     // points into the direction from A to B.
@@ -183,11 +178,11 @@ void CMeasureArrow::Draw(CDC* pDC, CKivMap* pMap)
     CPen linePen;
     CreateLinePen(linePen, pMap);
     CPen* const oldPen = pDC->SelectObject(&linePen);
-    pDC->MoveTo(headAtA[0].x, headAtA[0].y);
-    pDC->LineTo(headAtB[0].x, headAtB[0].y);
+    const POINT shaft[2] = {headAtA[0], headAtB[0]};
+    clippedfigures::Polyline(*pDC, shaft, 2);
     pDC->SelectObject(oldPen);
-    pDC->Polygon(headAtA, 4);
-    pDC->Polygon(headAtB, 4);
+    clippedfigures::Polygon(*pDC, headAtA, 4);
+    clippedfigures::Polygon(*pDC, headAtB, 4);
 }
 
 void CMeasureArrow::Invalidate(CWnd* pWnd, CKivMap* pMap)

@@ -7,9 +7,11 @@
 #include "foundation/geodesic.h"
 #include "foundation/iconcache.h"
 #include "foundation/planegeometry.h"
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/imagelist.h"
+#include "platform/gdi/windowreach.h"
 #include "platform/win/recttracker.h"
 #include "platform/win/wnd.h"
 
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr int kClamp = 10000;
 constexpr int kDotRadius = 5;
 constexpr int kLineTolerance = 10;
 constexpr COLORREF kGreen = 0x00FF00;
@@ -51,17 +52,12 @@ bool MeetsClip(CDrawContext* context, const CRect& rect)
     return common.IntersectRect(clip, rect);
 }
 
-POINT Clamped(const CPoint& point)
-{
-    return {std::clamp<LONG>(point.x, -kClamp, kClamp), std::clamp<LONG>(point.y, -kClamp, kClamp)};
-}
-
 std::vector<POINT> ScreenPoints(const std::vector<CLatLong>& points, CMapCoordAdapter* adapter)
 {
     std::vector<POINT> out;
     out.reserve(points.size());
     for (const CLatLong& point : points)
-        out.push_back(Clamped(adapter->LatLongToPoint(point)));
+        out.push_back(HeldInReach(adapter->LatLongToPoint(point)));
     return out;
 }
 
@@ -611,7 +607,7 @@ void DrawArrow(CDC* pDC, const POINT& p, const POINT& q, int width, int shape, C
     CBrush brush(color);
     CPen* oldPen = pDC->SelectObject(&pen);
     CBrush* oldBrush = pDC->SelectObject(&brush);
-    pDC->Polygon(triangle, 3);
+    clippedfigures::Polygon(*pDC, triangle, 3);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }
@@ -632,7 +628,7 @@ void COverlayPolyline::Draw(CDrawContext* context, CMapCoordAdapter* adapter, IO
     }
     CPen pen(style->GetPenStyle(), style->GetWidth(), color);
     CPen* oldPen = pDC->SelectObject(&pen);
-    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+    clippedfigures::Polyline(*pDC, points.data(), static_cast<int>(points.size()));
     pDC->SelectObject(oldPen);
     if (points.size() < 2)
         return;
@@ -710,9 +706,10 @@ void COverlayCircle::Recompute()
 void COverlayCircle::SetCorners(const CLatLong& first, const CLatLong& second)
 {
     m_centre = CLatLong((first.latitude + second.latitude) / 2, (first.longitude + second.longitude) / 2);
-    double distance = 0.0;
+    // The distance routine writes both azimuths too, wanted or not.
+    double distance = 0.0, azimuth1 = 0.0, azimuth2 = 0.0;
     if (GeodesicDistance(m_centre.latitude * kDegree, m_centre.longitude * kDegree, m_centre.latitude * kDegree,
-                         first.longitude * kDegree, &distance, nullptr, nullptr, 0) < -1)
+                         first.longitude * kDegree, &distance, &azimuth1, &azimuth2, 0) < -1)
         distance = 0.0;
     m_dRadius = distance;
     SetBounds(CLatLong(std::min(first.latitude, second.latitude), std::min(first.longitude, second.longitude)),

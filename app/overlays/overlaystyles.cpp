@@ -1,6 +1,7 @@
 #include "overlaystyles.h"
 
 #include "platform/core/muldiv.h"
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdiobject.h"
@@ -127,16 +128,16 @@ namespace {
 void DrawShape(CDC* pDC, CLineStyle::Shape shape, const std::vector<POINT>& points)
 {
     if (shape == CLineStyle::polygon) {
-        pDC->Polygon(points.data(), static_cast<int>(points.size()));
+        clippedfigures::Polygon(*pDC, points.data(), static_cast<int>(points.size()));
         return;
     }
     if (points.size() < 2)
         return;
     const CRect box(points[0].x, points[0].y, points[1].x, points[1].y);
     if (shape == CLineStyle::ellipse)
-        pDC->Ellipse(&box);
+        clippedfigures::Ellipse(*pDC, box);
     else
-        pDC->Rectangle(&box);
+        clippedfigures::Rectangle(*pDC, box);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
 #include "platform/core/archive.h"
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/rgn.h"
@@ -27,21 +28,10 @@ CPoint Clamped(CPoint point, LONG low, LONG high)
     return CPoint(std::clamp(point.x, low, high), std::clamp(point.y, low, high));
 }
 
-// Drawing holds window points within +-10000, hit tests and arrowheads
-// within the 16-bit range.
-CPoint DrawingPoint(const CKivMap* pMap, const CLatLong& position)
-{
-    return Clamped(FigureWindowPoint(pMap, position), -10000, 10000);
-}
-
-CPoint SixteenBitPoint(const CKivMap* pMap, const CLatLong& position)
-{
-    return Clamped(FigureWindowPoint(pMap, position), -32768, 32767);
-}
-
 void Circle(CDC* pDC, POINT centre, int nRadius)
 {
-    pDC->Ellipse(centre.x - nRadius, centre.y - nRadius, centre.x + nRadius, centre.y + nRadius);
+    const CRect bounds(centre.x - nRadius, centre.y - nRadius, centre.x + nRadius, centre.y + nRadius);
+    clippedfigures::Ellipse(*pDC, bounds);
 }
 
 // Whether the point lies within the tolerance of the segment a-b, measured
@@ -211,7 +201,7 @@ std::vector<POINT> CUserFigure::DrawnPoints(CKivMap* pMap) const
 {
     std::vector<POINT> points;
     for (const CLatLong& position : m_points) {
-        const CPoint point = DrawingPoint(pMap, position);
+        const CPoint point = FigureWindowPoint(pMap, position);
         if (points.empty() || point != CPoint(points.back()))
             points.push_back(point);
     }
@@ -265,9 +255,9 @@ void CUserFigure::Draw(CDC* pDC, CKivMap* pMap)
             Circle(pDC, last, m_nLineWidth);
         const int count = static_cast<int>(points.size());
         if (closed && (m_bFill || m_bHatch))
-            pDC->Polygon(points.data(), count);
+            clippedfigures::Polygon(*pDC, points.data(), count);
         else
-            pDC->Polyline(points.data(), count);
+            clippedfigures::Polyline(*pDC, points.data(), count);
     }
     pDC->SelectObject(oldBrush);
     pDC->SetBrushOrg(oldOrigin.x, oldOrigin.y);
@@ -329,22 +319,34 @@ void CUserFigure::Invalidate(CWnd* pWnd, CKivMap* pMap)
 
 BOOL CUserFigure::HitTestExact(CPoint point, int, CKivMap* pMap, int nTolerance)
 {
+    CRect client;
+    pMap->GetClientRect(&client);
+    // Points far off the window are cut to it along their lines, so that
+    // what is tested near the window is the true figure there (and a
+    // region is never built for a polygon thousands of pixels across,
+    // which takes seconds, or past 16 bits, which comes out empty).
+    CRect cut = client;
+    cut.InflateRect(nTolerance + 1, nTolerance + 1);
     if (m_nKind == kArea) {
-        std::vector<POINT> polygon;
+        std::vector<POINT> vertices;
         for (const CLatLong& position : m_points)
-            polygon.push_back(SixteenBitPoint(pMap, position));
+            vertices.push_back(FigureWindowPoint(pMap, position));
+        const std::vector<POINT> polygon =
+            clippedfigures::ClipPolygon(vertices.data(), static_cast<int>(vertices.size()), cut);
         CRgn region;
         return region.CreatePolygonRgn(polygon.data(), static_cast<int>(polygon.size()), ALTERNATE) &&
                region.GetRegion().contains(QPoint(point.x, point.y));
     }
     if (m_nKind != kLine || m_points.size() < 2)
         return FALSE;
-    CRect client;
-    pMap->GetClientRect(&client);
     client.InflateRect(nTolerance, nTolerance);
     for (size_t i = 0; i + 1 < m_points.size(); ++i) {
-        const CPoint a = SixteenBitPoint(pMap, m_points[i]);
-        const CPoint b = SixteenBitPoint(pMap, m_points[i + 1]);
+        const POINT ends[2] = {FigureWindowPoint(pMap, m_points[i]), FigureWindowPoint(pMap, m_points[i + 1])};
+        const std::vector<std::vector<POINT>> part = clippedfigures::ClipPolyline(ends, 2, cut);
+        if (part.empty())
+            continue;
+        const CPoint a = part.front().front();
+        const CPoint b = part.front().back();
         CRect segment(a, b);
         segment.NormalizeRect();
         // The segment's end pixels count, so that a level or upright
@@ -394,8 +396,8 @@ void CScriptFigure::Draw(CDC* pDC, CKivMap* pMap)
 
 void CScriptFigure::DrawArrowhead(CDC* pDC, CKivMap* pMap, const CLatLong& tail, const CLatLong& tip) const
 {
-    const CPoint from = SixteenBitPoint(pMap, tail);
-    const CPoint to = SixteenBitPoint(pMap, tip);
+    const CPoint from = FigureWindowPoint(pMap, tail);
+    const CPoint to = FigureWindowPoint(pMap, tip);
     const double dx = to.x - from.x, dy = to.y - from.y;
     const double length = std::hypot(dx, dy);
     // Ends on one window point give no direction: no head.
@@ -413,7 +415,7 @@ void CScriptFigure::DrawArrowhead(CDC* pDC, CKivMap* pMap, const CLatLong& tail,
     CBrush brush(m_crLine);
     CPen* const oldPen = pDC->SelectObject(&pen);
     CBrush* const oldBrush = pDC->SelectObject(&brush);
-    pDC->Polygon(head, 3);
+    clippedfigures::Polygon(*pDC, head, 3);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
 }

@@ -49,7 +49,10 @@ CLatLong Folded(const CLatLong& position);
 POINT LatLongToWindow(const CLatLong& position, const CKivProjection* projection, const CMapCoord* mapper);
 // The way back, longitude folded.
 CLatLong WindowToLatLong(POINT point, const CKivProjection* projection, const CMapCoord* mapper);
-// A window coordinate as the drawing functions take it: -32768..32767.
+// A window point held to -32768..32767. Only for the corners of an upright
+// rectangle (a figure's bounds to invalidate or to frame): held so, the
+// rectangle still covers its part in the window; a line's ends held so
+// would turn it (lines are cut by platform/gdi/clippedfigures.h instead).
 POINT ClampToDrawable(POINT point);
 
 // An object at one position whose screen form is given around an anchor

@@ -3,9 +3,11 @@
 #include "mapcoord.h"
 
 #include "controlcore/figurehits.h"
+#include "controlcore/windowreach.h"
 
 #include "foundation/projection.h"
 
+#include "platform/gdi/clippedfigures.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/rgn.h"
 #include "platform/win/recttracker.h"
@@ -176,21 +178,18 @@ BOOL CUserPointFigure::GetPoint(int index, CLatLong* out) const
     return TRUE;
 }
 
-std::vector<POINT> CUserPointFigure::WindowPoints(const CKivProjection* projection, const CMapCoord* mapper,
-                                                  bool clamp) const
+std::vector<POINT> CUserPointFigure::WindowPoints(const CKivProjection* projection, const CMapCoord* mapper) const
 {
     std::vector<POINT> points;
     points.reserve(m_points.size());
-    for (const CLatLong& position : m_points) {
-        const POINT point = LatLongToWindow(position, projection, mapper);
-        points.push_back(clamp ? ClampToDrawable(point) : point);
-    }
+    for (const CLatLong& position : m_points)
+        points.push_back(LatLongToWindow(position, projection, mapper));
     return points;
 }
 
 void CUserPointFigure::DrawOutline(CDC* pDC, const std::vector<POINT>& points)
 {
-    pDC->Polyline(points.data(), static_cast<int>(points.size()));
+    clippedfigures::Polyline(*pDC, points.data(), static_cast<int>(points.size()));
 }
 
 void CUserPointFigure::DrawEndMarks(CDC* pDC, const std::vector<POINT>& points)
@@ -210,7 +209,7 @@ void CUserPointFigure::Draw(CDC* pDC, const CKivProjection* projection, const CM
 {
     if (!pDC || m_points.empty())
         return;
-    const std::vector<POINT> points = WindowPoints(projection, mapper, true);
+    const std::vector<POINT> points = WindowPoints(projection, mapper);
     DrawWithStyle(pDC, GetWindowBounds(projection, mapper, true, 0), [&] { DrawOutline(pDC, points); });
     DrawEndMarks(pDC, points);
 }
@@ -240,7 +239,7 @@ BOOL CUserPointFigure::HitTestRectDC(const RECT* rect, CDC*, const CKivProjectio
 BOOL CUserPointFigure::HitTest(POINT point, CDC*, const CKivProjection* projection, const CMapCoord* mapper,
                                int tolerance)
 {
-    const std::vector<POINT> points = WindowPoints(projection, mapper, false);
+    const std::vector<POINT> points = WindowPoints(projection, mapper);
     for (size_t i = 1; i < points.size(); ++i)
         if (WithinSegment(point, points[i - 1], points[i], tolerance))
             return TRUE;
@@ -249,7 +248,7 @@ BOOL CUserPointFigure::HitTest(POINT point, CDC*, const CKivProjection* projecti
 
 LONG CUserPointFigure::GetDistance(POINT point, const CKivProjection* projection, const CMapCoord* mapper) const
 {
-    return static_cast<LONG>(ChainDistance(point, WindowPoints(projection, mapper, false)));
+    return static_cast<LONG>(ChainDistance(point, WindowPoints(projection, mapper)));
 }
 
 CUserPolygon::CUserPolygon(const LONG* latitudes, const LONG* longitudes, int count)
@@ -270,7 +269,7 @@ void CUserPolygon::Close()
 
 void CUserPolygon::DrawOutline(CDC* pDC, const std::vector<POINT>& points)
 {
-    pDC->Polygon(points.data(), static_cast<int>(points.size()));
+    clippedfigures::Polygon(*pDC, points.data(), static_cast<int>(points.size()));
 }
 
 CUserPolyline::CUserPolyline(const LONG* latitudes, const LONG* longitudes, int count)
@@ -325,7 +324,7 @@ bool CUserPolyline::GetArrowPoints(const CLatLong& tip, const CLatLong& tail, in
         mapper->WorldToPlane(sheet, CDblPoint(std::trunc(corners[i].x), std::trunc(corners[i].y)));
         POINT window;
         mapper->WorldToLog(window, sheet);
-        out[i] = ClampToDrawable(window);
+        out[i] = controlcore::HeldInReach(window);
     }
     return true;
 }
@@ -344,7 +343,7 @@ void CUserPolyline::Draw(CDC* pDC, const CKivProjection* projection, const CMapC
     const auto arrow = [&](const CLatLong& tip, const CLatLong& tail) {
         POINT triangle[3];
         if (GetArrowPoints(tip, tail, style->m_nLineWidth, projection, mapper, triangle))
-            pDC->Polygon(triangle, 3);
+            clippedfigures::Polygon(*pDC, triangle, 3);
     };
     if (m_nArrowPosition == apLast || m_nArrowPosition == apBoth)
         arrow(m_points[m_points.size() - 1], m_points[m_points.size() - 2]);
@@ -359,7 +358,7 @@ void CUserCircle::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoo
     if (!pDC)
         return;
     const CRect bounds = GetWindowBounds(projection, mapper, false, 0);
-    DrawWithStyle(pDC, bounds, [&] { pDC->Ellipse(&bounds); });
+    DrawWithStyle(pDC, bounds, [&] { clippedfigures::Ellipse(*pDC, bounds); });
 }
 
 BOOL CUserCircle::HitTest(POINT point, CDC*, const CKivProjection* projection, const CMapCoord* mapper,
@@ -383,7 +382,7 @@ void CUserRect::Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord
     if (!pDC)
         return;
     const CRect bounds = GetWindowBounds(projection, mapper, false, 0);
-    DrawWithStyle(pDC, bounds, [&] { pDC->Rectangle(&bounds); });
+    DrawWithStyle(pDC, bounds, [&] { clippedfigures::Rectangle(*pDC, bounds); });
 }
 
 LONG CUserRect::GetDistance(POINT point, const CKivProjection* projection, const CMapCoord* mapper) const

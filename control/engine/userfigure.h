@@ -3,8 +3,9 @@
 // circles and rectangles given by latitudes and longitudes. A figure draws
 // with its own style when it has one, else with the style its list lends
 // it while drawing; selected, it shows a tracker and a red outline of the
-// style's width. Window coordinates are clamped into -32768..32767 for
-// drawing; hit tests and distances use the unclamped points.
+// style's width. Each is drawn along its true lines, cut to the box the
+// context can draw (platform/gdi/clippedfigures.h), however far outside
+// the window its points lie.
 // Owned by the figure list's entry; user-interface thread only.
 
 #include "drawstyle.h"
@@ -74,7 +75,7 @@ public:
 
 protected:
     void Append(const CLatLong& point);
-    std::vector<POINT> WindowPoints(const CKivProjection* projection, const CMapCoord* mapper, bool clamp) const;
+    std::vector<POINT> WindowPoints(const CKivProjection* projection, const CMapCoord* mapper) const;
     // Polyline; a polygon fills.
     virtual void DrawOutline(CDC* pDC, const std::vector<POINT>& points);
     void DrawEndMarks(CDC* pDC, const std::vector<POINT>& points);

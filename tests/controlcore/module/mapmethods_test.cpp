@@ -1,13 +1,15 @@
 // The map control's methods as a host calls them, where both editions
 // answer alike: the layer steps of Zoom and Wide, what only asks about a
 // place leaves the window's map as it was, hosts that close the area or
-// destroy the window from inside an event, and the about box.
+// destroy the window from inside an event, figures reaching far outside the
+// window, and the about box.
 
 #include "controlcore/module/mapmethodshost.h"
 
 #include "controlcore/mapviewinput.h"
 
 #include "platform/gdi/dc.h"
+#include "support/figurecheck.h"
 #include "support/imagecheck.h"
 #include "support/automationarrays.h"
 #include "support/widgetinput.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -394,6 +397,123 @@ TEST_P(MapMethodsTest, FiguresAtTheFarCornersPickedAtTheWindowsCorners)
         m_map.UpdateWindow();
     }
     EXPECT_EQ(m_host.Of(-601).size(), 5u) << "each double click reached the host";
+}
+
+// Figures reaching far outside the window are drawn along their true
+// lines: at 1:30,000 Osaka Station lies about 130,000 pixels west of Tokyo
+// Station, the polygon's and the rectangle's far corners and the circle's
+// centre tens of thousands of pixels off (the circle's arc in the window
+// lies halfway between its top and its side, where an ellipse bent into
+// four Bezier curves strays furthest). Each drawn pixel lies within 2
+// pixels of the figure as QPainter draws it through the same window points
+// in floating point, the line shows all along its true course in the
+// window, and the fill covers the window's part of the true inside.
+TEST_P(MapMethodsTest, LongFiguresAreDrawnAlongTheirTrueLines)
+{
+    constexpr SamplePlace kOsakaStation{"Osaka Station", 34.702485, 135.495951};
+    constexpr QRgb kLine = 0xFFFF0000, kFill = 0xFF00FF00;
+    enum Kind { kPolyline, kPolygon, kCircle, kRect };
+    struct LongFigure {
+        const char* what;
+        Kind kind;
+        std::vector<QPointF> positions;  // latitude, longitude (degrees), or...
+        std::vector<QPoint> at;          // ...the window points they are at
+    };
+    const QPointF tokyo(kTokyoStation.latitude, kTokyoStation.longitude);
+    const LongFigure figures[] = {
+        {"Tokyo Station to Osaka Station", kPolyline, {tokyo, {kOsakaStation.latitude, kOsakaStation.longitude}}, {}},
+        {"a line through the window's centre from far north-west to far south-east", kPolyline, {},
+         {{-44000, -30000}, {44640, 30480}}},
+        {"a polygon spanning the window with far corners", kPolygon,
+         {{36.9, 138.9}, tokyo + QPointF(0.002, 0.001), {34.6, 141.3}}, {}},
+        {"a circle whose centre lies 80 km north-west", kCircle, {tokyo + QPointF(0.7, -0.85)}, {}},
+        {"a rectangle from far north-west to near the centre", kRect,
+         {{36.9, 138.9}, tokyo + QPointF(-0.001, 0.001)}, {}},
+    };
+    CArrays arrays;
+    const VARIANT leftOut = LeftOut();
+    for (const LongFigure& f : figures) {
+        SCOPED_TRACE(f.what);
+        if ((f.kind == kCircle || f.kind == kRect) && !m_module.addCircle)
+            continue;
+        CWnd& map = NewMapAt(kTokyoStation, 30000);
+        map.SetProperty(14, VT_I4, LONG{0x0000FF});  // LineColor
+        map.SetProperty(15, VT_I4, LONG{0x00FF00});  // FillColor
+        map.SetProperty(13, VT_I2, SHORT{0});        // FillStyle: solid
+        map.Invalidate(FALSE);
+        map.UpdateWindow();
+        const QImage before = map.GetBackingImage()->copy();
+
+        const auto windowPoint = [&](QPointF position) {
+            LONG x = 0, y = 0;
+            EXPECT_TRUE(Call<LONG>(m_control, m_module.getLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                                   Msec(position.x()), Msec(position.y()), &x, &y));
+            return QPointF(x, y);
+        };
+        std::vector<QPointF> positions = f.positions;
+        for (const QPoint& point : f.at) {
+            LONG latitude = 0, longitude = 0;
+            EXPECT_TRUE(Call<LONG>(m_control, m_module.getLatLongPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                                   static_cast<LONG>(point.x()), static_cast<LONG>(point.y()), &latitude, &longitude));
+            positions.emplace_back(latitude / 3600000.0, longitude / 3600000.0);
+        }
+        std::vector<LONG> latitudes, longitudes;
+        QPolygonF points;
+        for (const QPointF& position : positions) {
+            latitudes.push_back(Msec(position.x()));
+            longitudes.push_back(Msec(position.y()));
+            points << windowPoint(position);
+        }
+        const QSize size = before.size();
+        figurecheck::TrueFigure truth;
+        LONG added = 0;
+        if (f.kind == kPolyline || f.kind == kPolygon) {
+            const VARIANT lats = arrays.Longs(latitudes);
+            const VARIANT longs = arrays.Longs(longitudes);
+            added = Call<LONG>(m_control, f.kind == kPolyline ? m_module.addPolyline : m_module.addPolygon, VT_I4,
+                               VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT, &lats, &longs,
+                               static_cast<SHORT>(latitudes.size()), &leftOut);
+            truth = figurecheck::Chain(size, points, f.kind == kPolygon);
+        } else if (f.kind == kRect) {
+            added = Call<LONG>(m_control, m_module.addRect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT,
+                               latitudes[0], longitudes[0], latitudes[1], longitudes[1], &leftOut);
+            const QRectF corners = QRectF(points[0], points[1]).normalized();
+            truth = figurecheck::Chain(size, QPolygonF(corners.adjusted(0, 0, -1, -1)), true);
+        } else {
+            // The radius reaches to 150 metres short of Tokyo Station, so
+            // that the circle passes through the window above its centre.
+            double cx = 0, cy = 0, tx = 0, ty = 0;
+            ASSERT_TRUE(Call<LONG>(m_control, m_module.latLongToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8,
+                                   latitudes[0], longitudes[0], &cx, &cy));
+            ASSERT_TRUE(Call<LONG>(m_control, m_module.latLongToMeter, VT_BOOL, VTS_I4 VTS_I4 VTS_PR8 VTS_PR8,
+                                   Msec(tokyo.x()), Msec(tokyo.y()), &tx, &ty));
+            const double radius = std::hypot(tx - cx, ty - cy) - 150.0;
+            added = Call<LONG>(m_control, m_module.addCircle, VT_I4, VTS_I4 VTS_I4 VTS_R8 VTS_VARIANT, latitudes[0],
+                               longitudes[0], radius, &leftOut);
+            LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            ASSERT_TRUE(Call<LONG>(m_control, m_module.meterToLog, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4,
+                                   cx - radius, cy - radius, &x1, &y1));
+            ASSERT_TRUE(Call<LONG>(m_control, m_module.meterToLog, VT_BOOL, VTS_R8 VTS_R8 VTS_PI4 VTS_PI4,
+                                   cx + radius, cy + radius, &x2, &y2));
+            const QRect bounds = QRect(QPoint(x1, y1), QPoint(x2, y2)).normalized();
+            truth = figurecheck::Ellipse(size, bounds.adjusted(0, 0, -1, -1));
+        }
+        ASSERT_NE(added, 0);
+        map.Invalidate(FALSE);
+        map.UpdateWindow();
+        const QImage after = map.GetBackingImage()->copy();
+        CRect client;
+        map.GetClientRect(&client);
+        const figurecheck::Differences d = figurecheck::Compare(
+            before, after, truth, kLine, kFill, QRect(client.left, client.top, client.Width(), client.Height()));
+        EXPECT_GT(d.shown, 0) << "the true figure passes through the window";
+        EXPECT_EQ(d.stray, 0);
+        EXPECT_EQ(d.missing, 0);
+        EXPECT_EQ(d.unfilled, 0);
+        if (d.stray || d.missing || d.unfilled)
+            ADD_FAILURE() << SavedAs(after, std::string("longfigure_") + m_module.name + "_" +
+                                                std::to_string(&f - figures));
+    }
 }
 
 TEST_P(MapMethodsTest, TheAboutBoxShowsTheControlsName)

@@ -243,6 +243,9 @@ const MapModule kVstrn98{
     .addText = [](const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title) {
         return Call<LONG>(map, 24, VT_I4, VTS_I4 VTS_I4 VTS_BSTR, latitude, longitude, title);
     },
+    .getLatLongPoint = 31,
+    .latLongToMeter = 39,
+    .meterToLog = 45,
 };
 
 const MapModule kVstrnct2{
@@ -293,4 +296,9 @@ const MapModule kVstrnct2{
         return Call<LONG>(map, 102, VT_I4, VTS_I4 VTS_I4 VTS_BSTR VTS_VARIANT VTS_VARIANT, latitude, longitude, title,
                           leftOut, leftOut);
     },
+    .getLatLongPoint = 109,
+    .latLongToMeter = 117,
+    .meterToLog = 123,
+    .addCircle = 131,
+    .addRect = 132,
 };

@@ -82,6 +82,12 @@ struct MapModule {
     DISPID addPolygon;
     // AddText with the arguments both editions take; 0 when refused.
     LONG (*addText)(const COleDispatchDriver& map, LONG latitude, LONG longitude, const char* title);
+    DISPID getLatLongPoint;
+    DISPID latLongToMeter;
+    DISPID meterToLog;
+    // The circle and the rectangle of the second edition; 0 in the 98 one.
+    DISPID addCircle = 0;
+    DISPID addRect = 0;
 };
 
 extern const MapModule kVstrn98;
