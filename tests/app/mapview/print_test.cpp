@@ -90,8 +90,8 @@ int DarkPixels(const QImage& image, const QRect& area)
 
 // A person answering the modal windows as they come up, each by its title,
 // in the order given: what the program opens of itself before the window
-// the test waits for. A window that is not the one expected next is
-// closed, so that the test ends and AllAnswered tells.
+// the test waits for. A window that is not the one expected next, or
+// comes after the last, is closed, so that the test ends and tells.
 class ModalAnswers {
 public:
     using Answer = std::pair<QString, std::function<void(QWidget*)>>;
@@ -100,9 +100,9 @@ public:
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (m_busy || !modal || m_next >= m_answers.size())
+            if (m_busy || !modal)
                 return;
-            if (modal->windowTitle() != m_answers[m_next].first) {
+            if (m_next >= m_answers.size() || modal->windowTitle() != m_answers[m_next].first) {
                 modal->close();
                 return;
             }
