@@ -20,6 +20,8 @@ constexpr int kDotRadius = 5;
 constexpr int kDotInvalidRadius = 6;
 constexpr int kAnchorTolerance = 5;
 
+bool IsReadOnly(const CString& path) { return platform::files::IsReadOnlyFile(platform::files::NativePath(path.str())); }
+
 } // namespace
 
 CString PathExtension(const CString& path)
@@ -130,11 +132,21 @@ int CKivPointFile::ImportDialog(const CString& path)
 
 int CKivPointFile::ExportDialog(int bSaveAs, const CString& path)
 {
-    if (!bSaveAs && m_bBound)
-        return Save();
+    if (!bSaveAs && m_bBound) {
+        if (!IsReadOnly(m_strFileName))
+            return Save();
+        // The person keeps the file as it is: a copy under another name, or nothing.
+        if (FileMessageBox("ﾌｧｲﾙ: %s は読取専用です。\n名前を付けて保存しますか？", m_strFileName,
+                           MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return 0;
+    }
     CFileDialog dialog(FALSE, PathExtension(path), path, 0, DialogFilter(path));
     if (dialog.DoModal() != IDOK)
         return 0;
+    if (IsReadOnly(dialog.GetPathName())) {
+        FileMessageBox("ﾌｧｲﾙ: %s は読取専用です。", dialog.GetPathName(), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
     const CString previous = m_strFileName;
     const int bound = m_bBound;
     m_strFileName = dialog.GetPathName();

@@ -85,6 +85,9 @@ int CMainFrame::DoPrintSetup(int nWay)
     if (nWay == kPrint || nWay == kPreview)
         return m_printJob.PrintPage();
 
+    // With printers but no default one, the user chooses one first: the
+    // sheet lays the page out on a printer's paper.
+    app->ChoosePrinterIfNone(FALSE);
     CKivPrMainDlg sheet(platform::text::Cp932Literal("印刷設定").c_str(), this);
     sheet.SetSettings(m_printJob);
     const int result = static_cast<int>(sheet.DoModal());

@@ -44,6 +44,14 @@ void SyncFolder(const std::filesystem::path& folder)
 
 } // namespace
 
+bool IsReadOnlyFile(const std::string& nativePath)
+{
+    struct stat info {};
+    if (nativePath.empty() || ::stat(nativePath.c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return false;
+    return !(info.st_mode & S_IWUSR) || ::access(nativePath.c_str(), W_OK) != 0;
+}
+
 int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
 {
     std::filesystem::path target(nativePath);
@@ -53,6 +61,8 @@ int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
         if (!error)
             target = resolved;
     }
+    if (IsReadOnlyFile(target.string()))
+        return EACCES;
     const std::filesystem::path folder = target.parent_path();
 
     int fd = -1;

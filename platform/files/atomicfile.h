@@ -12,8 +12,15 @@ namespace platform::files {
 // Writes the bytes to the native path; 0 on success, else the errno value of
 // the failure (the old file, if any, is then untouched and no temporary file
 // is left behind). A new file gets the usual permissions, a replaced one
-// keeps its own; a symbolic link is followed, not replaced.
+// keeps its own; a symbolic link is followed, not replaced. A read-only file
+// (IsReadOnlyFile) is not replaced: EACCES.
 int WriteFileAtomically(const std::string& nativePath, std::string_view bytes);
+
+// Whether the file at the native path exists and may not be written: it has
+// the read-only attribute (no write permission for its owner, which holds
+// for every user, root too, as the attribute did), or this process may not
+// write it. The folder's permissions alone would let a rename replace it.
+bool IsReadOnlyFile(const std::string& nativePath);
 
 namespace testing {
 // Makes every later temporary file fail after this many bytes, as a full

@@ -74,8 +74,11 @@ CPrintPreviewDlg* CView::GetPrintPreview() const
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {
+    // Without a printer the old platform's print dialog came up for the
+    // user to choose one; the print setup does that here, or says there is
+    // none.
     CWinApp* app = AfxGetApp();
-    pInfo->m_pPrinter = app ? app->GetPrinter() : nullptr;
+    pInfo->m_pPrinter = app ? app->ChoosePrinterIfNone(TRUE) : nullptr;
     return pInfo->m_pPrinter != nullptr;
 }
 

@@ -310,6 +310,7 @@ BOOL CWinApp::WriteProfileInt(const char* lpszSection, const char* lpszEntry, in
 
 void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 {
+    ReadPrintSetup();
     if (nMaxMRU == 0)
         return;
     m_pRecentFileList = std::make_unique<CRecentFileList>(0, "Recent File List", "File%d", static_cast<int>(nMaxMRU));

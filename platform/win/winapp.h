@@ -87,8 +87,15 @@ public:
     // What that printer prints with; FALSE without a printer.
     BOOL GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults);
     // The print setup: the user chooses the printer among those there are,
-    // with or without a default, and its paper and orientation.
+    // with or without a default, and its paper and orientation. The printer
+    // and the orientation are kept in the profile for the next start.
     void OnFilePrintSetup();
+    // The printer, or, when there is none, the one the user chooses in the
+    // print setup run now, as the old platform's print dialog asked where
+    // there was no default printer. NULL when the user cancels, or when
+    // there is no printer to choose: the setup says so when bTellNone,
+    // else it is not run.
+    QPrinter* ChoosePrinterIfNone(BOOL bTellNone);
 
     HCURSOR LoadStandardCursor(UINT nIDCursor) const;
     void BeginWaitCursor();
@@ -117,6 +124,8 @@ protected:
 
 private:
     void OnIdleTimer();
+    // The printer and orientation of the last print setup, from the profile.
+    void ReadPrintSetup();
 
     CPtrList m_templateList;
     CProfileStore* m_pProfileStore = &PrivateProfileStore();
@@ -124,6 +133,7 @@ private:
     std::unique_ptr<QPrinter> m_pPrinter;
     std::string m_strPrinterKey;  // of m_pPrinter, or of there being none
     QString m_strChosenPrinter;   // in the print setup; empty: the default
+    short m_nChosenOrientation = 0;  // in the print setup; 0: the printer's own
     // Printers replaced by another default, kept to the end: a preview may
     // still print on one.
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;

@@ -6,7 +6,27 @@
 #include "platform/gdi/printerdefaults.h"
 #include "platform/text/cp932.h"
 
+#include "platform/text/qtext.h"
+
 #include <QPrinter>
+
+namespace {
+
+// Where the print setup's choice is kept, the orientation as the device
+// mode's value.
+constexpr const char* kPrintSetupSection = "Print Setup";
+constexpr const char* kPrinterEntry = "Printer";
+constexpr const char* kOrientationEntry = "Orientation";
+
+} // namespace
+
+void CWinApp::ReadPrintSetup()
+{
+    m_strChosenPrinter = platform::text::ToQString(GetProfileString(kPrintSetupSection, kPrinterEntry, "").view());
+    const int orientation = static_cast<int>(GetProfileInt(kPrintSetupSection, kOrientationEntry, 0));
+    m_nChosenOrientation =
+        orientation == DMORIENT_PORTRAIT || orientation == DMORIENT_LANDSCAPE ? static_cast<short>(orientation) : 0;
+}
 
 QPrinter* CWinApp::GetPrinter()
 {
@@ -23,7 +43,20 @@ QPrinter* CWinApp::GetPrinter()
     m_strPrinterKey = key;
     if (!key.empty())
         m_pPrinter = CreatePrinter(m_strChosenPrinter);
+    if (m_pPrinter && m_nChosenOrientation)
+        m_pPrinter->setPageOrientation(m_nChosenOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
+                                                                                   : QPageLayout::Portrait);
     return m_pPrinter.get();
+}
+
+QPrinter* CWinApp::ChoosePrinterIfNone(BOOL bTellNone)
+{
+    if (QPrinter* printer = GetPrinter())
+        return printer;
+    if (!bTellNone && AvailablePrinters().isEmpty())
+        return nullptr;
+    OnFilePrintSetup();
+    return GetPrinter();
 }
 
 BOOL CWinApp::GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults)
@@ -57,4 +90,8 @@ void CWinApp::OnFilePrintSetup()
     if (printer)
         printer->setPageLayout(QPageLayout(dialog.GetPageLayout().pageSize(), dialog.GetPageLayout().orientation(),
                                            printer->pageLayout().margins(), printer->pageLayout().units()));
+    m_nChosenOrientation =
+        dialog.GetPageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    WriteProfileString(kPrintSetupSection, kPrinterEntry, platform::text::FromQString(m_strChosenPrinter).c_str());
+    WriteProfileInt(kPrintSetupSection, kOrientationEntry, m_nChosenOrientation);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // A CUPS scheduler of the test's own (Debian's cups-daemon, /usr/sbin/cupsd)
 // on a socket in a folder of the test, with one printer, "atlas", as its
-// default or, as asked, with no default printer: paper A3 and 300 dpi by
-// its PPD. The scheduler keeps what each
+// default or, as asked, with no default printer, and any more printers
+// asked for, none of them the default: paper A3 and 300 dpi by their PPD. The scheduler keeps what each
 // job brought in its spool folder, where the test reads what arrived. While
 // the object lives, this thread's CUPS client (Qt's printers among its
 // users) talks to this scheduler only, also before it is started: a test
@@ -29,7 +29,7 @@
 
 class PrivateCups {
 public:
-    explicit PrivateCups(bool atlasIsDefault = true)
+    explicit PrivateCups(bool atlasIsDefault = true, const std::vector<std::string>& morePrinters = {})
     {
         const std::string printer = atlasIsDefault ? "DefaultPrinter" : "Printer";
         const std::string root = m_folder.Path().string();
@@ -42,9 +42,13 @@ public:
                                               "/spool\nErrorLog " + root + "/error_log\nAccessLog " + root +
                                               "/access_log\nPageLog " + root + "/page_log\nPrintcap " + root +
                                               "/printcap\nFileDevice Yes\n");
-        m_folder.Write("printers.conf", "<" + printer + " atlas>\nDeviceURI file:///dev/null\nState Idle\n"
-                                        "Accepting Yes\nShared No\n</" + printer + ">\n");
+        std::string printers = "<" + printer + " atlas>\n" + PrinterLines() + "</" + printer + ">\n";
         m_folder.Write("ppd/atlas.ppd", AtlasPpd());
+        for (const std::string& name : morePrinters) {
+            printers += "<Printer " + name + ">\n" + PrinterLines() + "</Printer>\n";
+            m_folder.Write("ppd/" + name + ".ppd", AtlasPpd());
+        }
+        m_folder.Write("printers.conf", printers);
         for (const char* folder : {"spool", "cache", "state"})
             std::filesystem::create_directories(m_folder.Path() / folder);
         cupsSetServer(Socket().c_str());
@@ -84,14 +88,14 @@ public:
         return ::testing::AssertionSuccess();
     }
 
-    // What the completed jobs brought, in order, once there are count of
-    // them (what there is when they never come).
-    std::vector<std::string> Jobs(int count) const
+    // What the completed jobs of the printer brought, in order, once there
+    // are count of them (what there is when they never come).
+    std::vector<std::string> Jobs(int count, const char* printer = "atlas") const
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wintest::kWaitBoundMs);
         for (;;) {
             cups_job_t* jobs = nullptr;
-            const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, "atlas", 0, CUPS_WHICHJOBS_COMPLETED);
+            const int done = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, printer, 0, CUPS_WHICHJOBS_COMPLETED);
             std::vector<int> ids;
             for (int i = 0; i < done; ++i)
                 ids.push_back(jobs[i].id);
@@ -123,6 +127,11 @@ private:
         const bool answered = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
         ::close(fd);
         return answered;
+    }
+
+    static std::string PrinterLines()
+    {
+        return "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\nShared No\n";
     }
 
     // A printer that takes PDF as it is, on A3 or A4, at 300 dpi.

@@ -5,6 +5,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
@@ -34,6 +36,8 @@
 #include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTabWidget>
 #include <QtGui/QScreen>
+#include <QtTest/QTest>
+#include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +86,56 @@ int DarkPixels(const QImage& image, const QRect& area)
         for (int x = inside.left(); x <= inside.right(); ++x)
             count += qGray(image.pixel(x, y)) < 64 ? 1 : 0;
     return count;
+}
+
+// A person answering the modal windows as they come up, each by its title,
+// in the order given: what the program opens of itself before the window
+// the test waits for. A window that is not the one expected next, or
+// comes after the last, is closed, so that the test ends and tells.
+class ModalAnswers {
+public:
+    using Answer = std::pair<QString, std::function<void(QWidget*)>>;
+    explicit ModalAnswers(std::vector<Answer> answers) : m_answers(std::move(answers))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (m_busy || !modal)
+                return;
+            if (m_next >= m_answers.size() || modal->windowTitle() != m_answers[m_next].first) {
+                modal->close();
+                return;
+            }
+            m_busy = true;
+            m_answers[m_next++].second(modal);
+            m_busy = false;
+        });
+        m_timer.start();
+    }
+    bool AllAnswered() const { return m_next == m_answers.size(); }
+
+private:
+    std::vector<Answer> m_answers;
+    size_t m_next = 0;
+    bool m_busy = false;
+    QTimer m_timer;
+};
+
+// The print setup answered: the printers it lists noted, the printer and
+// the orientation chosen.
+ModalAnswers::Answer ChoosePrinter(const QString& name, bool landscape, QStringList* listed = nullptr)
+{
+    return {"プリンタの設定", [=](QWidget* setup) {
+                auto* printers = wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_PRINTER);
+                ASSERT_NE(printers, nullptr);
+                for (int i = 0; listed && i < printers->count(); ++i)
+                    *listed << printers->itemText(i);
+                wintest::ChooseLine(printers, name);
+                wintest::Find<QRadioButton>(setup, landscape ? CPrintSetupDialog::IDC_LANDSCAPE
+                                                             : CPrintSetupDialog::IDC_PORTRAIT)
+                    ->click();
+                wintest::Click(setup, IDOK);
+            }};
 }
 
 class PrintTest : public SampleProgramTest {
@@ -136,11 +190,44 @@ protected:
     }
     // The settings sheet opened from the File menu's print item, the steps
     // run inside it.
-    void WithSheet(std::vector<std::function<void(QWidget*)>> steps)
+    // The windows the program opens before the sheet are answered first.
+    void WithSheet(std::vector<std::function<void(QWidget*)>> steps, std::vector<ModalAnswers::Answer> first = {})
     {
-        wintest::WhileModal(std::move(steps));
+        if (first.empty()) {
+            wintest::WhileModal(std::move(steps));
+            m_view->SendMessage(WM_COMMAND, 32792);
+            QCoreApplication::sendPostedEvents();
+            return;
+        }
+        first.emplace_back("印刷設定", [steps = std::move(steps)](QWidget* sheet) {
+            for (const auto& step : steps)
+                step(sheet);
+        });
+        ModalAnswers answers(std::move(first));
         m_view->SendMessage(WM_COMMAND, 32792);
         QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(answers.AllAnswered());
+    }
+    // The tool bar's button of the command clicked.
+    void ClickToolBarButton(UINT nID)
+    {
+        auto* bar = qobject_cast<QToolBar*>(m_frame->m_wndIconBar.GetWidget());
+        ASSERT_NE(bar, nullptr);
+        const int index = m_frame->m_wndIconBar.CommandToIndex(nID);
+        ASSERT_GE(index, 0);
+        QWidget* button = bar->widgetForAction(bar->actions().value(index));
+        ASSERT_TRUE(button && button->isVisible()) << "the button shows";
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+    }
+    // The pages the printer's completed jobs brought, the last one rendered.
+    QImage LastPrintedPage(PrivateCups& cups, int jobs, const char* printer)
+    {
+        const std::vector<std::string> documents = cups.Jobs(jobs, printer);
+        if (documents.size() != static_cast<size_t>(jobs))
+            return {};
+        m_folder.Write("job.pdf", documents.back());
+        return RenderedPage(m_folder / "job.pdf", m_folder / "job");
     }
 
     // The sample's places the map window shows, as its pixels.
@@ -161,9 +248,11 @@ protected:
     // the previewed page with the preview's own print button, and checks
     // the page that reaches the print server against the preview: each
     // named place and the map window's whole picture where they were shown.
-    void ExpectPrintedAsPreviewed(PrivateCups& cups, std::function<void(QWidget*)> steps)
+    void ExpectPrintedAsPreviewed(PrivateCups& cups, std::function<void(QWidget*)> steps,
+                                  std::vector<ModalAnswers::Answer> beforeTheSheet = {})
     {
-        WithSheet({steps, [&](QWidget* sheet) { wintest::Click(sheet, ID_FILE_PRINT_PREVIEW); }});
+        WithSheet({steps, [&](QWidget* sheet) { wintest::Click(sheet, ID_FILE_PRINT_PREVIEW); }},
+                  std::move(beforeTheSheet));
         CPrintPreviewDlg* preview = m_view->GetPrintPreview();
         ASSERT_NE(preview, nullptr) << "the preview shows";
         ASSERT_EQ(preview->GetPages().size(), 1u);
@@ -317,6 +406,7 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
 {
     UseNoPrinter();
     StartOnTokyo();
+    wintest::MessageBoxRecorder boxes;
     std::string message;
     WithSheet({[&](QWidget* sheet) {
         ASSERT_NE(m_frame->m_dlgPrintMessage.GetSafeHwnd(), HWND(0));
@@ -327,6 +417,10 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
     EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "nothing left allocated";
     m_view->SendMessage(WM_COMMAND, 57609);
     EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "no preview either";
+    // The print and the preview asked for each say why nothing comes.
+    ASSERT_EQ(boxes.Texts().size(), 2u);
+    for (const std::string& text : boxes.Texts())
+        EXPECT_EQ(text.rfind("プリンタがインストールされていません。", 0), 0u) << text;
 }
 
 TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
@@ -475,35 +569,72 @@ TEST_F(PrintTest, TheDefaultPrinterPrintsThePlacesThePreviewShows)
     ExpectPrintedAsPreviewed(cups, [](QWidget*) {});
 }
 
-// A print server with printers but none of them the default: the sheet
-// says there is no default, and its printer setup lists the printers, so
-// that one is chosen, with its paper, and prints what the preview shows.
+// A print server with printers but none of them the default: Ctrl+P's
+// sheet is led by the printer setup, which lists the printers, so that one
+// is chosen; the sheet lays out its paper and prints what the preview shows.
 TEST_F(PrintTest, WithoutADefaultAPrinterIsChosenInTheSetupAndPrintsThePreview)
 {
     PrivateCups cups(false);
     ASSERT_TRUE(cups.Start());
     UseSystemDefaultPrinter();
     StartOnTokyo();
-    ExpectPrintedAsPreviewed(cups, [&](QWidget* sheet) {
-        ASSERT_NE(m_frame->m_dlgPrintMessage.GetSafeHwnd(), HWND(0)) << "no default printer";
-        m_frame->m_dlgPrintMessage.DestroyWindow();
-        QStringList listed;
-        wintest::WhileModal({[&](QWidget* setup) {
-            EXPECT_EQ(setup->windowTitle(), "プリンタの設定");
-            auto* printers = wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_PRINTER);
-            ASSERT_NE(printers, nullptr);
-            for (int i = 0; i < printers->count(); ++i)
-                listed << printers->itemText(i);
-            wintest::ChooseLine(printers, "atlas");
-            wintest::Click(setup, IDOK);
-        }});
-        wintest::Click(sheet, ID_FILE_PRINT_SETUP);
-        EXPECT_EQ(listed, QStringList{"atlas"});
-        EXPECT_FALSE(m_frame->m_dlgPrintMessage.GetSafeHwnd()) << "the chosen printer's paper is laid out";
-    });
+    QStringList listed;
+    ExpectPrintedAsPreviewed(
+        cups,
+        [&](QWidget*) {
+            EXPECT_FALSE(m_frame->m_dlgPrintMessage.GetSafeHwnd()) << "the chosen printer's paper is laid out";
+        },
+        {ChoosePrinter("atlas", false, &listed)});
+    EXPECT_EQ(listed, QStringList{"atlas"});
     const CPrintJob& job = m_frame->m_printJob;
     EXPECT_EQ(job.m_nPaperWidth, 297) << "A3, the chosen printer's paper";
     EXPECT_EQ(job.m_nPaperHeight, 420);
+}
+
+// With printers but no default, the tool bar's print button leads to the
+// printer setup, as the old platform's print dialog did, and prints on
+// the printer and the orientation chosen there; a restart keeps them, and
+// Ctrl+P's sheet prints with them.
+TEST_F(PrintTest, WithoutADefaultThePrintButtonLeadsToThePrinterSetupWhoseChoiceOutlivesARestart)
+{
+    PrivateCups cups(false, {"second"});
+    ASSERT_TRUE(cups.Start());
+    UseSystemDefaultPrinter();
+    StartOnTokyo();
+    QStringList listed;
+    {
+        ModalAnswers answers({ChoosePrinter("second", true, &listed)});
+        ClickToolBarButton(ID_FILE_PRINT);
+        EXPECT_TRUE(answers.AllAnswered()) << "the print button opens the printer setup";
+    }
+    EXPECT_EQ(listed, (QStringList{"atlas", "second"}));
+    const QImage first = LastPrintedPage(cups, 1, "second");
+    ASSERT_FALSE(first.isNull()) << "the page reaches the chosen printer";
+    // pdftoppm rounds the page's size in pixels its own way.
+    EXPECT_NEAR(first.width(), 420 * kDpi / 25.4, 3) << "A3 landscape";
+    EXPECT_NEAR(first.height(), 297 * kDpi / 25.4, 3);
+
+    m_run.Close();
+    ProgramRun again;
+    ASSERT_TRUE(Start(again));
+    m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+    ASSERT_NE(m_view, nullptr);
+    bool toldNoPrinter = true;
+    {
+        ModalAnswers answers({{"印刷設定", [&](QWidget* sheet) {
+                                   toldNoPrinter = m_frame->m_dlgPrintMessage.GetSafeHwnd() != 0;
+                                   wintest::Click(sheet, ID_FILE_PRINT);
+                               }}});
+        PressKey(m_frame, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(answers.AllAnswered()) << "Ctrl+P opens the sheet, with no printer setup first";
+    }
+    EXPECT_FALSE(toldNoPrinter);
+    EXPECT_EQ(m_frame->m_printJob.m_nOrientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(m_frame->m_printJob.m_nPaperWidth, 420);
+    const QImage second = LastPrintedPage(cups, 2, "second");
+    ASSERT_FALSE(second.isNull()) << "the restarted program prints on the printer chosen before";
+    EXPECT_EQ(second.size(), first.size()) << "in landscape";
+    again.Close();
 }
 
 // A machine without a printer has none to choose: the setup says so.

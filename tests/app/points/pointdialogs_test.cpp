@@ -5,7 +5,9 @@
 
 #include "fakemapfixture.h"
 
+#include "app/menuuser.h"
 #include "support/dialogdriver.h"
+#include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
 #include "app/points/genredlgs.h"
@@ -20,6 +22,8 @@
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -238,6 +242,70 @@ TEST_F(PointDialogsTest, ACancelledSaveKeepsTheDialogOpenAndTheChanges)
     m_dialog->SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_OPEN);
     EXPECT_EQ(m_file.GetCount(), 1);
     EXPECT_TRUE(m_dialog->IsModified());
+}
+
+// A point file the person made read-only is kept as it is by 上書き保存
+// from the dialog's menu, also for root, whom the permissions do not stop:
+// the person is told and may save under another name, which must be
+// writable too.
+TEST_F(PointDialogsTest, SavingOverAReadOnlyFileKeepsItsBytesAndOffersAnotherName)
+{
+    TempFolder folder;
+    const std::string kept = folder / "x.rdc";
+    const std::string other = folder / "y.rdc";
+    const std::string readOnly = "ﾌｧｲﾙ: " + kept + " は読取専用です。\n名前を付けて保存しますか？";
+    struct Case {
+        const char* name;
+        int answer;            // to the read-only question
+        std::string chosen;    // in the save dialog that may follow
+        std::vector<std::string> told;
+        bool savedElsewhere;
+    };
+    const Case cases[] = {
+        {"declined", IDNO, "", {readOnly}, false},
+        {"the same file chosen", IDYES, kept, {readOnly, "ﾌｧｲﾙ: " + kept + " は読取専用です。"}, false},
+        {"another name", IDYES, other, {readOnly}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(other);
+        OpenWithPoint();
+        SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+            path = kept.c_str();
+            return IDOK;
+        });
+        ASSERT_TRUE(programtest::ChooseMenuRow(m_dialog.get(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+        const std::string bytes = folder.Read("x.rdc");
+        ASSERT_FALSE(bytes.empty());
+        ::chmod(kept.c_str(), 0444);
+
+        m_host.m_bMark = TRUE;
+        m_host.m_mark = At(120, 120);
+        wintest::Click(m_dialog->GetWidget(), CPointRegisterDialog::IDC_ADD);
+        ASSERT_EQ(m_file.GetCount(), 2);
+        ASSERT_TRUE(m_dialog->IsModified());
+        m_recorder.Clear();
+        m_recorder.Answer(c.answer);
+        SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+            path = c.chosen.c_str();
+            return IDOK;
+        });
+        ASSERT_TRUE(programtest::ChooseMenuRow(m_dialog.get(), CPointRegisterDialog::ID_FILE_SAVE));
+
+        EXPECT_EQ(m_boxes, c.told);
+        EXPECT_EQ(folder.Read("x.rdc"), bytes) << "the read-only file keeps its bytes";
+        struct stat info {};
+        ::stat(kept.c_str(), &info);
+        EXPECT_EQ(info.st_mode & 0777, 0444u);
+        EXPECT_EQ(std::filesystem::exists(other), c.savedElsewhere);
+        EXPECT_EQ(m_dialog->IsModified(), !c.savedElsewhere) << "only a save clears the changes";
+        EXPECT_EQ(folder.Names().size(), c.savedElsewhere ? 2u : 1u) << "no temporary file is left";
+
+        m_dialog.reset();
+        m_file.RemoveAll();
+        ::chmod(kept.c_str(), 0644);
+        std::filesystem::remove(kept);
+    }
 }
 
 TEST_F(PointDialogsTest, InPointDisplayNoPointIsFoundUnderTheMouse)

@@ -32,6 +32,24 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
     EXPECT_EQ(WriteFileAtomically(folder / "none/a.txt", "x"), ENOENT);
 }
 
+// A read-only file stays as it is, reached by its name or through a link,
+// whoever runs the program: root is refused too, as the attribute did.
+TEST(AtomicFile, LeavesAReadOnlyFileAsItIs)
+{
+    TempFolder folder;
+    folder.Write("ro.txt", "kept");
+    ::chmod((folder / "ro.txt").c_str(), 0444);
+    std::filesystem::create_symlink(folder / "ro.txt", folder / "link.txt");
+    for (const char* name : {"ro.txt", "link.txt"}) {
+        EXPECT_TRUE(platform::files::IsReadOnlyFile(folder / name)) << name;
+        EXPECT_EQ(WriteFileAtomically(folder / name, "replaced"), EACCES) << name;
+    }
+    EXPECT_EQ(folder.Read("ro.txt"), "kept");
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.txt", "ro.txt"})) << "no temporary file";
+    EXPECT_FALSE(platform::files::IsReadOnlyFile(folder / "none.txt")) << "a new file may be written";
+    ::chmod((folder / "ro.txt").c_str(), 0644);
+}
+
 TEST(AtomicFile, FollowsASymbolicLink)
 {
     TempFolder folder;
