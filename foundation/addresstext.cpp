@@ -122,7 +122,7 @@ void StripTownMark(CString& out, const char* in)
     out = result.c_str();
 }
 
-bool IsWholeMunicipality(const CString& town, const CString& city)
+bool IsWholeMunicipality(const CString& town, const CString& city, size_t townCount)
 {
-    return !town.IsEmpty() && town == city;
+    return townCount == 1 && !town.IsEmpty() && town == city;
 }

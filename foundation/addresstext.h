@@ -29,6 +29,8 @@ void NormalizeAddress(CString& out, const char* in);
 void StripTownMark(CString& out, const char* in);
 
 // A municipality the postal list names by no town is listed as a town of its
-// own name: that town stands for the whole municipality, matches an address
-// that names no other town of it, and adds nothing to the place's name.
-bool IsWholeMunicipality(const CString& town, const CString& city);
+// own name: that town, the municipality's only one (of its townCount),
+// stands for the whole municipality, matches an address that names no other
+// town of it, and adds nothing to the place's name. A town of a
+// municipality of many that bears its name ("中之条町" of 中之条町) is a town.
+bool IsWholeMunicipality(const CString& town, const CString& city, size_t townCount);

@@ -201,7 +201,7 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
             result.status = kAddressShortened;
         } else {
             for (const CTownCandidate& town : towns)
-                if (IsWholeMunicipality(town.name, city->name))
+                if (IsWholeMunicipality(town.name, city->name, towns.size()))
                     best = &town;
             if (!best) {
                 result.status = kAddressNoTown;
@@ -210,7 +210,7 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
             result.status = kAddressWhole;
         }
     }
-    result.name = placeName + (IsWholeMunicipality(best->name, city->name) ? CString() : best->name);
+    result.name = placeName + (IsWholeMunicipality(best->name, city->name, towns.size()) ? CString() : best->name);
     result.latitude = best->latitude;
     result.longitude = best->longitude;
 }

@@ -102,21 +102,30 @@ void CKivSearchDB::Initialize(const CString& path)
         LoadCodeList(m_condition.m_genres, Sql("SELECT ジャンルテーブル.ジャンルID, ジャンルテーブル.タイトル FROM "
                                                "ジャンルテーブル WHERE (((ジャンルテーブル.カテゴリID)=5));")) != 0 ||
         LoadFlaggedCodeList(m_condition.m_prefectures, Sql("SELECT * FROM [県テーブル]  ORDER BY 表示順序;")) != 0 ||
-        !LoadCodeNameMap())
-        return;
-    m_condition.Reset(true);
-    const CString* area = m_pDocument ? m_pDocument->GetAreaInfo() : nullptr;
-    if (!area)
-        return;
-    int mode = 0, genreNumber = 0;
-    try {
-        const CContentsSettings settings(*area);
-        mode = settings.m_nInternetFileMode;
-        genreNumber = settings.m_nInternetCurrentGenreNo;
-    } catch (const CException&) {
+        !LoadCodeNameMap()) {
+        // A database that opens but whose lists cannot be read searches
+        // nothing: the area is one without search data, and the person
+        // learns why once, not at each search that would fail.
+        Close();
+        AfxMessageBox(Sql("この地域の検索データを読み込めません。"), MB_ICONEXCLAMATION);
         return;
     }
-    if (m_bRestoreProfile)
+    m_condition.Reset(true);
+    // The bars and the genre menu take the new lists even when the area's
+    // settings cannot be read (without its internet genres then): they
+    // must not go on showing the last area's.
+    int mode = 0, genreNumber = 0;
+    const CString* area = m_pDocument ? m_pDocument->GetAreaInfo() : nullptr;
+    if (area) {
+        try {
+            const CContentsSettings settings(*area);
+            mode = settings.m_nInternetFileMode;
+            genreNumber = settings.m_nInternetCurrentGenreNo;
+        } catch (const CException&) {
+            area = nullptr;
+        }
+    }
+    if (area && m_bRestoreProfile)
         m_pDocument->LoadSearchSettings(*area, m_condition.m_settings);
     std::vector<InternetGenreInfo> genres;
     if (mode == 1) {
@@ -124,7 +133,8 @@ void CKivSearchDB::Initialize(const CString& path)
         if (genreNumber == 0)
             genreNumber = 1;
     }
-    m_pDocument->SearchListsLoaded(m_condition, genreNumber, mode, genres);
+    if (m_pDocument)
+        m_pDocument->SearchListsLoaded(m_condition, genreNumber, mode, genres);
 }
 
 long CKivSearchDB::LoadList(std::vector<SearchCodeItem>& list, const char* lpszSql, bool flagged)

@@ -24,8 +24,9 @@ public:
     CKivSearchDB(CSearchDocument* document, const char* lpszEnvironmentFile);
     ~CKivSearchDB();
 
-    // Opens the area's database and loads every list; each failure ends it
-    // silently, keeping what was loaded.
+    // Opens the area's database and loads every list. A database that
+    // cannot be opened, or whose lists cannot be read, leaves the area
+    // without search (Close); the second is told once.
     void Initialize(const CString& path);
     BOOL Connect(const CString& path);
     // An area without a database of its own (or one that cannot be opened):

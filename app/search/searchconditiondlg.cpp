@@ -292,9 +292,13 @@ BOOL CSearchConditionDlg::OnInitDialog()
     m_pCityPage->CreatePage(this);
     m_pCirclePage->CreatePage(this);
 
-    // The lower part (the options) opens folded away.
-    m_bExpanded = true;
-    OnMore();
+    // The lower part (the options) opens folded away: the window is as
+    // high as the rest asks, and "その他の設定" adds what the options asked.
+    QWidget* dialog = GetWidget();
+    const int unfolded = ShowOptions(true);
+    const int folded = ShowOptions(false);
+    m_nCollapseHeight = unfolded - folded;
+    dialog->resize(QSize(dialog->width(), folded).expandedTo(dialog->minimumSize()));
 
     CKivSearchDB* db = m_pHost->GetSearchDB();
     db->m_condition.CopyTo(m_condition);
@@ -631,22 +635,31 @@ void CSearchConditionDlg::OnDestroy()
 
 void CSearchConditionDlg::OnMore()
 {
-    m_bExpanded = !m_bExpanded;
-    QWidget* options = GetDlgItem(IDC_MINIMIZE)->GetWidget()->parentWidget();
-    options->setVisible(m_bExpanded);
-    SetDlgItemText(IDC_MORE, Text(m_bExpanded ? "その他の設定(&A)<<" : "その他の設定(&A)>>"));
-    // The window grows downwards by the options and, folded, goes back to
-    // its height without them; it keeps the width the person sees unless
-    // the options need more. Its least size is what its controls need now,
-    // not what the options' long texts needed.
+    // The window grows downwards by the options and, folded, goes back by
+    // as much, to the height the person had, not to what the lists filled
+    // since would ask; it keeps its width unless the options need more.
     QWidget* dialog = GetWidget();
-    if (QLayout* layout = dialog->layout()) {
-        layout->invalidate();
-        layout->activate();
-        const QSize need = layout->totalMinimumSize();
-        dialog->setMinimumSize(need);
-        dialog->resize(QSize(dialog->width(), layout->totalSizeHint().height()).expandedTo(need));
-    }
+    m_bExpanded = !m_bExpanded;
+    const int height = dialog->height() + (m_bExpanded ? m_nCollapseHeight : -m_nCollapseHeight);
+    ShowOptions(m_bExpanded);
+    SetDlgItemText(IDC_MORE, Text(m_bExpanded ? "その他の設定(&A)<<" : "その他の設定(&A)>>"));
+    dialog->resize(QSize(dialog->width(), height).expandedTo(dialog->minimumSize()));
+}
+
+int CSearchConditionDlg::ShowOptions(bool bShow)
+{
+    QWidget* options = GetDlgItem(IDC_MINIMIZE)->GetWidget()->parentWidget();
+    options->setVisible(bShow);
+    // The least size is what the controls need now, not what the options'
+    // long texts needed.
+    QWidget* dialog = GetWidget();
+    QLayout* layout = dialog->layout();
+    if (!layout)
+        return dialog->height();
+    layout->invalidate();
+    layout->activate();
+    dialog->setMinimumSize(layout->totalMinimumSize());
+    return layout->totalSizeHint().height();
 }
 
 void CSearchConditionDlg::OnClear()

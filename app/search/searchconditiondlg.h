@@ -126,6 +126,10 @@ private:
     void OnKindListClosed();
     void OnTabChanged(NMHDR* pNMHDR, LRESULT* pResult);
     void OnMore();
+    // Shows or hides the options below the buttons and gives the window
+    // its least size for what it then shows; the height the layout asks
+    // for after.
+    int ShowOptions(bool bShow);
     void OnClear();
     void OnSearch();
     void OnOption();
@@ -147,6 +151,8 @@ private:
     CLatLong m_centre;
     LONG m_nRadius = 0;
     bool m_bExpanded = false;
+    // What the options add to the window's height, taken at opening.
+    int m_nCollapseHeight = 0;
     CComboBox m_kind;
     CComboBox m_keyword;
     CTabCtrl m_tab;

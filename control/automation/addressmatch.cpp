@@ -125,16 +125,16 @@ std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CStrin
     if (!matched.empty())
         return matched;
     for (size_t i = 0; i < towns.size(); ++i)
-        if (IsWholeMunicipality(towns[i], city)) {
+        if (IsWholeMunicipality(towns[i], city, towns.size())) {
             whole = true;
             return {i};
         }
     return {};
 }
 
-CString TownTitle(const CString& place, const CString& city, const CString& town)
+CString TownTitle(const CString& place, const CString& city, const CString& town, size_t townCount)
 {
-    return IsWholeMunicipality(town, city) ? place : place + town;
+    return IsWholeMunicipality(town, city, townCount) ? place : place + town;
 }
 
 } // namespace vstrnct2

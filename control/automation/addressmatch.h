@@ -51,6 +51,6 @@ std::vector<size_t> MatchTowns(const std::string& text, const std::vector<CStrin
 
 // The title of a town found: the place (prefecture and city) and the town's
 // name, which a town standing for the whole city leaves out.
-CString TownTitle(const CString& place, const CString& city, const CString& town);
+CString TownTitle(const CString& place, const CString& city, const CString& town, size_t townCount);
 
 } // namespace vstrnct2

@@ -142,7 +142,7 @@ SHORT CKivSearch::QueryTowns(CDaoDatabase& database, const std::string& text, co
     if (towns.empty())
         return srAnalyzeChoNone;
     for (const size_t town : towns) {
-        titles.push_back(TownTitle(place, city.name, names[town]));
+        titles.push_back(TownTitle(place, city.name, names[town], names.size()));
         positions.push_back(rowPositions[town]);
     }
     return whole ? srSuccess : srAnalyzeChoPart;

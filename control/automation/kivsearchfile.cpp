@@ -108,7 +108,7 @@ SHORT CKivSearch::SearchTownFile(std::vector<CString>& titles, std::vector<CDblP
         return srAnalyzeChoNone;
     const CString place = (prefecture ? m_prefectureNames[*prefecture] : CString()) + cityName;
     for (const size_t town : towns) {
-        titles.push_back(TownTitle(place, cityName, m_townNames[town]));
+        titles.push_back(TownTitle(place, cityName, m_townNames[town], m_townNames.size()));
         positions.push_back(m_townPositions[town]);
     }
     return whole ? srSuccess : srAnalyzeChoPart;

@@ -924,7 +924,11 @@ void CWnd::CheckDlgButton(int nIDButton, UINT nCheck)
 
 void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
 {
-    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
+    // The two identifiers bound a range of identifiers, not an order of
+    // buttons: a group whose first button has the higher identifier (as
+    // dialogs edited over the years have) is named either way round.
+    const auto [low, high] = std::minmax(nIDFirstButton, nIDLastButton);
+    for (int nID = low; nID <= high; ++nID)
         CheckDlgButton(nID, nID == nIDCheckButton ? BST_CHECKED : BST_UNCHECKED);
 }
 

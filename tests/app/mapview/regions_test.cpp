@@ -14,15 +14,21 @@
 #include "app/shell/docsearchhost.h"
 #include "app/shell/resourceids.h"
 #include "app/shell/navigationdlgs.h"
+#include "app/shell/searchbars.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -190,6 +196,46 @@ TEST_F(RegionsWithSearchTest, AnAreaWithoutSearchDataKeepsNoLinkOfTheAreaBefore)
     }
     EXPECT_GT(LinkMarks(), 50u);
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// An area whose search database opens but holds none of the search's
+// tables (a sound SQLite file without them) is an area without search
+// data: the person is told once, the area before's links and genres go,
+// and the search's menu rows are grayed and Enter in the keyword box says
+// there is no data.
+TEST_F(RegionsWithSearchTest, AnAreaWhoseSearchDataCannotBeReadKeepsNoLinkOfTheAreaBefore)
+{
+    const std::filesystem::path database = m_machine->Native("C:\\CUT\\DATA\\Search.mdb");
+    std::filesystem::create_directories(database.parent_path());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "PRAGMA user_version = 1;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 102)) << "ｲﾝﾀｰﾈｯﾄ情報を地図上に表示";
+    ASSERT_GT(LinkMarks(), 50u);
+    ASSERT_GT(Genres(), 1);
+    const size_t genreRows = MenuHolding(m_frame, kInternetGenreAll).size();
+    ASSERT_TRUE(MenuRow(m_frame, ID_SEARCH_CONDITIONS)->isEnabled());
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"この地域の検索データを読み込めません。"});
+    EXPECT_EQ(LinkMarks(), 0u);
+    EXPECT_FALSE(m_doc->m_pSearchHost->GetInternetGenreList()->IsVisible());
+    EXPECT_EQ(Genres(), 1) << "＜全ジャンル＞ alone";
+    EXPECT_LT(MenuHolding(m_frame, kInternetGenreAll).size(), genreRows);
+    EXPECT_FALSE(MenuRow(m_frame, ID_SEARCH_CONDITIONS)->isEnabled());
+
+    m_recorder.Clear();
+    auto* keyword = qobject_cast<QComboBox*>(m_frame->m_wndSearchBar.m_keywordCombo.GetWidget());
+    ASSERT_NE(keyword, nullptr);
+    keyword->lineEdit()->setText(QString::fromUtf8("みなとみらい"));
+    EXPECT_FALSE(MenuRow(m_frame, ID_SEARCH_START)->isEnabled());
+    QTest::keyClick(keyword->lineEdit(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"この地域には検索データがありません。"});
+    EXPECT_TRUE(m_frame->m_pSearchResultDlg == nullptr || m_frame->m_pSearchResultDlg->GetSafeHwnd() == 0u);
 }
 
 } // namespace

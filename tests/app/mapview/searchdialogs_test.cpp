@@ -43,6 +43,7 @@
 #include <QtWidgets/QToolBar>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
+#include <QtWidgets/QRadioButton>
 #include <QtWidgets/QTreeWidget>
 #include <QtTest/QTest>
 
@@ -190,6 +191,33 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     TypeKeyword("みなとみらい");
     ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
     EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+}
+
+// The result window opens with its hits shown as text: "文字" is chosen,
+// "ﾎﾟｲﾝﾄ" not.
+TEST_F(SearchDialogsTest, TheResultsOpenWithTextChosen)
+{
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    const auto checked = [this](int nID) {
+        auto* radio = wintest::Find<QRadioButton>(Dialog()->GetWidget(), nID);
+        return radio && radio->isChecked();
+    };
+    EXPECT_TRUE(checked(CSearchResultDlg::IDC_AS_TEXT)) << "文字";
+    EXPECT_FALSE(checked(CSearchResultDlg::IDC_AS_POINTS)) << "ﾎﾟｲﾝﾄ";
+}
+
+// A village the postal list names by no town is a town of its own name
+// for the keyword box.
+TEST_F(SearchDialogsTest, AKeywordFindsAVillageNamedByNoTown)
+{
+    TypeKeyword("御蔵島村");
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u) << "Enter opens the result window";
+    auto* list = Dialog()->GetWidget()->findChild<QTreeWidget*>(QString::number(CSearchResultDlg::IDC_LIST));
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QString::fromUtf8("御蔵島村"));
+    EXPECT_EQ(list->topLevelItem(0)->text(1), QString::fromUtf8("東京都御蔵島村"));
 }
 
 // Enter in the result list, which has no OK button to press, shows the
@@ -516,6 +544,14 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
         // Villages the postal list names by no town are found whole.
         {"東京都利島村", "東京都利島村"},
         {"青ヶ島村", "東京都青ヶ島村"},
+        // Municipalities by their official names, and by the names the
+        // postal list writes (after their island or county).
+        {"東京都八丈町大賀郷", "東京都八丈町大賀郷"},
+        {"東京都三宅村阿古", "東京都三宅村阿古"},
+        {"東京都八丈島八丈町三根", "東京都八丈町三根"},
+        {"三宅島三宅村坪田", "東京都三宅村坪田"},
+        {"埼玉県伊奈町小室", "埼玉県伊奈町小室"},
+        {"神奈川県足柄上郡中井町比奈窪", "神奈川県中井町比奈窪"},
         {"府中市今市", nullptr},
         {"東京都日光市今市", nullptr},
     };
@@ -541,6 +577,24 @@ TEST_F(SearchDialogsTest, AnAddressFindsItsOwnMunicipalitysTown)
         ASSERT_EQ(towns.count(c.found), 1u);
         EXPECT_NEAR(Centre().latitude, towns.at(c.found).latitude, 0.01);
         EXPECT_NEAR(Centre().longitude, towns.at(c.found).longitude, 0.01);
+    }
+}
+
+// A municipality named without a town is found, though its town is not:
+// the person is told of the town, not that there is no such municipality.
+TEST_F(SearchDialogsTest, AnAddressOfAMunicipalityAloneFindsItButNoTown)
+{
+    wintest::MessageBoxRecorder boxes;
+    m_frame->SendMessage(WM_COMMAND, 41116, 0);
+    CAddressSearchDlg& dialog = m_frame->m_dlgAddressSearch;
+    ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+    for (const char* address : {"東京都八丈町", "東京都三宅村", "埼玉県伊奈町"}) {
+        SCOPED_TRACE(address);
+        boxes.Clear();
+        dialog.SetAddressText(Cp932Literal(address).c_str());
+        wintest::Click(dialog.GetWidget(), CAddressSearchDlg::IDC_SEARCH);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"町・大字名が見つかりません"});
     }
 }
 
@@ -616,6 +670,30 @@ TEST_F(SearchDialogsTest, ACircleOnTheMapLimitsASearchAndShowsItsRange)
         LatLongToMsec(position, &hitLatitude, &hitLongitude);
         EXPECT_LE(m_doc->m_map.GetDistance(latitude, longitude, hitLatitude, hitLongitude), 2000.0);
     }
+}
+
+// "その他の設定>>" unfolds the options below the condition dialog's
+// buttons and "<<" folds them away again: the window is then as large as
+// it opened, though its lists were filled since.
+TEST_F(SearchDialogsTest, TheConditionDialogFoldsBackToItsOpeningSize)
+{
+    QAction* conditions = SearchMenuRow(ID_SEARCH_CONDITIONS);
+    ASSERT_NE(conditions, nullptr);
+    conditions->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(m_frame->m_pSearchConditionDlg, nullptr);
+    ASSERT_NE(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), 0u);
+    QWidget* window = m_frame->m_pSearchConditionDlg->GetWidget();
+    auto* more = wintest::Find<QPushButton>(window, CSearchConditionDlg::IDC_MORE);
+    ASSERT_NE(more, nullptr);
+    const QSize opened = window->size();
+    more->click();
+    QApplication::processEvents();
+    const QSize unfolded = window->size();
+    more->click();
+    QApplication::processEvents();
+    EXPECT_GT(unfolded.height(), opened.height());
+    EXPECT_EQ(window->size(), opened) << "unfolded " << unfolded.width() << "x" << unfolded.height();
 }
 
 // A search of a kind without a condition asks first: "検索条件設定" opens

@@ -8,10 +8,13 @@
 #include "platform/dao/daofields.h"
 #include "foundation/dblatlong.h"
 #include "platform/dao/daorecordset.h"
+#include "platform/dao/jetsql.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -149,6 +152,55 @@ TEST_F(KivSearchDBTest, ADatabaseThatCannotBeOpenedClearsTheFlagAndLoadsNothing)
         EXPECT_EQ(Search(1, "本"), std::vector<std::string>{});
         EXPECT_TRUE(m_messages.empty());
     }
+}
+
+// A database that opens but one of whose lists cannot be read (its table
+// is missing) leaves the area without search, as one that cannot be
+// opened: the lists of the database before are forgotten, and the person
+// is told once.
+TEST_F(KivSearchDBTest, ADatabaseWhoseListsCannotBeReadLeavesNoSearch)
+{
+    for (const char* table : {"カテゴリテーブル", "ジャンルテーブル", "県テーブル", "市区町村テーブル"}) {
+        SCOPED_TRACE(table);
+        Open();
+        ASSERT_EQ(m_document.m_available, TRUE);
+        ASSERT_EQ(m_document.m_mode, 1);
+        ASSERT_FALSE(m_search->m_condition.m_prefectures.empty());
+        m_machine.Write("C:\\Book\\Damaged.mdb", m_db.Folder().Read("Search.mdb"));
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(m_machine.Native("C:\\Book\\Damaged.mdb").c_str(), &db), SQLITE_OK);
+        const std::string drop = "DROP TABLE \"" + platform::dao::FoldIdentifier(table) + "\";";
+        EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        m_recorder.Clear();
+
+        m_search->Initialize("C:\\Book\\Damaged.mdb");
+        EXPECT_EQ(m_messages, std::vector<std::string>{"この地域の検索データを読み込めません。"});
+        EXPECT_EQ(m_document.m_available, FALSE);
+        EXPECT_TRUE(m_search->m_condition.m_categories.empty());
+        EXPECT_TRUE(m_search->m_condition.m_genres.empty());
+        EXPECT_TRUE(m_search->m_condition.m_prefectures.empty());
+        EXPECT_EQ(m_document.m_mode, 0) << "the bars took the emptied lists";
+        EXPECT_TRUE(m_document.m_genres.empty());
+        AddressSearchResult result;
+        m_search->SearchAddress(Cp932Literal("東京都千代田区本町").c_str(), result);
+        EXPECT_EQ(result.status, kAddressNoCity) << "the database before is closed";
+    }
+}
+
+// Lists read from an area whose settings cannot be read reach the bars
+// all the same (without internet genres), so that they do not go on
+// showing the area before's.
+TEST_F(KivSearchDBTest, TheListsReachTheBarsWhenTheAreasSettingsCannotBeRead)
+{
+    m_document.m_area = "C:\\Book\\none.ini";
+    Open();
+    EXPECT_EQ(m_document.m_available, TRUE);
+    EXPECT_FALSE(m_search->m_condition.m_categories.empty());
+    EXPECT_EQ(m_document.m_mode, 0);
+    EXPECT_EQ(m_document.m_genreNumber, 0);
+    EXPECT_EQ(m_document.m_settingsLoads, 0);
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_F(KivSearchDBTest, EachKindFindsItsRows)

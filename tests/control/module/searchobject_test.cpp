@@ -173,6 +173,12 @@ TEST_F(SearchObjectTest, SearchesTheSampleAtlasFile)
         {"千代田区霞ヶ関三丁目", srSuccess, {"千代田区霞が関"}},
         // A village the postal list names by no town is found whole.
         {"東京都利島村", srSuccess, {"東京都利島村"}},
+        // Municipalities by their official names, and by the names the
+        // postal list writes (after their island or county).
+        {"東京都八丈町大賀郷", srSuccess, {"東京都八丈町大賀郷"}},
+        {"東京都三宅村阿古", srSuccess, {"東京都三宅村阿古"}},
+        {"東京都三宅島三宅村阿古", srSuccess, {"東京都三宅村阿古"}},
+        {"神奈川県足柄上郡中井町比奈窪", srSuccess, {"神奈川県中井町比奈窪"}},
         {"東京都千代田区ＱＱ", srAnalyzeChoNone, {}},
         {"大阪府大阪市", srAnalyzeCityNone, {}},
         {"", srAnalyzeCityNone, {}},

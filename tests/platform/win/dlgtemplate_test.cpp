@@ -385,10 +385,18 @@ TEST_F(DlgTemplateTest, TheWindowFunctionsReachTheControlsByIdentifier)
     EXPECT_FALSE(Find<QPushButton>(d, IDC_APPLY)->isEnabled());
     EXPECT_EQ(dialog.GetDlgItem(4711), nullptr);
 
-    dialog.CheckRadioButton(IDC_LEFT, IDC_CENTRE, IDC_RIGHT);
-    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_RIGHT), UINT{BST_CHECKED});
-    EXPECT_EQ(dialog.IsDlgButtonChecked(IDC_CENTRE), UINT{BST_UNCHECKED});
-    dialog.CheckRadioButton(IDC_LEFT, IDC_CENTRE, 0);
+    // The group's identifiers are a range, named in either order.
+    struct RadioCase {
+        int first, last, check;
+    };
+    for (const RadioCase c : {RadioCase{IDC_LEFT, IDC_CENTRE, IDC_RIGHT}, RadioCase{IDC_CENTRE, IDC_LEFT, IDC_LEFT},
+                              RadioCase{IDC_CENTRE, IDC_LEFT, IDC_RIGHT}, RadioCase{IDC_LEFT, IDC_CENTRE, IDC_CENTRE}}) {
+        dialog.CheckRadioButton(c.first, c.last, c.check);
+        for (const int nID : {IDC_LEFT, IDC_RIGHT, IDC_CENTRE})
+            EXPECT_EQ(dialog.IsDlgButtonChecked(nID), UINT(nID == c.check ? BST_CHECKED : BST_UNCHECKED))
+                << c.first << ".." << c.last << " checking " << c.check << ": " << nID;
+    }
+    dialog.CheckRadioButton(IDC_CENTRE, IDC_LEFT, 0);
     for (const int nID : {IDC_LEFT, IDC_RIGHT, IDC_CENTRE})
         EXPECT_EQ(dialog.IsDlgButtonChecked(nID), UINT{BST_UNCHECKED}) << "none is checked: " << nID;
 
