@@ -366,11 +366,10 @@ protected:
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
-// Only a file that is absent or plainly not a bookmark file gives way to
-// the default; one that could not be read to its end (a damaged disk, a
-// share that went away) is told and stays as it was, also when the program
-// closes.
-TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
+// Only an absent file gives way to the default; one that could not be read
+// to its end (a damaged disk, a share that went away) or is not a bookmark
+// file is told and stays as it was, also when the program closes.
+TEST_F(BookmarkFileProgramTest, OnlyAnAbsentFileIsReplacedByTheDefault)
 {
     // The default as the document writes it, and as the list writes it back.
     const std::string defaultFile =
@@ -389,7 +388,8 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
     const Case cases[] = {
         {"read error", BookmarkFile(), 40, BookmarkFile(), BookmarkFile(), {unopened}},
         {"absent", std::nullopt, -1, defaultFile, defaultWrittenBack, {}},
-        {"another file", std::string("[hello]\nworld=1\n"), -1, defaultFile, defaultWrittenBack, {}},
+        {"another file", std::string("[hello]\nworld=1\n"), -1, "[hello]\nworld=1\n", "[hello]\nworld=1\n",
+         {m_machine->Native(kBookmarks) + "はﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
