@@ -23,6 +23,8 @@ CString Describe(LONG cause, const CString& file, const CString& key)
     // list, a sheet), not only INI files.
     if (cause == CINIFileException::fileNotFound)
         return shown + Cp932Literal("ファイルが見つかりません").c_str();
+    if (cause == CINIFileException::fileUnreadable)
+        return shown + Cp932Literal("ファイルを読み込めません").c_str();
     if (cause == CINIFileException::userCancelled)
         return shown + Cp932Literal("地図帳の読み込みが取り消されました").c_str();
     return shown + Cp932Literal("必要な値 \"").c_str() + key + Cp932Literal("\" がないか、使えない値です").c_str();
@@ -57,6 +59,11 @@ CINIFile::CINIFile(const char* path)
         throw CINIFileException(CINIFileException::fileNotFound,
                                 platform::files::FullStoredPath(path ? path : "").c_str());
     m_strPath = status.m_szFullName;
+    // The profile functions read a file they may not open as an empty one,
+    // which would blame the first required key for the file.
+    CFile probe;
+    if (!probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone))
+        throw CINIFileException(CINIFileException::fileUnreadable, m_strPath);
     const int separator = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
     m_strDirectory = separator >= 0 ? m_strPath.Left(separator + 1)
                                     : m_strPath.Left(m_strPath.GetLength() >= 2 && m_strPath[1] == ':' ? 2 : 0);

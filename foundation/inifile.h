@@ -15,6 +15,9 @@ public:
     enum {
         fileNotFound = 2,
         valueMissing = 4,
+        // The file is there but may not be opened for reading (its
+        // permissions): its values are not missing, nor blamed as such.
+        fileUnreadable = 5,
         // The user declined to insert the CD-ROM that holds a book's data.
         userCancelled = 7,
     };
@@ -26,7 +29,7 @@ public:
     LONG m_cause;
     // The INI file's full path.
     CString m_strFile;
-    // The text of the key that failed (cause 4); empty for cause 2.
+    // The text of the key that failed (cause 4); empty otherwise.
     CString m_strKey;
 
 private:
@@ -36,7 +39,7 @@ private:
 class CINIFile {
 public:
     // Throws CINIFileException (cause 2, with the full path) when the file
-    // does not exist or is a folder.
+    // does not exist or is a folder, and cause 5 when it cannot be read.
     explicit CINIFile(const char* path);
 
     CString GetDirectory() const { return m_strDirectory; }
