@@ -393,7 +393,8 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentFileIsReplacedByTheDefault)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_recorder.Clear();
+        // A run's close takes the answerer away: each run has its own.
+        const wintest::MessageBoxRecorder recorder;
         m_machine->Remove(kBookmarks);
         InstallBookmarks(*m_machine, c.file);
         platform::files::testing::FailReadsOf(m_machine->Native(kBookmarks), c.failReadsAt);
@@ -405,7 +406,7 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentFileIsReplacedByTheDefault)
         }
         platform::files::testing::FailReadsOf("", -1);
         EXPECT_EQ(m_machine->Read(kBookmarks), c.afterClose) << "after the close";
-        EXPECT_EQ(m_boxes, c.boxes);
+        EXPECT_EQ(recorder.Texts(), c.boxes);
     }
 }
 
