@@ -59,11 +59,6 @@ CINIFile::CINIFile(const char* path)
         throw CINIFileException(CINIFileException::fileNotFound,
                                 platform::files::FullStoredPath(path ? path : "").c_str());
     m_strPath = status.m_szFullName;
-    // The profile functions read a file they may not open as an empty one,
-    // which would blame the first required key for the file.
-    CFile probe;
-    if (!probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone))
-        throw CINIFileException(CINIFileException::fileUnreadable, m_strPath);
     const int separator = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
     m_strDirectory = separator >= 0 ? m_strPath.Left(separator + 1)
                                     : m_strPath.Left(m_strPath.GetLength() >= 2 && m_strPath[1] == ':' ? 2 : 0);
@@ -71,6 +66,11 @@ CINIFile::CINIFile(const char* path)
 
 void CINIFile::ThrowMissing(const CString& key) const
 {
+    // The profile functions read a file they may not open as an empty one:
+    // the file is named for that, not its first required key. Asked only
+    // here, so a file that reads costs no further open.
+    if (CFile probe; !probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone))
+        throw CINIFileException(CINIFileException::fileUnreadable, m_strPath);
     throw CINIFileException(CINIFileException::valueMissing, m_strPath, key);
 }
 

@@ -39,14 +39,14 @@ private:
 class CINIFile {
 public:
     // Throws CINIFileException (cause 2, with the full path) when the file
-    // does not exist or is a folder, and cause 5 when it cannot be read.
+    // does not exist or is a folder.
     explicit CINIFile(const char* path);
 
     CString GetDirectory() const { return m_strDirectory; }
 
     // Reads at most 255 bytes with the empty string as default. A required
-    // (not optional) value that reads empty throws cause 4 and leaves the
-    // output as it was.
+    // (not optional) value that reads empty throws cause 4 (cause 5 when
+    // the file cannot be read) and leaves the output as it was.
     void GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
     // FALSE when the file cannot be written (it is then unchanged).
     BOOL WriteString(UINT sectionId, UINT keyId, const char* value) const;
