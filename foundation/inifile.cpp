@@ -23,6 +23,8 @@ CString Describe(LONG cause, const CString& file, const CString& key)
     // list, a sheet), not only INI files.
     if (cause == CINIFileException::fileNotFound)
         return shown + Cp932Literal("ファイルが見つかりません").c_str();
+    if (cause == CINIFileException::fileUnreadable)
+        return shown + Cp932Literal("ファイルを読み込めません").c_str();
     if (cause == CINIFileException::userCancelled)
         return shown + Cp932Literal("地図帳の読み込みが取り消されました").c_str();
     return shown + Cp932Literal("必要な値 \"").c_str() + key + Cp932Literal("\" がないか、使えない値です").c_str();
@@ -64,6 +66,11 @@ CINIFile::CINIFile(const char* path)
 
 void CINIFile::ThrowMissing(const CString& key) const
 {
+    // The profile functions read a file they may not open as an empty one:
+    // the file is named for that, not its first required key. Asked only
+    // here, so a file that reads costs no further open.
+    if (CFile probe; !probe.Open(m_strPath, CFile::modeRead | CFile::shareDenyNone))
+        throw CINIFileException(CINIFileException::fileUnreadable, m_strPath);
     throw CINIFileException(CINIFileException::valueMissing, m_strPath, key);
 }
 

@@ -15,6 +15,9 @@ public:
     enum {
         fileNotFound = 2,
         valueMissing = 4,
+        // The file is there but may not be opened for reading (its
+        // permissions): its values are not missing, nor blamed as such.
+        fileUnreadable = 5,
         // The user declined to insert the CD-ROM that holds a book's data.
         userCancelled = 7,
     };
@@ -26,7 +29,7 @@ public:
     LONG m_cause;
     // The INI file's full path.
     CString m_strFile;
-    // The text of the key that failed (cause 4); empty for cause 2.
+    // The text of the key that failed (cause 4); empty otherwise.
     CString m_strKey;
 
 private:
@@ -42,8 +45,8 @@ public:
     CString GetDirectory() const { return m_strDirectory; }
 
     // Reads at most 255 bytes with the empty string as default. A required
-    // (not optional) value that reads empty throws cause 4 and leaves the
-    // output as it was.
+    // (not optional) value that reads empty throws cause 4 (cause 5 when
+    // the file cannot be read) and leaves the output as it was.
     void GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
     // FALSE when the file cannot be written (it is then unchanged).
     BOOL WriteString(UINT sectionId, UINT keyId, const char* value) const;

@@ -344,8 +344,11 @@ void CKivCustomPointFile::ReadArchive(CArchive& ar)
 
 int CKivCustomPointFile::LoadArchive()
 {
-    CFileStatus status;
-    if (!CFile::GetStatus(m_strFileName, status)) {
+    // Only a file that is not there starts a new list: one in a folder that
+    // cannot be entered, or otherwise out of reach, is told by the reader.
+    CFileException error;
+    if (CFile probe; !probe.Open(m_strFileName, CFile::modeRead | CFile::shareDenyNone, &error) &&
+                     error.m_cause == CFileException::fileNotFound) {
         AppendDefaultGenre();
         ++m_nNextGenre;
         return 1;

@@ -34,12 +34,24 @@ CKivPointFile::~CKivPointFile() = default;
 
 int CKivPointFile::Load()
 {
+    // A file that cannot be opened or read to its end (missing, a folder,
+    // not permitted) is told with its name, as the other readers tell.
+    const auto unread = [this] {
+        FileMessageBox("ﾌｧｲﾙ: %s の読み込みに失敗しました。", m_strFileName);
+        return 0;
+    };
     CStdioFile file;
     if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeText))
-        return 0;
+        return unread();
     char piece[kLinePiece + 1];
     UINT read = 0;
-    for (int line = 1; file.ReadString(piece, sizeof piece, &read); line += piece[read - 1] == '\n') {
+    for (int line = 1;; line += piece[read - 1] == '\n') {
+        try {
+            if (!file.ReadString(piece, sizeof piece, &read))
+                break;
+        } catch (const CFileException&) {
+            return unread();
+        }
         // A NUL byte would cut the line short and its point would be made of
         // what stood before it: a file with one is not a list of lines.
         if (std::strlen(piece) != read) {

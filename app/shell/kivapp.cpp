@@ -22,6 +22,7 @@
 #include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
+#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/commandlineinfo.h"
@@ -134,6 +135,7 @@ BOOL CKivApp::InitInstance()
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/kiv";
     QDir().mkpath(folder);
     m_pszProfileName = platform::text::FromQString(folder + "/VSTRN98.INI").c_str();
+    SetProfileStore(&m_profileStore);
     LoadStdProfileSettings(kRecentFiles);
 
     auto* docTemplate =
@@ -141,7 +143,7 @@ BOOL CKivApp::InitInstance()
     AddDocTemplate(docTemplate);
     m_server.ConnectTemplate(CLSID_VstrnMapDocument, docTemplate, FALSE);
     RegisterShellFileTypes();
-    RegisterZazOdorazType();
+    const BOOL registered = RegisterZazOdorazType();
 
     m_pFrameSettings =
         std::make_unique<CFrameSettings>(FindProfile(), LoadText(IDS_PROFILE_SETTING), LoadText(IDS_CHILD_SETTING));
@@ -159,7 +161,10 @@ BOOL CKivApp::InitInstance()
         auto* doc = dynamic_cast<CKivDoc*>(docTemplate->OpenDocumentFile(nullptr, FALSE));
         return doc && m_server.ServeDocument(doc->GetIDispatch(FALSE));
     }
-    m_server.UpdateRegistry();
+    // The file types all live in one hive: its failure is told once.
+    if (!m_server.UpdateRegistry() || !registered)
+        m_settingsNotice.TellUnsaved(
+            platform::files::StoredPathOf(platform::registry::HiveFile(HKEY_CLASSES_ROOT)).c_str());
     m_pFrameSettings->m_bRestoreArea = TRUE;
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
@@ -288,19 +293,19 @@ void CKivApp::OnHelp()
     OpenPageWithDesktop(m_pMainWnd, m_strHelpFile, "ヘルプファイル");
 }
 
-void CKivApp::RegisterZazOdorazType()
+BOOL CKivApp::RegisterZazOdorazType()
 {
     CString commandKey;
     commandKey.Format("%s\\shell\\open\\%s", kScriptTypeId, "command");
     if (!SetClassesRootValue(kScriptTypeId, "Vistrano Zazodoraz") ||
         !SetClassesRootValue(commandKey, GetOpenCommand()))
-        return;
+        return FALSE;
     const auto current = platform::com::QueryClassesString(kScriptExtension);
     if (!current || current->empty() || *current == kScriptTypeId) {
         if (!SetClassesRootValue(kScriptExtension, kScriptTypeId))
-            return;
+            return FALSE;
     }
-    SetClassesRootValue(kScriptExtension, "application/x-zazodoraz", "Content Type");
+    return SetClassesRootValue(kScriptExtension, "application/x-zazodoraz", "Content Type");
 }
 
 BOOL CKivApp::SetClassesRootValue(const char* lpszKey, const char* lpszValue, const char* lpszValueName)

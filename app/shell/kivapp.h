@@ -9,6 +9,7 @@
 
 #include "framesettings.h"
 #include "navigationdlgs.h"
+#include "settingsnotice.h"
 
 #include "foundation/kivbookshelf.h"
 #include "platform/gdi/icon.h"
@@ -42,8 +43,8 @@ public:
     void SetupFromEnvironment();
     // The ".mps" type and its open command in HKEY_CLASSES_ROOT; a ".mps"
     // that names another program's type is left to it. Stops at the first
-    // write that fails.
-    void RegisterZazOdorazType();
+    // write that fails, and answers FALSE then.
+    BOOL RegisterZazOdorazType();
     // Without a value name, the default value of HKEY_CLASSES_ROOT\key;
     // otherwise the named value of the key. TRUE when it was written.
     BOOL SetClassesRootValue(const char* lpszKey, const char* lpszValue, const char* lpszValueName = nullptr);
@@ -71,6 +72,8 @@ public:
     COutOfRangeDlg m_outOfRangeDlg;
     // Serves the document to other programs.
     COleTemplateServer m_server;
+    // Tells settings that could not be saved, once a session for each file.
+    CSettingsNotice m_settingsNotice;
 
 protected:
     void OnAppAbout();
@@ -92,6 +95,8 @@ private:
     // A start for other programs whose clients have all gone: a window the
     // user never saw ends the program; once shown, it is the user's.
     void EndIfNeverShown();
+
+    CNoticingProfileStore m_profileStore{m_settingsNotice};
 };
 
 // The application object as the program's own class; NULL when the

@@ -358,17 +358,17 @@ void CKivDoc::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
 void CKivDoc::OnCloseDocument()
 {
     CloseScript();
-    const CString path = BookmarkFilePath();
-    // Only a list that was read is written: the file never loses the
-    // bookmarks of a run that could not read them.
-    if (m_pBookmarks && !path.IsEmpty()) {
+    // Only a list that was read is written, to the file it was read from:
+    // the file never loses the bookmarks of a run that could not read them,
+    // and a session's bookmarks are not lost to settings that went bad.
+    if (m_pBookmarks && !m_strBookmarkFile.IsEmpty()) {
         CStringArray lines;
         m_pBookmarks->WriteFile(lines);
         std::string bytes;  // the list's lines end in their line feeds
         for (int i = 0; i < lines.GetSize(); ++i)
             bytes += lines[i].GetString();
-        if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), bytes) != 0) {
-            FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
+        if (platform::files::WriteFileAtomically(platform::files::NativePath(m_strBookmarkFile.str()), bytes) != 0) {
+            FileMessageBox("%sに書き込めませんでした。", m_strBookmarkFile, MB_ICONEXCLAMATION);
         }
     }
     // The photo dialog goes with the document it asks of.
@@ -483,14 +483,19 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
 
 BOOL CKivDoc::LoadBookmarks()
 {
-    const CString path = BookmarkFilePath();
-    if (path.IsEmpty())
+    const CString stored = BookmarkFilePath();
+    if (stored.IsEmpty())
         return FALSE;
+    // Taken as this machine names it now: the drive table may not read by
+    // the time the document closes.
+    const CString path = platform::files::ShownPath(stored.str()).c_str();
+    m_strBookmarkFile = path;
     // Without a list the menus would lose their rows for adding without a
     // word: the rows stay, and say why nothing can be added.
-    const auto unread = [this, &path] {
+    const auto refuse = [this, &path](const char* fault) {
         m_strUnreadBookmarks = path;
-        FileMessageBox("%sがオープンできませんでした。", path);
+        m_pszBookmarksFault = fault;
+        FileMessageBox(fault, path);
         const CString row = Cp932Literal("ﾌﾞｯｸﾏｰｸに追加 ...").c_str();
         if (CMenu* menu = GetBookmarkMenu())
             menu->InsertMenu(0, MF_BYPOSITION | MF_STRING, ID_BOOKMARK_FIRST_FOLDER + 1, row);
@@ -500,6 +505,7 @@ BOOL CKivDoc::LoadBookmarks()
         }
         return FALSE;
     };
+    const auto unread = [&refuse] { return refuse("%sがオープンできませんでした。"); };
     CStringArray lines;
     CStdioFile file;
     CFileException error;
@@ -520,8 +526,12 @@ BOOL CKivDoc::LoadBookmarks()
     } else if (error.m_cause != CFileException::fileNotFound) {
         return unread();
     }
+    // A file of other lines (a mistyped name in the settings, the header
+    // lost) is the user's too; only one that holds nothing gets the default.
+    if (lines.GetSize() > 0 && !IsBookmarkFile(lines))
+        return refuse("%sはﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません。");
     try {
-        if (!IsBookmarkFile(lines))
+        if (lines.GetSize() == 0)
             WriteBookmarkFile(path, lines);
     } catch (const CFileException&) {
         return unread();
@@ -535,8 +545,8 @@ BOOL CKivDoc::TellBookmarksUnread() const
 {
     if (m_strUnreadBookmarks.IsEmpty())
         return FALSE;
-    FileMessageBox("%sがオープンできませんでした。\nﾌﾞｯｸﾏｰｸの追加と編集はできません。", m_strUnreadBookmarks,
-                   MB_ICONEXCLAMATION);
+    const std::string format = std::string(m_pszBookmarksFault) + "\nﾌﾞｯｸﾏｰｸの追加と編集はできません。";
+    FileMessageBox(format.c_str(), m_strUnreadBookmarks, MB_ICONEXCLAMATION);
     return TRUE;
 }
 

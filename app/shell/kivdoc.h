@@ -156,12 +156,12 @@ public:
     BOOL OpenPhoto(const char* lpszPathName);
 
     // Reads the bookmark file of the environment file, writing a new one
-    // when there is none or it is not a bookmark file; FALSE (told) when it
-    // cannot be opened: its rows of the menus then say so when chosen, and
-    // the file is never written over.
+    // when there is none (or it holds nothing); FALSE (told) when it cannot
+    // be opened or is not a bookmark file: its rows of the menus then say
+    // so when chosen, and the file is never written over.
     BOOL LoadBookmarks();
-    // Tells that the bookmark file could not be read, naming it; FALSE
-    // when it was read, or there is none.
+    // Tells that the bookmark file could not be read or is not one, naming
+    // it; FALSE when it was read, or there is none.
     BOOL TellBookmarksUnread() const;
     // A new bookmark file with its one empty folder, whose lines it gives
     // back; throws CFileException when it cannot be written.
@@ -511,9 +511,13 @@ public:
     // What the photo dialogs ask of the document.
     CDocPhotoHost m_photoHost{*this};
     std::unique_ptr<CBookmarkList> m_pBookmarks;
-    // The bookmark file that could not be read; empty when it was, or
-    // there is none.
+    // The bookmark file as the start found it on this machine: the close
+    // writes the list there, whatever became of the settings that named it.
+    CString m_strBookmarkFile;
+    // The bookmark file that could not be read, or is not one, and why
+    // (a message with its %s); empty when it was read, or there is none.
     CString m_strUnreadBookmarks;
+    const char* m_pszBookmarksFault = nullptr;
     // The icons of the map, by key and by name; made on the first view.
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     BOOL m_bIconsLoaded = FALSE;

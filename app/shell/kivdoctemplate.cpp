@@ -1,6 +1,7 @@
 #include "kivdoctemplate.h"
 
 #include "framesettings.h"
+#include "kivapp.h"
 
 #include "platform/win/framewnd.h"
 
@@ -42,7 +43,9 @@ void CKivDocTemplate::InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOO
 
 void CKivDocTemplate::CloseAllDocuments(BOOL bEndSession)
 {
-    if (m_pFrameSettings)
-        m_pFrameSettings->SaveAll();
+    // A profile that could not take what it keeps is told; the close goes on.
+    if (m_pFrameSettings && !m_pFrameSettings->SaveAll() && m_pFrameSettings->m_bEnabled && AfxGetMainWnd())
+        if (CKivApp* app = GetKivApp())
+            app->m_settingsNotice.TellUnsaved(m_pFrameSettings->m_strFile);
     CSingleDocTemplate::CloseAllDocuments(bEndSession);
 }

@@ -353,6 +353,14 @@ std::string HiveError(HKEY hive)
     return registry.Refresh(static_cast<int>(value - kFirstHive)).error;
 }
 
+std::string HiveFile(HKEY hive)
+{
+    const auto value = reinterpret_cast<std::uintptr_t>(hive);
+    if (value < kFirstHive || value >= kFirstHive + kHiveCount)
+        return {};
+    return (RegistryFolder() / (std::string(kHiveNames[value - kFirstHive]) + ".reg")).string();
+}
+
 std::string HiveErrorText(HKEY hive)
 {
     const std::string fault = HiveError(hive);

@@ -131,6 +131,10 @@ private:
 // what it read from the hive while the number stays the same.
 unsigned long long HiveVersion(HKEY hive);
 
+// The native path of the file a hive lives in (whether or not it exists
+// yet); empty for a key that is no hive.
+std::string HiveFile(HKEY hive);
+
 // What is wrong with a hive's file ("<file>: line <n>: <what>"), or empty
 // when it reads well or does not exist yet.
 std::string HiveError(HKEY hive);

@@ -12,7 +12,10 @@
 #include "support/kivfiles.h"
 #include "support/testmachine.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class ProgramMachine : public TestMachine {
 public:
@@ -35,6 +38,17 @@ public:
 
     // Where a window-class name is served.
     std::string Socket(const std::string& className) const { return m_userFolders.Socket(className); }
+
+    // The folders the program keeps files in on this machine: its drives,
+    // its registry, the user's configuration folder. (The runtime folder
+    // must stay its user's own: Qt refuses one owned by another.)
+    std::vector<std::filesystem::path> Folders() const
+    {
+        std::vector<std::filesystem::path> folders{std::filesystem::path(Native("C:\\x")).parent_path()};
+        for (const char* variable : {"KIV_REGISTRY", "XDG_CONFIG_HOME"})
+            folders.emplace_back(std::getenv(variable));
+        return folders;
+    }
 
 private:
     UserFolders m_userFolders;

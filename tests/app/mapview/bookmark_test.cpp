@@ -366,11 +366,10 @@ protected:
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
 };
 
-// Only a file that is absent or plainly not a bookmark file gives way to
-// the default; one that could not be read to its end (a damaged disk, a
-// share that went away) is told and stays as it was, also when the program
-// closes.
-TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
+// Only an absent file gives way to the default; one that could not be read
+// to its end (a damaged disk, a share that went away) or is not a bookmark
+// file is told and stays as it was, also when the program closes.
+TEST_F(BookmarkFileProgramTest, OnlyAnAbsentFileIsReplacedByTheDefault)
 {
     // The default as the document writes it, and as the list writes it back.
     const std::string defaultFile =
@@ -389,11 +388,13 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
     const Case cases[] = {
         {"read error", BookmarkFile(), 40, BookmarkFile(), BookmarkFile(), {unopened}},
         {"absent", std::nullopt, -1, defaultFile, defaultWrittenBack, {}},
-        {"another file", std::string("[hello]\nworld=1\n"), -1, defaultFile, defaultWrittenBack, {}},
+        {"another file", std::string("[hello]\nworld=1\n"), -1, "[hello]\nworld=1\n", "[hello]\nworld=1\n",
+         {m_machine->Native(kBookmarks) + "はﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません。"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_recorder.Clear();
+        // A run's close takes the answerer away: each run has its own.
+        const wintest::MessageBoxRecorder recorder;
         m_machine->Remove(kBookmarks);
         InstallBookmarks(*m_machine, c.file);
         platform::files::testing::FailReadsOf(m_machine->Native(kBookmarks), c.failReadsAt);
@@ -405,7 +406,7 @@ TEST_F(BookmarkFileProgramTest, OnlyAnAbsentOrForeignFileIsReplacedByTheDefault)
         }
         platform::files::testing::FailReadsOf("", -1);
         EXPECT_EQ(m_machine->Read(kBookmarks), c.afterClose) << "after the close";
-        EXPECT_EQ(m_boxes, c.boxes);
+        EXPECT_EQ(recorder.Texts(), c.boxes);
     }
 }
 

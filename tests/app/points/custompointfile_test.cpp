@@ -3,6 +3,7 @@
 
 #include "support/blrexercise.h"
 #include "support/messageboxrecorder.h"
+#include "support/ordinaryuser.h"
 #include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <random>
+#include <sys/stat.h>
 #include <string>
 
 namespace {
@@ -123,6 +125,33 @@ TEST_F(CustomPointFileTest, ACountOfZeroOrLessOrAMissingFileGivesAnEmptyList)
     EXPECT_EQ(file.m_genres[0].visible, 1);
     EXPECT_EQ(file.m_nNextGenre, 1);
     EXPECT_TRUE(messages.empty());
+}
+
+// Only a file that is not there starts a new list: one that is there but
+// out of reach, for a person who may not read every file, is told with its
+// name, and the list read before stays.
+TEST_F(CustomPointFileTest, AFileOutOfReachIsToldAndTheListBeforeKept)
+{
+    ByteWriter good;
+    good.i32(-1).i32(1).i32(1).i32(0);
+    ArchiveString(good, "").u32(0x00FF00).i32(1).i32(1);
+    WritePoint(good, kTokyo);
+    folder.Write("good.rdc", Bytes(good));
+    folder.Write("locked/points.rdc", Bytes(good));
+    folder.Write("unreadable.csv", "\"A\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\r\n");
+    std::filesystem::create_directory(folder / "folder.csv");
+    const OrdinaryFileUser person({folder.Path()});
+    ASSERT_EQ(::chmod((folder / "locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((folder / "unreadable.csv").c_str(), 0), 0);
+    for (const char* name : {"locked/points.rdc", "unreadable.csv", "folder.csv", "missing.csv"}) {
+        ASSERT_EQ(Open("good.rdc"), 1);
+        m_recorder.Clear();
+        EXPECT_EQ(Open(name), 0) << name;
+        EXPECT_EQ(messages, std::vector<std::string>{"ﾌｧｲﾙ: " + (folder / name) + " の読み込みに失敗しました。"});
+        EXPECT_EQ(Titles(), "東京駅;") << name;
+        EXPECT_EQ(file.GetFileName(), CString((folder / "good.rdc").c_str())) << name;
+    }
+    ::chmod((folder / "locked").c_str(), 0755);
 }
 
 TEST_F(CustomPointFileTest, WritesVersionOneByteForByte)

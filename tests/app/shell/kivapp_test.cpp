@@ -10,9 +10,11 @@
 #include "foundation/kivbookcatalog.h"
 #include "platform/core/exceptions.h"
 #include "platform/win/cursor.h"
+#include "platform/files/atomicfile.h"
 #include "platform/win/statusbar.h"
 #include "support/controlmodule.h"
 #include "support/messageboxrecorder.h"
+#include "support/ordinaryuser.h"
 #include "support/testbook.h"
 
 #include <QtCore/QCoreApplication>
@@ -22,9 +24,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -143,15 +149,18 @@ TEST(KivApp, TheProfileDefaultsToKivPrfBesideTheEnvironmentFile)
 
 // The profile the frame keeps its settings in is read and written at every
 // start and close: a folder in its place gives the defaults and loses only
-// what would have been stored there.
+// what would have been stored there, which the close tells.
 TEST(KivApp, AFolderInPlaceOfTheProfileGivesTheDefaults)
 {
     StartedProgram program;
     program.m_machine.Write("C:\\KIV\\Kiv.prf\\inside", "");
+    const wintest::MessageBoxRecorder shown;
     ASSERT_TRUE(program.Start());
     ASSERT_NE(program.Frame(), nullptr);
     EXPECT_EQ(program.m_app.m_pFrameSettings->m_strFile, CString("C:\\KIV\\Kiv.prf"));
     program.Close();
+    EXPECT_EQ(shown.Texts(),
+              std::vector<std::string>{program.m_machine.Native("C:\\KIV\\Kiv.prf") + "に設定を保存できませんでした。"});
     EXPECT_TRUE(std::filesystem::is_directory(program.m_machine.Native("C:\\KIV\\Kiv.prf")));
 }
 
@@ -167,7 +176,8 @@ TEST(KivApp, StartEndsWithAMessageWhenNothingIsInstalled)
 }
 
 // Settings that cannot be read end the start with a message saying which
-// file is at fault and why, never with an escaping error.
+// file is at fault and why (an unreadable file is not one missing a
+// value), never with an escaping error.
 TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
 {
     struct Case {
@@ -188,6 +198,13 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
          [](const ProgramMachine& machine, const std::string&) {
              return machine.Native("C:\\KIV\\Kiv.ini") + ": ファイルが見つかりません";
          }},
+        {"an environment file that may not be read",
+         [](ProgramMachine& machine, const std::string&) {
+             ASSERT_EQ(::chmod(machine.Native("C:\\KIV\\Kiv.ini").c_str(), 0), 0);
+         },
+         [](const ProgramMachine& machine, const std::string&) {
+             return machine.Native("C:\\KIV\\Kiv.ini") + ": ファイルを読み込めません";
+         }},
         {"a damaged registry hive",
          [](ProgramMachine& machine, const std::string&) {
              machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\r\n");
@@ -203,6 +220,8 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
     for (const Case& c : cases) {
         StartedProgram program;
         const std::string path = std::string(std::getenv("KIV_REGISTRY")) + "/HKEY_LOCAL_MACHINE.reg";
+        // As a person who may not read every file.
+        const OrdinaryFileUser person(program.m_machine.Folders());
         c.damage(program.m_machine, path);
         const wintest::MessageBoxRecorder shown;
         EXPECT_FALSE(program.Start()) << c.what;
@@ -211,6 +230,68 @@ TEST(KivApp, StartEndsWithAMessageNamingTheUnreadableSettings)
         EXPECT_NE(shown.Texts()[0].find("起動できません"), std::string::npos);
         const std::string told = c.told(program.m_machine, path);
         EXPECT_NE(shown.Texts()[0].find(told), std::string::npos) << c.what << ": " << shown.Texts()[0];
+    }
+}
+
+// What the program keeps for the person (the profile beside the
+// environment file, the recent files in the configuration folder, the
+// registration of its file types in the registry) cannot be written: each
+// file is told once in the session, however many writes fail on it. Run
+// as a person who may not write every folder; a full disk is made where
+// every file is written: at its temporary file.
+TEST(KivApp, SettingsThatCannotBeSavedAreToldOnceForEachFile)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ProgramMachine&)> beforeStart;
+        std::function<void(ProgramMachine&)> afterStart;
+        std::function<std::vector<std::string>(const ProgramMachine&)> files;
+    };
+    const auto none = [](ProgramMachine&) {};
+    const auto readOnly = [](const std::string& folder) { ASSERT_EQ(::chmod(folder.c_str(), 0555), 0) << folder; };
+    const auto profile = [](const ProgramMachine& machine) { return machine.Native("C:\\KIV\\Kiv.prf"); };
+    const auto recentFiles = [] { return std::string(std::getenv("XDG_CONFIG_HOME")) + "/kiv/VSTRN98.INI"; };
+    const Case cases[] = {
+        {"the settings folder read-only", none,
+         [&](ProgramMachine& machine) { readOnly(machine.Native("C:\\KIV")); },
+         [&](const ProgramMachine& machine) { return std::vector<std::string>{profile(machine)}; }},
+        {"the configuration folder read-only", none,
+         [&](ProgramMachine&) { readOnly(std::string(std::getenv("XDG_CONFIG_HOME")) + "/kiv"); },
+         [&](const ProgramMachine&) { return std::vector<std::string>{recentFiles()}; }},
+        {"the registry folder read-only", [&](ProgramMachine&) { readOnly(std::getenv("KIV_REGISTRY")); }, none,
+         [](const ProgramMachine&) {
+             return std::vector<std::string>{std::string(std::getenv("KIV_REGISTRY")) + "/HKEY_CLASSES_ROOT.reg"};
+         }},
+        {"every folder full", none, [](ProgramMachine&) { platform::files::testing::FailTemporaryFilesAfter(0); },
+         [&](const ProgramMachine& machine) { return std::vector<std::string>{profile(machine), recentFiles()}; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedProgram program;
+        // Two recent files: the list is written key by key.
+        const std::filesystem::path recent = recentFiles();
+        std::filesystem::create_directories(recent.parent_path());
+        std::ofstream(recent) << "[Recent File List]\r\nFile1=C:\\F\\a.mps\r\nFile2=C:\\F\\b.mps\r\n";
+        std::vector<std::string> told;
+        {
+            const OrdinaryFileUser person(program.m_machine.Folders());
+            c.beforeStart(program.m_machine);
+            const wintest::MessageBoxRecorder shown;
+            ASSERT_TRUE(program.Start());
+            c.afterStart(program.m_machine);
+            program.Close();
+            platform::files::testing::FailTemporaryFilesAfter(-1);
+            for (const std::string& folder : {program.m_machine.Native("C:\\KIV"), recent.parent_path().string(),
+                                              std::string(std::getenv("KIV_REGISTRY"))})
+                ::chmod(folder.c_str(), 0755);
+            told = shown.Texts();
+        }
+        std::vector<std::string> expected;
+        for (const std::string& file : c.files(program.m_machine))
+            expected.push_back(file + "に設定を保存できませんでした。");
+        std::sort(told.begin(), told.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(told, expected);
     }
 }
 

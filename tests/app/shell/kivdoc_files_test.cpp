@@ -4,18 +4,30 @@
 
 #include "startedprogram.h"
 
+#include "app/menuuser.h"
+
+#include "app/points/bookmarkeditdlg.h"
+#include "app/points/bookmarklist.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/resourceids.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
+#include "platform/files/atomicfile.h"
+#include "platform/text/cp932.h"
 #include "support/messageboxrecorder.h"
+#include "support/ordinaryuser.h"
 #include "support/photofixtures.h"
+#include "support/widgetinput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -40,18 +52,111 @@ TEST(KivDocBookmarks, TheFileIsMadeKeptOrMendedAndWrittenOnClose)
          "VISTRANO98 BOOKMARK FILE\r\n\r\n{\r\nFOLDERNAME:Trips\r\nLOCATION:x\r\n"
          "\tLOCATION:a,1,2,3,x\r\n}\r\n",
          "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:Trips\n\tLOCATION:a,1,2,3,x\n}\n"},
-        {"not a bookmark file", "[points]\r\n", kWrittenBookmarkFile},
+        {"empty", "", kWrittenBookmarkFile},
+        {"not a bookmark file: kept", "[points]\r\n", "[points]\r\n"},
     };
     for (const Case& c : cases) {
         StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
         if (c.before)
             program.m_machine.Write(kBookmarks, c.before);
+        const wintest::MessageBoxRecorder told;
         ASSERT_TRUE(program.Start()) << c.what;
-        if (!c.before || c.after == kWrittenBookmarkFile) {
+        EXPECT_EQ(told.Texts().size(), c.before && c.after == c.before ? 1u : 0u) << c.what << ": told only of a file kept";
+        if (c.after == kWrittenBookmarkFile) {
             EXPECT_EQ(program.m_machine.Read(kBookmarks), kNewBookmarkFile) << c.what << ": written at the start";
         }
         program.Close();
         EXPECT_EQ(program.m_machine.Read(kBookmarks), c.after) << c.what;
+    }
+}
+
+// A file the setting names that is not a bookmark file (its header lost, or
+// another file named by mistake) is the user's: it is told once at the
+// start, the row to add says why nothing is added, and the file stays byte
+// for byte.
+TEST(KivDocBookmarks, AFileThatIsNotABookmarkFileIsToldAndKept)
+{
+    const std::string withoutHeader = "Bookmarks of mine\r\n\r\n{\r\n\tFOLDERNAME:main\r\n"
+                                      "\tLOCATION:Tokyo,128000000,503000000,25000,\r\n"
+                                      "\tLOCATION:Osaka,124000000,487000000,25000,\r\n}\r\n";
+    const std::string photo = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00";
+    for (const std::string& bytes : {withoutHeader, photo}) {
+        StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+        program.m_machine.Write(kBookmarks, bytes);
+        const std::string path = program.m_machine.Native(kBookmarks);
+        const wintest::MessageBoxRecorder told;
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(told.Texts(), std::vector<std::string>{path + "はﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません。"});
+        EXPECT_EQ(program.m_machine.Read(kBookmarks), bytes) << "after the start";
+
+        ASSERT_TRUE(programtest::ChooseMenuRow(program.Frame(), ID_BOOKMARK_FIRST_FOLDER + 1));
+        EXPECT_EQ(told.Texts().back(), path + "はﾌﾞｯｸﾏｰｸﾌｧｲﾙではありません。\nﾌﾞｯｸﾏｰｸの追加と編集はできません。");
+        program.Close();
+        EXPECT_EQ(told.Texts().size(), 2u) << "the close says nothing more";
+        EXPECT_EQ(program.m_machine.Read(kBookmarks), bytes);
+    }
+}
+
+// The settings go bad while the program runs, the person adds a folder to
+// the bookmarks, and the program closes: the folder reaches the file read
+// at the start, or one message names that file; the file is never
+// damaged. Run as a person who may not read every file. A full disk is
+// made where every file is written: at its temporary file.
+TEST(KivDocBookmarks, AFolderAddedWhileTheSettingsGoBadIsWrittenOrTold)
+{
+    const std::string before = "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:main\n}\n";
+    const std::string withFolder = "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:main\n\t{\n\t\tFOLDERNAME:" +
+                                   platform::text::Cp932Literal("新規ﾌｫﾙﾀﾞ") + "\n\t}\n}\n";
+    // The machine's registry, while a program's machine lives.
+    const auto hive = [] { return std::string(std::getenv("KIV_REGISTRY")) + "/HKEY_LOCAL_MACHINE.reg"; };
+    struct Fault {
+        const char* what;
+        std::function<void(ProgramMachine&)> make;
+        bool written;  // else told
+    };
+    const auto chmod = [](const std::string& path, mode_t mode) { ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path; };
+    const Fault faults[] = {
+        {"the environment file made unreadable",
+         [&](ProgramMachine& machine) { chmod(machine.Native("C:\\KIV\\Kiv.ini"), 0); }, true},
+        {"the environment file removed", [](ProgramMachine& machine) { machine.Remove("C:\\KIV\\Kiv.ini"); }, true},
+        {"the environment file rewritten without [environ]",
+         [](ProgramMachine& machine) { machine.Write("C:\\KIV\\Kiv.ini", "[works]\r\nprofile=\r\n"); }, true},
+        {"the registry hive made unreadable", [&](ProgramMachine&) { chmod(hive(), 0); }, true},
+        {"the registry hive damaged",
+         [](ProgramMachine& machine) { machine.SetRegistry("[HKEY_LOCAL_MACHINE\\SOFTWARE\r\n"); }, true},
+        {"the settings folder made read-only", [&](ProgramMachine& machine) { chmod(machine.Native("C:\\KIV"), 0555); },
+         false},
+        {"the settings folder full",
+         [](ProgramMachine&) { platform::files::testing::FailTemporaryFilesAfter(0); }, false},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+        program.m_machine.Write(kBookmarks, before);
+        const std::string path = program.m_machine.Native(kBookmarks);
+        {
+            const OrdinaryFileUser person(program.m_machine.Folders());
+            ASSERT_TRUE(program.Start());
+            CBookmarkList* bookmarks = DocumentOf(program)->GetBookmarks();
+            ASSERT_NE(bookmarks, nullptr);
+            ASSERT_TRUE(programtest::ChooseMenuRow(program.Frame(), ID_BOOKMARK_EDIT));
+            CTreeCtrl& tree = bookmarks->GetEditDialog()->GetTree();
+            ASSERT_TRUE(tree.SelectItem(tree.GetRootItem()));
+            ASSERT_TRUE(programtest::ChooseMenuRow(bookmarks->GetEditDialog(), CBookmarkEditDlg::ID_NEW_FOLDER));
+            ASSERT_NE(tree.GetEditControl(), nullptr);
+            wintest::SendKey(tree.GetEditControl()->GetWidget(), Qt::Key_Escape);
+
+            fault.make(program.m_machine);
+            const wintest::MessageBoxRecorder told;
+            program.Close();
+            platform::files::testing::FailTemporaryFilesAfter(-1);
+            ::chmod(program.m_machine.Native("C:\\KIV").c_str(), 0755);
+            const auto naming = std::count_if(told.Texts().begin(), told.Texts().end(), [&](const std::string& text) {
+                return text == path + "に書き込めませんでした。";
+            });
+            EXPECT_EQ(naming, fault.written ? 0 : 1);
+        }
+        EXPECT_EQ(program.m_machine.Read(kBookmarks), fault.written ? withFolder : before);
     }
 }
 
