@@ -855,6 +855,9 @@ void CKivView::OnMapPaint()
         map.ReleaseDC(pDC);
     }
     SyncSubWindow(FALSE);
+    // Every move of the map, whoever made it, ends in this paint.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OnMapShown();
     CRect window;
     GetWindowRect(&window);
     window.right -= GetSystemMetrics(SM_CYHSCROLL);

@@ -124,6 +124,12 @@ public:
     // Shows or hides both scale rulers at once. A hide while the map shows
     // a layer too coarse for rulers leaves the user's choice as it was.
     void ShowScaleRulers(BOOL bShow);
+    // The map shows something new: a place, a layer or an area, moved to
+    // by the person, another program (D-Bus, DDE), the GPS or a script. The
+    // bars that show what it shows (the rulers, the layer tabs, the status
+    // panes) follow at the next idle update, which a move that came with
+    // no input of the person's would otherwise not bring.
+    void OnMapShown();
 
     // The area menu of the frame (40940-40959): the control's areas, then
     // after a separator its user areas; with bUserOnly only the user areas
