@@ -57,8 +57,10 @@ enum : UINT {
     WM_KIV_DICTIONARYREADY = WM_USER + 110,      // 0x46E: answers 1
 };
 
-// The frame's one timer, which the script runner sets to be asked again.
+// The frame's timer that the script runner sets to be asked again, and
+// the one by which a GPS driver just started must have told something.
 inline constexpr UINT_PTR kFrameTimerID = 1;
+inline constexpr UINT_PTR kGpsAnswerTimerID = 2;
 
 // The record a starting program hands over its script file with: the path
 // with its terminating zero, at most kMaxHandedPath bytes (the longest path

@@ -544,6 +544,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         // The script runner sets the timer again when it is to check again.
         if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->m_pScript)
             doc->m_pScript->CheckUpdate(time(nullptr));
+    } else if (nIDEvent == kGpsAnswerTimerID) {
+        KillTimer(kGpsAnswerTimerID);
+        if (CKivDoc* doc = ActiveKivDoc(this))
+            doc->OnGpsAnswerDue();
     }
     CFrameWnd::OnTimer(nIDEvent);
 }
