@@ -559,7 +559,10 @@ void CMainFrame::StartMapSelection()
         return;
     view->SetTrackingMode(FALSE);
     view->EndTracking();
-    m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
+    // The button is the script's area input's: shown only while a script
+    // asks for an area, never by the print set-up or the cut-out.
+    if (m_wndMessageBar.IsModeButtonShown())
+        m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
     m_nPickState = 2;
 }
 

@@ -5,6 +5,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
@@ -327,6 +329,27 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
     EXPECT_EQ(m_frame->m_printJob.GetBandCount(), 0) << "nothing left allocated";
     m_view->SendMessage(WM_COMMAND, 57609);
     EXPECT_EQ(m_view->GetPrintPreview(), nullptr) << "no preview either";
+}
+
+// The print setup ends any selection on the map, but the map-server bar's
+// button stays the script's: a script that asks for no area has none
+// after the setup as before it.
+TEST_F(PrintTest, ThePrintSetupGivesTheMapServerBarNoButton)
+{
+    UseNoPrinter();
+    StartOnTokyo();
+    m_folder.Write("tour.mps", "zazodoraz script;\r\npoint pos=\"35.681,139.767\" str=\"A\";\r\n"
+                               "message str=\"Hello\";\r\n");
+    ASSERT_NE(AfxGetApp()->OpenDocumentFile((m_folder / "tour.mps").c_str()), nullptr);
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return bar.IsWindowVisible() != FALSE; })) << "the script's bar never showed";
+    const CWnd* button = bar.GetDlgItem(CMessageDialogBar::IDC_MODE);
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->IsWindowVisible());
+    wintest::WhileModal({[](QWidget* sheet) { sheet->close(); }});
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, 32792));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(button->IsWindowVisible()) << "a button that does nothing";
 }
 
 TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
