@@ -5,8 +5,6 @@
 
 #include "sampleprogramtest.h"
 
-#include "app/menuuser.h"
-
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
@@ -346,9 +344,7 @@ TEST_F(PrintTest, ThePrintSetupGivesTheMapServerBarNoButton)
     const CWnd* button = bar.GetDlgItem(CMessageDialogBar::IDC_MODE);
     ASSERT_NE(button, nullptr);
     ASSERT_FALSE(button->IsWindowVisible());
-    wintest::WhileModal({[](QWidget* sheet) { sheet->close(); }});
-    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, 32792));
-    QCoreApplication::sendPostedEvents();
+    WithSheet({[](QWidget* sheet) { sheet->close(); }});
     EXPECT_FALSE(button->IsWindowVisible()) << "a button that does nothing";
 }
 
