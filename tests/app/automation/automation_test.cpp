@@ -657,21 +657,34 @@ TEST_F(AutomationHere, AMoveToAnotherLayerShowsOnTheRulerAndTheLayerTabs)
         return std::string("no tab of the layer");
     };
     // The program standing as the person finds it: the opening picture gone
-    // and the bars showing the map.
+    // (its timer would bring the bars in step by itself) and the bars
+    // showing the map.
     ASSERT_TRUE(wintest::PumpUntil([&] { return !CSplashWnd::GetSplashWnd(); }, 30000)) << "the opening picture stays";
     ASSERT_TRUE(wintest::PumpUntil([&] { return ruler() == rulerOfMap() && checkedTab() == tabOfMap(); }, 30000))
         << "at the start the ruler reads " << ruler() << " and " << checkedTab() << " is checked";
-    const LONG before = m_doc->m_map.GetLayerScale();
-    const std::string rulerBefore = ruler();
 
-    // Yokohama's west, in the most detailed layer.
-    ASSERT_TRUE(m_client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/27/00000"), QStringLiteral("139/36/00000")})
-                    .toBool());
-    ASSERT_NE(m_doc->m_map.GetLayerScale(), before) << "the move stays in the layer it started in";
-    ASSERT_NE(rulerOfMap(), rulerBefore);
-    EXPECT_TRUE(wintest::PumpUntil([&] { return ruler() == rulerOfMap() && checkedTab() == tabOfMap(); }, 30000))
-        << "the ruler reads " << ruler() << " for " << rulerOfMap() << "; the tab checked: " << checkedTab()
-        << " for " << tabOfMap();
+    struct Call {
+        const char* member;
+        QVariantList arguments;
+    };
+    const Call calls[] = {
+        // Yokohama's west, in the most detailed layer.
+        {"MoveTo", {QStringLiteral("35/27/00000"), QStringLiteral("139/36/00000")}},
+        {"ChangeLayer", {QString::fromUtf8("関東地方")}},
+        {"DispTextEx", {QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000"), QStringLiteral("A"), Short(1),
+                        false, QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000")}},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.member);
+        const LONG before = m_doc->m_map.GetLayerScale();
+        const std::string rulerBefore = ruler();
+        ASSERT_TRUE(m_client.DocValue(QString::fromUtf8(call.member), call.arguments).toBool());
+        ASSERT_NE(m_doc->m_map.GetLayerScale(), before) << "the call stays in the layer it started in";
+        ASSERT_NE(rulerOfMap(), rulerBefore);
+        EXPECT_TRUE(wintest::PumpUntil([&] { return ruler() == rulerOfMap() && checkedTab() == tabOfMap(); }, 30000))
+            << "the ruler reads " << ruler() << " for " << rulerOfMap() << "; the tab checked: " << checkedTab()
+            << " for " << tabOfMap();
+    }
 }
 
 TEST_F(AutomationHere, APressOnTheMapIsSignalledUntilTheEventWindowIsCleared)
