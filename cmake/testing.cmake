@@ -1,5 +1,23 @@
 include(GoogleTest)
 
+# The sample atlas's settings files as committed, in the build folder: the
+# tests copy these, so that a person's run or edit of the checkout's files
+# does not change what the tests start from (tests/support/sampleatlas.h
+# finds them through KIV_COMMITTED_SAMPLE).
+set(KIV_COMMITTED_SAMPLE_DIR ${CMAKE_BINARY_DIR}/committed-sample)
+set(committed_sample_files)
+foreach(name Sample.ini Kiv.ini)
+  add_custom_command(OUTPUT ${KIV_COMMITTED_SAMPLE_DIR}/${name}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${KIV_COMMITTED_SAMPLE_DIR}
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DFILE=data/sample/${name}
+            -DOUTPUT=${KIV_COMMITTED_SAMPLE_DIR}/${name} -P ${CMAKE_SOURCE_DIR}/cmake/committedfile.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/data/sample/${name} ${CMAKE_SOURCE_DIR}/cmake/committedfile.cmake
+    COMMENT "Committed ${name} of the sample atlas"
+    VERBATIM)
+  list(APPEND committed_sample_files ${KIV_COMMITTED_SAMPLE_DIR}/${name})
+endforeach()
+add_custom_target(committed_sample DEPENDS ${committed_sample_files})
+
 # One GoogleTest program per source folder; CTest runs it as one test, or, with
 # SHARDS n, as n tests that each run a share of its cases (GoogleTest's own
 # sharding), so that a large program does not hold the whole suite up on a
@@ -16,13 +34,14 @@ function(kiv_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   kiv_warnings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  add_dependencies(${name} committed_sample)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(platform offscreen)
   if(ARG_SCREEN)
     kiv_offscreen_screen(platform ${ARG_SCREEN})
   endif()
   set(environment
-    "QT_QPA_PLATFORM=${platform};KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
+    "QT_QPA_PLATFORM=${platform};KIV_TEST_FIXTURES=${CMAKE_SOURCE_DIR}/tests/fixtures;KIV_COMMITTED_SAMPLE=${KIV_COMMITTED_SAMPLE_DIR};DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/kiv-tests-use-no-session-bus")
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name})
     kiv_runtime_folder(runtime ${name})

@@ -94,6 +94,12 @@ void CMessageDialogBar::SetModeButton(BOOL bShow, const char* lpszCaption)
     }
 }
 
+BOOL CMessageDialogBar::IsModeButtonShown() const
+{
+    const CWnd* button = GetDlgItem(IDC_MODE);
+    return button && (button->GetStyle() & WS_VISIBLE);
+}
+
 void CMessageDialogBar::SetTitle(const char* lpszText) { SetDlgItemText(IDC_TITLE, lpszText); }
 
 void CMessageDialogBar::SetTheme(const char* lpszText) { SetDlgItemText(IDC_THEME, lpszText); }

@@ -40,6 +40,9 @@ public:
     BOOL Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID);
 
     void SetModeButton(BOOL bShow, const char* lpszCaption);
+    // Whether the last SetModeButton showed the button (whether or not the
+    // bar itself is shown).
+    BOOL IsModeButtonShown() const;
     void SetTitle(const char* lpszText);
     void SetTheme(const char* lpszText);
     // An empty text hides the message window; any other shows it at the

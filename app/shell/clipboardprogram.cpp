@@ -14,12 +14,14 @@ namespace {
 
 constexpr const char* kProgramName = "kivclip.exe";
 
-// The file of the program: a setting with a folder is a stored path; a
-// bare name is found as installed programs are.
+// A setting with a folder is a stored path; a bare name is found as
+// installed programs are.
+bool IsStoredPath(const CString& setting) { return setting.Find('\\') >= 0 || setting.Find('/') >= 0; }
+
 QString ProgramFile(const CString& setting)
 {
     CString path;
-    if (setting.Find('\\') >= 0 || setting.Find('/') >= 0)
+    if (IsStoredPath(setting))
         path = setting;
     else if (!FindAppPath(setting.IsEmpty() ? kProgramName : setting.GetString(), path))
         return {};
@@ -34,9 +36,18 @@ BOOL StartClipboardProgram(const CString& setting)
     const QString program = ProgramFile(setting);
     if (!program.isEmpty() && QProcess::startDetached(program, {}))
         return TRUE;
+    // A stored path is named as the person finds it on this machine, not
+    // by its drive letter; a bare name as it is looked for.
+    CString shown;
+    if (setting.IsEmpty())
+        shown = LinuxProgramName(kProgramName);
+    else if (IsStoredPath(setting))
+        shown = platform::files::ShownPath(setting.view()).c_str();
+    else
+        shown = setting;
     CString message;
     message.Format(platform::text::Cp932Literal("クリップボードプログラム %s を起動できません。").c_str(),
-                   setting.IsEmpty() ? LinuxProgramName(kProgramName).GetString() : setting.GetString());
+                   shown.GetString());
     AfxMessageBox(message, MB_ICONEXCLAMATION);
     return FALSE;
 }

@@ -30,6 +30,7 @@ CGpsLink::~CGpsLink()
 
 int CGpsLink::Start()
 {
+    m_bAnswered = FALSE;
     const int result = Connect(kApplication, kTopic);
     if (result >= 0)
         Advise();
@@ -119,6 +120,7 @@ int CGpsLink::OnData()
     // applied: it would bring back the units that stopping cleared.
     if (!m_pConversation)
         return 0;
+    m_bAnswered = TRUE;
     // The last byte always ends the text.
     m_buffer[kBufferBytes - 1] = '\0';
     m_lines = GpsBlockLines(m_buffer, kBufferBytes - 1);

@@ -44,6 +44,9 @@ public:
 
     void SetDriverPath(const char* lpszPath) { m_strDriverPath = lpszPath; }
     BOOL IsConnected() const { return m_pConversation != nullptr; }
+    // Whether the driver has told a block since the last Start: a driver
+    // with no receiver (nor gpsd) behind it tells nothing at all.
+    BOOL HasAnswered() const { return m_bAnswered; }
 
 private:
     BOOL StartDriver();
@@ -53,4 +56,5 @@ private:
     CString m_strDriverPath;
     char m_buffer[kBufferBytes] = {};
     std::vector<CString> m_lines;
+    BOOL m_bAnswered = FALSE;
 };

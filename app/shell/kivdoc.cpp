@@ -336,8 +336,10 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
             SetModifiedFlag(FALSE);
             m_strPathName.Empty();
         } else {
-            MessageBeep(MB_ICONASTERISK);
-            FileMessageBox("file:%s を開けません", lpszPathName);
+            // Told as every file that cannot be opened is, and kept out of
+            // the recent files as a photo that cannot be read is.
+            FileMessageBox("%s を開けません。", lpszPathName, MB_ICONEXCLAMATION);
+            m_strUnreadFile = lpszPathName;
         }
         return TRUE;
     }

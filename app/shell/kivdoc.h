@@ -295,6 +295,11 @@ public:
     void OnGpsDriver();
     void OnUpdateGpsDriver(CCmdUI* pCmdUI);
     void OnGpsDisplay();
+    // The bound after a start by which the driver has told something, and
+    // what the frame's timer calls then: a driver with no receiver behind
+    // it is told to the person with the way to stop.
+    static constexpr UINT kGpsAnswerBoundMs = 15000;
+    void OnGpsAnswerDue();
     CGpsLink* GetGpsLink() const { return m_pGpsLink.get(); }
     // Opens the point registration dialog on the point file, unless it is
     // open already.

@@ -14,6 +14,7 @@
 #include "foundation/inifile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
 using platform::text::Cp932Literal;
@@ -82,6 +83,18 @@ void CKivDoc::OnGpsStart()
     m_pGpsStations->Reset();
     m_pGpsStations->SetRunning(TRUE);
     UpdateTitle();
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetTimer(kGpsAnswerTimerID, kGpsAnswerBoundMs);
+}
+
+void CKivDoc::OnGpsAnswerDue()
+{
+    if (!m_pGpsStations->IsRunning() || !m_pGpsLink || m_pGpsLink->HasAnswered())
+        return;
+    AfxMessageBox(Cp932Literal("GPS受信機から応答がありません。\n受信機がつながっているか、gpsd が動いているかを確かめてください。\n"
+                               "GPSを止めるには、「ツール」の「GPS」にある「ＧＰＳ終了」を選んでください。")
+                      .c_str(),
+                  MB_ICONEXCLAMATION);
 }
 
 void CKivDoc::OnUpdateGpsStart(CCmdUI* pCmdUI)
@@ -91,6 +104,8 @@ void CKivDoc::OnUpdateGpsStart(CCmdUI* pCmdUI)
 
 void CKivDoc::OnGpsStop()
 {
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd())
+        frame->KillTimer(kGpsAnswerTimerID);
     if (m_pGpsLink)
         m_pGpsLink->Stop();
     m_pGpsStations->InvalidateAll(&m_map);

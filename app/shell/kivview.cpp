@@ -300,10 +300,6 @@ void CKivView::DrawOverlays(CDC* pDC)
         pDoc->m_pDispText->Draw(pDC, map);
     if (pDoc->m_pLinkTarget)
         pDoc->m_pLinkTarget->Draw(pDC, map);
-    if (COverlayContainer* overlays = GetAppOverlayContainer()) {
-        CDrawContext context(pDC, map);
-        overlays->ApplyToLayers(&context, overlays->GetAdapter());
-    }
     if (pDoc->m_pUserPoints)
         pDoc->m_pUserPoints->Draw(pDC);
     if (CKivOldPointImport* places = pDoc->m_pDictionaryHost->GetPlaces())
@@ -311,6 +307,12 @@ void CKivView::DrawOverlays(CDC* pDC)
     // The object the person chose, over the objects drawn so far.
     if (CInputHandler* handler = pDoc->GetInputHandler())
         handler->Draw(pDC, map);
+    // The program's marks (toll, traffic, bookmarks, icons) lie over the
+    // custom data and the chosen object, under the figures.
+    if (COverlayContainer* overlays = GetAppOverlayContainer()) {
+        CDrawContext context(pDC, map);
+        overlays->ApplyToLayers(&context, overlays->GetAdapter());
+    }
     pDoc->m_figures.Draw(pDC);
     ToControl(pDoc->m_autoMark, latitude, longitude);
     if (pDoc->m_bAutoMark && pDoc->m_map.GetLogPoint(latitude, longitude, &x, &y))
@@ -855,6 +857,9 @@ void CKivView::OnMapPaint()
         map.ReleaseDC(pDC);
     }
     SyncSubWindow(FALSE);
+    // Every move of the map, whoever made it, ends in this paint.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->OnMapShown();
     CRect window;
     GetWindowRect(&window);
     window.right -= GetSystemMetrics(SM_CYHSCROLL);

@@ -19,6 +19,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/text/cp932.h"
 #include "platform/win/sysmetrics.h"
+#include "platform/win/winapp.h"
 
 #include <algorithm>
 #include <iterator>
@@ -519,6 +520,12 @@ void CMainFrame::ShowScaleRulers(BOOL bShow)
     if (const auto* doc = dynamic_cast<CKivDoc*>(GetActiveDocument());
         doc && doc->m_map.GetLayerScale() >= kWideAreaScale)
         m_bScaleRulers = wanted;
+}
+
+void CMainFrame::OnMapShown()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->RestartIdle();
 }
 
 void CMainFrame::InsertAreaMenuItem(CMenu* pMenu, const char* lpszText, int n)

@@ -58,8 +58,10 @@ enum : UINT {
     WM_KIV_DICTIONARYREADY = WM_USER + 110,      // 0x46E: answers 1
 };
 
-// The frame's one timer, which the script runner sets to be asked again.
+// The frame's timer that the script runner sets to be asked again, and
+// the one by which a GPS driver just started must have told something.
 inline constexpr UINT_PTR kFrameTimerID = 1;
+inline constexpr UINT_PTR kGpsAnswerTimerID = 2;
 
 // The record a starting program hands over its script file with: the path
 // with its terminating zero, at most kMaxHandedPath bytes (the longest path
@@ -125,6 +127,12 @@ public:
     // Shows or hides both scale rulers at once. A hide while the map shows
     // a layer too coarse for rulers leaves the user's choice as it was.
     void ShowScaleRulers(BOOL bShow);
+    // The map shows something new: a place, a layer or an area, moved to
+    // by the person, another program (D-Bus, DDE), the GPS or a script. The
+    // bars that show what it shows (the rulers, the layer tabs, the status
+    // panes) follow at the next idle update, which a move that came with
+    // no input of the person's would otherwise not bring.
+    void OnMapShown();
 
     // The area menu of the frame (40940-40959): the control's areas, then
     // after a separator its user areas; with bUserOnly only the user areas

@@ -546,6 +546,10 @@ void CMainFrame::OnTimer(UINT_PTR nIDEvent)
         // The script runner sets the timer again when it is to check again.
         if (CKivDoc* doc = ActiveKivDoc(this); doc && doc->m_pScript)
             doc->m_pScript->CheckUpdate(time(nullptr));
+    } else if (nIDEvent == kGpsAnswerTimerID) {
+        KillTimer(kGpsAnswerTimerID);
+        if (CKivDoc* doc = ActiveKivDoc(this))
+            doc->OnGpsAnswerDue();
     }
     CFrameWnd::OnTimer(nIDEvent);
 }
@@ -557,7 +561,10 @@ void CMainFrame::StartMapSelection()
         return;
     view->SetTrackingMode(FALSE);
     view->EndTracking();
-    m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
+    // The button is the script's area input's: shown only while a script
+    // asks for an area, never by the print set-up or the cut-out.
+    if (m_wndMessageBar.IsModeButtonShown())
+        m_wndMessageBar.SetModeButton(TRUE, Cp932Literal("選択開始").c_str());
     m_nPickState = 2;
 }
 

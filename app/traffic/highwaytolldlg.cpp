@@ -139,14 +139,14 @@ void CHighwayTollDlg::FillRoadLists()
     }
     m_departureRoads.SetCurSel(0);
     m_arrivalRoads.SetCurSel(0);
-    FillIcList(m_departure, TRUE);
-    FillIcList(m_arrival, TRUE);
+    FillIcList(m_departure);
+    FillIcList(m_arrival);
 }
 
 // Every interchange of the side's road that has a position, in
 // interchange-number order: a full scan, so that the list does not hang on
 // where an index change leaves the recordset.
-void CHighwayTollDlg::FillIcList(Side& side, BOOL selectFirst)
+void CHighwayTollDlg::FillIcList(Side& side)
 {
     CListBox* list = &Ics(side);
     list->ResetContent();
@@ -160,8 +160,7 @@ void CHighwayTollDlg::FillIcList(Side& side, BOOL selectFirst)
         }
         set.MoveFirst();
     }
-    if (selectFirst && list->GetCount() > 0)
-        list->SetCurSel(0);
+    list->SetCurSel(side.name.IsEmpty() ? -1 : list->FindStringExact(-1, side.name));
     UpdateData(FALSE);
 }
 
@@ -179,7 +178,7 @@ void CHighwayTollDlg::OnSelchangeRoad(Side& side)
     if (roads->GetCurSel() >= 0)
         roads->GetLBText(roads->GetCurSel(), name);
     side.roadNo = GetRoadNo(name);
-    FillIcList(side, TRUE);
+    FillIcList(side);
 }
 
 void CHighwayTollDlg::SetEnabledAfterChoice(Side& side)
@@ -220,10 +219,7 @@ void CHighwayTollDlg::SetPickedIC(Side& side, const CString& name)
     side.roadNo = key.Left(4);
     CComboBox* roads = &Roads(side);
     roads->SetCurSel(roads->FindStringExact(-1, GetRoadName(side.roadNo)));
-    FillIcList(side, FALSE);
-    CListBox* list = &Ics(side);
-    list->SetCurSel(list->FindStringExact(-1, name));
-    UpdateData(FALSE);
+    FillIcList(side);
     GetIcPosition(side.name, side.latitude, side.longitude);
     if (!Other(side).unset)
         ShowEnds(side);
@@ -304,6 +300,9 @@ void CHighwayTollDlg::OnClear()
     m_strDepartureName.Empty();
     m_strArrivalName.Empty();
     m_departure.unset = m_arrival.unset = TRUE;
+    // Neither list shows a choice that a click on it would not take again.
+    m_departureIcs.SetCurSel(-1);
+    m_arrivalIcs.SetCurSel(-1);
     if (m_pEndpointMarks)
         m_pEndpointMarks->ClearMarks();
     GetDlgItem(IDOK)->EnableWindow(FALSE);

@@ -102,7 +102,10 @@ private:
     CString NameForRoute(const CString& roadNo);
     void ShowResult();
     void FillRoadLists();
-    void FillIcList(Side& side, BOOL selectFirst);
+    // The side's road's interchanges; the side's chosen one, when listed,
+    // is the row selected, and no row is before a choice: a row shown
+    // selected that no click could take would look chosen and not be.
+    void FillIcList(Side& side);
     void OnSelchangeRoad(Side& side);
     void OnSelchangeIc(Side& side);
     void SetPickedIC(Side& side, const CString& name);

@@ -1,10 +1,27 @@
 #pragma once
 // The files of the sample atlas in data/sample, for the tests and
-// benchmarks that read it (their target defines KIV_SAMPLE_DIR).
+// benchmarks that read it (their target defines KIV_SAMPLE_DIR). Its
+// settings files are taken as committed, from the folder the environment
+// variable KIV_COMMITTED_SAMPLE names (CTest sets it, cmake/testing.cmake):
+// a person's run or edit of the checkout's copy does not change what the
+// tests start from.
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+// The file of the atlas the tests start from ("Sample.ini", "BLR/...").
+inline std::filesystem::path SampleFilePath(const std::string& name)
+{
+    if (const char* folder = std::getenv("KIV_COMMITTED_SAMPLE"); folder && *folder) {
+        const std::filesystem::path committed = std::filesystem::path(folder) / name;
+        if (std::filesystem::is_regular_file(committed))
+            return committed;
+    }
+    return std::filesystem::path(KIV_SAMPLE_DIR) / name;
+}
 
 // Public positions the sample atlas shows, WGS84 degrees.
 struct SamplePlace {
@@ -20,7 +37,7 @@ inline constexpr SamplePlace kYokohamaStation{"Yokohama Station", 35.465833, 139
 
 inline std::string ReadSampleFile(const std::string& name)
 {
-    std::ifstream file(KIV_SAMPLE_DIR "/" + name, std::ios::binary);
+    std::ifstream file(SampleFilePath(name), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
 }
 

@@ -61,6 +61,9 @@ public:
     {
         std::filesystem::create_directories(Native("K:\\"));
         std::filesystem::copy(KIV_SAMPLE_DIR, Native("K:\\SAMPLE"), std::filesystem::copy_options::recursive);
+        for (const char* settings : {"Sample.ini", "Kiv.ini"})
+            std::filesystem::copy_file(SampleFilePath(settings), CopyOf(settings),
+                                       std::filesystem::copy_options::overwrite_existing);
         Install();
     }
     ~SampleAtlasMachine() { EXPECT_TRUE(Snapshot() == m_before) << "the test wrote into " KIV_SAMPLE_DIR; }
@@ -80,6 +83,11 @@ private:
         {
             std::filesystem::remove_all(m_path);
             Mirror(std::filesystem::canonical(KIV_SAMPLE_DIR "/.."), m_path);
+            // The settings as committed, not as the checkout's may stand.
+            for (const char* settings : {"Sample.ini", "Kiv.ini"}) {
+                std::filesystem::remove(Sample() / settings);
+                std::filesystem::create_symlink(SampleFilePath(settings), Sample() / settings);
+            }
         }
         ~CMirroredDataFolder()
         {

@@ -8,7 +8,10 @@
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
+#include "app/overlays/rulerscale.h"
 #include "app/shell/kivdoc.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/splashwnd.h"
 #include "support/privatebus.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -24,6 +27,7 @@
 #include <QtGui/QCursor>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QImage>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -610,6 +614,78 @@ private:
     QProcess m_monitor;
     QString m_text;
 };
+
+// A move made over D-Bus to another layer shows on the frame as a
+// person's move does: the rulers read that layer's scale and its tab is
+// the one checked, without the person touching the program.
+TEST_F(AutomationHere, AMoveToAnotherLayerShowsOnTheRulerAndTheLayerTabs)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    auto* frame = dynamic_cast<CMainFrame*>(m_frame);
+    ASSERT_NE(frame, nullptr);
+    frame->ShowScaleRulers(TRUE);
+    auto* tabs = qobject_cast<QToolBar*>(frame->m_wndHierarchyBar.GetWidget());
+    ASSERT_NE(tabs, nullptr);
+    // What the ruler reads: its first label and unit; the layer tab checked.
+    const auto ruler = [&] {
+        const CRulerScale& scale = frame->m_rulerHorz.GetScale();
+        return std::to_string(RulerLabelValue(10, scale)) + scale.strUnitLabel.str();
+    };
+    const auto checkedTab = [&] {
+        QString checked;
+        for (QAction* action : tabs->actions())
+            if (action->isChecked() && action->isEnabled())
+                checked += action->text().trimmed();
+        return checked.toStdString();
+    };
+    // The ruler of a map: the ground under 10 pixels at its centre.
+    const auto rulerOfMap = [&] {
+        CRect client;
+        m_doc->m_map.GetClientRect(&client);
+        const CPoint centre = client.CenterPoint();
+        LONG ax = 0, ay = 0, bx = 0, by = 0;
+        m_doc->m_map.GetLatLongPoint(centre.x, centre.y, &ax, &ay);
+        m_doc->m_map.GetLatLongPoint(centre.x + 10, centre.y, &bx, &by);
+        const CRulerScale scale = RulerScaleFor(m_doc->m_map.GetDistance(ax, ay, bx, by));
+        return std::to_string(RulerLabelValue(10, scale)) + scale.strUnitLabel.str();
+    };
+    const auto tabOfMap = [&] {
+        for (int i = 0; i < frame->m_wndHierarchyBar.GetCount(); ++i)
+            if (static_cast<LONG>(frame->m_wndHierarchyBar.GetButtonData(i)) == m_doc->m_map.GetLayerScale())
+                return tabs->actions().at(i)->text().trimmed().toStdString();
+        return std::string("no tab of the layer");
+    };
+    // The program standing as the person finds it: the opening picture gone
+    // (its timer would bring the bars in step by itself) and the bars
+    // showing the map.
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !CSplashWnd::GetSplashWnd(); }, 30000)) << "the opening picture stays";
+    ASSERT_TRUE(wintest::PumpUntil([&] { return ruler() == rulerOfMap() && checkedTab() == tabOfMap(); }, 30000))
+        << "at the start the ruler reads " << ruler() << " and " << checkedTab() << " is checked";
+
+    struct Call {
+        const char* member;
+        QVariantList arguments;
+    };
+    const Call calls[] = {
+        // Yokohama's west, in the most detailed layer.
+        {"MoveTo", {QStringLiteral("35/27/00000"), QStringLiteral("139/36/00000")}},
+        {"ChangeLayer", {QString::fromUtf8("関東地方")}},
+        {"DispTextEx", {QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000"), QStringLiteral("A"), Short(1),
+                        false, QStringLiteral("35/40/00000"), QStringLiteral("139/45/00000")}},
+    };
+    for (const Call& call : calls) {
+        SCOPED_TRACE(call.member);
+        const LONG before = m_doc->m_map.GetLayerScale();
+        const std::string rulerBefore = ruler();
+        ASSERT_TRUE(m_client.DocValue(QString::fromUtf8(call.member), call.arguments).toBool());
+        ASSERT_NE(m_doc->m_map.GetLayerScale(), before) << "the call stays in the layer it started in";
+        ASSERT_NE(rulerOfMap(), rulerBefore);
+        EXPECT_TRUE(wintest::PumpUntil([&] { return ruler() == rulerOfMap() && checkedTab() == tabOfMap(); }, 30000))
+            << "the ruler reads " << ruler() << " for " << rulerOfMap() << "; the tab checked: " << checkedTab()
+            << " for " << tabOfMap();
+    }
+}
 
 TEST_F(AutomationHere, APressOnTheMapIsSignalledUntilTheEventWindowIsCleared)
 {

@@ -140,6 +140,27 @@ TEST_F(BadFilesTest, APhotoThatCannotBeDecodedLeavesTheTitleAsItWas)
     EXPECT_EQ(recent->text().toStdString().find("notes.jpg"), std::string::npos) << recent->text().toStdString();
 }
 
+// A photo that cannot be opened, empty or gone, is told in the one way
+// every file that cannot be opened is, with its warning sign, and is not
+// offered among the recent files.
+TEST_F(BadFilesTest, APhotoThatCannotBeOpenedIsToldAsAnyFileAndNotOfferedAgain)
+{
+    const std::string good = Write({"harbour.jpg", photofixtures::SolidJpeg(64, 48, 40, 120, 200)});
+    OpenThrough(ID_FILE_OPEN, good);
+    ASSERT_EQ(m_boxes, std::vector<std::string>{});
+    const std::string empty = Write({"empty.jpg", ""});
+    const std::string gone = (m_folder.Path() / "gone.jpg").string();
+    for (const std::string& path : {empty, gone}) {
+        OpenThrough(ID_FILE_OPEN, path);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{path + " を開けません。"});
+        EXPECT_EQ(m_recorder.Types(), std::vector<UINT>{MB_ICONEXCLAMATION}) << path;
+        QAction* recent = programtest::MenuRow(m_frame, ID_FILE_MRU_FILE1);
+        ASSERT_NE(recent, nullptr);
+        EXPECT_NE(recent->text().toStdString().find("harbour.jpg"), std::string::npos)
+            << path << " is offered: " << recent->text().toStdString();
+    }
+}
+
 TEST_F(BadFilesTest, AScriptWithNothingToRunIsToldOnceAndNotShownOpen)
 {
     const BadFile scripts[] = {

@@ -251,7 +251,7 @@ TEST_F(CutOutProgramTest, ACutOutWhoseSettingsCannotBeWrittenLeavesNothing)
     // Room for the lists and the copy of the atlas's settings, not for the
     // settings with the cut-out's own, longer, paths.
     platform::files::testing::FailTemporaryFilesAfter(
-        static_cast<long long>(std::filesystem::file_size(std::string(KIV_SAMPLE_DIR) + "/Sample.ini")));
+        static_cast<long long>(std::filesystem::file_size(SampleFilePath("Sample.ini"))));
     std::string told;
     wintest::WhileModal({[&told](QWidget* notice) {
         told = notice->findChild<QWidget*>("361")->property("text").toString().toStdString();

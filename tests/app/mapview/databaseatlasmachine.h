@@ -24,7 +24,7 @@ public:
         for (const auto& entry : fs::directory_iterator(KIV_SAMPLE_DIR)) {
             const std::string name = entry.path().filename().string();
             if (name == "Sample.ini")
-                fs::copy_file(entry.path(), atlas / name);
+                fs::copy_file(SampleFilePath(name), atlas / name);
             else if (name != "DATA")
                 fs::create_symlink(entry.path(), atlas / name);
         }

@@ -7,6 +7,8 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "app/shell/gpslink.h"
 #include "app/shell/resourceids.h"
 #include "platform/dde/ddeclient.h"
@@ -188,6 +190,27 @@ TEST_F(GpsTest, WithoutADriverTheQuestionAnsweredNoChangesNothing)
     EXPECT_FALSE(m_doc->m_pGpsStations->IsRunning());
     EXPECT_FALSE(m_doc->GetGpsLink()->IsConnected());
     EXPECT_EQ(Map().GetLayerScale(), 600000);
+}
+
+// A driver with no receiver and no gpsd behind it tells nothing: within
+// its bound the program says so, and how to stop; the operation goes on
+// until the person stops it.
+TEST_F(GpsTest, ADriverWithNoReceiverIsToldWithTheWayToStop)
+{
+    const ScopedEnvironment source("GPSDRVR_GPSD", "127.0.0.1:1");
+    const wintest::MessageBoxRecorder told;
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_GPS_START));
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(PumpUntil([&] { return !told.Texts().empty(); }, 4 * CKivDoc::kGpsAnswerBoundMs))
+        << "nothing tells that no position comes";
+    ASSERT_EQ(told.Texts().size(), 1u);
+    EXPECT_NE(told.Texts()[0].find("GPS受信機から応答がありません。"), std::string::npos) << told.Texts()[0];
+    EXPECT_NE(told.Texts()[0].find("「ＧＰＳ終了」"), std::string::npos) << told.Texts()[0];
+    EXPECT_EQ(told.Types(), std::vector<UINT>{MB_ICONEXCLAMATION});
+    EXPECT_TRUE(Running());
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_GPS_STOP));
+    EXPECT_FALSE(Running());
+    EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
 }
 
 // Counts the paints a widget is sent.

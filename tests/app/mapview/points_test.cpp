@@ -13,9 +13,12 @@
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
+#include "app/map/mapcoordadapter.h"
 #include "app/overlays/mapshape.h"
+#include "app/overlays/overlaycontainer.h"
 #include "app/points/genredlgs.h"
 #include "app/points/pointdetaildlg.h"
+#include "app/shell/kivapp.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
@@ -176,6 +179,28 @@ TEST_F(PointsProgramTest, AClickedPointAndSearchTextAreDrawnChosen)
         EXPECT_EQ(m_doc->GetInputHandler(), nullptr);
         EXPECT_EQ(darkGrey(Shown(), anchor), before);
     }
+}
+
+// The program's own marks (the overlay container's pins) lie over the
+// custom data: a pin placed on a point's pointer covers it.
+TEST_F(PointsProgramTest, TheProgramsMarksLieOverThePoints)
+{
+    StartOnTokyo();
+    AddPoint();
+    const POINT at = PixelOf(POINT{DegreesToMsec(Points().PointAt(0)->GetPosition().latitude),
+                                   DegreesToMsec(Points().PointAt(0)->GetPosition().longitude)});
+    const QPoint pointer(at.x + 4, at.y);
+    ASSERT_EQ(Drawn().pixel(pointer), kPointerRed);
+    COverlayContainer* overlays = GetAppOverlayContainer();
+    ASSERT_NE(overlays, nullptr);
+    IOverlayLayer* layer = overlays->CreateLayer(nullptr, false);
+    // The red pin of 32 pixels, its head 2 pixels above its point.
+    const QRgb pinRed = qRgb(0xE0, 0x20, 0x20);
+    const CLatLong pinAt = overlays->GetAdapter()->PointToLatLong(CPoint(pointer.x(), pointer.y() + 2));
+    layer->Add(layer->GetFactory()->CreateIcon(pinAt, 10010, nullptr, nullptr));
+    const QImage drawn = Drawn();
+    overlays->RemoveLayer(layer);
+    EXPECT_EQ(drawn.pixel(pointer), pinRed) << SavedAs(drawn, "pin-over-point");
 }
 
 TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)

@@ -423,6 +423,25 @@ TEST_F(PrintTest, WithoutADefaultPrinterTheSheetSaysSoAndNothingPrints)
         EXPECT_EQ(text.rfind("プリンタがインストールされていません。", 0), 0u) << text;
 }
 
+// The print setup ends any selection on the map, but the map-server bar's
+// button stays the script's: a script that asks for no area has none
+// after the setup as before it.
+TEST_F(PrintTest, ThePrintSetupGivesTheMapServerBarNoButton)
+{
+    UseNoPrinter();
+    StartOnTokyo();
+    m_folder.Write("tour.mps", "zazodoraz script;\r\npoint pos=\"35.681,139.767\" str=\"A\";\r\n"
+                               "message str=\"Hello\";\r\n");
+    ASSERT_NE(AfxGetApp()->OpenDocumentFile((m_folder / "tour.mps").c_str()), nullptr);
+    CMessageDialogBar& bar = m_frame->m_wndMessageBar;
+    ASSERT_TRUE(wintest::PumpUntil([&] { return bar.IsWindowVisible() != FALSE; })) << "the script's bar never showed";
+    const CWnd* button = bar.GetDlgItem(CMessageDialogBar::IDC_MODE);
+    ASSERT_NE(button, nullptr);
+    ASSERT_FALSE(button->IsWindowVisible());
+    WithSheet({[](QWidget* sheet) { sheet->close(); }});
+    EXPECT_FALSE(button->IsWindowVisible()) << "a button that does nothing";
+}
+
 TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
 {
     UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);

@@ -984,14 +984,17 @@ TEST_F(PersonTest, TheClipboardProgramRowStartsTheProgram)
     struct Case {
         const char* setting;  // a line of "environ"
         const char* started;
-        const char* told;
+        std::string told;
     };
+    // A stored path that leads nowhere is named as it lies on this machine.
     const Case cases[] = {
-        {"", "kivclip", nullptr},
-        {"\r\nkivclip=kivclip.exe", "kivclip", nullptr},
-        {"\r\nkivclip=myclip", "myclip", nullptr},
-        {"\r\nkivclip=C:\\TOOLS\\clip", "stored", nullptr},
+        {"", "kivclip", ""},
+        {"\r\nkivclip=kivclip.exe", "kivclip", ""},
+        {"\r\nkivclip=myclip", "myclip", ""},
+        {"\r\nkivclip=C:\\TOOLS\\clip", "stored", ""},
         {"\r\nkivclip=noclip.exe", nullptr, "クリップボードプログラム noclip.exe を起動できません。"},
+        {"\r\nkivclip=C:\\TOOLS\\nothere", nullptr,
+         "クリップボードプログラム " + m_machine->Native("C:\\TOOLS\\nothere") + " を起動できません。"},
     };
     std::string lines;
     for (const Case& c : cases) {

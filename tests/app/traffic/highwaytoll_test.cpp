@@ -300,6 +300,37 @@ TEST_F(TollDialog, ChoosingBothEndsMovesTheMapAndEnablesTheCalculation)
     EXPECT_FALSE(Enabled(IDOK));
 }
 
+// A click on a listed interchange takes it, whichever row it is: the
+// first row of a list just filled, and after "クリア" the rows chosen
+// before, which no list shows as chosen until then.
+TEST_F(TollDialog, AClickOnAnyRowOfAnInterchangeListTakesIt)
+{
+    Open();
+    const auto click = [&](int listId, const char* ic) {
+        QListWidget* list = List(listId);
+        const auto found = list->findItems(QString::fromUtf8(ic), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << ic;
+        EXPECT_FALSE(found.front()->isSelected()) << ic << " looks chosen before it is";
+        const QPoint at = list->visualItemRect(found.front()).center();
+        wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+        wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+    };
+    click(CHighwayTollDlg::IDC_DEPARTURE_IC, "東京");
+    EXPECT_EQ(Label(CHighwayTollDlg::IDC_DEPARTURE_NAME), QString::fromUtf8("東京"));
+    EXPECT_EQ(m_document.m_moves.size(), 1u) << "the map goes to the departure";
+    ChooseLine(Combo(CHighwayTollDlg::IDC_ARRIVAL_ROAD), QString::fromUtf8("首都高"));
+    click(CHighwayTollDlg::IDC_ARRIVAL_IC, "霞が関");
+    EXPECT_EQ(Label(CHighwayTollDlg::IDC_ARRIVAL_NAME), QString::fromUtf8("霞が関"));
+    EXPECT_TRUE(Enabled(IDOK));
+
+    Find<QPushButton>(Window(), CHighwayTollDlg::IDC_CLEAR)->click();
+    click(CHighwayTollDlg::IDC_DEPARTURE_IC, "東京");
+    EXPECT_EQ(Label(CHighwayTollDlg::IDC_DEPARTURE_NAME), QString::fromUtf8("東京"));
+    click(CHighwayTollDlg::IDC_ARRIVAL_IC, "霞が関");
+    EXPECT_EQ(Label(CHighwayTollDlg::IDC_ARRIVAL_NAME), QString::fromUtf8("霞が関"));
+    EXPECT_TRUE(Enabled(IDOK));
+}
+
 TEST_F(TollDialog, EitherOrderGivesTheSameRowAndARouteFromTheDeparture)
 {
     Open();
