@@ -5,14 +5,9 @@
 // there and ends both after the last test. Without Xvfb, openbox or xprop
 // the tests skip (VirtualDesktopPresent()).
 
+#include "support/widgettestguards.h"
 #include "support/windowmanager.h"
 
-#include "platform/text/cp932.h"
-#include "platform/win/messagebox.h"
-#include "platform/win/wndinternal.h"
-
-#include <QtCore/QCoreApplication>
-#include <QtCore/QEvent>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
@@ -34,27 +29,6 @@ namespace {
 
 bool g_present = false;
 bool g_running = false;
-
-class CNoWindowsLeft : public ::testing::Environment {
-public:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(WindowTable().GetCount(), 0u) << "windows left undestroyed";
-    }
-};
-
-// Before each test, boxes are answered by failing it.
-class CUnansweredBoxesFail : public ::testing::EmptyTestEventListener {
-public:
-    void OnTestStart(const ::testing::TestInfo&) override
-    {
-        SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
-            ADD_FAILURE() << "unanswered message box: " << platform::text::Cp932ToUtf8(request.text.str());
-            return IDCANCEL;
-        });
-    }
-};
 
 // A program started with its standard output on fdOut (or this one's); it
 // ends with this process, however this one ends.
@@ -141,8 +115,7 @@ int main(int argc, char** argv)
     {
         QApplication application(argc, argv);
         g_running = manager > 0 && WaitForWindowManager();
-        ::testing::AddGlobalTestEnvironment(new CNoWindowsLeft);
-        ::testing::UnitTest::GetInstance()->listeners().Append(new CUnansweredBoxesFail);
+        HoldWidgetTestsToTheirWindows();
         result = RUN_ALL_TESTS();
     }
     End(manager);
