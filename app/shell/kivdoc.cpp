@@ -802,7 +802,7 @@ void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
     m_pCutOutHost->OnMapChanged();
     if (nOldScale != nNewScale && (m_pCutOutHost->GetDialog() || m_map.GetDetailedArea())) {
         if (CKivView* view = GetKivView())
-            view->Invalidate(FALSE);
+            view->InvalidateAll(FALSE);
     }
     if (!m_bNoPlaceYet && m_bRecordHistory && m_map.GetLayerScale() != m_nLastLayerScale) {
         m_bScaleChanged = TRUE;
