@@ -464,7 +464,8 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
     if (!frame)
         return FALSE;
     // The dialog reads the photo by the document's path; a photo it cannot
-    // read leaves the title of the one shown before.
+    // read leaves the path and the title shown before. The title is not
+    // made again from the path: that may name a script closed since.
     const CString previousPath = GetPathName();
     const CString previousTitle = GetTitle();
     SetPathName(lpszPathName, FALSE);
@@ -472,12 +473,8 @@ BOOL CKivDoc::OpenPhoto(const char* lpszPathName)
     dialog.SetDocument(&m_photoHost);
     const BOOL read = dialog.GetSafeHwnd() ? dialog.OpenPhoto(FALSE) : dialog.Create(CExifInfoDlg::IDD, frame);
     if (!read) {
-        if (previousPath.IsEmpty()) {
-            m_strPathName.Empty();
-            SetTitle(previousTitle);
-        } else {
-            SetPathName(previousPath, FALSE);
-        }
+        m_strPathName = previousPath;
+        SetTitle(previousTitle);
     }
     UpdateAllViews(nullptr);
     return read;
@@ -802,7 +799,7 @@ void CKivDoc::OnMapEvent3(LONG nOldScale, LONG nNewScale)
     m_pCutOutHost->OnMapChanged();
     if (nOldScale != nNewScale && (m_pCutOutHost->GetDialog() || m_map.GetDetailedArea())) {
         if (CKivView* view = GetKivView())
-            view->Invalidate(FALSE);
+            view->InvalidateAll(FALSE);
     }
     if (!m_bNoPlaceYet && m_bRecordHistory && m_map.GetLayerScale() != m_nLastLayerScale) {
         m_bScaleChanged = TRUE;

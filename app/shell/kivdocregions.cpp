@@ -570,7 +570,7 @@ void CKivDoc::MoveViewMark(const CLatLong& pos)
 {
     if (CKivView* view = GetKivView()) {
         LatLongToMsec(pos, &view->m_nMarkLatitude, &view->m_nMarkLongitude);
-        view->Invalidate(FALSE);
+        view->InvalidateAll(FALSE);
     }
 }
 
@@ -580,7 +580,7 @@ void CKivDoc::HideViewMark()
         // The place picked for the photo goes with the photo's mark.
         view->m_bViewMark = FALSE;
         view->m_bPickedPoint = FALSE;
-        view->Invalidate(FALSE);
+        view->InvalidateAll(FALSE);
     }
 }
 

@@ -58,6 +58,10 @@ void CKivDoc::CloseScriptFile()
 void CKivDoc::OnCloseScript()
 {
     CloseScript();
+    // A script opened as the document's file gave the title its name; the
+    // title names the map again once the script is closed.
+    if (!m_strScriptPath.IsEmpty() && GetPathName() == m_strScriptPath)
+        UpdateTitle();
     m_strScriptPath.Empty();
     if (m_map.GetSafeHwnd())
         m_map.Invalidate();

@@ -239,6 +239,8 @@ void CKivView::InvalidateAll(BOOL bErase)
         pDoc->m_map.Invalidate(bErase);
 }
 
+void CKivView::OnUpdate(CView*, LPARAM, CObject*) { InvalidateAll(TRUE); }
+
 void CKivView::CallWithMapHost(CInputHandler* pHandler)
 {
     if (pHandler)
@@ -807,16 +809,16 @@ void CKivView::OnMapDblClick()
     // While a photo is shown, the place double-clicked is its new position,
     // and the pick mark goes there, not where it stood before.
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetSafeHwnd()) {
-        m_bViewMark = TRUE;
-        pDoc->MoveViewMark(pos);
         LONG latitude = 0, longitude = 0;
-        if (pDoc->m_map.GetMouseLatLong(&latitude, &longitude)) {
+        const BOOL picked = pDoc->m_map.GetMouseLatLong(&latitude, &longitude);
+        if (picked) {
             m_bPickedPoint = TRUE;
             m_nPickedLatitude = latitude;
             m_nPickedLongitude = longitude;
-            Invalidate(FALSE);
-            frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);
         }
+        pDoc->ShowViewMark(pos);
+        if (picked)
+            frame->m_dlgExifInfo.SetPickedPosition(latitude, longitude);
     }
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_pSearchConditionDlg)
         frame->m_pSearchConditionDlg->SetCenterPoint(pos);

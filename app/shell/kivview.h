@@ -71,8 +71,14 @@ public:
     void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo) override;
     // The off-screen pictures of the map: print bands, the clipboard copy.
     CMemoryBitmap m_memoryBitmap;
-    // The view and the control repainted.
+    // The view and the control repainted. The marks the view shows are
+    // drawn into the control's picture, so every repaint of the view goes
+    // through here (or InvalidatePosition): the view's window alone would
+    // leave a mark taken away or moved standing on the map.
     void InvalidateAll(BOOL bErase);
+    // The document changed (a dialog that drew on the map went, a mark
+    // moved): the view and its map repainted.
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     // The input handler given the view and the map; nothing without one.
     void CallWithMapHost(CInputHandler* pHandler);
     // Brings the location map to the main map's centre when it shows the
@@ -153,6 +159,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // Hidden so that no caller repaints the view without its map.
+    using CView::Invalidate;
+    using CView::InvalidateRect;
+    using CView::InvalidateRgn;
+
     // The mouse position on the status bar.
     void ShowMousePosition();
     void OnLeftButtonDown();

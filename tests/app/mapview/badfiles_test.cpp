@@ -140,6 +140,34 @@ TEST_F(BadFilesTest, APhotoThatCannotBeDecodedLeavesTheTitleAsItWas)
     EXPECT_EQ(recent->text().toStdString().find("notes.jpg"), std::string::npos) << recent->text().toStdString();
 }
 
+// A script opened from the File menu and ended with "表示終了" is not open:
+// a photo that cannot be decoded afterwards does not bring its name back.
+TEST_F(BadFilesTest, APhotoThatCannotBeDecodedAfterAClosedScriptLeavesItsNameOut)
+{
+    Shown();
+    const POINT corner = GroundAt({120, 100});
+    const POINT opposite = GroundAt({220, 180});
+    char rect[128];
+    std::snprintf(rect, sizeof rect, "%.7f,%.7f,%.7f,%.7f", corner.x / 3.6e6, corner.y / 3.6e6, opposite.x / 3.6e6,
+                  opposite.y / 3.6e6);
+    const std::string script = Write({"tour2.mps", std::string("zazodoraz script;\r\n"
+                                                               "group gid=\"1\" areargb=\"0,255,255\";\r\n"
+                                                               "rect pos=\"") +
+                                                       rect + "\" gid=\"1\";\r\n"});
+    OpenThrough(ID_FILE_OPEN, script);
+    ASSERT_EQ(m_boxes, std::vector<std::string>{});
+    ASSERT_NE(m_doc->m_pScript, nullptr);
+    wintest::Click(m_frame->m_wndMessageBar.GetWidget(), CMessageDialogBar::IDC_END);
+    ASSERT_EQ(m_doc->m_pScript, nullptr);
+    const std::string before = FrameTitle();
+    EXPECT_EQ(before.find("tour2"), std::string::npos) << before;
+
+    const std::string renamed = Write({"renamed.jpg", std::string("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16)});
+    OpenThrough(ID_FILE_OPEN, renamed);
+    ExpectToldOnce(renamed);
+    EXPECT_EQ(FrameTitle(), before);
+}
+
 // A photo that cannot be opened, empty or gone, is told in the one way
 // every file that cannot be opened is, with its warning sign, and is not
 // offered among the recent files.

@@ -348,6 +348,26 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
     EXPECT_FALSE(m_doc->m_bLatLongDlgOpen);
 }
 
+// The dialog's cross-hair comes and goes with the dialog: right after each,
+// the map shows what a fresh paint of it shows.
+TEST_F(NavigationTest, TheLatitudeLongitudeCrossHairComesAndGoesWithItsDialog)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    const QImage without = Shown().copy();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+    ASSERT_NE(m_doc->m_pLatLongDlg, nullptr);
+    QWidget* dialog = m_doc->m_pLatLongDlg->GetWidget();
+    const QImage opened = Shown().copy();
+    Map().Invalidate();
+    const QImage marked = Shown().copy();
+    EXPECT_GT(DifferingPixels(marked, without), 100) << SavedAs(marked, "crosshair");
+    EXPECT_EQ(DifferingPixels(opened, marked), 0) << SavedAs(opened, "crosshair-opened");
+
+    wintest::Click(dialog, IDCANCEL);
+    const QImage closed = Shown().copy();
+    EXPECT_EQ(DifferingPixels(closed, without), 0) << SavedAs(closed, "crosshair-closed");
+}
+
 // A page bookmark is named after the three title texts of the place it
 // was added at (the area, the page, then the layer in brackets); choosing
 // it from the menu shows the place under that name.

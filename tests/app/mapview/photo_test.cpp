@@ -186,6 +186,43 @@ TEST_F(PhotoProgramTest, ADoubleClickMovesTheMarkToThePlaceClicked)
     EXPECT_FALSE(PickIconAt(Drawn(), clicked));
 }
 
+// The map as the person sees it: the photo's mark goes the moment its
+// dialog closes, and the old mark the moment a new place is picked, with
+// no scroll or other repaint of the map in between.
+TEST_F(PhotoProgramTest, TheMarkLeavesTheMapWithTheDialogAndForTheNewPlace)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const wintest::MessageBoxRecorder boxes;
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+    const std::string path = m_folder / "yokohama.jpg";
+    SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN));
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    const POINT photo = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+    ASSERT_TRUE(MarkAt(Shown(), photo)) << SavedAs(Shown(), "photo-mark");
+    wintest::Click(Dialog().GetWidget(), IDOK);  // "閉じる"
+    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    EXPECT_FALSE(MarkAt(Shown(), photo)) << SavedAs(Shown(), "photo-closed");
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN));
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_TRUE(MarkAt(Shown(), photo));
+    const POINT clicked{photo.x + 60, photo.y - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    const QImage picked = Shown().copy();
+    EXPECT_TRUE(PickIconAt(picked, clicked)) << SavedAs(picked, "photo-picked");
+    EXPECT_FALSE(MarkAt(picked, photo)) << SavedAs(picked, "photo-picked");
+    wintest::Click(Dialog().GetWidget(), IDOK);
+    EXPECT_FALSE(PickIconAt(Shown(), clicked)) << SavedAs(Shown(), "photo-picked-closed");
+    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
+}
+
 // exiv2 writes some damaged photos (the title's value placed inside the
 // TIFF header) into a copy that does not open, or that has lost its
 // fields, and says it succeeded, when the edit changes that title. The

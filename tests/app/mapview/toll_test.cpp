@@ -22,8 +22,10 @@
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/listchoice.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -61,17 +63,19 @@ protected:
         FAIL() << "no toll button";
     }
 
-    int GreenPixels()
+    int GreenPixels() { return CountOf(Repainted(), qRgb(0, 0x7F, 0)); }
+    // The map as its window shows it once what is pending is painted.
+    QImage Seen() const
     {
-        CKivMapEx& map = m_doc->m_map;
-        map.Invalidate();
-        map.UpdateWindow();
-        const QImage shown = map.GetBackingImage()->copy();
-        int count = 0;
-        for (int y = 0; y < shown.height(); ++y)
-            for (int x = 0; x < shown.width(); ++x)
-                count += shown.pixel(x, y) == qRgb(0, 0x7F, 0);
-        return count;
+        QCoreApplication::sendPostedEvents();
+        m_doc->m_map.UpdateWindow();
+        return m_doc->m_map.GetBackingImage()->copy();
+    }
+    // The map painted afresh, as a scroll or a resize would paint it.
+    QImage Repainted() const
+    {
+        m_doc->m_map.Invalidate();
+        return Seen();
     }
 
     DatabaseAtlasMachine m_machine;
@@ -157,6 +161,32 @@ TEST_F(TollProgramTest, TheMapMenusRowOpensTheDialogAgainAfterItsEnd)
     ASSERT_TRUE(programtest::ChooseMenuRow(frame, ID_TOLL_DIALOG));
     ASSERT_NE(m_doc->m_pTollHost->GetTollDialog(), nullptr);
     EXPECT_TRUE(m_doc->m_pTollHost->GetTollDialog()->IsWindowVisible());
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// The departure's blue and the arrival's red flags go with the dialog: right
+// after "終了" the map shows what a fresh paint of it shows.
+TEST_F(TollProgramTest, TheEndMarksGoWithTheDialog)
+{
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_run.Frame(), ID_TOLL_DIALOG));
+    CHighwayTollDlg* dialog = m_doc->m_pTollHost->GetTollDialog();
+    ASSERT_NE(dialog, nullptr);
+    QWidget* window = dialog->GetWidget();
+    ChooseLine(Find<QComboBox>(window, CHighwayTollDlg::IDC_DEPARTURE_ROAD), QString::fromUtf8("東名高速道路"));
+    ChooseLine(Find<QListWidget>(window, CHighwayTollDlg::IDC_DEPARTURE_IC), QString::fromUtf8("東京"));
+    ChooseLine(Find<QComboBox>(window, CHighwayTollDlg::IDC_ARRIVAL_ROAD), QString::fromUtf8("東名高速道路"));
+    ChooseLine(Find<QListWidget>(window, CHighwayTollDlg::IDC_ARRIVAL_IC), QString::fromUtf8("厚木"));
+    wintest::WhileModal({[](QWidget* result) { wintest::Click(result, IDCANCEL); }});  // the result's "閉じる"
+    Find<QPushButton>(window, IDOK)->click();
+    const QImage marked = Seen();
+
+    Find<QPushButton>(window, IDCANCEL)->click();
+    ASSERT_EQ(m_doc->m_pTollHost->GetTollDialog(), nullptr);
+    const QImage left = Seen();
+    const QImage fresh = Repainted();
+    EXPECT_GT(CountOf(marked, qRgb(0, 0, 255)), CountOf(fresh, qRgb(0, 0, 255)) + 20) << SavedAs(marked, "toll-marked");
+    EXPECT_GT(CountOf(marked, qRgb(255, 0, 0)), CountOf(fresh, qRgb(255, 0, 0)) + 20) << SavedAs(marked, "toll-marked");
+    EXPECT_EQ(DifferingPixels(left, fresh), 0) << SavedAs(left, "toll-ended");
     EXPECT_TRUE(m_boxes.empty());
 }
 
