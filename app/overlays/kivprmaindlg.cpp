@@ -121,13 +121,15 @@ END_COMMAND_MAP()
 
 CKivPrModeDlg::CKivPrModeDlg() : CPropertyPage(kModeTemplate) {}
 
-void CKivPrModeDlg::ShowMessage(const char* lpszText)
+void CKivPrModeDlg::ShowMessage(const char* lpszText) { ShowCp932Message(Cp932(lpszText), Cp932("印刷エラー")); }
+
+void CKivPrModeDlg::ShowCp932Message(const CString& text, const CString& caption)
 {
     CInsertMediaDlg* dialog = m_settings.m_pMessageDlg;
     if (!dialog || dialog->GetSafeHwnd())
         return;
-    dialog->m_strCaption = Cp932("印刷エラー");
-    dialog->m_strMessage = Cp932(lpszText);
+    dialog->m_strCaption = caption;
+    dialog->m_strMessage = text;
     dialog->Create(m_pSheet);
 }
 
@@ -153,6 +155,11 @@ BOOL CKivPrModeDlg::ReadPrinterPaper()
         ShowMessage("通常使うプリンタが指定されていません。\nデスクトップのプリンタの設定か、CUPS (http://localhost:631/) で通常使うプリンタを指定してください。");
         return FALSE;
     }
+    // The paper laid out is the printer's own where the kept one is gone:
+    // the user learns it here, before printing on it.
+    const CString notice = app->TakePrintSetupNotice();
+    if (!notice.IsEmpty())
+        ShowCp932Message(notice, Cp932("印刷設定"));
     CPrinterPaperSize paper;
     const BOOL known = PaperOfPrinter(defaults, paper);
     m_settings.m_nOrientation = defaults.dmOrientation;

@@ -66,6 +66,7 @@ protected:
 private:
     void ShowValues();
     void ShowMessage(const char* lpszText);
+    void ShowCp932Message(const CString& text, const CString& caption);
     BOOL ReadPrinterPaper();
     void OnSizeMode();
     void OnFit();

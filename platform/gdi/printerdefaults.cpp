@@ -5,6 +5,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
 #include <cups/cups.h>
@@ -61,26 +62,43 @@ std::unique_ptr<QPrinter> CreatePdfPrinter(const CPrinterChoice& choice)
     return printer;
 }
 
+// Runs use with what the print server tells of the CUPS printer; false
+// when it has no such printer.
+template <typename Use>
+bool WithDestInfo(const QString& name, Use use)
+{
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
+    if (!dest)
+        return false;
+    cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
+    if (info) {
+        use(dest, info);
+        cupsFreeDestInfo(info);
+    }
+    cupsFreeDests(1, dest);
+    return info != nullptr;
+}
+
 // The CUPS printer's default resolution in dots an inch; 0 when it tells
 // none.
 int DefaultResolutionOf(const QString& name)
 {
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
-    if (!dest)
-        return 0;
     int dotsPerInch = 0;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+    WithDestInfo(name, [&](cups_dest_t* dest, cups_dinfo_t* info) {
         if (ipp_attribute_t* value = cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest, info, "printer-resolution")) {
             int y = 0;
             ipp_res_t units = IPP_RES_PER_INCH;
             const int x = ippGetResolution(value, 0, &y, &units);
             dotsPerInch = units == IPP_RES_PER_INCH ? x : static_cast<int>(std::lround(x * 2.54));
         }
-        cupsFreeDestInfo(info);
-    }
-    cupsFreeDests(1, dest);
+    });
     return dotsPerInch;
 }
+
+// Where Qt's CUPS print engine keeps the options it hands the print server
+// with each job, as name and value pairs.
+const auto kCupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+const QString kMediaSource = QStringLiteral("media-source");
 
 } // namespace
 
@@ -188,4 +206,45 @@ void ReadPrinterDefaults(const QPrinter& printer, CPrinterDefaults& defaults)
     for (const QPageSize& size : sizes)
         if (const short code = PaperCodeOfPageSize(size.id()))
             defaults.papers.push_back(CPrinterPaper{code, TenthsOfMillimetre(size)});
+}
+
+QList<CPaperSource> PrinterPaperSources(const QString& name)
+{
+    if (Choice().kind != CPrinterChoice::system)
+        return {};
+    QList<CPaperSource> sources;
+    WithDestInfo(name, [&](cups_dest_t* dest, cups_dinfo_t* info) {
+        ipp_attribute_t* offered = cupsFindDestSupported(CUPS_HTTP_DEFAULT, dest, info, "media-source");
+        for (int i = 0; offered && i < ippGetCount(offered); ++i) {
+            const char* keyword = ippGetString(offered, i, nullptr);
+            if (!keyword)
+                continue;
+            const char* shown = cupsLocalizeDestValue(CUPS_HTTP_DEFAULT, dest, info, "media-source", keyword);
+            sources.append(CPaperSource{QString::fromUtf8(keyword), QString::fromUtf8(shown ? shown : keyword)});
+        }
+    });
+    return sources;
+}
+
+void SetPaperSource(QPrinter& printer, const QString& keyword)
+{
+    QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size();) {
+        if (options[i] == kMediaSource)
+            options.remove(i, 2);
+        else
+            i += 2;
+    }
+    if (!keyword.isEmpty())
+        options << kMediaSource << keyword;
+    printer.printEngine()->setProperty(kCupsOptions, options);
+}
+
+QString PaperSourceOf(const QPrinter& printer)
+{
+    const QStringList options = printer.printEngine()->property(kCupsOptions).toStringList();
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2)
+        if (options[i] == kMediaSource)
+            return options[i + 1];
+    return {};
 }

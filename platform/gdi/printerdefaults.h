@@ -57,6 +57,20 @@ std::string PrinterKey(const QString& name = {});
 // The papers the printer of that name takes.
 QList<QPageSize> PrinterPaperSizes(const QString& name);
 
+// A paper source (tray) of a printer: the print server's keyword for it,
+// and its name for the user.
+struct CPaperSource {
+    QString keyword;
+    QString name;
+};
+// The paper sources the printer of that name offers; none for a printer
+// that tells none (a PDF file).
+QList<CPaperSource> PrinterPaperSources(const QString& name);
+// The paper source the printer's jobs ask for, by keyword; an empty
+// keyword: the printer's own default.
+void SetPaperSource(QPrinter& printer, const QString& keyword);
+QString PaperSourceOf(const QPrinter& printer);
+
 // What the printer prints with. The print quality is the resolution unless
 // the choice below names a device constant for it.
 void ReadPrinterDefaults(const QPrinter& printer, CPrinterDefaults& defaults);

@@ -3,9 +3,12 @@
 #include "dlgtemplate.h"
 
 #include "platform/gdi/printerdefaults.h"
+#include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 
 #include <QPrinter>
+
+#include <algorithm>
 
 namespace {
 
@@ -16,6 +19,8 @@ const CDlgItem kPrinterItems[] = {
 const CDlgItem kPaperItems[] = {
     {IDC_STATIC, CDlgItem::Static, "サイズ(&Z):", 0, 0, 0},
     {CPrintSetupDialog::IDC_PAPER, CDlgItem::ComboBox, "", CBS_DROPDOWNLIST | WS_GROUP, 0, 1},
+    {IDC_STATIC, CDlgItem::Static, "給紙方法(&S):", 0, 1, 0},
+    {CPrintSetupDialog::IDC_SOURCE, CDlgItem::ComboBox, "", CBS_DROPDOWNLIST | WS_GROUP, 1, 1},
 };
 const CDlgItem kOrientationItems[] = {
     {CPrintSetupDialog::IDC_PORTRAIT, CDlgItem::RadioButton, "縦(&O)", WS_GROUP, 0, 0},
@@ -39,9 +44,9 @@ BEGIN_COMMAND_MAP(CPrintSetupDialog, CDialog)
 END_COMMAND_MAP()
 
 CPrintSetupDialog::CPrintSetupDialog(const QStringList& printers, const QString& printer, const QPageLayout& layout,
-                                     CWnd* pParent)
+                                     const QString& source, CWnd* pParent)
     : CDialog(kSetupTemplate, pParent), m_printers(printers),
-      m_strPrinter(printers.contains(printer) ? printer : QString()), m_layout(layout)
+      m_strPrinter(printers.contains(printer) ? printer : QString()), m_layout(layout), m_strSource(source)
 {
 }
 
@@ -50,12 +55,14 @@ BOOL CPrintSetupDialog::OnInitDialog()
     CDialog::OnInitDialog();
     m_printerBox.SubclassDlgItem(IDC_PRINTER, this);
     m_paperBox.SubclassDlgItem(IDC_PAPER, this);
+    m_sourceBox.SubclassDlgItem(IDC_SOURCE, this);
     for (const QString& name : m_printers)
         m_printerBox.AddString(Cp932(name).GetString());
     if (m_strPrinter.isEmpty() && !m_printers.isEmpty())
         ChoosePrinter(m_printers.front());
     m_printerBox.SetCurSel(static_cast<int>(m_printers.indexOf(m_strPrinter)));
     FillPapers();
+    FillSources();
     CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
                      m_layout.orientation() == QPageLayout::Landscape ? IDC_LANDSCAPE : IDC_PORTRAIT);
     GetDlgItem(IDOK)->EnableWindow(!m_printers.isEmpty());
@@ -75,6 +82,18 @@ void CPrintSetupDialog::FillPapers()
     m_paperBox.SetCurSel(m_papers.isEmpty() ? -1 : chosen);
 }
 
+void CPrintSetupDialog::FillSources()
+{
+    m_sources = QStringList{QString()};
+    m_sourceBox.ResetContent();
+    m_sourceBox.AddString(platform::text::Cp932Literal("プリンタの既定").c_str());
+    for (const CPaperSource& source : PrinterPaperSources(m_strPrinter)) {
+        m_sources << source.keyword;
+        m_sourceBox.AddString(Cp932(source.name).GetString());
+    }
+    m_sourceBox.SetCurSel(std::max(0, static_cast<int>(m_sources.indexOf(m_strSource))));
+}
+
 void CPrintSetupDialog::OnPrinterChange()
 {
     const int chosen = m_printerBox.GetCurSel();
@@ -82,12 +101,14 @@ void CPrintSetupDialog::OnPrinterChange()
         return;
     ChoosePrinter(m_printers[chosen]);
     FillPapers();
+    FillSources();
 }
 
 void CPrintSetupDialog::ChoosePrinter(const QString& name)
 {
     m_strPrinter = name;
-    // Another printer starts at its own paper and orientation.
+    // Another printer starts at its own paper, orientation and source.
+    m_strSource.clear();
     if (const std::unique_ptr<QPrinter> printer = CreatePrinter(name))
         m_layout = printer->pageLayout();
 }
@@ -97,6 +118,8 @@ void CPrintSetupDialog::OnOK()
     const int paper = m_paperBox.GetCurSel();
     if (paper >= 0 && paper < m_papers.size())
         m_layout.setPageSize(m_papers[paper]);
+    const int source = m_sourceBox.GetCurSel();
+    m_strSource = source > 0 && source < m_sources.size() ? m_sources[source] : QString();
     m_layout.setOrientation(IsDlgButtonChecked(IDC_LANDSCAPE) ? QPageLayout::Landscape : QPageLayout::Portrait);
     CDialog::OnOK();
 }

@@ -87,9 +87,14 @@ public:
     // What that printer prints with; FALSE without a printer.
     BOOL GetPrinterDeviceDefaults(CPrinterDefaults* pDefaults);
     // The print setup: the user chooses the printer among those there are,
-    // with or without a default, and its paper and orientation. The printer
-    // and the orientation are kept in the profile for the next start.
+    // with or without a default, and its paper, paper source and
+    // orientation; the whole choice is kept in the profile for the next
+    // start.
     void OnFilePrintSetup();
+    // What of the kept choice the printer no longer offers and what it
+    // prints with instead (CP932), once; empty when the whole choice holds.
+    // The print settings sheet tells it.
+    CString TakePrintSetupNotice();
     // The printer, or, when there is none, the one the user chooses in the
     // print setup run now, as the old platform's print dialog asked where
     // there was no default printer. NULL when the user cancels, or when
@@ -124,8 +129,11 @@ protected:
 
 private:
     void OnIdleTimer();
-    // The printer and orientation of the last print setup, from the profile.
+    // The choice of the last print setup, from the profile.
     void ReadPrintSetup();
+    // Gives a new printer the kept orientation, paper and source, as far
+    // as it offers them; notes what it does not.
+    void ApplyPrintSetup(QPrinter& printer, const QString& name);
 
     CPtrList m_templateList;
     CProfileStore* m_pProfileStore = &PrivateProfileStore();
@@ -134,6 +142,9 @@ private:
     std::string m_strPrinterKey;  // of m_pPrinter, or of there being none
     QString m_strChosenPrinter;   // in the print setup; empty: the default
     short m_nChosenOrientation = 0;  // in the print setup; 0: the printer's own
+    QString m_strChosenPaper;   // QPageSize key; empty: the printer's own
+    QString m_strChosenSource;  // print server's keyword; empty: the printer's own
+    QString m_strPrintSetupNotice;
     // Printers replaced by another default, kept to the end: a preview may
     // still print on one.
     std::vector<std::unique_ptr<QPrinter>> m_retiredPrinters;

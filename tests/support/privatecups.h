@@ -2,7 +2,8 @@
 // A CUPS scheduler of the test's own (Debian's cups-daemon, /usr/sbin/cupsd)
 // on a socket in a folder of the test, with one printer, "atlas", as its
 // default or, as asked, with no default printer, and any more printers
-// asked for, none of them the default: paper A3 and 300 dpi by their PPD. The scheduler keeps what each
+// asked for, none of them the default: paper A3 (A4 offered too), 300 dpi
+// and the upper of two trays by their PPD. The scheduler keeps what each
 // job brought in its spool folder, where the test reads what arrived. While
 // the object lives, this thread's CUPS client (Qt's printers among its
 // users) talks to this scheduler only, also before it is started: a test
@@ -92,6 +93,40 @@ public:
     // are count of them (what there is when they never come).
     std::vector<std::string> Jobs(int count, const char* printer = "atlas") const
     {
+        std::vector<std::string> documents;
+        for (const int id : CompletedJobs(count, printer)) {
+            char name[32];
+            std::snprintf(name, sizeof name, "spool/d%05d-001", id);
+            documents.push_back(m_folder.Read(name));
+        }
+        return documents;
+    }
+
+    // An attribute the completed jobs of the printer were sent with (the
+    // first value as text; empty for a job without it), in order, as Jobs.
+    std::vector<std::string> JobAttribute(int count, const char* attribute, const char* printer = "atlas") const
+    {
+        std::vector<std::string> values;
+        for (const int id : CompletedJobs(count, printer)) {
+            ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+            const std::string uri = "ipp://localhost/jobs/" + std::to_string(id);
+            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+            ipp_t* response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/jobs/");
+            ipp_attribute_t* value = response ? ippFindAttribute(response, attribute, IPP_TAG_ZERO) : nullptr;
+            const char* text = value ? ippGetString(value, 0, nullptr) : nullptr;
+            values.emplace_back(text ? text : "");
+            ippDelete(response);
+        }
+        return values;
+    }
+
+private:
+    std::string Socket() const { return m_folder / "cups.sock"; }
+
+    // The ids of the printer's completed jobs, in order, once there are
+    // count of them (what there is when they never come).
+    std::vector<int> CompletedJobs(int count, const char* printer) const
+    {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(wintest::kWaitBoundMs);
         for (;;) {
             cups_job_t* jobs = nullptr;
@@ -102,20 +137,11 @@ public:
             cupsFreeJobs(done, jobs);
             if (done >= count || std::chrono::steady_clock::now() > end) {
                 std::sort(ids.begin(), ids.end());
-                std::vector<std::string> documents;
-                for (const int id : ids) {
-                    char name[32];
-                    std::snprintf(name, sizeof name, "spool/d%05d-001", id);
-                    documents.push_back(m_folder.Read(name));
-                }
-                return documents;
+                return ids;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
     }
-
-private:
-    std::string Socket() const { return m_folder / "cups.sock"; }
 
     bool Answers() const
     {
@@ -134,7 +160,8 @@ private:
         return "DeviceURI file:///dev/null\nState Idle\nAccepting Yes\nShared No\n";
     }
 
-    // A printer that takes PDF as it is, on A3 or A4, at 300 dpi.
+    // A printer that takes PDF as it is, on A3 or A4, at 300 dpi, from its
+    // upper or lower tray (the print server's "top" and "bottom").
     static std::string AtlasPpd()
     {
         return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n*LanguageVersion: English\n"
@@ -152,6 +179,9 @@ private:
                "*DefaultImageableArea: A3\n*ImageableArea A3/A3: \"0 0 842 1191\"\n"
                "*ImageableArea A4/A4: \"0 0 595 842\"\n*DefaultPaperDimension: A3\n"
                "*PaperDimension A3/A3: \"842 1191\"\n*PaperDimension A4/A4: \"595 842\"\n"
+               "*OpenUI *InputSlot/Media Source: PickOne\n*OrderDependency: 20 AnySetup *InputSlot\n"
+               "*DefaultInputSlot: Upper\n*InputSlot Upper/Upper Tray: \"<</MediaPosition 0>>setpagedevice\"\n"
+               "*InputSlot Lower/Lower Tray: \"<</MediaPosition 1>>setpagedevice\"\n*CloseUI: *InputSlot\n"
                "*OpenUI *Resolution/Resolution: PickOne\n*DefaultResolution: 300dpi\n"
                "*Resolution 300dpi/300 DPI: \"\"\n*CloseUI: *Resolution\n";
     }

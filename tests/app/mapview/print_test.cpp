@@ -42,6 +42,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -122,8 +123,10 @@ private:
 };
 
 // The print setup answered: the printers it lists noted, the printer and
-// the orientation chosen.
-ModalAnswers::Answer ChoosePrinter(const QString& name, bool landscape, QStringList* listed = nullptr)
+// the orientation chosen, and when asked the paper by its name and the
+// source by its line (the first line is the printer's own default).
+ModalAnswers::Answer ChoosePrinter(const QString& name, bool landscape, QStringList* listed = nullptr,
+                                   const QString& paper = {}, int sourceLine = 0)
 {
     return {"プリンタの設定", [=](QWidget* setup) {
                 auto* printers = wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_PRINTER);
@@ -131,6 +134,13 @@ ModalAnswers::Answer ChoosePrinter(const QString& name, bool landscape, QStringL
                 for (int i = 0; listed && i < printers->count(); ++i)
                     *listed << printers->itemText(i);
                 wintest::ChooseLine(printers, name);
+                if (!paper.isEmpty())
+                    wintest::ChooseLine(wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_PAPER), paper);
+                if (sourceLine) {
+                    auto* sources = wintest::Find<QComboBox>(setup, CPrintSetupDialog::IDC_SOURCE);
+                    ASSERT_GT(sources->count(), sourceLine);
+                    wintest::ChooseLine(sources, sources->itemText(sourceLine));
+                }
                 wintest::Find<QRadioButton>(setup, landscape ? CPrintSetupDialog::IDC_LANDSCAPE
                                                              : CPrintSetupDialog::IDC_PORTRAIT)
                     ->click();
@@ -654,6 +664,125 @@ TEST_F(PrintTest, WithoutADefaultThePrintButtonLeadsToThePrinterSetupWhoseChoice
     ASSERT_FALSE(second.isNull()) << "the restarted program prints on the printer chosen before";
     EXPECT_EQ(second.size(), first.size()) << "in landscape";
     again.Close();
+}
+
+// The paper and the tray chosen in the printer setup outlive a restart as
+// the printer does: A4 landscape from the lower tray on a printer whose
+// own paper is A3 is what Ctrl+P prints after the restart, the map where
+// the job placed it on that page, and the sheet has nothing to tell.
+TEST_F(PrintTest, ThePaperAndTrayChosenInThePrinterSetupOutliveARestart)
+{
+    PrivateCups cups(false);
+    ASSERT_TRUE(cups.Start());
+    UseSystemDefaultPrinter();
+    StartOnTokyo();
+    WithSheet({[](QWidget* sheet) { wintest::Click(sheet, ID_FILE_PRINT); }},
+              {ChoosePrinter("atlas", true, nullptr, "A4", 2)});
+    const QImage first = LastPrintedPage(cups, 1, "atlas");
+    ASSERT_FALSE(first.isNull()) << "printed before the restart";
+
+    m_run.Close();
+    ProgramRun again;
+    ASSERT_TRUE(Start(again));
+    m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+    ASSERT_NE(m_view, nullptr);
+    bool told = true;
+    {
+        ModalAnswers answers({{"印刷設定", [&](QWidget* sheet) {
+                                   told = m_frame->m_dlgPrintMessage.GetSafeHwnd() != 0;
+                                   wintest::Click(sheet, ID_FILE_PRINT);
+                               }}});
+        PressKey(m_frame, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_TRUE(answers.AllAnswered());
+    }
+    EXPECT_FALSE(told) << platform::text::Cp932ToUtf8(m_frame->m_dlgPrintMessage.m_strMessage.view());
+    const CPrintJob& job = m_frame->m_printJob;
+    EXPECT_EQ(job.m_nPaperWidth, 297) << "A4 landscape laid out";
+    EXPECT_EQ(job.m_nPaperHeight, 210);
+    const QImage page = LastPrintedPage(cups, 2, "atlas");
+    ASSERT_FALSE(page.isNull());
+    // pdftoppm rounds the page's size in pixels its own way.
+    EXPECT_NEAR(page.width(), 297 * kDpi / 25.4, 3) << "an A4 landscape page";
+    EXPECT_NEAR(page.height(), 210 * kDpi / 25.4, 3);
+    EXPECT_EQ(page.size(), first.size()) << "the paper of the first start";
+    QPrinter* printer = AfxGetApp()->GetPrinter();
+    ASSERT_NE(printer, nullptr);
+    const QPoint corner = printer->pageLayout().paintRectPixels(printer->resolution()).topLeft();
+    CRect area = job.GetMapArea();
+    area.OffsetRect(corner.x(), corner.y());
+    ExpectMapPrinted(page, job.GetSource(), area);
+    EXPECT_GT(area.Width(), page.width() / 2) << "the map fills the page as on A4, not a corner of A3";
+    EXPECT_EQ(cups.JobAttribute(2, "media-source"), (std::vector<std::string>{"bottom", "bottom"}))
+        << "both pages from the lower tray";
+    again.Close();
+}
+
+// What [Print Setup] of VSTRN98.INI holds at the start is what Ctrl+P's
+// sheet lays out and prints: a file from before the paper and tray were
+// kept prints on the printer's own paper in the kept orientation; a kept
+// printer the print server no longer has gives way to the default printer,
+// and a kept paper or tray the printer no longer offers to the printer's
+// own, and the sheet says so.
+TEST_F(PrintTest, WhatOfTheKeptPrintSetupIsNoLongerOfferedGivesWayToTheDefaultAndTheSheetSaysSo)
+{
+    struct Case {
+        const char* what;
+        const char* kept;
+        int paperWidth, paperHeight;
+        std::vector<std::string> told;  // pieces of the sheet's notice; none: no notice
+        const char* source;             // the job's tray; empty: the printer's own
+    };
+    const Case cases[] = {
+        {"an older file", "Printer=atlas\r\nOrientation=2\r\n", 420, 297, {}, ""},
+        {"a paper no longer offered", "Printer=atlas\r\nOrientation=1\r\nPaperSize=B5\r\nPaperSource=bottom\r\n",
+         297, 420, {"用紙「B5」", "「atlas」", "用紙「A3」"}, "bottom"},
+        {"a tray no longer offered", "Printer=atlas\r\nOrientation=1\r\nPaperSize=A4\r\nPaperSource=tray-9\r\n",
+         210, 297, {"給紙方法「tray-9」", "「atlas」"}, ""},
+        {"a printer no longer there", "Printer=gone\r\nOrientation=1\r\nPaperSize=A4\r\n", 210, 297,
+         {"プリンタ「gone」"}, ""},
+    };
+    PrivateCups cups;
+    ASSERT_TRUE(cups.Start());
+    UseSystemDefaultPrinter();
+    const std::filesystem::path ini = std::string(std::getenv("XDG_CONFIG_HOME")) + "/kiv/VSTRN98.INI";
+    std::filesystem::create_directories(ini.parent_path());
+    int printed = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(ini) << "[Print Setup]\r\n" << c.kept;
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
+        ASSERT_NE(m_view, nullptr);
+        std::string caption, notice;
+        {
+            ModalAnswers answers({{"印刷設定", [&](QWidget* sheet) {
+                                       CInsertMediaDlg& message = m_frame->m_dlgPrintMessage;
+                                       if (message.GetSafeHwnd()) {
+                                           caption = platform::text::Cp932ToUtf8(message.m_strCaption.view());
+                                           notice = platform::text::Cp932ToUtf8(message.m_strMessage.view());
+                                           message.DestroyWindow();
+                                       }
+                                       wintest::Click(sheet, ID_FILE_PRINT);
+                                   }}});
+            PressKey(m_frame, Qt::Key_P, Qt::ControlModifier);
+            EXPECT_TRUE(answers.AllAnswered()) << "Ctrl+P opens the sheet, with no printer setup first";
+        }
+        EXPECT_EQ(notice.empty(), c.told.empty()) << notice;
+        if (!c.told.empty()) {
+            EXPECT_EQ(caption, "印刷設定") << "a notice, not a failure";
+        }
+        for (const std::string& piece : c.told)
+            EXPECT_NE(notice.find(piece), std::string::npos) << piece << " in " << notice;
+        EXPECT_EQ(m_frame->m_printJob.m_nPaperWidth, c.paperWidth);
+        EXPECT_EQ(m_frame->m_printJob.m_nPaperHeight, c.paperHeight);
+        const QImage page = LastPrintedPage(cups, ++printed, "atlas");
+        ASSERT_FALSE(page.isNull());
+        EXPECT_NEAR(page.width(), c.paperWidth * kDpi / 25.4, 3) << "the paper laid out is the paper printed";
+        EXPECT_NEAR(page.height(), c.paperHeight * kDpi / 25.4, 3);
+        EXPECT_EQ(cups.JobAttribute(printed, "media-source").back(), c.source);
+        run.Close();
+    }
 }
 
 // A machine without a printer has none to choose: the setup says so.
