@@ -341,6 +341,12 @@ PhotoExif CExifEditDlg::FillExifFields(const PhotoExif* pRead) const
     PutText(gps.mapDatum, sizeof gps.mapDatum, m_pInfoDlg->IsPhotoWgs84() ? "WGS84" : "TOKYO");
     for (const int tag : {1, 2, 3, 4, 16, 17, 18})
         exif.tagsPresent[static_cast<std::size_t>(tag)] = 1;
+    // A direction nobody chose is no fact about the photo: unless the
+    // person set one, the direction tags are written only where the photo
+    // has them (and so keep their bytes).
+    if (!m_bDirectionSet)
+        for (const auto tag : {platform::photo::kGpsImgDirectionRef, platform::photo::kGpsImgDirection})
+            exif.tagsPresent[tag] = pRead && pRead->tagsPresent[tag] == 1 ? 1 : 0;
     if (pRead)
         KeepUnchangedTags(*pRead, exif);
     return exif;

@@ -1,6 +1,7 @@
 #include "jpegfile.h"
 
 #include "platform/files/nativepath.h"
+#include "platform/files/regularfile.h"
 #include "platform/photo/jpegdecoder.h"
 #include "platform/photo/photolibrary.h"
 #include "platform/text/cp932.h"
@@ -25,7 +26,7 @@ constexpr int kStatusUnsupported = platform::photo::kPhotoUnsupported;
 // with its path.
 std::FILE* OpenJpeg(const char* lpszPath)
 {
-    std::FILE* file = std::fopen(platform::files::NativePath(lpszPath).c_str(), "rb");
+    std::FILE* file = platform::files::OpenRegularStream(platform::files::NativePath(lpszPath), "rb");
     if (!file)
         FileMessageBox("JPEG :\n %sを開けません\n", lpszPath);
     return file;

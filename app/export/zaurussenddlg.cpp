@@ -479,6 +479,8 @@ void CZaurusSendDlg::OnPieceResult(LPARAM lParam)
     m_inUse.push_back(m_strInTransfer.Mid(m_strTempDir.GetLength()));
     DeleteFiles(m_strInTransfer);
     m_strInTransfer.Empty();
+    if (m_bCancel)
+        return;  // stopped between two pieces: the stop's report follows
     if (!m_ready.empty()) {
         const ReadyPiece next = m_ready.front();
         m_ready.clear();
@@ -502,6 +504,10 @@ void CZaurusSendDlg::EndSend(BOOL bSuccess, const char* utf8Message)
     if (m_pSending && m_pSending->GetState() != CZaurusSendingDlg::kEnded)
         m_pSending->Finish(bSuccess);
     m_bBusy = FALSE;
+    if (m_bCloseAfterSend) {
+        Close();
+        return;
+    }
     EnableControls(TRUE);
     if (m_bAreaChanged) {
         m_bAreaChanged = FALSE;
@@ -520,15 +526,23 @@ void CZaurusSendDlg::DeleteFiles(const CString& baseName) const
 void CZaurusSendDlg::OnCancel()
 {
     m_bCancel = true;
-    if (m_bBusy) {
-        for (const ReadyPiece& piece : m_ready)
-            DeleteFiles(piece.baseName);
-        if (!m_strInTransfer.IsEmpty())
-            DeleteFiles(m_strInTransfer);
-        m_ready.clear();
-        m_strInTransfer.Empty();
-        m_bBusy = FALSE;
+    if (!m_bBusy) {
+        Close();
+        return;
     }
+    // Closed in the middle of a send (終 了, Escape, the close box), the
+    // window stops the send as the sending window's ｷｬﾝｾﾙ does and waits
+    // for its end: dropping the link at once could leave a picture on the
+    // handheld without its index. The sending window tells the person.
+    m_bCloseAfterSend = TRUE;
+    if (CWnd* quit = GetDlgItem(IDCANCEL))
+        quit->EnableWindow(FALSE);
+    m_pSending->Stop();
+}
+
+void CZaurusSendDlg::Close()
+{
+    m_bCloseAfterSend = FALSE;
     m_pSending.reset();
     m_host.SetSendDialog(nullptr);
     DestroyWindow();

@@ -110,6 +110,7 @@ private:
     void OnStartResult(WPARAM wParam, LPARAM lParam);
     void OnPieceResult(LPARAM lParam);
     void EndSend(BOOL bSuccess, const char* utf8Message);
+    void Close();
     void DeleteFiles(const CString& baseName) const;
     // The next free "zmapNNNN" number from m_nNextNumber, -1 beyond 9999.
     int TakeNumber();
@@ -139,4 +140,6 @@ private:
     BOOL m_bBusy = FALSE;
     BOOL m_bDataMissing = FALSE;
     BOOL m_bAreaChanged = FALSE;
+    // Closed during the send: the window goes when the send has ended.
+    BOOL m_bCloseAfterSend = FALSE;
 };

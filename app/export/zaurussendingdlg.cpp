@@ -192,21 +192,32 @@ void CZaurusSendingDlg::EndSession(UINT message)
 
 void CZaurusSendingDlg::OnCancel()
 {
-    if (m_nState != kSending || m_bStopAfterPair)
+    if (m_nState == kSending)
+        Stop();
+}
+
+void CZaurusSendingDlg::Stop()
+{
+    const bool bStopping = m_bStopAfterPair || (m_bCancelled && m_nState == kIdle);
+    if (bStopping || (m_nState != kSending && m_nState != kIdle && m_nState != kStarting))
         return;
     SetStatus("処理中・・・お待ちください。");
     // The handheld has the picture already: its index goes too
     // before the stop, since the handheld has no command to take a file
     // back and its viewer cannot show a picture without an index.
-    if (m_bPairBegun || (m_pCommand && m_pCommand->HasSentData())) {
+    if (m_nState == kSending && (m_bPairBegun || (m_pCommand && m_pCommand->HasSentData()))) {
         m_bStopAfterPair = TRUE;
         return;
     }
     m_bCancelled = TRUE;
-    m_nState = kIdle;
-    // Between two commands nothing is awaited that could report the stop.
-    if (!m_pCommand || !m_pCommand->Cancel())
-        ShowFailure(7);
+    if (m_nState == kSending) {
+        m_nState = kIdle;
+        if (m_pCommand && m_pCommand->Cancel())
+            return;
+    }
+    // Nothing is awaited that could report the stop: between two commands,
+    // between two pieces, or while the handheld's list is being read.
+    ShowFailure(7);
 }
 
 LRESULT CZaurusSendingDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

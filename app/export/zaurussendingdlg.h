@@ -45,6 +45,11 @@ public:
     void SendPiece(const char* baseName, const char* title, BOOL bLast);
     void SetTotal(LONG nTotal);
     void Finish(BOOL bSuccess);
+    // Stops the session as ｷｬﾝｾﾙ does, and also between two pieces and
+    // while starting: a picture on the handheld gets its index first. The
+    // person is told, and the owner gets the end as for any broken-off
+    // session (0x478 (0, 0) while starting, else 0x479 (0, 2)).
+    void Stop();
     int GetState() const { return m_nState; }
     // The "zmap" picture names found on the handheld at the start.
     const std::vector<CString>& GetFoundNames() const { return m_found; }

@@ -2,6 +2,8 @@
 
 #include "storage.h"
 
+#include "platform/files/regularfile.h"
+
 #include <QChar>
 
 #include <algorithm>
@@ -48,7 +50,8 @@ HRESULT OpenError(int error)
     case ENAMETOOLONG: return STG_E_PATHNOTFOUND;
     case EACCES:
     case EPERM:
-    case EISDIR: return STG_E_ACCESSDENIED;
+    case EISDIR:
+    case ENXIO: return STG_E_ACCESSDENIED;
     default: return STG_E_READFAULT;
     }
 }
@@ -57,7 +60,7 @@ HRESULT OpenError(int error)
 // handed on.
 class ReadOnlyFd {
 public:
-    explicit ReadOnlyFd(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit ReadOnlyFd(const std::string& path) : m_fd(platform::files::OpenRegularFile(path, O_RDONLY)) {}
     ~ReadOnlyFd()
     {
         if (m_fd >= 0)
@@ -74,8 +77,6 @@ public:
             return OpenError(errno);
         if (::fstat(m_fd, &info) != 0)
             return STG_E_READFAULT;
-        if (S_ISDIR(info.st_mode))
-            return STG_E_ACCESSDENIED;
         length = static_cast<ULONGLONG>(info.st_size);
         return S_OK;
     }

@@ -118,7 +118,8 @@ int CFileException::ErrnoToCause(int error)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return accessDenied;
+    case EISDIR:
+    case ENXIO: return accessDenied;  // a pipe, a socket or a device where a file should be
     case EBADF: return invalidFile;
     case ESPIPE:
     case EINVAL: return badSeek;

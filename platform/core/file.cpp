@@ -2,6 +2,7 @@
 
 #include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/regularfile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -16,7 +17,7 @@ namespace {
 
 int OpenFlagsToPosix(UINT flags)
 {
-    int posix = O_CLOEXEC;
+    int posix = 0;
     switch (flags & 3) {
     case CFile::modeWrite: posix |= O_WRONLY; break;
     case CFile::modeReadWrite: posix |= O_RDWR; break;
@@ -66,17 +67,10 @@ BOOL CFile::Open(const char* fileName, UINT openFlags, CFileException* error)
             *error = platform::files::UnmappedDriveException(fileName);
         return FALSE;
     }
-    int fd = ::open(native.c_str(), OpenFlagsToPosix(openFlags), 0666);
+    const int fd = platform::files::OpenRegularFile(native, OpenFlagsToPosix(openFlags));
     if (fd < 0) {
         if (error)
             *error = CFileException(CFileException::ErrnoToCause(errno), errno, fileName);
-        return FALSE;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd);
-        if (error)
-            *error = CFileException(CFileException::accessDenied, EISDIR, fileName);
         return FALSE;
     }
     m_hFile = fd;

@@ -2,13 +2,14 @@
 
 #include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/regularfile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -76,17 +77,10 @@ BOOL CStdioFile::Open(const char* fileName, UINT openFlags, CFileException* erro
             *error = platform::files::UnmappedDriveException(fileName);
         return FALSE;
     }
-    FILE* stream = std::fopen(native.c_str(), FopenMode(openFlags));
+    FILE* stream = platform::files::OpenRegularStream(native, FopenMode(openFlags));
     if (!stream) {
         if (error)
             *error = CFileException(CFileException::ErrnoToCause(errno), errno, fileName);
-        return FALSE;
-    }
-    struct stat info {};
-    if (::fstat(fileno(stream), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(stream);
-        if (error)
-            *error = CFileException(CFileException::accessDenied, EISDIR, fileName);
         return FALSE;
     }
     m_pStream = stream;

@@ -6,6 +6,7 @@
 #include "sqlitestatement.h"
 
 #include "platform/files/nativepath.h"
+#include "platform/files/regularfile.h"
 #include "platform/text/cp932.h"
 
 #include <sqlite3.h>
@@ -57,7 +58,7 @@ void CDaoDatabase::Open(LPCTSTR lpszName, BOOL bExclusive, BOOL bReadOnly, LPCTS
     Close();
     const CString name = lpszName ? lpszName : "";
     const std::string native = platform::files::NativePath(name.view());
-    const int fd = native.empty() ? -1 : ::open(native.c_str(), (bReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    const int fd = native.empty() ? -1 : platform::files::OpenRegularFile(native, bReadOnly ? O_RDONLY : O_RDWR);
     if (fd < 0) {
         CString message;
         message.Format("Could not find file '%s'.", name.GetString());

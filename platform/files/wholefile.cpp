@@ -1,5 +1,7 @@
 #include "wholefile.h"
 
+#include "regularfile.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,18 +42,15 @@ int ReadAll(int fd, std::string& bytes, std::size_t maxBytes)
 int ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t maxBytes)
 {
     bytes.clear();
-    const Descriptor file{::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC)};
+    const Descriptor file{OpenRegularFile(nativePath, O_RDONLY)};
     if (file.fd < 0)
         return errno;
     struct stat info {};
     if (::fstat(file.fd, &info) != 0)
         return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    if (S_ISREG(info.st_mode) && static_cast<unsigned long long>(info.st_size) > maxBytes)
+    if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return EFBIG;
-    if (S_ISREG(info.st_mode))
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     const int error = ReadAll(file.fd, bytes, maxBytes);
     if (error != 0)
         bytes.clear();

@@ -4,8 +4,12 @@
 #include "jpegdecoder.h"
 #include "photodib.h"
 
+#include "platform/files/regularfile.h"
+
 #include <algorithm>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <tiffio.h>
 
 namespace platform::photo {
@@ -72,7 +76,7 @@ public:
 
 int DecodeJpegDib(const std::string& path, PhotoDib& dib, std::uint32_t width, std::uint32_t height)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = files::OpenRegularStream(path, "rb");
     if (!file)
         return kPhotoFileError;
     DibSink sink(dib, width, height);
@@ -241,6 +245,11 @@ std::unique_ptr<PhotoHandle> HandleOf(Exiv2::Image& image, const std::string& na
 std::unique_ptr<PhotoHandle> OpenPhoto(const std::string& nativePath)
 {
     PrepareExiv2();
+    // exiv2 opens the path itself, and would wait on a pipe in its place.
+    const int fd = files::OpenRegularFile(nativePath, O_RDONLY);
+    if (fd < 0)
+        return nullptr;
+    ::close(fd);
     try {
         const auto image = Exiv2::ImageFactory::open(nativePath);
         return HandleOf(*image, nativePath);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,7 +184,9 @@ struct GpsFields {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> latitude = {{35, 1}, {27, 1}, {1234, 100}};
     std::string longitudeRef = "E";
     std::vector<std::pair<std::uint32_t, std::uint32_t>> longitude = {{139, 1}, {38, 1}, {5678, 100}};
-    std::pair<std::uint32_t, std::uint32_t> direction = {9050, 100};
+    // None: no direction tags (16, 17).
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> direction =
+        std::pair<std::uint32_t, std::uint32_t>{9050, 100};
     std::string datum = "WGS84";  // empty: no datum tag
 };
 
@@ -218,8 +221,10 @@ inline std::string ExifTiff(const ExifFields& f)
         g.entries.push_back(Rationals(0x0002, p.latitude));
         g.entries.push_back(Ascii(0x0003, p.longitudeRef));
         g.entries.push_back(Rationals(0x0004, p.longitude));
-        g.entries.push_back(Ascii(0x0010, "T"));
-        g.entries.push_back(Rationals(0x0011, {p.direction}));
+        if (p.direction) {
+            g.entries.push_back(Ascii(0x0010, "T"));
+            g.entries.push_back(Rationals(0x0011, {*p.direction}));
+        }
         if (!p.datum.empty())
             g.entries.push_back(Ascii(0x0012, p.datum));
         ifds.push_back(g);

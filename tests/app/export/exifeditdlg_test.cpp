@@ -12,10 +12,13 @@
 #include "support/exiftags.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
+#include "support/widgetinput.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 
 using namespace photofixtures;
 using platform::text::Cp932ToUtf8;
@@ -169,6 +172,74 @@ TEST_F(ExifEditDlgTest, ADirectionEditWritesTheDirectionOnly)
     ASSERT_FALSE(edit->GetSafeHwnd());
     expected["Exif.GPSInfo.GPSImgDirection"] = "20000/100";
     EXPECT_EQ(ExifTagsOf(m_strSource), expected);
+}
+
+std::map<std::string, std::string> GpsTagsOf(const std::string& path)
+{
+    std::map<std::string, std::string> gps;
+    for (const auto& [key, value] : ExifTagsOf(path))
+        if (key.starts_with("Exif.GPSInfo."))
+            gps[key] = value;
+    return gps;
+}
+
+// A photo placed but never given a direction gets one only from the person:
+// an edit of something else leaves its GPS directory as it was.
+TEST_F(ExifEditDlgTest, APhotoWithoutDirectionGetsOneOnlyWhenThePersonSetsIt)
+{
+    ExifFields placed;
+    placed.position.direction.reset();
+    const std::string photo = ExifJpeg(64, 48, placed);
+    m_folder.Write("before.jpg", photo);
+    const auto before = GpsTagsOf(m_folder / "before.jpg");
+    ASSERT_EQ(before.count("Exif.GPSInfo.GPSImgDirection"), 0u);
+    ASSERT_EQ(before.count("Exif.GPSInfo.GPSImgDirectionRef"), 0u);
+
+    const auto typeDirection = [](CExifEditDlg* edit) {
+        edit->SetDlgItemText(CExifEditDlg::IDC_DIRECTION, "200");
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_CONFIRM);
+    };
+    const auto clickCompassEast = [](CExifEditDlg* edit) {
+        CRect compass;
+        edit->GetDlgItem(CExifEditDlg::IDC_COMPASS)->GetWindowRect(&compass);
+        edit->ScreenToClient(&compass);
+        const QPoint east(compass.left + compass.Width() / 2 + 20, compass.top + compass.Height() / 2);
+        wintest::SendMouse(edit->GetWidget(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, east);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CExifEditDlg*)> change;
+        const char* direction;  // GPSImgDirection written, or none
+        const char* shown;      // the direction the reopened dialog names
+    };
+    const Case cases[] = {
+        {"title", [](CExifEditDlg* edit) { edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "New title"); }, nullptr,
+         ""},
+        {"typed direction", typeDirection, "20000/100", "南南西"},
+        {"compass", clickCompassEast, "9000/100", "東"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m_info.GetSafeHwnd())
+            m_info.DestroyWindow();
+        m_recorder.Clear();
+        m_recorder.Answer(IDYES);
+        CExifEditDlg* edit = Edit("placed.jpg", photo);
+        ASSERT_TRUE(edit);
+        c.change(edit);
+        wintest::Click(edit->GetWidget(), IDOK);  // "保存しますか？" Yes, then the file offered
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"内容が変更されています。\n保存しますか？"});
+        ASSERT_FALSE(edit->GetSafeHwnd());
+
+        auto expected = before;
+        if (c.direction) {
+            expected["Exif.GPSInfo.GPSImgDirection"] = c.direction;
+            expected["Exif.GPSInfo.GPSImgDirectionRef"] = "M";
+        }
+        EXPECT_EQ(GpsTagsOf(m_strSource), expected);
+        ASSERT_TRUE(m_info.GetSafeHwnd());
+        EXPECT_EQ(Item(m_info, CExifInfoDlg::IDC_DIRECTION_NAME), c.shown);
+    }
 }
 
 TEST_F(ExifEditDlgTest, AJpegWithoutExifGetsItWithItsPictureAsItWas)

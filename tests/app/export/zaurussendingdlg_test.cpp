@@ -317,6 +317,43 @@ TEST_F(ZaurusSendingTest, ACancelOnceThePictureHasArrivedLetsItsIndexFollow)
     EXPECT_EQ(m_dialog.GetState(), CZaurusSendingDlg::kEnded);
 }
 
+// The export dialog closed stops the session also where ｷｬﾝｾﾙ has nothing
+// to stop, while the handheld's list is read or between two pieces: at
+// once, told, and reported as a broken-off session, with the pieces sent
+// whole on the handheld.
+TEST_F(ZaurusSendingTest, AStopWhileStartingOrBetweenPiecesEndsTheSessionAtOnce)
+{
+    const struct {
+        const char* moment;
+        bool bPieceSent;
+        UINT report;
+    } cases[] = {{"starting", false, 0x478u}, {"between pieces", true, 0x479u}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.moment);
+        m_recorder.Clear();
+        CZaurusSendingDlg dialog(&m_clock);
+        ASSERT_TRUE(dialog.Create(&m_owner));
+        dialog.SetParams("COM2", 0x403000, FALSE, FALSE);
+        dialog.SetTotal(2);
+        dialog.Start((m_files.Path().string() + "/").c_str());
+        if (c.bPieceSent) {
+            Pump();
+            dialog.SendPiece("zmap0003", "title", FALSE);
+            Pump();
+        }
+        m_owner.m_messages.clear();
+        dialog.Stop();
+        Pump();
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"通信を中断しました。\nザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+        ASSERT_EQ(m_owner.m_messages.size(), 1u);
+        EXPECT_EQ(m_owner.m_messages[0].message, c.report);
+        EXPECT_EQ(m_owner.m_messages[0].lParam, c.bPieceSent ? 2 : 0);
+        EXPECT_EQ(dialog.GetState(), CZaurusSendingDlg::kEnded);
+        EXPECT_EQ(fs::exists(m_device.Path() / "F0" / "zmap0003.TXT"), c.bPieceSent);
+        fs::remove_all(m_device.Path() / "F0");
+    }
+}
+
 // Wherever the user's cancel falls in a piece's exchange (the number of
 // the link's steps let run first), the piece ends and the export dialog
 // hears of it: delivered before the stop took hold, or broken off and

@@ -7,13 +7,16 @@
 
 #include "app/menuuser.h"
 
+#include "app/points/custompointfile.h"
 #include "app/points/genreobjectlist.h"
+#include "app/points/pointregisterdlg.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "support/dialogdriver.h"
+#include "support/namedpipe.h"
 #include "support/persontext.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
@@ -252,6 +255,26 @@ TEST_F(BadFilesTest, ADamagedScriptLeavesTheOpenScriptAsItWas)
             EXPECT_TRUE(drawn());
             EXPECT_EQ(FrameTitle(), title);
         }
+}
+
+// A named pipe where a point file or its CSV should be is no file: it is
+// told at once with its name, as a folder in its place is, and the program
+// goes on as it was, no list opened and the pipe untouched. (Opened to
+// read, a pipe waits for a writer that never comes.)
+TEST_F(BadFilesTest, APipeNamedAsAPointFileIsToldAtOnce)
+{
+    for (const char* name : {"points.rdc", "points.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string path = (m_folder.Path() / name).string();
+        const NamedPipe pipe(path);
+        ASSERT_TRUE(pipe.Made());
+        OpenThrough(ID_POINTS_OPEN, path);
+        EXPECT_FALSE(pipe.HadToFree()) << "the open waited on the pipe";
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の読み込みに失敗しました。"});
+        EXPECT_FALSE(m_frame->m_pPointRegisterDlg->GetSafeHwnd());
+        EXPECT_EQ(m_doc->m_pUserPoints->GetCount(), 0);
+        EXPECT_TRUE(pipe.StillAPipe());
+    }
 }
 
 // Qt's own texts are the program's language whatever the locale: the file

@@ -1,7 +1,8 @@
 // The handheld export in the program on the sample atlas: a band over
 // central Tokyo sent at 1:30,000 reaches the folder that stands for the
 // handheld as small indexed PNG pieces, each the control's own picture of
-// its place, with their indexes; closing the dialog mid-send ends it.
+// its place, with their indexes; closing the dialog mid-send stops it with
+// each picture on the handheld beside its index.
 
 #include "sampleprogramtest.h"
 
@@ -21,6 +22,7 @@
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
+#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -285,26 +287,6 @@ TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIs
     EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
 }
 
-TEST_F(HandheldProgramTest, ClosingTheDialogDuringASendEndsIt)
-{
-    OpenOnCentralTokyo();
-    ASSERT_GE(TickedEntry(), 0);
-    Send();
-    EXPECT_EQ(m_boxes, std::vector<std::string>{});
-    ASSERT_TRUE(Dialog()->IsSending());
-    for (int i = 0; i < 30; ++i)
-        QCoreApplication::processEvents();
-    ASSERT_NE(Dialog(), nullptr);
-    wintest::Click(Dialog()->GetWidget(), IDCANCEL);
-    for (int i = 0; i < 200; ++i)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(Dialog(), nullptr);
-    // No half file on the handheld, no piece left behind.
-    std::error_code error;
-    for (const fs::directory_entry& file : fs::directory_iterator(m_device.Path() / "F0", error))
-        EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
-}
-
 // The handheld's map files: the extensions of each base name.
 std::map<std::string, std::set<std::string>> FilesOn(const fs::path& drive)
 {
@@ -315,6 +297,77 @@ std::map<std::string, std::set<std::string>> FilesOn(const fs::path& drive)
             files[file.path().stem().string()].insert(file.path().extension().string());
     return files;
 }
+
+// Runs the event loop a round at a time until the handheld holds a picture
+// without its index (the index follows within a few rounds).
+bool PumpUntilHalfPairOn(const fs::path& drive)
+{
+    const auto halfPair = [&] {
+        for (const auto& [name, extensions] : FilesOn(drive))
+            if (extensions.size() == 1)
+                return true;
+        return false;
+    };
+    const QDeadlineTimer deadline(wintest::kWaitBoundMs);
+    while (!halfPair() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    return halfPair();
+}
+
+const char* const kStoppedNotice = "通信を中断しました。\n"
+                                   "ザウルス側のＰＣリンクが実行中の場合は中断してください。";
+
+// A way a person closes the export window, at a moment of the send.
+struct CloseDuringSend {
+    const char* name;
+    bool bAtHalfPair;  // else at once, while the handheld's list is read
+    void (*close)(QWidget* dialog);
+};
+
+void PrintTo(const CloseDuringSend& way, std::ostream* out) { *out << way.name; }
+
+class HandheldCloseTest : public HandheldProgramTest, public ::testing::WithParamInterface<CloseDuringSend> {};
+
+// Closed during a send, the window stops it as the sending window's ｷｬﾝｾﾙ
+// does and goes when it has ended: a picture that has reached the handheld
+// keeps its index, and the person is told that the send was broken off.
+TEST_P(HandheldCloseTest, ClosingTheDialogDuringASendLeavesEachPictureWithItsIndex)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    Send();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    ASSERT_TRUE(Dialog()->IsSending());
+    const fs::path drive = m_device.Path() / "F0";
+    if (GetParam().bAtHalfPair) {
+        ASSERT_TRUE(PumpUntilHalfPairOn(drive));
+    }
+    GetParam().close(Dialog()->GetWidget());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return Dialog() == nullptr; }));
+
+    const auto files = FilesOn(drive);
+    EXPECT_EQ(files.empty(), !GetParam().bAtHalfPair);
+    for (const auto& [name, extensions] : files)
+        EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
+    EXPECT_EQ(m_boxes, std::vector<std::string>{kStoppedNotice});
+    // No half file on the handheld, no piece left behind.
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::directory_iterator(drive, error))
+        EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
+    for (const fs::directory_entry& file : fs::directory_iterator(m_temp.Path(), error))
+        EXPECT_FALSE(file.path().filename().string().starts_with("zmap")) << file.path();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HandheldCloseTest,
+    ::testing::Values(
+        CloseDuringSend{"QuitButton", true,
+                        [](QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }},
+        CloseDuringSend{"Escape", true, [](QWidget* dialog) { wintest::SendKey(dialog, Qt::Key_Escape); }},
+        CloseDuringSend{"CloseBox", true, [](QWidget* dialog) { dialog->close(); }},
+        CloseDuringSend{"QuitButtonAtTheStart", false,
+                        [](QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }}),
+    [](const ::testing::TestParamInfo<CloseDuringSend>& info) { return std::string(info.param.name); });
 
 // ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its
 // index follows, and the handheld keeps each picture with its index.
@@ -329,26 +382,14 @@ TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
             sending = window;
     ASSERT_NE(sending, nullptr);
     const fs::path drive = m_device.Path() / "F0";
-    const auto halfPair = [&] {
-        for (const auto& [name, extensions] : FilesOn(drive))
-            if (extensions.size() == 1)
-                return true;
-        return false;
-    };
-    // A round of the event loop at a time: the index follows the picture
-    // within a few.
-    const QDeadlineTimer deadline(wintest::kWaitBoundMs);
-    while (!halfPair() && !deadline.hasExpired())
-        QCoreApplication::processEvents();
-    ASSERT_TRUE(halfPair());
+    ASSERT_TRUE(PumpUntilHalfPairOn(drive));
     wintest::Click(sending, IDCANCEL);
     ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog()->IsSending(); }));
     const auto files = FilesOn(drive);
     EXPECT_FALSE(files.empty());
     for (const auto& [name, extensions] : files)
         EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"通信を中断しました。\n"
-                                                "ザウルス側のＰＣリンクが実行中の場合は中断してください。"});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{kStoppedNotice});
     EXPECT_FALSE(TempHoldsPieces());
 }
 
