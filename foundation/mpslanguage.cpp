@@ -9,13 +9,13 @@
 #include "platform/text/textlines.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <optional>
 
 namespace {
 
@@ -54,33 +54,6 @@ size_t CutOutsideQuotes(std::string_view text, const char* separators, Take take
     });
     take(text.substr(start));
     return openQuote;
-}
-
-// Appends the line to the joined text: its comment cut, TABs made blanks.
-// FALSE when nothing of it is left to join.
-bool JoinLine(std::string_view line, std::string& joined)
-{
-    bool quoted = false;
-    size_t end = line.size();
-    ForEachSingleByte(line, [&](size_t i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
-            end = i;
-            return false;
-        }
-        return true;
-    });
-    if (end == 0)
-        return false;
-    if (!joined.empty())
-        joined += ' ';
-    const size_t first = joined.size();
-    joined.append(line.substr(0, end));
-    for (size_t i = first; i < joined.size(); ++i)
-        if (joined[i] == '\t')
-            joined[i] = ' ';
-    return true;
 }
 
 CString Replaced(const CString& text, const char* pattern, const char* replacement)
@@ -133,73 +106,144 @@ CString WithoutPrefix(CString text, char positive, char negative)
 
 namespace {
 
-// Calls take for each statement of the lines, as a view into one joined text
-// that lives until the call ends; the first line that cannot be read, as
-// JoinMpsStatements gives it.
+// The bytes a line is read at one by one: the double quote, the ";" that
+// cuts statements, the "/" that may begin a comment, TAB, NUL, the
+// backslash of an escape and the lead bytes of double-byte characters. The
+// runs of other bytes between them are copied as they stand.
+constexpr std::array<bool, 256> kStopBytes = [] {
+    std::array<bool, 256> stops{};
+    for (const char ch : {'"', ';', '/', '\t', '\0', '\\'})
+        stops[static_cast<unsigned char>(ch)] = true;
+    for (int byte = 0; byte < 256; ++byte)
+        if (platform::text::IsLeadByte(static_cast<unsigned char>(byte)))
+            stops[static_cast<size_t>(byte)] = true;
+    return stops;
+}();
+
+// Calls take(std::string&&) for each statement of the lines, in one pass
+// over their bytes: a line's comment is cut where its own double quotes
+// leave "//" outside (the quoted state starts afresh on every line), its
+// TABs become blanks, and the lines kept are joined with one blank and cut
+// at every ";" outside double quotes (that state runs on over the lines).
+// The result is the first line that cannot be read, as JoinMpsStatements
+// gives it.
 template <typename Take>
-int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, Take take)
+int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, MpsEscapes escapes,
+                        Take take)
 {
-    size_t total = 0;
-    for (std::string_view line : lines)
-        total += line.size() + 1;
-    std::string joined;
-    joined.reserve(total);
-    // Where each line joined begins in the text, and its number in the file.
-    std::vector<std::pair<size_t, int>> starts;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t before = joined.size();
-        if (JoinLine(lines[i], joined))
-            starts.emplace_back(before == 0 ? 0 : before + 1, static_cast<int>(i) + 1);
+    const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
+    std::string statement;
+    bool quoted = false;
+    bool joinedAny = false;
+    // The line of the statement's first byte that is not blank, and the
+    // first line with a NUL; 0 for none.
+    int statementLine = 0;
+    int nulLine = 0;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+        const size_t size = line.size();
+        const int lineNumber = static_cast<int>(index) + 1;
+        bool lineQuoted = false;
+        bool lineJoined = false;
+        bool tabs = false;
+        size_t pieceStart = 0;
+        auto append = [&](size_t end) {
+            if (!lineJoined) {
+                if (joinedAny)
+                    statement += ' ';
+                joinedAny = lineJoined = true;
+            }
+            const std::string_view piece = line.substr(pieceStart, end - pieceStart);
+            const size_t first = statement.size();
+            statement.append(piece);
+            if (tabs)
+                std::replace(statement.begin() + static_cast<std::ptrdiff_t>(first), statement.end(), '\t', ' ');
+            if (statementLine == 0 && piece.find_first_not_of(" \t") != std::string_view::npos)
+                statementLine = lineNumber;
+        };
+        size_t end = size;
+        for (size_t i = 0; i < size;) {
+            while (i < size && !kStopBytes[bytes[i]])
+                ++i;
+            if (i == size)
+                break;
+            switch (bytes[i]) {
+            case '"':
+                quoted = !quoted;
+                lineQuoted = !lineQuoted;
+                ++i;
+                break;
+            case ';':
+                if (!quoted) {
+                    append(i);
+                    if (!statement.empty())
+                        take(std::move(statement));
+                    statement.clear();
+                    statementLine = 0;
+                    pieceStart = i + 1;
+                }
+                ++i;
+                break;
+            case '/':
+                if (!lineQuoted && i + 1 < size && bytes[i + 1] == '/')
+                    end = i;
+                ++i;
+                break;
+            case '\t':
+                tabs = true;
+                ++i;
+                break;
+            case '\0':
+                if (nulLine == 0)
+                    nulLine = lineNumber;
+                ++i;
+                break;
+            case '\\':
+                // The control's escapes: an escaped quote neither opens nor
+                // closes a value, and a quote after an escaped backslash is
+                // a quote of its own.
+                i += quoteEscapes && i + 1 < size && (bytes[i + 1] == '"' || bytes[i + 1] == '\\') ? 2 : 1;
+                break;
+            default:
+                i += i + 1 < size && platform::text::IsTrailByte(bytes[i + 1]) ? 2 : 1;
+                break;
+            }
+            if (end != size)
+                break;
+        }
+        if (end > 0)
+            append(end);
     }
-    if (joined.empty())
-        return 0;
-    // A piece is taken once the next one shows it was not the last.
-    std::optional<std::string_view> previous;
-    const size_t openQuote = CutOutsideQuotes(joined, ";", [&](std::string_view piece) {
-        if (previous && !previous->empty())
-            take(*previous);
-        previous = piece;
-    });
-    if (!previous->empty() || last == MpsLastStatement::keptWhenEmpty)
-        take(*previous);
-    size_t unreadable = joined.find('\0');
-    if (openQuote != std::string::npos) {
-        // The quote left open is in the last statement, which runs on to
-        // the end: where that statement begins is where to look.
-        const size_t begins = joined.find_first_not_of(' ', static_cast<size_t>(previous->data() - joined.data()));
-        unreadable = std::min(unreadable, begins);
-    }
-    if (unreadable == std::string::npos)
-        return 0;
-    const auto line = std::upper_bound(starts.begin(), starts.end(), std::make_pair(unreadable, INT_MAX));
-    return std::prev(line)->second;
+    if (!statement.empty() || (joinedAny && last == MpsLastStatement::keptWhenEmpty))
+        take(std::move(statement));
+    // A double quote left open is in the last statement, which runs on to
+    // the end: where that statement begins is where to look.
+    const int openLine = quoted ? statementLine : 0;
+    if (nulLine == 0 || openLine == 0)
+        return std::max(nulLine, openLine);
+    return std::min(nulLine, openLine);
 }
 
 } // namespace
 
-size_t MpsCharBytesAt(std::string_view text, size_t index)
-{
-    return platform::text::IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() &&
-                   platform::text::IsTrailByte(static_cast<unsigned char>(text[index + 1]))
-               ? 2
-               : 1;
-}
-
-int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last, CStringArray& statements)
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last, CStringArray& statements,
+                      MpsEscapes escapes)
 {
     statements.RemoveAll();
     // Add takes a C string, which would end the statement at a NUL byte.
-    return ForEachMpsStatement(lines, last, [&](std::string_view statement) {
+    return ForEachMpsStatement(lines, last, escapes, [&](std::string&& statement) {
         statements.SetSize(statements.GetSize() + 1);
-        statements[statements.GetUpperBound()] = CString(statement);
+        statements[statements.GetUpperBound()] = CString(std::move(statement));
     });
 }
 
 int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                      std::vector<CString>& statements)
+                      std::vector<CString>& statements, MpsEscapes escapes)
 {
     statements.clear();
-    return ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.emplace_back(statement); });
+    return ForEachMpsStatement(lines, last, escapes,
+                               [&](std::string&& statement) { statements.emplace_back(std::move(statement)); });
 }
 
 int SplitMpsStatements(std::string_view fileText, CStringArray& statements)
