@@ -17,6 +17,10 @@
 #include <cstring>
 #include <iterator>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 const char* const kCommands[] = {
@@ -106,19 +110,59 @@ CString WithoutPrefix(CString text, char positive, char negative)
 
 namespace {
 
-// The bytes a line is read at one by one: the double quote, the ";" that
-// cuts statements, the "/" that may begin a comment, TAB, NUL, the
-// backslash of an escape and the lead bytes of double-byte characters. The
-// runs of other bytes between them are copied as they stand.
-constexpr std::array<bool, 256> kStopBytes = [] {
-    std::array<bool, 256> stops{};
-    for (const char ch : {'"', ';', '/', '\t', '\0', '\\'})
-        stops[static_cast<unsigned char>(ch)] = true;
+// What a byte does as a line is read. Runs of plain bytes and double
+// quotes are read without a branch per byte: a quote flips both quoted
+// states at once (bit 0 that of the cut into statements, bit 1 that of the
+// line's comment). The run stops at the ";" that cuts statements, the "/"
+// that may begin a comment, TAB, NUL, the backslash of an escape and the
+// lead bytes of double-byte characters.
+constexpr unsigned char kQuoteByte = 3;
+constexpr unsigned char kStopByte = 4;
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['"'] = kQuoteByte;
+    for (const char ch : {';', '/', '\t', '\0', '\\'})
+        kinds[static_cast<unsigned char>(ch)] = kStopByte;
     for (int byte = 0; byte < 256; ++byte)
         if (platform::text::IsLeadByte(static_cast<unsigned char>(byte)))
-            stops[static_cast<size_t>(byte)] = true;
-    return stops;
+            kinds[static_cast<size_t>(byte)] = kStopByte;
+    return kinds;
 }();
+
+// The index of the first byte from i on that stops a run (size when none),
+// the quotes before it flipped into inside. Sixteen bytes at a time where
+// the machine allows, the last ones of a line in the block that ends with
+// it: a block without a stop byte is passed over whole, and one with a
+// byte from 0x80 (a lead byte or half-width kana) is left to the byte-wise
+// step from that byte.
+size_t SkipRun(const unsigned char* bytes, size_t i, size_t size, unsigned& inside)
+{
+#if defined(__SSE2__)
+    const auto match = [](__m128i block, char ch) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(ch)); };
+    const auto flipped = [](unsigned quotes) { return (static_cast<unsigned>(__builtin_popcount(quotes)) & 1U) * kQuoteByte; };
+    while (size >= 16 && i < size) {
+        const size_t at = std::min(i, size - 16);
+        const auto before = static_cast<unsigned>(i - at);
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const __m128i stops = _mm_or_si128(_mm_or_si128(match(block, ';'), match(block, '/')),
+                                           _mm_or_si128(_mm_or_si128(match(block, '\t'), match(block, '\0')),
+                                                        match(block, '\\')));
+        const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(match(block, '"'))) >> before;
+        const auto candidates = static_cast<unsigned>(_mm_movemask_epi8(stops) | _mm_movemask_epi8(block)) >> before;
+        if (candidates != 0) {
+            const int first = __builtin_ctz(candidates);
+            inside ^= flipped(quotes & ((1U << first) - 1));
+            i += static_cast<size_t>(first);
+            break;
+        }
+        inside ^= flipped(quotes);
+        i = at + 16;
+    }
+#endif
+    for (unsigned char kind; i < size && (kind = kByteKinds[bytes[i]]) != kStopByte; ++i)
+        inside ^= kind;
+    return i;
+}
 
 // Calls take(std::string&&) for each statement of the lines, in one pass
 // over their bytes: a line's comment is cut where its own double quotes
@@ -133,7 +177,9 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
 {
     const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
     std::string statement;
-    bool quoted = false;
+    // Bit 0: inside a value as the statements are cut, on over the lines;
+    // bit 1: as the line's comment is cut, afresh on every line.
+    unsigned inside = 0;
     bool joinedAny = false;
     // The line of the statement's first byte that is not blank, and the
     // first line with a NUL; 0 for none.
@@ -144,9 +190,7 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
         const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
         const size_t size = line.size();
         const int lineNumber = static_cast<int>(index) + 1;
-        bool lineQuoted = false;
         bool lineJoined = false;
-        bool tabs = false;
         size_t pieceStart = 0;
         auto append = [&](size_t end) {
             if (!lineJoined) {
@@ -155,27 +199,19 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
                 joinedAny = lineJoined = true;
             }
             const std::string_view piece = line.substr(pieceStart, end - pieceStart);
-            const size_t first = statement.size();
             statement.append(piece);
-            if (tabs)
-                std::replace(statement.begin() + static_cast<std::ptrdiff_t>(first), statement.end(), '\t', ' ');
             if (statementLine == 0 && piece.find_first_not_of(" \t") != std::string_view::npos)
                 statementLine = lineNumber;
         };
         size_t end = size;
+        inside &= 1U;
         for (size_t i = 0; i < size;) {
-            while (i < size && !kStopBytes[bytes[i]])
-                ++i;
+            i = SkipRun(bytes, i, size, inside);
             if (i == size)
                 break;
             switch (bytes[i]) {
-            case '"':
-                quoted = !quoted;
-                lineQuoted = !lineQuoted;
-                ++i;
-                break;
             case ';':
-                if (!quoted) {
+                if (!(inside & 1U)) {
                     append(i);
                     if (!statement.empty())
                         take(std::move(statement));
@@ -186,13 +222,14 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
                 ++i;
                 break;
             case '/':
-                if (!lineQuoted && i + 1 < size && bytes[i + 1] == '/')
+                if (!(inside & 2U) && i + 1 < size && bytes[i + 1] == '/')
                     end = i;
                 ++i;
                 break;
             case '\t':
-                tabs = true;
-                ++i;
+                append(i);
+                statement += ' ';
+                pieceStart = ++i;
                 break;
             case '\0':
                 if (nulLine == 0)
@@ -219,7 +256,7 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
         take(std::move(statement));
     // A double quote left open is in the last statement, which runs on to
     // the end: where that statement begins is where to look.
-    const int openLine = quoted ? statementLine : 0;
+    const int openLine = (inside & 1U) ? statementLine : 0;
     if (nulLine == 0 || openLine == 0)
         return std::max(nulLine, openLine);
     return std::min(nulLine, openLine);
@@ -242,6 +279,8 @@ int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStateme
                       std::vector<CString>& statements, MpsEscapes escapes)
 {
     statements.clear();
+    // Most statements take a line of their own.
+    statements.reserve(lines.size());
     return ForEachMpsStatement(lines, last, escapes,
                                [&](std::string&& statement) { statements.emplace_back(std::move(statement)); });
 }
