@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const char* const kCommands[] = {
+constexpr std::string_view kCommands[] = {
     "zazodoraz", "map",  "kanji",  "georef", "theme", "message",      "setscale", "group",
     "point",     "line", "area",   "circle", "rect",  "text",         "legend",   "disp",
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
@@ -305,7 +306,7 @@ int LookupMpsCommand(const CString& word)
     if (word.IsEmpty())
         return kMpsNoCommand;
     for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
-        if (word == kCommands[i])
+        if (word.view() == kCommands[i])
             return i + 1;
     return kMpsUnknownCommand;
 }
@@ -318,18 +319,22 @@ CString WithoutQuotes(std::string_view token)
 {
     std::string value;
     value.reserve(token.size());
-    for (char ch : token)
-        if (ch != '"')
-            value += ch;
-    return CString(std::move(value));
+    for (size_t start = 0;;) {
+        const size_t quote = token.find('"', start);
+        value.append(token.substr(start, quote == std::string_view::npos ? quote : quote - start));
+        if (quote == std::string_view::npos)
+            return CString(std::move(value));
+        start = quote + 1;
+    }
 }
 
 // Calls take(key, value) for each pair of a parameter text, in one pass over
 // it: the text is cut at blanks and "=" outside double quotes (empty pieces
 // dropped); a piece after a key is its value when it holds a double quote,
-// and loses its quotes; otherwise the key is a flag and the piece the next
-// key. The program's escapes are left for the reader of each value, which
-// alone knows whether "\n" is a line break.
+// given with its quotes (WithoutQuotes); otherwise the key is a flag, given
+// an empty value, and the piece the next key. The program's escapes are left
+// for the reader of each value, which alone knows whether "\n" is a line
+// break. take may change the bytes of a value it was given.
 template <typename Take>
 void ForEachRawMpsPair(std::string_view text, Take take)
 {
@@ -340,34 +345,35 @@ void ForEachRawMpsPair(std::string_view text, Take take)
             return;
         const std::string_view token = text.substr(start, end - start);
         if (pending && hasQuote) {
-            take(key, WithoutQuotes(token));
+            take(key, token);
             pending = false;
             return;
         }
         if (pending)
-            take(key, CString());
+            take(key, std::string_view());
         key = token;
         pending = true;
     };
-    bool quoted = false;
+    // Byte by byte: neither a double quote, a blank nor "=" can be either
+    // byte of a double-byte character.
     bool hasQuote = false;
     size_t start = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t bytes = MpsCharBytesAt(text, i);
+    for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        if (bytes == 1 && ch == '"') {
-            quoted = !quoted;
+        if (ch == '"') {
             hasQuote = true;
-        } else if (bytes == 1 && !quoted && (ch == ' ' || ch == '=')) {
+            i = text.find('"', i + 1);
+            if (i == std::string_view::npos)
+                break;
+        } else if (ch == ' ' || ch == '=') {
             piece(start, i, hasQuote);
             start = i + 1;
             hasQuote = false;
         }
-        i += bytes;
     }
     piece(start, text.size(), hasQuote);
     if (pending)
-        take(key, CString());
+        take(key, std::string_view());
 }
 
 // The pairs with their quotes gone (the program's escapes left in).
@@ -375,8 +381,8 @@ std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString&
 {
     std::vector<std::pair<std::string, CString>> pairs;
     if (escapes == MpsEscapes::tabAndBackslash) {
-        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
-            pairs.emplace_back(std::string(key), std::move(value));
+        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value) {
+            pairs.emplace_back(std::string(key), WithoutQuotes(value));
         });
         return pairs;
     }
@@ -417,11 +423,12 @@ std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& pa
     return pairs;
 }
 
-CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
+namespace {
+
+CString ReadEscapes(std::string_view text, MpsLineBreakEscape lineBreaks)
 {
-    const std::string_view text = value.view();
     if (text.find('\\') == std::string_view::npos)
-        return value;
+        return CString(text);
     std::string read;
     read.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -441,30 +448,53 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
         read.append(text.substr(i, bytes));
         i += bytes;
     }
-    return CString(read);
+    return CString(std::move(read));
 }
 
-CMPSParameters::CMPSParameters(const CString& parameterText)
+} // namespace
+
+CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
 {
-    ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
-        if (CString* known = Find(key))
-            *known = std::move(value);
-        else
-            m_values.emplace_back(std::string(key), std::move(value));
+    return value.view().find('\\') == std::string_view::npos ? value : ReadEscapes(value.view(), lineBreaks);
+}
+
+CMPSParameters::CMPSParameters(const CString& parameterText) : m_text(parameterText.str())
+{
+    // Room for the keys of most statements at once.
+    m_entries.reserve(8);
+    ForEachRawMpsPair(m_text, [&](std::string_view key, std::string_view value) {
+        // The value loses its quotes where it stands: it can only shrink.
+        const size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text.data());
+        size_t length = 0;
+        for (const char ch : value)
+            if (ch != '"')
+                m_text[valueAt + length++] = ch;
+        if (Entry* known = Find(key)) {
+            known->valueAt = valueAt;
+            known->valueLength = length;
+        } else {
+            m_entries.push_back({static_cast<size_t>(key.data() - m_text.data()), key.size(), valueAt, length});
+        }
     });
 }
 
-CString* CMPSParameters::Find(std::string_view key)
+CMPSParameters::Entry* CMPSParameters::Find(std::string_view key)
 {
-    for (auto& [name, value] : m_values)
-        if (name == key)
-            return &value;
+    // Keys are a few bytes long: compared in place, without a call.
+    for (Entry& entry : m_entries)
+        if (entry.keyLength == key.size() && std::equal(key.begin(), key.end(), m_text.begin() + static_cast<std::ptrdiff_t>(entry.keyAt), [](char a, char b) { return a == b; }))
+            return &entry;
     return nullptr;
 }
 
-const CString* CMPSParameters::Find(std::string_view key) const
+const CMPSParameters::Entry* CMPSParameters::Find(std::string_view key) const
 {
     return const_cast<CMPSParameters*>(this)->Find(key);
+}
+
+std::string_view CMPSParameters::Value(const Entry& entry) const
+{
+    return std::string_view(m_text).substr(entry.valueAt, entry.valueLength);
 }
 
 CString CMPSParameters::Get(const char* key) const
@@ -476,10 +506,10 @@ CString CMPSParameters::Get(const char* key) const
 
 BOOL CMPSParameters::Lookup(const char* key, CString& value) const
 {
-    const CString* found = Find(key);
+    const Entry* found = Find(key);
     if (!found)
         return FALSE;
-    value = ReadMpsEscapes(*found, MpsLineBreakEscape::kept);
+    value = ReadEscapes(Value(*found), MpsLineBreakEscape::kept);
     return TRUE;
 }
 
@@ -492,10 +522,10 @@ CString CMPSParameters::GetText(const char* key) const
 
 BOOL CMPSParameters::LookupText(const char* key, CString& value) const
 {
-    const CString* found = Find(key);
+    const Entry* found = Find(key);
     if (!found)
         return FALSE;
-    value = ReadMpsEscapes(*found, MpsLineBreakEscape::read);
+    value = ReadEscapes(Value(*found), MpsLineBreakEscape::read);
     return TRUE;
 }
 
@@ -509,10 +539,23 @@ LONGLONG ParseGenreCode(const CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    CStringArray parts;
-    StringSplit(".", text, parts, 7);
     // Wraps as the 64-bit code always has: the code is an identifier.
     ULONGLONG code = 0;
+    const std::string_view view = text.view();
+    if (std::all_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        // Every code of a script: each number read where it stands, up to
+        // its "." (the seventh takes the rest).
+        const char* part = text;
+        for (int i = 0; i < 7 && part; ++i) {
+            code += static_cast<ULONGLONG>(static_cast<LONGLONG>(SaturatedAtoi(part))) << (8 * i);
+            part = std::strchr(part, '.');
+            if (part)
+                ++part;
+        }
+        return static_cast<LONGLONG>(code);
+    }
+    CStringArray parts;
+    StringSplit(".", text, parts, 7);
     for (int i = 0; i < parts.GetSize(); ++i)
         code += static_cast<ULONGLONG>(static_cast<LONGLONG>(MpsInteger(parts[i]))) << (8 * i);
     return static_cast<LONGLONG>(code);
@@ -554,10 +597,29 @@ int ParseMpsScale(const CString& text)
     return MpsInteger(number);
 }
 
-LONG ParseMpsAngle(const CString& text, MpsAngleSign sign)
+namespace {
+
+// The number strtod reads at the start of the text. The plain decimal forms
+// of a script are read by from_chars, which gives the same nearest double
+// without strtod's passes over the text; blanks, a "+", hexadecimal, words
+// and numbers out of range are left to strtod.
+double LeadingDouble(const char* text)
 {
-    if (text.Find('/') < 0)
-        return SaturatedTrunc(std::strtod(text, nullptr) * 3600000.0 + 0.5);
+    const char* digits = text + (*text == '-' ? 1 : 0);
+    const bool plain = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    if (plain && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) {
+        double value = 0.0;
+        if (std::from_chars(text, text + std::strlen(text), value).ec == std::errc())
+            return value;
+    }
+    return std::strtod(text, nullptr);
+}
+
+// An angle from a C string: decimal degrees, or "d/m/s" when it holds a "/".
+LONG AngleOf(const char* text, bool dms, MpsAngleSign sign)
+{
+    if (!dms)
+        return SaturatedTrunc(LeadingDouble(text) * 3600000.0 + 0.5);
     int degrees = 0, minutes = 0;
     double seconds = 0.0;
     const char* rest = ScanSaturatedInt(text, degrees);
@@ -572,8 +634,40 @@ LONG ParseMpsAngle(const CString& text, MpsAngleSign sign)
     return SaturatedTrunc((degrees * 60.0 - std::abs(static_cast<double>(minutes))) * 60000.0 - whole);
 }
 
+// A part of a position in place: its prefix read (positive dropped,
+// negative made a minus sign), then the angle.
+LONG PositionPart(char* part, char positive, char negative, MpsAngleSign sign)
+{
+    if (*part == positive)
+        ++part;
+    else if (*part == negative)
+        *part = '-';
+    return AngleOf(part, std::strchr(part, '/') != nullptr, sign);
+}
+
+} // namespace
+
+LONG ParseMpsAngle(const CString& text, MpsAngleSign sign) { return AngleOf(text, text.Find('/') >= 0, sign); }
+
 BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude, MpsAngleSign sign)
 {
+    // Every point of a script has one: an ASCII text of the usual length is
+    // read in place, where no byte can be part of a double-byte character.
+    char ascii[64];
+    const std::string_view view = text.view();
+    if (view.size() < sizeof ascii &&
+        std::all_of(view.begin(), view.end(), [](char ch) { return ch > 0 && static_cast<unsigned char>(ch) < 0x80; })) {
+        std::transform(view.begin(), view.end(), ascii,
+                       [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
+        ascii[view.size()] = '\0';
+        char* comma = std::strchr(ascii, ',');
+        if (!comma || comma == ascii || comma[1] == '\0')
+            return FALSE;
+        *comma = '\0';
+        latitude = PositionPart(ascii, 'N', 'S', sign);
+        longitude = PositionPart(comma + 1, 'E', 'W', sign);
+        return TRUE;
+    }
     CString upper = text;
     upper.MakeUpper();
     const int comma = upper.Find(',');

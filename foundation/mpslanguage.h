@@ -134,13 +134,23 @@ public:
     BOOL LookupText(const char* key, CString& value) const;
 
 private:
-    CString* Find(std::string_view key);
-    const CString* Find(std::string_view key) const;
+    // Where a key and its value stand in the text.
+    struct Entry {
+        size_t keyAt;
+        size_t keyLength;
+        size_t valueAt;
+        size_t valueLength;
+    };
+    Entry* Find(std::string_view key);
+    const Entry* Find(std::string_view key) const;
+    // As written between the quotes: the escapes are read on the way out.
+    std::string_view Value(const Entry& entry) const;
 
-    // As written between the quotes, in the order first written: the
-    // escapes are read on the way out. A statement has a few keys, which a
+    // The parameter text, each value's quotes taken out where it stands.
+    std::string m_text;
+    // In the order first written. A statement has a few keys, which a
     // search from the front finds sooner than a hash table is built.
-    std::vector<std::pair<std::string, CString>> m_values;
+    std::vector<Entry> m_entries;
 };
 
 // The leading decimal integer (blanks and a sign allowed), 0 when there is
