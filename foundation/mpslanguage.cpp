@@ -133,30 +133,40 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
 // The index of the first byte from i on that stops a run (size when none),
 // the quotes before it flipped into inside. Sixteen bytes at a time where
 // the machine allows, the last ones of a line in the block that ends with
-// it: a block without a stop byte is passed over whole, and one with a
-// byte from 0x80 (a lead byte or half-width kana) is left to the byte-wise
-// step from that byte.
-size_t SkipRun(const unsigned char* bytes, size_t i, size_t size, unsigned& inside)
+// it: the quoted state of every byte of a block follows from its quotes, so
+// that a ";" or "/" inside a value does not stop the run; a block without a
+// stop is passed over whole, and one with a byte from 0x80 (a lead byte or
+// half-width kana) is left to the byte-wise step from that byte.
+[[gnu::always_inline]] inline size_t SkipRun(const unsigned char* bytes, size_t i, size_t size, unsigned& inside)
 {
 #if defined(__SSE2__)
-    const auto match = [](__m128i block, char ch) { return _mm_cmpeq_epi8(block, _mm_set1_epi8(ch)); };
-    const auto flipped = [](unsigned quotes) { return (static_cast<unsigned>(__builtin_popcount(quotes)) & 1U) * kQuoteByte; };
+    const auto match = [](__m128i block, char ch) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(ch))));
+    };
     while (size >= 16 && i < size) {
         const size_t at = std::min(i, size - 16);
         const auto before = static_cast<unsigned>(i - at);
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        const __m128i stops = _mm_or_si128(_mm_or_si128(match(block, ';'), match(block, '/')),
-                                           _mm_or_si128(_mm_or_si128(match(block, '\t'), match(block, '\0')),
-                                                        match(block, '\\')));
-        const auto quotes = static_cast<unsigned>(_mm_movemask_epi8(match(block, '"'))) >> before;
-        const auto candidates = static_cast<unsigned>(_mm_movemask_epi8(stops) | _mm_movemask_epi8(block)) >> before;
-        if (candidates != 0) {
-            const int first = __builtin_ctz(candidates);
-            inside ^= flipped(quotes & ((1U << first) - 1));
+        const unsigned quotes = match(block, '"') >> before;
+        // Bit n: an odd number of quotes up to byte n.
+        unsigned odd = quotes;
+        odd ^= odd << 1;
+        odd ^= odd << 2;
+        odd ^= odd << 4;
+        odd ^= odd << 8;
+        const unsigned quotedForStatements = (inside & 1U) ? ~odd : odd;
+        const unsigned quotedForComment = (inside & 2U) ? ~odd : odd;
+        const unsigned always = (match(block, '\t') | match(block, '\0') | match(block, '\\') |
+                                 static_cast<unsigned>(_mm_movemask_epi8(block))) >> before;
+        const unsigned stops = ((match(block, ';') >> before) & ~quotedForStatements) |
+                               ((match(block, '/') >> before) & ~quotedForComment) | always;
+        if (stops != 0) {
+            const int first = __builtin_ctz(stops);
+            inside ^= (static_cast<unsigned>(__builtin_popcount(quotes & ((1U << first) - 1))) & 1U) * kQuoteByte;
             i += static_cast<size_t>(first);
             break;
         }
-        inside ^= flipped(quotes);
+        inside ^= (static_cast<unsigned>(__builtin_popcount(quotes)) & 1U) * kQuoteByte;
         i = at + 16;
     }
 #endif
