@@ -1,14 +1,20 @@
 // Loading and running a map-server script of 1,000, 10,000 and 100,000
 // points into a genre object list (no map, no icons), against reading the
-// same file and splitting its statements only. The figure is the ratio of
-// the two times at each size, in one run.
+// same file and splitting its statements only, with the reader the run
+// itself uses: what the ratio shows beyond 1 is what running the
+// statements costs next to reading them.
 //
 // Both sides run once untimed before they are timed, so that neither pays
-// alone for what the first use of the heap and the file costs, and they
-// run in the order written: every baseline, then every run.
+// alone for the first use of the file, and the heap is held level for the
+// whole run (levelheap.cpp): each side is timed on the same heap whichever
+// runs first, so the order written, the reverse order and
+// --benchmark_enable_random_interleaving=true give one ratio within the
+// noise. What the run's objects cost to free is left out of its time.
 //
-// Ratio to read off: BM_LoadAndRunPoints / BM_ReadAndSplitOnly at each size
-// (at most 2).
+// Ratio to read off: the median of BM_LoadAndRunPoints over the median of
+// BM_ReadAndSplitOnly at each size, from one run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true, pinned
+// to cores of its own (taskset) on a loaded machine. Goal: at most 2.
 
 #include "app/points/genreobjectlist.h"
 #include "foundation/mpslanguage.h"

@@ -5,11 +5,16 @@
 // comments, statements over two lines, several on one line, quoted values
 // holding ";" and "//".
 //
-// Both sides run once untimed before they are timed and run in the order
-// written: every baseline, then every load.
+// Both sides run once untimed before they are timed, and the heap is held
+// level for the whole run (levelheap.cpp): each side is timed on the same
+// heap whichever runs first, so the order written, the reverse order and
+// --benchmark_enable_random_interleaving=true give one ratio within the
+// noise.
 //
-// Ratio to read off: BM_LoadAndPrepareScript / BM_ReadScriptLines at each
-// size (at most 2).
+// Ratio to read off: the median of BM_LoadAndPrepareScript over the median
+// of BM_ReadScriptLines at each size, from one run with
+// --benchmark_repetitions=5 --benchmark_report_aggregates_only=true, pinned
+// to cores of its own (taskset) on a loaded machine. Goal: at most 2.
 
 #include "control/automation/mpsscript.h"
 

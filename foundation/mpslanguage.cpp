@@ -9,17 +9,22 @@
 #include "platform/text/textlines.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
-#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
-const char* const kCommands[] = {
+constexpr std::string_view kCommands[] = {
     "zazodoraz", "map",  "kanji",  "georef", "theme", "message",      "setscale", "group",
     "point",     "line", "area",   "circle", "rect",  "text",         "legend",   "disp",
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
@@ -54,33 +59,6 @@ size_t CutOutsideQuotes(std::string_view text, const char* separators, Take take
     });
     take(text.substr(start));
     return openQuote;
-}
-
-// Appends the line to the joined text: its comment cut, TABs made blanks.
-// FALSE when nothing of it is left to join.
-bool JoinLine(std::string_view line, std::string& joined)
-{
-    bool quoted = false;
-    size_t end = line.size();
-    ForEachSingleByte(line, [&](size_t i) {
-        if (line[i] == '"')
-            quoted = !quoted;
-        else if (!quoted && line[i] == '/' && i + 1 < line.size() && line[i + 1] == '/') {
-            end = i;
-            return false;
-        }
-        return true;
-    });
-    if (end == 0)
-        return false;
-    if (!joined.empty())
-        joined += ' ';
-    const size_t first = joined.size();
-    joined.append(line.substr(0, end));
-    for (size_t i = first; i < joined.size(); ++i)
-        if (joined[i] == '\t')
-            joined[i] = ' ';
-    return true;
 }
 
 CString Replaced(const CString& text, const char* pattern, const char* replacement)
@@ -133,73 +111,189 @@ CString WithoutPrefix(CString text, char positive, char negative)
 
 namespace {
 
-// Calls take for each statement of the lines, as a view into one joined text
-// that lives until the call ends; the first line that cannot be read, as
-// JoinMpsStatements gives it.
-template <typename Take>
-int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, Take take)
+// What a byte does as a line is read. Runs of plain bytes and double
+// quotes are read without a branch per byte: a quote flips both quoted
+// states at once (bit 0 that of the cut into statements, bit 1 that of the
+// line's comment). The run stops at the ";" that cuts statements, the "/"
+// that may begin a comment, TAB, NUL, the backslash of an escape and the
+// lead bytes of double-byte characters.
+constexpr unsigned char kQuoteByte = 3;
+constexpr unsigned char kStopByte = 4;
+constexpr std::array<unsigned char, 256> kByteKinds = [] {
+    std::array<unsigned char, 256> kinds{};
+    kinds['"'] = kQuoteByte;
+    for (const char ch : {';', '/', '\t', '\0', '\\'})
+        kinds[static_cast<unsigned char>(ch)] = kStopByte;
+    for (int byte = 0; byte < 256; ++byte)
+        if (platform::text::IsLeadByte(static_cast<unsigned char>(byte)))
+            kinds[static_cast<size_t>(byte)] = kStopByte;
+    return kinds;
+}();
+
+// The index of the first byte from i on that stops a run (size when none),
+// the quotes before it flipped into inside. Sixteen bytes at a time where
+// the machine allows, the last ones of a line in the block that ends with
+// it: the quoted state of every byte of a block follows from its quotes, so
+// that a ";" or "/" inside a value does not stop the run; a block without a
+// stop is passed over whole, and one with a byte from 0x80 (a lead byte or
+// half-width kana) is left to the byte-wise step from that byte.
+[[gnu::always_inline]] inline size_t SkipRun(const unsigned char* bytes, size_t i, size_t size, unsigned& inside)
 {
-    size_t total = 0;
-    for (std::string_view line : lines)
-        total += line.size() + 1;
-    std::string joined;
-    joined.reserve(total);
-    // Where each line joined begins in the text, and its number in the file.
-    std::vector<std::pair<size_t, int>> starts;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const size_t before = joined.size();
-        if (JoinLine(lines[i], joined))
-            starts.emplace_back(before == 0 ? 0 : before + 1, static_cast<int>(i) + 1);
+#if defined(__SSE2__)
+    const auto match = [](__m128i block, char ch) {
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(ch))));
+    };
+    while (size >= 16 && i < size) {
+        const size_t at = std::min(i, size - 16);
+        const auto before = static_cast<unsigned>(i - at);
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        const unsigned quotes = match(block, '"') >> before;
+        // Bit n: an odd number of quotes up to byte n.
+        unsigned odd = quotes;
+        odd ^= odd << 1;
+        odd ^= odd << 2;
+        odd ^= odd << 4;
+        odd ^= odd << 8;
+        const unsigned quotedForStatements = (inside & 1U) ? ~odd : odd;
+        const unsigned quotedForComment = (inside & 2U) ? ~odd : odd;
+        const unsigned always = (match(block, '\t') | match(block, '\0') | match(block, '\\') |
+                                 static_cast<unsigned>(_mm_movemask_epi8(block))) >> before;
+        const unsigned stops = ((match(block, ';') >> before) & ~quotedForStatements) |
+                               ((match(block, '/') >> before) & ~quotedForComment) | always;
+        if (stops != 0) {
+            const int first = __builtin_ctz(stops);
+            inside ^= (static_cast<unsigned>(__builtin_popcount(quotes & ((1U << first) - 1))) & 1U) * kQuoteByte;
+            i += static_cast<size_t>(first);
+            break;
+        }
+        inside ^= (static_cast<unsigned>(__builtin_popcount(quotes)) & 1U) * kQuoteByte;
+        i = at + 16;
     }
-    if (joined.empty())
-        return 0;
-    // A piece is taken once the next one shows it was not the last.
-    std::optional<std::string_view> previous;
-    const size_t openQuote = CutOutsideQuotes(joined, ";", [&](std::string_view piece) {
-        if (previous && !previous->empty())
-            take(*previous);
-        previous = piece;
-    });
-    if (!previous->empty() || last == MpsLastStatement::keptWhenEmpty)
-        take(*previous);
-    size_t unreadable = joined.find('\0');
-    if (openQuote != std::string::npos) {
-        // The quote left open is in the last statement, which runs on to
-        // the end: where that statement begins is where to look.
-        const size_t begins = joined.find_first_not_of(' ', static_cast<size_t>(previous->data() - joined.data()));
-        unreadable = std::min(unreadable, begins);
+#endif
+    for (unsigned char kind; i < size && (kind = kByteKinds[bytes[i]]) != kStopByte; ++i)
+        inside ^= kind;
+    return i;
+}
+
+// Calls take(std::string&&) for each statement of the lines, in one pass
+// over their bytes: a line's comment is cut where its own double quotes
+// leave "//" outside (the quoted state starts afresh on every line), its
+// TABs become blanks, and the lines kept are joined with one blank and cut
+// at every ";" outside double quotes (that state runs on over the lines).
+// The result is the first line that cannot be read, as JoinMpsStatements
+// gives it.
+template <typename Take>
+int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, MpsEscapes escapes,
+                        Take take)
+{
+    const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
+    std::string statement;
+    // Bit 0: inside a value as the statements are cut, on over the lines;
+    // bit 1: as the line's comment is cut, afresh on every line.
+    unsigned inside = 0;
+    bool joinedAny = false;
+    // The line of the statement's first byte that is not blank, and the
+    // first line with a NUL; 0 for none.
+    int statementLine = 0;
+    int nulLine = 0;
+    for (size_t index = 0; index < lines.size(); ++index) {
+        const std::string_view line = lines[index];
+        const auto* bytes = reinterpret_cast<const unsigned char*>(line.data());
+        const size_t size = line.size();
+        const int lineNumber = static_cast<int>(index) + 1;
+        bool lineJoined = false;
+        size_t pieceStart = 0;
+        auto append = [&](size_t end) {
+            if (!lineJoined) {
+                if (joinedAny)
+                    statement += ' ';
+                joinedAny = lineJoined = true;
+            }
+            const std::string_view piece = line.substr(pieceStart, end - pieceStart);
+            statement.append(piece);
+            if (statementLine == 0 && piece.find_first_not_of(" \t") != std::string_view::npos)
+                statementLine = lineNumber;
+        };
+        size_t end = size;
+        inside &= 1U;
+        for (size_t i = 0; i < size;) {
+            i = SkipRun(bytes, i, size, inside);
+            if (i == size)
+                break;
+            switch (bytes[i]) {
+            case ';':
+                if (!(inside & 1U)) {
+                    append(i);
+                    if (!statement.empty())
+                        take(std::move(statement));
+                    statement.clear();
+                    statementLine = 0;
+                    pieceStart = i + 1;
+                }
+                ++i;
+                break;
+            case '/':
+                if (!(inside & 2U) && i + 1 < size && bytes[i + 1] == '/')
+                    end = i;
+                ++i;
+                break;
+            case '\t':
+                append(i);
+                statement += ' ';
+                pieceStart = ++i;
+                break;
+            case '\0':
+                if (nulLine == 0)
+                    nulLine = lineNumber;
+                ++i;
+                break;
+            case '\\':
+                // The control's escapes: an escaped quote neither opens nor
+                // closes a value, and a quote after an escaped backslash is
+                // a quote of its own.
+                i += quoteEscapes && i + 1 < size && (bytes[i + 1] == '"' || bytes[i + 1] == '\\') ? 2 : 1;
+                break;
+            default:
+                i += i + 1 < size && platform::text::IsTrailByte(bytes[i + 1]) ? 2 : 1;
+                break;
+            }
+            if (end != size)
+                break;
+        }
+        if (end > 0)
+            append(end);
     }
-    if (unreadable == std::string::npos)
-        return 0;
-    const auto line = std::upper_bound(starts.begin(), starts.end(), std::make_pair(unreadable, INT_MAX));
-    return std::prev(line)->second;
+    if (!statement.empty() || (joinedAny && last == MpsLastStatement::keptWhenEmpty))
+        take(std::move(statement));
+    // A double quote left open is in the last statement, which runs on to
+    // the end: where that statement begins is where to look.
+    const int openLine = (inside & 1U) ? statementLine : 0;
+    if (nulLine == 0 || openLine == 0)
+        return std::max(nulLine, openLine);
+    return std::min(nulLine, openLine);
 }
 
 } // namespace
 
-size_t MpsCharBytesAt(std::string_view text, size_t index)
-{
-    return platform::text::IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() &&
-                   platform::text::IsTrailByte(static_cast<unsigned char>(text[index + 1]))
-               ? 2
-               : 1;
-}
-
-int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last, CStringArray& statements)
+int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last, CStringArray& statements,
+                      MpsEscapes escapes)
 {
     statements.RemoveAll();
     // Add takes a C string, which would end the statement at a NUL byte.
-    return ForEachMpsStatement(lines, last, [&](std::string_view statement) {
+    return ForEachMpsStatement(lines, last, escapes, [&](std::string&& statement) {
         statements.SetSize(statements.GetSize() + 1);
-        statements[statements.GetUpperBound()] = CString(statement);
+        statements[statements.GetUpperBound()] = CString(std::move(statement));
     });
 }
 
 int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                      std::vector<CString>& statements)
+                      std::vector<CString>& statements, MpsEscapes escapes)
 {
     statements.clear();
-    return ForEachMpsStatement(lines, last, [&](std::string_view statement) { statements.emplace_back(statement); });
+    // Most statements take a line of their own.
+    statements.reserve(lines.size());
+    return ForEachMpsStatement(lines, last, escapes,
+                               [&](std::string&& statement) { statements.emplace_back(std::move(statement)); });
 }
 
 int SplitMpsStatements(std::string_view fileText, CStringArray& statements)
@@ -222,7 +316,7 @@ int LookupMpsCommand(const CString& word)
     if (word.IsEmpty())
         return kMpsNoCommand;
     for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
-        if (word == kCommands[i])
+        if (word.view() == kCommands[i])
             return i + 1;
     return kMpsUnknownCommand;
 }
@@ -235,18 +329,22 @@ CString WithoutQuotes(std::string_view token)
 {
     std::string value;
     value.reserve(token.size());
-    for (char ch : token)
-        if (ch != '"')
-            value += ch;
-    return CString(std::move(value));
+    for (size_t start = 0;;) {
+        const size_t quote = token.find('"', start);
+        value.append(token.substr(start, quote == std::string_view::npos ? quote : quote - start));
+        if (quote == std::string_view::npos)
+            return CString(std::move(value));
+        start = quote + 1;
+    }
 }
 
 // Calls take(key, value) for each pair of a parameter text, in one pass over
 // it: the text is cut at blanks and "=" outside double quotes (empty pieces
 // dropped); a piece after a key is its value when it holds a double quote,
-// and loses its quotes; otherwise the key is a flag and the piece the next
-// key. The program's escapes are left for the reader of each value, which
-// alone knows whether "\n" is a line break.
+// given with its quotes (WithoutQuotes); otherwise the key is a flag, given
+// an empty value, and the piece the next key. The program's escapes are left
+// for the reader of each value, which alone knows whether "\n" is a line
+// break. take may change the bytes of a value it was given.
 template <typename Take>
 void ForEachRawMpsPair(std::string_view text, Take take)
 {
@@ -257,34 +355,35 @@ void ForEachRawMpsPair(std::string_view text, Take take)
             return;
         const std::string_view token = text.substr(start, end - start);
         if (pending && hasQuote) {
-            take(key, WithoutQuotes(token));
+            take(key, token);
             pending = false;
             return;
         }
         if (pending)
-            take(key, CString());
+            take(key, std::string_view());
         key = token;
         pending = true;
     };
-    bool quoted = false;
+    // Byte by byte: neither a double quote, a blank nor "=" can be either
+    // byte of a double-byte character.
     bool hasQuote = false;
     size_t start = 0;
-    for (size_t i = 0; i < text.size();) {
-        const size_t bytes = MpsCharBytesAt(text, i);
+    for (size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
-        if (bytes == 1 && ch == '"') {
-            quoted = !quoted;
+        if (ch == '"') {
             hasQuote = true;
-        } else if (bytes == 1 && !quoted && (ch == ' ' || ch == '=')) {
+            i = text.find('"', i + 1);
+            if (i == std::string_view::npos)
+                break;
+        } else if (ch == ' ' || ch == '=') {
             piece(start, i, hasQuote);
             start = i + 1;
             hasQuote = false;
         }
-        i += bytes;
     }
     piece(start, text.size(), hasQuote);
     if (pending)
-        take(key, CString());
+        take(key, std::string_view());
 }
 
 // The pairs with their quotes gone (the program's escapes left in).
@@ -292,8 +391,8 @@ std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString&
 {
     std::vector<std::pair<std::string, CString>> pairs;
     if (escapes == MpsEscapes::tabAndBackslash) {
-        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
-            pairs.emplace_back(std::string(key), std::move(value));
+        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value) {
+            pairs.emplace_back(std::string(key), WithoutQuotes(value));
         });
         return pairs;
     }
@@ -334,11 +433,12 @@ std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& pa
     return pairs;
 }
 
-CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
+namespace {
+
+CString ReadEscapes(std::string_view text, MpsLineBreakEscape lineBreaks)
 {
-    const std::string_view text = value.view();
     if (text.find('\\') == std::string_view::npos)
-        return value;
+        return CString(text);
     std::string read;
     read.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
@@ -358,30 +458,53 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
         read.append(text.substr(i, bytes));
         i += bytes;
     }
-    return CString(read);
+    return CString(std::move(read));
 }
 
-CMPSParameters::CMPSParameters(const CString& parameterText)
+} // namespace
+
+CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
 {
-    ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, CString value) {
-        if (CString* known = Find(key))
-            *known = std::move(value);
-        else
-            m_values.emplace_back(std::string(key), std::move(value));
+    return value.view().find('\\') == std::string_view::npos ? value : ReadEscapes(value.view(), lineBreaks);
+}
+
+CMPSParameters::CMPSParameters(const CString& parameterText) : m_text(parameterText.str())
+{
+    // Room for the keys of most statements at once.
+    m_entries.reserve(8);
+    ForEachRawMpsPair(m_text, [&](std::string_view key, std::string_view value) {
+        // The value loses its quotes where it stands: it can only shrink.
+        const size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text.data());
+        size_t length = 0;
+        for (const char ch : value)
+            if (ch != '"')
+                m_text[valueAt + length++] = ch;
+        if (Entry* known = Find(key)) {
+            known->valueAt = valueAt;
+            known->valueLength = length;
+        } else {
+            m_entries.push_back({static_cast<size_t>(key.data() - m_text.data()), key.size(), valueAt, length});
+        }
     });
 }
 
-CString* CMPSParameters::Find(std::string_view key)
+CMPSParameters::Entry* CMPSParameters::Find(std::string_view key)
 {
-    for (auto& [name, value] : m_values)
-        if (name == key)
-            return &value;
+    // Keys are a few bytes long: compared in place, without a call.
+    for (Entry& entry : m_entries)
+        if (entry.keyLength == key.size() && std::equal(key.begin(), key.end(), m_text.begin() + static_cast<std::ptrdiff_t>(entry.keyAt), [](char a, char b) { return a == b; }))
+            return &entry;
     return nullptr;
 }
 
-const CString* CMPSParameters::Find(std::string_view key) const
+const CMPSParameters::Entry* CMPSParameters::Find(std::string_view key) const
 {
     return const_cast<CMPSParameters*>(this)->Find(key);
+}
+
+std::string_view CMPSParameters::Value(const Entry& entry) const
+{
+    return std::string_view(m_text).substr(entry.valueAt, entry.valueLength);
 }
 
 CString CMPSParameters::Get(const char* key) const
@@ -393,10 +516,10 @@ CString CMPSParameters::Get(const char* key) const
 
 BOOL CMPSParameters::Lookup(const char* key, CString& value) const
 {
-    const CString* found = Find(key);
+    const Entry* found = Find(key);
     if (!found)
         return FALSE;
-    value = ReadMpsEscapes(*found, MpsLineBreakEscape::kept);
+    value = ReadEscapes(Value(*found), MpsLineBreakEscape::kept);
     return TRUE;
 }
 
@@ -409,10 +532,10 @@ CString CMPSParameters::GetText(const char* key) const
 
 BOOL CMPSParameters::LookupText(const char* key, CString& value) const
 {
-    const CString* found = Find(key);
+    const Entry* found = Find(key);
     if (!found)
         return FALSE;
-    value = ReadMpsEscapes(*found, MpsLineBreakEscape::read);
+    value = ReadEscapes(Value(*found), MpsLineBreakEscape::read);
     return TRUE;
 }
 
@@ -426,10 +549,23 @@ LONGLONG ParseGenreCode(const CString& text)
 {
     if (text.IsEmpty())
         return 0;
-    CStringArray parts;
-    StringSplit(".", text, parts, 7);
     // Wraps as the 64-bit code always has: the code is an identifier.
     ULONGLONG code = 0;
+    const std::string_view view = text.view();
+    if (std::all_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        // Every code of a script: each number read where it stands, up to
+        // its "." (the seventh takes the rest).
+        const char* part = text;
+        for (int i = 0; i < 7 && part; ++i) {
+            code += static_cast<ULONGLONG>(static_cast<LONGLONG>(SaturatedAtoi(part))) << (8 * i);
+            part = std::strchr(part, '.');
+            if (part)
+                ++part;
+        }
+        return static_cast<LONGLONG>(code);
+    }
+    CStringArray parts;
+    StringSplit(".", text, parts, 7);
     for (int i = 0; i < parts.GetSize(); ++i)
         code += static_cast<ULONGLONG>(static_cast<LONGLONG>(MpsInteger(parts[i]))) << (8 * i);
     return static_cast<LONGLONG>(code);
@@ -471,10 +607,29 @@ int ParseMpsScale(const CString& text)
     return MpsInteger(number);
 }
 
-LONG ParseMpsAngle(const CString& text, MpsAngleSign sign)
+namespace {
+
+// The number strtod reads at the start of the text. The plain decimal forms
+// of a script are read by from_chars, which gives the same nearest double
+// without strtod's passes over the text; blanks, a "+", hexadecimal, words
+// and numbers out of range are left to strtod.
+double LeadingDouble(const char* text)
 {
-    if (text.Find('/') < 0)
-        return SaturatedTrunc(std::strtod(text, nullptr) * 3600000.0 + 0.5);
+    const char* digits = text + (*text == '-' ? 1 : 0);
+    const bool plain = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    if (plain && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) {
+        double value = 0.0;
+        if (std::from_chars(text, text + std::strlen(text), value).ec == std::errc())
+            return value;
+    }
+    return std::strtod(text, nullptr);
+}
+
+// An angle from a C string: decimal degrees, or "d/m/s" when it holds a "/".
+LONG AngleOf(const char* text, bool dms, MpsAngleSign sign)
+{
+    if (!dms)
+        return SaturatedTrunc(LeadingDouble(text) * 3600000.0 + 0.5);
     int degrees = 0, minutes = 0;
     double seconds = 0.0;
     const char* rest = ScanSaturatedInt(text, degrees);
@@ -489,8 +644,40 @@ LONG ParseMpsAngle(const CString& text, MpsAngleSign sign)
     return SaturatedTrunc((degrees * 60.0 - std::abs(static_cast<double>(minutes))) * 60000.0 - whole);
 }
 
+// A part of a position in place: its prefix read (positive dropped,
+// negative made a minus sign), then the angle.
+LONG PositionPart(char* part, char positive, char negative, MpsAngleSign sign)
+{
+    if (*part == positive)
+        ++part;
+    else if (*part == negative)
+        *part = '-';
+    return AngleOf(part, std::strchr(part, '/') != nullptr, sign);
+}
+
+} // namespace
+
+LONG ParseMpsAngle(const CString& text, MpsAngleSign sign) { return AngleOf(text, text.Find('/') >= 0, sign); }
+
 BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude, MpsAngleSign sign)
 {
+    // Every point of a script has one: an ASCII text of the usual length is
+    // read in place, where no byte can be part of a double-byte character.
+    char ascii[64];
+    const std::string_view view = text.view();
+    if (view.size() < sizeof ascii &&
+        std::all_of(view.begin(), view.end(), [](char ch) { return ch > 0 && static_cast<unsigned char>(ch) < 0x80; })) {
+        std::transform(view.begin(), view.end(), ascii,
+                       [](char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; });
+        ascii[view.size()] = '\0';
+        char* comma = std::strchr(ascii, ',');
+        if (!comma || comma == ascii || comma[1] == '\0')
+            return FALSE;
+        *comma = '\0';
+        latitude = PositionPart(ascii, 'N', 'S', sign);
+        longitude = PositionPart(comma + 1, 'E', 'W', sign);
+        return TRUE;
+    }
     CString upper = text;
     upper.MakeUpper();
     const int comma = upper.Find(',');

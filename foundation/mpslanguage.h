@@ -11,6 +11,7 @@
 
 #include "platform/core/arrays.h"
 #include "platform/core/cstring.h"
+#include "platform/text/mbchar.h"
 
 #include <ctime>
 #include <string>
@@ -54,7 +55,23 @@ enum MPSCommand : int {
 // so never hides a double quote, ";", "/", "=" or a blank behind a byte of
 // the lead range, while Shift-JIS reads as it always has: a second byte
 // 0x5C ("\") is still part of its character, never an escape.
-size_t MpsCharBytesAt(std::string_view text, size_t index);
+// Inline: the readers take this step at every byte of a script.
+inline size_t MpsCharBytesAt(std::string_view text, size_t index)
+{
+    return platform::text::IsLeadByte(static_cast<unsigned char>(text[index])) && index + 1 < text.size() &&
+                   platform::text::IsTrailByte(static_cast<unsigned char>(text[index + 1]))
+               ? 2
+               : 1;
+}
+
+// The escapes of quoted values. The program's (ReadMpsEscapes): "\\" one
+// backslash and "\t" a TAB. The control's: "\"" a double quote that
+// neither opens nor closes a value (a TAB in a value becomes one too), then
+// "\\" one backslash. Where the control cuts a file into statements and
+// comments, an escaped quote neither opens nor closes a value either, while
+// a quote after a doubled backslash does, as a script written with its
+// backslashes doubled has it.
+enum class MpsEscapes { tabAndBackslash, quoteAndBackslash };
 
 // Whether an empty piece after the last ";" is a statement: the program
 // runs it, the control drops it with the other empty pieces.
@@ -69,11 +86,12 @@ enum class MpsLastStatement { keptWhenEmpty, droppedWhenEmpty };
 // (from 1) that cannot be read so: one with a NUL byte in a statement, or
 // the one where the statement begins whose double quote is never closed,
 // so that it runs on to the end of the file (a file cut off in the middle
-// of a value, or a quote forgotten); 0 when every line reads.
+// of a value, or a quote forgotten); 0 when every line reads. With the
+// control's escapes, an escaped quote neither opens nor closes a value.
 int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                      CStringArray& statements);
+                      CStringArray& statements, MpsEscapes escapes = MpsEscapes::tabAndBackslash);
 int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStatement last,
-                      std::vector<CString>& statements);
+                      std::vector<CString>& statements, MpsEscapes escapes = MpsEscapes::tabAndBackslash);
 // The same over a file's text (line ends LF or CR LF), the last piece kept.
 int SplitMpsStatements(std::string_view fileText, CStringArray& statements);
 
@@ -83,12 +101,6 @@ void SplitMpsCommand(const CString& statement, CString& word, CString& parameter
 // The row of the word in the command table, compared byte for byte; 0 for
 // an empty word, kMpsUnknownCommand for a word not in the table.
 int LookupMpsCommand(const CString& word);
-
-// The escapes of quoted values. The program's (ReadMpsEscapes): "\\" one
-// backslash and "\t" a TAB. The control's: "\"" a double quote that
-// neither opens nor closes a value (a TAB in a value becomes one too), then
-// "\\" one backslash.
-enum class MpsEscapes { tabAndBackslash, quoteAndBackslash };
 
 // Whether "\n" is a line break (CR LF) in a value: only in the texts that
 // may hold one (a theme, a message, a tip).
@@ -122,13 +134,23 @@ public:
     BOOL LookupText(const char* key, CString& value) const;
 
 private:
-    CString* Find(std::string_view key);
-    const CString* Find(std::string_view key) const;
+    // Where a key and its value stand in the text.
+    struct Entry {
+        size_t keyAt;
+        size_t keyLength;
+        size_t valueAt;
+        size_t valueLength;
+    };
+    Entry* Find(std::string_view key);
+    const Entry* Find(std::string_view key) const;
+    // As written between the quotes: the escapes are read on the way out.
+    std::string_view Value(const Entry& entry) const;
 
-    // As written between the quotes, in the order first written: the
-    // escapes are read on the way out. A statement has a few keys, which a
+    // The parameter text, each value's quotes taken out where it stands.
+    std::string m_text;
+    // In the order first written. A statement has a few keys, which a
     // search from the front finds sooner than a hash table is built.
-    std::vector<std::pair<std::string, CString>> m_values;
+    std::vector<Entry> m_entries;
 };
 
 // The leading decimal integer (blanks and a sign allowed), 0 when there is

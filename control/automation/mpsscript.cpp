@@ -83,7 +83,7 @@ BOOL CMPSScript::Prepare(const std::vector<std::string_view>& lines)
 std::vector<CString> CMPSScript::PrepareStatements(const std::vector<std::string_view>& lines, int* unreadableLine)
 {
     std::vector<CString> statements;
-    const int unreadable = JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements);
+    const int unreadable = JoinMpsStatements(lines, MpsLastStatement::droppedWhenEmpty, statements, MpsEscapes::quoteAndBackslash);
     if (unreadableLine)
         *unreadableLine = unreadable;
     return statements;

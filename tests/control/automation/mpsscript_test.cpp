@@ -260,6 +260,68 @@ TEST_F(ScriptTest, ReadsAFileByteByByteOrNamesTheLineItCannotRead)
     }
 }
 
+// The control's own escape, a backslash before a double quote, neither opens
+// nor closes a value where the file is cut into statements and comments,
+// as the value reader takes it; a backslash that is the second byte of a
+// double-byte character is no escape, and a doubled backslash is an escaped
+// backslash, so the quote after it ends the value.
+TEST_F(ScriptTest, AnEscapedQuoteNeitherOpensNorClosesAValue)
+{
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> statements;
+        std::string message;
+        std::string theme;
+        int unreadableLine = 0;
+    };
+    const Case cases[] = {
+        {"one escaped quote in the last statement", "theme str=\"t\";\r\nmessage str=\"5\\\" screen\"",
+         {"theme str=\"t\"", " message str=\"5\\\" screen\""}, "5\" screen", "t"},
+        {"one escaped quote, another statement after it", "message str=\"5\\\" screen\";\r\ntheme str=\"t\"",
+         {"message str=\"5\\\" screen\"", " theme str=\"t\""}, "5\" screen", "t"},
+        {"one escaped quote, a comment after it", "message str=\"5\\\" screen\"; // a 15\" one\r\ntheme str=\"t\"",
+         {"message str=\"5\\\" screen\"", "  theme str=\"t\""}, "5\" screen", "t"},
+        {"paired escapes", "message str=\"say \\\"hi\\\"\";\r\ntheme str=\"t\"",
+         {"message str=\"say \\\"hi\\\"\"", " theme str=\"t\""}, "say \"hi\"", "t"},
+        {"paired escapes around a ';'", "message str=\"say \\\"a;b\\\"\"; theme str=\"t\"",
+         {"message str=\"say \\\"a;b\\\"\"", " theme str=\"t\""}, "say \"a;b\"", "t"},
+        {"second bytes 0x5C before a quote, then before an escaped quote",
+         Cp932("message str=\"表\";\r\ntheme str=\"ソ\\\"1\""),
+         {Cp932("message str=\"表\""), Cp932(" theme str=\"ソ\\\"1\"")}, Cp932("表"), Cp932("ソ\"1")},
+        {"a doubled backslash before a quote", "disp area=\"C:\\\\\"; message str=\"m\"",
+         {"disp area=\"C:\\\\\"", " message str=\"m\""}, "m", ""},
+        {"a download cut in the middle of a value, after an escaped quote further up",
+         "message str=\"a\\\"b\";\r\ntheme str=\"cut", {}, "", "", 2},
+        {"a download cut right after an escaped quote", "message str=\"m\";\r\npoint pos=\"35,139\" str=\"5\\\"",
+         {}, "", "", 2},
+    };
+    const std::string path = m_folder / "s.mps";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_recorder.Clear();
+        CMPSScript& script = Load(c.text);
+        if (c.unreadableLine) {
+            EXPECT_FALSE(script.m_bLoaded);
+            EXPECT_EQ(m_messages, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の " +
+                                                           std::to_string(c.unreadableLine) + " 行目を読み込めません。"});
+            continue;
+        }
+        EXPECT_TRUE(script.m_bLoaded) << (m_messages.empty() ? "" : m_messages.front());
+        if (!script.m_bLoaded)
+            continue;
+        std::vector<std::string> statements;
+        for (const CString& statement : script.m_statements)
+            statements.emplace_back(statement.view());
+        EXPECT_EQ(statements, c.statements);
+        while (script.StepLine() != -1) {
+        }
+        EXPECT_EQ(script.m_strMessage.str(), c.message);
+        EXPECT_EQ(script.m_strTheme.str(), c.theme);
+        EXPECT_TRUE(m_messages.empty());
+    }
+}
+
 // What the commands file: ids, sequences, folded longitudes, and styles
 // that follow the genre's parents; a group restyles its own code only.
 TEST_F(ScriptTest, ObjectsFiledAndStyled)
