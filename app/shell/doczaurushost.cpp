@@ -12,6 +12,8 @@
 #include "platform/gdi/dc.h"
 #include "platform/profile/profile.h"
 
+#include <utility>
+
 CDocZaurusHost::CDocZaurusHost(CKivDoc& doc) : m_doc(doc) {}
 
 // The dialog lets its book go through this host's members.
@@ -33,6 +35,24 @@ void CDocZaurusHost::NotifySelection(UINT message) const
 {
     if (m_pOpen && m_pOpen->GetSafeHwnd())
         m_pOpen->SendMessage(message, 0, 0);
+}
+
+BOOL CDocZaurusHost::QueryFrameClose(CWnd* pFrame)
+{
+    if (!m_pOpen || !m_pOpen->IsSending())
+        return TRUE;
+    m_hClosingFrame = pFrame->GetSafeHwnd();
+    m_pOpen->SendMessage(WM_CLOSE);
+    return FALSE;
+}
+
+void CDocZaurusHost::SetSendDialog(CZaurusSendDlg* pDialog)
+{
+    m_pOpen = pDialog;
+    // Posted: the window finishes going before the frame asks its
+    // questions and closes.
+    if (!pDialog && m_hClosingFrame)
+        ::PostMessage(std::exchange(m_hClosingFrame, HWND(0)), WM_CLOSE, 0, 0);
 }
 
 // The cut-out's host keeps the catalogue's books; the export borrows it.

@@ -5,6 +5,7 @@
 // User-interface thread only.
 
 #include "app/export/zaurussendhost.h"
+#include "platform/win/winmsg.h"
 
 #include <memory>
 
@@ -23,6 +24,11 @@ public:
     CZaurusSendDlg* GetDialog() const { return m_pOpen; }
     // The view's rectangle changed (0x40C none, 0x40D an area).
     void NotifySelection(UINT message) const;
+    // The frame is asked to close: FALSE while a send runs. The export
+    // window is then closed as its close box closes it, which stops the
+    // send so that a picture on the handheld keeps its index, and the
+    // frame is asked again once the window has gone.
+    BOOL QueryFrameClose(CWnd* pFrame);
 
     CKivBook* HoldBook() override;
     void ReleaseBook() override;
@@ -35,11 +41,13 @@ public:
     BOOL CheckMapData(BOOL* pOnCdRom) const override;
     LONG GetLinkSettings() const override;
     void SetLinkSettings(LONG value) override;
-    void SetSendDialog(CZaurusSendDlg* pDialog) override { m_pOpen = pDialog; }
+    void SetSendDialog(CZaurusSendDlg* pDialog) override;
 
 private:
     CKivDoc& m_doc;
     std::unique_ptr<CZaurusSendDlg> m_pDialog;
     CZaurusSendDlg* m_pOpen = nullptr;
+    // The frame whose close waits for the export window to go.
+    HWND m_hClosingFrame = 0;
     CString m_strHeldArea;
 };

@@ -361,6 +361,10 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    // A send to the handheld winds down first: the close comes back when
+    // it has ended, so what follows is asked once, after it.
+    if (CKivDoc* doc = ActiveKivDoc(this); doc && !doc->m_pZaurusHost->QueryFrameClose(this))
+        return;
     if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
         return;
     if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))

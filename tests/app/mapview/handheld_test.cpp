@@ -1,10 +1,12 @@
 // The handheld export in the program on the sample atlas: a band over
 // central Tokyo sent at 1:30,000 reaches the folder that stands for the
 // handheld as small indexed PNG pieces, each the control's own picture of
-// its place, with their indexes; closing the dialog mid-send stops it with
-// each picture on the handheld beside its index.
+// its place, with their indexes; closing the dialog or ending the program
+// mid-send stops it with each picture on the handheld beside its index.
 
 #include "sampleprogramtest.h"
+
+#include "app/menuuser.h"
 
 #include "app/export/zaurussenddlg.h"
 #include "app/shell/doczaurushost.h"
@@ -16,6 +18,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
@@ -317,6 +320,25 @@ bool PumpUntilHalfPairOn(const fs::path& drive)
 const char* const kStoppedNotice = "通信を中断しました。\n"
                                    "ザウルス側のＰＣリンクが実行中の場合は中断してください。";
 
+// After a send was broken off: each picture on the handheld beside its
+// index (and some there when the break came after the first picture), no
+// half-written file there, no piece left behind, the person told once.
+void ExpectBrokenOffWithWholePairs(const fs::path& device, const fs::path& temp,
+                                   const std::vector<std::string>& boxes, bool bPiecesSent)
+{
+    const fs::path drive = device / "F0";
+    const auto files = FilesOn(drive);
+    EXPECT_EQ(files.empty(), !bPiecesSent);
+    for (const auto& [name, extensions] : files)
+        EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
+    EXPECT_EQ(boxes, std::vector<std::string>{kStoppedNotice});
+    std::error_code error;
+    for (const fs::directory_entry& file : fs::directory_iterator(drive, error))
+        EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
+    for (const fs::directory_entry& file : fs::directory_iterator(temp, error))
+        EXPECT_FALSE(file.path().filename().string().starts_with("zmap")) << file.path();
+}
+
 // A way a person closes the export window, at a moment of the send.
 struct CloseDuringSend {
     const char* name;
@@ -344,18 +366,7 @@ TEST_P(HandheldCloseTest, ClosingTheDialogDuringASendLeavesEachPictureWithItsInd
     }
     GetParam().close(Dialog()->GetWidget());
     ASSERT_TRUE(wintest::PumpUntil([&] { return Dialog() == nullptr; }));
-
-    const auto files = FilesOn(drive);
-    EXPECT_EQ(files.empty(), !GetParam().bAtHalfPair);
-    for (const auto& [name, extensions] : files)
-        EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
-    EXPECT_EQ(m_boxes, std::vector<std::string>{kStoppedNotice});
-    // No half file on the handheld, no piece left behind.
-    std::error_code error;
-    for (const fs::directory_entry& file : fs::directory_iterator(drive, error))
-        EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
-    for (const fs::directory_entry& file : fs::directory_iterator(m_temp.Path(), error))
-        EXPECT_FALSE(file.path().filename().string().starts_with("zmap")) << file.path();
+    ExpectBrokenOffWithWholePairs(m_device.Path(), m_temp.Path(), m_boxes, GetParam().bAtHalfPair);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -368,6 +379,64 @@ INSTANTIATE_TEST_SUITE_P(
         CloseDuringSend{"QuitButtonAtTheStart", false,
                         [](QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }}),
     [](const ::testing::TestParamInfo<CloseDuringSend>& info) { return std::string(info.param.name); });
+
+// A way a person ends the program.
+struct QuitDuringSend {
+    const char* name;
+    void (*quit)(CMainFrame* frame);
+};
+
+void PrintTo(const QuitDuringSend& way, std::ostream* out) { *out << way.name; }
+
+class HandheldQuitTest : public HandheldProgramTest, public ::testing::WithParamInterface<QuitDuringSend> {};
+
+// Ended while a picture stands on the handheld without its index, the
+// program stops the send as the export window's close does, and ends once
+// the send has ended: the index follows its picture and the person is told
+// that the send was broken off.
+TEST_P(HandheldQuitTest, EndingTheProgramDuringASendLeavesEachPictureWithItsIndex)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    Send();
+    ASSERT_TRUE(Dialog()->IsSending());
+    ASSERT_TRUE(PumpUntilHalfPairOn(m_device.Path() / "F0"));
+    GetParam().quit(m_frame);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+    ExpectBrokenOffWithWholePairs(m_device.Path(), m_temp.Path(), m_boxes, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HandheldQuitTest,
+    ::testing::Values(
+        QuitDuringSend{"MenuRow", [](CMainFrame* frame) { ASSERT_TRUE(ChooseMenuRow(frame, ID_APP_EXIT)); }},
+        QuitDuringSend{"FrameCloseBox", [](CMainFrame* frame) { frame->GetWidget()->close(); }}),
+    [](const ::testing::TestParamInfo<QuitDuringSend>& info) { return std::string(info.param.name); });
+
+// What the program asks before it ends comes once, after the send has
+// ended; answered No, the program stays, and its wizard with it.
+TEST_F(HandheldProgramTest, AQuestionOfTheProgramsEndComesOnceAfterTheSend)
+{
+    PressKey(m_frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(m_frame->m_wizard.IsRunning());
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    Send();
+    ASSERT_TRUE(PumpUntilHalfPairOn(m_device.Path() / "F0"));
+    m_recorder.Answer(IDNO);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    const bool bAsked = wintest::PumpUntil([&] { return m_boxes.size() == 2; });
+    // The end of the test closes the program.
+    m_recorder.Answer(IDOK);
+    ASSERT_TRUE(bAsked) << ::testing::PrintToString(m_boxes);
+    EXPECT_EQ(m_boxes[0], kStoppedNotice);
+    EXPECT_EQ(m_boxes[1], "マップサーバウィザードを終了してよろしいですか？");
+    EXPECT_EQ(Dialog(), nullptr);
+    ASSERT_EQ(m_run.m_app.m_pMainWnd, m_frame);
+    EXPECT_TRUE(m_frame->m_wizard.IsRunning());
+    for (const auto& [name, extensions] : FilesOn(m_device.Path() / "F0"))
+        EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
+}
 
 // ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its
 // index follows, and the handheld keeps each picture with its index.
