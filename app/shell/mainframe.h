@@ -41,6 +41,7 @@
 #include "platform/win/statusbar.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // Private messages of the main frame.
@@ -153,6 +154,12 @@ public:
     // The location map's window, hidden, over the top left quarter of the
     // view, without its control until it is given an area.
     BOOL CreateSubWindow();
+    // Shows (or hides) the location map. Shown the first time, a window
+    // made before the view was laid out (while the program starts) is
+    // placed over the view first, and waits for that until the frame is on
+    // the screen; a window placed once keeps its place, which may be the
+    // person's.
+    void ShowSubWindow(int nCmdShow);
     // Timer 1 of the frame, which fires once: the script runner is asked
     // again after that many milliseconds.
     void SetFrameTimer(UINT nElapse);
@@ -266,6 +273,14 @@ private:
     };
 
     BOOL CreateBars();
+    // The location map's place over the view's top left corner, a square of
+    // half the view's height and at least 200 pixels, in screen
+    // coordinates; none while the view is not laid out.
+    std::optional<CRect> SubWindowPlace() const;
+    // Whether the location map's window has had its place over the view,
+    // and whether it waits for the frame to be on the screen to be shown.
+    BOOL m_bSubWindowPlaced = FALSE;
+    BOOL m_bSubWindowWaits = FALSE;
 
     // Commands (mainframecommands.cpp).
     void ToggleBar(CControlBar& bar);

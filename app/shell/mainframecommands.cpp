@@ -23,14 +23,19 @@
 #include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/messagebox.h"
+#include "platform/win/onscreen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 
 namespace {
 
 using platform::text::Cp932Literal;
+
+// The location map's least side: a map can be seen in it.
+constexpr int kSubWindowLeastSide = 200;
 
 constexpr UINT kAreaFirst = 40940;
 constexpr UINT kAreaLast = 40959;
@@ -211,22 +216,53 @@ void CMainFrame::OnUpdateViewChannelBar(CCmdUI* pCmdUI)
 // ---------------------------------------------------------------------------
 // The location map's settings (its window handles the messages)
 
+std::optional<CRect> CMainFrame::SubWindowPlace() const
+{
+    CView* view = GetActiveView();
+    if (!view || !view->IsWindowVisible())
+        return std::nullopt;
+    CRect client;
+    view->GetClientRect(&client);
+    if (client.IsRectEmpty())
+        return std::nullopt;
+    const int side = std::max(client.Height() / 2, kSubWindowLeastSide);
+    CRect rect(client.left, client.top, client.left + side, client.top + side);
+    view->ClientToScreen(&rect);
+    return rect;
+}
+
 BOOL CMainFrame::CreateSubWindow()
 {
-    CRect rect(0, 0, 0, 0);
-    if (CView* view = GetActiveView()) {
-        CRect client;
-        view->GetClientRect(&client);
-        // A view not laid out yet (the window is made while the program
-        // starts) still gives a window the map can be seen in.
-        constexpr int kLeastSide = 200;
-        const int side = std::max(client.Height() / 2, kLeastSide);
-        rect = CRect(client.left, client.top, client.left + side, client.top + side);
-        view->ClientToScreen(&rect);
-    }
+    // Made while the program starts, before the view is laid out, it takes
+    // its size here and its place when it is first shown.
+    const std::optional<CRect> place = SubWindowPlace();
+    m_bSubWindowPlaced = place.has_value();
+    m_bSubWindowWaits = FALSE;
+    const CRect rect = place.value_or(CRect(0, 0, kSubWindowLeastSide, kSubWindowLeastSide));
     // Its menu of layers (resource 173) comes with the location map.
     return m_wndSubWindow.Create(nullptr, Cp932Literal("位置図").c_str(),
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, this);
+}
+
+void CMainFrame::ShowSubWindow(int nCmdShow)
+{
+    m_bSubWindowWaits = FALSE;
+    if (nCmdShow != SW_HIDE && !m_bSubWindowPlaced) {
+        if (const std::optional<CRect> place = SubWindowPlace()) {
+            m_wndSubWindow.MoveWindow(&*place);
+            m_bSubWindowPlaced = TRUE;
+        } else if (!IsWindowVisible()) {
+            // Until the window manager has framed the frame, the view's
+            // place on the screen is only the one asked for.
+            m_bSubWindowWaits = TRUE;
+            WhenOnScreen(this, [this, nCmdShow] {
+                if (m_bSubWindowWaits && m_wndSubWindow.GetSafeHwnd())
+                    ShowSubWindow(nCmdShow);
+            });
+            return;
+        }
+    }
+    m_wndSubWindow.ShowWindow(nCmdShow);
 }
 
 void CMainFrame::OnSubWindow()
@@ -258,7 +294,7 @@ void CMainFrame::OnSubWindow()
         } catch (const COleDispatchException&) {
         }
     }
-    m_wndSubWindow.ShowWindow(SW_SHOWNORMAL);
+    ShowSubWindow(SW_SHOWNORMAL);
     m_bSubWindow = 1;
     if (auto* view = dynamic_cast<CKivView*>(GetActiveView()))
         view->SyncSubWindow(TRUE);

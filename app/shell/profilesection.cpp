@@ -217,7 +217,7 @@ BOOL CProfileSection::LoadMapInfo()
             sub.m_map.MoveTo(DegreesToMsec(target->latitude), DegreesToMsec(target->longitude), lmNoChange,
                              info->scale);
     }
-    sub.ShowWindow(frame.m_bSubWindow ? SW_SHOW : SW_HIDE);
+    frame.ShowSubWindow(frame.m_bSubWindow ? SW_SHOW : SW_HIDE);
     return TRUE;
 }
 

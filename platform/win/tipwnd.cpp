@@ -6,6 +6,8 @@
 #include "platform/core/muldiv.h"
 #include "platform/gdi/gdiobject.h"
 
+#include <QtWidgets/QWidget>
+
 #include <algorithm>
 #include <string_view>
 
@@ -19,10 +21,16 @@ constexpr int kBelowCursor = 19;
 
 BOOL CTipWnd::Create(CWnd* pParent, DWORD dwStyle)
 {
-    // A pop-up has no task-bar entry of its own here, which is what the
-    // tool-window style gave.
-    return CreateEx(0, nullptr, "", dwStyle | WS_POPUP | WS_DISABLED, CW_USEDEFAULT, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, pParent ? pParent->GetSafeHwnd() : 0, 0);
+    if (!CreateEx(0, nullptr, "", dwStyle | WS_POPUP | WS_DISABLED, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                  CW_USEDEFAULT, pParent ? pParent->GetSafeHwnd() : 0, 0))
+        return FALSE;
+    // A tool-tip window, as the tips of the old platform were: no window
+    // manager frames, lists or focuses it, and no platform makes it the
+    // active window, so the keys pressed while it shows go on to the window
+    // under it. It has no task-bar entry either, which the tool-window style
+    // gave.
+    GetWidget()->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    return TRUE;
 }
 
 int CTipWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)

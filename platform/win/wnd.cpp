@@ -98,6 +98,18 @@ void PlaceWidget(QWidget* widget, const QRect& rect)
                         widget->testAttribute(Qt::WA_WState_Created) ? QVariant() : QVariant(QRect(topLeft, rect.size())));
 }
 
+// Shows a window as the commands that show without activating did: the
+// window manager is told not to give it the focus (the window's user time
+// of 0 that Qt's attribute sets). The attribute is this showing's alone: a
+// later plain showing asks for the activation again.
+void ShowWithoutActivating(QWidget* widget, void (QWidget::*show)())
+{
+    const bool was = widget->testAttribute(Qt::WA_ShowWithoutActivating);
+    widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    (widget->*show)();
+    widget->setAttribute(Qt::WA_ShowWithoutActivating, was);
+}
+
 // Where a window stands as GetWindowRect tells it: its frame's top-left
 // corner with its client area's size.
 QRect PlacedRect(const QWidget* widget)
@@ -956,8 +968,14 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     case SW_SHOWMINIMIZED:
     case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
         topLevel ? m_pWidget->showMinimized() : m_pWidget->show();
+        break;
+    case SW_SHOWMINNOACTIVE:
+        topLevel ? ShowWithoutActivating(m_pWidget, &QWidget::showMinimized) : m_pWidget->show();
+        break;
+    case SW_SHOWNOACTIVATE:
+    case SW_SHOWNA:
+        topLevel ? ShowWithoutActivating(m_pWidget, &QWidget::show) : m_pWidget->show();
         break;
     case SW_SHOWNORMAL:
     case SW_RESTORE:

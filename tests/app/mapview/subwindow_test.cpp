@@ -1,7 +1,7 @@
 // The location map ("位置図") of the program on the sample atlas: its own
 // map control at a wider layer with the main map's outline drawn on it,
-// the drag of that outline, linked mode both ways, and what the next start
-// brings back.
+// the drag of that outline, linked mode both ways, its first place inside
+// the main view, and what the next start brings back.
 
 #include "sampleprogramtest.h"
 
@@ -13,6 +13,7 @@
 #include "platform/win/cmdtarget.h"
 #include "support/imagecheck.h"
 #include "support/sampleatlas.h"
+#include "support/winsupport.h"
 
 #include <QtWidgets/QApplication>
 
@@ -69,6 +70,15 @@ protected:
         SubMap().Invalidate(FALSE);
         SubMap().UpdateWindow();
         Map().UpdateWindow();
+    }
+
+    // The location map's frame, title bar and all, lies inside the main
+    // view, not over the frame's menus and bars.
+    bool InsideView() const
+    {
+        const QWidget* view = m_frame->GetActiveView()->GetWidget();
+        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+        return wintest::PumpUntil([&] { return area.contains(Sub().GetWidget()->frameGeometry()); });
     }
 
     QImage SubDrawn() const { return SubWidget()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -356,6 +366,13 @@ TEST_F(SubWindowTest, ClosingTheWindowUnchecksItsCommand)
     EXPECT_EQ(Checked(kShowSubWindow), 1);
 }
 
+TEST_F(SubWindowTest, FirstOpensInsideTheView)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_TRUE(Sub().IsWindowVisible());
+    EXPECT_TRUE(InsideView());
+}
+
 TEST_F(SubWindowTest, StateAndPlaceComeBackAtTheNextStart)
 {
     Open(FALSE);
@@ -369,7 +386,10 @@ TEST_F(SubWindowTest, StateAndPlaceComeBackAtTheNextStart)
     ProgramRun second;
     ASSERT_TRUE(Start(second));
     ASSERT_NE(Sub().GetSafeHwnd(), 0u);
-    EXPECT_TRUE(Sub().IsWindowVisible());
+    // Made while the program starts, before the view is laid out, it shows
+    // with the frame, inside the view.
+    EXPECT_TRUE(wintest::PumpUntil([&] { return Sub().IsWindowVisible() != FALSE; }));
+    EXPECT_TRUE(InsideView());
     EXPECT_EQ(SubMap().GetLayerScale(), scale);
     const CLatLong back = Centre(SubMap());
     EXPECT_NEAR(back.latitude, centre.latitude, 0.001);
@@ -379,6 +399,7 @@ TEST_F(SubWindowTest, StateAndPlaceComeBackAtTheNextStart)
     // Hidden when it was closed.
     ProgramRun third;
     ASSERT_TRUE(Start(third));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return Sub().IsWindowVisible() != FALSE; }));
     Command(kShowSubWindow);
     ASSERT_FALSE(Sub().IsWindowVisible());
     third.Close();

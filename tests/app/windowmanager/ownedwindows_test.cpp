@@ -2,7 +2,8 @@
 // the frame owns (the location map, the picture window of a photo) stay
 // above it when the person clicks the main map, are marked transient for
 // their owner, open with their title bars on the screen, and the location
-// map's menu row hides and shows it as the person sees it.
+// map's menu row hides and shows it as the person sees it, first inside the
+// map view and then where the person put it.
 
 #include "app/mapview/sampleprogramtest.h"
 
@@ -131,6 +132,48 @@ TEST_F(OwnedWindowsTest, TheLocationMapRowHidesWhatIsSeenAndShowsWhatIsNot)
     ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
     EXPECT_TRUE(PumpUntil([&] { return sub.IsWindowVisible() && !sub.IsIconic(); })) << "an icon was hidden";
     EXPECT_TRUE(MenuRow(m_frame, kShowSubWindow)->isChecked());
+}
+
+// On a fresh profile 表示 > 位置図 opens the location map, title bar and
+// all, inside the map view, not over the frame's menus and bars; hidden and
+// shown again, it comes back where the person moved it.
+TEST_F(OwnedWindowsTest, TheLocationMapOpensInsideTheViewAndKeepsThePlaceItIsGiven)
+{
+    CKivSubWindow& sub = m_frame->m_wndSubWindow;
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    QWidget* window = sub.GetWidget();
+    const QWidget* view = m_frame->GetActiveView()->GetWidget();
+    const QRect viewArea(view->mapToGlobal(QPoint(0, 0)), view->size());
+    ASSERT_TRUE(FrameOnScreen(sub));
+    EXPECT_TRUE(PumpUntil([&] { return viewArea.contains(window->frameGeometry()); }))
+        << "the location map's frame lies outside the view";
+
+    const QPoint moved = window->frameGeometry().topLeft() + QPoint(60, 40);
+    window->move(moved);
+    ASSERT_TRUE(PumpUntil([&] { return window->frameGeometry().topLeft() == moved; }));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_FALSE(sub.IsWindowVisible());
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_TRUE(FrameOnScreen(sub));
+    EXPECT_TRUE(PumpUntil([&] { return window->frameGeometry().topLeft() == moved; }))
+        << "shown again at " << window->frameGeometry().x() << "," << window->frameGeometry().y();
+}
+
+// Kept shown, the location map opens with the next start, made before the
+// frame is laid out and framed: it too lies inside the view.
+TEST_F(OwnedWindowsTest, TheLocationMapShownAtTheStartOpensInsideTheView)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    m_run.Close();
+    ProgramRun next;
+    ASSERT_TRUE(Start(next));
+    CKivSubWindow& sub = m_frame->m_wndSubWindow;
+    ASSERT_TRUE(FrameOnScreen(*m_frame));
+    ASSERT_TRUE(FrameOnScreen(sub));
+    const QWidget* view = m_frame->GetActiveView()->GetWidget();
+    EXPECT_TRUE(PumpUntil([&] {
+        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size()).contains(sub.GetWidget()->frameGeometry());
+    })) << "the location map's frame lies outside the view";
 }
 
 } // namespace

@@ -1,11 +1,16 @@
 // The balloon tip: its lines (at most 254 splits at "\r\n", the rest in
 // the last line), its place 19 pixels below the point and pulled left to
-// stay on the screen, shown without taking the activation.
+// stay on the screen, shown and hidden without taking the activation or
+// the keyboard from the window in front.
 
 #include "controlhost.h"
 
 #include "platform/win/sysmetrics.h"
 #include "platform/win/tipwnd.h"
+#include "support/winsupport.h"
+
+#include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,27 @@ TEST_F(TipWndTest, StaysOnTheScreenBelowThePoint)
     EXPECT_NE(CWnd::GetActiveWindow(), &m_tip);
     m_tip.Hide();
     EXPECT_FALSE(m_tip.IsWindowVisible());
+}
+
+// The window system tells of a window's activation before it tells that the
+// window may be painted.
+TEST_F(TipWndTest, TheWindowInFrontKeepsTheActivationAndTheKeyboard)
+{
+    QWidget* host = m_host.GetWidget();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return QApplication::activeWindow() == host; }));
+    const auto exposed = [&] {
+        const QWindow* window = m_tip.GetWidget()->windowHandle();
+        return window && window->isExposed();
+    };
+    for (int shown = 1; shown <= 2; ++shown) {
+        m_tip.SetText("a tip", 40, 100);
+        ASSERT_TRUE(wintest::PumpUntil(exposed)) << "showing " << shown;
+        EXPECT_EQ(QApplication::activeWindow(), host) << "showing " << shown;
+        EXPECT_EQ(QGuiApplication::focusWindow(), host->windowHandle()) << "showing " << shown;
+        m_tip.Hide();
+        ASSERT_TRUE(wintest::PumpUntil([&] { return !exposed(); })) << "hiding " << shown;
+        EXPECT_EQ(QGuiApplication::focusWindow(), host->windowHandle()) << "hiding " << shown;
+    }
 }
 
 } // namespace
