@@ -6,12 +6,23 @@
 // - BM_RenderSendPieces: the pieces of a band of 4 x 3 pieces around the
 //   station rendered one after the other into the export's 8-bit bitmap,
 //   each once, as a send renders them: what lies off the window the
-//   program showed at its start must first be read and decoded.
+//   program showed at its start must first be read and decoded. One pass
+//   a run of the program: take its median over several runs.
 // - BM_RenderPiece: one piece drawn again and again, its tiles all held by
 //   the control's cache: the cheapest a rendering gets.
 //
 // Ratios to read off: BM_WritePiecePng / BM_RenderSendPieces and
 // BM_WritePiecePng / BM_RenderPiece (goal: at most 1).
+//
+// Against the send's rendering, the bound a send meets, writing costs a
+// fraction of drawing. Against BM_RenderPiece it costs several times as
+// much, and no writer of this format can come down to it: that repaint
+// copies 32-bit pictures the cache already holds, a memory copy without a
+// decision per byte, while the PNG file needs every one of the 307,200
+// indexes looked at twice, once for the checksum (about a third of the
+// packer's instructions) and once against the byte before and the byte
+// above (another third), and the runs and bytes it finds coded and written
+// (the rest). The file is written with one call.
 
 #include "app/export/pngfile.h"
 #include "foundation/memorybitmap.h"
@@ -136,9 +147,14 @@ void BM_WritePiecePng(benchmark::State& state)
     std::filesystem::remove(path);
 }
 
-// First, so that nothing but the program's start has drawn the band; one
-// pass, as a send makes it.
-BENCHMARK(BM_RenderSendPieces)->Iterations(kBandColumns * kBandRows)->Unit(benchmark::kMillisecond);
+// One pass, as a send makes it, and one run whatever the repetitions asked
+// (a second would find the band drawn): its median is taken over runs of
+// this program. Whether it runs before or after the others, the band finds
+// the same cache (main below).
+BENCHMARK(BM_RenderSendPieces)
+    ->Iterations(kBandColumns * kBandRows)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderPiece)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WritePiecePng)->Unit(benchmark::kMillisecond);
 
@@ -157,6 +173,17 @@ HGLOBAL MakePieceDib()
     return tool.BitmapToDib(&memDC, bitmap.get(), rect, palette, 0, FALSE);
 }
 
+// The station's piece drawn a second time, before anything is timed: its
+// tiles are then held with their pictures, as BM_RenderPiece leaves them
+// after its first iteration, so that the band, which shares some of them,
+// finds the same cache whichever of the two runs first.
+bool DrawStationPieceAgain()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    CDC dc(&image);
+    return Drawn(Render(dc));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -171,7 +198,7 @@ int main(int argc, char** argv)
         if (run.Start() && run.Frame()) {
             g_doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
             if (g_doc && g_doc->MoveMapTo(CLatLong(35.681, 139.767), lmMostNarrow, 30000) && MakeBand() &&
-                (g_dib = MakePieceDib()) != 0) {
+                (g_dib = MakePieceDib()) != 0 && DrawStationPieceAgain()) {
                 benchmark::RunSpecifiedBenchmarks();
                 ran = true;
             }

@@ -32,6 +32,19 @@ public:
         m_engine = std::make_unique<CKivMapEngine>(&m_module, &m_site, &m_objects);
         m_engine->SetArea("KIV910");
         m_engine->InitAreaView();
+        // One search across the areas before anything is timed: the books
+        // opening after it cost a quarter less than before it, so the side
+        // timed first would otherwise pay for what the other leaves.
+        MoveToRect();
+    }
+
+    // About 800 m round the west page over Tokyo: the engine's own area
+    // shows it best, so the area stays.
+    bool MoveToRect()
+    {
+        const CDblPoint corner1(kTokyoWest.latitude - 0.0036, kTokyoWest.longitude - 0.0044);
+        const CDblPoint corner2(kTokyoWest.latitude + 0.0036, kTokyoWest.longitude + 0.0044);
+        return m_engine->MoveToRect(corner1, corner2, 0, lmMostWide, TRUE);
     }
 
     CKivMapEngine& Engine() { return *m_engine; }
@@ -54,13 +67,9 @@ CBenchAtlas& Atlas()
 
 void BM_MoveToRectAcrossAreas(benchmark::State& state)
 {
-    CKivMapEngine& engine = Atlas().Engine();
-    // About 800 m round the west page over Tokyo: the engine's own area
-    // shows it best, so the area stays.
-    const CDblPoint corner1(kTokyoWest.latitude - 0.0036, kTokyoWest.longitude - 0.0044);
-    const CDblPoint corner2(kTokyoWest.latitude + 0.0036, kTokyoWest.longitude + 0.0044);
+    CBenchAtlas& atlas = Atlas();
     for (auto _ : state) {
-        if (!engine.MoveToRect(corner1, corner2, 0, lmMostWide, TRUE)) {
+        if (!atlas.MoveToRect()) {
             state.SkipWithError("the move failed");
             break;
         }

@@ -44,11 +44,36 @@ struct Symbol {
     std::uint16_t distance;
 };
 
-// The code of a length or a distance: the last base not above it.
-template <size_t N>
-int CodeOf(const std::array<std::uint16_t, N>& bases, size_t value)
+// The code of each length (3..258), and of each distance (1..32768) by its
+// (distance - 1) >> 7 beyond 256, as deflate's reference packer keeps them:
+// every match is coded twice, once counted and once written, and a search
+// of the bases each time cost as much as the rest of the writing.
+struct CodeTables {
+    std::array<std::uint8_t, kMaxMatch + 1> length{};
+    std::array<std::uint8_t, 512> distance{};
+
+    CodeTables()
+    {
+        for (size_t code = 0; code < kLengthBase.size(); ++code) {
+            const size_t end = code + 1 < kLengthBase.size() ? kLengthBase[code + 1] : kMaxMatch + 1;
+            for (size_t value = kLengthBase[code]; value < end; ++value)
+                length[value] = static_cast<std::uint8_t>(code);
+        }
+        for (size_t code = 0; code < kDistanceBase.size(); ++code) {
+            const size_t end = code + 1 < kDistanceBase.size() ? kDistanceBase[code + 1] : kWindow + 1;
+            for (size_t value = kDistanceBase[code]; value < end; value += value < 256 ? 1 : 128)
+                distance[value <= 256 ? value - 1 : 256 + ((value - 1) >> 7)] = static_cast<std::uint8_t>(code);
+        }
+    }
+};
+
+const CodeTables kCodes;
+
+int LengthCodeOf(size_t length) { return kCodes.length[length]; }
+
+int DistanceCodeOf(size_t distance)
 {
-    return static_cast<int>(std::upper_bound(bases.begin(), bases.end(), value) - bases.begin()) - 1;
+    return kCodes.distance[distance <= 256 ? distance - 1 : 256 + ((distance - 1) >> 7)];
 }
 
 // The bytes at a and at b that agree, at most limit.
@@ -121,6 +146,14 @@ uLong Adler32(uLong adler, const std::uint8_t* data, size_t size)
     }
 #endif
     return adler32_z((static_cast<uLong>(s2) << 16) | s1, data, size);
+}
+
+// The Adler-32 sum carried on over one zero byte (a row's filter): the
+// bytes' sum stays, the sum of sums gains it; cheaper than a call.
+uLong AfterZeroByte(uLong adler)
+{
+    const uLong sum = adler & 0xFFFF;
+    return (((adler >> 16) + sum) % 65521 << 16) | sum;
 }
 
 // Writes bits from the least significant on, as deflate packs them.
@@ -290,8 +323,8 @@ void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, bool last)
             ++literalCounts[symbol.value];
             continue;
         }
-        ++literalCounts[static_cast<size_t>(kFirstLengthCode + CodeOf(kLengthBase, symbol.value))];
-        ++distanceCounts[static_cast<size_t>(CodeOf(kDistanceBase, symbol.distance))];
+        ++literalCounts[static_cast<size_t>(kFirstLengthCode + LengthCodeOf(symbol.value))];
+        ++distanceCounts[static_cast<size_t>(DistanceCodeOf(symbol.distance))];
     }
     ++literalCounts[kEndOfBlock];
     const HuffmanCode literals = MakeCode(std::move(literalCounts), kMaxCodeBits);
@@ -334,10 +367,10 @@ void WriteBlock(BitWriter& out, const std::vector<Symbol>& symbols, bool last)
             literals.Put(out, symbol.value);
             continue;
         }
-        const int length = CodeOf(kLengthBase, symbol.value);
+        const int length = LengthCodeOf(symbol.value);
         literals.Put(out, static_cast<size_t>(kFirstLengthCode + length));
         out.Put(symbol.value - kLengthBase[static_cast<size_t>(length)], kLengthExtra[static_cast<size_t>(length)]);
-        const int distance = CodeOf(kDistanceBase, symbol.distance);
+        const int distance = DistanceCodeOf(symbol.distance);
         distances.Put(out, static_cast<size_t>(distance));
         out.Put(symbol.distance - kDistanceBase[static_cast<size_t>(distance)],
                 kDistanceExtra[static_cast<size_t>(distance)]);
@@ -391,7 +424,7 @@ std::vector<std::uint8_t> PackPngRows(const std::uint8_t* top, std::ptrdiff_t st
                 ++x;
             }
         }
-        check = Adler32(Adler32(check, &kFilter, 1), row, width);
+        check = Adler32(AfterZeroByte(check), row, width);
         above = row;
         if (symbols.size() >= kBlockSymbols) {
             WriteBlock(bits, symbols, false);

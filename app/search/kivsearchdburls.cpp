@@ -91,7 +91,7 @@ void CKivSearchDB::LoadMasterUrlsByIds(std::vector<MasterUrlItem>& items, Master
         std::map<LONG, std::vector<SlaveUrl>> slaves;
         for (; !slaveRows.IsEOF(); slaveRows.MoveNext())
             slaves[FieldLong(slaveRows.GetFieldValue(0))].push_back(
-                {FieldText(slaveRows.GetFieldValue(1)), FieldText(slaveRows.GetFieldValue(2))});
+                {slaveRows.GetFieldText(1), slaveRows.GetFieldText(2)});
         for (MasterUrlItem& item : items) {
             COleVariant key(item.id);
             CLatLong position;
@@ -144,7 +144,7 @@ void CKivSearchDB::LoadMasterUrlsByGenre(std::vector<MasterUrlItem>& items, Mast
                                           item.position))
                     continue;
                 item.id = id;
-                item.title = FieldText(rows.GetFieldValue(kTitle));
+                item.title = rows.GetFieldText(kTitle);
                 item.placement = FieldLong(rows.GetFieldValue(kPlacement));
                 COleVariant pullOutId(FieldLong(rows.GetFieldValue(kPullOutId)));
                 if (pullOutId.lVal != 0 && !pullOuts) {
@@ -162,8 +162,7 @@ void CKivSearchDB::LoadMasterUrlsByGenre(std::vector<MasterUrlItem>& items, Mast
                 records.push_back(std::move(record));
                 items.push_back(item);
             }
-            current->slaves.push_back(
-                {FieldText(rows.GetFieldValue(kSlaveTitle)), FieldText(rows.GetFieldValue(kAddress))});
+            current->slaves.push_back({rows.GetFieldText(kSlaveTitle), rows.GetFieldText(kAddress)});
         }
     } catch (const CDaoException&) {
     }

@@ -142,8 +142,8 @@ BOOL CKivApp::InitInstance()
         new CKivDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CKivDoc), RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CKivView));
     AddDocTemplate(docTemplate);
     m_server.ConnectTemplate(CLSID_VstrnMapDocument, docTemplate, FALSE);
-    RegisterShellFileTypes();
-    const BOOL registered = RegisterZazOdorazType();
+    // A start for another program registers no server of its own.
+    const BOOL registered = RegisterTypesAndClasses(!cmdInfo.m_bRunEmbedded && !cmdInfo.m_bRunAutomated);
 
     m_pFrameSettings =
         std::make_unique<CFrameSettings>(FindProfile(), LoadText(IDS_PROFILE_SETTING), LoadText(IDS_CHILD_SETTING));
@@ -162,7 +162,7 @@ BOOL CKivApp::InitInstance()
         return doc && m_server.ServeDocument(doc->GetIDispatch(FALSE));
     }
     // The file types all live in one hive: its failure is told once.
-    if (!m_server.UpdateRegistry() || !registered)
+    if (!registered)
         m_settingsNotice.TellUnsaved(
             platform::files::StoredPathOf(platform::registry::HiveFile(HKEY_CLASSES_ROOT)).c_str());
     m_pFrameSettings->m_bRestoreArea = TRUE;
@@ -182,6 +182,18 @@ BOOL CKivApp::InitInstance()
     }
     QTimer::singleShot(kSplashAfterStartMs, [] { CSplashWnd::HideSplashScreen(); });
     return TRUE;
+}
+
+BOOL CKivApp::RegisterTypesAndClasses(BOOL bServer)
+{
+    // Each value set alone would rewrite the hive's whole file: a first
+    // start would write it a score of times.
+    platform::registry::CRegistryTransaction transaction;
+    RegisterShellFileTypes();
+    BOOL registered = RegisterZazOdorazType();
+    if (bServer)
+        registered = m_server.UpdateRegistry() && registered;
+    return transaction.Commit() == ERROR_SUCCESS && registered;
 }
 
 BOOL CKivApp::HandOverToRunningInstance(const CString& path) const

@@ -92,6 +92,11 @@ private:
     // beside the environment file when that one names none or a file that
     // does not exist, written back.
     CString FindProfile() const;
+    // The shell's file types, the ".mps" type and, with bServer, the
+    // document's class and server, written to the registry as one change:
+    // its file is written once, with all of them or none. FALSE when a
+    // write failed.
+    BOOL RegisterTypesAndClasses(BOOL bServer);
     // A start for other programs whose clients have all gone: a window the
     // user never saw ends the program; once shown, it is the user's.
     void EndIfNeverShown();

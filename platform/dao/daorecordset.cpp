@@ -334,7 +334,7 @@ int CDaoRecordset::GetFieldIndex(LPCTSTR lpszName) const
     return static_cast<int>(m_rows->FindField(lpszName));
 }
 
-COleVariant CDaoRecordset::GetFieldValue(int nIndex) const
+size_t CDaoRecordset::CheckedIndex(int nIndex) const
 {
     CheckCurrent();
     if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_rows->fields.size()) {
@@ -342,7 +342,18 @@ COleVariant CDaoRecordset::GetFieldValue(int nIndex) const
         message.Format("Item not found in this collection: %d.", nIndex);
         throw CDaoException(kDaoItemNotFound, message);
     }
-    return m_rows->Value(m_rows->position, static_cast<size_t>(nIndex));
+    return static_cast<size_t>(nIndex);
+}
+
+COleVariant CDaoRecordset::GetFieldValue(int nIndex) const
+{
+    return m_rows->Value(m_rows->position, CheckedIndex(nIndex));
+}
+
+CString CDaoRecordset::GetFieldText(int nIndex) const
+{
+    const Cell& cell = m_rows->At(m_rows->position, CheckedIndex(nIndex));
+    return cell.index() == 3 ? CString(platform::text::Utf8ToCp932(std::get<3>(cell))) : CString();
 }
 
 void CDaoRecordset::SetCurrentIndex(LPCTSTR lpszIndex)

@@ -55,6 +55,11 @@ public:
     // fields as VT_BOOL. 3265 for an unknown name or index, 3021 at EOF.
     COleVariant GetFieldValue(LPCTSTR lpszName) const;
     COleVariant GetFieldValue(int nIndex) const;
+    // The field's text as FieldText (daofields.h) reads it from the value
+    // (empty for a null or a number), without the variant's UTF-16 string
+    // made and read back: what a reader of many rows' texts wants.
+    // 3265 for an unknown index, 3021 at EOF.
+    CString GetFieldText(int nIndex) const;
     // The place of the field of that name, for reading many rows by place;
     // 3265 for an unknown name.
     int GetFieldIndex(LPCTSTR lpszName) const;
@@ -75,6 +80,7 @@ public:
 private:
     struct Rows;
     void CheckCurrent() const;
+    size_t CheckedIndex(int nIndex) const;
     BOOL FindFrom(long lStart, LPCTSTR lpszFilter);
 
     std::unique_ptr<Rows> m_rows;

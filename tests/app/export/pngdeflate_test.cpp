@@ -92,6 +92,19 @@ TEST(PngDeflateTest, EveryKindOfPictureComesBackByteForByte)
     EXPECT_EQ(Inflated(PackPngRows(nullptr, 0, 0, 0), 0), Bytes()) << "nothing";
 }
 
+// Rows that repeat the one above are matched at the row's length: widths
+// at the edges of deflate's distance codes, up to the window.
+TEST(PngDeflateTest, EveryDistanceCodeOfTheRowAboveComesBackByteForByte)
+{
+    for (const size_t width : {1, 2, 3, 4, 6, 8, 24, 128, 255, 256, 257, 383, 384, 385, 1024, 1025, 4096, 8192,
+                               12288, 16384, 24576, 24577, 32766, 32767}) {
+        // Columns, so that nothing but the row above repeats a row.
+        const Picture picture = MakePicture(width, 3, [](size_t x, size_t) { return Noise(x, 0); });
+        const Bytes stream = picture.Stream();
+        EXPECT_EQ(Inflated(picture.Packed(), stream.size()), stream) << width;
+    }
+}
+
 // A bitmap's rows run bottom-up, padded to 4 bytes: the top row is the last
 // one in memory and the padding is not packed.
 TEST(PngDeflateTest, RowsAreTakenTopDownFromABottomUpPaddedBitmap)

@@ -13,6 +13,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/win/statusbar.h"
 #include "support/controlmodule.h"
+#include "support/filereplacements.h"
 #include "support/messageboxrecorder.h"
 #include "support/ordinaryuser.h"
 #include "support/testbook.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -341,6 +343,35 @@ TEST(KivApp, TheDocumentTypeOpensWithTheProgramAndItsClassNamesItsServer)
     EXPECT_EQ(ClassesValue("CLSID\\" + clsid), "Vstrn Map");
     EXPECT_EQ(ClassesValue("CLSID\\" + clsid + "\\LocalServer32"),
               QCoreApplication::applicationFilePath().toStdString());
+}
+
+// The registry keeps each hive in one file, rewritten whole at each change:
+// a first start puts every file type and class in with one write of that
+// file, and a second start, finding them there, writes none.
+TEST(KivApp, AFirstStartWritesTheRegistryFileOnceAndASecondNone)
+{
+    StartedProgram program;
+    const std::filesystem::path registry = std::getenv("KIV_REGISTRY");
+    const auto hiveWrites = [](FileReplacements& writes) {
+        std::map<std::string, int> hives;
+        for (const auto& [name, count] : writes.Counts())
+            if (name.starts_with("HKEY_") && name.ends_with(".reg"))
+                hives[name] = count;
+        return hives;
+    };
+    {
+        FileReplacements writes(registry);
+        ASSERT_TRUE(program.Start());
+        EXPECT_EQ(hiveWrites(writes), (std::map<std::string, int>{{"HKEY_CLASSES_ROOT.reg", 1}}));
+    }
+    program.Close();
+    EXPECT_EQ(ClassesValue(".mps"), "Vstrn.Zazodoraz");
+    EXPECT_EQ(ClassesValue(".rdd"), "Vstrn.Map.1");
+
+    ProgramRun second;
+    FileReplacements writes(registry);
+    ASSERT_TRUE(second.Start());
+    EXPECT_EQ(hiveWrites(writes), (std::map<std::string, int>{}));
 }
 
 TEST(KivApp, CutOutBooksAreTheListsQuotedNamesAndFolders)

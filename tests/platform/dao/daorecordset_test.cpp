@@ -5,6 +5,7 @@
 #include "platform/com/bstr.h"
 #include "platform/dao/daodatabase.h"
 #include "platform/dao/daoexception.h"
+#include "platform/dao/daofields.h"
 #include "platform/dao/daorecordset.h"
 #include "platform/text/cp932.h"
 
@@ -189,6 +190,31 @@ TEST_F(DaoTest, SnapshotsMoveAnywhereAndReadFieldsByNameAndPosition)
     set.MoveLast();
     EXPECT_EQ(ErrorCode([&] { set.GetFieldValue(4); }), kDaoItemNotFound);
     EXPECT_EQ(ErrorCode([&] { set.GetFieldValue("none"); }), kDaoItemNotFound);
+}
+
+// A field's text read without its variant is the text the variant gives:
+// CP932 for text, empty for a number, a yes/no or a null.
+TEST_F(DaoTest, FieldTextsAreTheTextsOfTheFieldValues)
+{
+    OpenDatabase();
+    CDaoRecordset set(&m_db);
+    set.Open(dbOpenSnapshot, Cp932Literal("SELECT 町名, ふりがな, 表示, 町ID FROM 町 ORDER BY 町ID;").c_str(), dbForwardOnly);
+    std::vector<std::vector<std::string>> texts;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        std::vector<std::string> row;
+        for (int field = 0; field < set.GetFieldCount(); ++field) {
+            EXPECT_EQ(set.GetFieldText(field), FieldText(set.GetFieldValue(field)));
+            row.push_back(platform::text::Cp932ToUtf8(set.GetFieldText(field).view()));
+        }
+        texts.push_back(row);
+    }
+    const std::vector<std::vector<std::string>> expected{
+        {"本町", "ﾎﾝﾏﾁ", "", ""}, {"本郷", "ホンゴウ", "", ""}, {"本町", "ほんまち", "", ""}, {"50%_off", "", "", ""}};
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(ErrorCode([&] { set.GetFieldText(0); }), kDaoNoCurrentRecord);
+    set.MoveFirst();
+    EXPECT_EQ(ErrorCode([&] { set.GetFieldText(4); }), kDaoItemNotFound);
+    EXPECT_EQ(ErrorCode([&] { set.GetFieldText(-1); }), kDaoItemNotFound);
 }
 
 TEST_F(DaoTest, AFieldTwoTablesShareAnswersOnlyToItsQualifiedName)
