@@ -52,6 +52,17 @@ protected:
         SetFileDialogAnswerer(nullptr);
     }
     CExifInfoDlg& Dialog() const { return m_frame->m_dlgExifInfo; }
+    // The Yokohama photo, written and chosen in the file dialog that the
+    // open command of the File menu shows.
+    void OfferYokohamaPhoto()
+    {
+        m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+        const std::string path = m_folder / "yokohama.jpg";
+        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+    }
     // The map as drawn, marks included.
     QImage Drawn() const
     {
@@ -194,12 +205,7 @@ TEST_F(PhotoProgramTest, TheMarkLeavesTheMapWithTheDialogAndForTheNewPlace)
     ProgramRun run;
     ASSERT_TRUE(Start(run));
     const wintest::MessageBoxRecorder boxes;
-    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-    const std::string path = m_folder / "yokohama.jpg";
-    SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
-        chosen = path.c_str();
-        return IDOK;
-    });
+    OfferYokohamaPhoto();
 
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN));
     ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
@@ -271,12 +277,7 @@ TEST_F(PhotoProgramTest, AnAreaIsSelectedAfterThePhotoWindowsClosed)
     ProgramRun run;
     ASSERT_TRUE(Start(run));
     const wintest::MessageBoxRecorder boxes;
-    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-    const std::string path = m_folder / "yokohama.jpg";
-    SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
-        chosen = path.c_str();
-        return IDOK;
-    });
+    OfferYokohamaPhoto();
     // Two photos, the second taking the first one's windows.
     for (int photo = 0; photo < 2; ++photo) {
         ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN));

@@ -5,7 +5,7 @@
 // map's menu row hides and shows it as the person sees it, first inside the
 // map view and then where the person put it.
 
-#include "app/mapview/sampleprogramtest.h"
+#include "desktopprogramtest.h"
 
 #include "app/menuuser.h"
 
@@ -31,16 +31,13 @@ using wintest::PumpUntil;
 
 constexpr UINT kShowSubWindow = 32799;
 
-unsigned long XWindow(CWnd& window) { return static_cast<unsigned long>(window.GetWidget()->winId()); }
-
-class OwnedWindowsTest : public SampleProgramTest {
+class OwnedWindowsTest : public DesktopProgramTest {
 protected:
     void SetUp() override
     {
-        if (!VirtualDesktopPresent())
-            GTEST_SKIP() << "needs Xvfb, openbox and xprop (scripts/bootstrap installs them)";
-        ASSERT_TRUE(VirtualDesktopRunning()) << "the virtual display or its window manager did not start";
-        ASSERT_TRUE(Start(m_run));
+        DesktopProgramTest::SetUp();
+        if (SetUpStopped())
+            return;
         ASSERT_TRUE(PumpUntil([&] { return m_frame->GetWidget()->isVisible(); }));
     }
 
@@ -65,7 +62,6 @@ protected:
             << "the frame never became the active window";
     }
 
-    ProgramRun m_run;
     TempFolder m_folder;
 };
 

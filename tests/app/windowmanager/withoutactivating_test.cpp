@@ -3,7 +3,7 @@
 // script's message over the map's corner) leave the frame the active
 // window, so that the keys the person presses still reach the map.
 
-#include "app/mapview/sampleprogramtest.h"
+#include "desktopprogramtest.h"
 
 #include "app/points/mpshovertips.h"
 #include "app/shell/mainframe.h"
@@ -30,16 +30,13 @@ namespace {
 using namespace programtest;
 using wintest::PumpUntil;
 
-unsigned long XWindow(CWnd& window) { return static_cast<unsigned long>(window.GetWidget()->winId()); }
-
-class WithoutActivatingTest : public SampleProgramTest {
+class WithoutActivatingTest : public DesktopProgramTest {
 protected:
     void SetUp() override
     {
-        if (!VirtualDesktopPresent())
-            GTEST_SKIP() << "needs Xvfb, openbox and xprop (scripts/bootstrap installs them)";
-        ASSERT_TRUE(VirtualDesktopRunning()) << "the virtual display or its window manager did not start";
-        ASSERT_TRUE(Start(m_run));
+        DesktopProgramTest::SetUp();
+        if (SetUpStopped())
+            return;
         // The window manager has framed the frame, so the map stays where
         // the pointer is put, and the picture of the start has gone, which
         // takes the first click for itself.
@@ -86,7 +83,6 @@ protected:
     }
 
     wintest::MessageBoxRecorder m_boxes;
-    ProgramRun m_run;
 };
 
 TEST_F(WithoutActivatingTest, ATipLeavesTheFrameActiveAndTheArrowKeysScrollTheMap)

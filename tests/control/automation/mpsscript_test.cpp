@@ -53,6 +53,21 @@ protected:
         script.ExecuteLine(CString(statement.c_str()));
         return script;
     }
+    // The box that refuses the loaded script at the line.
+    std::vector<std::string> LineRefused(int line) const
+    {
+        return {"ﾌｧｲﾙ: " + (m_folder / "s.mps") + " の " + std::to_string(line) + " 行目を読み込めません。"};
+    }
+    // The statements the script holds, each run in turn.
+    static std::vector<std::string> StatementsRun(CMPSScript& script)
+    {
+        std::vector<std::string> statements;
+        for (const CString& statement : script.m_statements)
+            statements.emplace_back(statement.view());
+        while (script.StepLine() != -1) {
+        }
+        return statements;
+    }
 
     TempFolder m_folder;
     CGenreTable m_genres{CString()};
@@ -237,24 +252,17 @@ TEST_F(ScriptTest, FilesThatDoNotLoad)
 // refuses the same files naming the same line.
 TEST_F(ScriptTest, ReadsAFileByteByByteOrNamesTheLineItCannotRead)
 {
-    const std::string path = m_folder / "s.mps";
     for (const mpsreadings::ScriptReading& c : mpsreadings::ScriptReadings()) {
         SCOPED_TRACE(c.what);
         m_recorder.Clear();
         CMPSScript& script = Load(c.text);
         if (c.unreadableLine) {
             EXPECT_FALSE(script.m_bLoaded);
-            EXPECT_EQ(m_messages, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の " +
-                                                           std::to_string(c.unreadableLine) + " 行目を読み込めません。"});
+            EXPECT_EQ(m_messages, LineRefused(c.unreadableLine));
             continue;
         }
         ASSERT_TRUE(script.m_bLoaded);
-        std::vector<std::string> statements;
-        for (const CString& statement : script.m_statements)
-            statements.emplace_back(statement.view());
-        EXPECT_EQ(statements, c.statements);
-        while (script.StepLine() != -1) {
-        }
+        EXPECT_EQ(StatementsRun(script), c.statements);
         EXPECT_EQ(script.m_strMessage.str(), c.message);
         EXPECT_TRUE(m_messages.empty());
     }
@@ -296,26 +304,19 @@ TEST_F(ScriptTest, AnEscapedQuoteNeitherOpensNorClosesAValue)
         {"a download cut right after an escaped quote", "message str=\"m\";\r\npoint pos=\"35,139\" str=\"5\\\"",
          {}, "", "", 2},
     };
-    const std::string path = m_folder / "s.mps";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         m_recorder.Clear();
         CMPSScript& script = Load(c.text);
         if (c.unreadableLine) {
             EXPECT_FALSE(script.m_bLoaded);
-            EXPECT_EQ(m_messages, std::vector<std::string>{"ﾌｧｲﾙ: " + path + " の " +
-                                                           std::to_string(c.unreadableLine) + " 行目を読み込めません。"});
+            EXPECT_EQ(m_messages, LineRefused(c.unreadableLine));
             continue;
         }
         EXPECT_TRUE(script.m_bLoaded) << (m_messages.empty() ? "" : m_messages.front());
         if (!script.m_bLoaded)
             continue;
-        std::vector<std::string> statements;
-        for (const CString& statement : script.m_statements)
-            statements.emplace_back(statement.view());
-        EXPECT_EQ(statements, c.statements);
-        while (script.StepLine() != -1) {
-        }
+        EXPECT_EQ(StatementsRun(script), c.statements);
         EXPECT_EQ(script.m_strMessage.str(), c.message);
         EXPECT_EQ(script.m_strTheme.str(), c.theme);
         EXPECT_TRUE(m_messages.empty());
