@@ -31,32 +31,6 @@ constexpr std::string_view kCommands[] = {
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
 };
 
-// The offset of the first of the bytes in the text from the given offset
-// on, npos when there is none: sixteen bytes at a time where SSE2 is, for
-// the short keys and values of a statement as well as long texts. Byte by
-// byte, blind to double-byte characters.
-template <char... Bytes>
-size_t FindFirstOf(std::string_view text, size_t from)
-{
-#if defined(__SSE2__)
-    const size_t size = text.size();
-    while (size >= 16 && from < size) {
-        const size_t at = std::min(from, size - 16);
-        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        const unsigned found =
-            (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))) | ...) >>
-            (from - at);
-        if (found != 0)
-            return from + static_cast<size_t>(__builtin_ctz(found));
-        from = at + 16;
-    }
-#endif
-    for (; from < text.size(); ++from)
-        if (((text[from] == Bytes) || ...))
-            return from;
-    return std::string_view::npos;
-}
-
 // Calls visit(index) for every one of the bytes in the text, in order:
 // sixteen bytes at a time where SSE2 is. Byte by byte, blind to double-byte
 // characters.
@@ -403,51 +377,64 @@ CString WithoutQuotes(std::string_view token)
     }
 }
 
-// Calls take(key, value) for each pair of a parameter text, in one pass over
-// it: the text is cut at blanks and "=" outside double quotes (empty pieces
-// dropped); a piece after a key is its value when it holds a double quote,
-// given with its quotes (WithoutQuotes); otherwise the key is a flag, given
-// an empty value, and the piece the next key. The program's escapes are left
-// for the reader of each value, which alone knows whether "\n" is a line
-// break. take may change the bytes of a value it was given.
+// What the cutting of a parameter text saw of a value, so that its reader
+// need not look again.
+struct RawValueForm {
+    // Its only double quotes are its first and its last byte.
+    bool quotedWhole = false;
+    // It holds a backslash byte (maybe an escape).
+    bool backslash = false;
+};
+
+// Calls take(key, value, form) for each pair of a parameter text, in one
+// pass over it: the text is cut at blanks and "=" outside double quotes
+// (empty pieces dropped); a piece after a key is its value when it holds a
+// double quote, given with its quotes (WithoutQuotes); otherwise the key is
+// a flag, given an empty value, and the piece the next key. The program's
+// escapes are left for the reader of each value, which alone knows whether
+// "\n" is a line break. take may change the bytes of a value it was given.
 template <typename Take>
 void ForEachRawMpsPair(std::string_view text, Take take)
 {
     std::string_view key;
     bool pending = false;
-    auto piece = [&](size_t start, size_t end, bool hasQuote) {
+    auto piece = [&](size_t start, size_t end, size_t quotes, bool backslash) {
         if (start == end)
             return;
         const std::string_view token = text.substr(start, end - start);
-        if (pending && hasQuote) {
-            take(key, token);
+        if (pending && quotes > 0) {
+            take(key, token, RawValueForm{quotes == 2 && token.front() == '"' && token.back() == '"', backslash});
             pending = false;
             return;
         }
         if (pending)
-            take(key, std::string_view());
+            take(key, std::string_view(), RawValueForm{});
         key = token;
         pending = true;
     };
-    // From one double quote, blank or "=" to the next: none of them can be
-    // either byte of a double-byte character. A quote left open runs to the
-    // end.
-    bool hasQuote = false;
+    // From one double quote, blank, "=" or backslash to the next: none of
+    // the first three can be either byte of a double-byte character. A
+    // quote left open runs to the end.
+    size_t quotes = 0;
+    bool backslash = false;
     bool quoted = false;
     size_t start = 0;
-    ForEachByteOf<'"', ' ', '='>(text, [&](size_t i) {
+    ForEachByteOf<'"', ' ', '=', '\\'>(text, [&](size_t i) {
         if (text[i] == '"') {
-            hasQuote = true;
+            ++quotes;
             quoted = !quoted;
+        } else if (text[i] == '\\') {
+            backslash = true;
         } else if (!quoted) {
-            piece(start, i, hasQuote);
+            piece(start, i, quotes, backslash);
             start = i + 1;
-            hasQuote = false;
+            quotes = 0;
+            backslash = false;
         }
     });
-    piece(start, text.size(), hasQuote);
+    piece(start, text.size(), quotes, backslash);
     if (pending)
-        take(key, std::string_view());
+        take(key, std::string_view(), RawValueForm{});
 }
 
 // The pairs with their quotes gone (the program's escapes left in).
@@ -455,7 +442,7 @@ std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString&
 {
     std::vector<std::pair<std::string, CString>> pairs;
     if (escapes == MpsEscapes::tabAndBackslash) {
-        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value) {
+        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value, RawValueForm) {
             pairs.emplace_back(std::string(key), WithoutQuotes(value));
         });
         return pairs;
@@ -501,7 +488,7 @@ namespace {
 
 CString ReadEscapes(std::string_view text, MpsLineBreakEscape lineBreaks)
 {
-    if (FindFirstOf<'\\'>(text, 0) == std::string_view::npos)
+    if (text.find('\\') == std::string_view::npos)
         return CString(text);
     std::string read;
     read.reserve(text.size());
@@ -529,7 +516,7 @@ CString ReadEscapes(std::string_view text, MpsLineBreakEscape lineBreaks)
 
 CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
 {
-    return FindFirstOf<'\\'>(value.view(), 0) == std::string_view::npos ? value : ReadEscapes(value.view(), lineBreaks);
+    return value.view().find('\\') == std::string_view::npos ? value : ReadEscapes(value.view(), lineBreaks);
 }
 
 CMPSParameters::CMPSParameters(std::string_view parameterText)
@@ -541,11 +528,10 @@ CMPSParameters::CMPSParameters(std::string_view parameterText)
         m_text = m_long.data();
     }
     const std::string_view text(m_text, parameterText.size());
-    ForEachRawMpsPair(text, [&](std::string_view key, std::string_view value) {
+    ForEachRawMpsPair(text, [&](std::string_view key, std::string_view value, RawValueForm form) {
         size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text);
         size_t length = 0;
-        if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
-            FindFirstOf<'"'>(value, 1) == value.size() - 1) {
+        if (form.quotedWhole) {
             // Written as a value is written: its quotes at its two ends only.
             ++valueAt;
             length = value.size() - 2;
@@ -555,7 +541,8 @@ CMPSParameters::CMPSParameters(std::string_view parameterText)
                 if (ch != '"')
                     m_text[valueAt + length++] = ch;
         }
-        const Entry entry{KeyStart(key), static_cast<size_t>(key.data() - m_text), key.size(), valueAt, length};
+        const Entry entry{KeyStart(key), static_cast<size_t>(key.data() - m_text), key.size(), valueAt, length,
+                          form.backslash};
         if (m_nEntries < std::size(m_entries))
             m_entries[m_nEntries++] = entry;
         else
@@ -576,14 +563,16 @@ const CMPSParameters::Entry* CMPSParameters::FindFromMore(std::string_view key, 
 
 CString CMPSParameters::Read(const Entry* entry, MpsLineBreakEscape lineBreaks) const
 {
-    return entry ? ReadEscapes(Value(*entry), lineBreaks) : CString();
+    if (!entry)
+        return CString();
+    return entry->backslash ? ReadEscapes(Value(*entry), lineBreaks) : CString(Value(*entry));
 }
 
 BOOL CMPSParameters::Read(const Entry* entry, MpsLineBreakEscape lineBreaks, CString& value) const
 {
     if (!entry)
         return FALSE;
-    value = ReadEscapes(Value(*entry), lineBreaks);
+    value = Read(entry, lineBreaks);
     return TRUE;
 }
 
@@ -592,7 +581,7 @@ std::string_view CMPSParameters::View(const Entry* entry, std::string& buffer) c
     if (!entry)
         return std::string_view();
     const std::string_view value = Value(*entry);
-    if (FindFirstOf<'\\'>(value, 0) == std::string_view::npos)
+    if (!entry->backslash)
         return value;
     buffer = ReadEscapes(value, MpsLineBreakEscape::kept).str();
     return buffer;

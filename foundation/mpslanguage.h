@@ -166,6 +166,8 @@ private:
         size_t keyLength;
         size_t valueAt;
         size_t valueLength;
+        // The value holds a backslash, which may begin an escape.
+        bool backslash;
     };
     // Up to the first eight bytes of a key in one number, the bytes past its
     // end 0: two keys of one length are equal when these and the bytes after
