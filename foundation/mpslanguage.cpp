@@ -14,6 +14,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -29,6 +30,36 @@ constexpr std::string_view kCommands[] = {
     "point",     "line", "area",   "circle", "rect",  "text",         "legend",   "disp",
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
 };
+
+// Calls visit(index) for every one of the bytes in the text, in order:
+// sixteen bytes at a time where SSE2 is. Byte by byte, blind to double-byte
+// characters.
+template <char... Bytes, typename Visit>
+void ForEachByteOf(std::string_view text, Visit visit)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const auto found = [&](size_t at) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))) | ...);
+    };
+    const auto visitAll = [&](size_t at, unsigned bits) {
+        for (; bits != 0; bits &= bits - 1)
+            visit(at + static_cast<size_t>(__builtin_ctz(bits)));
+    };
+    for (; i + 16 <= text.size(); i += 16)
+        visitAll(i, found(i));
+    // The rest in the last sixteen bytes, those already seen left out.
+    if (i < text.size() && text.size() >= 16) {
+        const size_t at = text.size() - 16;
+        visitAll(at, found(at) >> (i - at) << (i - at));
+        return;
+    }
+#endif
+    for (; i < text.size(); ++i)
+        if (((text[i] == Bytes) || ...))
+            visit(i);
+}
 
 // Calls visit(index) for every single-byte character of the text, a
 // double-byte character passed over whole, until visit returns false.
@@ -301,22 +332,30 @@ int SplitMpsStatements(std::string_view fileText, CStringArray& statements)
     return JoinMpsStatements(platform::text::TextLines(fileText), MpsLastStatement::keptWhenEmpty, statements);
 }
 
-void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
+MpsCommandParts SplitMpsCommand(std::string_view text)
 {
-    std::string_view text = statement.view();
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     const size_t blank = text.find(' ');
-    word = CString(text.substr(0, blank));
-    parameters = blank == std::string_view::npos ? CString() : CString(text.substr(blank + 1));
+    if (blank == std::string_view::npos)
+        return {text, std::string_view()};
+    return {text.substr(0, blank), text.substr(blank + 1)};
 }
 
-int LookupMpsCommand(const CString& word)
+void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
 {
-    if (word.IsEmpty())
+    const MpsCommandParts parts = SplitMpsCommand(statement.view());
+    word = CString(parts.word);
+    parameters = CString(parts.parameters);
+}
+
+int LookupMpsCommand(std::string_view word)
+{
+    if (word.empty())
         return kMpsNoCommand;
+    // The first byte first: most words differ there from most commands.
     for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
-        if (word.view() == kCommands[i])
+        if (kCommands[i].front() == word.front() && word == kCommands[i])
             return i + 1;
     return kMpsUnknownCommand;
 }
@@ -338,52 +377,64 @@ CString WithoutQuotes(std::string_view token)
     }
 }
 
-// Calls take(key, value) for each pair of a parameter text, in one pass over
-// it: the text is cut at blanks and "=" outside double quotes (empty pieces
-// dropped); a piece after a key is its value when it holds a double quote,
-// given with its quotes (WithoutQuotes); otherwise the key is a flag, given
-// an empty value, and the piece the next key. The program's escapes are left
-// for the reader of each value, which alone knows whether "\n" is a line
-// break. take may change the bytes of a value it was given.
+// What the cutting of a parameter text saw of a value, so that its reader
+// need not look again.
+struct RawValueForm {
+    // Its only double quotes are its first and its last byte.
+    bool quotedWhole = false;
+    // It holds a backslash byte (maybe an escape).
+    bool backslash = false;
+};
+
+// Calls take(key, value, form) for each pair of a parameter text, in one
+// pass over it: the text is cut at blanks and "=" outside double quotes
+// (empty pieces dropped); a piece after a key is its value when it holds a
+// double quote, given with its quotes (WithoutQuotes); otherwise the key is
+// a flag, given an empty value, and the piece the next key. The program's
+// escapes are left for the reader of each value, which alone knows whether
+// "\n" is a line break. take may change the bytes of a value it was given.
 template <typename Take>
 void ForEachRawMpsPair(std::string_view text, Take take)
 {
     std::string_view key;
     bool pending = false;
-    auto piece = [&](size_t start, size_t end, bool hasQuote) {
+    auto piece = [&](size_t start, size_t end, size_t quotes, bool backslash) {
         if (start == end)
             return;
         const std::string_view token = text.substr(start, end - start);
-        if (pending && hasQuote) {
-            take(key, token);
+        if (pending && quotes > 0) {
+            take(key, token, RawValueForm{quotes == 2 && token.front() == '"' && token.back() == '"', backslash});
             pending = false;
             return;
         }
         if (pending)
-            take(key, std::string_view());
+            take(key, std::string_view(), RawValueForm{});
         key = token;
         pending = true;
     };
-    // Byte by byte: neither a double quote, a blank nor "=" can be either
-    // byte of a double-byte character.
-    bool hasQuote = false;
+    // From one double quote, blank, "=" or backslash to the next: none of
+    // the first three can be either byte of a double-byte character. A
+    // quote left open runs to the end.
+    size_t quotes = 0;
+    bool backslash = false;
+    bool quoted = false;
     size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '"') {
-            hasQuote = true;
-            i = text.find('"', i + 1);
-            if (i == std::string_view::npos)
-                break;
-        } else if (ch == ' ' || ch == '=') {
-            piece(start, i, hasQuote);
+    ForEachByteOf<'"', ' ', '=', '\\'>(text, [&](size_t i) {
+        if (text[i] == '"') {
+            ++quotes;
+            quoted = !quoted;
+        } else if (text[i] == '\\') {
+            backslash = true;
+        } else if (!quoted) {
+            piece(start, i, quotes, backslash);
             start = i + 1;
-            hasQuote = false;
+            quotes = 0;
+            backslash = false;
         }
-    }
-    piece(start, text.size(), hasQuote);
+    });
+    piece(start, text.size(), quotes, backslash);
     if (pending)
-        take(key, std::string_view());
+        take(key, std::string_view(), RawValueForm{});
 }
 
 // The pairs with their quotes gone (the program's escapes left in).
@@ -391,7 +442,7 @@ std::vector<std::pair<std::string, CString>> ReadRawMpsParameters(const CString&
 {
     std::vector<std::pair<std::string, CString>> pairs;
     if (escapes == MpsEscapes::tabAndBackslash) {
-        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value) {
+        ForEachRawMpsPair(parameterText.view(), [&](std::string_view key, std::string_view value, RawValueForm) {
             pairs.emplace_back(std::string(key), WithoutQuotes(value));
         });
         return pairs;
@@ -468,75 +519,72 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
     return value.view().find('\\') == std::string_view::npos ? value : ReadEscapes(value.view(), lineBreaks);
 }
 
-CMPSParameters::CMPSParameters(const CString& parameterText) : m_text(parameterText.str())
+CMPSParameters::CMPSParameters(std::string_view parameterText)
 {
-    // Room for the keys of most statements at once.
-    m_entries.reserve(8);
-    ForEachRawMpsPair(m_text, [&](std::string_view key, std::string_view value) {
-        // The value loses its quotes where it stands: it can only shrink.
-        const size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text.data());
+    if (parameterText.size() <= sizeof m_inline) {
+        std::copy(parameterText.begin(), parameterText.end(), m_inline);
+    } else {
+        m_long.assign(parameterText);
+        m_text = m_long.data();
+    }
+    const std::string_view text(m_text, parameterText.size());
+    ForEachRawMpsPair(text, [&](std::string_view key, std::string_view value, RawValueForm form) {
+        size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text);
         size_t length = 0;
-        for (const char ch : value)
-            if (ch != '"')
-                m_text[valueAt + length++] = ch;
-        if (Entry* known = Find(key)) {
-            known->valueAt = valueAt;
-            known->valueLength = length;
+        if (form.quotedWhole) {
+            // Written as a value is written: its quotes at its two ends only.
+            ++valueAt;
+            length = value.size() - 2;
         } else {
-            m_entries.push_back({static_cast<size_t>(key.data() - m_text.data()), key.size(), valueAt, length});
+            // The value loses its quotes where it stands: it can only shrink.
+            for (const char ch : value)
+                if (ch != '"')
+                    m_text[valueAt + length++] = ch;
         }
+        const Entry entry{KeyStart(key), static_cast<size_t>(key.data() - m_text), key.size(), valueAt, length,
+                          form.backslash};
+        if (m_nEntries < std::size(m_entries))
+            m_entries[m_nEntries++] = entry;
+        else
+            m_moreEntries.push_back(entry);
     });
 }
 
-CMPSParameters::Entry* CMPSParameters::Find(std::string_view key)
+const CMPSParameters::Entry* CMPSParameters::FindFromMore(std::string_view key, std::uint64_t start) const
 {
-    // Keys are a few bytes long: compared in place, without a call.
-    for (Entry& entry : m_entries)
-        if (entry.keyLength == key.size() && std::equal(key.begin(), key.end(), m_text.begin() + static_cast<std::ptrdiff_t>(entry.keyAt), [](char a, char b) { return a == b; }))
-            return &entry;
+    for (auto entry = m_moreEntries.rbegin(); entry != m_moreEntries.rend(); ++entry)
+        if (Matches(*entry, key, start))
+            return &*entry;
+    for (size_t i = m_nEntries; i-- > 0;)
+        if (Matches(m_entries[i], key, start))
+            return &m_entries[i];
     return nullptr;
 }
 
-const CMPSParameters::Entry* CMPSParameters::Find(std::string_view key) const
+CString CMPSParameters::Read(const Entry* entry, MpsLineBreakEscape lineBreaks) const
 {
-    return const_cast<CMPSParameters*>(this)->Find(key);
+    if (!entry)
+        return CString();
+    return entry->backslash ? ReadEscapes(Value(*entry), lineBreaks) : CString(Value(*entry));
 }
 
-std::string_view CMPSParameters::Value(const Entry& entry) const
+BOOL CMPSParameters::Read(const Entry* entry, MpsLineBreakEscape lineBreaks, CString& value) const
 {
-    return std::string_view(m_text).substr(entry.valueAt, entry.valueLength);
-}
-
-CString CMPSParameters::Get(const char* key) const
-{
-    CString value;
-    Lookup(key, value);
-    return value;
-}
-
-BOOL CMPSParameters::Lookup(const char* key, CString& value) const
-{
-    const Entry* found = Find(key);
-    if (!found)
+    if (!entry)
         return FALSE;
-    value = ReadEscapes(Value(*found), MpsLineBreakEscape::kept);
+    value = Read(entry, lineBreaks);
     return TRUE;
 }
 
-CString CMPSParameters::GetText(const char* key) const
+std::string_view CMPSParameters::View(const Entry* entry, std::string& buffer) const
 {
-    CString value;
-    LookupText(key, value);
-    return value;
-}
-
-BOOL CMPSParameters::LookupText(const char* key, CString& value) const
-{
-    const Entry* found = Find(key);
-    if (!found)
-        return FALSE;
-    value = ReadEscapes(Value(*found), MpsLineBreakEscape::read);
-    return TRUE;
+    if (!entry)
+        return std::string_view();
+    const std::string_view value = Value(*entry);
+    if (!entry->backslash)
+        return value;
+    buffer = ReadEscapes(value, MpsLineBreakEscape::kept).str();
+    return buffer;
 }
 
 int MpsInteger(const CString& text) { return SaturatedAtoi(text); }
@@ -609,17 +657,53 @@ int ParseMpsScale(const CString& text)
 
 namespace {
 
+// The length of the decimal of at most 15 digits and no exponent that the
+// text starts with (a minus sign, digits and one point), as scripts write
+// positions, and its value as its digits over a power of ten: both are
+// exact in a double, so that the one division gives the nearest double as
+// strtod does. 0 for any other start.
+size_t ShortDecimal(std::string_view text, double& value)
+{
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text.front() == '-';
+    size_t at = negative ? 1 : 0;
+    std::uint64_t digits = 0;
+    const auto readDigits = [&] {
+        const size_t first = at;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+            digits = digits * 10 + static_cast<std::uint64_t>(text[at] - '0');
+        return at - first;
+    };
+    const size_t whole = readDigits();
+    size_t decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        decimals = readDigits();
+    }
+    // More digits overflow the exact range; an exponent is strtod's.
+    if (whole + decimals == 0 || whole + decimals > 15 || (at < text.size() && (text[at] == 'e' || text[at] == 'E')))
+        return 0;
+    value = static_cast<double>(digits) / kPowersOfTen[decimals];
+    if (negative)
+        value = -value;
+    return at;
+}
+
 // The number strtod reads at the start of the text. The plain decimal forms
-// of a script are read by from_chars, which gives the same nearest double
-// without strtod's passes over the text; blanks, a "+", hexadecimal, words
-// and numbers out of range are left to strtod.
+// of a script are read by ShortDecimal or from_chars, which give the same
+// nearest double without strtod's passes over the text; blanks, a "+",
+// hexadecimal, words and numbers out of range are left to strtod.
 double LeadingDouble(const char* text)
 {
     const char* digits = text + (*text == '-' ? 1 : 0);
     const bool plain = (*digits >= '0' && *digits <= '9') || *digits == '.';
     if (plain && !(digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))) {
+        const std::string_view view(text);
         double value = 0.0;
-        if (std::from_chars(text, text + std::strlen(text), value).ec == std::errc())
+        if (ShortDecimal(view, value) != 0)
+            return value;
+        if (std::from_chars(view.data(), view.data() + view.size(), value).ec == std::errc())
             return value;
     }
     return std::strtod(text, nullptr);
@@ -655,16 +739,47 @@ LONG PositionPart(char* part, char positive, char negative, MpsAngleSign sign)
     return AngleOf(part, std::strchr(part, '/') != nullptr, sign);
 }
 
+// A part of a position written in decimal degrees as scripts write them:
+// the prefix letter (either case), then ShortDecimal and nothing else;
+// false for any other form, left to PositionPart.
+bool DecimalPositionPart(std::string_view part, char positive, char negative, LONG& angle)
+{
+    const auto isLetter = [&](char letter) { return !part.empty() && (part.front() | 0x20) == (letter | 0x20); };
+    bool negated = false;
+    if (isLetter(positive)) {
+        part.remove_prefix(1);
+    } else if (isLetter(negative)) {
+        part.remove_prefix(1);
+        // The letter's minus sign and a written one read as no number.
+        if (!part.empty() && part.front() == '-')
+            return false;
+        negated = true;
+    }
+    double degrees = 0.0;
+    if (part.empty() || ShortDecimal(part, degrees) != part.size())
+        return false;
+    angle = SaturatedTrunc((negated ? -degrees : degrees) * 3600000.0 + 0.5);
+    return true;
+}
+
 } // namespace
 
 LONG ParseMpsAngle(const CString& text, MpsAngleSign sign) { return AngleOf(text, text.Find('/') >= 0, sign); }
 
-BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude, MpsAngleSign sign)
+BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude, MpsAngleSign sign)
 {
-    // Every point of a script has one: an ASCII text of the usual length is
-    // read in place, where no byte can be part of a double-byte character.
+    // Decimal degrees, as almost every point of a script is written.
+    const size_t separator = view.find(',');
+    LONG north = 0, east = 0;
+    if (separator != std::string_view::npos && DecimalPositionPart(view.substr(0, separator), 'N', 'S', north) &&
+        DecimalPositionPart(view.substr(separator + 1), 'E', 'W', east)) {
+        latitude = north;
+        longitude = east;
+        return TRUE;
+    }
+    // Any other ASCII text of the usual length is read in place, where no
+    // byte can be part of a double-byte character.
     char ascii[64];
-    const std::string_view view = text.view();
     if (view.size() < sizeof ascii &&
         std::all_of(view.begin(), view.end(), [](char ch) { return ch > 0 && static_cast<unsigned char>(ch) < 0x80; })) {
         std::transform(view.begin(), view.end(), ascii,
@@ -678,7 +793,7 @@ BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude, MpsA
         longitude = PositionPart(comma + 1, 'E', 'W', sign);
         return TRUE;
     }
-    CString upper = text;
+    CString upper(view);
     upper.MakeUpper();
     const int comma = upper.Find(',');
     if (comma <= 0 || comma + 1 >= upper.GetLength())
@@ -762,7 +877,7 @@ const char* MpsLineStyleWord(int index) { return WordAt(index, kLineStyleWords);
 const char* MpsAreaStyleWord(int index) { return WordAt(index, kAreaStyleWords); }
 const char* MpsLabelPositionWord(int index) { return WordAt(index, kLabelPositionWords); }
 
-int MpsLabelAlignment(const CString& word)
+int MpsLabelAlignment(std::string_view word)
 {
     if (word == "left")
         return 0;

@@ -13,6 +13,7 @@
 #include "platform/core/cstring.h"
 #include "platform/text/mbchar.h"
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -98,9 +99,16 @@ int SplitMpsStatements(std::string_view fileText, CStringArray& statements);
 // The statement's command word (before the first blank, leading blanks
 // gone) and its parameter text (after that blank).
 void SplitMpsCommand(const CString& statement, CString& word, CString& parameters);
+// The same as parts of the statement, for a run that copies neither.
+struct MpsCommandParts {
+    std::string_view word;
+    std::string_view parameters;
+};
+MpsCommandParts SplitMpsCommand(std::string_view statement);
 // The row of the word in the command table, compared byte for byte; 0 for
 // an empty word, kMpsUnknownCommand for a word not in the table.
-int LookupMpsCommand(const CString& word);
+int LookupMpsCommand(std::string_view word);
+inline int LookupMpsCommand(const CString& word) { return LookupMpsCommand(word.view()); }
 
 // Whether "\n" is a line break (CR LF) in a value: only in the texts that
 // may hold one (a theme, a message, a tip).
@@ -118,39 +126,95 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks);
 std::vector<std::pair<std::string, CString>> ReadMpsParameters(const CString& parameterText, MpsEscapes escapes);
 
 // The pairs of a parameter text by key with the program's escapes; a key
-// given twice keeps its last value.
+// given twice keeps its last value. It keeps its own copy of the text,
+// without going to the heap for a statement of the usual length: a script
+// makes one for every statement it runs.
 class CMPSParameters {
 public:
-    explicit CMPSParameters(const CString& parameterText);
+    explicit CMPSParameters(std::string_view parameterText);
+    // Its entries point into its own text.
+    CMPSParameters(const CMPSParameters&) = delete;
+    CMPSParameters& operator=(const CMPSParameters&) = delete;
 
-    BOOL Has(const char* key) const { return Find(key) != nullptr; }
+    // The lookups are inline, so that a key written in the call is read
+    // when the call is compiled (KeyStart).
+    BOOL Has(std::string_view key) const { return Find(key) != nullptr; }
     // The value, empty when the key is absent.
-    CString Get(const char* key) const;
+    CString Get(std::string_view key) const { return Read(Find(key), MpsLineBreakEscape::kept); }
+    // The same without a copy where the value holds no escape, else read
+    // into the buffer; valid while both live.
+    std::string_view View(std::string_view key, std::string& buffer) const { return View(Find(key), buffer); }
     // FALSE, value unchanged, when the key is absent.
-    BOOL Lookup(const char* key, CString& value) const;
+    BOOL Lookup(std::string_view key, CString& value) const
+    {
+        return Read(Find(key), MpsLineBreakEscape::kept, value);
+    }
     // The same for a text that may hold line breaks: "\n" read as CR LF in
     // the same pass as the other escapes.
-    CString GetText(const char* key) const;
-    BOOL LookupText(const char* key, CString& value) const;
+    CString GetText(std::string_view key) const { return Read(Find(key), MpsLineBreakEscape::read); }
+    BOOL LookupText(std::string_view key, CString& value) const
+    {
+        return Read(Find(key), MpsLineBreakEscape::read, value);
+    }
 
 private:
     // Where a key and its value stand in the text.
     struct Entry {
+        // The key's first eight bytes (KeyStart).
+        std::uint64_t keyStart;
         size_t keyAt;
         size_t keyLength;
         size_t valueAt;
         size_t valueLength;
+        // The value holds a backslash, which may begin an escape.
+        bool backslash;
     };
-    Entry* Find(std::string_view key);
-    const Entry* Find(std::string_view key) const;
+    // Up to the first eight bytes of a key in one number, the bytes past its
+    // end 0: two keys of one length are equal when these and the bytes after
+    // them are, so that most keys compare whole at once.
+    static constexpr std::uint64_t KeyStart(std::string_view key)
+    {
+        std::uint64_t start = 0;
+        for (size_t i = 0; i < key.size() && i < sizeof start; ++i)
+            start |= std::uint64_t{static_cast<unsigned char>(key[i])} << (8 * i);
+        return start;
+    }
+    bool Matches(const Entry& entry, std::string_view key, std::uint64_t start) const
+    {
+        return entry.keyStart == start && entry.keyLength == key.size() &&
+               (key.size() <= sizeof start ||
+                key.substr(sizeof start) == std::string_view(m_text + entry.keyAt + sizeof start, key.size() - sizeof start));
+    }
+    // The last entry of the key: a key given twice keeps its last value.
+    const Entry* Find(std::string_view key) const
+    {
+        const std::uint64_t start = KeyStart(key);
+        if (!m_moreEntries.empty())
+            return FindFromMore(key, start);
+        for (size_t i = m_nEntries; i-- > 0;)
+            if (Matches(m_entries[i], key, start))
+                return &m_entries[i];
+        return nullptr;
+    }
+    const Entry* FindFromMore(std::string_view key, std::uint64_t start) const;
+    // The value with its escapes read; empty or FALSE without an entry.
+    CString Read(const Entry* entry, MpsLineBreakEscape lineBreaks) const;
+    BOOL Read(const Entry* entry, MpsLineBreakEscape lineBreaks, CString& value) const;
+    std::string_view View(const Entry* entry, std::string& buffer) const;
     // As written between the quotes: the escapes are read on the way out.
-    std::string_view Value(const Entry& entry) const;
+    std::string_view Value(const Entry& entry) const { return std::string_view(m_text + entry.valueAt, entry.valueLength); }
 
-    // The parameter text, each value's quotes taken out where it stands.
-    std::string m_text;
-    // In the order first written. A statement has a few keys, which a
-    // search from the front finds sooner than a hash table is built.
-    std::vector<Entry> m_entries;
+    // The parameter text, each value's quotes taken out where it stands:
+    // in m_inline when it fits, else in m_long.
+    char* m_text = m_inline;
+    char m_inline[256];
+    std::string m_long;
+    // Every pair in the order written. A statement has a few keys, which a
+    // search finds sooner than a hash table is built; the pairs past the
+    // first few go to m_moreEntries.
+    Entry m_entries[12];
+    size_t m_nEntries = 0;
+    std::vector<Entry> m_moreEntries;
 };
 
 // The leading decimal integer (blanks and a sign allowed), 0 when there is
@@ -179,8 +243,18 @@ enum class MpsAngleSign { leadingMinus, positiveDegrees };
 LONG ParseMpsAngle(const CString& text, MpsAngleSign sign = MpsAngleSign::leadingMinus);
 // "latitude,longitude", with N/S and E/W allowed in front (either case);
 // FALSE when a part is missing.
-BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude,
+BOOL ParseMpsPosition(std::string_view text, LONG& latitude, LONG& longitude,
                       MpsAngleSign sign = MpsAngleSign::leadingMinus);
+inline BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude,
+                             MpsAngleSign sign = MpsAngleSign::leadingMinus)
+{
+    return ParseMpsPosition(text.view(), latitude, longitude, sign);
+}
+inline BOOL ParseMpsPosition(const char* text, LONG& latitude, LONG& longitude,
+                             MpsAngleSign sign = MpsAngleSign::leadingMinus)
+{
+    return ParseMpsPosition(std::string_view(text), latitude, longitude, sign);
+}
 // Latitudes and longitudes alternating, separated by "," or "&" (blanks
 // skipped, empty coordinates passed over); FALSE for any other character
 // or a list ending after a latitude.
@@ -206,4 +280,4 @@ const char* MpsLineStyleWord(int index);
 const char* MpsAreaStyleWord(int index);
 const char* MpsLabelPositionWord(int index);
 // "strformat": "left" 0, "center" 2, anything else 1 (the mark placements).
-int MpsLabelAlignment(const CString& word);
+int MpsLabelAlignment(std::string_view word);

@@ -17,7 +17,6 @@ CGenreObject::CGenreObject(const CGenreObject& other)
       m_llGenre(other.m_llGenre),
       m_pFigure(other.m_pFigure),
       m_pMark(other.m_pMark),
-      m_pMarkIcon(other.m_pMarkIcon),
       m_nLabelLatitude(other.m_nLabelLatitude),
       m_nLabelLongitude(other.m_nLabelLongitude),
       m_strName(other.m_strName),
@@ -26,6 +25,8 @@ CGenreObject::CGenreObject(const CGenreObject& other)
       m_nLayout(other.m_nLayout),
       m_strInfo1(other.m_strInfo1)
 {
+    other.MarkIcon();
+    m_pMarkIcon = other.m_pMarkIcon;
 }
 
 CGenreObject::~CGenreObject()
@@ -55,6 +56,13 @@ void CGenreObject::Init(int nKind, CMapObject* pFigure, CMapShape* pMark)
         m_corner1 = MsecToLatLong(figure->m_nSouth, figure->m_nWest);
         m_corner2 = MsecToLatLong(figure->m_nNorth, figure->m_nEast);
     }
+}
+
+CGenreMarkIcon& CGenreObject::MarkIcon() const
+{
+    if (!m_pMarkIcon)
+        m_pMarkIcon = std::make_shared<CGenreMarkIcon>();
+    return *m_pMarkIcon;
 }
 
 void CGenreObject::SetLabelPosition(LONG nLatitude, LONG nLongitude)

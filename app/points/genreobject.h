@@ -42,6 +42,9 @@ public:
     void Init(int nKind, CMapObject* pFigure, CMapShape* pMark);
     // Milliseconds of arc.
     void SetLabelPosition(LONG nLatitude, LONG nLongitude);
+    // The record of the icon the mark shows, made when first asked for:
+    // most points show none, and a script makes many of them.
+    CGenreMarkIcon& MarkIcon() const;
 
     int m_nKind = kPoint;
     int m_nSerial = 0;
@@ -50,7 +53,6 @@ public:
     // Owned, unless detached by Init (see above).
     CMapObject* m_pFigure = nullptr;
     CMapShape* m_pMark = nullptr;
-    std::shared_ptr<CGenreMarkIcon> m_pMarkIcon = std::make_shared<CGenreMarkIcon>();
     LONG m_nLabelLatitude = 0;
     LONG m_nLabelLongitude = 0;
     CString m_strName;
@@ -62,6 +64,11 @@ public:
     // The link and the tip text.
     CString m_strInfo1;
     CString m_strInfo2;
+
+private:
+    // Shared with copies, which make it first if need be: the mark they
+    // share points into it.
+    mutable std::shared_ptr<CGenreMarkIcon> m_pMarkIcon;
 };
 
 // What lists show for an object without a title: "［" + the kind's word

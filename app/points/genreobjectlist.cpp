@@ -20,7 +20,7 @@ constexpr DWORD kNamedIconNumber = 10010;
 
 void SetMarkIcon(CGenreObject& object, const CIconRecord* pRecord, int cx, int cy)
 {
-    CGenreMarkIcon& icon = *object.m_pMarkIcon;
+    CGenreMarkIcon& icon = object.MarkIcon();
     // A missing icon leaves the handle empty, which the mark draws as the
     // default point icon.
     icon.hIcon = pRecord ? pRecord->m_hIcon : 0;
@@ -256,14 +256,27 @@ void CGenreObjectList::ComputeExtent()
     m_nNorth = m_nEast = INT32_MIN;
     for (const auto& object : m_objects)
         WidenExtent(*object);
+    SetExtentDegrees();
 }
 
 void CGenreObjectList::WidenExtent(const CGenreObject& object)
 {
-    m_nSouth = std::min(m_nSouth, DegreesToMsec(object.m_corner1.latitude));
-    m_nWest = std::min(m_nWest, DegreesToMsec(object.m_corner1.longitude));
-    m_nNorth = std::max(m_nNorth, DegreesToMsec(object.m_corner2.latitude));
-    m_nEast = std::max(m_nEast, DegreesToMsec(object.m_corner2.longitude));
+    const LONG south = std::min(m_nSouth, DegreesToMsec(object.m_corner1.latitude));
+    const LONG west = std::min(m_nWest, DegreesToMsec(object.m_corner1.longitude));
+    const LONG north = std::max(m_nNorth, DegreesToMsec(object.m_corner2.latitude));
+    const LONG east = std::max(m_nEast, DegreesToMsec(object.m_corner2.longitude));
+    // Most objects of a script fall inside the extent so far.
+    if (south == m_nSouth && west == m_nWest && north == m_nNorth && east == m_nEast)
+        return;
+    m_nSouth = south;
+    m_nWest = west;
+    m_nNorth = north;
+    m_nEast = east;
+    SetExtentDegrees();
+}
+
+void CGenreObjectList::SetExtentDegrees()
+{
     m_southWest = MsecToLatLong(m_nSouth, m_nWest);
     m_northEast = MsecToLatLong(m_nNorth, m_nEast);
 }

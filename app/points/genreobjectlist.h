@@ -77,6 +77,8 @@ private:
     void ShowAdded(CGenreObject& object, bool bAtHead);
     void ComputeExtent();
     void WidenExtent(const CGenreObject& object);
+    // The extent in degrees from the one in milliseconds of arc.
+    void SetExtentDegrees();
 
     CGenreTable* const m_pTable;
     IGenreHost* const m_pHost;

@@ -94,7 +94,7 @@ CMapShape* AlignedLabelMark(const CMPSParameters& parameters, const Msec& positi
 {
     CMapShape* pMark = LabelMark(parameters.Get("str"), Degrees(position));
     if (pMark)
-        pMark->m_nPlacement = MpsLabelAlignment(parameters.Get("strformat"));
+        pMark->m_nPlacement = MpsLabelAlignment(parameters.Get("strformat").view());
     return pMark;
 }
 
@@ -126,10 +126,11 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
 CGenreObject* CMPSScript::MakePoint(const CMPSParameters& parameters)
 {
     Msec position;
-    if (!ParseMpsPosition(parameters.Get("pos"), position.latitude, position.longitude))
+    std::string buffer;
+    if (!ParseMpsPosition(parameters.View("pos", buffer), position.latitude, position.longitude))
         return nullptr;
     auto* pMark = new CMapShape(Degrees(position), parameters.Get("str"), 0);
-    pMark->m_nPlacement = MpsLabelAlignment(parameters.Get("strformat"));
+    pMark->m_nPlacement = MpsLabelAlignment(parameters.View("strformat", buffer));
     auto* pObject = new CGenreObject;
     pObject->Init(CGenreObject::kPoint, nullptr, pMark);
     return pObject;

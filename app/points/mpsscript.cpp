@@ -145,9 +145,7 @@ BOOL CMPSScript::LoadFile(const char* lpszPath)
 bool CMPSScript::HasKnownStatement() const
 {
     for (int i = 0; i < m_nStatementCount; ++i) {
-        CString word, parameterText;
-        SplitMpsCommand(m_statements[i], word, parameterText);
-        const int command = LookupMpsCommand(word);
+        const int command = LookupMpsCommand(SplitMpsCommand(m_statements[i].view()).word);
         if (command != kMpsNoCommand && command != kMpsUnknownCommand)
             return true;
     }
@@ -205,12 +203,11 @@ int CMPSScript::RunAll()
 
 int CMPSScript::ExecuteLine(const CString& statement)
 {
-    CString word, parameterText;
-    SplitMpsCommand(statement, word, parameterText);
-    const int command = LookupMpsCommand(word);
+    const MpsCommandParts parts = SplitMpsCommand(statement.view());
+    const int command = LookupMpsCommand(parts.word);
     if (command == kMpsNoCommand || command == kMpsUnknownCommand)
         return command;
-    const CMPSParameters parameters(parameterText);
+    const CMPSParameters parameters(parts.parameters);
     switch (command) {
     case kMpsZazodoraz:
         if (!m_bScriptSeen)

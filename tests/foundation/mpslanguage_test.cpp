@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -132,6 +134,84 @@ TEST(MpsLanguage, ReadsKeysAndQuotedValues)
     const CMPSParameters text("str=\"a\\\\nb\\nc\"");
     EXPECT_EQ(text.Get("str"), "a\\nb\\nc");
     EXPECT_EQ(text.GetText("str"), "a\\nb\r\nc");
+}
+
+// The parameter reader takes sixteen bytes at a time: a pair reads the
+// same wherever its quotes, blanks and "=" fall against those blocks, and
+// however many pairs and bytes a statement has.
+TEST(MpsLanguage, ReadsParametersWhereverTheyStandAndHoweverMany)
+{
+    using Pairs = std::map<std::string, std::string>;
+    struct Case { const char* text; Pairs pairs; };
+    const Case cases[] = {
+        {"str = \"a b\"  gid=\"3.1\"", {{"str", "a b"}, {"gid", "3.1"}}},
+        {"a=b=\"c\" end", {{"a", ""}, {"b", "c"}, {"end", ""}}},
+        {"str=x\"y\"z", {{"str", "xyz"}}},
+        {"s=\"\"\"a\"", {{"s", "a"}}},
+        {"str=\"x\\ty\\\\z\"", {{"str", "x\ty\\z"}}},
+        {"str=\"\x95\x5Ct\"", {{"str", "\x95\x5Ct"}}},
+        {"str=\"a;b\" str=\"c\"", {{"str", "c"}}},
+        {"str=\"open b=\"c", {{"str", "open b=c"}}},
+    };
+    for (const Case& c : cases) {
+        for (size_t pad = 0; pad <= 40; ++pad) {
+            const std::string text = std::string(pad, ' ') + c.text + std::string(pad % 7, ' ');
+            SCOPED_TRACE(text);
+            const CMPSParameters parameters(text);
+            for (const auto& [key, value] : c.pairs) {
+                EXPECT_EQ(parameters.Get(key.c_str()), value.c_str()) << key;
+                std::string buffer;
+                EXPECT_EQ(parameters.View(key.c_str(), buffer), value) << key;
+            }
+        }
+    }
+
+    // Keys alike in their first eight bytes, more pairs than a statement
+    // usually has (the first given again last) and a value longer than the
+    // statements the reader keeps in place.
+    std::string text = "pointstyle=\"a\" pointstylf=\"b\" pointsty=\"c\" k0=\"first\"";
+    for (int i = 1; i < 20; ++i)
+        text += " k" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    const std::string longValue(300, 'v');
+    text += " k0=\"last\" long=\"" + longValue + "\\\\\"";
+    const CMPSParameters parameters(text);
+    EXPECT_EQ(parameters.Get("pointstyle"), "a");
+    EXPECT_EQ(parameters.Get("pointstylf"), "b");
+    EXPECT_EQ(parameters.Get("pointsty"), "c");
+    EXPECT_FALSE(parameters.Has("pointstyl"));
+    EXPECT_FALSE(parameters.Has("pointstylee"));
+    EXPECT_EQ(parameters.Get("k0"), "last");
+    EXPECT_EQ(parameters.Get("k19"), "19");
+    EXPECT_EQ(parameters.Get("long"), (longValue + "\\").c_str());
+}
+
+// Decimal degrees are read to the nearest double, as strtod reads the
+// text the position's prefix leaves, whatever the number of digits and
+// whatever follows the number.
+TEST(MpsLanguage, ReadsDecimalPositionsAsStrtodDoes)
+{
+    struct Case { const char* text; const char* latitude; const char* longitude; };
+    const Case cases[] = {
+        {"35.1234567890123,139.123456789012", "35.1234567890123", "139.123456789012"},
+        {"35.12345678901234,139.1234567890123", "35.12345678901234", "139.1234567890123"},
+        {"35.123456789012345,0.000000138888889", "35.123456789012345", "0.000000138888889"},
+        {"-0.0000001388889,-0.00000013888889", "-0.0000001388889", "-0.00000013888889"},
+        {"n35.,w.5", "35.", "-.5"},
+        {"s-35,e-1", "--35", "-1"},
+        {"35.5x,139.25x", "35.5X", "139.25X"},
+        {"35.5e1,0x10", "35.5E1", "0X10"},
+        {"+35, 139", "+35", " 139"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LONG latitude = 0, longitude = 0;
+        ASSERT_TRUE(ParseMpsPosition(c.text, latitude, longitude));
+        const auto msec = [](const char* degrees) {
+            return static_cast<LONG>(std::trunc(std::strtod(degrees, nullptr) * 3600000.0 + 0.5));
+        };
+        EXPECT_EQ(latitude, msec(c.latitude));
+        EXPECT_EQ(longitude, msec(c.longitude));
+    }
 }
 
 TEST(MpsLanguage, ReadsNumbersCodesColoursScalesAndLineBreaks)

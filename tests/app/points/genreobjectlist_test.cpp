@@ -146,4 +146,28 @@ TEST_F(GenreObjectListTest, ACopySharesTheGraphicsUntilDetached)
     EXPECT_EQ(m_list.GetVisible().front(), original->m_pFigure);
 }
 
+// A point's mark shows its icon from a record that copies of the point
+// share, made when first needed: a copy given an icon in another list (an
+// edit of the genres) and then detached and deleted (the edit cancelled)
+// leaves the original drawing its mark from a record that lives on.
+TEST_F(GenreObjectListTest, ACopySharesTheIconRecordItsMarkShows)
+{
+    CGenreObject* original = Point(35, 139, "a");
+    m_list.AddTail(original);
+    CGenreTable edited("");
+    edited.Lookup(0).m_nMarkNumber = 5;
+    edited.Lookup(0).m_nIconSize = 16;
+    {
+        CGenreObjectList copies(&edited, &m_host);
+        auto* copy = new CGenreObject(*original);
+        copies.AddTail(copy);
+        ASSERT_NE(original->m_pMark->GetIcon(), nullptr);
+        EXPECT_EQ(&copy->MarkIcon(), &original->MarkIcon());
+        EXPECT_EQ(original->MarkIcon().size.cx, 16);
+        copy->Init(CGenreObject::kPoint, nullptr, nullptr);
+    }
+    m_list.DrawAll(&m_dc, &m_map);
+    EXPECT_EQ(m_list.GetVisible().back(), original->m_pMark);
+}
+
 } // namespace
