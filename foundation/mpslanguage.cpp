@@ -31,6 +31,14 @@ constexpr std::string_view kCommands[] = {
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
 };
 
+#if defined(__SSE2__)
+// Bit n set where byte n of the block is ch.
+inline unsigned BytesEqual(__m128i block, char ch)
+{
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(ch))));
+}
+#endif
+
 // Calls visit(index) for every one of the bytes in the text, in order:
 // sixteen bytes at a time where SSE2 is. Byte by byte, blind to double-byte
 // characters.
@@ -41,7 +49,7 @@ void ForEachByteOf(std::string_view text, Visit visit)
 #if defined(__SSE2__)
     const auto found = [&](size_t at) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
-        return (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(Bytes)))) | ...);
+        return (BytesEqual(block, Bytes) | ...);
     };
     const auto visitAll = [&](size_t at, unsigned bits) {
         for (; bits != 0; bits &= bits - 1)
@@ -171,14 +179,11 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
 [[gnu::always_inline]] inline size_t SkipRun(const unsigned char* bytes, size_t i, size_t size, unsigned& inside)
 {
 #if defined(__SSE2__)
-    const auto match = [](__m128i block, char ch) {
-        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(ch))));
-    };
     while (size >= 16 && i < size) {
         const size_t at = std::min(i, size - 16);
         const auto before = static_cast<unsigned>(i - at);
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
-        const unsigned quotes = match(block, '"') >> before;
+        const unsigned quotes = BytesEqual(block, '"') >> before;
         // Bit n: an odd number of quotes up to byte n.
         unsigned odd = quotes;
         odd ^= odd << 1;
@@ -187,10 +192,10 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
         odd ^= odd << 8;
         const unsigned quotedForStatements = (inside & 1U) ? ~odd : odd;
         const unsigned quotedForComment = (inside & 2U) ? ~odd : odd;
-        const unsigned always = (match(block, '\t') | match(block, '\0') | match(block, '\\') |
+        const unsigned always = (BytesEqual(block, '\t') | BytesEqual(block, '\0') | BytesEqual(block, '\\') |
                                  static_cast<unsigned>(_mm_movemask_epi8(block))) >> before;
-        const unsigned stops = ((match(block, ';') >> before) & ~quotedForStatements) |
-                               ((match(block, '/') >> before) & ~quotedForComment) | always;
+        const unsigned stops = ((BytesEqual(block, ';') >> before) & ~quotedForStatements) |
+                               ((BytesEqual(block, '/') >> before) & ~quotedForComment) | always;
         if (stops != 0) {
             const int first = __builtin_ctz(stops);
             inside ^= (static_cast<unsigned>(__builtin_popcount(quotes & ((1U << first) - 1))) & 1U) * kQuoteByte;
