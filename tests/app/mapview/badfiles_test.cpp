@@ -66,6 +66,15 @@ protected:
         std::ofstream(path, std::ios::binary) << file.bytes;
         return path;
     }
+    // A script's "pos" of the rectangle between two places (milliseconds
+    // of arc), in decimal degrees.
+    static std::string RectPosition(POINT corner, POINT opposite)
+    {
+        char rect[128];
+        std::snprintf(rect, sizeof rect, "%.7f,%.7f,%.7f,%.7f", corner.x / 3.6e6, corner.y / 3.6e6,
+                      opposite.x / 3.6e6, opposite.y / 3.6e6);
+        return rect;
+    }
     // The menu row chosen and its file dialog answered with the path.
     void OpenThrough(UINT nRow, const std::string& path)
     {
@@ -150,9 +159,7 @@ TEST_F(BadFilesTest, APhotoThatCannotBeDecodedAfterAClosedScriptLeavesItsNameOut
     Shown();
     const POINT corner = GroundAt({120, 100});
     const POINT opposite = GroundAt({220, 180});
-    char rect[128];
-    std::snprintf(rect, sizeof rect, "%.7f,%.7f,%.7f,%.7f", corner.x / 3.6e6, corner.y / 3.6e6, opposite.x / 3.6e6,
-                  opposite.y / 3.6e6);
+    const std::string rect = RectPosition(corner, opposite);
     const std::string script = Write({"tour2.mps", std::string("zazodoraz script;\r\n"
                                                                "group gid=\"1\" areargb=\"0,255,255\";\r\n"
                                                                "rect pos=\"") +
@@ -217,9 +224,7 @@ TEST_F(BadFilesTest, ADamagedScriptLeavesTheOpenScriptAsItWas)
     const POINT corner = GroundAt({120, 100});
     const POINT opposite = GroundAt({220, 180});
     const POINT middle = GroundAt({170, 140});
-    char rect[128];
-    std::snprintf(rect, sizeof rect, "%.7f,%.7f,%.7f,%.7f", corner.x / 3.6e6, corner.y / 3.6e6, opposite.x / 3.6e6,
-                  opposite.y / 3.6e6);
+    const std::string rect = RectPosition(corner, opposite);
     const std::string good = Write({"good.mps", std::string("zazodoraz script;\r\n"
                                                             "group gid=\"1\" areargb=\"0,255,255\" "
                                                             "bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
