@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -30,6 +31,19 @@ constexpr std::string_view kCommands[] = {
     "point",     "line", "area",   "circle", "rect",  "text",         "legend",   "disp",
     "pick",      "input", "addon", "icon",   "report_error", "debug", "//",       "init",
 };
+
+// The rows of the commands by their first byte (up to three, the first
+// unused 0): a word is compared whole with those alone.
+constexpr auto kCommandRowsByFirstByte = [] {
+    std::array<std::array<unsigned char, 3>, 256> rows{};
+    for (size_t i = 0; i < std::size(kCommands); ++i)
+        for (unsigned char& row : rows[static_cast<unsigned char>(kCommands[i].front())])
+            if (row == 0) {
+                row = static_cast<unsigned char>(i + 1);
+                break;
+            }
+    return rows;
+}();
 
 #if defined(__SSE2__)
 // Bit n set where byte n of the block is ch.
@@ -339,12 +353,17 @@ int SplitMpsStatements(std::string_view fileText, CStringArray& statements)
 
 MpsCommandParts SplitMpsCommand(std::string_view text)
 {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    const size_t blank = text.find(' ');
-    if (blank == std::string_view::npos)
-        return {text, std::string_view()};
-    return {text.substr(0, blank), text.substr(blank + 1)};
+    size_t begin = 0;
+    while (begin < text.size() && text[begin] == ' ')
+        ++begin;
+    // A command word is a few bytes long: its end is looked for where it
+    // stands rather than through a call.
+    size_t blank = begin;
+    while (blank < text.size() && text[blank] != ' ')
+        ++blank;
+    if (blank == text.size())
+        return {text.substr(begin), std::string_view()};
+    return {text.substr(begin, blank - begin), text.substr(blank + 1)};
 }
 
 void SplitMpsCommand(const CString& statement, CString& word, CString& parameters)
@@ -358,10 +377,13 @@ int LookupMpsCommand(std::string_view word)
 {
     if (word.empty())
         return kMpsNoCommand;
-    // The first byte first: most words differ there from most commands.
-    for (int i = 0; i < static_cast<int>(std::size(kCommands)); ++i)
-        if (kCommands[i].front() == word.front() && word == kCommands[i])
-            return i + 1;
+    for (const unsigned char row : kCommandRowsByFirstByte[static_cast<unsigned char>(word.front())]) {
+        if (row == 0)
+            break;
+        const std::string_view command = kCommands[row - 1];
+        if (word.size() == command.size() && std::equal(word.begin() + 1, word.end(), command.begin() + 1))
+            return row;
+    }
     return kMpsUnknownCommand;
 }
 
@@ -527,14 +549,17 @@ CString ReadMpsEscapes(const CString& value, MpsLineBreakEscape lineBreaks)
 CMPSParameters::CMPSParameters(std::string_view parameterText)
 {
     if (parameterText.size() <= sizeof m_inline) {
-        std::copy(parameterText.begin(), parameterText.end(), m_inline);
+        if (!parameterText.empty())
+            std::memcpy(m_inline, parameterText.data(), parameterText.size());
     } else {
         m_long.assign(parameterText);
         m_text = m_long.data();
     }
-    const std::string_view text(m_text, parameterText.size());
-    ForEachRawMpsPair(text, [&](std::string_view key, std::string_view value, RawValueForm form) {
-        size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - m_text);
+    // The pairs are found in the text given, not in the copy: blocks read
+    // from bytes just copied would wait for the copy's stores.
+    const char* base = parameterText.data();
+    ForEachRawMpsPair(parameterText, [&](std::string_view key, std::string_view value, RawValueForm form) {
+        size_t valueAt = value.empty() ? 0 : static_cast<size_t>(value.data() - base);
         size_t length = 0;
         if (form.quotedWhole) {
             // Written as a value is written: its quotes at its two ends only.
@@ -546,12 +571,7 @@ CMPSParameters::CMPSParameters(std::string_view parameterText)
                 if (ch != '"')
                     m_text[valueAt + length++] = ch;
         }
-        const Entry entry{KeyStart(key), static_cast<size_t>(key.data() - m_text), key.size(), valueAt, length,
-                          form.backslash};
-        if (m_nEntries < std::size(m_entries))
-            m_entries[m_nEntries++] = entry;
-        else
-            m_moreEntries.push_back(entry);
+        Add(KeyStart(key), static_cast<size_t>(key.data() - base), key.size(), valueAt, length, form.backslash);
     });
 }
 
@@ -592,33 +612,34 @@ std::string_view CMPSParameters::View(const Entry* entry, std::string& buffer) c
     return buffer;
 }
 
-int MpsInteger(const CString& text) { return SaturatedAtoi(text); }
+int MpsInteger(std::string_view text) { return SaturatedAtoi(text); }
 
-LONGLONG MpsInteger64(const CString& text) { return SaturatedAtoi64(text); }
+LONGLONG MpsInteger64(std::string_view text) { return SaturatedAtoi64(text); }
 
 CString MpsLineBreaks(const CString& text) { return Replaced(text, "\\n", "\r\n"); }
 
-LONGLONG ParseGenreCode(const CString& text)
+LONGLONG ParseGenreCode(std::string_view text)
 {
-    if (text.IsEmpty())
+    if (text.empty())
         return 0;
     // Wraps as the 64-bit code always has: the code is an identifier.
     ULONGLONG code = 0;
-    const std::string_view view = text.view();
-    if (std::all_of(view.begin(), view.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+    if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
         // Every code of a script: each number read where it stands, up to
-        // its "." (the seventh takes the rest).
-        const char* part = text;
-        for (int i = 0; i < 7 && part; ++i) {
-            code += static_cast<ULONGLONG>(static_cast<LONGLONG>(SaturatedAtoi(part))) << (8 * i);
-            part = std::strchr(part, '.');
-            if (part)
+        // its "." (the seventh takes the rest), in the text up to its
+        // first NUL as the C string has always been read.
+        const std::string_view read = text.substr(0, text.find('\0'));
+        size_t part = 0;
+        for (int i = 0; i < 7 && part != std::string_view::npos; ++i) {
+            code += static_cast<ULONGLONG>(static_cast<LONGLONG>(SaturatedAtoi(read.substr(part)))) << (8 * i);
+            part = read.find('.', part);
+            if (part != std::string_view::npos)
                 ++part;
         }
         return static_cast<LONGLONG>(code);
     }
     CStringArray parts;
-    StringSplit(".", text, parts, 7);
+    StringSplit(".", CString(text), parts, 7);
     for (int i = 0; i < parts.GetSize(); ++i)
         code += static_cast<ULONGLONG>(static_cast<LONGLONG>(MpsInteger(parts[i]))) << (8 * i);
     return static_cast<LONGLONG>(code);
@@ -744,6 +765,96 @@ LONG PositionPart(char* part, char positive, char negative, MpsAngleSign sign)
     return AngleOf(part, std::strchr(part, '/') != nullptr, sign);
 }
 
+// The eight bytes of the text from at, as one number with the first byte
+// lowest; bytes past the end read 0.
+std::uint64_t EightBytesAt(std::string_view text, size_t at)
+{
+    std::uint64_t bytes = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (at + 8 <= text.size()) {
+            std::memcpy(&bytes, text.data() + at, 8);
+            return bytes;
+        }
+        if (text.size() >= 8 && at < text.size()) {
+            // The last eight, those before at shifted out.
+            std::memcpy(&bytes, text.data() + text.size() - 8, 8);
+            return bytes >> (8 * (at - (text.size() - 8)));
+        }
+    }
+    for (size_t i = at; i < text.size() && i < at + 8; ++i)
+        bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i - at));
+    return bytes;
+}
+
+// How many of the eight bytes (first byte lowest) from the first on are
+// the digits "0".."9": a byte is one when its high half is 3 and its low
+// half below 10, which no carry between bytes can change.
+unsigned LeadingDigits(std::uint64_t bytes)
+{
+    const std::uint64_t notDigit = ((bytes & 0xF0F0F0F0F0F0F0F0) ^ 0x3030303030303030) |
+                                   (((bytes & 0x0F0F0F0F0F0F0F0F) + 0x0606060606060606) & 0x1010101010101010);
+    return notDigit == 0 ? 8 : static_cast<unsigned>(std::countr_zero(notDigit)) / 8;
+}
+
+// The number the first count (1..8) bytes write in digits, the first byte
+// lowest: the others shifted out, the digits paired up in three steps.
+std::uint64_t DigitsValue(std::uint64_t bytes, unsigned count)
+{
+    // A byte below "0" after the digits borrows only from the bytes above it.
+    std::uint64_t value = (bytes - 0x3030303030303030) << (8 * (8 - count));
+    value = value * 10 + (value >> 8);
+    return ((value & 0x000000FF000000FF) * (100 + (std::uint64_t{1000000} << 32)) +
+            ((value >> 16) & 0x000000FF000000FF) * (1 + (std::uint64_t{10000} << 32))) >>
+           32;
+}
+
+// A part of a position as scripts write nearly every one: the prefix
+// letter (either case) or a minus sign, then at most seven whole digits and
+// seven decimals; the offset after it, 0 for any other form. Read in whole
+// numbers: r, the decimal's 3,600,000-fold, is a whole number of
+// hundredths and r + 1/2 lies at least 0.02 from every whole number, while
+// the double arithmetic of DecimalPositionPart misses r by far less below
+// 2^33 (and saturates above): so the angle is the one that path gives,
+// r + 1/2 cut toward zero and held inside the range.
+size_t PlainPositionPart(std::string_view text, size_t at, char positive, char negative, LONG& angle)
+{
+    bool negated = false;
+    if (at < text.size() && (text[at] | 0x20) == (positive | 0x20)) {
+        ++at;
+    } else if (at < text.size() && (text[at] | 0x20) == (negative | 0x20)) {
+        ++at;
+        negated = true;
+    }
+    if (!negated && at < text.size() && text[at] == '-') {
+        ++at;
+        negated = true;
+    }
+    const std::uint64_t wholeBytes = EightBytesAt(text, at);
+    const unsigned whole = LeadingDigits(wholeBytes);
+    at += whole;
+    std::uint64_t decimalBytes = 0;
+    unsigned decimals = 0;
+    if (at < text.size() && text[at] == '.') {
+        decimalBytes = EightBytesAt(text, ++at);
+        decimals = LeadingDigits(decimalBytes);
+        at += decimals;
+    }
+    if (whole + decimals == 0 || whole == 8 || decimals == 8)
+        return 0;
+    static constexpr std::uint64_t kHundredthsPerUnit[] = {360000000, 36000000, 3600000, 360000,
+                                                           36000,     3600,     360,     36};
+    const std::uint64_t hundredths = (whole ? DigitsValue(wholeBytes, whole) * kHundredthsPerUnit[0] : 0) +
+                                     (decimals ? DigitsValue(decimalBytes, decimals) * kHundredthsPerUnit[decimals] : 0);
+    if (!negated) {
+        angle = static_cast<LONG>(std::min<std::uint64_t>((hundredths + 50) / 100, INT32_MAX));
+    } else {
+        // A half added to -r is cut toward zero: -(r - 1/2) rounded down.
+        const std::uint64_t down = hundredths > 50 ? (hundredths - 50) / 100 : 0;
+        angle = down >= std::uint64_t{1} << 31 ? INT32_MIN : -static_cast<LONG>(down);
+    }
+    return at;
+}
+
 // A part of a position written in decimal degrees as scripts write them:
 // the prefix letter (either case), then ShortDecimal and nothing else;
 // false for any other form, left to PositionPart.
@@ -774,8 +885,15 @@ LONG ParseMpsAngle(const CString& text, MpsAngleSign sign) { return AngleOf(text
 BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude, MpsAngleSign sign)
 {
     // Decimal degrees, as almost every point of a script is written.
-    const size_t separator = view.find(',');
     LONG north = 0, east = 0;
+    if (const size_t comma = PlainPositionPart(view, 0, 'N', 'S', north);
+        comma != 0 && comma < view.size() && view[comma] == ',' &&
+        PlainPositionPart(view, comma + 1, 'E', 'W', east) == view.size()) {
+        latitude = north;
+        longitude = east;
+        return TRUE;
+    }
+    const size_t separator = view.find(',');
     if (separator != std::string_view::npos && DecimalPositionPart(view.substr(0, separator), 'N', 'S', north) &&
         DecimalPositionPart(view.substr(separator + 1), 'E', 'W', east)) {
         latitude = north;

@@ -158,14 +158,16 @@ public:
     }
 
 private:
-    // Where a key and its value stand in the text.
+    // Where a key and its value stand in the text: 32 bits are enough for
+    // any statement (a CString's length is an int), and small entries are
+    // quicker to write and to search.
     struct Entry {
         // The key's first eight bytes (KeyStart).
         std::uint64_t keyStart;
-        size_t keyAt;
-        size_t keyLength;
-        size_t valueAt;
-        size_t valueLength;
+        std::uint32_t keyAt;
+        std::uint32_t keyLength;
+        std::uint32_t valueAt;
+        std::uint32_t valueLength;
         // The value holds a backslash, which may begin an escape.
         bool backslash;
     };
@@ -204,6 +206,20 @@ private:
     // As written between the quotes: the escapes are read on the way out.
     std::string_view Value(const Entry& entry) const { return std::string_view(m_text + entry.valueAt, entry.valueLength); }
 
+    // Adds a pair (a key without a value is a flag). Written field by field
+    // where it stays: an entry made first and then copied is read back in
+    // blocks that straddle the stores just made, which stalls the copy.
+    void Add(std::uint64_t keyStart, size_t keyAt, size_t keyLength, size_t valueAt, size_t valueLength,
+             bool backslash)
+    {
+        Entry& entry = m_nEntries < std::size(m_entries) ? m_entries[m_nEntries++] : m_moreEntries.emplace_back();
+        entry.keyStart = keyStart;
+        entry.keyAt = static_cast<std::uint32_t>(keyAt);
+        entry.keyLength = static_cast<std::uint32_t>(keyLength);
+        entry.valueAt = static_cast<std::uint32_t>(valueAt);
+        entry.valueLength = static_cast<std::uint32_t>(valueLength);
+        entry.backslash = backslash;
+    }
     // The parameter text, each value's quotes taken out where it stands:
     // in m_inline when it fits, else in m_long.
     char* m_text = m_inline;
@@ -218,13 +234,21 @@ private:
 };
 
 // The leading decimal integer (blanks and a sign allowed), 0 when there is
-// none; held inside the range instead of overflowing.
-int MpsInteger(const CString& text);
-LONGLONG MpsInteger64(const CString& text);
+// none; held inside the range instead of overflowing. A text given with
+// its length reads as a CString of it does, up to its first NUL.
+int MpsInteger(std::string_view text);
+LONGLONG MpsInteger64(std::string_view text);
+inline int MpsInteger(const CString& text) { return MpsInteger(text.view()); }
+inline int MpsInteger(const char* text) { return MpsInteger(std::string_view(text)); }
+inline LONGLONG MpsInteger64(const CString& text) { return MpsInteger64(text.view()); }
+inline LONGLONG MpsInteger64(const char* text) { return MpsInteger64(std::string_view(text)); }
 // "\n" made CR LF, never inside a double-byte character.
 CString MpsLineBreaks(const CString& text);
-// Up to seven numbers joined by "."; number i counts 256^i.
-LONGLONG ParseGenreCode(const CString& text);
+// Up to seven numbers joined by "."; number i counts 256^i. A text given
+// with its length reads as a CString of it does.
+LONGLONG ParseGenreCode(std::string_view text);
+inline LONGLONG ParseGenreCode(const CString& text) { return ParseGenreCode(text.view()); }
+inline LONGLONG ParseGenreCode(const char* text) { return ParseGenreCode(std::string_view(text)); }
 // The reverse: the code's bytes from the least significant up to the most
 // significant one that is not 0, joined by "."; "0" for code 0.
 CString GenreCodeToText(LONGLONG code);

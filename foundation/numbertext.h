@@ -5,6 +5,8 @@
 
 #include "platform/core/wintypes.h"
 
+#include <string_view>
+
 // Skips blanks (space, tab), takes an optional sign and the digits that
 // follow, and gives the value held inside the 32-bit range. Returns the
 // position after the last digit, or null when no digit follows (value
@@ -12,6 +14,9 @@
 const char* ScanSaturatedInt(const char* text, int& value);
 const char* ScanSaturatedInt64(const char* text, LONGLONG& value);
 
-// atoi and _atoi64 without overflow: 0 where no number begins.
-int SaturatedAtoi(const char* text);
-LONGLONG SaturatedAtoi64(const char* text);
+// atoi and _atoi64 without overflow: 0 where no number begins. A text
+// given with its length reads as its C string would, up to its first NUL.
+int SaturatedAtoi(std::string_view text);
+LONGLONG SaturatedAtoi64(std::string_view text);
+inline int SaturatedAtoi(const char* text) { return SaturatedAtoi(std::string_view(text)); }
+inline LONGLONG SaturatedAtoi64(const char* text) { return SaturatedAtoi64(std::string_view(text)); }

@@ -112,8 +112,9 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
     }
     if (!pObject)
         return;
-    pObject->m_llId = MpsInteger64(parameters.Get("oid"));
-    pObject->m_llGenre = ParseGenreCode(parameters.Get("gid"));
+    std::string buffer;
+    pObject->m_llId = MpsInteger64(parameters.View("oid", buffer));
+    pObject->m_llGenre = ParseGenreCode(parameters.View("gid", buffer));
     pObject->m_strInfo1 = parameters.Get("url");
     pObject->m_strInfo2 = parameters.GetText("info");
     if (nCommand == kMpsPoint)

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -212,6 +213,88 @@ TEST(MpsLanguage, ReadsDecimalPositionsAsStrtodDoes)
         EXPECT_EQ(latitude, msec(c.latitude));
         EXPECT_EQ(longitude, msec(c.longitude));
     }
+}
+
+// A number or a code read where it stands in a statement ends where its
+// text does, not at the bytes after it, and reads as the CString of those
+// bytes does: up to its first NUL.
+TEST(MpsLanguage, ReadsNumbersAndCodesOfATextGivenWithItsLength)
+{
+    struct Case { std::string_view text; LONGLONG number; LONGLONG code; };
+    const Case cases[] = {
+        {std::string_view("1234.5", 2), 12, 12},
+        {std::string_view("3.1.2", 3), 3, 259},
+        {std::string_view("-99999999999999999999", 21), LLONG_MIN, INT_MIN},
+        {std::string_view("12\0" "34.5", 7), 12, 12},
+        {std::string_view("1.2\0" ".3", 6), 1, 0x0201},
+        {std::string_view(" \t7.\x95\x5C", 6), 7, 7},
+        {std::string_view("", 0), 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
+        const CString whole{std::string(c.text)};
+        EXPECT_EQ(MpsInteger64(c.text), c.number);
+        EXPECT_EQ(MpsInteger64(whole), c.number);
+        EXPECT_EQ(MpsInteger(c.text), static_cast<int>(std::clamp<LONGLONG>(c.number, INT_MIN, INT_MAX)));
+        EXPECT_EQ(ParseGenreCode(c.text), c.code);
+        EXPECT_EQ(ParseGenreCode(whole), c.code);
+    }
+}
+
+// A position as scripts write nearly every one (a prefix or a minus, up to
+// seven whole digits and seven decimals) is read in whole numbers; it and
+// every form around it read as strtod reads the number, to the
+// millisecond a half rounds up from and held inside the range: the halves
+// and the hundredths of a millisecond that seven decimals reach, the ends
+// of the range, and the forms just past the short one (eight digits, a
+// prefix with a minus, an exponent, blanks, a text of fewer than eight
+// bytes).
+TEST(MpsLanguage, ReadsEveryDecimalFormOfAPositionAlike)
+{
+    struct Case { const char* text; const char* latitude; const char* longitude; };
+    const Case cases[] = {
+        {"35.00000,139.00000", "35", "139"},
+        {"35.12345,139.98765", "35.12345", "139.98765"},
+        {"N35.5,e139.25", "35.5", "139.25"},
+        {"n-35.5,E-139.25", "-35.5", "-139.25"},
+        {"S35.5,w139.25", "-35.5", "-139.25"},
+        {"-35.5,-139.25", "-35.5", "-139.25"},
+        {"35.,.25", "35", "0.25"},
+        {"-0,-0.0000000", "-0", "-0"},
+        // 1.44, 0.36 and 4.5 milliseconds, either sign.
+        {"0.000004,-0.000004", "0.000004", "-0.000004"},
+        {"0.0000001,-0.0000001", "0.0000001", "-0.0000001"},
+        {"s0.00000125,w0.00000125", "-0.00000125", "-0.00000125"},
+        {"0.00000125,0.0000012500", "0.00000125", "0.0000012500"},
+        {"0000035.1234567,-000139.9999999", "35.1234567", "-139.9999999"},
+        {"35.99999999,-139.99999999", "35.99999999", "-139.99999999"},
+        // INT_MAX milliseconds is 596.5232352... degrees.
+        {"596.5232351,-596.5232351", "596.5232351", "-596.5232351"},
+        {"596.5232352,-596.5232355", "596.5232352", "-596.5232355"},
+        {"596.5232353,-596.5232358", "596.5232353", "-596.5232358"},
+        {"9999999.9999999,-9999999.9999999", "9999999.9999999", "-9999999.9999999"},
+        {"12345678.5,-12345678", "12345678.5", "-12345678"},
+        {"S-35,W-1", "--35", "--1"},
+        {"3.5e1,1.39E2", "3.5e1", "1.39e2"},
+        {" 35.5,139.5 ", " 35.5", "139.5"},
+        {"35,139", "35", "139"},
+        {"1,2", "1", "2"},
+    };
+    const auto msec = [](const char* degrees) {
+        const double value = std::trunc(std::strtod(degrees, nullptr) * 3600000.0 + 0.5);
+        return value >= INT_MAX ? INT_MAX : value <= INT_MIN ? INT_MIN : static_cast<LONG>(value);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        LONG latitude = 0, longitude = 0;
+        ASSERT_TRUE(ParseMpsPosition(c.text, latitude, longitude));
+        EXPECT_EQ(latitude, msec(c.latitude));
+        EXPECT_EQ(longitude, msec(c.longitude));
+    }
+    // The text ends where its view does, not at a NUL after it.
+    LONG latitude = 0, longitude = 0;
+    ASSERT_TRUE(ParseMpsPosition(std::string_view("35.5,139.25999", 11), latitude, longitude));
+    EXPECT_EQ(longitude, msec("139.25"));
 }
 
 TEST(MpsLanguage, ReadsNumbersCodesColoursScalesAndLineBreaks)
