@@ -566,14 +566,23 @@ CMPSParameters::CMPSParameters(std::string_view parameterText)
             ++valueAt;
             length = value.size() - 2;
         } else {
-            // The value loses its quotes where it stands: it can only shrink.
-            for (const char ch : value)
-                if (ch != '"')
-                    m_text[valueAt + length++] = ch;
+            length = TakeOutQuotes(valueAt, value);
         }
         Add(KeyStart(key), static_cast<size_t>(key.data() - base), key.size(), valueAt, length, form.backslash);
     });
 }
+
+size_t CMPSParameters::TakeOutQuotes(size_t at, std::string_view value)
+{
+    // It can only shrink.
+    size_t length = 0;
+    for (const char ch : value)
+        if (ch != '"')
+            m_text[at + length++] = ch;
+    return length;
+}
+
+CMPSParameters::Entry& CMPSParameters::MoreEntry() { return m_moreEntries.emplace_back(); }
 
 const CMPSParameters::Entry* CMPSParameters::FindFromMore(std::string_view key, std::uint64_t start) const
 {

@@ -206,13 +206,20 @@ private:
     // As written between the quotes: the escapes are read on the way out.
     std::string_view Value(const Entry& entry) const { return std::string_view(m_text + entry.valueAt, entry.valueLength); }
 
+    // A new entry past the first few, and a value written with quotes
+    // inside it given its bytes without them where it stands (the length
+    // left). Not inline: the heap the one may go to and the bytes the
+    // other writes would make the compiler reload, at every pair, what it
+    // holds of this object and of the text.
+    [[gnu::noinline]] Entry& MoreEntry();
+    [[gnu::noinline]] size_t TakeOutQuotes(size_t at, std::string_view value);
     // Adds a pair (a key without a value is a flag). Written field by field
     // where it stays: an entry made first and then copied is read back in
     // blocks that straddle the stores just made, which stalls the copy.
     void Add(std::uint64_t keyStart, size_t keyAt, size_t keyLength, size_t valueAt, size_t valueLength,
              bool backslash)
     {
-        Entry& entry = m_nEntries < std::size(m_entries) ? m_entries[m_nEntries++] : m_moreEntries.emplace_back();
+        Entry& entry = m_nEntries < std::size(m_entries) ? m_entries[m_nEntries++] : MoreEntry();
         entry.keyStart = keyStart;
         entry.keyAt = static_cast<std::uint32_t>(keyAt);
         entry.keyLength = static_cast<std::uint32_t>(keyLength);
