@@ -114,8 +114,8 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
         return;
     pObject->m_llId = MpsInteger64(parameters.Get("oid"));
     pObject->m_llGenre = ParseGenreCode(parameters.Get("gid"));
-    pObject->m_strInfo1 = parameters.Get("url");
-    pObject->m_strInfo2 = parameters.GetText("info");
+    parameters.Lookup("url", pObject->m_strInfo1);
+    parameters.LookupText("info", pObject->m_strInfo2);
     if (nCommand == kMpsPoint)
         m_pList->AddTail(pObject);
     else
