@@ -112,7 +112,8 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
     }
     if (!pObject)
         return;
-    pObject->m_llId = MpsInteger64(parameters.Get("oid"));
+    if (parameters.Has("oid"))
+        pObject->m_llId = MpsInteger64(parameters.Get("oid"));
     pObject->m_llGenre = ParseGenreCode(parameters.Get("gid"));
     parameters.Lookup("url", pObject->m_strInfo1);
     parameters.LookupText("info", pObject->m_strInfo2);
