@@ -22,6 +22,7 @@ std::unique_ptr<CGenreTable> CGenreTable::Copy() const
 
 void CGenreTable::ResetToDefault()
 {
+    m_pLastStyle = nullptr;
     m_styles.clear();
     EnterDefault();
     LoadStockFile();
@@ -30,6 +31,7 @@ void CGenreTable::ResetToDefault()
 void CGenreTable::SetAt(CGenreStyle* style, LONGLONG code)
 {
     style->m_llCode = code;
+    m_pLastStyle = nullptr;
     std::unique_ptr<CGenreStyle>& entry = m_styles[code];
     if (entry.get() != style)
         entry.reset(style);
@@ -41,15 +43,20 @@ BOOL CGenreTable::Remove(LONGLONG code)
 {
     if (code == 0)
         return FALSE;
+    m_pLastStyle = nullptr;
     return m_styles.erase(code) != 0;
 }
 
 CGenreStyle& CGenreTable::Lookup(LONGLONG code) const
 {
+    if (m_pLastStyle && m_llLastCode == code)
+        return *m_pLastStyle;
     auto found = m_styles.find(code);
     if (found == m_styles.end())
         found = m_styles.find(GetParentCode(code));
-    return *found->second;
+    m_llLastCode = code;
+    m_pLastStyle = found->second.get();
+    return *m_pLastStyle;
 }
 
 LONGLONG CGenreTable::GetParentCode(LONGLONG code) const

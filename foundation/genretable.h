@@ -82,4 +82,8 @@ private:
     StockAreaStyle m_areaStyle;
     CString m_strLoadError;
     std::map<LONGLONG, std::unique_ptr<CGenreStyle>> m_styles;
+    // The last code looked up and its style: a script's objects ask for one
+    // code after another. Forgotten whenever a style comes or goes.
+    mutable LONGLONG m_llLastCode = 0;
+    mutable CGenreStyle* m_pLastStyle = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "mapiconmark.h"
 
 #include "foundation/dmstext.h"
+#include "platform/core/fixedalloc.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
@@ -16,7 +17,22 @@ namespace {
 constexpr int kPointerSize = 12;
 constexpr int kShadowOffset = 4;
 
+constinit CFixedAlloc shapeBlocks(sizeof(CMapShape));
+
 } // namespace
+
+void* CMapShape::operator new(std::size_t nSize)
+{
+    return shapeBlocks.Serves(nSize) ? shapeBlocks.Alloc() : ::operator new(nSize);
+}
+
+void CMapShape::operator delete(void* pShape, std::size_t nSize)
+{
+    if (shapeBlocks.Serves(nSize))
+        shapeBlocks.Free(pShape);
+    else
+        ::operator delete(pShape, nSize);
+}
 
 CMapShape::CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon,
                      const SIZE* pIconSize)

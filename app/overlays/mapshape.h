@@ -4,9 +4,13 @@
 // own label position joined by a leader line; CMapLinkMark and
 // CMapLinkMarkEx carry a link besides. Texts are CP932; window points are
 // pixels of the map control's window. The lists and layers that hold them
-// own them. User-interface thread only.
+// own them. User-interface thread only. Balloons come from a store of
+// their own (platform/core/fixedalloc.h): a script makes them by the
+// thousand; derived classes of another size take the general heap.
 
 #include "mapmark.h"
+
+#include <cstddef>
 
 // The balloon label.
 class CMapShape : public CMapMark {
@@ -17,6 +21,8 @@ public:
     CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon = nullptr,
               const SIZE* pIconSize = nullptr);
     CMapShape(const CNamedPosition& named, std::unique_ptr<CMapIconMark> pIcon, int bPointer);
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pShape, std::size_t nSize);
 
     void Draw(CDC* pDC, CKivMap* pMap) override;
     void Invalidate(CWnd* pWnd, CKivMap* pMap) override;

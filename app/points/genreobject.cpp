@@ -4,10 +4,30 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
+#include "platform/core/fixedalloc.h"
 #include "platform/text/cp932.h"
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+constinit CFixedAlloc objectBlocks(sizeof(CGenreObject));
+
+} // namespace
+
+void* CGenreObject::operator new(std::size_t nSize)
+{
+    return objectBlocks.Serves(nSize) ? objectBlocks.Alloc() : ::operator new(nSize);
+}
+
+void CGenreObject::operator delete(void* pObject, std::size_t nSize)
+{
+    if (objectBlocks.Serves(nSize))
+        objectBlocks.Free(pObject);
+    else
+        ::operator delete(pObject, nSize);
+}
 
 CGenreObject::CGenreObject(const CGenreObject& other)
     : CObject(),

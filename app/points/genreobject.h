@@ -13,6 +13,7 @@
 #include "platform/core/rect.h"
 #include "platform/gdi/icon.h"
 
+#include <cstddef>
 #include <memory>
 
 class CMapObject;
@@ -34,6 +35,8 @@ public:
     CGenreObject(const CGenreObject& other);
     CGenreObject& operator=(const CGenreObject&) = delete;
     ~CGenreObject() override;
+    static void* operator new(std::size_t nSize);
+    static void operator delete(void* pObject, std::size_t nSize);
 
     // Sets the kind and takes the graphics (either may be null). The mark
     // gives the name, the label position and, without a figure, the

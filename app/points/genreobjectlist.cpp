@@ -33,7 +33,7 @@ void StylePointIcon(CGenreObject& object, const CGenreStyle& style, IGenreHost* 
     if (style.m_nMarkNumber == 0) {
         if (object.m_pMark->GetText().IsEmpty())
             SetMarkIcon(object, nullptr, 32, 32);
-        else
+        else if (object.m_pMark->GetIcon())
             object.m_pMark->SetIcon(nullptr, nullptr);
         return;
     }
@@ -76,11 +76,8 @@ void StyleCircle(CMapGeoRect& figure, const CGenreStyle& style)
     figure.m_nPenStyle = style.m_nBorderStyle;
 }
 
-} // namespace
-
-void ApplyGenreStyle(CGenreObject& object, const CGenreTable& table, IGenreHost* pHost)
+void StyleObject(CGenreObject& object, const CGenreStyle& style, IGenreHost* pHost)
 {
-    const CGenreStyle& style = table.Lookup(object.m_llGenre);
     if (CMapShape* pMark = object.m_pMark) {
         if (object.m_nKind == CGenreObject::kPoint)
             StylePointIcon(object, style, pHost);
@@ -116,11 +113,18 @@ void ApplyGenreStyle(CGenreObject& object, const CGenreTable& table, IGenreHost*
     object.Init(object.m_nKind, object.m_pFigure, object.m_pMark);
 }
 
+} // namespace
+
+void ApplyGenreStyle(CGenreObject& object, const CGenreTable& table, IGenreHost* pHost)
+{
+    StyleObject(object, table.Lookup(object.m_llGenre), pHost);
+}
+
 CGenreObjectList::CGenreObjectList(CGenreTable* pTable, IGenreHost* pHost) : m_pTable(pTable), m_pHost(pHost) {}
 
 CGenreObjectList::~CGenreObjectList() = default;
 
-void CGenreObjectList::Adopt(CGenreObject* pObject)
+const CGenreStyle& CGenreObjectList::Adopt(CGenreObject* pObject)
 {
     if (pObject->m_llId != 0) {
         if (m_llNextId <= pObject->m_llId)
@@ -128,37 +132,48 @@ void CGenreObjectList::Adopt(CGenreObject* pObject)
     } else {
         pObject->m_llId = m_llNextId < LLONG_MAX ? m_llNextId++ : m_llNextId;
     }
-    pObject->m_nSerial = m_nextSerials.try_emplace(pObject->m_nKind, 1).first->second++;
-    ApplyGenreStyle(*pObject, *m_pTable, m_pHost);
+    pObject->m_nSerial = NextSerial(pObject->m_nKind)++;
+    const CGenreStyle& style = m_pTable->Lookup(pObject->m_llGenre);
+    StyleObject(*pObject, style, m_pHost);
+    return style;
+}
+
+int& CGenreObjectList::NextSerial(int nKind)
+{
+    if (nKind >= 0 && static_cast<size_t>(nKind) < m_nextKindSerials.size())
+        return m_nextKindSerials[static_cast<size_t>(nKind)];
+    return m_nextOtherSerials.try_emplace(nKind, 1).first->second;
 }
 
 int CGenreObjectList::GetNextSerial(int nKind) const
 {
-    const auto next = m_nextSerials.find(nKind);
-    return next == m_nextSerials.end() ? 1 : next->second;
+    if (nKind >= 0 && static_cast<size_t>(nKind) < m_nextKindSerials.size())
+        return m_nextKindSerials[static_cast<size_t>(nKind)];
+    const auto next = m_nextOtherSerials.find(nKind);
+    return next == m_nextOtherSerials.end() ? 1 : next->second;
 }
 
 void CGenreObjectList::AddTail(CGenreObject* pObject)
 {
-    Adopt(pObject);
+    const CGenreStyle& style = Adopt(pObject);
     m_objects.emplace_back(pObject);
-    ShowAdded(*pObject, false);
+    ShowAdded(*pObject, style, false);
 }
 
 void CGenreObjectList::AddHead(CGenreObject* pObject)
 {
-    Adopt(pObject);
+    const CGenreStyle& style = Adopt(pObject);
     m_objects.emplace_front(pObject);
-    ShowAdded(*pObject, true);
+    ShowAdded(*pObject, style, true);
 }
 
 // A rebuild puts the figures of the shapes first, in reverse list order,
 // and then the marks (and the figures of points) in list order; an object
 // chosen to be on top was moved to the tail, so that order holds after any
 // rebuild.
-void CGenreObjectList::ShowAdded(CGenreObject& object, bool bAtHead)
+void CGenreObjectList::ShowAdded(CGenreObject& object, const CGenreStyle& style, bool bAtHead)
 {
-    ResolveNamedIcon(object);
+    ResolveNamedIcon(object, style);
     const bool leading = object.m_pFigure && object.m_nKind != CGenreObject::kPoint;
     if (bAtHead) {
         auto at = m_visible.begin() + static_cast<std::ptrdiff_t>(m_nLeadingFigures);
@@ -184,13 +199,11 @@ void CGenreObjectList::ShowAdded(CGenreObject& object, bool bAtHead)
     }
 }
 
-void CGenreObjectList::ResolveNamedIcon(CGenreObject& object)
+void CGenreObjectList::ResolveNamedIcon(CGenreObject& object, const CGenreStyle& style)
 {
-    CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr;
-    if (!object.m_pMark || object.m_nKind != CGenreObject::kPoint || !pIcons)
+    if (!object.m_pMark || object.m_nKind != CGenreObject::kPoint || style.m_nMarkNumber >= 0)
         return;
-    const CGenreStyle& style = m_pTable->Lookup(object.m_llGenre);
-    if (style.m_nMarkNumber < 0)
+    if (CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr)
         SetMarkIcon(object, pIcons->GetIcon(style.m_strMarkName, style.m_nIconSize, style.m_nIconSize),
                     style.m_nIconSize, style.m_nIconSize);
 }
@@ -226,7 +239,8 @@ void CGenreObjectList::RefreshVisible(CGenreObject* pTop)
         if (object.m_pMark) {
             // Icons by name are looked up at every rebuild: an "icon"
             // statement may have brought the name since.
-            ResolveNamedIcon(object);
+            if (object.m_nKind == CGenreObject::kPoint)
+                ResolveNamedIcon(object, m_pTable->Lookup(object.m_llGenre));
             if (&object == pTop)
                 top = it;
             else
@@ -243,7 +257,7 @@ void CGenreObjectList::RefreshVisible(CGenreObject* pTop)
     }
     if (top != m_objects.end()) {
         m_visible.push_back((*top)->m_pMark);
-        m_objects.splice(m_objects.end(), m_objects, top);
+        std::rotate(top, std::next(top), m_objects.end());
     }
     ComputeExtent();
 }
@@ -261,10 +275,15 @@ void CGenreObjectList::ComputeExtent()
 
 void CGenreObjectList::WidenExtent(const CGenreObject& object)
 {
-    const LONG south = std::min(m_nSouth, DegreesToMsec(object.m_corner1.latitude));
-    const LONG west = std::min(m_nWest, DegreesToMsec(object.m_corner1.longitude));
-    const LONG north = std::max(m_nNorth, DegreesToMsec(object.m_corner2.latitude));
-    const LONG east = std::max(m_nEast, DegreesToMsec(object.m_corner2.longitude));
+    const LONG south1 = DegreesToMsec(object.m_corner1.latitude);
+    const LONG west1 = DegreesToMsec(object.m_corner1.longitude);
+    // A point's corners are one position: converted once.
+    const bool single = object.m_corner2.latitude == object.m_corner1.latitude &&
+                        object.m_corner2.longitude == object.m_corner1.longitude;
+    const LONG south = std::min(m_nSouth, south1);
+    const LONG west = std::min(m_nWest, west1);
+    const LONG north = std::max(m_nNorth, single ? south1 : DegreesToMsec(object.m_corner2.latitude));
+    const LONG east = std::max(m_nEast, single ? west1 : DegreesToMsec(object.m_corner2.longitude));
     // Most objects of a script fall inside the extent so far.
     if (south == m_nSouth && west == m_nWest && north == m_nNorth && east == m_nEast)
         return;

@@ -10,8 +10,8 @@
 
 #include "foundation/genretable.h"
 
+#include <array>
 #include <deque>
-#include <list>
 #include <map>
 #include <memory>
 
@@ -53,7 +53,9 @@ public:
     void RemoveAll();
 
     CGenreTable* GetGenreTable() const { return m_pTable; }
-    const std::list<std::unique_ptr<CGenreObject>>& GetObjects() const { return m_objects; }
+    // A deque, not a list: a script adds objects by the thousand, and a
+    // list would take a block of the heap for each.
+    const std::deque<std::unique_ptr<CGenreObject>>& GetObjects() const { return m_objects; }
     const std::deque<CMapObject*>& GetVisible() const { return m_visible; }
     // The extent of all objects; an empty list keeps the last one.
     const CLatLong& GetSouthWest() const { return m_southWest; }
@@ -69,12 +71,14 @@ public:
     int m_bDisplay = 1;
 
 private:
-    void Adopt(CGenreObject* pObject);
-    // Fetches the icon a point's mark shows by name.
-    void ResolveNamedIcon(CGenreObject& object);
+    // Gives the style it applied.
+    const CGenreStyle& Adopt(CGenreObject* pObject);
+    int& NextSerial(int nKind);
+    // Fetches the icon a point's mark shows by name, the style's.
+    void ResolveNamedIcon(CGenreObject& object, const CGenreStyle& style);
     // Puts a new object's graphics where a rebuild would put them, without
     // walking the others: a script of many objects adds them one by one.
-    void ShowAdded(CGenreObject& object, bool bAtHead);
+    void ShowAdded(CGenreObject& object, const CGenreStyle& style, bool bAtHead);
     void ComputeExtent();
     void WidenExtent(const CGenreObject& object);
     // The extent in degrees from the one in milliseconds of arc.
@@ -82,12 +86,15 @@ private:
 
     CGenreTable* const m_pTable;
     IGenreHost* const m_pHost;
-    std::list<std::unique_ptr<CGenreObject>> m_objects;
+    std::deque<std::unique_ptr<CGenreObject>> m_objects;
     std::deque<CMapObject*> m_visible;
     // The figures of lines, areas, circles and rectangles lead the visible
     // list.
     size_t m_nLeadingFigures = 0;
-    std::map<int, int> m_nextSerials;
+    // The next serials of the five kinds, and of any other kind an object
+    // was given.
+    std::array<int, CGenreObject::kRect + 1> m_nextKindSerials{1, 1, 1, 1, 1};
+    std::map<int, int> m_nextOtherSerials;
     CLatLong m_southWest;
     CLatLong m_northEast;
     // The extent in whole milliseconds of arc, while there are objects.

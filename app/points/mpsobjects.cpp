@@ -115,8 +115,8 @@ void CMPSScript::ExecuteObject(int nCommand, const CMPSParameters& parameters)
     std::string buffer;
     pObject->m_llId = MpsInteger64(parameters.View("oid", buffer));
     pObject->m_llGenre = ParseGenreCode(parameters.View("gid", buffer));
-    pObject->m_strInfo1 = parameters.Get("url");
-    pObject->m_strInfo2 = parameters.GetText("info");
+    parameters.Lookup("url", pObject->m_strInfo1);
+    parameters.LookupText("info", pObject->m_strInfo2);
     if (nCommand == kMpsPoint)
         m_pList->AddTail(pObject);
     else

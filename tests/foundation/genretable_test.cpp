@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -198,6 +199,32 @@ TEST_F(GenreLookup, RemovesAndReplacesOnlyTheCodeItself)
     EXPECT_EQ(river->m_llCode, 0x05);
     m_table.SetAt(river, 0x05);  // the same record again is kept
     EXPECT_EQ(m_table.GetName(0x05), "River");
+}
+
+// The same code looked up before and after a style comes or goes: each
+// answer is the table's as it stands, never the style found before (which
+// may be deleted by then).
+TEST_F(GenreLookup, AnswersAfterAStyleComesOrGoesAsTheTableStands)
+{
+    struct Case { LONGLONG code; std::function<void(CGenreTable&)> change; LONGLONG after; };
+    const Case cases[] = {
+        {0x0301, [](CGenreTable& t) { t.SetAt(new CGenreStyle, 0x0301); }, 0x0301},
+        {0x0305, [](CGenreTable& t) { t.SetAt(new CGenreStyle, 0x0305); }, 0x0305},
+        {0x05, [](CGenreTable& t) { t.SetAt(new CGenreStyle, 0x05); }, 0x05},
+        {0x030201, [](CGenreTable& t) { t.Remove(0x0201); }, 0x01},
+        {0x0201, [](CGenreTable& t) { t.ResetToDefault(); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CGenreTable table("");
+        for (const auto& [code, style] : m_table.GetStyles())
+            table.SetAt(new CGenreStyle(*style), code);
+        table.Lookup(c.code);
+        c.change(table);
+        const CGenreStyle& after = table.Lookup(c.code);
+        EXPECT_EQ(&after, table.GetStyles().at(c.after).get());
+        EXPECT_EQ(after.m_llCode, c.after);
+    }
 }
 
 TEST(GenreTable, ResetDropsEnteredStylesAndReadsTheFileAgain)

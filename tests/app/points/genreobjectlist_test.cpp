@@ -6,6 +6,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -144,6 +145,54 @@ TEST_F(GenreObjectListTest, ACopySharesTheGraphicsUntilDetached)
     delete copy;  // the figure lives on with the original
     m_list.DrawAll(&m_dc, &m_map);
     EXPECT_EQ(m_list.GetVisible().front(), original->m_pFigure);
+}
+
+// Objects and their marks come from stores of their own and go back one by
+// one: removing objects from the middle and the ends, a copy's graphics
+// detached and deleted (a cancelled edit of the genres), and a reload onto
+// the freed blocks leave every other object and mark whole, in the order a
+// rebuild gives.
+TEST_F(GenreObjectListTest, RemovingAndReloadingLeavesTheOtherObjectsWhole)
+{
+    const auto names = [this] {
+        std::string text;
+        for (const auto& object : m_list.GetObjects())
+            text += (object->m_pMark ? object->m_pMark->GetText() : CString("-")) + " ";
+        return text;
+    };
+    const auto shownAsRebuilt = [this] {
+        const std::vector<CMapObject*> shown(m_list.GetVisible().begin(), m_list.GetVisible().end());
+        m_list.RefreshVisible(nullptr);
+        return shown == std::vector<CMapObject*>(m_list.GetVisible().begin(), m_list.GetVisible().end());
+    };
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        m_list.RemoveAll();
+        for (const char* text : {"a", "b", "c", "d", "e"})
+            m_list.AddTail(Point(35, 139, text));
+        m_list.AddHead(Line(34, 138));
+        const int first = m_list.GetObjects()[1]->m_nSerial;
+        {
+            CGenreObjectList copies(&m_table, &m_host);
+            copies.AddTail(new CGenreObject(*m_list.GetObjects()[2]));
+            copies.GetObjects().front()->Init(CGenreObject::kPoint, nullptr, nullptr);
+        }
+        struct Step { int kind; int serial; const char* left; };
+        const Step steps[] = {
+            {CGenreObject::kPoint, first + 2, "- a b d e "},
+            {CGenreObject::kPoint, first + 4, "- a b d "},
+            {CGenreObject::kLine, m_list.GetObjects()[0]->m_nSerial, "a b d "},
+            {CGenreObject::kPoint, first, "b d "},
+        };
+        for (const Step& step : steps) {
+            EXPECT_TRUE(m_list.Remove(step.kind, step.serial));
+            EXPECT_EQ(names(), step.left);
+            EXPECT_TRUE(shownAsRebuilt());
+        }
+        m_list.RefreshVisible(m_list.GetObjects().front().get());
+        EXPECT_EQ(names(), "d b ");
+        m_list.DrawAll(&m_dc, &m_map);
+    }
 }
 
 // A point's mark shows its icon from a record that copies of the point
