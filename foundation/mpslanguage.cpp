@@ -22,6 +22,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && !defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -211,6 +214,23 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return i;
 }
 
+#if defined(__SSE2__) && !defined(__AVX__)
+[[gnu::target("avx")]] void ClearUpperVectorHalves() { _mm256_zeroupper(); }
+#endif
+
+// The sixteen-byte passes below are plain SSE2. Where code run before (Qt's
+// own, in this process) left the upper halves of the vector registers in
+// use, each of their instructions, and each copy of a statement between
+// them, waits on those halves, and a script takes up to twice as long to cut:
+// they are cleared first where the machine has them.
+void ReadyVectorRegisters()
+{
+#if defined(__SSE2__) && !defined(__AVX__)
+    if (__builtin_cpu_supports("avx"))
+        ClearUpperVectorHalves();
+#endif
+}
+
 // Calls take(std::string&&) for each statement of the lines, in one pass
 // over their bytes: a line's comment is cut where its own double quotes
 // leave "//" outside (the quoted state starts afresh on every line), its
@@ -222,6 +242,7 @@ template <typename Take>
 int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, MpsEscapes escapes,
                         Take take)
 {
+    ReadyVectorRegisters();
     const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
     std::string statement;
     // Bit 0: inside a value as the statements are cut, on over the lines;
