@@ -23,6 +23,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && !defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -225,7 +228,68 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return i;
 }
 
-// Calls take(std::string&&) for each statement of the lines, in one pass
+#if defined(__SSE2__) && !defined(__AVX__)
+[[gnu::target("avx")]] void ClearUpperVectorHalves() { _mm256_zeroupper(); }
+#endif
+
+// The sixteen-byte passes below are plain SSE2. Where code run before (Qt's
+// own, in this process) left the upper halves of the vector registers in
+// use, each of their instructions, and each copy of a statement between
+// them, waits on those halves, and a script takes up to twice as long to cut:
+// they are cleared first where the machine has them.
+void ReadyVectorRegisters()
+{
+#if defined(__SSE2__) && !defined(__AVX__)
+    if (__builtin_cpu_supports("avx"))
+        ClearUpperVectorHalves();
+#endif
+}
+
+// A statement as it is joined: the piece of a line it began with, not
+// copied until a second piece (a TAB's blank, the next line) is added to
+// it, so that a statement written on one line is copied once, to its own
+// string, and a joined one is copied to its own string at its exact size.
+class JoinedStatement {
+public:
+    void Append(std::string_view piece)
+    {
+        if (piece.empty())
+            return;
+        if (!m_copying && m_first.empty()) {
+            m_first = piece;
+            return;
+        }
+        Copying();
+        m_copy.append(piece);
+    }
+    void AppendBlank()
+    {
+        Copying();
+        m_copy += ' ';
+    }
+    bool Empty() const { return m_copying ? m_copy.empty() : m_first.empty(); }
+    std::string_view View() const { return m_copying ? std::string_view(m_copy) : m_first; }
+    void Clear()
+    {
+        m_first = {};
+        m_copy.clear();
+        m_copying = false;
+    }
+
+private:
+    void Copying()
+    {
+        if (!m_copying)
+            m_copy.assign(m_first);
+        m_copying = true;
+    }
+
+    std::string_view m_first;
+    std::string m_copy;
+    bool m_copying = false;
+};
+
+// Calls take(std::string_view) for each statement of the lines, in one pass
 // over their bytes: a line's comment is cut where its own double quotes
 // leave "//" outside (the quoted state starts afresh on every line), its
 // TABs become blanks, and the lines kept are joined with one blank and cut
@@ -236,8 +300,9 @@ template <typename Take>
 int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, MpsEscapes escapes,
                         Take take)
 {
+    ReadyVectorRegisters();
     const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
-    std::string statement;
+    JoinedStatement statement;
     // Bit 0: inside a value as the statements are cut, on over the lines;
     // bit 1: as the line's comment is cut, afresh on every line.
     unsigned inside = 0;
@@ -256,11 +321,11 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
         auto append = [&](size_t end) {
             if (!lineJoined) {
                 if (joinedAny)
-                    statement += ' ';
+                    statement.AppendBlank();
                 joinedAny = lineJoined = true;
             }
             const std::string_view piece = line.substr(pieceStart, end - pieceStart);
-            statement.append(piece);
+            statement.Append(piece);
             if (statementLine == 0 && piece.find_first_not_of(" \t") != std::string_view::npos)
                 statementLine = lineNumber;
         };
@@ -274,9 +339,9 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
             case ';':
                 if (!(inside & 1U)) {
                     append(i);
-                    if (!statement.empty())
-                        take(std::move(statement));
-                    statement.clear();
+                    if (!statement.Empty())
+                        take(statement.View());
+                    statement.Clear();
                     statementLine = 0;
                     pieceStart = i + 1;
                 }
@@ -289,7 +354,7 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
                 break;
             case '\t':
                 append(i);
-                statement += ' ';
+                statement.AppendBlank();
                 pieceStart = ++i;
                 break;
             case '\0':
@@ -313,8 +378,8 @@ int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastState
         if (end > 0)
             append(end);
     }
-    if (!statement.empty() || (joinedAny && last == MpsLastStatement::keptWhenEmpty))
-        take(std::move(statement));
+    if (!statement.Empty() || (joinedAny && last == MpsLastStatement::keptWhenEmpty))
+        take(statement.View());
     // A double quote left open is in the last statement, which runs on to
     // the end: where that statement begins is where to look.
     const int openLine = (inside & 1U) ? statementLine : 0;
@@ -330,9 +395,9 @@ int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStateme
 {
     statements.RemoveAll();
     // Add takes a C string, which would end the statement at a NUL byte.
-    return ForEachMpsStatement(lines, last, escapes, [&](std::string&& statement) {
+    return ForEachMpsStatement(lines, last, escapes, [&](std::string_view statement) {
         statements.SetSize(statements.GetSize() + 1);
-        statements[statements.GetUpperBound()] = CString(std::move(statement));
+        statements[statements.GetUpperBound()] = CString(statement);
     });
 }
 
@@ -343,7 +408,7 @@ int JoinMpsStatements(const std::vector<std::string_view>& lines, MpsLastStateme
     // Most statements take a line of their own.
     statements.reserve(lines.size());
     return ForEachMpsStatement(lines, last, escapes,
-                               [&](std::string&& statement) { statements.emplace_back(std::move(statement)); });
+                               [&](std::string_view statement) { statements.emplace_back(statement); });
 }
 
 int SplitMpsStatements(std::string_view fileText, CStringArray& statements)

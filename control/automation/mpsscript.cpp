@@ -17,6 +17,9 @@
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace vstrnct2 {
 
 CMPSScript::CMPSScript(const char* path, CMPSObjectList* list, CKivMapEngine* engine)
@@ -37,9 +40,13 @@ BOOL CMPSScript::LoadFile(const char* path)
         FileMessageBox("%sがオープンできませんでした。", path, MB_OK);
         return FALSE;
     }
-    // Read whole in large blocks: a line at a time costs more than all the
-    // cutting into statements behind it.
-    std::string text;
+    // Read whole: a line at a time costs more than all the cutting into
+    // statements behind it, and so does reading in blocks, each copied on
+    // and the text copied again as it grows. The size the file was found to
+    // have is read straight into the text; a file that grew since is read
+    // on to its end.
+    std::string text(static_cast<size_t>(std::min<ULONGLONG>(status.m_size, UINT_MAX)), '\0');
+    text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
     char block[65536];
     for (UINT n; (n = file.Read(block, sizeof block)) > 0;)
         text.append(block, n);
