@@ -696,6 +696,13 @@ LONGLONG ParseGenreCode(std::string_view text)
 {
     if (text.empty())
         return 0;
+    // Most codes are one plain number, which no step below changes.
+    if (text.size() <= 9 && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+        LONGLONG number = 0;
+        for (const char ch : text)
+            number = number * 10 + (ch - '0');
+        return number;
+    }
     // Wraps as the 64-bit code always has: the code is an identifier.
     ULONGLONG code = 0;
     if (std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
