@@ -22,6 +22,7 @@
 
 #include "foundation/genretable.h"
 #include "platform/core/file.h"
+#include "platform/core/vectorregisters.h"
 #include "platform/text/textlines.h"
 
 #include <QtWidgets/QApplication>
@@ -97,22 +98,6 @@ void BM_LoadAndPrepareScript(benchmark::State& state)
 }
 BENCHMARK(BM_LoadAndPrepareScript)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-#if defined(__x86_64__) && !defined(__AVX__)
-[[gnu::target("avx")]] void ClearUpperVectorHalves() { __builtin_ia32_vzeroupper(); }
-#endif
-
-// Qt's start leaves the upper halves of the vector registers in use, which
-// slows plain SSE2 code and the copies between it; the reader clears them
-// before it cuts, and from then on they stay clear. Cleared here, both sides
-// are timed in the same state whichever runs first.
-void LevelVectorRegisters()
-{
-#if defined(__x86_64__) && !defined(__AVX__)
-    if (__builtin_cpu_supports("avx"))
-        ClearUpperVectorHalves();
-#endif
-}
-
 } // namespace
 
 // The wait cursor the reader shows needs the application.
@@ -120,7 +105,11 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication application(argc, argv);
-    LevelVectorRegisters();
+    // Qt's start leaves the upper halves of the vector registers in use and
+    // the reader clears them before it cuts, after which they stay clear:
+    // cleared here, both sides are timed in the same state whichever runs
+    // first.
+    ClearUpperVectorHalves();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -5,6 +5,7 @@
 #include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
 
+#include "platform/core/vectorregisters.h"
 #include "platform/text/mbchar.h"
 #include "platform/text/textlines.h"
 
@@ -22,9 +23,6 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
-#endif
-#if defined(__SSE2__) && !defined(__AVX__)
-#include <immintrin.h>
 #endif
 
 namespace {
@@ -228,23 +226,6 @@ constexpr std::array<unsigned char, 256> kByteKinds = [] {
     return i;
 }
 
-#if defined(__SSE2__) && !defined(__AVX__)
-[[gnu::target("avx")]] void ClearUpperVectorHalves() { _mm256_zeroupper(); }
-#endif
-
-// The sixteen-byte passes below are plain SSE2. Where code run before (Qt's
-// own, in this process) left the upper halves of the vector registers in
-// use, each of their instructions, and each copy of a statement between
-// them, waits on those halves, and a script takes up to twice as long to cut:
-// they are cleared first where the machine has them.
-void ReadyVectorRegisters()
-{
-#if defined(__SSE2__) && !defined(__AVX__)
-    if (__builtin_cpu_supports("avx"))
-        ClearUpperVectorHalves();
-#endif
-}
-
 // A statement as it is joined: the piece of a line it began with, not
 // copied until a second piece (a TAB's blank, the next line) is added to
 // it, so that a statement written on one line is copied once, to its own
@@ -300,7 +281,9 @@ template <typename Take>
 int ForEachMpsStatement(const std::vector<std::string_view>& lines, MpsLastStatement last, MpsEscapes escapes,
                         Take take)
 {
-    ReadyVectorRegisters();
+    // The sixteen-byte passes are plain SSE2, slow while code run before
+    // (Qt's start) leaves the vector registers' upper halves in use.
+    ClearUpperVectorHalves();
     const bool quoteEscapes = escapes == MpsEscapes::quoteAndBackslash;
     JoinedStatement statement;
     // Bit 0: inside a value as the statements are cut, on over the lines;
