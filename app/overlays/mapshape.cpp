@@ -21,18 +21,9 @@ constinit CFixedAlloc shapeBlocks(sizeof(CMapShape));
 
 } // namespace
 
-void* CMapShape::operator new(std::size_t nSize)
-{
-    return shapeBlocks.Serves(nSize) ? shapeBlocks.Alloc() : ::operator new(nSize);
-}
+void* CMapShape::operator new(std::size_t nSize) { return shapeBlocks.New(nSize); }
 
-void CMapShape::operator delete(void* pShape, std::size_t nSize)
-{
-    if (shapeBlocks.Serves(nSize))
-        shapeBlocks.Free(pShape);
-    else
-        ::operator delete(pShape, nSize);
-}
+void CMapShape::operator delete(void* pShape, std::size_t nSize) { shapeBlocks.Delete(pShape, nSize); }
 
 CMapShape::CMapShape(const CLatLong& position, const CString& text, int bPointer, const HICON* pIcon,
                      const SIZE* pIconSize)

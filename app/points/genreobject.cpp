@@ -16,18 +16,9 @@ constinit CFixedAlloc objectBlocks(sizeof(CGenreObject));
 
 } // namespace
 
-void* CGenreObject::operator new(std::size_t nSize)
-{
-    return objectBlocks.Serves(nSize) ? objectBlocks.Alloc() : ::operator new(nSize);
-}
+void* CGenreObject::operator new(std::size_t nSize) { return objectBlocks.New(nSize); }
 
-void CGenreObject::operator delete(void* pObject, std::size_t nSize)
-{
-    if (objectBlocks.Serves(nSize))
-        objectBlocks.Free(pObject);
-    else
-        ::operator delete(pObject, nSize);
-}
+void CGenreObject::operator delete(void* pObject, std::size_t nSize) { objectBlocks.Delete(pObject, nSize); }
 
 CGenreObject::CGenreObject(const CGenreObject& other)
     : CObject(),

@@ -31,6 +31,17 @@ public:
     // and delete send other sizes (a derived class's) to the general heap.
     bool Serves(std::size_t nSize) const { return nSize != 0 && RoundUp(nSize) == m_nBlockSize; }
 
+    // A class's operator new and delete: the sizes served here come from
+    // the store, any other from the general heap.
+    void* New(std::size_t nSize) { return Serves(nSize) ? Alloc() : ::operator new(nSize); }
+    void Delete(void* pBlock, std::size_t nSize)
+    {
+        if (Serves(nSize))
+            Free(pBlock);
+        else
+            ::operator delete(pBlock, nSize);
+    }
+
     void* Alloc()
     {
         if (!m_pFree)
