@@ -69,6 +69,28 @@ protected:
         return statements;
     }
 
+    // Loads the text and checks how it reads: refused at the line given,
+    // else (0) loaded, running the statements given to the message given
+    // with no box; the script when it loaded.
+    CMPSScript* ExpectRead(const std::string& text, int unreadableLine, const std::vector<std::string>& statements,
+                           const std::string& message)
+    {
+        m_recorder.Clear();
+        CMPSScript& script = Load(text);
+        if (unreadableLine) {
+            EXPECT_FALSE(script.m_bLoaded);
+            EXPECT_EQ(m_messages, LineRefused(unreadableLine));
+            return nullptr;
+        }
+        EXPECT_TRUE(script.m_bLoaded) << (m_messages.empty() ? "" : m_messages.front());
+        if (!script.m_bLoaded)
+            return nullptr;
+        EXPECT_EQ(StatementsRun(script), statements);
+        EXPECT_EQ(script.m_strMessage.str(), message);
+        EXPECT_TRUE(m_messages.empty());
+        return &script;
+    }
+
     TempFolder m_folder;
     CGenreTable m_genres{CString()};
     CMPSObjectList m_list{nullptr, &m_genres};
@@ -254,17 +276,7 @@ TEST_F(ScriptTest, ReadsAFileByteByByteOrNamesTheLineItCannotRead)
 {
     for (const mpsreadings::ScriptReading& c : mpsreadings::ScriptReadings()) {
         SCOPED_TRACE(c.what);
-        m_recorder.Clear();
-        CMPSScript& script = Load(c.text);
-        if (c.unreadableLine) {
-            EXPECT_FALSE(script.m_bLoaded);
-            EXPECT_EQ(m_messages, LineRefused(c.unreadableLine));
-            continue;
-        }
-        ASSERT_TRUE(script.m_bLoaded);
-        EXPECT_EQ(StatementsRun(script), c.statements);
-        EXPECT_EQ(script.m_strMessage.str(), c.message);
-        EXPECT_TRUE(m_messages.empty());
+        ExpectRead(c.text, c.unreadableLine, c.statements, c.message);
     }
 }
 
@@ -306,20 +318,8 @@ TEST_F(ScriptTest, AnEscapedQuoteNeitherOpensNorClosesAValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_recorder.Clear();
-        CMPSScript& script = Load(c.text);
-        if (c.unreadableLine) {
-            EXPECT_FALSE(script.m_bLoaded);
-            EXPECT_EQ(m_messages, LineRefused(c.unreadableLine));
-            continue;
-        }
-        EXPECT_TRUE(script.m_bLoaded) << (m_messages.empty() ? "" : m_messages.front());
-        if (!script.m_bLoaded)
-            continue;
-        EXPECT_EQ(StatementsRun(script), c.statements);
-        EXPECT_EQ(script.m_strMessage.str(), c.message);
-        EXPECT_EQ(script.m_strTheme.str(), c.theme);
-        EXPECT_TRUE(m_messages.empty());
+        if (const CMPSScript* script = ExpectRead(c.text, c.unreadableLine, c.statements, c.message))
+            EXPECT_EQ(script->m_strTheme.str(), c.theme);
     }
 }
 
