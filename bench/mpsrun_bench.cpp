@@ -15,6 +15,8 @@
 // BM_ReadAndSplitOnly at each size, from one run with
 // --benchmark_repetitions=5 --benchmark_report_aggregates_only=true, pinned
 // to cores of its own (taskset) on a loaded machine. Goal: at most 2.
+// BM_ReadSplitAndParseOnly over the same bound shows how much of that the
+// reading of each point's pairs and position takes alone.
 
 #include "app/points/genreobjectlist.h"
 #include "foundation/mpslanguage.h"
@@ -63,13 +65,18 @@ void WriteScripts()
     }
 }
 
-void ReadAndSplit(const std::string& path)
+void ReadAndSplit(const std::string& path, CStringArray& statements)
 {
     CFile file(path.c_str(), CFile::modeRead);
     std::string text(static_cast<size_t>(file.GetLength()), '\0');
     text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
-    CStringArray statements;
     SplitMpsStatements(text, statements);
+}
+
+void ReadAndSplit(const std::string& path)
+{
+    CStringArray statements;
+    ReadAndSplit(path, statements);
     benchmark::DoNotOptimize(statements.GetSize());
 }
 
@@ -81,6 +88,35 @@ void BM_ReadAndSplitOnly(benchmark::State& state)
         ReadAndSplit(path);
 }
 BENCHMARK(BM_ReadAndSplitOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the run reads of each statement before it makes anything: the
+// command word, the pairs and a point's position, by the functions the
+// run calls. Over the bound, the least a run can cost with this reader,
+// before a point's object and label are made, styled and listed.
+void ReadSplitAndParse(const std::string& path)
+{
+    CStringArray statements;
+    ReadAndSplit(path, statements);
+    for (int i = 0; i < statements.GetSize(); ++i) {
+        const MpsCommandParts parts = SplitMpsCommand(statements[i].view());
+        if (LookupMpsCommand(parts.word) != kMpsPoint)
+            continue;
+        const CMPSParameters parameters(parts.parameters);
+        std::string buffer;
+        LONG latitude = 0, longitude = 0;
+        benchmark::DoNotOptimize(ParseMpsPosition(parameters.View("pos", buffer), latitude, longitude));
+        benchmark::DoNotOptimize(latitude + longitude);
+    }
+}
+
+void BM_ReadSplitAndParseOnly(benchmark::State& state)
+{
+    const std::string& path = ScriptPaths().at(static_cast<int>(state.range(0)));
+    ReadSplitAndParse(path);
+    for (auto _ : state)
+        ReadSplitAndParse(path);
+}
+BENCHMARK(BM_ReadSplitAndParseOnly)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A genre table and the list the script filled (freed first).
 struct Loaded {
