@@ -13,6 +13,7 @@
 #include "support/atisblocks.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
 
@@ -95,6 +96,10 @@ void BM_DecodeIntoNewLists(benchmark::State& state)
         pages += PagesFirstTouched() - before;
         state.PauseTiming();
         overlay.reset();
+        // The heap is held level for the whole run (levelheap.cpp): the
+        // freed storage is given back here, so that the next update asks
+        // for pages it touches for the first time, as the first one does.
+        ::malloc_trim(0);
         overlay = std::make_unique<CAtisOverlay>(nullptr);
         state.ResumeTiming();
     }
