@@ -36,17 +36,20 @@ enum : DISPID {
 constexpr DISPID eventidEventMessage = 1;
 
 // A position from its two texts, the longitude folded; FALSE unless both
-// read as three numbers.
+// read as three numbers and the place lies on the globe.
 BOOL ParsePosition(LPCTSTR latitude, LPCTSTR longitude, CLatLong* position)
 {
     double lat = 0.0, lng = 0.0;
     if (!ParsePositionText(latitude, &lat) || !ParsePositionText(longitude, &lng))
         return FALSE;
     // A place off the globe is no place: the map would go to the nearest
-    // edge of what it holds and the caller be told it went there.
-    if (std::fabs(lat) > 90.0 || std::fabs(lng) > 180.0)
+    // edge of what it holds and the caller be told it went there. A
+    // longitude past 180 is folded first, as MarkLongitude writes a western
+    // one east of 180; only what the fold leaves outside is refused.
+    const CLatLong folded(lat, lng);
+    if (std::fabs(lat) > 90.0 || std::fabs(folded.longitude) > 180.0)
         return FALSE;
-    position->Set(lat, lng);
+    *position = folded;
     return TRUE;
 }
 

@@ -53,7 +53,9 @@ std::optional<MappedDrive> ReadMappedDrive(char upperLetter)
         return std::nullopt;
     MappedDrive drive;
     std::string folder = *value;
-    if (size_t bar = value->find('|'); bar != std::string::npos) {
+    // The folder is CP932 text, whose trail bytes take the value of "|"
+    // (ポ, 0x83 0x7C): only a bar of its own ends the kind.
+    if (size_t bar = text::MbsFind(*value, "|"); bar != std::string::npos) {
         const CString word(value->substr(0, bar));
         drive.kind = DRIVE_UNKNOWN;
         for (const DriveKind& kind : kKinds)

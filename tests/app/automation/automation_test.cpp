@@ -279,6 +279,12 @@ TEST(Automation, AnotherProgramReadsTheLayersMovesTheMapAndAddsTexts)
         EXPECT_EQ(still.arguments().value(1).toInt(), ground.arguments()[1].toInt()) << position[0];
         EXPECT_EQ(still.arguments().value(2).toInt(), ground.arguments()[2].toInt()) << position[1];
     }
+    // A longitude past 180 is folded: 220°15' west is 139°45' east.
+    EXPECT_TRUE(client.DocValue(QStringLiteral("MoveTo"), {QStringLiteral("35/40/00000"), QStringLiteral("-220/15/00000")})
+                    .toBool());
+    const QDBusMessage folded = client.Call(map, kControlInterface, QStringLiteral("GetLatLongPoint"), {x, y});
+    EXPECT_NEAR(folded.arguments().value(1).toInt(), 35 * kMsec + 40 * 60000, 2000);
+    EXPECT_NEAR(folded.arguments().value(2).toInt(), 139 * kMsec + 45 * 60000, 2000);
 
     const QVariantList text = {QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000"), QStringLiteral("東京"),
                                Short(1), false, QStringLiteral("35/41/00000"), QStringLiteral("139/46/00000")};

@@ -109,6 +109,53 @@ TEST_F(DocAutomation, PositionsThatDoNotReadMoveNothing)
     EXPECT_EQ(m_program.m_doc->m_pDispText, nullptr);
 }
 
+// A longitude past 180 either way is folded once, so a western longitude as
+// MarkLongitude writes it (east of 180) moves the map and places a text
+// there; a latitude past a pole, or a longitude the fold leaves off the
+// globe, moves nothing.
+TEST_F(DocAutomation, LongitudesPast180FoldAndOnlyPlacesOffTheGlobeAreRefused)
+{
+    ASSERT_TRUE(m_program.Ready());
+    struct Case {
+        const char* latitude;
+        const char* longitude;
+        const char* move;  // the map's MoveTo call; null for none
+    };
+    const Case cases[] = {
+        {"35/40/00000", "-220/15/00000", "map 23 call I4:128400000 I4:503100000 "},
+        {"35/30/00000", "189/45/00000", "map 23 call I4:127800000 I4:-612899999 "},
+        {"-90/00/00000", "180/00/00000", "map 23 call I4:-323999999 I4:648000000 "},
+        {"35/40/00000", "540/00/00000", "map 23 call I4:128400000 I4:648000000 "},
+        {"35/40/00000", "540/00/00001", nullptr},
+        {"35/40/00000", "-541/00/00000", nullptr},
+        {"90/00/00001", "139/45/00000", nullptr},
+        {"-91/00/00000", "139/45/00000", nullptr},
+    };
+    for (const Case& c : cases) {
+        LONG moved = -7;
+        const Calls calls = m_program.MainCallsOf(
+            "AreaCode=KIV900\nMoveTo=1\n", [&] { moved = Boolean(dispidMoveTo, VTS_BSTR VTS_BSTR, c.latitude, c.longitude); });
+        EXPECT_EQ(moved, c.move ? TRUE : FALSE) << c.latitude << " " << c.longitude;
+        EXPECT_EQ(Has(calls, c.move ? c.move : "map 23"), c.move != nullptr)
+            << c.latitude << " " << c.longitude << ::testing::PrintToString(calls);
+    }
+
+    // The mark's own texts lead back to it, and place a text there.
+    m_program.m_doc->m_bAutoMark = TRUE;
+    m_program.m_doc->m_autoMark = CLatLong(35.5, -170.25);
+    LONG id = -1;
+    const Calls calls = m_program.MainCallsOf("AreaCode=KIV900\nMoveTo=1\nAddTextEx=77\n", [&] {
+        const CString latitude = Text(dispidMarkLatitude), longitude = Text(dispidMarkLongitude);
+        EXPECT_EQ(Boolean(dispidMoveTo, VTS_BSTR VTS_BSTR, latitude.GetString(), longitude.GetString()), TRUE);
+        m_doc.InvokeHelper(dispidAddTextEx, DISPATCH_METHOD, VT_I4, &id,
+                           VTS_BSTR VTS_BSTR VTS_BSTR VTS_I2 VTS_BOOL VTS_BSTR VTS_BSTR, latitude.GetString(),
+                           longitude.GetString(), "t", SHORT{1}, FALSE, latitude.GetString(), longitude.GetString());
+    });
+    EXPECT_TRUE(Has(calls, "map 23 call I4:127800000 I4:-612899999 ")) << ::testing::PrintToString(calls);
+    EXPECT_EQ(id, 77);
+    EXPECT_TRUE(Has(calls, "map 44 call I4:127800000 I4:683100000 BSTR:t")) << ::testing::PrintToString(calls);
+}
+
 TEST_F(DocAutomation, TextsAndTheMarkCrossInMillisecondsWithWesternLongitudesEastOf180)
 {
     ASSERT_TRUE(m_program.Ready());

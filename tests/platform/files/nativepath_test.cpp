@@ -54,6 +54,28 @@ TEST_F(NativePathTest, JapaneseNamesKeepTheirTrailBytes)
     EXPECT_EQ(NativePath(Cp932Literal("C:\\地図\\表.TXT")), m_machine / "disk/地図/表.txt");
 }
 
+// A drive's folder is named in CP932 as the rest of the table: a trail byte
+// of the value of "|" is part of the name, not the bar after a kind.
+TEST_F(NativePathTest, ADrivesFolderKeepsATrailByteOfTheBar)
+{
+    m_machine.Write("レポート/a.txt", "a");
+    m_machine.Write("ポスト/b.txt", "b");
+    struct Case {
+        const char* stored;
+        std::string native;
+        const char* root;
+        UINT kind;
+    };
+    const Case cases[] = {
+        {"J:\\a.txt", m_machine / "レポート/a.txt", "J:\\", DRIVE_FIXED},  // no kind
+        {"P:\\b.txt", m_machine / "ポスト/b.txt", "P:\\", DRIVE_REMOTE},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NativePath(c.stored), c.native) << c.stored;
+        EXPECT_EQ(GetDriveType(c.root), c.kind) << c.root;
+    }
+}
+
 TEST_F(NativePathTest, FilesOpenThroughTheMappingAndFailClearly)
 {
     CFile file;
