@@ -23,7 +23,10 @@ constexpr double kLongitudeLimit = 360.0;
 // What the reader takes of a line at once: 4095 bytes and the end.
 constexpr UINT kLineBuffer = 4096;
 
-std::vector<std::string_view> SplitFields(std::string_view line)
+// What the C library's scanning takes for white space.
+constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+
+std::vector<std::string_view> SplitAtTabs(std::string_view line)
 {
     std::vector<std::string_view> fields;
     for (size_t start = 0;;) {
@@ -33,6 +36,27 @@ std::vector<std::string_view> SplitFields(std::string_view line)
             return fields;
         start = end + 1;
     }
+}
+
+// The fields as the controls have always scanned a line: any run of white
+// space separates two.
+std::vector<std::string_view> SplitAtWhiteSpace(std::string_view line)
+{
+    std::vector<std::string_view> fields;
+    for (size_t start = line.find_first_not_of(kWhiteSpace); start != std::string_view::npos;) {
+        const size_t end = line.find_first_of(kWhiteSpace, start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        start = line.find_first_not_of(kWhiteSpace, end);
+    }
+    return fields;
+}
+
+std::string_view WithoutWhiteSpace(std::string_view field)
+{
+    const size_t first = field.find_first_not_of(kWhiteSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 // An unsigned decimal of at most 9 digits: what "%u" writes.
@@ -98,31 +122,41 @@ CString AsField(const CString& text)
     return field;
 }
 
-} // namespace
-
-bool ParseMarkTextLine(std::string_view line, CMarkTextLine& out)
+// The numbers may stand between blanks, which the scanning skips; the
+// title and the data string are taken as they stand.
+bool ReadFields(const std::vector<std::string_view>& fields, CMarkTextLine& out)
 {
-    const std::vector<std::string_view> fields = SplitFields(line);
     if (fields.size() != kFieldsWithoutData && fields.size() != kFieldsWithData)
         return false;
     if (fields[0].size() > kMarkTitleLimit || (fields.size() == kFieldsWithData && fields[7].size() > kMarkDataLimit))
         return false;
     CMarkTextLine mark;
     UINT leader = 0;
-    if (!ReadAngle(fields[1], kLatitudeLimit, mark.position.latitude) ||
-        !ReadAngle(fields[2], kLongitudeLimit, mark.position.longitude) || !ReadUnsigned(fields[3], mark.placement) ||
-        !ReadUnsigned(fields[4], leader))
+    if (!ReadAngle(WithoutWhiteSpace(fields[1]), kLatitudeLimit, mark.position.latitude) ||
+        !ReadAngle(WithoutWhiteSpace(fields[2]), kLongitudeLimit, mark.position.longitude) ||
+        !ReadUnsigned(WithoutWhiteSpace(fields[3]), mark.placement) ||
+        !ReadUnsigned(WithoutWhiteSpace(fields[4]), leader))
         return false;
     mark.leader = leader != 0;
     mark.leaderPoint = mark.position;
-    if (mark.leader && (!ReadAngle(fields[5], kLatitudeLimit, mark.leaderPoint.latitude) ||
-                        !ReadAngle(fields[6], kLongitudeLimit, mark.leaderPoint.longitude)))
+    if (mark.leader && (!ReadAngle(WithoutWhiteSpace(fields[5]), kLatitudeLimit, mark.leaderPoint.latitude) ||
+                        !ReadAngle(WithoutWhiteSpace(fields[6]), kLongitudeLimit, mark.leaderPoint.longitude)))
         return false;
     mark.title = CString(fields[0]);
     if (fields.size() == kFieldsWithData)
         mark.data = CString(fields[7]);
     out = mark;
     return true;
+}
+
+} // namespace
+
+bool ParseMarkTextLine(std::string_view line, CMarkTextLine& out)
+{
+    // The writer's own form first, whose title and data keep their blanks;
+    // else a line written with blanks between its fields, whose title and
+    // data cannot hold one.
+    return ReadFields(SplitAtTabs(line), out) || ReadFields(SplitAtWhiteSpace(line), out);
 }
 
 CString FormatMarkTextLine(const CMarkTextLine& mark)

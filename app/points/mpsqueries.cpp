@@ -62,7 +62,7 @@ int CountAndRemove(CString& text, const char* part)
 
 BOOL IsWebPage(const CString& page)
 {
-    for (std::string_view scheme : {"http://", "https://"}) {
+    for (std::string_view scheme : {"http://", "https://", "ftp://"}) {
         if (StartsWithNoCase(page, scheme) && page.GetLength() > static_cast<int>(scheme.size()))
             return TRUE;
     }

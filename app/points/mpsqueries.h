@@ -12,8 +12,9 @@
 
 namespace mps {
 
-// Whether a script may send the browser to the page: http and https only;
-// ftp, file and other schemes are refused.
+// Whether a script may send the browser to the page: one on a server, by
+// http, https or ftp, with a host; file and other schemes, which would reach
+// the user's own files or run something, are refused.
 BOOL IsWebPage(const CString& page);
 
 // The input page's URL for a point (nKind 1: latitude, longitude) or a

@@ -50,6 +50,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 IMPLEMENT_DYNCREATE(CKivDoc, CDocument)
 
@@ -62,12 +63,15 @@ END_EVENTSINK_MAP()
 
 namespace {
 
-// "X:\..." or "\\server\...".
+// "X:\...", "X:/...", "\\server\..." or a native "/...": a folder that is
+// the same wherever the program runs. An empty or relative one would put
+// "temp" at the root or in the current folder, whose files are not ours.
 bool IsAbsolutePath(const CString& path)
 {
-    if (path.GetLength() >= 3 && path[1] == ':' && path[2] == '\\')
-        return true;
-    return path.GetLength() >= 2 && path[0] == '\\' && path[1] == '\\';
+    const std::string_view text = path.view();
+    if (text.size() >= 3 && text[1] == ':')
+        return text[2] == '\\' || text[2] == '/';
+    return text.starts_with('/') || text.starts_with("\\\\");
 }
 
 

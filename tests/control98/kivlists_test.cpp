@@ -273,6 +273,32 @@ TEST_F(ListTest, ADamagedFileLosesOnlyItsBadLines)
     }
 }
 
+// A line written by hand with blanks between its fields reads as the
+// controls have always scanned it, and blanks around a number or after the
+// line do not cost the mark; a line whose title or data would have to hold
+// a blank to read so is refused, not read shifted.
+TEST_F(ListTest, ALineWithBlanksBetweenItsFieldsReadsAsTheScanDid)
+{
+    struct Case { const char* line; const char* read; };
+    const Case cases[] = {
+        {"Tokyo 35/30/0 139/45/0 1 0 35/30/0 139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
+        {"  Tokyo  35/30/0\t139/45/0 0 1 -33/0/0   -70/0/0 note", "Tokyo|35.5000000|139.7500000|0|-33.000000,-70.000000|note"},
+        {"Tokyo Station\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0  ", "Tokyo Station|35.5000000|139.7500000|1|-|"},
+        {"Tokyo\t 35/30/0 \t139/45/0\t 1\t0 \t35/30/0\t139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
+        {"Tokyo 35/30/0 139/45/0 1", nullptr},
+        {"New York 40/42/0 -74/0/0 1 0 40/42/0 -74/0/0", nullptr},
+        {"Tokyo 35/30/0 139/45/0 1 0 35/30/0 139/45/0 two words", nullptr},
+        {"Tokyo 35.5 139/45/0 1 0 35/30/0 139/45/0", nullptr},
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_folder.Path() / "hand.txt", std::string(c.line) + "\r\n");
+        CKivTextList list;
+        list.SetPath(PathOf("hand.txt"));
+        ASSERT_TRUE(list.Load());
+        EXPECT_EQ(Describe(list), c.read ? std::vector<std::string>{c.read} : std::vector<std::string>{}) << c.line;
+    }
+}
+
 TEST_F(ListTest, AFailedSaveLeavesTheOldFileWholeAndAMissingFileLoadsNothing)
 {
     const std::string old = "old\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\r\n";

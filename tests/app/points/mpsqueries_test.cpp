@@ -16,14 +16,17 @@ TEST(MpsQueries, OnlyWebPagesAreQueried)
     struct Case { const char* page; bool web; };
     const Case cases[] = {
         {"http://example.test/q.cgi", true}, {"HTTPS://example.test/q", true},
-        {"ftp://example.test/q", false},     {"file:///etc/passwd", false},
+        {"ftp://example.test/q", true},      {"file:///etc/passwd", false},
+        {"ftp://", false},
         {"javascript:alert(1)", false},      {"http://", false},
         {"q.cgi", false},                    {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(mps::IsWebPage(c.page), c.web ? TRUE : FALSE) << c.page;
     const long point[] = {35 * kMs, 139 * kMs};
-    EXPECT_TRUE(mps::InputQueryUrl("ftp://example.test/q", "", 1, 1, point).IsEmpty());
+    EXPECT_EQ(mps::InputQueryUrl("ftp://example.test/q", "", 1, 1, point),
+              "ftp://example.test/q?num=1&lat=35.0000000&long=139.0000000");
+    EXPECT_TRUE(mps::InputQueryUrl("file:///tmp/q.html", "", 1, 1, point).IsEmpty());
     EXPECT_TRUE(mps::PickQueryUrl("file:///tmp/q.html", "", 1).IsEmpty());
 }
 

@@ -347,8 +347,8 @@ TEST_F(AddOnDownloadTest, TheSettingAsksLoadsOrRefuses)
     EXPECT_TRUE(m_boxes.empty());
 }
 
-// A url that names no script is a page for the browser (a web page only);
-// the extension is compared without case.
+// A url that names no script is a page for the browser (one on a web or
+// ftp server, not a file); the extension is compared without case.
 TEST_F(AddOnDownloadTest, AUrlOfAnotherKindOpensInTheBrowser)
 {
     ASSERT_TRUE(m_program.Ready());
@@ -360,7 +360,8 @@ TEST_F(AddOnDownloadTest, AUrlOfAnotherKindOpensInTheBrowser)
     };
     const Case cases[] = {
         {m_server->Url("/news.html"), TRUE, true, false},
-        {"ftp://s.test/news.html", FALSE, false, false},
+        {"ftp://s.test/news.html", TRUE, true, false},
+        {"file:///tmp/news.html", FALSE, false, false},
         {m_server->Url("/W.MPS"), TRUE, false, true},
     };
     for (const Case& c : cases) {

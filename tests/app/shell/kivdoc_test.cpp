@@ -13,15 +13,20 @@ namespace {
 
 TEST(KivDocTemporaryFolder, OnlyTheFilesOfTheAddOnTemporaryFolderGo)
 {
-    struct Case { const char* setting; bool emptied; };
+    TestMachine machine;
+    struct Case { std::string setting; bool emptied; };
     const Case cases[] = {
         {"C:\\ADDON", true},
-        {"", false},       // "\temp" would be a folder at the root
-        {"ADDON", false},  // so would a relative one, wherever the program runs
+        {"C:/ADDON", true},                      // the drive's folder with either separator
+        {"c:\\ADDON\\", true},
+        {machine.Native("C:\\ADDON"), true},    // this machine's own folder
+        {"", false},                             // "\temp" would be a folder at the root
+        {"ADDON", false},                        // so would a relative one, wherever the program runs
+        {"\\ADDON", false},
+        {"C:ADDON", false},
     };
     for (const Case& c : cases) {
-        TestMachine machine;
-        machine.Write("C:\\Kiv.ini", std::string("[environ]\r\nversion=2.2\r\nmpsstockfile=C:\\stock.mps\r\naddondirectory=") + c.setting + "\r\n");
+        machine.Write("C:\\Kiv.ini", "[environ]\r\nversion=2.2\r\nmpsstockfile=C:\\stock.mps\r\naddondirectory=" + c.setting + "\r\n");
         machine.Write("C:\\ADDON\\temp\\a.tmp", "a");
         machine.Write("C:\\ADDON\\temp\\b.jpg", "b");
         machine.Write("C:\\ADDON\\temp\\keep\\c.tmp", "c");

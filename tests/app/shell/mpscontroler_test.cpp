@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -185,15 +186,26 @@ TEST_F(MpsControlerTest, PickAndInputQueriesGoToWebPagesOnly)
     EXPECT_EQ(desktop.Urls(), (std::vector<std::string>{"http://s.test/p?k=v&oid=77",
                                                         "http://s.test/i?num=1&lat=35.5000000&long=139.0000000"}));
 
-    // Pages of other schemes are refused.
-    for (const char* page : {"ftp://s.test/p", "file:///etc/passwd"}) {
-        ASSERT_TRUE(doc->RunScript(Write(std::string("point pos=\"35.5,139.5\" str=\"S\";\npick cgi=\"") + page +
-                                         "\";\ninput type=\"point\" cgi=\"" + page + "\"")
+    // An ftp server's page is queried as a web page is; a file, or a
+    // scheme without its server, is refused.
+    struct Page { const char* page; std::vector<std::string> opened; };
+    const Page pages[] = {
+        {"ftp://s.test/p", {"ftp://s.test/p?oid=5", "ftp://s.test/p?num=1&pnt=35.5000000,139.0000000"}},
+        {"FTP://s.test/p", {"ftp://s.test/p?oid=5", "ftp://s.test/p?num=1&pnt=35.5000000,139.0000000"}},
+        {"ftp://", {}},
+        {"file:///etc/passwd", {}},
+    };
+    for (const Page& c : pages) {
+        ASSERT_TRUE(doc->RunScript(Write(std::string("point pos=\"35.5,139.5\" str=\"S\" oid=\"5\";\npick cgi=\"") +
+                                         c.page + "\";\ninput type=\"point\" cgi=\"" + c.page + "\"")
                                        .c_str()));
-        EXPECT_FALSE(doc->m_pScript->OpenObjectQuery(CPoint(100, 100), &doc->m_map)) << page;
-        EXPECT_FALSE(doc->m_pScript->SubmitInput(point)) << page;
+        const size_t before = desktop.Urls().size();
+        EXPECT_EQ(doc->m_pScript->OpenObjectQuery(CPoint(100, 100), &doc->m_map), !c.opened.empty()) << c.page;
+        EXPECT_EQ(doc->m_pScript->SubmitInput(point), !c.opened.empty()) << c.page;
+        EXPECT_EQ(std::vector<std::string>(desktop.Urls().begin() + static_cast<std::ptrdiff_t>(before), desktop.Urls().end()),
+                  c.opened)
+            << c.page;
     }
-    EXPECT_EQ(desktop.Urls().size(), 2u);
     doc->CloseScript();
 }
 
