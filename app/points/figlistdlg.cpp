@@ -151,6 +151,14 @@ int CKivFigListDlg::QuerySave(BOOL bWithCancel)
 
 BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
 {
+    // Only "登録(&R)" keeps an edit: a figure under edit goes back as the
+    // sheet's own close puts it before anything is saved. The close takes
+    // back what the edit did, so the list is as changed as before it.
+    if (m_pSheet && m_pSheet->GetSafeHwnd()) {
+        const int modified = m_bModified;
+        m_pSheet->SendMessage(WM_COMMAND, IDCANCEL);
+        m_bModified = modified;
+    }
     if (m_bModified) {
         const int answer = QuerySave(bWithCancel);
         if (answer == IDCANCEL)

@@ -556,6 +556,10 @@ void CPointRegisterDialog::OnFileSaveAs()
 
 BOOL CPointRegisterDialog::CanClose(BOOL bWithCancel)
 {
+    // Only the detail dialog's OK keeps its edit: a point under edit goes
+    // back as its Cancel puts it before anything is asked or saved.
+    if (m_pDetail && m_pDetail->GetSafeHwnd())
+        m_pDetail->SendMessage(WM_COMMAND, IDCANCEL);
     if (!m_bModified)
         return TRUE;
     CString question;

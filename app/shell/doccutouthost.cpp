@@ -36,6 +36,12 @@ void CDocCutOutHost::OpenDialog(CWnd* pFrame)
         m_pDialog.reset();
 }
 
+void CDocCutOutHost::CloseDialog() const
+{
+    if (m_pOpen && m_pOpen->GetSafeHwnd())
+        m_pOpen->SendMessage(WM_COMMAND, IDCANCEL);
+}
+
 void CDocCutOutHost::NotifySelection(UINT message) const
 {
     if (m_pOpen && m_pOpen->GetSafeHwnd())

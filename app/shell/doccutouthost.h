@@ -25,6 +25,9 @@ public:
     void OpenDialog(CWnd* pFrame);
     // The open dialog; null when none.
     CCutOutDialog* GetDialog() const { return m_pOpen; }
+    // An open dialog ends as its 終了 ends it: the index file keeps the
+    // cut-outs made and deleted while it stood, which nothing else writes.
+    void CloseDialog() const;
     // The view's rectangle changed (0x40C none, 0x40D an area).
     void NotifySelection(UINT message) const;
     // The map shows another area.

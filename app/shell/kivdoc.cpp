@@ -383,6 +383,9 @@ void CKivDoc::OnCloseDocument()
             frame->m_dlgExifInfo.DestroyWindow();
         frame->m_dlgExifInfo.SetDocument(nullptr);
     }
+    // Cut-outs made or deleted since the dialog opened reach the index only
+    // when it closes: the program's end closes it as its 終了 does.
+    m_pCutOutHost->CloseDialog();
     m_pTollHost->CloseDatabase();
     m_pTollHost->CloseTollDialog();
     CloseLatLongDialog();

@@ -185,6 +185,12 @@ void CDisplayScaleDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxInt(pDX, m_nPercent, 25, 400);
 }
 
+void CDisplayScaleDlg::OnOK()
+{
+    OnPercentKillFocus();
+    CDialog::OnOK();
+}
+
 void CDisplayScaleDlg::OnSliderMoved(int nPosition)
 {
     m_nPercent = nPosition;

@@ -55,6 +55,9 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    // Enter leaves the focus in the edit, which a click on OK takes away:
+    // the edit is left first, so that both accept the same percent.
+    void OnOK() override;
     void OnHundred();
     // The edit is emptied while it has the focus; left empty it shows the
     // percent again, else its number becomes the percent (OK checks it).

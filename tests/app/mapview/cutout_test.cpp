@@ -14,9 +14,12 @@
 #include "platform/profile/profile.h"
 #include "platform/win/filedialog.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
 #include "support/tempfolder.h"
+#include "support/widgetinput.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -144,6 +148,78 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
     wintest::Click(dialog, IDCANCEL);
     EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
 }
+
+// A way the cut-out dialog's work ends: the dialog closed, or the program
+// ended while the dialog stands.
+struct EndWithTheDialogOpen {
+    const char* name;
+    bool bProgramEnds;
+    void (*end)(CMainFrame* frame, QWidget* dialog);
+};
+
+void PrintTo(const EndWithTheDialogOpen& way, std::ostream* out) { *out << way.name; }
+
+class CutOutEndTest : public CutOutProgramTest, public ::testing::WithParamInterface<EndWithTheDialogOpen> {
+protected:
+    void CutOutOverYokohama()
+    {
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+        Shown();
+        QWidget* dialog = OpenCutOutOfABandRound(QPoint(Widget()->width() / 2, Widget()->height() / 2));
+        ASSERT_NE(dialog, nullptr);
+        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+        ASSERT_EQ(m_boxes, std::vector<std::string>{});
+        ASSERT_TRUE(MenuHas(kName));
+    }
+    // The way of the test, waiting until what it ends has gone.
+    bool End()
+    {
+        GetParam().end(m_frame, Dialog()->GetWidget());
+        if (GetParam().bProgramEnds)
+            return wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; });
+        return wintest::PumpUntil([&] { return Dialog() == nullptr; });
+    }
+};
+
+// The index names every cut-out the person has, however the work ends: a
+// cut-out left out of it would be a folder no menu reaches; one deleted but
+// still in it an area whose files are gone.
+TEST_P(CutOutEndTest, TheIndexListsWhatWasCutOut)
+{
+    CutOutOverYokohama();
+    ASSERT_TRUE(End());
+    EXPECT_NE(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+TEST_P(CutOutEndTest, TheIndexDropsWhatWasDeleted)
+{
+    CutOutOverYokohama();
+    wintest::Click(Dialog()->GetWidget(), IDCANCEL);
+    ASSERT_NE(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+    m_frame->SendMessage(WM_COMMAND, 32812);
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    wintest::ChooseLine(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST), QString::fromUtf8(kName));
+    wintest::Click(dialog, CCutOutDialog::IDC_DELETE);
+    ASSERT_FALSE(MenuHas(kName));
+    ASSERT_TRUE(End());
+    EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, CutOutEndTest,
+    ::testing::Values(
+        EndWithTheDialogOpen{"QuitButton", false,
+                             [](CMainFrame*, QWidget* dialog) { wintest::Click(dialog, IDCANCEL); }},
+        EndWithTheDialogOpen{"Escape", false,
+                             [](CMainFrame*, QWidget* dialog) { wintest::SendKey(dialog, Qt::Key_Escape); }},
+        EndWithTheDialogOpen{"CloseBox", false, [](CMainFrame*, QWidget* dialog) { dialog->close(); }},
+        EndWithTheDialogOpen{"ProgramMenuRow", true,
+                             [](CMainFrame* frame, QWidget*) { ASSERT_TRUE(ChooseMenuRow(frame, ID_APP_EXIT)); }},
+        EndWithTheDialogOpen{"ProgramCloseBox", true,
+                             [](CMainFrame* frame, QWidget*) { frame->GetWidget()->close(); }}),
+    [](const ::testing::TestParamInfo<EndWithTheDialogOpen>& info) { return std::string(info.param.name); });
 
 // Two cut-outs into a folder the person chose (one of this machine, under
 // no drive of the system): the folder stays chosen from one to the next,

@@ -6,15 +6,18 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/listchoice.h"
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
 #include "app/menuuser.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/archivepointfile.h"
 #include "app/points/figlistdlg.h"
 #include "app/points/figmaindlg.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/resourceids.h"
+#include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 
 #include <QtGui/QImage>
@@ -145,6 +148,35 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     EXPECT_NE(List().GetSafeHwnd(), HWND(0));
     m_recorder.Answer(IDNO);
     wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+}
+
+// The program ended (ファイル > 終了) while a registered figure is under
+// edit and the list saved: the file has the figure as registered, without
+// the point the unfinished edit added.
+TEST_F(FiguresOnMapTest, EndingTheProgramDuringAnEditSavesTheFigureAsRegistered)
+{
+    StartOnTokyo();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    ClickWith(Qt::ControlModifier, POINT{100, 100});
+    ClickWith(Qt::ControlModifier, POINT{250, 100});
+    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
+                        QStringLiteral("登録図形1"));
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
+    ClickWith(Qt::ControlModifier, POINT{250, 200});
+    ASSERT_EQ(List().GetSheet()->GetFigure()->GetPointCount(), 3);
+
+    m_recorder.Answer(IDYES);
+    AnswerFileDialogs(m_folder / "plan.rds");
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+    EXPECT_EQ(m_boxes.size(), 1u) << ::testing::PrintToString(m_boxes);
+    CKivArchivePointFile saved(nullptr);
+    saved.SetFileName((m_folder / "plan.rds").c_str());
+    ASSERT_EQ(saved.Load(), 1);
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(saved.FigureAt(0)->GetPointCount(), 2);
 }
 
 // ツール > 図形登録 registers the figure under edit as the sheet's own

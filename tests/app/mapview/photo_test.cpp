@@ -20,7 +20,9 @@
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QImage>
+#include <QtWidgets/QApplication>
 
 #include <QtWidgets/QLineEdit>
 
@@ -166,6 +168,49 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     EXPECT_TRUE(boxes.Texts().empty());
     Dialog().DestroyWindow();
     EXPECT_FALSE(View()->m_bViewMark);
+}
+
+// The program ended (ファイル > 終了) while the edit dialog holds a new
+// place: the dialog asks as its close box does, "はい" saves into the
+// photo, and the program ends after it.
+TEST_F(PhotoProgramTest, EndingTheProgramWithAnEditedPlaceAsksAndSaves)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const wintest::MessageBoxRecorder boxes;
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+    const std::string path = m_folder / "yokohama.jpg";
+    ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
+    wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+    CExifEditDlg* edit = Dialog().GetEditDialog();
+    ASSERT_TRUE(edit && edit->GetSafeHwnd());
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT clicked{client.Width() / 2 + 60, client.Height() / 2 - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    ASSERT_TRUE(edit->m_bModified);
+
+    SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDOK; });
+    // The question comes inside the program's closing: answered when it
+    // shows.
+    int confirmations = 0;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget();
+            dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
+            ++confirmations;
+            wintest::Click(dialog, IDOK);
+        }
+    });
+    answerer.start(10);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
+    EXPECT_EQ(confirmations, 1);
+    const auto handle = platform::photo::OpenPhoto(path);
+    ASSERT_TRUE(handle);
+    EXPECT_STREQ(handle->exif.gps.mapDatum, "TOKYO");
+    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
 }
 
 // With only the photo's dialog open, a double click on the map is the

@@ -14,6 +14,7 @@
 #include "support/winsupport.h"
 
 #include "app/map/mapcoordadapter.h"
+#include "app/menuuser.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/overlaycontainer.h"
 #include "app/points/genredlgs.h"
@@ -24,6 +25,7 @@
 #include "foundation/arcmsec.h"
 #include "platform/gdi/imagelist.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 
 #include <QtGui/QImage>
@@ -227,6 +229,35 @@ TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)
     drawn = Drawn();
     EXPECT_EQ(drawn.pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
     EXPECT_NE(drawn.pixel(m_clicked.x - 4, m_clicked.y), kPointerRed);
+}
+
+// The program ended (ファイル > 終了) while the detail dialog edits a point,
+// and the changes saved: the file has the point as it was before the edit,
+// as the detail dialog's Cancel leaves it.
+TEST_F(PointsProgramTest, EndingTheProgramDuringAnEditSavesThePointAsItWas)
+{
+    StartOnTokyo();
+    AddPoint();
+    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
+    ASSERT_EQ(Points().PointAt(0)->m_nPlacement, CMapMark::kLeft);
+
+    const std::string path = m_folder / "mine.rdc";
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    m_recorder.Answer(IDYES);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか"});
+    CKivCustomPointFile saved{nullptr};
+    ASSERT_EQ(saved.ImportDialog(path.c_str()), 1);
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(saved.PointAt(0)->m_nPlacement, CMapMark::kRight);
 }
 
 TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)

@@ -7,6 +7,7 @@
 #include "support/figurerecordbytes.h"
 #include "support/listchoice.h"
 #include "support/tempfolder.h"
+#include "support/widgetinput.h"
 
 #include "app/overlays/userfigure.h"
 #include "app/points/archivepointfile.h"
@@ -269,6 +270,70 @@ TEST_F(FigureDialogsTest, ClosingTheSheetUnregisteredRestoresTheFigure)
     EXPECT_EQ(Archived(figure), before);
     EXPECT_TRUE(List()->isEnabled());
     EXPECT_EQ(List()->item(0)->text(), QStringLiteral("road"));
+}
+
+// The list closed while the sheet edits a figure - by its close box, by
+// Escape (its buttons are off then, the dialog is not), or by the frame's
+// question at the program's end - and saved: the file has the figure as it
+// was before the edit, as the sheet's own close leaves it, not half an edit.
+TEST_F(FigureDialogsTest, ClosingTheListDuringAnEditSavesTheFigureAsItWas)
+{
+    struct Way {
+        const char* name;
+        void (*close)(CKivFigListDlg& dialog);
+    };
+    const Way ways[] = {
+        {"close box", [](CKivFigListDlg& dialog) { dialog.GetWidget()->close(); }},
+        {"Escape", [](CKivFigListDlg& dialog) { wintest::SendKey(dialog.GetWidget(), Qt::Key_Escape); }},
+        {"program's end", [](CKivFigListDlg& dialog) { EXPECT_TRUE(dialog.QueryClose(TRUE)); }},
+    };
+    for (const Way& way : ways) {
+        OpenWith({"road", "lane"});
+        // A change the file does not have yet: the close asks to save.
+        wintest::ChooseLine(List(), "lane");
+        wintest::Click(Window(), CKivFigListDlg::IDC_DELETE);
+        ASSERT_EQ(m_store.GetCount(), 1);
+        const std::vector<std::uint8_t> before = Archived(*m_store.FigureAt(0));
+        wintest::ChooseLine(List(), "road");
+        wintest::Click(Window(), CKivFigListDlg::IDC_EDIT);
+        ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
+        m_dialog.OnMapClick(CLatLong(36.0, 140.0));
+        Sheet()->SetActivePage(1);
+        wintest::ChooseLine(wintest::Find<QComboBox>(Sheet()->GetActivePage()->GetWidget(), CKivFigAttr::IDC_WIDTH),
+                            QStringLiteral("極太"));
+        ASSERT_NE(Archived(*m_store.FigureAt(0)), before) << way.name;
+
+        m_recorder.Clear();
+        m_recorder.Answer(IDYES);
+        AnswerFileDialogs(m_folder / "saved.rds");
+        way.close(m_dialog);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:" + (m_folder / "figures.rds") + "には変更があります保存しますか"})
+            << way.name;
+        CKivArchivePointFile reread(nullptr);
+        reread.SetFileName((m_folder / "saved.rds").c_str());
+        ASSERT_EQ(reread.Load(), 1) << way.name;
+        ASSERT_EQ(reread.GetCount(), 1) << way.name;
+        EXPECT_EQ(Archived(*reread.FigureAt(0)), before) << way.name;
+        if (m_dialog.GetSafeHwnd())
+            m_dialog.DestroyWindow();
+    }
+}
+
+// An edit put back so leaves an unchanged list unchanged: closed, it asks
+// nothing and writes nothing.
+TEST_F(FigureDialogsTest, ClosingAnUnchangedListDuringAnEditAsksNothing)
+{
+    OpenWith({"road"});
+    const std::string file = m_folder.Read("figures.rds");
+    wintest::ChooseLine(List(), "road");
+    wintest::Click(Window(), CKivFigListDlg::IDC_EDIT);
+    m_dialog.OnMapClick(CLatLong(36.0, 140.0));
+    AnswerFileDialogs(m_folder / "saved.rds");
+    Window()->close();
+    EXPECT_EQ(m_dialog.GetSafeHwnd(), HWND(0));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_EQ(m_fileDialogs, 0);
+    EXPECT_EQ(m_folder.Read("figures.rds"), file);
 }
 
 TEST_F(FigureDialogsTest, TheSheetsButtonsWriteInTenPointGothic)

@@ -205,6 +205,37 @@ TEST_F(PointDialogsTest, DoubleClicksMoveTheLabelOrThePointAndCancelRestoresBoth
     EXPECT_EQ(m_host.m_pUnderEdit, nullptr);
 }
 
+// The frame's question at the program's end while the detail dialog edits
+// a point, answered with a save: the file has the point as it was before
+// the edit, as the detail dialog's Cancel leaves it, not an edit nobody
+// confirmed.
+TEST_F(PointDialogsTest, SavingAtTheProgramsEndDuringAnEditSavesThePointAsItWas)
+{
+    TempFolder folder;
+    CPointRecord* point = OpenWithPoint();
+    const CLatLong start = point->GetPosition();
+    ASSERT_TRUE(m_dialog->IsModified());
+    CPointDetailDialog* detail = OpenDetail();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    m_dialog->OnMapDoubleClick(0, At(150, 150));
+    ASSERT_NEAR(point->GetPosition().longitude, At(150, 150).longitude, 1e-9);
+
+    m_recorder.Answer(IDYES);
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+        path = (folder / "saved.rdc").c_str();
+        return IDOK;
+    });
+    EXPECT_TRUE(m_dialog->CanClose(TRUE));
+    EXPECT_EQ(detail->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_host.m_pUnderEdit, nullptr);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか"});
+    CKivCustomPointFile saved(&m_map);
+    ASSERT_EQ(saved.ImportDialog((folder / "saved.rdc").c_str()), 1);
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_NEAR(saved.PointAt(0)->GetPosition().latitude, start.latitude, 1e-6);
+    EXPECT_NEAR(saved.PointAt(0)->GetPosition().longitude, start.longitude, 1e-6);
+}
+
 TEST_F(PointDialogsTest, OkWithAnEmptyLinkIsRefusedAndALinkOffClearsItsTitle)
 {
     CPointRecord* point = OpenWithPoint();

@@ -5,6 +5,7 @@
 #include "app/shell/navigationdlgs.h"
 
 #include "support/dialogdriver.h"
+#include "support/widgetinput.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFocusEvent>
@@ -67,6 +68,29 @@ TEST_F(NavigationDialogs, MagnificationBetween25And400)
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"25 から 400 までの整数を入力してください。"});
     EXPECT_EQ(dialog.m_nPercent, 250);
+}
+
+// Enter while the edit has the focus (emptied) accepts the percent the
+// slider shows, as OK does: a click on OK takes the focus first and so
+// gives the edit its percent back.
+TEST_F(NavigationDialogs, EnterInTheEmptiedEditAcceptsAsOKDoes)
+{
+    CDisplayScaleDlg dialog;
+    dialog.m_nPercent = 150;
+    wintest::WhileModal({[&](QWidget* window) {
+        auto* slider = Find<QSlider>(window, CDisplayScaleDlg::IDC_SLIDER);
+        slider->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        auto* edit = Find<QLineEdit>(window, CDisplayScaleDlg::IDC_PERCENT);
+        QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+        QCoreApplication::sendEvent(edit, &in);
+        ASSERT_EQ(edit->text(), "");
+        wintest::SendKey(edit, Qt::Key_Return);
+        if (window->isVisible())
+            Click(window, IDCANCEL);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_EQ(dialog.m_nPercent, 175);
 }
 
 TEST_F(NavigationDialogs, DisplaySizeConvertsWithItsUnitAndChecksIt)
