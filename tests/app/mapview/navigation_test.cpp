@@ -1,7 +1,8 @@
 // The program on the sample atlas steered from its menus and bars: the map
 // colours, the layers from the View menu and the layer bar, Back and
-// Forward through the places shown, the scale pane, the latitude/longitude
-// dialog, and what the place history records of the control's events.
+// Forward through the places shown, the scale pane, the magnification and
+// the latitude/longitude dialogs, and what the place history records of
+// the control's events.
 
 #include "sampleprogramtest.h"
 
@@ -278,6 +279,58 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().toStdString() == expected; }))
         << "the pane shows \"" << pane->text().toStdString() << "\", not \"" << expected << "\"";
     EXPECT_TRUE(pane->isVisible());
+}
+
+// The magnification dialog from the View menu shows the magnification as
+// it was set, and OK without a change keeps it: percents whose hundredth
+// is stored a hair under them no longer come back one lower, and a
+// magnification with more decimals (from a host) is not rounded away.
+TEST_F(NavigationTest, TheMagnificationDialogShowsAndKeepsTheMagnificationSet)
+{
+    // The dialog answered once it is up, from the loop it runs.
+    const auto openMagnification = [&](std::function<void(QWidget*)> step) {
+        bool answered = false;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || answered)
+                return;
+            answered = true;
+            step(dialog);
+        });
+        answer.start(10);
+        ASSERT_TRUE(ChooseMenuRow(m_frame, 32783));
+        ASSERT_TRUE(wintest::PumpUntil([&] { return answered; })) << "no dialog for the magnification";
+    };
+    struct Case {
+        const char* typed;  // null: set by a host
+        double magnify;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"29", 0.29, "29"}, {"58", 0.58, "58"}, {"116", 1.16, "116"}, {"232", 2.32, "232"},
+        {"150", 1.5, "150"}, {nullptr, 1.234, "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.typed) {
+            openMagnification([&](QWidget* dialog) {
+                wintest::Find<QLineEdit>(dialog, CDisplayScaleDlg::IDC_PERCENT)->setText(c.typed);
+                wintest::Click(dialog, IDOK);
+            });
+        } else {
+            Map().SetBitmapMagnify(c.magnify);
+        }
+        EXPECT_EQ(Map().GetBitmapMagnify(), c.magnify);
+        for (int again = 0; again < 2; ++again)
+            openMagnification([&](QWidget* dialog) {
+                EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CDisplayScaleDlg::IDC_PERCENT)->text().toStdString(),
+                          c.shown);
+                wintest::Click(dialog, IDOK);
+            });
+        EXPECT_EQ(Map().GetBitmapMagnify(), c.magnify);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 // A move the map cannot make (to a scale the atlas has no layer of) leaves
