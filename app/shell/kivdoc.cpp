@@ -176,6 +176,9 @@ CKivDoc::~CKivDoc()
         } catch (const CINIFileException&) {
         }
     }
+    // The form of the telephone numbers chosen for the area shown last is
+    // kept as a change of area keeps it for the area left.
+    SavePhoneNumberChange();
     EmptyTemporaryFolder(iniFile);
 }
 
@@ -720,16 +723,7 @@ BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
 {
     try {
         const CContentsSettings settings(iniPath);
-        if (!m_strContentsFile.IsEmpty() && m_nPhoneChangeArea != 0) {
-            try {
-                CContentsSettings previous(m_strContentsFile);
-                previous.m_nPhoneNoChanged = m_nPhoneChanged;
-                previous.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
-                previous.SavePhoneNumberChange();
-            } catch (const CException&) {
-                // The previous area's settings keep what they had.
-            }
-        }
+        SavePhoneNumberChange();
         m_strContentsFile = iniPath;
         m_nPhoneChangeArea = settings.m_nPhoneNoChangeArea;
         m_nPhoneChanged = settings.m_nPhoneNoChanged;
@@ -738,6 +732,20 @@ BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
         return TRUE;
     } catch (const CException&) {
         return FALSE;
+    }
+}
+
+void CKivDoc::SavePhoneNumberChange() const
+{
+    if (m_strContentsFile.IsEmpty() || m_nPhoneChangeArea == 0)
+        return;
+    try {
+        CContentsSettings settings(m_strContentsFile);
+        settings.m_nPhoneNoChanged = m_nPhoneChanged;
+        settings.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
+        settings.SavePhoneNumberChange();
+    } catch (const CException&) {
+        // The area's settings keep what they had.
     }
 }
 
