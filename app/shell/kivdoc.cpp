@@ -741,6 +741,10 @@ void CKivDoc::SavePhoneNumberChange() const
         return;
     try {
         CContentsSettings settings(m_strContentsFile);
+        // Written only when chosen otherwise, so that a run that never
+        // touched it leaves the area's settings file as it found it.
+        if (settings.m_nPhoneNoChanged == m_nPhoneChanged && settings.m_nPhoneNoChangeOk == m_nPhoneChangeOk)
+            return;
         settings.m_nPhoneNoChanged = m_nPhoneChanged;
         settings.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
         settings.SavePhoneNumberChange();

@@ -364,6 +364,18 @@ TEST_F(AreaSettingsTest, TheTelephoneNumbersFormChosenOutlivesARestart)
     };
     std::vector<std::string> shown;
     {
+        // Confirmed as it was: the area's settings keep their bytes.
+        const std::string before = m_machine->Read(settings);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        AnswerMenuDialog(run.Frame(), ID_PHONE_NUMBERS, [&](QWidget* dialog) {
+            shown.push_back(chosen(dialog));
+            wintest::Click(dialog, IDOK);
+        });
+        run.Close();
+        EXPECT_EQ(m_machine->Read(settings), before);
+    }
+    {
         ProgramRun run;
         ASSERT_TRUE(run.Start());
         AnswerMenuDialog(run.Frame(), ID_PHONE_NUMBERS, [&](QWidget* dialog) {
@@ -384,7 +396,7 @@ TEST_F(AreaSettingsTest, TheTelephoneNumbersFormChosenOutlivesARestart)
         });
         again.Close();
     }
-    EXPECT_EQ(shown, (std::vector<std::string>{"keep", "update"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"keep", "keep", "update"}));
 }
 
 // A move the map cannot make (to a scale the atlas has no layer of) leaves
