@@ -44,7 +44,7 @@ BEGIN_COMMAND_MAP(CPointDetailDialog, CDialog)
     ON_BN_CLICKED(CPointDetailDialog::IDC_RIGHT, Apply)
     ON_BN_CLICKED(CPointDetailDialog::IDC_LEFT, Apply)
     ON_EN_CHANGE(CPointDetailDialog::IDC_TITLE, Apply)
-    ON_CBN_SELCHANGE(CPointDetailDialog::IDC_GENRE, Apply)
+    ON_CBN_SELCHANGE(CPointDetailDialog::IDC_GENRE, OnGenreChosen)
     ON_BN_CLICKED(CPointDetailDialog::IDC_LEADER, Apply)
     ON_BN_CLICKED(CPointDetailDialog::IDC_GENRE_EDIT, OnGenreEdit)
     ON_BN_CLICKED(CPointDetailDialog::IDC_LINK_EDIT, OnLinkEdit)
@@ -83,7 +83,7 @@ void CPointDetailDialog::DoDataExchange(CDataExchange* pDX)
 BOOL CPointDetailDialog::OnInitDialog()
 {
     m_strTitle = m_pPoint->GetTitle();
-    m_nSide = m_pPoint->m_nPlacement == CMapMark::kLeft ? 1 : 0;
+    m_nSide = m_pPoint->m_nPlacement == CMapMark::kLeft ? 1 : m_pPoint->m_nPlacement == CMapMark::kRight ? 0 : -1;
     m_position = m_pPoint->GetPosition();
     m_bLeader = m_pPoint->GetLabelPosition(&m_labelPosition);
     m_bLink = m_pPoint->GetLinkFlag();
@@ -93,6 +93,7 @@ BOOL CPointDetailDialog::OnInitDialog()
     // The controls are filled before their notifications are heard.
     m_genreBox.SubclassDlgItem(IDC_GENRE, this);
     FillGenreBox(m_genreBox, m_pFile->m_genres, m_pPoint->m_nGenre);
+    m_bGenreChosen = false;
     m_bReady = false;
     CDialog::OnInitDialog();
     ShowPosition();
@@ -115,15 +116,23 @@ void CPointDetailDialog::Apply()
         return;
     UpdateData(TRUE);
     InvalidatePoint();
-    m_pPoint->m_nGenre = SelectedGenreCode(m_genreBox, m_pFile->m_genres);
+    if (m_bGenreChosen)
+        m_pPoint->m_nGenre = SelectedGenreCode(m_genreBox, m_pFile->m_genres);
     m_pPoint->SetTitle(m_strTitle);
     m_pPoint->SetPosition(m_position);
-    m_pPoint->m_nPlacement = m_nSide == 0 ? CMapMark::kRight : CMapMark::kLeft;
+    if (m_nSide >= 0)
+        m_pPoint->m_nPlacement = m_nSide == 0 ? CMapMark::kRight : CMapMark::kLeft;
     m_pPoint->SetLabelPosition(m_bLeader, m_labelPosition);
     m_pPoint->SetLink(m_bLink, m_strLinkTarget, m_strLinkLocation, m_bLink ? m_strTitle : CString());
     m_pPoint->SetMemo(m_strMemo);
     m_pPoint->ShowLinkStyle();
     InvalidatePoint();
+}
+
+void CPointDetailDialog::OnGenreChosen()
+{
+    m_bGenreChosen = true;
+    Apply();
 }
 
 void CPointDetailDialog::OnMapDoubleClick(UINT nFlags, const CLatLong& position)
@@ -172,6 +181,9 @@ void CPointDetailDialog::OnGenreEdit()
     for (int i = 0; i < m_pFile->GetCount(); ++i)
         if (!m_pFile->FindGenre(m_pFile->PointAt(i)->m_nGenre))
             m_pFile->PointAt(i)->m_nGenre = 0;
+    // The changed genres move the points of genres gone to "no genre", this
+    // one too, and the refilled box shows where each stands now.
+    m_bGenreChosen = true;
     if (CKivMap* map = m_pHost->GetPointMap(); map && map->GetSafeHwnd())
         m_pFile->ForEachPoint(map);
 }

@@ -57,6 +57,7 @@ private:
     void InvalidatePoint();
     void ShowPosition();
     void OnGenreEdit();
+    void OnGenreChosen();
     void OnLinkEdit();
     void OnLinkCheck();
 
@@ -73,9 +74,13 @@ private:
     CString m_strLinkTarget;
     CString m_strLinkLocation;
     CString m_strMemo;
-    // 0: "右置き", 1: "左置き".
+    // 0: "右置き", 1: "左置き"; -1, neither checked, for a label centred
+    // on its point, which keeps that placement until a side is chosen.
     int m_nSide = -1;
     CComboBox m_genreBox;
+    // Whether the genre box holds the person's choice: a genre the file's
+    // list lacks shows as "no genre" and stays the point's until then.
+    bool m_bGenreChosen = false;
     // Changes are applied once the controls are filled.
     bool m_bReady = false;
 };

@@ -165,7 +165,10 @@ void CWizStylePage::OnIcon()
 {
     CIconSettingDlg dialog(this);
     dialog.m_pIconCache = m_pIcons;
-    if (dialog.DoModal() != IDOK)
+    // The chooser opens with no icon selected, so OK without a pick gives
+    // icon 0: that is no choice, and the style keeps its icon; taking an
+    // icon away is the clear button's work.
+    if (dialog.DoModal() != IDOK || dialog.m_nIconId == 0)
         return;
     m_nIconNumber = static_cast<int>(dialog.m_nIconId);
     m_nIconSize = dialog.m_nIconSize;

@@ -180,6 +180,9 @@ CKivDoc::~CKivDoc()
         } catch (const CINIFileException&) {
         }
     }
+    // The form of the telephone numbers chosen for the area shown last is
+    // kept as a change of area keeps it for the area left.
+    SavePhoneNumberChange();
     EmptyTemporaryFolder(iniFile);
 }
 
@@ -727,16 +730,7 @@ BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
 {
     try {
         const CContentsSettings settings(iniPath);
-        if (!m_strContentsFile.IsEmpty() && m_nPhoneChangeArea != 0) {
-            try {
-                CContentsSettings previous(m_strContentsFile);
-                previous.m_nPhoneNoChanged = m_nPhoneChanged;
-                previous.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
-                previous.SavePhoneNumberChange();
-            } catch (const CException&) {
-                // The previous area's settings keep what they had.
-            }
-        }
+        SavePhoneNumberChange();
         m_strContentsFile = iniPath;
         m_nPhoneChangeArea = settings.m_nPhoneNoChangeArea;
         m_nPhoneChanged = settings.m_nPhoneNoChanged;
@@ -745,6 +739,24 @@ BOOL CKivDoc::ReadPhoneNumberChange(const CString& iniPath)
         return TRUE;
     } catch (const CException&) {
         return FALSE;
+    }
+}
+
+void CKivDoc::SavePhoneNumberChange() const
+{
+    if (m_strContentsFile.IsEmpty() || m_nPhoneChangeArea == 0)
+        return;
+    try {
+        CContentsSettings settings(m_strContentsFile);
+        // Written only when chosen otherwise, so that a run that never
+        // touched it leaves the area's settings file as it found it.
+        if (settings.m_nPhoneNoChanged == m_nPhoneChanged && settings.m_nPhoneNoChangeOk == m_nPhoneChangeOk)
+            return;
+        settings.m_nPhoneNoChanged = m_nPhoneChanged;
+        settings.m_nPhoneNoChangeOk = m_nPhoneChangeOk;
+        settings.SavePhoneNumberChange();
+    } catch (const CException&) {
+        // The area's settings keep what they had.
     }
 }
 

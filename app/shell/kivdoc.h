@@ -385,6 +385,9 @@ public:
     // The telephone-number change of the area's contents settings, the
     // previous area's written back first; FALSE when they cannot be read.
     BOOL ReadPhoneNumberChange(const CString& iniPath);
+    // The shown area's telephone-number change back into its contents
+    // settings, when the area has one.
+    void SavePhoneNumberChange() const;
     // Puts the map where it looked when the area was last left: its layer,
     // its centre and the location map, from the profile of the area's book.
     void RestoreAreaMapInfo();

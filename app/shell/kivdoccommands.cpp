@@ -22,6 +22,8 @@
 #include "platform/win/commandids.h"
 #include "platform/win/sysmetrics.h"
 
+#include <cmath>
+
 BEGIN_COMMAND_MAP(CKivDoc, CDocument)
     ON_COMMAND_RANGE(kMainLayerFirst, kMainLayerFirst + 19, OnLayerItem)
     ON_UPDATE_COMMAND_UI_RANGE(kMainLayerFirst, kMainLayerFirst + 19, OnUpdateLayerItem)
@@ -290,8 +292,12 @@ void CKivDoc::OnUpdateHierarchyItem(CCmdUI* pCmdUI)
 void CKivDoc::OnMagnification()
 {
     CDisplayScaleDlg dialog(AfxGetMainWnd());
-    dialog.m_nPercent = static_cast<int>(m_map.GetBitmapMagnify() * 100);
-    if (dialog.DoModal() != IDOK)
+    // Rounded: a magnification set as 29 % is stored a hair under 0.29 and
+    // would read back truncated as 28 %. A percent confirmed as it was shown
+    // leaves the magnification the control has, whatever its decimals.
+    const int shown = static_cast<int>(std::lround(m_map.GetBitmapMagnify() * 100));
+    dialog.m_nPercent = shown;
+    if (dialog.DoModal() != IDOK || dialog.m_nPercent == shown)
         return;
     m_map.SetBitmapMagnify(dialog.m_nPercent * 0.01);
     if (m_map.GetSafeHwnd())

@@ -1,7 +1,9 @@
 // The program on the sample atlas steered from its menus and bars: the map
 // colours, the layers from the View menu and the layer bar, Back and
-// Forward through the places shown, the scale pane, the latitude/longitude
-// dialog, and what the place history records of the control's events.
+// Forward through the places shown, the scale pane, the magnification and
+// the latitude/longitude dialogs, what the place history records of the
+// control's events, and the area's telephone-number form kept over a
+// restart.
 
 #include "sampleprogramtest.h"
 
@@ -13,8 +15,10 @@
 #include "app/shell/menubuilder.h"
 #include "app/shell/navigationdlgs.h"
 #include "app/points/placehistory.h"
+#include "app/search/phonenumberupdatedlg.h"
 #include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
+#include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cmdtarget.h"
 #include "platform/win/sysmetrics.h"
@@ -42,6 +46,24 @@ namespace {
 using namespace programtest;
 using platform::text::Cp932Literal;
 using platform::text::Cp932ToUtf8;
+
+// Chooses the command's menu row and answers the modal dialog it opens
+// with the step, once the dialog is up, from the loop the dialog runs.
+void AnswerMenuDialog(CMainFrame* frame, UINT nID, const std::function<void(QWidget*)>& step)
+{
+    bool answered = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || answered)
+            return;
+        answered = true;
+        step(dialog);
+    });
+    answer.start(10);
+    ASSERT_TRUE(ChooseMenuRow(frame, nID));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return answered; })) << "no dialog for command " << nID;
+}
 
 class NavigationTest : public SampleProgramTest {
 protected:
@@ -278,6 +300,103 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().toStdString() == expected; }))
         << "the pane shows \"" << pane->text().toStdString() << "\", not \"" << expected << "\"";
     EXPECT_TRUE(pane->isVisible());
+}
+
+// The magnification dialog from the View menu shows the magnification as
+// it was set, and OK without a change keeps it: percents whose hundredth
+// is stored a hair under them no longer come back one lower, and a
+// magnification with more decimals (from a host) is not rounded away.
+TEST_F(NavigationTest, TheMagnificationDialogShowsAndKeepsTheMagnificationSet)
+{
+    const auto openMagnification = [&](std::function<void(QWidget*)> step) {
+        AnswerMenuDialog(m_frame, 32783, std::move(step));
+    };
+    struct Case {
+        const char* typed;  // null: set by a host
+        double magnify;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"29", 0.29, "29"}, {"58", 0.58, "58"}, {"116", 1.16, "116"}, {"232", 2.32, "232"},
+        {"150", 1.5, "150"}, {nullptr, 1.234, "123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        if (c.typed) {
+            openMagnification([&](QWidget* dialog) {
+                wintest::Find<QLineEdit>(dialog, CDisplayScaleDlg::IDC_PERCENT)->setText(c.typed);
+                wintest::Click(dialog, IDOK);
+            });
+        } else {
+            Map().SetBitmapMagnify(c.magnify);
+        }
+        EXPECT_EQ(Map().GetBitmapMagnify(), c.magnify);
+        for (int again = 0; again < 2; ++again)
+            openMagnification([&](QWidget* dialog) {
+                EXPECT_EQ(wintest::Find<QLineEdit>(dialog, CDisplayScaleDlg::IDC_PERCENT)->text().toStdString(),
+                          c.shown);
+                wintest::Click(dialog, IDOK);
+            });
+        EXPECT_EQ(Map().GetBitmapMagnify(), c.magnify);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// The form of the telephone numbers chosen for the area (a change of the
+// area's numbers is due in the future, so no notice comes at the start)
+// outlives a restart, as it outlives a change of area.
+class AreaSettingsTest : public SampleProgramTest {
+protected:
+    // The atlas copied, so that the area's settings may be written.
+    AreaSettingsTest() : SampleProgramTest(std::make_unique<SampleProgramMachine>("fixed")) {}
+};
+
+TEST_F(AreaSettingsTest, TheTelephoneNumbersFormChosenOutlivesARestart)
+{
+    const char* settings = "K:\\SAMPLE\\Sample.ini";
+    ASSERT_TRUE(WritePrivateProfileString("environ", "phonenochangearea", "3", settings));
+    ASSERT_TRUE(WritePrivateProfileString("environ", "phonenochangedate",
+                                          platform::text::Utf8ToCp932("2099年01月01日02:00").c_str(), settings));
+    const auto chosen = [](QWidget* dialog) {
+        return wintest::Find<QAbstractButton>(dialog, CPhoneNumberUpdateDlg::IDC_UPDATE)->isChecked()
+                   ? std::string("update")
+                   : std::string("keep");
+    };
+    std::vector<std::string> shown;
+    {
+        // Confirmed as it was: the area's settings keep their bytes.
+        const std::string before = m_machine->Read(settings);
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        AnswerMenuDialog(run.Frame(), ID_PHONE_NUMBERS, [&](QWidget* dialog) {
+            shown.push_back(chosen(dialog));
+            wintest::Click(dialog, IDOK);
+        });
+        run.Close();
+        EXPECT_EQ(m_machine->Read(settings), before);
+    }
+    {
+        ProgramRun run;
+        ASSERT_TRUE(run.Start());
+        AnswerMenuDialog(run.Frame(), ID_PHONE_NUMBERS, [&](QWidget* dialog) {
+            shown.push_back(chosen(dialog));
+            wintest::Find<QAbstractButton>(dialog, CPhoneNumberUpdateDlg::IDC_UPDATE)->click();
+            wintest::Click(dialog, IDOK);
+        });
+        run.Close();
+    }
+    EXPECT_EQ(GetPrivateProfileInt("environ", "phonenochanged", -1, settings), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("environ", "phonenochangearea", -1, settings), 3u);
+    {
+        ProgramRun again;
+        ASSERT_TRUE(again.Start());
+        AnswerMenuDialog(again.Frame(), ID_PHONE_NUMBERS, [&](QWidget* dialog) {
+            shown.push_back(chosen(dialog));
+            wintest::Click(dialog, IDCANCEL);
+        });
+        again.Close();
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"keep", "keep", "update"}));
 }
 
 // A move the map cannot make (to a scale the atlas has no layer of) leaves

@@ -1,12 +1,14 @@
 // The user's points in the program on the sample atlas with the real map
 // control: the registration dialog from the main menu, a point added where
 // the map was double-clicked and drawn on the map's pixels, the detail
-// dialog's live changes, the genre dialog, and saving and opening files.
+// dialog's live changes and its OK without a change, the genre dialog, and
+// saving and opening files.
 
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
+#include "support/listchoice.h"
 #include "support/pointrecordbytes.h"
 #include "support/sampleatlas.h"
 #include "support/tempfolder.h"
@@ -29,6 +31,7 @@
 #include "platform/win/filedialog.h"
 
 #include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QRadioButton>
@@ -404,6 +407,78 @@ TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
         Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
         ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
     }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// The detail dialog confirmed without a change changes nothing, also for
+// what it cannot show: a label centred on its point (neither "右置き" nor
+// "左置き") and a genre that a file written elsewhere names but does not
+// list ("no genre" in the box).
+TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
+{
+    StartOnTokyo();
+    ByteWriter archive;
+    archive.i32(-1).i32(1).i32(2);
+    archive.i32(0);
+    ArchiveString(archive, "").u32(0x00FF00).i32(1);
+    archive.i32(1);
+    ArchiveString(archive, "mine").u32(0x0000FF).i32(1);
+    archive.i32(3);
+    // Without a leader line the label position stored is the point's own.
+    WritePoint(archive, {0, 7, 127800001, 503228001, "unlisted genre", 1, 0, 127800001, 503228001});
+    WritePoint(archive, {1, 1, 127810001, 503238001, "centred", 2, 0, 127810001, 503238001});
+    WritePoint(archive, {2, 1, 127820001, 503248001, "left", 0, 0, 127820001, 503248001});
+    const std::string bytes(archive.bytes().begin(), archive.bytes().end());
+    m_folder.Write("mine.rdc", bytes);
+    const std::string path = m_folder / "mine.rdc";
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(Dialog().GetList().GetItemCount(), 3);
+
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(Row(row, 0));
+        Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+        Dialog().GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+        CPointDetailDialog* detail = Dialog().GetDetailDialog();
+        ASSERT_TRUE(detail && detail->GetSafeHwnd());
+        wintest::Click(detail->GetWidget(), IDOK);
+        ASSERT_EQ(detail->GetSafeHwnd(), 0u);
+        EXPECT_FALSE(Dialog().IsModified());
+    }
+    EXPECT_EQ(Points().PointAt(0)->m_nGenre, 7);
+    EXPECT_EQ(Points().PointAt(1)->m_nPlacement, CMapMark::kCentred);
+    EXPECT_EQ(Points().PointAt(2)->m_nPlacement, CMapMark::kLeft);
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_folder.Read("mine.rdc"), bytes);
+
+    // A side or a genre the person picks is taken.
+    Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    Dialog().GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    EXPECT_FALSE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->isChecked());
+    EXPECT_FALSE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_RIGHT)->isChecked());
+    wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_RIGHT)->click();
+    wintest::Click(detail->GetWidget(), IDOK);
+    EXPECT_EQ(Points().PointAt(1)->m_nPlacement, CMapMark::kRight);
+    EXPECT_TRUE(Dialog().IsModified());
+
+    Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    auto* genres = wintest::Find<QComboBox>(detail->GetWidget(), CPointDetailDialog::IDC_GENRE);
+    EXPECT_EQ(genres->currentIndex(), 0) << "no genre shown";
+    wintest::ChooseLine(genres, QString::fromUtf8("mine"));
+    wintest::Click(detail->GetWidget(), IDOK);
+    EXPECT_EQ(Points().PointAt(0)->m_nGenre, 1);
     EXPECT_TRUE(m_boxes.empty());
 }
 

@@ -1,7 +1,8 @@
 // The wizard's style dialog (257): what it shows of a style, which type
 // and hatch lists may be chosen from, what OK gives back (a type only at
 // width 1, area style 6 for a fill), its colours and swatches, and the
-// icon chosen, shown at its size, or cleared.
+// icon chosen, shown at its size, cleared, or kept when the chooser closes
+// without a pick.
 
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
@@ -215,6 +216,26 @@ TEST_F(WizStylePageTest, ClearingTheIconGivesNoIconAndNoSize)
         RunThenOK(style, [](QWidget* dialog, CWizStylePage*) { wintest::Click(dialog, CWizStylePage::IDC_CLEAR_ICON); });
     EXPECT_EQ(cleared->m_nIconNumber, 0);
     EXPECT_EQ(cleared->m_nIconSize, 0);
+}
+
+TEST_F(WizStylePageTest, TheIconChooserClosedWithoutAPickKeepsTheIcon)
+{
+    CGenreStyle style;
+    style.m_nMarkNumber = 10020;
+    style.m_nIconSize = 16;
+    CIconCache icons(nullptr);
+    for (const int chooserButton : {IDOK, IDCANCEL}) {
+        const auto page = RunThenOK(
+            style,
+            [chooserButton](QWidget* dialog, CWizStylePage*) {
+                // The chooser shows no icon selected; the person looks and closes it.
+                wintest::WhileModal({[chooserButton](QWidget* chooser) { wintest::Click(chooser, chooserButton); }});
+                wintest::Click(dialog, CWizStylePage::IDC_ICON);
+            },
+            &icons);
+        EXPECT_EQ(page->m_nIconNumber, 10020) << chooserButton;
+        EXPECT_EQ(page->m_nIconSize, 16) << chooserButton;
+    }
 }
 
 TEST_F(WizStylePageTest, TheChosenIconIsShownAtItsSize)
