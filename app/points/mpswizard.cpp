@@ -214,6 +214,8 @@ void CMPSWizard::Next()
         if (page->GetChoice() == kNewScript) {
             ShowPage(kKindPage);
         } else if (OpenFile()) {
+            // The file's objects stand on the map from now on.
+            RepaintMapView();
             GetPage(kDataListPage)->Refresh();
             const CGenreObjectList* objects = GetObjects();
             if (!objects->m_strTheme.IsEmpty() || !objects->m_strMessage.IsEmpty())

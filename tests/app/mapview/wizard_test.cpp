@@ -7,6 +7,7 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/layoutcheck.h"
 #include "support/tempfolder.h"
 
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -337,6 +339,37 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
 // end the value (and the rest of the line read as a comment), a backslash
 // would start an escape. The wizard says once what it wrote instead, and
 // the script run reads back every title, theme and message as typed.
+// A script opened for editing puts its objects on the map: the person sees
+// them the moment the data list comes, not at the map's next repaint.
+TEST_F(WizardProgramTest, AScriptOpenedForEditingShowsItsObjectsAtOnce)
+{
+    StartOnTokyo();
+    const auto at = [&](int x, int y) {
+        const POINT ground = GroundAt(POINT{x, y});
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7f,%.7f", ground.x / double(kMsec), ground.y / double(kMsec));
+        return std::string(text);
+    };
+    const std::string path = m_folder / "cyan.mps";
+    std::ofstream(path, std::ios::binary)
+        << "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+           "rect pos=\"" + at(100, 100) + "," + at(200, 180) + "\" gid=\"5\" str=\"Box\";\r\n";
+    const QRgb cyan = qRgb(0, 255, 255);
+    ASSERT_EQ(CountOf(m_mapBefore, cyan), 0);
+
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    Choose(CWizScriptModePage::IDC_EDIT);
+    AnswerFileDialogs(path);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"Box"});
+    const QImage seen = Shown().copy();
+    EXPECT_GT(CountOf(seen, cyan), 1000) << SavedAs(seen, "wizard-opened");
+    EXPECT_EQ(DifferingPixels(seen, Drawn()), 0) << SavedAs(seen, "wizard-opened");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScript)
 {
     struct Place { const char* title; const char* read; QPoint at; };
