@@ -382,6 +382,9 @@ void CMPSWizard::CommitObject()
     if (mark && (found->nKind == CGenreObject::kCircle || found->nKind == CGenreObject::kRect))
         object->m_nLayout = GetPage(m_nCurrent)->GetTextPosition();
     GetObjects()->AddTail(object.release());
+    // The preview drawn as it was being entered (a figure with its points'
+    // handles) now stands as the list's object.
+    RepaintMapView();
     ResetPages();
 }
 

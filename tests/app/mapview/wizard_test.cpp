@@ -370,6 +370,54 @@ TEST_F(WizardProgramTest, AScriptOpenedForEditingShowsItsObjectsAtOnce)
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
+// A line or an area is drawn with its points' handles while it is entered;
+// once titled it is the list's object, drawn as the script will draw it
+// without them: the map the person sees is that picture at once.
+TEST_F(WizardProgramTest, AFigureTitledShowsAsTheListsObjectAtOnce)
+{
+    struct Kind {
+        const char* what;
+        int choice;
+        int shapeNext;
+        int title;
+        int titleNext;
+        std::vector<POINT> points;
+    };
+    const Kind kinds[] = {
+        {"line", CWizDataKindPage::IDC_LINE, CWizLinePage::IDC_NEXT, CWizLineTitlePage::IDC_TITLE,
+         CWizLineTitlePage::IDC_NEXT, {{40, 150}, {160, 150}}},
+        {"area", CWizDataKindPage::IDC_AREA, CWizAreaPage::IDC_NEXT, CWizAreaTitlePage::IDC_TITLE,
+         CWizAreaTitlePage::IDC_NEXT, {{60, 250}, {200, 250}, {130, 310}}},
+    };
+    StartOnTokyo();
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    Click(ID_WIZNEXT);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kPointPage);
+    Type(CWizPointPage::IDC_TITLE, "point");
+    DoubleClick(QPoint(100, 80));
+    Click(CWizPointPage::IDC_NEXT);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        Click(CWizDataListPage::IDC_ADD);
+        Choose(kind.choice);
+        Click(ID_WIZNEXT);
+        for (const POINT& at : kind.points)
+            ClickWith(Qt::ControlModifier, at);
+        Click(kind.shapeNext);
+        Type(kind.title, kind.what);
+        // The map painted whole while the title is typed (a window passed
+        // over it): the figure shows with its handles.
+        Drawn();
+        Click(kind.titleNext);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+        const QImage seen = Shown().copy();
+        EXPECT_EQ(DifferingPixels(seen, Drawn()), 0) << SavedAs(seen, std::string("wizard-titled-") + kind.what);
+    }
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"point", "line", "area"}));
+}
+
 TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScript)
 {
     struct Place { const char* title; const char* read; QPoint at; };
