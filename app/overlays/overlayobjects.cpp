@@ -184,10 +184,17 @@ void COverlayIcon::Draw(CDrawContext* context, CMapCoordAdapter* adapter, IOverl
     list.DeleteImageList();
 }
 
+// The square of 12 pixels about the anchor is smaller than an icon of the
+// usual 32: the whole icon's rectangle goes with it, or an icon taken away,
+// moved or highlighted would leave its edge standing on the map.
 void COverlayIcon::Invalidate(CDrawContext* context, CMapCoordAdapter* adapter)
 {
     const CPoint anchor = adapter->LatLongToPoint(m_position);
-    InvalidateIn(context, DrawMode() == kDrawDots ? Dot(anchor, kDotRadius) : Dot(anchor, 10 + 2));
+    if (DrawMode() == kDrawDots)
+        return InvalidateIn(context, Dot(anchor, kDotRadius));
+    CRect area = Dot(anchor, 10 + 2);
+    area.UnionRect(CRect(area), IconRect(anchor));
+    InvalidateIn(context, area);
 }
 
 bool COverlayIcon::IntersectsClip(CDrawContext* context, CMapCoordAdapter* adapter)

@@ -214,6 +214,8 @@ void CMPSWizard::Next()
         if (page->GetChoice() == kNewScript) {
             ShowPage(kKindPage);
         } else if (OpenFile()) {
+            // The file's objects stand on the map from now on.
+            RepaintMapView();
             GetPage(kDataListPage)->Refresh();
             const CGenreObjectList* objects = GetObjects();
             if (!objects->m_strTheme.IsEmpty() || !objects->m_strMessage.IsEmpty())
@@ -380,6 +382,9 @@ void CMPSWizard::CommitObject()
     if (mark && (found->nKind == CGenreObject::kCircle || found->nKind == CGenreObject::kRect))
         object->m_nLayout = GetPage(m_nCurrent)->GetTextPosition();
     GetObjects()->AddTail(object.release());
+    // The preview drawn as it was being entered (a figure with its points'
+    // handles) now stands as the list's object.
+    RepaintMapView();
     ResetPages();
 }
 

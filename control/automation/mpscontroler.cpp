@@ -164,11 +164,18 @@ SHORT CMPSControler::GetNumOfLines() const
     return m_bOpen ? static_cast<SHORT>(m_pScript->m_statements.size()) : SHORT{0};
 }
 
+// The object picked is drawn selected: leaving pick mode (the host's
+// EnablePick, ExecutePick) repaints it as it now is, or the person would go
+// on seeing a choice that no longer holds.
 void CMPSControler::SetEnablePick(BOOL enable)
 {
     m_bEnablePick = enable;
-    if (!enable)
-        ClearSelection();
+    if (enable)
+        return;
+    const bool selected = m_pSelectedFigure || m_pSelectedText;
+    ClearSelection();
+    if (selected)
+        InvalidateWindow();
 }
 
 // Without an open script there is no input type to follow: the setting is

@@ -15,10 +15,13 @@
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/iconbytes.h"
+#include "support/imagecheck.h"
 #include "support/testhttpserver.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QCoreApplication>
+#include <QtGui/QImage>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
 
@@ -102,6 +105,42 @@ TEST_F(ProgramIconsTest, IconObjectsOverTheMapDrawTheIconsOfTheDocumentsCache)
     map.UpdateWindow();
     EXPECT_EQ(map.GetBackingImage()->pixel(100 - 16, 100 - 16), under) << "the corner showed the map";
     EXPECT_NE(map.GetBackingImage()->pixel(100, 98), qRgb(0xE0, 0x20, 0x20)) << "the pin went with its layer";
+}
+
+// An icon of the usual 32 pixels, added to the map and taken away one by
+// one as the traffic marks are: after each, the map the window shows is the
+// one a fresh paint gives, the pin whole when it comes and gone whole with
+// it, its edge with it.
+TEST_F(ProgramIconsTest, AnIconComesAndGoesWholeWithoutARepaintOfTheMap)
+{
+    ASSERT_TRUE(Start());
+    COverlayContainer* overlays = GetAppOverlayContainer();
+    ASSERT_NE(overlays, nullptr);
+    CKivMapEx& map = m_doc->m_map;
+    const auto seen = [&] {
+        QCoreApplication::sendPostedEvents();
+        map.UpdateWindow();
+        return map.GetBackingImage()->copy();
+    };
+    const auto repainted = [&] {
+        map.Invalidate();
+        return seen();
+    };
+    const QRgb pinRed = qRgb(0xE0, 0x20, 0x20);
+    const QImage bare = repainted();
+    IOverlayLayer* layer = overlays->CreateLayer(nullptr, false);
+    IOverlayObject* icon = layer->GetFactory()->CreateIcon(
+        overlays->GetAdapter()->PointToLatLong(CPoint(200, 150)), 10010, nullptr, nullptr);
+
+    layer->Add(icon);
+    const QImage added = seen();
+    EXPECT_GT(CountOf(added, pinRed), CountOf(bare, pinRed)) << SavedAs(added, "icon-added");
+    EXPECT_EQ(DifferingPixels(added, repainted()), 0) << SavedAs(added, "icon-added");
+
+    layer->Remove(icon);
+    const QImage removed = seen();
+    EXPECT_EQ(DifferingPixels(removed, bare), 0) << SavedAs(removed, "icon-removed");
+    overlays->RemoveLayer(layer);
 }
 
 TEST_F(ProgramIconsTest, AnIconByUrlShowsItsProgressInTheStatusBarUntilItsEnd)

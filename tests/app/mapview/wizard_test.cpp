@@ -7,6 +7,7 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/layoutcheck.h"
 #include "support/tempfolder.h"
 
@@ -37,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -337,6 +339,85 @@ TEST_F(WizardProgramTest, ObjectsPlacedOnTheMapAreListedAndSavedAsAScript)
 // end the value (and the rest of the line read as a comment), a backslash
 // would start an escape. The wizard says once what it wrote instead, and
 // the script run reads back every title, theme and message as typed.
+// A script opened for editing puts its objects on the map: the person sees
+// them the moment the data list comes, not at the map's next repaint.
+TEST_F(WizardProgramTest, AScriptOpenedForEditingShowsItsObjectsAtOnce)
+{
+    StartOnTokyo();
+    const auto at = [&](int x, int y) {
+        const POINT ground = GroundAt(POINT{x, y});
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7f,%.7f", ground.x / double(kMsec), ground.y / double(kMsec));
+        return std::string(text);
+    };
+    const std::string path = m_folder / "cyan.mps";
+    std::ofstream(path, std::ios::binary)
+        << "group gid=\"5\" areargb=\"0,255,255\" bodrrgb=\"0,255,255\" areastyle=\"fill\";\r\n"
+           "rect pos=\"" + at(100, 100) + "," + at(200, 180) + "\" gid=\"5\" str=\"Box\";\r\n";
+    const QRgb cyan = qRgb(0, 255, 255);
+    ASSERT_EQ(CountOf(m_mapBefore, cyan), 0);
+
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    Choose(CWizScriptModePage::IDC_EDIT);
+    AnswerFileDialogs(path);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    EXPECT_EQ(ListTitles(), std::vector<std::string>{"Box"});
+    const QImage seen = Shown().copy();
+    EXPECT_GT(CountOf(seen, cyan), 1000) << SavedAs(seen, "wizard-opened");
+    EXPECT_EQ(DifferingPixels(seen, Drawn()), 0) << SavedAs(seen, "wizard-opened");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// A line or an area is drawn with its points' handles while it is entered;
+// once titled it is the list's object, drawn as the script will draw it
+// without them: the map the person sees is that picture at once.
+TEST_F(WizardProgramTest, AFigureTitledShowsAsTheListsObjectAtOnce)
+{
+    struct Kind {
+        const char* what;
+        int choice;
+        int shapeNext;
+        int title;
+        int titleNext;
+        std::vector<POINT> points;
+    };
+    const Kind kinds[] = {
+        {"line", CWizDataKindPage::IDC_LINE, CWizLinePage::IDC_NEXT, CWizLineTitlePage::IDC_TITLE,
+         CWizLineTitlePage::IDC_NEXT, {{40, 150}, {160, 150}}},
+        {"area", CWizDataKindPage::IDC_AREA, CWizAreaPage::IDC_NEXT, CWizAreaTitlePage::IDC_TITLE,
+         CWizAreaTitlePage::IDC_NEXT, {{60, 250}, {200, 250}, {130, 310}}},
+    };
+    StartOnTokyo();
+    PressCtrlW();
+    ASSERT_TRUE(Wizard().IsRunning());
+    Click(ID_WIZNEXT);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kPointPage);
+    Type(CWizPointPage::IDC_TITLE, "point");
+    DoubleClick(QPoint(100, 80));
+    Click(CWizPointPage::IDC_NEXT);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.what);
+        Click(CWizDataListPage::IDC_ADD);
+        Choose(kind.choice);
+        Click(ID_WIZNEXT);
+        for (const POINT& at : kind.points)
+            ClickWith(Qt::ControlModifier, at);
+        Click(kind.shapeNext);
+        Type(kind.title, kind.what);
+        // The map painted whole while the title is typed (a window passed
+        // over it): the figure shows with its handles.
+        Drawn();
+        Click(kind.titleNext);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+        const QImage seen = Shown().copy();
+        EXPECT_EQ(DifferingPixels(seen, Drawn()), 0) << SavedAs(seen, std::string("wizard-titled-") + kind.what);
+    }
+    EXPECT_EQ(ListTitles(), (std::vector<std::string>{"point", "line", "area"}));
+}
+
 TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScript)
 {
     struct Place { const char* title; const char* read; QPoint at; };

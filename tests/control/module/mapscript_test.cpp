@@ -12,6 +12,7 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 
 #include <QtCore/QObject>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -710,6 +712,41 @@ TEST_F(MapScriptTest, LinksAndQueries)
     EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE), 0);
     EXPECT_EQ(Number(mpsEnableInput), 0);
     EXPECT_TRUE(m_shell.m_urls.size() == 1) << "a dropped query opens nothing";
+}
+
+// The object picked is drawn selected; the host leaving pick mode, or
+// dropping or opening the query, takes the selection away from what the
+// person sees at once, not at the map's next repaint.
+TEST_F(MapScriptTest, LeavingPickModeRepaintsThePickedObjectUnselected)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> leave;
+    };
+    const Case cases[] = {
+        {"ExecutePick(FALSE)", [&] { Call<LONG>(m_script, mpsExecutePick, VT_BOOL, VTS_BOOL, FALSE); }},
+        {"ExecutePick(TRUE)", [&] { Call<LONG>(m_script, mpsExecutePick, VT_BOOL, VTS_BOOL, TRUE); }},
+        {"EnablePick = FALSE", [&] { m_script.SetProperty(mpsEnablePick, VT_BOOL, 0L); }},
+    };
+    Write("pick str=\"Pick\" cgi=\"http://example.org/pick\";\n"
+          "group gid=\"1\" pointstyle=\"mark#10010\";\n"
+          "point gid=\"1\" pos=\"" + At(0, 0) + "\" oid=\"7\" str=\"Seven\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_map.UpdateWindow();
+    const QImage unselected = m_map.GetBackingImage()->copy();
+    for (const Case& c : cases) {
+        m_script.SetProperty(mpsEnablePick, VT_BOOL, 1L);
+        DoubleClick(WindowPoint(0, 0));
+        m_map.UpdateWindow();
+        const QImage selected = m_map.GetBackingImage()->copy();
+        ASSERT_GT(DifferingPixels(selected, unselected), 100) << c.how << ": the pick shows";
+        c.leave();
+        EXPECT_EQ(Number(mpsEnablePick), 0) << c.how;
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        EXPECT_EQ(DifferingPixels(shown, unselected), 0) << c.how << ", " << SavedAs(shown, "pick-left");
+    }
 }
 
 // Point input without a format sends the "pnt" form; a server that is no
