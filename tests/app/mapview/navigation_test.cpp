@@ -271,21 +271,11 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().trimmed().isEmpty(); })) << "no display size";
     // A screen 0.25 mm a pixel.
     const std::string width = std::to_string(GetSystemMetrics(SM_CXSCREEN) / 4);
-    // The dialog answered once it is up, from the loop it runs.
-    bool answered = false;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || answered)
-            return;
-        answered = true;
+    AnswerMenuDialog(m_frame, 32844, [&](QWidget* dialog) {
         wintest::Find<QAbstractButton>(dialog, CDisplaySettingDlg::IDC_MILLIMETRE)->click();
         wintest::Find<QLineEdit>(dialog, CDisplaySettingDlg::IDC_SIZE)->setText(QString::fromStdString(width));
         wintest::Click(dialog, IDOK);
     });
-    answer.start(10);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, 32844));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return answered; })) << "no dialog for the display size";
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     LONG latitude1 = 0, longitude1 = 0, latitude2 = 0, longitude2 = 0;
     CRect client;

@@ -54,12 +54,17 @@ protected:
         SetFileDialogAnswerer(nullptr);
     }
     CExifInfoDlg& Dialog() const { return m_frame->m_dlgExifInfo; }
+    // The Yokohama photo written into the test's folder: its path.
+    std::string WriteYokohamaPhoto()
+    {
+        m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+        return m_folder / "yokohama.jpg";
+    }
     // The Yokohama photo, written and chosen in the file dialog that the
     // open command of the File menu shows.
     void OfferYokohamaPhoto()
     {
-        m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-        const std::string path = m_folder / "yokohama.jpg";
+        const std::string path = WriteYokohamaPhoto();
         SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
             chosen = path.c_str();
             return IDOK;
@@ -111,8 +116,7 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     ProgramRun run;
     ASSERT_TRUE(Start(run));
     const wintest::MessageBoxRecorder boxes;
-    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-    const std::string path = m_folder / "yokohama.jpg";
+    const std::string path = WriteYokohamaPhoto();
     ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
     ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
     EXPECT_TRUE(Dialog().m_bHasPosition);
@@ -178,8 +182,7 @@ TEST_F(PhotoProgramTest, EndingTheProgramWithAnEditedPlaceAsksAndSaves)
     ProgramRun run;
     ASSERT_TRUE(Start(run));
     const wintest::MessageBoxRecorder boxes;
-    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-    const std::string path = m_folder / "yokohama.jpg";
+    const std::string path = WriteYokohamaPhoto();
     ASSERT_TRUE(m_doc->OnOpenDocument(path.c_str()));
     wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
     CExifEditDlg* edit = Dialog().GetEditDialog();
@@ -219,8 +222,7 @@ TEST_F(PhotoProgramTest, ADoubleClickMovesTheMarkToThePlaceClicked)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
-    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
-    ASSERT_TRUE(m_doc->OnOpenDocument((m_folder / "yokohama.jpg").c_str()));
+    ASSERT_TRUE(m_doc->OnOpenDocument(WriteYokohamaPhoto().c_str()));
     ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
     wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_SHOW_POSITION);
     const POINT before = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
