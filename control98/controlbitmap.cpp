@@ -6,8 +6,6 @@ namespace control98 {
 
 BOOL DrawControlBitmap(CDC* pDC, UINT id, int x, int y) { return DrawModuleBitmap(pDC, kPictureModule, id, x, y); }
 
-BOOL DrawControlIcon(CDC* pDC, UINT id, int x, int y) { return DrawModuleIcon(pDC, kPictureModule, id, x, y); }
-
 HCURSOR LoadControlCursor(UINT id) { return LoadModuleCursor(kPictureModule, id); }
 
 } // namespace control98

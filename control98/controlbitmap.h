@@ -19,9 +19,6 @@ constexpr const char* kPictureModule = "vstrn98ocx";
 // memory context's BitBlt with SRCCOPY does; FALSE when the module has no
 // bitmap of that identifier.
 BOOL DrawControlBitmap(CDC* pDC, UINT id, int x, int y);
-// Draws the icon with its top-left corner at (x, y), leaving what its mask
-// leaves out; FALSE when the module has no icon of that identifier.
-BOOL DrawControlIcon(CDC* pDC, UINT id, int x, int y);
 // The cursor of the identifier, loaded once; 0 when the module has none.
 HCURSOR LoadControlCursor(UINT id);
 

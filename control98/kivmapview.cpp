@@ -190,6 +190,7 @@ void CKivMapView::Draw(CDC* pDC, const RECT* bounds, const RECT* invalid)
         if (m_bDetailedArea && !m_bScrolling)
             DrawAreaCoverage(overlay, bounds, invalid);
         DrawOverlays(overlay);
+        DrawScrollOrigin(overlay);
         window->ReleaseDC(overlay);
     }
 }

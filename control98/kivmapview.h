@@ -212,8 +212,9 @@ private:
     // repainted; its identity in the list, 0 when none was picked.
     LONG Select(CKivOverlayList& list, CMapObject* picked, CMapObject* (CKivMapEngine::*get)() const,
                 void (CKivMapEngine::*set)(CMapObject*));
-    // Draws the origin mark on the control's image, centred on the point.
-    void DrawAutoScrollMark(POINT point);
+    // While automatic scrolling is on, its origin's mark over the map, in
+    // the paint, so that no repaint between two steps takes it away.
+    void DrawScrollOrigin(CDC* pDC);
     // A scroll-bar step of either bar.
     void Scroll(bool vertical, UINT nSBCode, UINT nPos);
     // The end of a scroll step: with redraw and the detailed areas shown,

@@ -30,7 +30,6 @@
 namespace control98 {
 
 using controlcore::IDC_DRAG;
-using controlcore::IDI_SCROLL_ORIGIN;
 using controlcore::kAutoScrollPeriod;
 using controlcore::kAutoScrollTimer;
 using controlcore::kScrollMarkHalf;
@@ -291,10 +290,8 @@ void CKivMapView::OnTimer(UINT nIDEvent)
     const CRect carried(origin.x - m_nSpeedX - kScrollMarkHalf, origin.y - m_nSpeedY - kScrollMarkHalf,
                         origin.x - m_nSpeedX + kScrollMarkHalf, origin.y - m_nSpeedY + kScrollMarkHalf);
     window->InvalidateRect(&carried, TRUE);
-    // The map is painted now, so that the mark drawn over it stays until
-    // the next step.
+    // The map is painted now, the mark over it where the step leaves it.
     window->UpdateWindow();
-    DrawAutoScrollMark(origin);
     FireScrollCentre();
     m_bInTimer = FALSE;
 }
@@ -304,14 +301,11 @@ void CKivMapView::SetScrollCursor(int dx, int dy)
     SetCursor(LoadControlCursor(controlcore::DirectionCursor(dx, dy)));
 }
 
-void CKivMapView::DrawAutoScrollMark(POINT point)
+void CKivMapView::DrawScrollOrigin(CDC* pDC)
 {
-    CWnd* const window = m_pControl->GetWindow();
-    CDC* const pDC = window->GetDC();
-    if (!pDC)
-        return;
-    DrawControlIcon(pDC, IDI_SCROLL_ORIGIN, point.x - kScrollMarkHalf, point.y - kScrollMarkHalf);
-    window->ReleaseDC(pDC);
+    POINT origin{0, 0};
+    if (GetAutoScrollPoint(origin))
+        controlcore::DrawScrollOriginMark(pDC, kPictureModule, origin);
 }
 
 void CKivMapView::CentreOn(POINT point)

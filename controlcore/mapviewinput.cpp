@@ -1,6 +1,7 @@
 #include "mapviewinput.h"
 
 #include "platform/win/keyboard.h"
+#include "platform/win/modulepictures.h"
 
 namespace controlcore {
 
@@ -51,6 +52,11 @@ bool ArrowKeyTarget(UINT nChar, const RECT& client, POINT& target)
     case VK_DOWN: target.y += stepY; return true;
     default: return false;
     }
+}
+
+void DrawScrollOriginMark(CDC* pDC, const char* module, POINT origin)
+{
+    DrawModuleIcon(pDC, module, IDI_SCROLL_ORIGIN, origin.x - kScrollMarkHalf, origin.y - kScrollMarkHalf);
 }
 
 } // namespace controlcore

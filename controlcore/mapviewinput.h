@@ -1,13 +1,15 @@
 #pragma once
 // The rules both map views move the map by from the mouse and the keys, in
 // client pixels: the cursor that shows where automatic scrolling goes and
-// its speed, and where the window centre goes for a notch of the wheel or
-// an arrow key. The cursors and the origin mark are each module's own
-// resources under the same identifiers. User-interface thread only (the
-// arrow keys read the keyboard state).
+// its speed, the mark of its origin, and where the window centre goes for a
+// notch of the wheel or an arrow key. The cursors and the origin mark are
+// each module's own resources under the same identifiers. User-interface
+// thread only (the arrow keys read the keyboard state).
 
 #include "platform/core/rect.h"
 #include "platform/core/wintypes.h"
+
+class CDC;
 
 namespace controlcore {
 
@@ -31,6 +33,11 @@ constexpr UINT kAutoScrollTimer = 1;
 constexpr UINT kAutoScrollPeriod = 150;
 // Half the origin mark's side.
 constexpr int kScrollMarkHalf = 16;
+
+// The module's origin mark, centred on the origin (client pixels). Each
+// view draws it in its paint, so that any repaint while automatic scrolling
+// is on keeps it.
+void DrawScrollOriginMark(CDC* pDC, const char* module, POINT origin);
 
 // The cursor of a direction (screen y downward): steep directions show as
 // straight up or down, flat ones as left or right, the rest diagonally;

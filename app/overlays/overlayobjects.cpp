@@ -331,6 +331,11 @@ CRect COverlayText::ScreenArea(CMapCoordAdapter* adapter) const
         area.UnionRect(CRect(area), m_pIcon->IconRect(anchor));
     else if (m_bPointer)
         area.UnionRect(CRect(area), Dot(anchor, kDotRadius));
+    // The leader's dot at the label position stands 5 pixels off the label's
+    // box, outside it when the label stands on the far side of the anchor;
+    // with it the area also holds the whole leader between the two dots.
+    if (m_bPointer)
+        area.UnionRect(CRect(area), Dot(at, kDotRadius));
     return area;
 }
 

@@ -72,6 +72,16 @@ void HideCentre(CWizardPreviews& previews)
     RepaintMapView();
 }
 
+// The centre's mark goes while the wizard asks whether to end; kept on, the
+// wizard still holds the centre, so its mark comes back as it was.
+void ShowCentreAgain(CWizardPreviews& previews, BOOL bShown)
+{
+    if (!bShown)
+        return;
+    previews.m_bCentreShown = 1;
+    RepaintMapView();
+}
+
 } // namespace
 
 CWizCircleCenterPage::CWizCircleCenterPage(CMPSWizard* pWizard)
@@ -103,8 +113,11 @@ void CWizCircleCenterPage::OnBack()
 
 void CWizCircleCenterPage::OnCancel()
 {
+    const BOOL bShown = Previews().m_bCentreShown;
     HideCentre(Previews());
     CWizPage::OnCancel();
+    if (m_pWizard->IsRunning())
+        ShowCentreAgain(Previews(), bShown);
 }
 
 BEGIN_COMMAND_MAP(CWizCircleRadiusPage, CWizPage)
@@ -233,8 +246,11 @@ void CWizCircleRadiusPage::OnNext()
 
 void CWizCircleRadiusPage::OnCancel()
 {
+    const BOOL bShown = Previews().m_bCentreShown;
     HideCentre(Previews());
     CWizPage::OnCancel();
+    if (m_pWizard->IsRunning())
+        ShowCentreAgain(Previews(), bShown);
 }
 
 CWizCircleTitlePage::CWizCircleTitlePage(CMPSWizard* pWizard)

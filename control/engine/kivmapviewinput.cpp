@@ -29,10 +29,8 @@
 namespace vstrnct2 {
 
 using controlcore::IDC_DRAG;
-using controlcore::IDI_SCROLL_ORIGIN;
 using controlcore::kAutoScrollPeriod;
 using controlcore::kAutoScrollTimer;
-using controlcore::kScrollMarkHalf;
 
 namespace {
 
@@ -367,7 +365,7 @@ void CKivMapView::DrawScrollOrigin(CDC* pDC)
         return;
     POINT origin = m_ptOrigin;
     m_pControl->GetWindow()->ScreenToClient(&origin);
-    DrawModuleIcon(pDC, kModule, IDI_SCROLL_ORIGIN, origin.x - kScrollMarkHalf, origin.y - kScrollMarkHalf);
+    controlcore::DrawScrollOriginMark(pDC, kModule, origin);
 }
 
 // ---------------------------------------------------------------------------

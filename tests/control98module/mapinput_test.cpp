@@ -15,6 +15,7 @@
 #include "support/widgetinput.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QImage>
 #include <QtGui/QContextMenuEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
@@ -273,6 +274,43 @@ TEST_F(Vstrn98MapInputTest, ALayerItemWithAHostThatClosesTheAreaInsidePageChange
     EXPECT_EQ(m_host.Of(eventidAreaChanged), std::vector<std::string>{"2 BSTR:KIV900 BSTR:"});
     EXPECT_TRUE(m_host.Of(eventidLayerChanged).empty());
     m_map.UpdateWindow();
+}
+
+// The origin's mark of automatic scrolling belongs to the control's picture
+// while scrolling is on: a repaint of the whole window after the map moved
+// and the mouse came back to rest where the middle button went down keeps
+// it. Once scrolling ends the mark goes.
+TEST_F(Vstrn98MapInputTest, TheScrollOriginMarkOutlastsARepaintWhileScrolling)
+{
+    OpenAt(kTokyoStation, 150000);
+    const QImage icon =
+        QImage(KIV_SOURCE_DIR "/resources/vstrn98ocx/icons/216.png").convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(icon.size(), QSize(32, 32));
+    // The window painted whole, as when another window passed over it: how
+    // many of the mark's opaque pixels miss at the origin.
+    const auto missingAfterRepaint = [&] {
+        m_map.Invalidate(FALSE);
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        int missing = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x)
+                missing += qAlpha(icon.pixel(x, y)) == 255 &&
+                           (shown.pixel(m_centre.x - 16 + x, m_centre.y - 16 + y) & 0xFFFFFF) !=
+                               (icon.pixel(x, y) & 0xFFFFFF);
+        return missing;
+    };
+    ASSERT_GT(missingAfterRepaint(), 0) << "the map alone";
+
+    const QPoint origin(m_centre.x, m_centre.y);
+    Click(Qt::MiddleButton, origin);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, origin + QPoint(23, 0));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_host.Of(eventidMapScroll).size() >= 2; }));
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, origin);
+    EXPECT_EQ(missingAfterRepaint(), 0) << "scrolling, the mouse at rest";
+
+    Click(Qt::MiddleButton, origin);
+    EXPECT_GT(missingAfterRepaint(), 0) << "scrolling ended";
 }
 
 } // namespace

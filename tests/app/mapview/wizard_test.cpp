@@ -418,6 +418,69 @@ TEST_F(WizardProgramTest, AFigureTitledShowsAsTheListsObjectAtOnce)
     EXPECT_EQ(ListTitles(), (std::vector<std::string>{"point", "line", "area"}));
 }
 
+// The circle's centre stays chosen when the person, asked whether to end
+// the wizard, answers No: its mark stays on the map as well, on the centre
+// page and on the radius page, pressed ｷｬﾝｾﾙ or Escape. Answered Yes, the
+// wizard ends and the mark goes with it.
+TEST_F(WizardProgramTest, TheCirclesCentreStaysShownWhenTheWizardIsKept)
+{
+    struct Case {
+        const char* what;
+        bool onRadiusPage;
+        bool escape;
+        int answer;
+    };
+    const Case cases[] = {
+        {"centre page, ｷｬﾝｾﾙ, No", false, false, IDNO},
+        {"centre page, Escape, No", false, true, IDNO},
+        {"radius page, ｷｬﾝｾﾙ, No", true, false, IDNO},
+        {"radius page, Escape, No", true, true, IDNO},
+        {"centre page, ｷｬﾝｾﾙ, Yes", false, false, IDYES},
+        {"radius page, Escape, Yes", true, true, IDYES},
+    };
+    // The centre's mark is a red square; the blue one inside it is the
+    // map's own mark of the double click, which stays.
+    const QRgb kCentreRed = qRgb(255, 0, 0);
+    const QPoint centre(260, 180);
+    const QRect markArea(centre - QPoint(8, 8), QSize(17, 17));
+    StartOnTokyo();
+    ASSERT_EQ(CountOf(m_mapBefore.copy(markArea), kCentreRed), 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        PressCtrlW();
+        ASSERT_TRUE(Wizard().IsRunning());
+        Click(ID_WIZNEXT);
+        Choose(CWizDataKindPage::IDC_CIRCLE);
+        Click(ID_WIZNEXT);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kCircleCentrePage);
+        DoubleClick(centre);
+        if (test.onRadiusPage)
+            Click(CWizCircleCenterPage::IDC_NEXT);
+        const int page = Wizard().GetCurrent();
+        const QImage marked = Shown().copy(markArea);
+        ASSERT_GT(CountOf(marked, kCentreRed), 0) << "the centre shows";
+
+        m_recorder.Clear();
+        m_recorder.Answer(test.answer);
+        if (test.escape)
+            wintest::SendKey(Page(), Qt::Key_Escape);
+        else
+            Click(test.onRadiusPage ? int(IDCANCEL) : int(CWizCircleCenterPage::IDC_CANCEL));
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"終了してよろしいですか？"});
+        const QImage seen = Shown().copy();
+        if (test.answer == IDNO) {
+            ASSERT_TRUE(Wizard().IsRunning());
+            EXPECT_EQ(Wizard().GetCurrent(), page);
+            EXPECT_EQ(DifferingPixels(seen.copy(markArea), marked), 0) << SavedAs(seen, "wizard-kept-centre");
+            m_recorder.Answer(IDYES);
+            wintest::SendKey(Page(), Qt::Key_Escape);
+        } else {
+            EXPECT_EQ(CountOf(seen.copy(markArea), kCentreRed), 0) << SavedAs(seen, "wizard-ended-centre");
+        }
+        ASSERT_FALSE(Wizard().IsRunning());
+    }
+}
+
 TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScript)
 {
     struct Place { const char* title; const char* read; QPoint at; };

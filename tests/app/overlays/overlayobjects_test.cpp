@@ -6,8 +6,11 @@
 #include "app/overlays/overlaylayer.h"
 #include "app/overlays/overlayobjects.h"
 #include "platform/gdi/dc.h"
+#include "platform/win/wnd.h"
+#include "support/imagecheck.h"
 
 #include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,48 @@ TEST_F(OverlayObjectTest, InDotModeATextIsACircleHitOnlyNearItsAnchor)
     m_layer.GetStyleSet()->GetTextStyle()->SetFrame(1, false, RGB(0, 0, 255), false, 0);
     Draw(text);
     EXPECT_EQ(m_image.pixel(100, 100), 0xFFFFFF00u) << "yellow without a border";
+}
+
+// A text whose label stands at a label position is taken away or moved: the
+// map repaints what the text invalidates, and nothing of it may stay there,
+// neither the red leader from the anchor nor the red dots on its ends,
+// wherever the label stands about the anchor.
+TEST_F(OverlayObjectTest, ATextTakenAwayLeavesNoPieceOfItsLeader)
+{
+    struct Case {
+        const char* what;
+        int placement;
+        CPoint label;
+    };
+    const Case cases[] = {
+        {"placed right, label up and right", kPlaceRight, {180, 40}},
+        {"placed right, label up and left", kPlaceRight, {40, 60}},
+        {"placed left, label down and right", kPlaceLeft, {200, 170}},
+        {"placed left, label down and left", kPlaceLeft, {30, 150}},
+        {"placed right, label straight below", kPlaceRight, {100, 220}},
+    };
+    CWnd map;
+    ASSERT_TRUE(map.CreateEx(0, nullptr, "map", WS_POPUP, 0, 0, m_image.width(), m_image.height(), 0, 0));
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        IOverlayText* text = Text(test.placement, 0, false);
+        text->SetPointer(true, At(test.label.x, test.label.y));
+        m_layer.Add(text);
+        Draw(text);
+        ASSERT_GT(CountOf(m_image, kRed), 0) << "the leader shows";
+
+        map.ValidateRect(nullptr);
+        CDrawContext context(nullptr, &map);
+        OverlayQuery<IOverlayDrawable>(text)->Invalidate(&context, &m_adapter);
+        CRect repainted;
+        ASSERT_TRUE(map.GetUpdateRect(&repainted, FALSE));
+        // The map under the text, painted again where it was invalidated.
+        QPainter(&m_image).fillRect(QRect(repainted.left, repainted.top, repainted.Width(), repainted.Height()),
+                                    QColor(kWhite));
+        EXPECT_EQ(CountOf(m_image, kRed), 0) << SavedAs(m_image, "text-leader-left");
+        m_layer.Remove(text);
+    }
+    map.DestroyWindow();
 }
 
 TEST_F(OverlayObjectTest, LinesAreClampedHighlightedInRedAndArrowsNeedTwoPoints)
