@@ -144,7 +144,9 @@ void CGenreEditDialog::FillList()
     for (size_t i = 1; i < m_genres.size(); ++i) {
         const int line = m_list.AddString(m_genres[i].name);
         m_list.SetItemData(line, i);
-        m_list.SetCheck(line, m_genres[i].visible == 1 ? BST_CHECKED : BST_UNCHECKED);
+        // Files written elsewhere may hold any non-zero value for a shown
+        // genre; the map shows such a genre, and so does the tick.
+        m_list.SetCheck(line, m_genres[i].visible != 0 ? BST_CHECKED : BST_UNCHECKED);
     }
 }
 
@@ -200,11 +202,13 @@ void CGenreEditDialog::OnSelChange()
             }
         }
     }
+    // Only a tick the person changed is written: a shown genre keeps the
+    // value its file gave it.
     for (int line = 0; line < m_list.GetCount(); ++line) {
         PointGenre* genre = RecordOf(line);
-        const LONG visible = m_list.GetCheck(line) == BST_CHECKED ? 1 : 0;
-        if (genre && genre->visible != visible) {
-            genre->visible = visible;
+        const bool ticked = m_list.GetCheck(line) == BST_CHECKED;
+        if (genre && ticked != (genre->visible != 0)) {
+            genre->visible = ticked ? 1 : 0;
             m_bModified = TRUE;
         }
     }

@@ -1,5 +1,6 @@
 #include "navigationdlgs.h"
 
+#include "gpsstationtable.h"
 #include "kivdoc.h"
 
 #include "platform/text/cp932.h"
@@ -105,7 +106,7 @@ const CDlgItem kGpsDispSettingItems[] = {
     {CGpsDispSettingDlg::IDC_SHOW_TRACK, CDlgItem::CheckBox, "軌跡を表示する", 0, 2, 0, 1, 3},
     {IDC_STATIC, CDlgItem::Static, "最新から", 0, 3, 0},
     {CGpsDispSettingDlg::IDC_TRACK_POINTS, CDlgItem::Edit, "", 0, 3, 1},
-    {IDC_STATIC, CDlgItem::Static, "ﾎﾟｲﾝﾄ [0-999]までを表示 ", 0, 3, 2},
+    {IDC_STATIC, CDlgItem::Static, "ﾎﾟｲﾝﾄ [0-1000]までを表示 ", 0, 3, 2},
     {IDOK, CDlgItem::DefPushButton, "OK", WS_GROUP, 4, 1, 1, 1, CDlgItem::Right},
     {IDCANCEL, CDlgItem::PushButton, "ｷｬﾝｾﾙ", 0, 4, 2},
 };
@@ -359,7 +360,10 @@ void CGpsDispSettingDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_MOST_DETAILED, m_bMostDetailed);
     DDX_Check(pDX, IDC_SHOW_TRACK, m_bShowTrack);
     DDX_Text(pDX, IDC_TRACK_POINTS, m_nTrackPoints);
-    DDV_MinMaxUInt(pDX, m_nTrackPoints, 0, 999);
+    // The tracks keep up to their own limit, which the driver and the saved
+    // settings may have set: the dialog takes every length they hold, so
+    // that OK on an unchanged dialog keeps it.
+    DDV_MinMaxUInt(pDX, m_nTrackPoints, 0, CGpsStationTable::kMaxLocusNum);
 }
 
 void CGpsDispSettingDlg::OnShowTrack()

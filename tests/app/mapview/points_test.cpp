@@ -410,6 +410,85 @@ TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// A genre that a file written elsewhere marks shown with a flag other than
+// 1 shows ticked; looking through the genre dialog's list and confirming
+// leaves the file byte for byte and the genre's points on the map; only the
+// person's own tick hides them.
+TEST_F(PointsProgramTest, AGenreShownByAnyNonZeroFlagStaysShownUntilTheTickIsCleared)
+{
+    StartOnTokyo();
+    constexpr QRgb kGenreMagenta = 0xFFFF00FF;
+    const POINT ground{Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude)};
+    ByteWriter archive;
+    archive.i32(-1).i32(1).i32(3);
+    archive.i32(0);
+    ArchiveString(archive, "").u32(0x00FF00).i32(1);
+    archive.i32(1);
+    ArchiveString(archive, "elsewhere").u32(0xFF00FF).i32(2);
+    archive.i32(2);
+    ArchiveString(archive, "plain").u32(0x00FF00).i32(1);
+    archive.i32(1);
+    WritePoint(archive, {0, 1, ground.x, ground.y, "framed", 1, 0, ground.x, ground.y});
+    const std::string bytes(archive.bytes().begin(), archive.bytes().end());
+    m_folder.Write("mine.rdc", bytes);
+    const std::string path = m_folder / "mine.rdc";
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_OPEN));
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(Points().GetCount(), 1);
+    // The frame of the point's text in its genre's colour.
+    const auto framed = [&] {
+        const QImage image = Drawn();
+        const POINT at = PixelOf(ground);
+        int count = 0;
+        for (int y = at.y - 40; y <= at.y + 40; ++y)
+            for (int x = at.x - 120; x <= at.x + 120; ++x)
+                count += image.valid(x, y) && image.pixel(x, y) == kGenreMagenta;
+        return count;
+    };
+    ASSERT_GT(framed(), 0);
+
+    // Each line chosen in turn with the mouse; the ticks are only looked at.
+    wintest::WhileModal({[](QWidget* genres) {
+        auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
+        ASSERT_EQ(list->count(), 2);
+        for (int line : {1, 0}) {
+            const QPoint at = list->visualItemRect(list->item(line)).center();
+            wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+            wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+            EXPECT_TRUE(list->item(line)->isSelected());
+        }
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked) << "the genre the file shows";
+        EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
+        wintest::Click(genres, IDOK);
+    }});
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    EXPECT_GT(framed(), 0) << "the genre's point still shows";
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    EXPECT_EQ(m_folder.Read("mine.rdc"), bytes);
+
+    // The person's tick cleared hides the genre and is what the file keeps.
+    wintest::WhileModal({[](QWidget* genres) {
+        auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
+        list->setCurrentItem(list->item(0));
+        wintest::SendKey(list, Qt::Key_Space);
+        EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
+        wintest::Click(genres, IDOK);
+    }});
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    EXPECT_EQ(framed(), 0);
+    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    CKivCustomPointFile saved{nullptr};
+    ASSERT_EQ(saved.ImportDialog(path.c_str()), 1);
+    ASSERT_EQ(saved.m_genres.size(), 3u);
+    EXPECT_EQ(saved.m_genres[1].visible, 0);
+    EXPECT_EQ(saved.m_genres[2].visible, 1);
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 // The detail dialog confirmed without a change changes nothing, also for
 // what it cannot show: a label centred on its point (neither "右置き" nor
 // "左置き") and a genre that a file written elsewhere names but does not

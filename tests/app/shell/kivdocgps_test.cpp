@@ -5,15 +5,18 @@
 
 #include "gpsrecords.h"
 
+#include "app/menuuser.h"
 #include "app/shell/inputhandler.h"
 #include "app/shell/kivview.h"
 #include "app/shell/navigationdlgs.h"
 #include "app/shell/resourceids.h"
 #include "foundation/environsettings.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/profilestore.h"
 #include "support/dialogdriver.h"
 #include "support/probecmdui.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 
@@ -131,6 +134,56 @@ TEST(KivDocGps, TheDriverAndTheDisplaySettingsAreChosen)
     EXPECT_FALSE(doc.m_bGpsOnMove);
     EXPECT_TRUE(doc.m_bGpsDetail);
     EXPECT_EQ(doc.m_pGpsStations->GetLocusNum(), 50);
+}
+
+// The longest track the program keeps, 1000 points, set by the driver or
+// saved from an earlier run, is shown in the display settings chosen from
+// the menu and survives OK on the unchanged dialog and the next close;
+// a longer one typed there is refused with the range message.
+TEST(KivDocGps, TheLongestTrackSurvivesTheDisplaySettingsUnchanged)
+{
+    const MapMachine machine;
+    constexpr const char* kProfile = "C:\\KIV\\Kiv.prf";
+    machine.Write(kProfile, "[Profile Setting]\r\nMainWindows=10,20,610,420,0\r\nGPSLocusNum=1000\r\n");
+    wintest::MessageBoxRecorder boxes;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    ASSERT_EQ(doc.m_pGpsStations->GetLocusNum(), 1000);
+
+    struct Case {
+        const char* typed; // null: left as shown
+        bool closes;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {nullptr, true, {}},
+        {"1001", false, {"0 から 1000 までの整数を入力してください。"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "unchanged");
+        boxes.Clear();
+        // The row chosen posts its command; the dialog's steps are queued
+        // behind it, to run once the command has opened the dialog.
+        QAction* row = programtest::MenuRow(program.m_frame, ID_GPS_DISPLAY);
+        ASSERT_TRUE(row && row->isEnabled());
+        row->trigger();
+        wintest::WhileModal({[&](QWidget* window) {
+            auto* points = wintest::Find<QLineEdit>(window, CGpsDispSettingDlg::IDC_TRACK_POINTS);
+            EXPECT_EQ(points->text(), "1000");
+            if (c.typed)
+                points->setText(c.typed);
+            wintest::Click(window, IDOK);
+            EXPECT_EQ(window->isVisible(), !c.closes);
+            if (window->isVisible())
+                wintest::Click(window, IDCANCEL);
+        }});
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(boxes.Texts(), c.boxes);
+        EXPECT_EQ(doc.m_pGpsStations->GetLocusNum(), 1000);
+    }
+    program.Close();
+    EXPECT_EQ(PrivateProfileStore().GetString(kProfile, "Profile Setting", "GPSLocusNum", "").str(), "1000");
 }
 
 // An input handler that writes down what it is asked.

@@ -177,16 +177,18 @@ TEST_F(NavigationDialogs, TheTrackLengthIsTypedOnlyWhileTheTrackShows)
         EXPECT_TRUE(points->isReadOnly());
         Press(window, CGpsDispSettingDlg::IDC_SHOW_TRACK);
         EXPECT_FALSE(points->isReadOnly());
-        points->setText("1000");
+        points->setText("1001");
         Click(window, IDOK);
         EXPECT_TRUE(window->isVisible());
-        points->setText("999");
+        points->setText("1000");
         Click(window, IDOK);
+        if (window->isVisible())
+            Click(window, IDCANCEL);
     }});
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(dialog.m_bShowTrack);
-    EXPECT_EQ(dialog.m_nTrackPoints, 999u);
-    EXPECT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(dialog.m_nTrackPoints, 1000u);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"0 から 1000 までの整数を入力してください。"});
 }
 
 } // namespace
