@@ -151,6 +151,11 @@ int CKivFigListDlg::QuerySave(BOOL bWithCancel)
 
 BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
 {
+    // The edit under way is no change yet, so the question does not count
+    // it; cancelled, the person goes back to the sheet as he left it.
+    const int answer = m_bModified ? QuerySave(bWithCancel) : IDNO;
+    if (answer == IDCANCEL)
+        return FALSE;
     // Only "登録(&R)" keeps an edit: a figure under edit goes back as the
     // sheet's own close puts it before anything is saved. The close takes
     // back what the edit did, so the list is as changed as before it.
@@ -159,14 +164,9 @@ BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
         m_pSheet->SendMessage(WM_COMMAND, IDCANCEL);
         m_bModified = modified;
     }
-    if (m_bModified) {
-        const int answer = QuerySave(bWithCancel);
-        if (answer == IDCANCEL)
-            return FALSE;
-        // A save the user asked for that did not happen keeps the figures.
-        if (answer == IDYES && !ChooseFile(FALSE, nullptr))
-            return FALSE;
-    }
+    // A save the user asked for that did not happen keeps the figures.
+    if (answer == IDYES && !ChooseFile(FALSE, nullptr))
+        return FALSE;
     // The sheet puts a figure under edit back as it was.
     m_pSheet.reset();
     if (m_pNewFigure)
