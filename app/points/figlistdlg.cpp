@@ -90,7 +90,7 @@ BOOL CKivFigListDlg::OnInitDialog()
     m_bModified = 0;
     m_pNewFigure = nullptr;
     m_pCurrentFigure = nullptr;
-    m_pSheet = std::make_unique<CKivFigMainDlg>(Cp932Literal("図形情報").c_str(), this);
+    NewSheet();
     UpdateButtons();
     CheckDlgButton(IDC_FRAME, 1);
     return TRUE;
@@ -149,6 +149,11 @@ int CKivFigListDlg::QuerySave(BOOL bWithCancel)
     return AfxMessageBox(text, (bWithCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
 }
 
+void CKivFigListDlg::NewSheet()
+{
+    m_pSheet = std::make_unique<CKivFigMainDlg>(Cp932Literal("図形情報").c_str(), this);
+}
+
 BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
 {
     // The edit under way is no change yet, so the question does not count
@@ -167,8 +172,10 @@ BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
     // A save the user asked for that did not happen keeps the figures.
     if (answer == IDYES && !ChooseFile(FALSE, nullptr))
         return FALSE;
-    // The sheet puts a figure under edit back as it was.
-    m_pSheet.reset();
+    // The sheet that goes puts a figure under edit back as it was. The
+    // list may stay (the frame kept open by a later question), so a new
+    // sheet stands ready for its next edit.
+    NewSheet();
     if (m_pNewFigure)
         m_pFigures->Remove(m_pNewFigure);
     m_pNewFigure = nullptr;
