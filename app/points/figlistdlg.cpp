@@ -90,7 +90,7 @@ BOOL CKivFigListDlg::OnInitDialog()
     m_bModified = 0;
     m_pNewFigure = nullptr;
     m_pCurrentFigure = nullptr;
-    m_pSheet = std::make_unique<CKivFigMainDlg>(Cp932Literal("図形情報").c_str(), this);
+    NewSheet();
     UpdateButtons();
     CheckDlgButton(IDC_FRAME, 1);
     return TRUE;
@@ -149,8 +149,18 @@ int CKivFigListDlg::QuerySave(BOOL bWithCancel)
     return AfxMessageBox(text, (bWithCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION);
 }
 
+void CKivFigListDlg::NewSheet()
+{
+    m_pSheet = std::make_unique<CKivFigMainDlg>(Cp932Literal("図形情報").c_str(), this);
+}
+
 BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
 {
+    // The edit under way is no change yet, so the question does not count
+    // it; cancelled, the person goes back to the sheet as he left it.
+    const int answer = m_bModified ? QuerySave(bWithCancel) : IDNO;
+    if (answer == IDCANCEL)
+        return FALSE;
     // Only "登録(&R)" keeps an edit: a figure under edit goes back as the
     // sheet's own close puts it before anything is saved. The close takes
     // back what the edit did, so the list is as changed as before it.
@@ -159,16 +169,13 @@ BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
         m_pSheet->SendMessage(WM_COMMAND, IDCANCEL);
         m_bModified = modified;
     }
-    if (m_bModified) {
-        const int answer = QuerySave(bWithCancel);
-        if (answer == IDCANCEL)
-            return FALSE;
-        // A save the user asked for that did not happen keeps the figures.
-        if (answer == IDYES && !ChooseFile(FALSE, nullptr))
-            return FALSE;
-    }
-    // The sheet puts a figure under edit back as it was.
-    m_pSheet.reset();
+    // A save the user asked for that did not happen keeps the figures.
+    if (answer == IDYES && !ChooseFile(FALSE, nullptr))
+        return FALSE;
+    // The sheet that goes puts a figure under edit back as it was. The
+    // list may stay (the frame kept open by a later question), so a new
+    // sheet stands ready for its next edit.
+    NewSheet();
     if (m_pNewFigure)
         m_pFigures->Remove(m_pNewFigure);
     m_pNewFigure = nullptr;

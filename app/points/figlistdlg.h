@@ -72,6 +72,8 @@ protected:
     void OnCancel() override { OnClose(); }
 
 private:
+    // The sheet for the next edit, in place of the one there was.
+    void NewSheet();
     void OnSelChange();
     void OnShow();
     void OnFrame();

@@ -556,18 +556,21 @@ void CPointRegisterDialog::OnFileSaveAs()
 
 BOOL CPointRegisterDialog::CanClose(BOOL bWithCancel)
 {
+    // The detail's edit is no change yet, so the question does not count
+    // it; cancelled, the person goes back to the detail as he left it.
+    int answer = IDNO;
+    if (m_bModified) {
+        CString question;
+        question.Format(Cp932Literal("ﾌｧｲﾙ:%sには変更があります保存しますか").c_str(),
+                        m_pFile->GetFileName().GetString());
+        answer = AfxMessageBox(question, bWithCancel ? MB_YESNOCANCEL : MB_YESNO);
+        if (answer == IDCANCEL)
+            return FALSE;
+    }
     // Only the detail dialog's OK keeps its edit: a point under edit goes
-    // back as its Cancel puts it before anything is asked or saved.
+    // back as its Cancel puts it before anything is saved.
     if (m_pDetail && m_pDetail->GetSafeHwnd())
         m_pDetail->SendMessage(WM_COMMAND, IDCANCEL);
-    if (!m_bModified)
-        return TRUE;
-    CString question;
-    question.Format(Cp932Literal("ﾌｧｲﾙ:%sには変更があります保存しますか").c_str(),
-                    m_pFile->GetFileName().GetString());
-    const int answer = AfxMessageBox(question, bWithCancel ? MB_YESNOCANCEL : MB_YESNO);
-    if (answer == IDCANCEL)
-        return FALSE;
     if (answer != IDYES)
         return TRUE;
     if (!m_pFile->ExportDialog(TRUE, WithRdcExtension(m_pFile->GetFileName())))

@@ -179,6 +179,31 @@ TEST_F(FiguresOnMapTest, EndingTheProgramDuringAnEditSavesTheFigureAsRegistered)
     EXPECT_EQ(saved.FigureAt(0)->GetPointCount(), 2);
 }
 
+// The program's end cancelled at the question whether to save the list:
+// the person goes back to the sheet with the figure as he left it.
+TEST_F(FiguresOnMapTest, EndingTheProgramCancelledKeepsTheFigureUnderEdit)
+{
+    StartOnTokyo();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+    ClickWith(Qt::ControlModifier, POINT{100, 100});
+    ClickWith(Qt::ControlModifier, POINT{250, 100});
+    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
+                        QStringLiteral("登録図形1"));
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
+    ClickWith(Qt::ControlModifier, POINT{250, 200});
+
+    m_recorder.Answer(IDCANCEL);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_boxes.empty(); }));
+    EXPECT_EQ(m_boxes.size(), 1u) << ::testing::PrintToString(m_boxes);
+    ASSERT_NE(m_run.m_app.m_pMainWnd, nullptr);
+    ASSERT_TRUE(List().GetSheet() && List().GetSheet()->GetSafeHwnd());
+    EXPECT_EQ(List().GetSheet()->GetFigure()->GetPointCount(), 3);
+    m_recorder.Answer(IDNO);  // the program ends after the test without saving
+}
+
 // ツール > 図形登録 registers the figure under edit as the sheet's own
 // button does; with no figure under edit the row is grayed.
 TEST_F(FiguresOnMapTest, TheToolsMenusRowRegistersTheFigureUnderEdit)

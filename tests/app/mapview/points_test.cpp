@@ -263,6 +263,30 @@ TEST_F(PointsProgramTest, EndingTheProgramDuringAnEditSavesThePointAsItWas)
     EXPECT_EQ(saved.PointAt(0)->m_nPlacement, CMapMark::kRight);
 }
 
+// The program's end cancelled at the question whether to save: the person
+// goes back to the detail dialog with the edit he left in it.
+TEST_F(PointsProgramTest, EndingTheProgramCancelledKeepsTheDetailsEdit)
+{
+    StartOnTokyo();
+    AddPoint();
+    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    ASSERT_TRUE(detail && detail->GetSafeHwnd());
+    wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
+
+    m_recorder.Answer(IDCANCEL);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_boxes.empty(); }));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか"});
+    ASSERT_NE(m_run.m_app.m_pMainWnd, nullptr);
+    ASSERT_EQ(Dialog().GetDetailDialog(), detail);
+    ASSERT_TRUE(detail->GetSafeHwnd());
+    EXPECT_TRUE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->isChecked());
+    EXPECT_EQ(Points().PointAt(0)->m_nPlacement, CMapMark::kLeft);
+    m_recorder.Answer(IDNO);  // the program ends after the test without saving
+}
+
 TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
 {
     StartOnTokyo();

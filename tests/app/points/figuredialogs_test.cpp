@@ -319,6 +319,26 @@ TEST_F(FigureDialogsTest, ClosingTheListDuringAnEditSavesTheFigureAsItWas)
     }
 }
 
+// The frame's question at the program's end answered, and the program kept
+// by a later one (the wizard's): the list stands, emptied as the question
+// leaves it, and a figure is drawn and registered in it again.
+TEST_F(FigureDialogsTest, AListKeptAfterTheProgramsEndQuestionDrawsAgain)
+{
+    OpenWith({"road"});
+    wintest::ChooseLine(List(), "road");
+    wintest::Click(Window(), CKivFigListDlg::IDC_EDIT);
+    ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
+    ASSERT_TRUE(m_dialog.QueryClose(TRUE));
+    ASSERT_NE(m_dialog.GetSafeHwnd(), HWND(0));
+    EXPECT_EQ(List()->count(), 0);
+
+    DrawNewFigure();
+    EXPECT_EQ(List()->count(), 1);
+    EXPECT_EQ(m_store.GetCount(), 1);
+    EXPECT_EQ(m_store.FigureAt(0)->GetPointCount(), 2);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 // An edit put back so leaves an unchanged list unchanged: closed, it asks
 // nothing and writes nothing.
 TEST_F(FigureDialogsTest, ClosingAnUnchangedListDuringAnEditAsksNothing)
