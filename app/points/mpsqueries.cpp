@@ -63,8 +63,9 @@ int CountAndRemove(CString& text, const char* part)
 BOOL IsWebPage(const CString& page)
 {
     for (std::string_view scheme : {"http://", "https://", "ftp://"}) {
-        if (StartsWithNoCase(page, scheme) && page.GetLength() > static_cast<int>(scheme.size()))
-            return TRUE;
+        // "ftp:///etc/passwd" names no server: a path on this machine.
+        if (StartsWithNoCase(page, scheme))
+            return page.GetLength() > static_cast<int>(scheme.size()) && page[scheme.size()] != '/';
     }
     return FALSE;
 }

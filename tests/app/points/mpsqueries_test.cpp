@@ -17,7 +17,8 @@ TEST(MpsQueries, OnlyWebPagesAreQueried)
     const Case cases[] = {
         {"http://example.test/q.cgi", true}, {"HTTPS://example.test/q", true},
         {"ftp://example.test/q", true},      {"file:///etc/passwd", false},
-        {"ftp://", false},
+        {"ftp://", false},                   {"ftp:///etc/passwd", false},
+        {"http:///q.cgi", false},
         {"javascript:alert(1)", false},      {"http://", false},
         {"q.cgi", false},                    {"", false},
     };
