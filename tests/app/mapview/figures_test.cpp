@@ -74,6 +74,21 @@ protected:
         });
     }
     CKivFigListDlg& List() const { return *m_frame->m_pFigListDlg; }
+    // A figure of two points registered in a new list and under edit
+    // again, a third point added by the edit and not yet registered.
+    void EditARegisteredFigure()
+    {
+        StartOnTokyo();
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
+        wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
+        ClickWith(Qt::ControlModifier, POINT{100, 100});
+        ClickWith(Qt::ControlModifier, POINT{250, 100});
+        wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+        wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
+                            QStringLiteral("登録図形1"));
+        wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
+        ClickWith(Qt::ControlModifier, POINT{250, 200});
+    }
 
     wintest::MessageBoxRecorder m_recorder;
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
@@ -155,16 +170,7 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
 // the point the unfinished edit added.
 TEST_F(FiguresOnMapTest, EndingTheProgramDuringAnEditSavesTheFigureAsRegistered)
 {
-    StartOnTokyo();
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
-    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
-    ClickWith(Qt::ControlModifier, POINT{100, 100});
-    ClickWith(Qt::ControlModifier, POINT{250, 100});
-    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
-    wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
-                        QStringLiteral("登録図形1"));
-    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
-    ClickWith(Qt::ControlModifier, POINT{250, 200});
+    ASSERT_NO_FATAL_FAILURE(EditARegisteredFigure());
     ASSERT_EQ(List().GetSheet()->GetFigure()->GetPointCount(), 3);
 
     m_recorder.Answer(IDYES);
@@ -183,16 +189,7 @@ TEST_F(FiguresOnMapTest, EndingTheProgramDuringAnEditSavesTheFigureAsRegistered)
 // the person goes back to the sheet with the figure as he left it.
 TEST_F(FiguresOnMapTest, EndingTheProgramCancelledKeepsTheFigureUnderEdit)
 {
-    StartOnTokyo();
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
-    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
-    ClickWith(Qt::ControlModifier, POINT{100, 100});
-    ClickWith(Qt::ControlModifier, POINT{250, 100});
-    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
-    wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
-                        QStringLiteral("登録図形1"));
-    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
-    ClickWith(Qt::ControlModifier, POINT{250, 200});
+    ASSERT_NO_FATAL_FAILURE(EditARegisteredFigure());
 
     m_recorder.Answer(IDCANCEL);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));

@@ -67,6 +67,14 @@ protected:
         m_clicked = POINT{client.Width() / 2 - 60, client.Height() / 2};
     }
     CPointRegisterDialog& Dialog() const { return *m_frame->m_pPointRegisterDlg; }
+    // The detail dialog of the row alone chosen, opened by its button.
+    CPointDetailDialog* OpenDetail(int row)
+    {
+        Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+        Dialog().GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+        return Dialog().GetDetailDialog();
+    }
     CKivCustomPointFile& Points() const { return *m_doc->m_pUserPoints; }
     QImage Drawn() const
     {
@@ -213,9 +221,7 @@ TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)
     StartOnTokyo();
     AddPoint();
     CPointRecord* point = Points().PointAt(0);
-    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    CPointDetailDialog* detail = OpenDetail(0);
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     EXPECT_FALSE(Dialog().IsWindowEnabled());
 
@@ -241,9 +247,7 @@ TEST_F(PointsProgramTest, EndingTheProgramDuringAnEditSavesThePointAsItWas)
 {
     StartOnTokyo();
     AddPoint();
-    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    CPointDetailDialog* detail = OpenDetail(0);
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
     ASSERT_EQ(Points().PointAt(0)->m_nPlacement, CMapMark::kLeft);
@@ -269,9 +273,7 @@ TEST_F(PointsProgramTest, EndingTheProgramCancelledKeepsTheDetailsEdit)
 {
     StartOnTokyo();
     AddPoint();
-    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    CPointDetailDialog* detail = OpenDetail(0);
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
 
@@ -544,10 +546,7 @@ TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
 
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(Row(row, 0));
-        Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
-        Dialog().GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-        CPointDetailDialog* detail = Dialog().GetDetailDialog();
+        CPointDetailDialog* detail = OpenDetail(row);
         ASSERT_TRUE(detail && detail->GetSafeHwnd());
         wintest::Click(detail->GetWidget(), IDOK);
         ASSERT_EQ(detail->GetSafeHwnd(), 0u);
@@ -560,10 +559,7 @@ TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
     EXPECT_EQ(m_folder.Read("mine.rdc"), bytes);
 
     // A side or a genre the person picks is taken.
-    Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
-    Dialog().GetList().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    CPointDetailDialog* detail = OpenDetail(1);
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     EXPECT_FALSE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->isChecked());
     EXPECT_FALSE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_RIGHT)->isChecked());
