@@ -72,14 +72,18 @@ void HideCentre(CWizardPreviews& previews)
     RepaintMapView();
 }
 
-// The centre's mark goes while the wizard asks whether to end; kept on, the
-// wizard still holds the centre, so its mark comes back as it was.
-void ShowCentreAgain(CWizardPreviews& previews, BOOL bShown)
+// The centre's mark goes while the wizard asks whether to end (ask); kept
+// on, the wizard still holds the centre, so its mark comes back as it was.
+template <typename Ask>
+void AskToEndWithoutCentre(CWizardPreviews& previews, const CMPSWizard& wizard, Ask ask)
 {
-    if (!bShown)
-        return;
-    previews.m_bCentreShown = 1;
-    RepaintMapView();
+    const BOOL bShown = previews.m_bCentreShown;
+    HideCentre(previews);
+    ask();
+    if (bShown && wizard.IsRunning()) {
+        previews.m_bCentreShown = 1;
+        RepaintMapView();
+    }
 }
 
 } // namespace
@@ -113,11 +117,7 @@ void CWizCircleCenterPage::OnBack()
 
 void CWizCircleCenterPage::OnCancel()
 {
-    const BOOL bShown = Previews().m_bCentreShown;
-    HideCentre(Previews());
-    CWizPage::OnCancel();
-    if (m_pWizard->IsRunning())
-        ShowCentreAgain(Previews(), bShown);
+    AskToEndWithoutCentre(Previews(), *m_pWizard, [this] { CWizPage::OnCancel(); });
 }
 
 BEGIN_COMMAND_MAP(CWizCircleRadiusPage, CWizPage)
@@ -246,11 +246,7 @@ void CWizCircleRadiusPage::OnNext()
 
 void CWizCircleRadiusPage::OnCancel()
 {
-    const BOOL bShown = Previews().m_bCentreShown;
-    HideCentre(Previews());
-    CWizPage::OnCancel();
-    if (m_pWizard->IsRunning())
-        ShowCentreAgain(Previews(), bShown);
+    AskToEndWithoutCentre(Previews(), *m_pWizard, [this] { CWizPage::OnCancel(); });
 }
 
 CWizCircleTitlePage::CWizCircleTitlePage(CMPSWizard* pWizard)
