@@ -225,6 +225,33 @@ TEST_F(ListTest, APositionBetweenMillisecondsReadsBackWithoutDrifting)
     EXPECT_EQ(ReadBytes(m_folder.Path() / "drift.txt"), once);
 }
 
+// A leader point read from the file has its longitude folded into
+// -180..180 as the text's own position has, and is written back so.
+TEST_F(ListTest, ALeaderLongitudeReadIsFoldedAsThePositionIs)
+{
+    struct Case { const char* longitude; const char* read; const char* written; };
+    const Case cases[] = {
+        {"-190/0/0", "a|35.0000000|170.0000000|1|36.000000,170.000000|", "170/0/0"},
+        {"190/0/0", "a|35.0000000|-170.0000000|1|36.000000,-170.000000|", "-170/0/0"},
+        {"359/0/0", "a|35.0000000|-1.0000000|1|36.000000,-1.000000|", "-1/0/0"},
+        {"180/0/0", "a|35.0000000|180.0000000|1|36.000000,180.000000|", "180/0/0"},
+        {"-180/0/0", "a|35.0000000|-180.0000000|1|36.000000,-180.000000|", "-180/0/0"},
+        {"-70/-30/0", "a|35.0000000|-70.5000000|1|36.000000,-70.500000|", "-70/-30/0"},
+    };
+    const auto line = [](const char* longitude) {
+        return std::string("a\t35/0/0\t") + longitude + "\t1\t1\t36/0/0\t" + longitude + "\r\n";
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_folder.Path() / "leader.txt", line(c.longitude));
+        CKivTextList list;
+        list.SetPath(PathOf("leader.txt"));
+        ASSERT_TRUE(list.Load());
+        EXPECT_EQ(Describe(list), std::vector<std::string>{c.read}) << c.longitude;
+        ASSERT_TRUE(list.Save());
+        EXPECT_EQ(ReadBytes(m_folder.Path() / "leader.txt"), line(c.written)) << c.longitude;
+    }
+}
+
 TEST_F(ListTest, ADamagedFileLosesOnlyItsBadLines)
 {
     const std::string good = "good\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0";
