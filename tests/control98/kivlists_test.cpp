@@ -302,8 +302,8 @@ TEST_F(ListTest, ADamagedFileLosesOnlyItsBadLines)
 
 // A line written by hand with blanks between its fields reads as the
 // controls have always scanned it, and blanks around a number or after the
-// line do not cost the mark; a line whose title or data would have to hold
-// a blank to read so is refused, not read shifted.
+// line do not cost the mark, nor stay in its data; a line whose title or
+// data would have to hold a blank to read so is refused, not read shifted.
 TEST_F(ListTest, ALineWithBlanksBetweenItsFieldsReadsAsTheScanDid)
 {
     struct Case { const char* line; const char* read; };
@@ -311,6 +311,10 @@ TEST_F(ListTest, ALineWithBlanksBetweenItsFieldsReadsAsTheScanDid)
         {"Tokyo 35/30/0 139/45/0 1 0 35/30/0 139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"  Tokyo  35/30/0\t139/45/0 0 1 -33/0/0   -70/0/0 note", "Tokyo|35.5000000|139.7500000|0|-33.000000,-70.000000|note"},
         {"Tokyo Station\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0  ", "Tokyo Station|35.5000000|139.7500000|1|-|"},
+        {"Tokyo Station\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\thttp://x/a  ",
+         "Tokyo Station|35.5000000|139.7500000|1|-|http://x/a"},
+        {"Tokyo\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\ttwo  words \v\f", "Tokyo|35.5000000|139.7500000|1|-|two  words"},
+        {"Tokyo\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\t   ", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"Tokyo\t 35/30/0 \t139/45/0\t 1\t0 \t35/30/0\t139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"Tokyo 35/30/0 139/45/0 1", nullptr},
         {"New York 40/42/0 -74/0/0 1 0 40/42/0 -74/0/0", nullptr},
