@@ -11,10 +11,12 @@ CMapMark::CMapMark(const CLatLong& position, const CString& title, const HICON* 
 void CMapMark::SetLeader(BOOL on, const CLatLong* point)
 {
     m_bDisplaced = on;
-    if (!on)
-        m_labelPosition = m_point.m_position;
-    else if (point)
-        m_labelPosition = *point;
+    if (on && !point)
+        return;
+    const CLatLong& leader = on ? *point : m_point.m_position;
+    // Made anew from its values, which folds the longitude as the position's
+    // is: a point read from a text file comes unfolded.
+    m_labelPosition = CLatLong(leader.latitude, leader.longitude);
 }
 
 BOOL CMapMark::GetLeader(CLatLong* out) const

@@ -42,7 +42,7 @@ public:
     virtual void GetLabelPoint(POINT* out, const CKivProjection* projection, const CMapCoord* mapper) const;
 
     // On: the text stands at the point given; off: the leader point follows
-    // the position.
+    // the position. The leader point's longitude is folded into -180..180.
     void SetLeader(BOOL on, const CLatLong* point);
     // Copies the leader point when asked; returns whether the leader is on.
     BOOL GetLeader(CLatLong* out) const;

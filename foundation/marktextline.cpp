@@ -51,12 +51,18 @@ std::vector<std::string_view> SplitAtWhiteSpace(std::string_view line)
     return fields;
 }
 
+// The scanning of a field ends at white space, so what follows the line's
+// last field never belongs to it.
+std::string_view WithoutTrailingWhiteSpace(std::string_view field)
+{
+    const size_t last = field.find_last_not_of(kWhiteSpace);
+    return last == std::string_view::npos ? std::string_view{} : field.substr(0, last + 1);
+}
+
 std::string_view WithoutWhiteSpace(std::string_view field)
 {
     const size_t first = field.find_first_not_of(kWhiteSpace);
-    if (first == std::string_view::npos)
-        return {};
-    return field.substr(first, field.find_last_not_of(kWhiteSpace) - first + 1);
+    return first == std::string_view::npos ? std::string_view{} : WithoutTrailingWhiteSpace(field.substr(first));
 }
 
 // An unsigned decimal of at most 9 digits: what "%u" writes.
@@ -123,12 +129,15 @@ CString AsField(const CString& text)
 }
 
 // The numbers may stand between blanks, which the scanning skips; the
-// title and the data string are taken as they stand.
+// title and the data string are taken as they stand, but for the blanks
+// after the data, which end the line.
 bool ReadFields(const std::vector<std::string_view>& fields, CMarkTextLine& out)
 {
     if (fields.size() != kFieldsWithoutData && fields.size() != kFieldsWithData)
         return false;
-    if (fields[0].size() > kMarkTitleLimit || (fields.size() == kFieldsWithData && fields[7].size() > kMarkDataLimit))
+    const std::string_view data =
+        fields.size() == kFieldsWithData ? WithoutTrailingWhiteSpace(fields[7]) : std::string_view{};
+    if (fields[0].size() > kMarkTitleLimit || data.size() > kMarkDataLimit)
         return false;
     CMarkTextLine mark;
     UINT leader = 0;
@@ -143,8 +152,7 @@ bool ReadFields(const std::vector<std::string_view>& fields, CMarkTextLine& out)
                         !ReadAngle(WithoutWhiteSpace(fields[6]), kLongitudeLimit, mark.leaderPoint.longitude)))
         return false;
     mark.title = CString(fields[0]);
-    if (fields.size() == kFieldsWithData)
-        mark.data = CString(fields[7]);
+    mark.data = CString(data);
     out = mark;
     return true;
 }

@@ -9,7 +9,8 @@
 // writer writes, each of the form it writes and within its bound; any
 // other line is refused, so that a damaged line costs that mark only.
 // Fields are split at TABs first, so titles and data keep their blanks
-// (blanks around a number are skipped); a line that does not read so is
+// (blanks around a number are skipped, and those after the data string
+// dropped, as the scanning drops them); a line that does not read so is
 // split at any white space, as lines written by hand with blanks between
 // the fields have always been read. The writer turns a TAB or line end
 // inside a title or data string into a blank, so that every line it writes

@@ -78,7 +78,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, 42199, "ﾌﾞｯｸﾏｰｸの編集(&E) ..."},
     {1, 42198, "表示中のﾌﾞｯｸﾏｰｸを隠す(&C)"},
     // The add-on scripts take the place of 42712 (kivdocaddons.cpp).
-    {0, 0, "ﾏｯﾌﾟｻｰﾊﾞ(&S)"},
+    {0, 0, "ﾏｯﾌﾟｻｰﾊﾞ(&P)"},
     {1, ID_SCRIPT_OPEN, "ﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄを開く(&O)..."},
     {1, ID_SCRIPT_CLOSE, "ﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄを閉じる(&C)"},
     {1, ID_SCRIPT_SAVE_AS, "ﾏｯﾌﾟｻｰﾊﾞﾌｧｲﾙに名前を付けて保存(&A)..."},
@@ -130,7 +130,7 @@ constexpr MenuLine kMainMenu[] = {
     {1, ID_HELP_FINDER, "ﾄﾋﾟｯｸの検索(&S)"},
     {1, ID_CONTEXT_HELP, "ﾍﾙﾌﾟの対象(&W)\tShift+F1"},
     {1, 0, nullptr},
-    {1, ID_PROGRAM_PAGE, "ｳﾞｨｽﾄﾗｰﾉ98 ﾎｰﾑﾍﾟｰｼﾞ(&W)"},
+    {1, ID_PROGRAM_PAGE, "ｳﾞｨｽﾄﾗｰﾉ98 ﾎｰﾑﾍﾟｰｼﾞ(&P)"},
     {1, ID_APP_ABOUT, "バージョン情報(&A)..."},
 };
 

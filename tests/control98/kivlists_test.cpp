@@ -225,6 +225,33 @@ TEST_F(ListTest, APositionBetweenMillisecondsReadsBackWithoutDrifting)
     EXPECT_EQ(ReadBytes(m_folder.Path() / "drift.txt"), once);
 }
 
+// A leader point read from the file has its longitude folded into
+// -180..180 as the text's own position has, and is written back so.
+TEST_F(ListTest, ALeaderLongitudeReadIsFoldedAsThePositionIs)
+{
+    struct Case { const char* longitude; const char* read; const char* written; };
+    const Case cases[] = {
+        {"-190/0/0", "a|35.0000000|170.0000000|1|36.000000,170.000000|", "170/0/0"},
+        {"190/0/0", "a|35.0000000|-170.0000000|1|36.000000,-170.000000|", "-170/0/0"},
+        {"359/0/0", "a|35.0000000|-1.0000000|1|36.000000,-1.000000|", "-1/0/0"},
+        {"180/0/0", "a|35.0000000|180.0000000|1|36.000000,180.000000|", "180/0/0"},
+        {"-180/0/0", "a|35.0000000|-180.0000000|1|36.000000,-180.000000|", "-180/0/0"},
+        {"-70/-30/0", "a|35.0000000|-70.5000000|1|36.000000,-70.500000|", "-70/-30/0"},
+    };
+    const auto line = [](const char* longitude) {
+        return std::string("a\t35/0/0\t") + longitude + "\t1\t1\t36/0/0\t" + longitude + "\r\n";
+    };
+    for (const Case& c : cases) {
+        WriteBytes(m_folder.Path() / "leader.txt", line(c.longitude));
+        CKivTextList list;
+        list.SetPath(PathOf("leader.txt"));
+        ASSERT_TRUE(list.Load());
+        EXPECT_EQ(Describe(list), std::vector<std::string>{c.read}) << c.longitude;
+        ASSERT_TRUE(list.Save());
+        EXPECT_EQ(ReadBytes(m_folder.Path() / "leader.txt"), line(c.written)) << c.longitude;
+    }
+}
+
 TEST_F(ListTest, ADamagedFileLosesOnlyItsBadLines)
 {
     const std::string good = "good\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0";
@@ -275,8 +302,8 @@ TEST_F(ListTest, ADamagedFileLosesOnlyItsBadLines)
 
 // A line written by hand with blanks between its fields reads as the
 // controls have always scanned it, and blanks around a number or after the
-// line do not cost the mark; a line whose title or data would have to hold
-// a blank to read so is refused, not read shifted.
+// line do not cost the mark, nor stay in its data; a line whose title or
+// data would have to hold a blank to read so is refused, not read shifted.
 TEST_F(ListTest, ALineWithBlanksBetweenItsFieldsReadsAsTheScanDid)
 {
     struct Case { const char* line; const char* read; };
@@ -284,6 +311,10 @@ TEST_F(ListTest, ALineWithBlanksBetweenItsFieldsReadsAsTheScanDid)
         {"Tokyo 35/30/0 139/45/0 1 0 35/30/0 139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"  Tokyo  35/30/0\t139/45/0 0 1 -33/0/0   -70/0/0 note", "Tokyo|35.5000000|139.7500000|0|-33.000000,-70.000000|note"},
         {"Tokyo Station\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0  ", "Tokyo Station|35.5000000|139.7500000|1|-|"},
+        {"Tokyo Station\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\thttp://x/a  ",
+         "Tokyo Station|35.5000000|139.7500000|1|-|http://x/a"},
+        {"Tokyo\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\ttwo  words \v\f", "Tokyo|35.5000000|139.7500000|1|-|two  words"},
+        {"Tokyo\t35/30/0\t139/45/0\t1\t0\t35/30/0\t139/45/0\t   ", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"Tokyo\t 35/30/0 \t139/45/0\t 1\t0 \t35/30/0\t139/45/0", "Tokyo|35.5000000|139.7500000|1|-|"},
         {"Tokyo 35/30/0 139/45/0 1", nullptr},
         {"New York 40/42/0 -74/0/0 1 0 40/42/0 -74/0/0", nullptr},

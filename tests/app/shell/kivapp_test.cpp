@@ -112,7 +112,7 @@ TEST(KivApp, StartsWithTheFrameItsBarsAndTheStatusBar)
     EXPECT_EQ(menuBar->actions().at(1)->text(), QString::fromUtf8("編集(&E)"));
     EXPECT_EQ(menuBar->actions().at(2)->text(), QString::fromUtf8("表示(&V)"));
     EXPECT_EQ(menuBar->actions().at(4)->text(), QString::fromUtf8("検索(&S)"));
-    EXPECT_EQ(menuBar->actions().at(6)->text(), QString::fromUtf8("ﾏｯﾌﾟｻｰﾊﾞ(&S)"));
+    EXPECT_EQ(menuBar->actions().at(6)->text(), QString::fromUtf8("ﾏｯﾌﾟｻｰﾊﾞ(&P)"));
 
     // The name a later start finds the frame by.
     EXPECT_TRUE(std::filesystem::exists(program.m_machine.Socket("Vistrano98Frame")));

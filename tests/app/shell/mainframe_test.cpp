@@ -4,6 +4,7 @@
 
 #include "startedprogram.h"
 
+#include "app/menuuser.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/searchbars.h"
 #include "platform/win/view.h"
@@ -13,11 +14,14 @@
 #include "support/winsupport.h"
 
 #include <QtGui/QFontInfo>
+#include <QtGui/QKeySequence>
 #include <QtGui/QWindow>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,62 @@ CMenu* Popup(CMainFrame* frame, const char* title)
             return bar->GetSubMenu(i);
     }
     return nullptr;
+}
+
+// The rows of a menu (the menu bar's or a pop-up's, the pop-ups below
+// them filled as they are when opened) that share their letter with another
+// row of the same menu, each as "menu: row"; Alt or a key in the open menu
+// can reach only one of them.
+void CollectSharedLetters(const QString& menu, const QList<QAction*>& rows, std::vector<std::string>& shared)
+{
+    std::map<int, std::vector<QString>> byLetter;
+    for (QAction* row : rows) {
+        const QKeySequence letter = QKeySequence::mnemonic(row->text());
+        if (!letter.isEmpty())
+            byLetter[letter[0].toCombined()].push_back(row->text());
+        if (QMenu* sub = row->menu()) {
+            emit sub->aboutToShow();
+            CollectSharedLetters(row->text(), sub->actions(), shared);
+        }
+    }
+    for (const auto& [letter, texts] : byLetter)
+        if (texts.size() > 1)
+            for (const QString& text : texts)
+                shared.push_back((menu + ": " + text).toStdString());
+}
+
+// A person opens each menu of the bar with Alt and its letter, and a letter
+// in an open menu chooses one row.
+TEST(MainFrame, EachMenuOpensWithAltAndALetterNoOtherRowShares)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    QMenuBar* bar = programtest::MenuBarOf(frame);
+    struct Menu { const char* title; Qt::Key letter; };
+    const Menu menus[] = {
+        {"ファイル(&F)", Qt::Key_F}, {"編集(&E)", Qt::Key_E},         {"表示(&V)", Qt::Key_V},
+        {"地図(&M)", Qt::Key_M},     {"検索(&S)", Qt::Key_S},         {"ブックマーク(&B)", Qt::Key_B},
+        {"ﾏｯﾌﾟｻｰﾊﾞ(&P)", Qt::Key_P}, {"ツール(&T)", Qt::Key_T},       {"情報(&I)", Qt::Key_I},
+        {"ヘルプ(&H)", Qt::Key_H},
+    };
+    ASSERT_EQ(bar->actions().size(), static_cast<qsizetype>(std::size(menus)));
+    for (size_t i = 0; i < std::size(menus); ++i) {
+        const Menu& menu = menus[i];
+        QAction* top = bar->actions().at(static_cast<qsizetype>(i));
+        EXPECT_EQ(top->text().toStdString(), menu.title);
+        programtest::PressKey(frame, menu.letter, Qt::AltModifier);
+        QWidget* opened = QApplication::activePopupWidget();
+        EXPECT_EQ(opened, top->menu()) << menu.title << " did not open";
+        if (opened) {
+            QTest::keyClick(opened, Qt::Key_Escape);
+            ASSERT_TRUE(wintest::PumpUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+        }
+    }
+
+    std::vector<std::string> shared;
+    CollectSharedLetters("menu bar", bar->actions(), shared);
+    EXPECT_EQ(shared, std::vector<std::string>{});
 }
 
 TEST(MainFrame, AScreenOf640PixelsOrLessGetsTwoPanes)

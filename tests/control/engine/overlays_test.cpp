@@ -533,8 +533,8 @@ TEST_F(ResultFileTest, ADamagedFileLoadsWhatIsSoundAndCountsTheRest)
 }
 
 // Lines with blanks between their fields, or after them, load as they
-// always have; one whose title or data would have to hold a blank to read
-// so is counted, not read shifted.
+// always have, the blanks after the data not kept; one whose title or data
+// would have to hold a blank to read so is counted, not read shifted.
 TEST_F(ResultFileTest, LinesWithBlanksBetweenTheirFieldsLoad)
 {
     std::filesystem::create_directories(m_folder);
@@ -542,7 +542,8 @@ TEST_F(ResultFileTest, LinesWithBlanksBetweenTheirFieldsLoad)
                               "Osaka Station\t50/0/0\t70/0/0\t1\t0\t50/0/0\t70/0/0 \r\n"
                               "New York 50/0/0 70/0/0 1 0 50/0/0 70/0/0\r\n"
                               "Kobe 50/0/0 70/0/0 1 1 50/0/0 70/0/720 x y\r\n"
-                              "Nara 50/0/0 70/0/0 0 1 50/0/0 70/0/720 x\r\n";
+                              "Nara 50/0/0 70/0/0 0 1 50/0/0 70/0/720 x\r\n"
+                              "Kyoto Station\t50/0/0\t70/0/0\t1\t0\t50/0/0\t70/0/0\thttp://x/a  \r\n";
     Write(Path("blanks.txt"), bytes);
     CKivResultList& results = m_engine->GetResultList();
     results.SetPath(Path("blanks.txt").c_str());
@@ -554,7 +555,7 @@ TEST_F(ResultFileTest, LinesWithBlanksBetweenTheirFieldsLoad)
         const auto* shape = static_cast<const CMapShape*>(results.GetAt(i));
         read.push_back(std::string(shape->GetText().view()) + "|" + std::string(shape->GetData().view()));
     }
-    EXPECT_EQ(read, (std::vector<std::string>{"Tokyo|", "Osaka Station|", "Nara|x"}));
+    EXPECT_EQ(read, (std::vector<std::string>{"Tokyo|", "Osaka Station|", "Nara|x", "Kyoto Station|http://x/a"}));
 }
 
 TEST_F(ResultFileTest, ASaveThatFailsLeavesTheOldFile)
