@@ -1,12 +1,15 @@
 #include "latlong.h"
 
-void NormalizeLongitude(double& /*latitude*/, double& longitude)
+double FoldedLongitude(double longitude)
 {
     if (longitude > 180.0)
-        longitude -= 360.0;
-    else if (longitude < -180.0)
-        longitude += 360.0;
+        return longitude - 360.0;
+    if (longitude < -180.0)
+        return longitude + 360.0;
+    return longitude;
 }
+
+void NormalizeLongitude(double& /*latitude*/, double& longitude) { longitude = FoldedLongitude(longitude); }
 
 void CLatLong::Set(const double& lat, const double& lng)
 {

@@ -17,5 +17,8 @@ public:
     double longitude = 0.0;
 };
 
+// The longitude folded as CLatLong folds it.
+double FoldedLongitude(double longitude);
+
 // Folds a loose longitude in place as CLatLong does; the latitude is untouched.
 void NormalizeLongitude(double& latitude, double& longitude);

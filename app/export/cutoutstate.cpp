@@ -8,6 +8,7 @@
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
 #include "foundation/kivpage.h"
+#include "foundation/latlong.h"
 #include "foundation/projection.h"
 #include "platform/core/archive.h"
 #include "platform/core/exceptions.h"
@@ -37,15 +38,6 @@ const char* const kSerialName = "Kivbook.srl";
 const char* const kProfileName = "Profile.prf";
 // What a cut-out folder holds besides its lists and settings.
 const char* const kOwnExtensions[] = {"blr", "map", "srl", "prf"};
-
-double FoldLongitude(double longitude)
-{
-    if (longitude > 180.0)
-        return longitude - 360.0;
-    if (longitude < -180.0)
-        return longitude + 360.0;
-    return longitude;
-}
 
 // Joined in the folder's own form, so that the lists and settings written
 // never mix separators.
@@ -167,11 +159,11 @@ void CCutOutState::ComputeArea()
     m_area[0][0] = MsecToDegrees(m_selected[0]);
     m_area[0][1] = MsecToDegrees(m_selected[1]);
     m_area[1][0] = MsecToDegrees(m_selected[2]);
-    m_area[1][1] = FoldLongitude(MsecToDegrees(m_selected[3]));
+    m_area[1][1] = FoldedLongitude(MsecToDegrees(m_selected[3]));
     // Two longitudes east of 180 add up beyond 32 bits.
     const double latitude = MsecToDegrees(static_cast<LONG>((static_cast<long long>(m_selected[0]) + m_selected[2]) / 2));
     double longitude =
-        FoldLongitude(MsecToDegrees(static_cast<LONG>((static_cast<long long>(m_selected[1]) + m_selected[3]) / 2)));
+        FoldedLongitude(MsecToDegrees(static_cast<LONG>((static_cast<long long>(m_selected[1]) + m_selected[3]) / 2)));
     const CDms lat = DegToDms(latitude);
     m_strDefLatitude.Format("%2d/%2d/%ld", static_cast<int>(lat.degrees), static_cast<int>(lat.minutes),
                             static_cast<long>(lat.milliseconds));

@@ -1,6 +1,7 @@
 #include "gpsrecord.h"
 
 #include "foundation/dmstext.h"
+#include "foundation/latlong.h"
 #include "platform/text/mbchar.h"
 
 #include <algorithm>
@@ -41,15 +42,6 @@ CString WithoutQuotes(const CString& text)
     return result;
 }
 
-double FoldLongitude(double longitude)
-{
-    if (longitude > 180)
-        return longitude - 360;
-    if (longitude < -180)
-        return longitude + 360;
-    return longitude;
-}
-
 // The degrees of a position text. The sign is the text's own "-": the
 // conversion alone would take a degree field of 0 as negative and put
 // "N0:30:00" south of the equator.
@@ -67,7 +59,7 @@ BOOL TryPosition(GpsRecord& record)
         return FALSE;
     record.latitude = PositionDegrees(record.latitudeText);
     record.longitude = PositionDegrees(record.longitudeText);
-    record.longitude = FoldLongitude(record.longitude);
+    record.longitude = FoldedLongitude(record.longitude);
     record.kind = GpsRecord::kPosition;
     return TRUE;
 }

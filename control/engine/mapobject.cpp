@@ -11,16 +11,7 @@ namespace vstrnct2 {
 
 BOOL CMapObject::HitTest(POINT, CDC*, const CKivProjection*, const CMapCoord*, int) { return FALSE; }
 
-double FoldLongitude(double longitude)
-{
-    if (longitude > 180.0)
-        return longitude - 360.0;
-    if (longitude < -180.0)
-        return longitude + 360.0;
-    return longitude;
-}
-
-CLatLong Folded(const CLatLong& position) { return CLatLong(position.latitude, FoldLongitude(position.longitude)); }
+CLatLong Folded(const CLatLong& position) { return CLatLong(position.latitude, position.longitude); }
 
 POINT LatLongToWindow(const CLatLong& position, const CKivProjection* projection, const CMapCoord* mapper)
 {

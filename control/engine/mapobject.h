@@ -41,7 +41,6 @@ private:
 };
 
 // Longitudes are kept within -180..180.
-double FoldLongitude(double longitude);
 CLatLong Folded(const CLatLong& position);
 // A position in window pixels: through the projection to plane metres, the
 // mapper to the sheet and then to whole pixels, held in the window's reach
