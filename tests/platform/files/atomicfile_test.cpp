@@ -1,6 +1,5 @@
 #include "platform/files/atomicfile.h"
-#include "support/boundsocket.h"
-#include "support/namedpipe.h"
+#include "support/filenode.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
@@ -14,27 +13,6 @@ namespace {
 
 using platform::files::WriteFileAtomically;
 
-// What stands at the path, a link not followed: "file:<bytes>", "pipe",
-// "socket", "device", "folder", "-> <target>" or "none".
-std::string KindAt(const std::filesystem::path& path)
-{
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
-        return "none";
-    if (S_ISLNK(info.st_mode))
-        return "-> " + std::filesystem::read_symlink(path).string();
-    if (S_ISFIFO(info.st_mode))
-        return "pipe";
-    if (S_ISSOCK(info.st_mode))
-        return "socket";
-    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
-        return "device";
-    if (S_ISDIR(info.st_mode))
-        return "folder";
-    std::ifstream in(path, std::ios::binary);
-    return "file:" + std::string{std::istreambuf_iterator<char>(in), {}};
-}
-
 // Everything in the folder, name by name, a temporary file left too.
 std::vector<std::string> FolderState(const TempFolder& folder)
 {
@@ -43,30 +21,6 @@ std::vector<std::string> FolderState(const TempFolder& folder)
         state.push_back(name + " " + KindAt(folder.Path() / name));
     return state;
 }
-
-// What stands where a file is to be written, of the kind KindAt names
-// ("file" holding "old"), while it lives: a pipe and a socket need their
-// keepers.
-class Node {
-public:
-    Node(const std::filesystem::path& path, const std::string& kind)
-    {
-        if (kind == "file")
-            std::ofstream(path, std::ios::binary) << "old";
-        else if (kind == "folder")
-            m_bMade = std::filesystem::create_directory(path);
-        else if (kind == "pipe")
-            m_bMade = (m_pipe = std::make_unique<NamedPipe>(path))->Made();
-        else if (kind == "socket")
-            m_bMade = (m_socket = std::make_unique<BoundSocket>(path))->Bound();
-    }
-    bool Made() const { return m_bMade; }
-
-private:
-    bool m_bMade = true;
-    std::unique_ptr<NamedPipe> m_pipe;
-    std::unique_ptr<BoundSocket> m_socket;
-};
 
 TEST(AtomicFile, ReplacesWholeOrNotAtAll)
 {
@@ -159,7 +113,7 @@ TEST(AtomicFile, WritesOnlyOverARegularFileOrNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TempFolder folder;
-        const Node node(folder.Path() / "node", c.node);
+        const FileNode node(folder.Path() / "node", c.node);
         ASSERT_TRUE(node.Made());
         for (const auto& [name, target] : c.links) {
             std::filesystem::create_directories((folder.Path() / name).parent_path());
@@ -195,10 +149,10 @@ TEST(AtomicFile, LooksAgainJustBeforeReplacing)
 {
     TempFolder folder;
     folder.Write("a.rdc", "old");
-    std::unique_ptr<Node> pipe;
+    std::unique_ptr<FileNode> pipe;
     platform::files::testing::BeforeNextReplace([&] {
         std::filesystem::remove(folder.Path() / "a.rdc");
-        pipe = std::make_unique<Node>(folder.Path() / "a.rdc", "pipe");
+        pipe = std::make_unique<FileNode>(folder.Path() / "a.rdc", "pipe");
     });
     EXPECT_EQ(WriteFileAtomically(folder / "a.rdc", "new"), ENXIO);
     ASSERT_TRUE(pipe && pipe->Made());
