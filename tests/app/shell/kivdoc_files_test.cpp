@@ -16,6 +16,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/files/atomicfile.h"
 #include "platform/text/cp932.h"
+#include "support/filenode.h"
 #include "support/messageboxrecorder.h"
 #include "support/ordinaryuser.h"
 #include "support/photofixtures.h"
@@ -171,6 +172,51 @@ TEST(KivDocBookmarks, AFileThatCannotBeWrittenIsToldAndTheCloseGoesOn)
     program.Close();
     EXPECT_EQ(told.Texts().size(), 1u);
     EXPECT_EQ(program.Frame(), nullptr) << "closed";
+}
+
+// What stands at the bookmark file's place when the program closes: a pipe
+// or a socket, there or at the end of a link, is no file to write the list
+// into. One message names the file, the close goes on, and the pipe or
+// socket stays as it was; a link to a regular file is written through and
+// stays a link.
+TEST(KivDocBookmarks, APipeOrASocketInTheFilesPlaceIsToldAndKept)
+{
+    struct Case {
+        const char* what;
+        const char* node;  // the kind at C:\KIV\node
+        bool linked;       // the bookmark file a link to it, else the node itself
+    };
+    const Case cases[] = {
+        {"a pipe", "pipe", false},
+        {"a socket", "socket", false},
+        {"a link to a pipe", "pipe", true},
+        {"a link to a socket", "socket", true},
+        {"a link to a regular file", "file", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+        ASSERT_TRUE(program.Start());
+        const std::string path = program.m_machine.Native(kBookmarks);
+        const std::string nodePath = c.linked ? program.m_machine.Native("C:\\KIV\\node") : path;
+        program.m_machine.Remove(kBookmarks);
+        const FileNode node(nodePath, c.node);
+        ASSERT_TRUE(node.Made());
+        if (c.linked)
+            std::filesystem::create_symlink("node", path);
+        const wintest::MessageBoxRecorder told;
+        program.Close();
+        EXPECT_EQ(program.Frame(), nullptr) << "closed";
+        EXPECT_FALSE(node.WaitedOn());
+        if (c.node == std::string("file")) {
+            EXPECT_EQ(told.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(KindAt(nodePath), "file:" + kWrittenBookmarkFile);
+        } else {
+            EXPECT_EQ(told.Texts(), std::vector<std::string>{path + "に書き込めませんでした。"});
+            EXPECT_EQ(KindAt(nodePath), c.node);
+        }
+        EXPECT_EQ(KindAt(path), c.linked ? "-> node" : c.node);
+    }
 }
 
 TEST(KivDocOpen, FilesAreTakenByTheirKind)
