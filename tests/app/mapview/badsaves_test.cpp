@@ -133,38 +133,22 @@ TEST_F(BadSavesTest, ASaveOntoAPipeOrASocketIsRefusedNamingTheFile)
         {"the photo's EXIF", "photo.jpg", "画像ファイルエラー\n%s", [this] { EditPhoto(); },
          [this] { wintest::Click(PhotoEdit()->GetWidget(), CExifEditDlg::IDC_SAVE); }},
     };
-    struct Stand {
-        const char* what;
-        const char* kind;  // of the node
-        bool linked;       // the file a link to the node, else the node itself
-    };
-    // The link to a regular file comes last: its save succeeds and ends
-    // the dialog.
-    const Stand stands[] = {
-        {"a pipe", "pipe", false},
-        {"a socket", "socket", false},
-        {"a link to a pipe", "pipe", true},
-        {"a link to a socket", "socket", true},
-        {"a link to a regular file", "file", true},
-    };
     int round = 0;
     for (const Save& save : saves) {
-        for (const Stand& stand : stands) {
+        for (const FileStand& stand : kSaveStands) {
             SCOPED_TRACE(std::string(save.what) + " onto " + stand.what);
             const std::filesystem::path folder = m_folder.Path() / std::to_string(++round);
             std::filesystem::create_directory(folder);
             const std::string path = (folder / save.name).string();
-            const std::filesystem::path nodePath = stand.linked ? folder / "node" : folder / save.name;
-            const FileNode node(nodePath, stand.kind);
-            ASSERT_TRUE(node.Made());
-            if (stand.linked)
-                std::filesystem::create_symlink("node", path);
+            const MadeStand made(path, stand);
+            ASSERT_TRUE(made.Made());
+            const std::filesystem::path& nodePath = made.NodePath();
             save.open();
             AnswerFileDialogs(path);
             m_recorder.Clear();
             save.save();
 
-            EXPECT_FALSE(node.WaitedOn());
+            EXPECT_FALSE(made.WaitedOn());
             EXPECT_EQ(KindAt(path), stand.linked ? "-> node" : stand.kind);
             const std::string told = Told(save.told, path);
             const auto times = std::count(m_boxes.begin(), m_boxes.end(), told);

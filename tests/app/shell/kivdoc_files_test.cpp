@@ -181,41 +181,26 @@ TEST(KivDocBookmarks, AFileThatCannotBeWrittenIsToldAndTheCloseGoesOn)
 // stays a link.
 TEST(KivDocBookmarks, APipeOrASocketInTheFilesPlaceIsToldAndKept)
 {
-    struct Case {
-        const char* what;
-        const char* node;  // the kind at C:\KIV\node
-        bool linked;       // the bookmark file a link to it, else the node itself
-    };
-    const Case cases[] = {
-        {"a pipe", "pipe", false},
-        {"a socket", "socket", false},
-        {"a link to a pipe", "pipe", true},
-        {"a link to a socket", "socket", true},
-        {"a link to a regular file", "file", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const FileStand& stand : kSaveStands) {
+        SCOPED_TRACE(stand.what);
         StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
         ASSERT_TRUE(program.Start());
         const std::string path = program.m_machine.Native(kBookmarks);
-        const std::string nodePath = c.linked ? program.m_machine.Native("C:\\KIV\\node") : path;
         program.m_machine.Remove(kBookmarks);
-        const FileNode node(nodePath, c.node);
-        ASSERT_TRUE(node.Made());
-        if (c.linked)
-            std::filesystem::create_symlink("node", path);
+        const MadeStand made(path, stand);
+        ASSERT_TRUE(made.Made());
         const wintest::MessageBoxRecorder told;
         program.Close();
         EXPECT_EQ(program.Frame(), nullptr) << "closed";
-        EXPECT_FALSE(node.WaitedOn());
-        if (c.node == std::string("file")) {
+        EXPECT_FALSE(made.WaitedOn());
+        if (stand.kind == std::string("file")) {
             EXPECT_EQ(told.Texts(), std::vector<std::string>{});
-            EXPECT_EQ(KindAt(nodePath), "file:" + kWrittenBookmarkFile);
+            EXPECT_EQ(KindAt(made.NodePath()), "file:" + kWrittenBookmarkFile);
         } else {
             EXPECT_EQ(told.Texts(), std::vector<std::string>{path + "に書き込めませんでした。"});
-            EXPECT_EQ(KindAt(nodePath), c.node);
+            EXPECT_EQ(KindAt(made.NodePath()), stand.kind);
         }
-        EXPECT_EQ(KindAt(path), c.linked ? "-> node" : c.node);
+        EXPECT_EQ(KindAt(path), stand.linked ? "-> node" : stand.kind);
     }
 }
 
