@@ -395,6 +395,7 @@ BOOL CExifEditDlg::WriteExif(const CString& target)
         return FALSE;
     }
     int status = 0;
+    int targetError = 0;
     {
         CWaitCursor wait;
         const std::string source = platform::files::NativePath(m_record.strFullPath.str());
@@ -404,13 +405,15 @@ BOOL CExifEditDlg::WriteExif(const CString& target)
             status = platform::photo::kPhotoUnknownFormat;
         else
             status = platform::photo::WritePhotoExif(source, platform::files::NativePath(target.str()),
-                                                     FillExifFields(handle ? &handle->exif : nullptr));
+                                                     FillExifFields(handle ? &handle->exif : nullptr), &targetError);
     }
-    if (status != 0) {
-        ShowImageError(status);
-        return FALSE;
-    }
-    return TRUE;
+    if (status == 0)
+        return TRUE;
+    // The library's message names no file: a file that could not be
+    // written in the chosen place (a full disk, a pipe or a folder there)
+    // is named.
+    ShowImageError(status, targetError != 0 ? target.GetString() : nullptr);
+    return FALSE;
 }
 
 void CExifEditDlg::OnOK()

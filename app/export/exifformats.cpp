@@ -9,6 +9,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <string>
 
 using platform::text::Cp932Literal;
 
@@ -78,7 +79,7 @@ CString DirectionName(float bearing)
     return CString(Cp932Literal("北").c_str());
 }
 
-void ShowImageError(int status)
+void ShowImageError(int status, const char* lpszPath)
 {
     const char* text = "画像ファイルエラー";
     switch (status) {
@@ -98,7 +99,10 @@ void ShowImageError(int status)
         break;
     }
     MessageBeep(MB_ICONASTERISK);
-    AfxMessageBox(Cp932Literal(text).c_str());
+    if (lpszPath)
+        FileMessageBox((std::string(text) + "\n%s").c_str(), lpszPath);
+    else
+        AfxMessageBox(Cp932Literal(text).c_str());
 }
 
 CFitRect FitRect(const RECT& rect, int width, int height)

@@ -20,8 +20,9 @@ int ShiftDatum(int nDirection, LONG& latitude, LONG& longitude, double height);
 // empty for a negative bearing, one above 360 or not a number. CP932.
 CString DirectionName(float bearing);
 
-// Beeps and tells the photo library's status in a message box.
-void ShowImageError(int status);
+// Beeps and tells the photo library's status in a message box; with a
+// stored path, the file it concerns is named under the status's text.
+void ShowImageError(int status, const char* lpszPath = nullptr);
 
 // The picture of width x height fitted into the rectangle, keeping its
 // proportions and centred on the axis it does not fill: left, top, width,

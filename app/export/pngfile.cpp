@@ -3,12 +3,11 @@
 #include "pngdeflate.h"
 
 #include "app/overlays/dibfile.h"
+#include "platform/files/atomicfile.h"
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -73,14 +72,7 @@ BOOL WriteDibAsPng(const void* dib, const std::string& nativePath)
     AppendChunk(png, "IDAT", packed.data(), packed.size());
     AppendChunk(png, "IEND", nullptr, 0);
 
-    // A temporary file of the export's own: one that fails is removed.
-    std::FILE* file = std::fopen(nativePath.c_str(), "wb");
-    if (!file)
-        return FALSE;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    if (std::fclose(file) == 0 && written)
-        return TRUE;
-    std::error_code error;
-    std::filesystem::remove(nativePath, error);
-    return FALSE;
+    // Whole or not at all, and only where no pipe or device stands.
+    const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
+    return platform::files::WriteFileAtomically(nativePath, bytes) == 0 ? TRUE : FALSE;
 }

@@ -517,10 +517,15 @@ void CZaurusSendDlg::EndSend(BOOL bSuccess, const char* utf8Message)
 
 void CZaurusSendDlg::DeleteFiles(const CString& baseName) const
 {
-    std::error_code error;
     const std::string base = platform::text::Cp932ToUtf8(baseName.view());
-    std::filesystem::remove(base + ".png", error);
-    std::filesystem::remove(base + ".txt", error);
+    for (const char* extension : {".png", ".txt"}) {
+        // A pipe, a socket or a device under a piece's name is no file the
+        // export wrote (its writes refuse them), and stays.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(base + extension, error);
+        if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
+            std::filesystem::remove(base + extension, error);
+    }
 }
 
 void CZaurusSendDlg::OnCancel()

@@ -505,6 +505,12 @@ BOOL CMPSWizard::GenerateScript(const CString& path)
             Tell("「\"」はスクリプトに書けないため、全角の「＂」に置き換えて保存しました。");
         return TRUE;
     }
-    AfxMessageBox(CMPSScriptWriter::GetErrorText(error), MB_OK);
+    const CString text = CMPSScriptWriter::GetErrorText(error);
+    // The writer's message names no file: the script that could not be
+    // written is named under it.
+    if (error == CMPSScriptWriter::kScriptNotWritten)
+        FileMessageBox((platform::text::Cp932ToUtf8(text.view()) + "\n%s").c_str(), path);
+    else
+        AfxMessageBox(text, MB_OK);
     return FALSE;
 }

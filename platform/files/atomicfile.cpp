@@ -1,9 +1,12 @@
 #include "atomicfile.h"
 
+#include "regularfile.h"
+
 #include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +15,8 @@ namespace {
 
 std::atomic<long long> g_failAfter{-1};
 std::atomic<unsigned> g_temporaryCounter{0};
+std::mutex g_beforeReplaceLock;
+std::function<void()> g_beforeReplace;
 
 // Writes everything, as far as the simulated full disk allows.
 int WriteAll(int fd, std::string_view bytes)
@@ -42,6 +47,39 @@ void SyncFolder(const std::filesystem::path& folder)
     }
 }
 
+// As many links on the way as open(2) follows.
+constexpr int kMaxLinks = 40;
+
+// The file a link names, link after link, as open(2) follows them: a link
+// whose file does not exist yet names the file to be made, and the link
+// stays.
+int FollowLinks(std::filesystem::path& target)
+{
+    for (int links = 0;; ++links) {
+        struct stat info {};
+        if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return 0;
+        if (links == kMaxLinks)
+            return ELOOP;
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+        if (error)
+            return error.value();
+        target = target.parent_path() / next;  // an absolute link replaces the whole path
+    }
+}
+
+// Only a regular file or nothing may stand where the file goes: a pipe, a
+// socket or a device renamed over would be gone, and the bytes meant for
+// it with it, in a file nobody reads. 0, or the error of the opens.
+int ReplaceableError(const std::filesystem::path& target)
+{
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT ? 0 : errno;
+    return NotRegularError(info.st_mode);
+}
+
 } // namespace
 
 bool IsReadOnlyFile(const std::string& nativePath)
@@ -55,12 +93,10 @@ bool IsReadOnlyFile(const std::string& nativePath)
 int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
 {
     std::filesystem::path target(nativePath);
-    std::error_code error;
-    if (std::filesystem::is_symlink(target, error)) {
-        std::filesystem::path resolved = std::filesystem::canonical(target, error);
-        if (!error)
-            target = resolved;
-    }
+    if (const int error = FollowLinks(target))
+        return error;
+    if (const int error = ReplaceableError(target))
+        return error;
     if (IsReadOnlyFile(target.string()))
         return EACCES;
     const std::filesystem::path folder = target.parent_path();
@@ -90,6 +126,18 @@ int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
         result = errno;
     if (::close(fd) != 0 && result == 0)
         result = errno;
+    if (result == 0) {
+        std::function<void()> beforeReplace;
+        {
+            const std::lock_guard guard(g_beforeReplaceLock);
+            beforeReplace.swap(g_beforeReplace);
+        }
+        if (beforeReplace)
+            beforeReplace();
+        // Looked at again just before the rename: something else may have
+        // taken the file's place while the bytes were written.
+        result = ReplaceableError(target);
+    }
     if (result == 0 && ::rename(temporary.c_str(), target.c_str()) != 0)
         result = errno;
     if (result != 0) {
@@ -101,5 +149,11 @@ int WriteFileAtomically(const std::string& nativePath, std::string_view bytes)
 }
 
 void testing::FailTemporaryFilesAfter(long long bytes) { g_failAfter = bytes; }
+
+void testing::BeforeNextReplace(std::function<void()> action)
+{
+    const std::lock_guard guard(g_beforeReplaceLock);
+    g_beforeReplace = std::move(action);
+}
 
 } // namespace platform::files

@@ -22,6 +22,13 @@ int PosixFlagsOf(const char* mode)
 
 } // namespace
 
+int NotRegularError(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return 0;
+    return S_ISDIR(mode) ? EISDIR : ENXIO;
+}
+
 int OpenRegularFile(const std::string& nativePath, int flags, mode_t mode)
 {
     // Without blocking, a pipe opens at once (or fails with ENXIO when
@@ -30,15 +37,12 @@ int OpenRegularFile(const std::string& nativePath, int flags, mode_t mode)
     if (fd < 0)
         return -1;
     struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0)
-        error = errno;
-    else if (S_ISDIR(info.st_mode))
-        error = EISDIR;
-    else if (!S_ISREG(info.st_mode))
-        error = ENXIO;
-    else if (const int status = ::fcntl(fd, F_GETFL); status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
-        error = errno;
+    int error = ::fstat(fd, &info) != 0 ? errno : NotRegularError(info.st_mode);
+    if (error == 0) {
+        const int status = ::fcntl(fd, F_GETFL);
+        if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0)
+            error = errno;
+    }
     if (error == 0)
         return fd;
     ::close(fd);

@@ -12,6 +12,12 @@
 
 namespace platform::files {
 
+// The error a file of that kind (st_mode) gives where a person's file
+// should be, to open or to replace: 0 for a regular file, EISDIR for a
+// folder, ENXIO for any other kind (a pipe, a socket, a device; a link
+// not followed).
+int NotRegularError(mode_t mode);
+
 // A blocking, close-on-exec descriptor of the regular file at the native
 // path, opened with the open(2) flags and mode; -1 with errno set on
 // failure: EISDIR for a folder, ENXIO for any other kind of file that is

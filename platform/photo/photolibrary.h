@@ -120,8 +120,10 @@ int ReadPhotoPicture(const PhotoHandle& handle, PhotoDib& dib);
 // EXIF block added. An empty title or date removes its tag. The copy is
 // read back before it is placed: one that does not open, or does not hold
 // the title, date and GPS tags written, is not placed. Status 0, else
-// kPhotoFileError with errnoValue set for a failed write (0 for a damaged
-// source and for a copy that did not read back).
+// kPhotoFileError with errnoValue set when the target could not be
+// written (WriteFileAtomically's error: ENXIO for a pipe, a socket or a
+// device in its place); 0 for a source that could not be read or is
+// damaged and for a copy that did not read back.
 int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath, const PhotoExif& exif,
                    int* errnoValue = nullptr);
 

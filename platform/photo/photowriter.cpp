@@ -3,11 +3,9 @@
 #include "exivsupport.h"
 
 #include "platform/files/atomicfile.h"
+#include "platform/files/wholefile.h"
 
-#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform::photo {
 
@@ -130,13 +128,11 @@ int WritePhotoExif(const std::string& sourcePath, const std::string& targetPath,
     PrepareExiv2();
     if (errnoValue)
         *errnoValue = 0;
-    std::ifstream in(sourcePath, std::ios::binary);
-    if (!in) {
-        if (errnoValue)
-            *errnoValue = errno ? errno : ENOENT;
+    // Read as every file a person names is, so that a pipe put in the
+    // photo's place is refused instead of waited on.
+    std::string source;
+    if (platform::files::ReadWholeFile(sourcePath, source) != 0)
         return kPhotoFileError;
-    }
-    const std::string source{std::istreambuf_iterator<char>(in), {}};
     std::string written;
     try {
         if (const int status = Rewrite(source, exif, written))

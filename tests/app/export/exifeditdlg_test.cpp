@@ -281,12 +281,14 @@ TEST_F(ExifEditDlgTest, AFailedWriteKeepsTheDialogAndTheEdits)
     platform::files::testing::FailTemporaryFilesAfter(10);
     wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
     platform::files::testing::FailTemporaryFilesAfter(-1);
-    // A folder where the file should go: the rename fails.
+    // A folder where the file should go: it is not replaced.
     std::filesystem::create_directories(m_folder.Path() / "taken.jpg" / "inside");
     m_strTarget = m_folder / "taken.jpg";
     wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
 
-    EXPECT_EQ(m_boxes, (std::vector<std::string>{"このﾌｧｲﾙは読取専用です。", "画像ファイルエラー", "画像ファイルエラー"}));
+    // The file that could not be written is named.
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"このﾌｧｲﾙは読取専用です。", "画像ファイルエラー\n" + m_strSource,
+                                                 "画像ファイルエラー\n" + m_folder / "taken.jpg"}));
     ASSERT_TRUE(edit->GetSafeHwnd());
     EXPECT_TRUE(edit->m_bModified);
     EXPECT_FALSE(edit->m_bSaved);

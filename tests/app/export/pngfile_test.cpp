@@ -5,6 +5,7 @@
 #include "app/export/pngfile.h"
 
 #include "support/bytewriter.h"
+#include "support/namedpipe.h"
 #include "support/tempfolder.h"
 
 #include <QtGui/QImage>
@@ -52,6 +53,21 @@ TEST(PngFileTest, OnlyAnEightBitBitmapIsWritten)
     EXPECT_FALSE(WriteDibAsPng(nullptr, path));
     // A file that cannot be made.
     EXPECT_FALSE(WriteDibAsPng(SmallDib().data(), (folder.Path() / "none" / "zmap0000.png").string()));
+}
+
+// A pipe where a piece should go, named or through a link, is no file of
+// the export's: the piece is not written, at once, and the pipe stays.
+TEST(PngFileTest, APipeInThePiecesPlaceIsLeftAsItIs)
+{
+    const TempFolder folder;
+    const NamedPipe pipe(folder.Path() / "zmap0000.png");
+    ASSERT_TRUE(pipe.Made());
+    std::filesystem::create_symlink("zmap0000.png", folder.Path() / "zmap0001.png");
+    for (const char* name : {"zmap0000.png", "zmap0001.png"})
+        EXPECT_FALSE(WriteDibAsPng(SmallDib().data(), (folder.Path() / name).string())) << name;
+    EXPECT_FALSE(pipe.HadToFree()) << "the write waited on the pipe";
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"zmap0000.png", "zmap0001.png"}));
 }
 
 } // namespace

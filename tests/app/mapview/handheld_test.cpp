@@ -21,7 +21,9 @@
 #include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
+#include "support/boundsocket.h"
 #include "support/dialogdriver.h"
+#include "support/namedpipe.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
@@ -492,6 +494,25 @@ TEST_F(HandheldProgramTest, APieceOverTheHandheldsLimitIsLeftOut)
                                                 "ザウルス側のＰＣリンクが実行中の場合は中断してください。"});
     EXPECT_FALSE(DeviceHoldsPieces());
     EXPECT_FALSE(TempHoldsPieces());
+}
+
+// A pipe or a socket left in the temporary folder under a piece's name is
+// no file of the export's: its piece is left out at once, without waiting
+// on the pipe, and both stay as they were.
+TEST_F(HandheldProgramTest, APipeOrASocketUnderAPiecesNameIsLeftAsItIs)
+{
+    OpenOnCentralTokyo();
+    ASSERT_GE(TickedEntry(), 0);
+    const std::string temp = Cp932ToUtf8(Dialog()->m_strTempDir.view());
+    const NamedPipe pipe(temp + "zmap0000.png");
+    const BoundSocket socket(temp + "zmap0001.txt");
+    ASSERT_TRUE(pipe.Made());
+    ASSERT_TRUE(socket.Bound());
+    Send();
+    PumpUntilSent();
+    EXPECT_FALSE(pipe.HadToFree()) << "the export waited on the pipe";
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_TRUE(socket.StillASocket());
 }
 
 // The map data's folder gone by the time the user sends: what the user is

@@ -5,6 +5,7 @@
 #include "wizardfixture.h"
 
 #include "support/figurerecordbytes.h"
+#include "support/filenode.h"
 #include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 
@@ -402,6 +403,33 @@ TEST_F(WizardControllerTest, PointAndFigureFilesAreReadWholeOrNotAtAll)
         EXPECT_EQ(m_table.Contains(13), c.genre13);
         m_wizard.DestroyPages();
     }
+}
+
+// A script that cannot be written where the person chose it (a pipe or a
+// socket there, or a link to one) is told with its name under the
+// writer's message; the wizard stays on its theme page, and the pipe or
+// socket stays as it was.
+TEST_F(WizardControllerTest, AScriptThatCannotBeWrittenIsToldWithItsName)
+{
+    TempFolder folder;
+    const FileNode pipe(folder.Path() / "pipe.mps", "pipe");
+    const FileNode socket(folder.Path() / "socket.mps", "socket");
+    ASSERT_TRUE(pipe.Made() && socket.Made());
+    std::filesystem::create_symlink("socket.mps", folder.Path() / "link.mps");
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    ASSERT_TRUE(m_wizard.Start());
+    m_wizard.GoTo(CMPSWizard::kThemePage);
+    for (const char* name : {"pipe.mps", "socket.mps", "link.mps"}) {
+        AnswerFileDialogs(folder / name);
+        m_recorder.Clear();
+        m_wizard.Next();
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ＭＰＳファイル作成エラー\n" + folder / name});
+        EXPECT_EQ(m_wizard.GetCurrent(), CMPSWizard::kThemePage) << name;
+    }
+    EXPECT_FALSE(pipe.WaitedOn());
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.mps", "pipe.mps", "socket.mps"}));
+    EXPECT_EQ(KindAt(folder.Path() / "pipe.mps"), "pipe");
+    EXPECT_EQ(KindAt(folder.Path() / "socket.mps"), "socket");
 }
 
 TEST_F(WizardControllerTest, AFigureFileWrittenAsAScriptReadsBackWithItsShapesAndLabels)

@@ -16,6 +16,7 @@
 #include "platform/win/filedialog.h"
 #include "platform/files/atomicfile.h"
 #include "platform/text/cp932.h"
+#include "support/filenode.h"
 #include "support/messageboxrecorder.h"
 #include "support/ordinaryuser.h"
 #include "support/photofixtures.h"
@@ -171,6 +172,36 @@ TEST(KivDocBookmarks, AFileThatCannotBeWrittenIsToldAndTheCloseGoesOn)
     program.Close();
     EXPECT_EQ(told.Texts().size(), 1u);
     EXPECT_EQ(program.Frame(), nullptr) << "closed";
+}
+
+// What stands at the bookmark file's place when the program closes: a pipe
+// or a socket, there or at the end of a link, is no file to write the list
+// into. One message names the file, the close goes on, and the pipe or
+// socket stays as it was; a link to a regular file is written through and
+// stays a link.
+TEST(KivDocBookmarks, APipeOrASocketInTheFilesPlaceIsToldAndKept)
+{
+    for (const FileStand& stand : kSaveStands) {
+        SCOPED_TRACE(stand.what);
+        StartedProgram program(std::string("bookmarkfile=") + kBookmarks + "\r\n");
+        ASSERT_TRUE(program.Start());
+        const std::string path = program.m_machine.Native(kBookmarks);
+        program.m_machine.Remove(kBookmarks);
+        const MadeStand made(path, stand);
+        ASSERT_TRUE(made.Made());
+        const wintest::MessageBoxRecorder told;
+        program.Close();
+        EXPECT_EQ(program.Frame(), nullptr) << "closed";
+        EXPECT_FALSE(made.WaitedOn());
+        if (stand.kind == std::string("file")) {
+            EXPECT_EQ(told.Texts(), std::vector<std::string>{});
+            EXPECT_EQ(KindAt(made.NodePath()), "file:" + kWrittenBookmarkFile);
+        } else {
+            EXPECT_EQ(told.Texts(), std::vector<std::string>{path + "に書き込めませんでした。"});
+            EXPECT_EQ(KindAt(made.NodePath()), stand.kind);
+        }
+        EXPECT_EQ(KindAt(path), stand.linked ? "-> node" : stand.kind);
+    }
 }
 
 TEST(KivDocOpen, FilesAreTakenByTheirKind)

@@ -1,13 +1,26 @@
 #include "platform/files/atomicfile.h"
+#include "support/filenode.h"
 #include "support/tempfolder.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <utility>
 
 namespace {
 
 using platform::files::WriteFileAtomically;
+
+// Everything in the folder, name by name, a temporary file left too.
+std::vector<std::string> FolderState(const TempFolder& folder)
+{
+    std::vector<std::string> state;
+    for (const std::string& name : folder.Names())
+        state.push_back(name + " " + KindAt(folder.Path() / name));
+    return state;
+}
 
 TEST(AtomicFile, ReplacesWholeOrNotAtAll)
 {
@@ -61,3 +74,87 @@ TEST(AtomicFile, FollowsASymbolicLink)
 }
 
 } // namespace
+
+// A file is written only over a regular file or nothing, reached by its
+// name or through links, as only a regular file opens: a pipe, a socket or
+// a folder stays as it was, and so does every link on the way, with no
+// temporary file left. A link whose file does not exist yet makes that
+// file, as a write through the link would.
+TEST(AtomicFile, WritesOnlyOverARegularFileOrNothing)
+{
+    using Links = std::vector<std::pair<const char*, const char*>>;
+    struct Case {
+        const char* what;
+        const char* node;  // the kind at "node"
+        Links links;       // made in this order
+        const char* written;
+        int error;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a regular file", "file", {}, "node", 0, {"node file:new"}},
+        {"nothing", "none", {}, "node", 0, {"node file:new"}},
+        {"a pipe", "pipe", {}, "node", ENXIO, {"node pipe"}},
+        {"a socket", "socket", {}, "node", ENXIO, {"node socket"}},
+        {"a folder", "folder", {}, "node", EISDIR, {"node folder"}},
+        {"a link to a regular file", "file", {{"a.rdc", "node"}}, "a.rdc", 0, {"a.rdc -> node", "node file:new"}},
+        {"a link to nothing", "none", {{"a.rdc", "node"}}, "a.rdc", 0, {"a.rdc -> node", "node file:new"}},
+        {"a link to a pipe", "pipe", {{"a.rdc", "node"}}, "a.rdc", ENXIO, {"a.rdc -> node", "node pipe"}},
+        {"a link to a socket", "socket", {{"a.rdc", "node"}}, "a.rdc", ENXIO, {"a.rdc -> node", "node socket"}},
+        {"a link to a folder", "folder", {{"a.rdc", "node"}}, "a.rdc", EISDIR, {"a.rdc -> node", "node folder"}},
+        {"a link to a link to a pipe, each read from its own folder", "pipe",
+         {{"sub/b.rdc", "../node"}, {"a.rdc", "sub/b.rdc"}}, "a.rdc", ENXIO,
+         {"a.rdc -> sub/b.rdc", "node pipe", "sub folder"}},
+        {"a link to a link to a regular file", "file", {{"sub/b.rdc", "../node"}, {"a.rdc", "sub/b.rdc"}}, "a.rdc",
+         0, {"a.rdc -> sub/b.rdc", "node file:new", "sub folder"}},
+        {"links in a circle", "none", {{"a.rdc", "b.rdc"}, {"b.rdc", "a.rdc"}}, "a.rdc", ELOOP,
+         {"a.rdc -> b.rdc", "b.rdc -> a.rdc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const FileNode node(folder.Path() / "node", c.node);
+        ASSERT_TRUE(node.Made());
+        for (const auto& [name, target] : c.links) {
+            std::filesystem::create_directories((folder.Path() / name).parent_path());
+            std::filesystem::create_symlink(target, folder.Path() / name);
+        }
+        EXPECT_EQ(WriteFileAtomically(folder / c.written, "new"), c.error);
+        EXPECT_EQ(FolderState(folder), c.after);
+    }
+}
+
+// A device stays a device, reached by its name or through a link. Where
+// the test may make one, it is a null device of its own: as root, a write
+// that failed to refuse would replace the system's.
+TEST(AtomicFile, LeavesADeviceAsItIs)
+{
+    TempFolder folder;
+    std::string device = folder / "null";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        ASSERT_NE(::geteuid(), 0u) << "root makes its own device";
+        device = "/dev/null";
+    }
+    std::filesystem::create_symlink(device, folder.Path() / "dev.rdc");
+    for (const std::string& path : {device, folder / "dev.rdc"}) {
+        EXPECT_EQ(WriteFileAtomically(path, "new"), ENXIO) << path;
+        EXPECT_EQ(KindAt(device), "device");
+        EXPECT_EQ(KindAt(folder / "dev.rdc"), "-> " + device);
+    }
+}
+
+// What takes the file's place while its bytes are written is looked at
+// again before the rename: a pipe made there then stays.
+TEST(AtomicFile, LooksAgainJustBeforeReplacing)
+{
+    TempFolder folder;
+    folder.Write("a.rdc", "old");
+    std::unique_ptr<FileNode> pipe;
+    platform::files::testing::BeforeNextReplace([&] {
+        std::filesystem::remove(folder.Path() / "a.rdc");
+        pipe = std::make_unique<FileNode>(folder.Path() / "a.rdc", "pipe");
+    });
+    EXPECT_EQ(WriteFileAtomically(folder / "a.rdc", "new"), ENXIO);
+    ASSERT_TRUE(pipe && pipe->Made());
+    EXPECT_EQ(FolderState(folder), std::vector<std::string>{"a.rdc pipe"});
+}

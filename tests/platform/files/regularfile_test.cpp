@@ -7,6 +7,7 @@
 #include "platform/files/regularfile.h"
 #include "platform/files/wholefile.h"
 
+#include "support/boundsocket.h"
 #include "support/namedpipe.h"
 #include "support/tempfolder.h"
 
@@ -16,32 +17,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
 
 namespace {
-
-// A socket bound at the path, as a program serving one leaves it.
-class BoundSocket {
-public:
-    explicit BoundSocket(const std::string& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0))
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-        m_bBound = m_fd >= 0 && ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~BoundSocket()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool Bound() const { return m_bBound; }
-
-private:
-    int m_fd;
-    bool m_bBound = false;
-};
 
 TEST(RegularFile, APipeASocketOrADeviceIsRefusedAtOnceWithItsName)
 {

@@ -1,7 +1,9 @@
 #include "platform/files/atomicfile.h"
 #include "platform/photo/photolibrary.h"
 
+#include "support/boundsocket.h"
 #include "support/exiftags.h"
+#include "support/namedpipe.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 
@@ -222,7 +224,7 @@ TEST_F(PhotoWriteTest, AFailedWriteLeavesEveryFileAsItWas)
     EXPECT_EQ(WritePhotoExif(m_folder / "a.jpg", m_folder / "a.jpg", NewFields(), &error), kPhotoOk);
     m_folder.Write("a.jpg", m_source);
 
-    // A folder where the file should go: the rename fails.
+    // A folder where the file should go: it is not replaced.
     std::filesystem::create_directories(m_folder.Path() / "dir" / "inside");
     EXPECT_EQ(WritePhotoExif(m_folder / "a.jpg", m_folder / "dir", NewFields(), &error), kPhotoFileError);
     EXPECT_NE(error, 0);
@@ -234,6 +236,38 @@ TEST_F(PhotoWriteTest, AFailedWriteLeavesEveryFileAsItWas)
     EXPECT_EQ(m_folder.Read("a.jpg"), m_source);
     EXPECT_EQ(m_folder.Read("b.jpg"), "old target");
     EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"a.jpg", "b.jpg", "bad.jpg", "dir"}));
+}
+
+// A pipe or a socket where the photo or its copy should be is no photo:
+// refused at once, without waiting on the pipe, and left as it was; a
+// target that could not be written gives its error.
+TEST_F(PhotoWriteTest, APipeOrASocketInThePhotosPlaceIsRefusedAndStays)
+{
+    const NamedPipe pipe(m_folder.Path() / "pipe.jpg");
+    const BoundSocket socket(m_folder.Path() / "socket.jpg");
+    ASSERT_TRUE(pipe.Made());
+    ASSERT_TRUE(socket.Bound());
+    std::filesystem::create_symlink("pipe.jpg", m_folder.Path() / "link.jpg");
+    const struct {
+        const char* source;
+        const char* target;
+        int error;
+    } cases[] = {
+        {"pipe.jpg", "b.jpg", 0},
+        {"a.jpg", "pipe.jpg", ENXIO},
+        {"a.jpg", "link.jpg", ENXIO},
+        {"a.jpg", "socket.jpg", ENXIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " to " + c.target);
+        int error = -1;
+        EXPECT_EQ(WritePhotoExif(m_folder / c.source, m_folder / c.target, NewFields(), &error), kPhotoFileError);
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_FALSE(pipe.HadToFree()) << "the write waited on the pipe";
+    EXPECT_TRUE(pipe.StillAPipe());
+    EXPECT_TRUE(socket.StillASocket());
+    EXPECT_EQ(m_folder.Names(), (std::vector<std::string>{"a.jpg", "link.jpg", "pipe.jpg", "socket.jpg"}));
 }
 
 } // namespace
