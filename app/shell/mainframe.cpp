@@ -374,6 +374,11 @@ void CMainFrame::OnClose()
             return;
         m_wizard.DestroyPages();
     }
+    if (!QueryCloseFrame())
+        return;
+    // Nothing below comes before every question has agreed: an end that
+    // does not come leaves the search windows open with their marks and
+    // the areas' stored search settings in place.
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -382,7 +387,7 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    CFrameWnd::OnClose();
+    CloseFrame();
 }
 
 // Nothing stored here may keep the program from closing: a book whose
