@@ -361,24 +361,27 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
-    // A send to the handheld winds down first: the close comes back when
-    // it has ended, so what follows is asked once, after it.
-    if (CKivDoc* doc = ActiveKivDoc(this); doc && !doc->m_pZaurusHost->QueryFrameClose(this))
-        return;
-    if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
-        return;
-    if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
-        return;
-    if (m_wizard.IsRunning()) {
-        if (!m_wizard.QueryEndOnFrameClose())
+    CKivDoc* doc = ActiveKivDoc(this);
+    // The close that comes back once a send to the handheld has wound down
+    // was agreed to already.
+    if (!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) {
+        if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
             return;
-        m_wizard.DestroyPages();
+        if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
+            return;
+        if (m_wizard.IsRunning()) {
+            if (!m_wizard.QueryEndOnFrameClose())
+                return;
+            m_wizard.DestroyPages();
+        }
+        if (!QueryCloseFrame())
+            return;
     }
-    if (!QueryCloseFrame())
-        return;
     // Nothing below comes before every question has agreed: an end that
-    // does not come leaves the search windows open with their marks and
-    // the areas' stored search settings in place.
+    // does not come leaves the send running, the search windows open with
+    // their marks and the areas' stored search settings in place.
+    if (doc && !doc->m_pZaurusHost->EndForFrameClose(this))
+        return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
