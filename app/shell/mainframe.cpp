@@ -374,7 +374,7 @@ void CMainFrame::OnClose()
                 return;
             m_wizard.DestroyPages();
         }
-        if (!QueryCloseFrame())
+        if (!m_dlgExifInfo.QueryEnd() || !QueryCloseFrame())
             return;
     }
     // Nothing below comes before every question has agreed: an end that
