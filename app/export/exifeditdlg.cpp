@@ -308,6 +308,15 @@ void CExifEditDlg::OnPaint()
 
 void CExifEditDlg::OnSave()
 {
+    // A failed write keeps the dialog and the user's edits.
+    if (!SaveAs())
+        return;
+    m_bSaved = TRUE;
+    DestroyWindow();
+}
+
+BOOL CExifEditDlg::SaveAs()
+{
     const CString path = m_record.strFullPath;
     CString extension = path.Right(4);
     if (!extension.IsEmpty() && extension[0] == '.')
@@ -317,13 +326,7 @@ void CExifEditDlg::OnSave()
                        Text("すべてのﾌｧｲﾙ (*.*)|*.*|JPEG画像 (*.jpg *.jpe *.jpeg)|*.jpg;*.jpe;*.jpeg|"
                             "TIFF画像 (*.tif *.tiff)|*.tif;*.tiff||"),
                        this);
-    if (dialog.DoModal() != IDOK)
-        return;
-    // A failed write keeps the dialog and the user's edits.
-    if (!WriteExif(dialog.GetPathName()))
-        return;
-    m_bSaved = TRUE;
-    DestroyWindow();
+    return dialog.DoModal() == IDOK && WriteExif(dialog.GetPathName());
 }
 
 PhotoExif CExifEditDlg::FillExifFields(const PhotoExif* pRead) const
@@ -438,6 +441,19 @@ void CExifEditDlg::OnClose()
         return;
     }
     DestroyWindow();
+}
+
+BOOL CExifEditDlg::QueryEnd()
+{
+    if (!GetSafeHwnd() || m_bSaved || !m_bModified || CExifSaveConfirmDlg(this).DoModal() != IDOK)
+        return TRUE;
+    if (!SaveAs())
+        return FALSE;
+    // The edits are in the file: closing has nothing left to ask. The photo
+    // is read again only as the window closes, which an end still to be
+    // agreed to must not do.
+    m_bModified = FALSE;
+    return TRUE;
 }
 
 BOOL CExifEditDlg::DestroyWindow()

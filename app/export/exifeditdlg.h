@@ -51,6 +51,11 @@ public:
     // A position picked on the map (milliseconds of arc).
     void SetPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
+    // The program's end asks what the close box asks, and only asks: TRUE
+    // when the edits may go (saved on はい, or not wanted), FALSE when the
+    // save was not made (its file dialog cancelled, the file not written),
+    // which keeps the program. The window stays with its texts either way.
+    BOOL QueryEnd();
 
     // The direction (degrees from north, clockwise) of a point in the
     // compass frame; false at its very centre, which has none.
@@ -95,6 +100,8 @@ protected:
 
 private:
     void UpdateFields();
+    // The file dialog and the write of "保存"; TRUE when the file was written.
+    BOOL SaveAs();
     void KeepUnchangedTags(const platform::photo::PhotoExif& read, platform::photo::PhotoExif& exif) const;
     void SetModified();
     // A typed title or date (CP932) taken when it is within its limit in

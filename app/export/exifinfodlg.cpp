@@ -515,6 +515,16 @@ void CExifInfoDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
+BOOL CExifInfoDlg::QueryEnd() { return !m_pEditDlg || m_pEditDlg->QueryEnd(); }
+
+void CExifInfoDlg::CloseForEnd()
+{
+    // Closed as its ｷｬﾝｾﾙ closes it: the question was asked before.
+    if (m_pEditDlg && m_pEditDlg->GetSafeHwnd())
+        m_pEditDlg->DestroyWindow();
+    DestroyWindow();
+}
+
 BOOL CExifInfoDlg::DestroyWindow()
 {
     if (GetSafeHwnd()) {

@@ -59,6 +59,13 @@ public:
     // datum): the edit dialog's new position.
     void SetPickedPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
+    // The program's end: the edit dialog's question, asked and answered
+    // (a save on はい) while everything stays; FALSE when its save was not
+    // made, which keeps the program.
+    BOOL QueryEnd();
+    // The program's end, every question agreed to: the windows go without
+    // asking again.
+    void CloseForEnd();
 
     // For the edit dialog.
     ExifPhotoRecord GetRecord() const { return m_record; }

@@ -37,10 +37,14 @@ void CDocZaurusHost::NotifySelection(UINT message) const
         m_pOpen->SendMessage(message, 0, 0);
 }
 
-BOOL CDocZaurusHost::QueryFrameClose(CWnd* pFrame)
+BOOL CDocZaurusHost::EndForFrameClose(CWnd* pFrame)
 {
     if (!m_pOpen || !m_pOpen->IsSending())
         return TRUE;
+    m_bFrameCloseAgreed = TRUE;
+    // Closed again while the send winds down: the window is stopping it.
+    if (m_hClosingFrame)
+        return FALSE;
     m_hClosingFrame = pFrame->GetSafeHwnd();
     m_pOpen->SendMessage(WM_CLOSE);
     return FALSE;

@@ -24,11 +24,16 @@ public:
     CZaurusSendDlg* GetDialog() const { return m_pOpen; }
     // The view's rectangle changed (0x40C none, 0x40D an area).
     void NotifySelection(UINT message) const;
-    // The frame is asked to close: FALSE while a send runs. The export
-    // window is then closed as its close box closes it, which stops the
-    // send so that a picture on the handheld keeps its index, and the
-    // frame is asked again once the window has gone.
-    BOOL QueryFrameClose(CWnd* pFrame);
+    // The program's end, once every question has agreed to it (a send goes
+    // on while they are asked, for an end that may not come): TRUE when
+    // nothing is being sent. Otherwise the export window is closed as its
+    // close box closes it, which stops the send so that a picture on the
+    // handheld keeps its index; FALSE then, and the frame's close comes
+    // back once the window has gone.
+    BOOL EndForFrameClose(CWnd* pFrame);
+    // The close that comes back after the send has ended was agreed to:
+    // it asks nothing again.
+    BOOL IsFrameCloseAgreed() const { return m_bFrameCloseAgreed; }
 
     CKivBook* HoldBook() override;
     void ReleaseBook() override;
@@ -49,5 +54,6 @@ private:
     CZaurusSendDlg* m_pOpen = nullptr;
     // The frame whose close waits for the export window to go.
     HWND m_hClosingFrame = 0;
+    BOOL m_bFrameCloseAgreed = FALSE;
     CString m_strHeldArea;
 };

@@ -380,10 +380,11 @@ void CKivDoc::OnCloseDocument()
             FileMessageBox("%sに書き込めませんでした。", m_strBookmarkFile, MB_ICONEXCLAMATION);
         }
     }
-    // The photo dialog goes with the document it asks of.
+    // The photo dialog goes with the document it asks of; what its edits
+    // ask was asked before the close.
     if (CMainFrame* frame = GetMainFrame(); frame && frame->m_dlgExifInfo.GetDocument() == &m_photoHost) {
         if (frame->m_dlgExifInfo.GetSafeHwnd())
-            frame->m_dlgExifInfo.DestroyWindow();
+            frame->m_dlgExifInfo.CloseForEnd();
         frame->m_dlgExifInfo.SetDocument(nullptr);
     }
     // Cut-outs made or deleted since the dialog opened reach the index only

@@ -361,19 +361,27 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
-    // A send to the handheld winds down first: the close comes back when
-    // it has ended, so what follows is asked once, after it.
-    if (CKivDoc* doc = ActiveKivDoc(this); doc && !doc->m_pZaurusHost->QueryFrameClose(this))
-        return;
-    if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
-        return;
-    if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
-        return;
-    if (m_wizard.IsRunning()) {
-        if (!m_wizard.QueryEndOnFrameClose())
+    CKivDoc* doc = ActiveKivDoc(this);
+    // The close that comes back once a send to the handheld has wound down
+    // was agreed to already.
+    if (!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) {
+        if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
             return;
-        m_wizard.DestroyPages();
+        if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
+            return;
+        if (m_wizard.IsRunning()) {
+            if (!m_wizard.QueryEndOnFrameClose())
+                return;
+            m_wizard.DestroyPages();
+        }
+        if (!m_dlgExifInfo.QueryEnd() || !QueryCloseFrame())
+            return;
     }
+    // Nothing below comes before every question has agreed: an end that
+    // does not come leaves the send running, the search windows open with
+    // their marks and the areas' stored search settings in place.
+    if (doc && !doc->m_pZaurusHost->EndForFrameClose(this))
+        return;
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -382,7 +390,7 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    CFrameWnd::OnClose();
+    CloseFrame();
 }
 
 // Nothing stored here may keep the program from closing: a book whose

@@ -117,6 +117,12 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     void OnClose() override;
+    // The two halves of OnClose, for a frame that asks questions of its
+    // own before anything of it goes: the documents' question (whether to
+    // save their changes), FALSE when it is refused; and the close itself,
+    // which asks nothing.
+    BOOL QueryCloseFrame();
+    void CloseFrame();
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     void PostNcDestroy() override;

@@ -7,6 +7,7 @@
 #include "sampleprogramtest.h"
 
 #include "app/menuuser.h"
+#include "app/refusedend.h"
 
 #include "app/export/zaurussenddlg.h"
 #include "app/shell/doczaurushost.h"
@@ -72,6 +73,11 @@ protected:
     }
     void TearDown() override
     {
+        // What the program asks as it closes is agreed to, and the
+        // document's changes are given up.
+        m_recorder.Answer(IDOK);
+        if (m_run.m_app.m_pMainWnd)
+            m_doc->SetModifiedFlag(FALSE);
         m_run.Close();
         platform::files::testing::SetFreeSpace(std::nullopt);
     }
@@ -415,30 +421,71 @@ INSTANTIATE_TEST_SUITE_P(
         QuitDuringSend{"FrameCloseBox", [](CMainFrame* frame) { frame->GetWidget()->close(); }}),
     [](const ::testing::TestParamInfo<QuitDuringSend>& info) { return std::string(info.param.name); });
 
-// What the program asks before it ends comes once, after the send has
-// ended; answered No, the program stays, and its wizard with it.
-TEST_F(HandheldProgramTest, AQuestionOfTheProgramsEndComesOnceAfterTheSend)
+// What the program asks before it ends, and the person's answer.
+struct AnswerDuringSend {
+    const char* name;
+    bool bWizard;  // the map-server wizard's question, else the document's
+    int nAnswer;
+    bool bEnds;
+};
+
+void PrintTo(const AnswerDuringSend& way, std::ostream* out) { *out << way.name; }
+
+class HandheldEndQuestionTest : public HandheldProgramTest,
+                                public ::testing::WithParamInterface<AnswerDuringSend> {};
+
+// What the program asks before it ends comes while the send goes on, and
+// once. Refused, the program stays (with its wizard) and the send goes on
+// to its end, every picture with its index; agreed to, the send is then
+// stopped as the export window's close stops it and the program ends after
+// it without asking again.
+TEST_P(HandheldEndQuestionTest, TheSendGoesOnUntilTheEndIsAgreedTo)
 {
-    PressKey(m_frame, Qt::Key_W, Qt::ControlModifier);
-    ASSERT_TRUE(m_frame->m_wizard.IsRunning());
+    if (GetParam().bWizard) {
+        PressKey(m_frame, Qt::Key_W, Qt::ControlModifier);
+        ASSERT_TRUE(m_frame->m_wizard.IsRunning());
+    } else {
+        // Changes of the document's own: it asks, and asks again on every
+        // close it is put to.
+        m_doc->SetModifiedFlag();
+    }
     OpenOnCentralTokyo();
-    ASSERT_GE(TickedEntry(), 0);
+    const int entry = TickedEntry();
+    ASSERT_GE(entry, 0);
+    const size_t pieces = Dialog()->GetEntries()[entry].pieces.size();
     Send();
-    ASSERT_TRUE(PumpUntilHalfPairOn(m_device.Path() / "F0"));
-    m_recorder.Answer(IDNO);
+    const fs::path drive = m_device.Path() / "F0";
+    ASSERT_TRUE(PumpUntilHalfPairOn(drive));
+    const std::string question =
+        GetParam().bWizard ? "マップサーバウィザードを終了してよろしいですか？" : DocumentQuestion(*m_doc);
+    m_recorder.Answer(GetParam().nAnswer);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
-    const bool bAsked = wintest::PumpUntil([&] { return m_boxes.size() == 2; });
-    // The end of the test closes the program.
-    m_recorder.Answer(IDOK);
-    ASSERT_TRUE(bAsked) << ::testing::PrintToString(m_boxes);
-    EXPECT_EQ(m_boxes[0], kStoppedNotice);
-    EXPECT_EQ(m_boxes[1], "マップサーバウィザードを終了してよろしいですか？");
-    EXPECT_EQ(Dialog(), nullptr);
+    if (GetParam().bEnds) {
+        ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+        EXPECT_EQ(m_boxes, (std::vector<std::string>{question, kStoppedNotice}));
+        ExpectBrokenOffWithWholePairs(m_device.Path(), m_temp.Path(), {kStoppedNotice}, true);
+        return;
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{question});
     ASSERT_EQ(m_run.m_app.m_pMainWnd, m_frame);
-    EXPECT_TRUE(m_frame->m_wizard.IsRunning());
-    for (const auto& [name, extensions] : FilesOn(m_device.Path() / "F0"))
+    EXPECT_EQ(m_frame->m_wizard.IsRunning(), GetParam().bWizard);
+    ASSERT_TRUE(Dialog() && Dialog()->IsSending());
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog() || !Dialog()->IsSending(); }));
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{question});
+    EXPECT_EQ(FilesOn(drive).size(), pieces);
+    for (const auto& [name, extensions] : FilesOn(drive))
         EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
+    EXPECT_FALSE(TempHoldsPieces());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, HandheldEndQuestionTest,
+                         ::testing::Values(AnswerDuringSend{"WizardNo", true, IDNO, false},
+                                           AnswerDuringSend{"DocumentCancel", false, IDCANCEL, false},
+                                           AnswerDuringSend{"DocumentNo", false, IDNO, true}),
+                         [](const ::testing::TestParamInfo<AnswerDuringSend>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its
 // index follows, and the handheld keeps each picture with its index.

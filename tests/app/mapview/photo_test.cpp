@@ -29,6 +29,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,10 +178,28 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     EXPECT_FALSE(View()->m_bViewMark);
 }
 
+// An answer to the edit dialog's question at the program's end, and to
+// the file dialog of its save.
+struct EndWithAnEdit {
+    const char* name;
+    int nConfirm;     // IDOK "はい", IDCANCEL "いいえ"
+    int nFileDialog;  // the save's file dialog, after "はい"
+    bool bReadOnly;   // the photo cannot be written over
+    bool bEnds;
+    const char* datum;  // the photo's afterwards
+};
+
+void PrintTo(const EndWithAnEdit& way, std::ostream* out) { *out << way.name; }
+
+class PhotoEndTest : public PhotoProgramTest, public ::testing::WithParamInterface<EndWithAnEdit> {};
+
 // The program ended (ファイル > 終了) while the edit dialog holds a new
-// place: the dialog asks as its close box does, "はい" saves into the
-// photo, and the program ends after it.
-TEST_F(PhotoProgramTest, EndingTheProgramWithAnEditedPlaceAsksAndSaves)
+// place: the dialog asks as its close box does, once. "はい" saves into the
+// photo and "いいえ" leaves it, and the program ends; a save that is not
+// made (its file dialog cancelled, a photo that cannot be written) keeps
+// the program with the dialog and its place, as the dialog's own "OK" keeps
+// the dialog.
+TEST_P(PhotoEndTest, TheEditDialogAsksOnceAndASaveNotMadeKeepsTheProgram)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
@@ -193,28 +215,64 @@ TEST_F(PhotoProgramTest, EndingTheProgramWithAnEditedPlaceAsksAndSaves)
     Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
     ASSERT_TRUE(edit->m_bModified);
+    const auto placeShown = [edit] {
+        CString degrees, minutes, seconds;
+        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_DEGREES, degrees);
+        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_MINUTES, minutes);
+        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_SECONDS, seconds);
+        return degrees.str() + " " + minutes.str() + " " + seconds.str();
+    };
+    const std::string picked = placeShown();
 
-    SetFileDialogAnswerer([](const CFileDialogRequest&, CString&) { return IDOK; });
+    if (GetParam().bReadOnly)
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    const int nFileDialog = GetParam().nFileDialog;
+    SetFileDialogAnswerer([nFileDialog](const CFileDialogRequest&, CString&) { return nFileDialog; });
     // The question comes inside the program's closing: answered when it
     // shows.
     int confirmations = 0;
+    int nConfirm = GetParam().nConfirm;
     QTimer answerer;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         if (QWidget* dialog = QApplication::activeModalWidget();
             dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
             ++confirmations;
-            wintest::Click(dialog, IDOK);
+            wintest::Click(dialog, nConfirm);
         }
     });
     answerer.start(10);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
-    EXPECT_EQ(confirmations, 1);
+    if (GetParam().bEnds) {
+        ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
+        EXPECT_EQ(confirmations, 1);
+    } else {
+        EXPECT_EQ(confirmations, 1);
+        ASSERT_EQ(run.m_app.m_pMainWnd, m_frame);
+        ASSERT_EQ(Dialog().GetEditDialog(), edit);
+        EXPECT_TRUE(edit->GetSafeHwnd() && edit->IsWindowVisible());
+        EXPECT_EQ(placeShown(), picked);
+        EXPECT_TRUE(MarkAt(Drawn(), clicked));
+        // Asked again, "いいえ" ends the program.
+        nConfirm = IDCANCEL;
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+        ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
+    }
+    std::filesystem::permissions(path, std::filesystem::perms::owner_all);
     const auto handle = platform::photo::OpenPhoto(path);
     ASSERT_TRUE(handle);
-    EXPECT_STREQ(handle->exif.gps.mapDatum, "TOKYO");
-    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_STREQ(handle->exif.gps.mapDatum, GetParam().datum);
+    const std::vector<std::string> told =
+        GetParam().bReadOnly ? std::vector<std::string>{"このﾌｧｲﾙは読取専用です。"} : std::vector<std::string>{};
+    EXPECT_EQ(boxes.Texts(), told);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, PhotoEndTest,
+    ::testing::Values(EndWithAnEdit{"YesSaves", IDOK, IDOK, false, true, "TOKYO"},
+                      EndWithAnEdit{"NoLeavesThePhoto", IDCANCEL, IDOK, false, true, "WGS84"},
+                      EndWithAnEdit{"SaveCancelled", IDOK, IDCANCEL, false, false, "WGS84"},
+                      EndWithAnEdit{"PhotoReadOnly", IDOK, IDOK, true, false, "WGS84"}),
+    [](const ::testing::TestParamInfo<EndWithAnEdit>& info) { return std::string(info.param.name); });
 
 // With only the photo's dialog open, a double click on the map is the
 // photo's new place, and the mark is drawn there, not where it stood.

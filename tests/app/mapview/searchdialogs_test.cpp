@@ -9,6 +9,7 @@
 #include "databaseatlasmachine.h"
 
 #include "app/programrun.h"
+#include "app/refusedend.h"
 
 #include "app/overlays/overlaystyles.h"
 #include "app/search/kivsearchdb.h"
@@ -125,6 +126,30 @@ protected:
         wintest::SendMouse(list->viewport(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
         wintest::SendMouse(list->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
         QApplication::processEvents();
+    }
+    // The condition dialog opened from its menu row over 西区, on its
+    // circle tab: the centre double-clicked there, a radius of 2 km typed
+    // and the range on the map ticked, waiting for "確定". Its circle page;
+    // none when the dialog did not open.
+    QWidget* CircleOfTwoKilometres() const
+    {
+        m_doc->MoveMapTo(kNishiWard, lmNoChange, 0);
+        QAction* row = SearchMenuRow(ID_SEARCH_CONDITIONS);
+        if (!row || !row->isEnabled())
+            return nullptr;
+        row->trigger();
+        QApplication::processEvents();
+        CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
+        if (!conditions || !conditions->GetSafeHwnd())
+            return nullptr;
+        QWidget* window = conditions->GetWidget();
+        window->findChild<QTabBar*>()->setCurrentIndex(1);
+        QApplication::processEvents();
+        conditions->SetCenterPoint(kNishiWard);
+        QWidget* page = window->findChild<QLineEdit*>("1281")->parentWidget();
+        page->findChild<QLineEdit*>("1281")->setText("2");
+        page->findChild<QCheckBox*>("1275")->click();
+        return page;
     }
     int RedPixels() const { return PixelsOf(0xFFFF0000); }
     int BluePixels() const { return PixelsOf(kBlue); }
@@ -396,6 +421,45 @@ TEST_F(SearchDialogsTest, TheProgramEndsWithTheResultWindowOpen)
     EXPECT_GT(Dialog()->GetResultCount(), 0);
 }
 
+// ファイル > 終了 refused by the last question, the document's own, leaves
+// either search window open as it was: the results with their frames on
+// the map, the conditions with their range.
+TEST_F(SearchDialogsTest, AnEndThatIsRefusedLeavesTheSearchWindowsAsTheyWere)
+{
+    DocumentAskedAtTheEnd end(m_run);
+    const auto refusedEnd = [&] {
+        EXPECT_TRUE(end.End(IDCANCEL));
+        EXPECT_TRUE(end.AskedTheDocumentAlone()) << ::testing::PrintToString(end.Asked());
+        EXPECT_EQ(m_run.m_app.m_pMainWnd, m_frame);
+        m_doc->m_map.Invalidate(FALSE);
+        m_doc->m_map.UpdateWindow();
+    };
+
+    TypeKeyword("みなとみらい");
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    Click(CSearchResultDlg::IDC_SHOW_ALL);
+    const int framed = BluePixels();
+    EXPECT_GT(framed, 40);
+    refusedEnd();
+    ASSERT_TRUE(Dialog()->GetSafeHwnd() && Dialog()->IsWindowVisible());
+    EXPECT_EQ(wintest::Find<QLineEdit>(Dialog()->GetWidget(), CSearchResultDlg::IDC_KEYWORD)->text(),
+              QString::fromUtf8("みなとみらい"));
+    EXPECT_EQ(BluePixels(), framed);
+
+    Click(IDCANCEL);
+    QWidget* page = CircleOfTwoKilometres();
+    ASSERT_NE(page, nullptr);
+    CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
+    page->findChild<QPushButton*>("1282")->click();
+    m_doc->m_map.UpdateWindow();
+    const int range = RedPixels();
+    EXPECT_GT(range, 100);
+    refusedEnd();
+    ASSERT_TRUE(conditions->GetSafeHwnd() && conditions->IsWindowVisible());
+    EXPECT_EQ(page->findChild<QLineEdit*>("1281")->text(), "2");
+    EXPECT_EQ(RedPixels(), range);
+}
+
 TEST_F(SearchDialogsTest, EnterWithoutAKeywordStartsNothing)
 {
     TypeKeyword("");
@@ -637,17 +701,9 @@ TEST_F(SearchDialogsTest, APrefectureAndACityLimitATownSearch)
 // within 2,000 m and shows its red range on the map.
 TEST_F(SearchDialogsTest, ACircleOnTheMapLimitsASearchAndShowsItsRange)
 {
-    m_doc->MoveMapTo(kNishiWard, lmNoChange, 0);
-    m_frame->SendMessage(WM_COMMAND, ID_SEARCH_CONDITIONS, 0);
-    CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
-    ASSERT_NE(conditions->GetSafeHwnd(), 0u);
-    QWidget* window = conditions->GetWidget();
-    window->findChild<QTabBar*>()->setCurrentIndex(1);
-    QApplication::processEvents();
-    conditions->SetCenterPoint(kNishiWard);
-    QWidget* page = window->findChild<QLineEdit*>("1281")->parentWidget();
-    page->findChild<QLineEdit*>("1281")->setText("2");
-    page->findChild<QCheckBox*>("1275")->click();
+    QWidget* page = CircleOfTwoKilometres();
+    ASSERT_NE(page, nullptr);
+    QWidget* window = m_frame->m_pSearchConditionDlg->GetWidget();
     const int before = RedPixels();
     page->findChild<QPushButton*>("1282")->click();
     m_doc->m_map.UpdateWindow();

@@ -5,6 +5,7 @@
 
 #include "mapprogram.h"
 
+#include "app/refusedend.h"
 #include "app/shell/framesettings.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/profilesection.h"
@@ -327,6 +328,34 @@ TEST(FrameSettings, ClosingClearsTheSearchSettingsOfEveryAreaTheControlShows)
     EXPECT_EQ(machine.Read("C:\\KIV\\Cut.prf"), kept);
     // The current area's profile lost them with its map position saved.
     EXPECT_EQ(Key("C:\\KIV\\KivMap.prf", "SearchSettingInfo-0"), "<none>");
+}
+
+// ファイル > 終了 refused by the last question, the document's own: the
+// program goes on with every profile as it was, the map positions unsaved
+// and the search settings of every area still there. The end agreed to
+// afterwards writes them.
+TEST(FrameSettings, AnEndThatIsRefusedWritesNoProfile)
+{
+    const MapMachine machine;
+    WritePrivateProfileString("environ", "Profile", "C:\\KIV\\Chiba.prf", "C:\\BOOK91\\Kiv.ini");
+    const std::string kept = "[Profile Setting]\r\nMapInfo=,1,2,3\r\nSearchSettingInfo-0=,1\r\n";
+    const std::vector<std::string> files = {"C:\\KIV\\Chiba.prf", "C:\\KIV\\KivMap.prf", kFrameProfile};
+    for (const std::string& file : files)
+        machine.Write(file, kept);
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    FakeScript(program.m_doc->m_map, "AreaCode=KIV900\nLayerScale=25000\nGetLatLongPoint=1 126000000 502200000\n"
+                                     "Areas=Tokyo|KIV900;Chiba|KIV910");
+    {
+        DocumentAskedAtTheEnd end(program.m_run);
+        EXPECT_TRUE(end.End(IDCANCEL));
+        EXPECT_TRUE(end.AskedTheDocumentAlone()) << ::testing::PrintToString(end.Asked());
+        EXPECT_EQ(program.m_run.m_app.m_pMainWnd, program.m_frame);
+        for (const std::string& file : files)
+            EXPECT_EQ(machine.Read(file), kept) << file;
+    }
+    EXPECT_EQ(Key("C:\\KIV\\Chiba.prf", "SearchSettingInfo-0"), "<none>");
+    EXPECT_EQ(Key("C:\\KIV\\KivMap.prf", "MapInfo"), ",25000,126000000,502200000");
 }
 
 // The frame settings take "works"/"profile", the map positions the area's
