@@ -361,19 +361,38 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    if (!QueryEnd())
+        return;
+    TearDownForEnd();
+    CloseFrame();
+}
+
+BOOL CMainFrame::QueryEnd()
+{
     // A send to the handheld winds down first: the close comes back when
     // it has ended, so what follows is asked once, after it.
     if (CKivDoc* doc = ActiveKivDoc(this); doc && !doc->m_pZaurusHost->QueryFrameClose(this))
-        return;
+        return FALSE;
     if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
-        return;
+        return FALSE;
     if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
-        return;
-    if (m_wizard.IsRunning()) {
-        if (!m_wizard.QueryEndOnFrameClose())
-            return;
+        return FALSE;
+    if (m_wizard.IsRunning() && !m_wizard.QueryEndOnFrameClose())
+        return FALSE;
+    return QueryCloseFrame();
+}
+
+void CMainFrame::TearDownForEnd()
+{
+    // Only the detail dialog's OK and the sheet's 登録 keep an edit: one
+    // still under way goes back as their own close puts it. The dialogs'
+    // windows stay for the settings that remember them open.
+    if (m_pPointRegisterDlg->GetSafeHwnd())
+        m_pPointRegisterDlg->CancelDetail();
+    if (m_pFigListDlg->GetSafeHwnd())
+        m_pFigListDlg->ReleaseFigures();
+    if (m_wizard.IsRunning())
         m_wizard.DestroyPages();
-    }
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -382,7 +401,6 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    CFrameWnd::OnClose();
 }
 
 // Nothing stored here may keep the program from closing: a book whose

@@ -289,14 +289,24 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 void CFrameWnd::OnClose()
 {
+    if (QueryCloseFrame())
+        CloseFrame();
+}
+
+BOOL CFrameWnd::QueryCloseFrame()
+{
+    if (CDocument* doc = GetActiveDocument())
+        return doc->CanCloseFrame(this);
+    CWinApp* app = AfxGetApp();
+    return !app || app->m_pMainWnd != this || app->SaveAllModified();
+}
+
+void CFrameWnd::CloseFrame()
+{
     CDocument* doc = GetActiveDocument();
-    if (doc && !doc->CanCloseFrame(this))
-        return;
     const HWND hWnd = GetSafeHwnd();
     CWinApp* app = AfxGetApp();
     if (app && app->m_pMainWnd == this) {
-        if (!doc && !app->SaveAllModified())
-            return;
         // Closing the documents destroys their frames, this one among them.
         app->CloseAllDocuments(FALSE);
         if (!::IsWindow(hWnd))

@@ -116,7 +116,17 @@ protected:
     void AddChildWidget(CWnd* pChild, UINT nID) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // WM_CLOSE: the framework's questions (QueryCloseFrame), then the close
+    // (CloseFrame).
     void OnClose() override;
+    // What the framework asks before the frame closes: the active document
+    // whether to save its changes, or, for the main window without one,
+    // every document. FALSE when one of them was refused.
+    BOOL QueryCloseFrame();
+    // Closes the frame and, for the main window, the documents, asking
+    // nothing more: a frame that asks its own questions first asks them all
+    // before it lets anything go.
+    void CloseFrame();
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     void PostNcDestroy() override;
