@@ -128,9 +128,20 @@ BOOL CKivFigListDlg::ChooseFile(BOOL bOpen, const char* lpszName)
 BOOL CKivFigListDlg::ReadWriteFile(BOOL bLoad, const CString& path)
 {
     if (!bLoad) {
+        // Only "登録(&R)" keeps an edit: the figure under edit is written as
+        // it was before the edit, which stays under way.
+        const CUserFigure* asItWas = m_pSheet ? m_pSheet->GetFigureAsItWas() : nullptr;
+        CUserFigure kept;
         std::vector<CUserFigure*> figures;
-        for (int i = 0; i < m_list.GetCount(); ++i)
-            figures.push_back(FigureOfLine(i));
+        for (int i = 0; i < m_list.GetCount(); ++i) {
+            CUserFigure* figure = FigureOfLine(i);
+            if (asItWas && figure == m_pSheet->GetFigure()) {
+                kept.Assign(*asItWas);
+                kept.Recalc();
+                figure = &kept;
+            }
+            figures.push_back(figure);
+        }
         return SaveFigureFile(path, figures);
     }
     const int before = m_pFigures->GetCount();
@@ -158,36 +169,33 @@ BOOL CKivFigListDlg::QueryClose(BOOL bWithCancel)
 {
     // The edit under way is no change yet, so the question does not count
     // it; cancelled, the person goes back to the sheet as he left it.
-    const int answer = m_bModified ? QuerySave(bWithCancel) : IDNO;
+    if (!m_bModified)
+        return TRUE;
+    const int answer = QuerySave(bWithCancel);
     if (answer == IDCANCEL)
         return FALSE;
-    // Only "登録(&R)" keeps an edit: a figure under edit goes back as the
-    // sheet's own close puts it before anything is saved. The close takes
-    // back what the edit did, so the list is as changed as before it.
-    if (m_pSheet && m_pSheet->GetSafeHwnd()) {
-        const int modified = m_bModified;
-        m_pSheet->SendMessage(WM_COMMAND, IDCANCEL);
-        m_bModified = modified;
-    }
     // A save the user asked for that did not happen keeps the figures.
-    if (answer == IDYES && !ChooseFile(FALSE, nullptr))
-        return FALSE;
-    // The sheet that goes puts a figure under edit back as it was. The
-    // list may stay (the frame kept open by a later question), so a new
-    // sheet stands ready for its next edit.
-    NewSheet();
+    return answer != IDYES || ChooseFile(FALSE, nullptr);
+}
+
+void CKivFigListDlg::ReleaseFigures()
+{
+    // Only "登録(&R)" keeps an edit: a figure under edit goes back as the
+    // sheet's own close puts it.
+    if (m_pSheet && m_pSheet->GetSafeHwnd())
+        m_pSheet->SendMessage(WM_COMMAND, IDCANCEL);
     if (m_pNewFigure)
         m_pFigures->Remove(m_pNewFigure);
     m_pNewFigure = nullptr;
     m_pCurrentFigure = nullptr;
     RemoveAllFigures();
-    return TRUE;
 }
 
 void CKivFigListDlg::OnClose()
 {
     if (!QueryClose(TRUE))
         return;
+    ReleaseFigures();
     DestroyWindow();
     m_bModified = 0;
 }

@@ -3,7 +3,8 @@
 // figures of one ".rds" file by name, adds, edits (in the sheet "図形情報",
 // figmaindlg.h), deletes and shows them, and loads and saves the file. The
 // figures live in the document's figure store while the dialog is open;
-// closing it asks to save changes and empties the store. The main frame
+// closing it asks to save changes and, once that is agreed, empties the
+// store. The main frame
 // owns one object for its whole life; the document hands it the map and
 // the store and opens it. User-interface thread only.
 
@@ -48,9 +49,16 @@ public:
     // (FALSE, no window, when he cancels), or on a new list.
     using CDialog::Create;
     BOOL Create(CWnd* pParentWnd);
-    // Before the frame closes: FALSE when the user cancels, or a save he
-    // asked for did not happen. Else the figures are gone from the store.
+    // Asks whether to save the changes and saves them on はい, a figure
+    // under edit as it was before the edit: FALSE when the user cancels,
+    // or a save he asked for did not happen. Nothing else changes: the
+    // sheet stands with its edit and the figures in the store, for a later
+    // question may still keep the program.
     BOOL QueryClose(BOOL bWithCancel);
+    // Once the close is certain: the figure under edit goes back as the
+    // sheet's own close puts it, and the figures leave the store and the
+    // map. The window stays.
+    void ReleaseFigures();
     // A clicked position: a point of the figure under edit; 1 when taken.
     int OnMapClick(const CLatLong& position);
     // A clicked position (milliseconds of arc) where the figure's name may

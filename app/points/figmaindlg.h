@@ -95,6 +95,9 @@ public:
     // Keeps a copy of the figure to put back, and shows it on both pages.
     void SetFigure(CUserFigure* pFigure);
     CUserFigure* GetFigure() const { return m_pFigure; }
+    // While a figure is under edit, the figure as it was before the edit
+    // (what closing without "登録(&R)" puts back); else null.
+    const CUserFigure* GetFigureAsItWas() const { return GetSafeHwnd() ? m_pBackup.get() : nullptr; }
     // A clicked position becomes the figure's next point; on the map given,
     // a click near an area's first point closes it (CUserFigure::SnapShut).
     void AddPoint(const CLatLong& position, CKivMap* pMap = nullptr);

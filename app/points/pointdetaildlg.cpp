@@ -190,6 +190,26 @@ void CPointDetailDialog::OnGenreEdit()
 
 void CPointDetailDialog::Restore() { *m_pPoint = *m_pCopy; }
 
+BOOL CPointDetailDialog::WithPointAsItWas(const std::function<BOOL()>& work)
+{
+    if (!m_pPoint || !m_pCopy)
+        return work();
+    // The edit comes back however the work ends, and the map draws it
+    // again where a paint under the work's dialogs drew the point as it was.
+    struct EditBack {
+        CPointDetailDialog& dialog;
+        const CPointRecord edited;
+        ~EditBack()
+        {
+            dialog.InvalidatePoint();
+            *dialog.m_pPoint = edited;
+            dialog.InvalidatePoint();
+        }
+    } back{*this, *m_pPoint};
+    Restore();
+    return work();
+}
+
 BOOL CPointDetailDialog::HasChanged(const CPointRecord& point, const CPointRecord& copy)
 {
     CLatLong label, copyLabel;

@@ -12,6 +12,7 @@
 #include "platform/win/combobox.h"
 #include "platform/win/dialog.h"
 
+#include <functional>
 #include <memory>
 
 class CPointRegisterDialog;
@@ -44,6 +45,9 @@ public:
     void OnMapDoubleClick(UINT nFlags, const CLatLong& position);
     // Whether the point differs from the copy in anything the user edits.
     static BOOL HasChanged(const CPointRecord& point, const CPointRecord& copy);
+    // Runs the work (a save of the file) on the point as it was before the
+    // edit, which only OK keeps, and gives the point the edit back after.
+    BOOL WithPointAsItWas(const std::function<BOOL()>& work);
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -510,6 +510,7 @@ void CPointRegisterDialog::OnFileNew()
 {
     if (!CanClose(TRUE))
         return;
+    CancelDetail();
     InvalidateAllPoints();
     m_pHost->EndInputMode(nullptr);
     m_pFile->SetMarkedPoint(nullptr);
@@ -524,6 +525,7 @@ void CPointRegisterDialog::OnFileOpen()
 {
     if (!CanClose(TRUE))
         return;
+    CancelDetail();
     InvalidateAllPoints();
     m_pHost->EndInputMode(nullptr);
     m_pFile->SetMarkedPoint(nullptr);
@@ -558,25 +560,30 @@ BOOL CPointRegisterDialog::CanClose(BOOL bWithCancel)
 {
     // The detail's edit is no change yet, so the question does not count
     // it; cancelled, the person goes back to the detail as he left it.
-    int answer = IDNO;
-    if (m_bModified) {
-        CString question;
-        question.Format(Cp932Literal("ﾌｧｲﾙ:%sには変更があります保存しますか").c_str(),
-                        m_pFile->GetFileName().GetString());
-        answer = AfxMessageBox(question, bWithCancel ? MB_YESNOCANCEL : MB_YESNO);
-        if (answer == IDCANCEL)
-            return FALSE;
-    }
-    // Only the detail dialog's OK keeps its edit: a point under edit goes
-    // back as its Cancel puts it before anything is saved.
-    if (m_pDetail && m_pDetail->GetSafeHwnd())
-        m_pDetail->SendMessage(WM_COMMAND, IDCANCEL);
+    if (!m_bModified)
+        return TRUE;
+    CString question;
+    question.Format(Cp932Literal("ﾌｧｲﾙ:%sには変更があります保存しますか").c_str(),
+                    m_pFile->GetFileName().GetString());
+    const int answer = AfxMessageBox(question, bWithCancel ? MB_YESNOCANCEL : MB_YESNO);
+    if (answer == IDCANCEL)
+        return FALSE;
     if (answer != IDYES)
         return TRUE;
-    if (!m_pFile->ExportDialog(TRUE, WithRdcExtension(m_pFile->GetFileName())))
+    // Only the detail dialog's OK keeps its edit: the file gets the point
+    // as it was, and the edit stays under way.
+    const auto save = [&] { return m_pFile->ExportDialog(TRUE, WithRdcExtension(m_pFile->GetFileName())); };
+    const BOOL saved = m_pDetail && m_pDetail->GetSafeHwnd() ? m_pDetail->WithPointAsItWas(save) : save();
+    if (!saved)
         return FALSE;
     SetModified(FALSE);
     return TRUE;
+}
+
+void CPointRegisterDialog::CancelDetail()
+{
+    if (m_pDetail && m_pDetail->GetSafeHwnd())
+        m_pDetail->SendMessage(WM_COMMAND, IDCANCEL);
 }
 
 void CPointRegisterDialog::OnCancel()
@@ -588,6 +595,7 @@ void CPointRegisterDialog::OnCancel()
 
 void CPointRegisterDialog::CloseDialog()
 {
+    CancelDetail();
     SetModified(FALSE);
     m_pHost->EndInputMode(nullptr);
     InvalidateAllPoints();

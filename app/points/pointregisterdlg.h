@@ -69,9 +69,14 @@ public:
     void OnMapDoubleClick(UINT nFlags, const CLatLong& position);
     // The point file's name; empty without a window.
     CString GetFilePath() const;
-    // Asks whether to save the changes; FALSE only when the user cancelled
-    // or the save failed.
+    // Asks whether to save the changes and saves them on はい, a point under
+    // edit as it was before the edit; FALSE only when the user cancelled or
+    // the save failed. Nothing else changes: the detail dialog stands with
+    // its edit, for a later question may still keep the dialog open.
     BOOL CanClose(BOOL bWithCancel);
+    // Once the close is certain: the detail dialog's edit goes back as its
+    // Cancel puts it, and the dialog closes.
+    void CancelDetail();
     // The detail dialog reports back.
     void OnDetailClosed(BOOL bChanged);
     BOOL IsModified() const { return m_bModified; }

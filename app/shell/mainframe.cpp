@@ -364,24 +364,40 @@ void CMainFrame::OnClose()
     CKivDoc* doc = ActiveKivDoc(this);
     // The close that comes back once a send to the handheld has wound down
     // was agreed to already.
-    if (!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) {
-        if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
-            return;
-        if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
-            return;
-        if (m_wizard.IsRunning()) {
-            if (!m_wizard.QueryEndOnFrameClose())
-                return;
-            m_wizard.DestroyPages();
-        }
-        if (!m_dlgExifInfo.QueryEnd() || !QueryCloseFrame())
-            return;
-    }
+    if ((!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) && !QueryEnd())
+        return;
     // Nothing below comes before every question has agreed: an end that
-    // does not come leaves the send running, the search windows open with
-    // their marks and the areas' stored search settings in place.
+    // does not come leaves the send running, the edits under way, the
+    // figures, the search windows with their marks and the areas' stored
+    // search settings as they were.
     if (doc && !doc->m_pZaurusHost->EndForFrameClose(this))
         return;
+    TearDownForEnd();
+    CloseFrame();
+}
+
+BOOL CMainFrame::QueryEnd()
+{
+    if (m_pPointRegisterDlg->GetSafeHwnd() && !m_pPointRegisterDlg->CanClose(TRUE))
+        return FALSE;
+    if (m_pFigListDlg->GetSafeHwnd() && !m_pFigListDlg->QueryClose(TRUE))
+        return FALSE;
+    if (m_wizard.IsRunning() && !m_wizard.QueryEndOnFrameClose())
+        return FALSE;
+    return m_dlgExifInfo.QueryEnd() && QueryCloseFrame();
+}
+
+void CMainFrame::TearDownForEnd()
+{
+    // Only the detail dialog's OK and the sheet's 登録 keep an edit: one
+    // still under way goes back as their own close puts it. The dialogs'
+    // windows stay for the settings that remember them open.
+    if (m_pPointRegisterDlg->GetSafeHwnd())
+        m_pPointRegisterDlg->CancelDetail();
+    if (m_pFigListDlg->GetSafeHwnd())
+        m_pFigListDlg->ReleaseFigures();
+    if (m_wizard.IsRunning())
+        m_wizard.DestroyPages();
     SaveAreaMapInfo();
     ClearAreaSearchSettings();
     // The result window goes first, with its marks, while the map and the
@@ -390,7 +406,6 @@ void CMainFrame::OnClose()
         m_pSearchResultDlg->DestroyWindow();
     if (m_pSearchConditionDlg && m_pSearchConditionDlg->GetSafeHwnd())
         m_pSearchConditionDlg->DestroyWindow();
-    CloseFrame();
 }
 
 // Nothing stored here may keep the program from closing: a book whose

@@ -367,6 +367,12 @@ private:
     BOOL NavigateHandedLink(const CString& argument);
     LRESULT OnShowMessageBar(WPARAM wParam, LPARAM lParam);
     std::vector<CControlBar*> BarsInRepaintOrder();
+    // The program's end, in two phases: every question first, each only
+    // asking and saving what the person said はい to (FALSE when one was
+    // refused: nothing has been let go then), and only then the tear-down,
+    // which asks nothing.
+    BOOL QueryEnd();
+    void TearDownForEnd();
     // The map position of the current area into its profile.
     void SaveAreaMapInfo();
     // The search settings stored in the profiles of the control's areas.

@@ -116,12 +116,16 @@ protected:
     void AddChildWidget(CWnd* pChild, UINT nID) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // WM_CLOSE: the framework's questions (QueryCloseFrame), then the close
+    // (CloseFrame).
     void OnClose() override;
-    // The two halves of OnClose, for a frame that asks questions of its
-    // own before anything of it goes: the documents' question (whether to
-    // save their changes), FALSE when it is refused; and the close itself,
-    // which asks nothing.
+    // What the framework asks before the frame closes: the active document
+    // whether to save its changes, or, for the main window without one,
+    // every document. FALSE when one of them was refused.
     BOOL QueryCloseFrame();
+    // Closes the frame and, for the main window, the documents, asking
+    // nothing more: a frame that asks its own questions first asks them all
+    // before it lets anything go.
     void CloseFrame();
     void OnSize(UINT nType, int cx, int cy) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;

@@ -8,10 +8,13 @@
 #include "app/shell/splashwnd.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
+#include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtGui/QCursor>
+
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -38,7 +41,10 @@ public:
     CMainFrame* Frame() const { return dynamic_cast<CMainFrame*>(m_app.m_pMainWnd); }
 
     // Closes the main window, which saves what the program keeps, and ends
-    // the program.
+    // the program. A close the test left refused (a question answered
+    // キャンセル, the wizard kept, a save that failed) is then ended as a
+    // person ends it, so that the program never ends under windows it
+    // still holds and a fault found at its end is one a person can meet.
     void Close()
     {
         if (m_closed)
@@ -46,6 +52,8 @@ public:
         m_closed = true;
         if (m_app.m_pMainWnd)
             m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+        if (m_app.m_pMainWnd)
+            EndRefusedClose();
         CSplashWnd::HideSplashScreen();
         m_app.ExitInstance();
         SetMessageBoxAnswerer(nullptr);
@@ -55,5 +63,26 @@ public:
     CKivApp m_app;
 
 private:
+    // The frame closed again, its questions answered as by a person who
+    // means to end: whether to save (Yes/No/Cancel), いいえ; whether to end
+    // the wizard (Yes/No), はい; a notice, OK. A send to the handheld that
+    // winds down brings the close back by itself once it has ended.
+    void EndRefusedClose()
+    {
+        SetMessageBoxAnswerer([](const CMessageBoxRequest& request) {
+            switch (request.nType & 0x0F) {
+            case MB_YESNOCANCEL:
+                return IDNO;
+            case MB_YESNO:
+                return IDYES;
+            default:
+                return IDOK;
+            }
+        });
+        m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+        if (!wintest::PumpUntil([this] { return m_app.m_pMainWnd == nullptr; }))
+            ADD_FAILURE() << "the program does not end";
+    }
+
     bool m_closed = false;
 };

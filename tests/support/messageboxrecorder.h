@@ -10,6 +10,7 @@
 #include "platform/win/messagebox.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wintest {
@@ -22,6 +23,11 @@ public:
             m_texts.push_back(platform::text::Cp932ToUtf8(request.text.view()));
             m_captions.push_back(platform::text::Cp932ToUtf8(request.caption.view()));
             m_types.push_back(request.nType);
+            if (!m_inTurn.empty()) {
+                const int answer = m_inTurn.front();
+                m_inTurn.erase(m_inTurn.begin());
+                return answer;
+            }
             return m_nAnswer;
         });
     }
@@ -31,6 +37,9 @@ public:
 
     // The answer to the boxes from now on: IDOK, IDYES, IDNO ...
     void Answer(int nAnswer) { m_nAnswer = nAnswer; }
+    // The answers to the next boxes, one each in turn; the boxes after
+    // them get the answer above.
+    void AnswerInTurn(std::vector<int> answers) { m_inTurn = std::move(answers); }
 
     const std::vector<std::string>& Texts() const { return m_texts; }
     // The caption and the type of each box noted, in the same order.
@@ -46,6 +55,7 @@ public:
 
 private:
     int m_nAnswer;
+    std::vector<int> m_inTurn;
     std::vector<std::string> m_texts;
     std::vector<std::string> m_captions;
     std::vector<UINT> m_types;

@@ -3,7 +3,7 @@
 // brings them, the registered figure is drawn on the map's own pixels, and
 // its file is saved and opened again.
 
-#include "sampleprogramtest.h"
+#include "registrationprogramtest.h"
 
 #include "support/dialogdriver.h"
 #include "support/listchoice.h"
@@ -36,24 +36,8 @@ using namespace programtest;
 
 constexpr QRgb kPenBlue = 0xFF0000FF;
 
-class FiguresOnMapTest : public SampleProgramTest {
+class FiguresOnMapTest : public RegistrationProgramTest {
 protected:
-    // A test that stopped part-way leaves the figure list open: the
-    // program closes while its question is still answered, with No.
-    void TearDown() override
-    {
-        m_recorder.Answer(IDNO);
-        m_run.Close();
-        SetFileDialogAnswerer(nullptr);
-    }
-    void StartOnTokyo()
-    {
-        ASSERT_TRUE(Start(m_run));
-        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
-        Map().UpdateWindow();
-        m_view = dynamic_cast<CKivView*>(m_frame->GetActiveView());
-        ASSERT_NE(m_view, nullptr);
-    }
     // Pixels of the pen's blue in the rectangle.
     int BlueIn(const QRect& rect) const
     {
@@ -64,37 +48,6 @@ protected:
                 count += part.pixel(x, y) == kPenBlue;
         return count;
     }
-    void AnswerFileDialogs(const std::string& path)
-    {
-        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
-            if (path.empty())
-                return IDCANCEL;
-            chosen = path.c_str();
-            return IDOK;
-        });
-    }
-    CKivFigListDlg& List() const { return *m_frame->m_pFigListDlg; }
-    // A figure of two points registered in a new list and under edit
-    // again, a third point added by the edit and not yet registered.
-    void EditARegisteredFigure()
-    {
-        StartOnTokyo();
-        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURES_NEW));
-        wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
-        ClickWith(Qt::ControlModifier, POINT{100, 100});
-        ClickWith(Qt::ControlModifier, POINT{250, 100});
-        wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
-        wintest::ChooseLine(wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST),
-                            QStringLiteral("登録図形1"));
-        wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_EDIT);
-        ClickWith(Qt::ControlModifier, POINT{250, 200});
-    }
-
-    wintest::MessageBoxRecorder m_recorder;
-    const std::vector<std::string>& m_boxes = m_recorder.Texts();
-    ProgramRun m_run;
-    CKivView* m_view = nullptr;
-    TempFolder m_folder;
 };
 
 TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
@@ -115,7 +68,7 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
         ClickWith(Qt::ControlModifier, pixel);
     ASSERT_EQ(sheet->GetFigure()->GetPointCount(), 4);
     wintest::Click(sheet->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
-    auto* lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    auto* lines = ListLines();
     ASSERT_EQ(lines->count(), 1);
     EXPECT_EQ(lines->item(0)->text(), QStringLiteral("登録図形1"));
 
@@ -136,17 +89,14 @@ TEST_F(FiguresOnMapTest, ADrawnAreaIsShownSavedAndOpenedAgain)
     AnswerFileDialogs(m_folder / "plan.rds");
     m_view->SendMessage(WM_COMMAND, 32833);
     ASSERT_NE(List().GetSafeHwnd(), HWND(0));
-    lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    lines = ListLines();
     ASSERT_EQ(lines->count(), 1);
     ASSERT_EQ(m_doc->m_figures.GetCount(), 1);
     EXPECT_EQ(m_doc->m_figures.FigureAt(0)->m_nKind, CUserFigure::kArea);
     EXPECT_EQ(Shown().pixel(175, 100), kPenBlue);
 
     // After Yes, a cancelled file dialog keeps the figures and the dialog.
-    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_ADD);
-    ClickWith(Qt::ControlModifier, POINT{300, 250});
-    ClickWith(Qt::ControlModifier, POINT{350, 250});
-    wintest::Click(List().GetSheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    DrawFigure(POINT{300, 250}, POINT{350, 250});
     ASSERT_EQ(m_doc->m_figures.GetCount(), 2);
     AnswerFileDialogs("");
     m_recorder.Clear();
@@ -185,22 +135,6 @@ TEST_F(FiguresOnMapTest, EndingTheProgramDuringAnEditSavesTheFigureAsRegistered)
     EXPECT_EQ(saved.FigureAt(0)->GetPointCount(), 2);
 }
 
-// The program's end cancelled at the question whether to save the list:
-// the person goes back to the sheet with the figure as he left it.
-TEST_F(FiguresOnMapTest, EndingTheProgramCancelledKeepsTheFigureUnderEdit)
-{
-    ASSERT_NO_FATAL_FAILURE(EditARegisteredFigure());
-
-    m_recorder.Answer(IDCANCEL);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_boxes.empty(); }));
-    EXPECT_EQ(m_boxes.size(), 1u) << ::testing::PrintToString(m_boxes);
-    ASSERT_NE(m_run.m_app.m_pMainWnd, nullptr);
-    ASSERT_TRUE(List().GetSheet() && List().GetSheet()->GetSafeHwnd());
-    EXPECT_EQ(List().GetSheet()->GetFigure()->GetPointCount(), 3);
-    m_recorder.Answer(IDNO);  // the program ends after the test without saving
-}
-
 // ツール > 図形登録 registers the figure under edit as the sheet's own
 // button does; with no figure under edit the row is grayed.
 TEST_F(FiguresOnMapTest, TheToolsMenusRowRegistersTheFigureUnderEdit)
@@ -217,7 +151,7 @@ TEST_F(FiguresOnMapTest, TheToolsMenusRowRegistersTheFigureUnderEdit)
     ClickWith(Qt::ControlModifier, POINT{250, 100});
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FIGURE_REGISTER));
     EXPECT_EQ(List().GetSheet()->GetSafeHwnd(), HWND(0));
-    auto* lines = wintest::Find<QListWidget>(List().GetWidget(), CKivFigListDlg::IDC_LIST);
+    auto* lines = ListLines();
     ASSERT_EQ(lines->count(), 1);
     EXPECT_EQ(lines->item(0)->text(), QStringLiteral("登録図形1"));
     ASSERT_EQ(m_doc->m_figures.GetCount(), 1);

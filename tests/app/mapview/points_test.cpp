@@ -4,7 +4,7 @@
 // dialog's live changes and its OK without a change, the genre dialog, and
 // saving and opening files.
 
-#include "sampleprogramtest.h"
+#include "registrationprogramtest.h"
 
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
@@ -49,33 +49,8 @@ using platform::text::Cp932ToUtf8;
 
 constexpr QRgb kPointerRed = 0xFFFF0000;
 
-class PointsProgramTest : public SampleProgramTest {
+class PointsProgramTest : public RegistrationProgramTest {
 protected:
-    void TearDown() override
-    {
-        // The frame's close asks about the changes: answered here.
-        m_run.Close();
-        SetFileDialogAnswerer(nullptr);
-    }
-    void StartOnTokyo()
-    {
-        ASSERT_TRUE(Start(m_run));
-        ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
-        Map().UpdateWindow();
-        CRect client;
-        Map().GetClientRect(&client);
-        m_clicked = POINT{client.Width() / 2 - 60, client.Height() / 2};
-    }
-    CPointRegisterDialog& Dialog() const { return *m_frame->m_pPointRegisterDlg; }
-    // The detail dialog of the row alone chosen, opened by its button.
-    CPointDetailDialog* OpenDetail(int row)
-    {
-        Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
-        Dialog().GetList().SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
-        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-        return Dialog().GetDetailDialog();
-    }
-    CKivCustomPointFile& Points() const { return *m_doc->m_pUserPoints; }
     QImage Drawn() const
     {
         QCoreApplication::sendPostedEvents();
@@ -83,33 +58,10 @@ protected:
         Map().UpdateWindow();
         return Map().GetBackingImage()->copy();
     }
-    void DoubleClick(POINT at) const
-    {
-        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(at.x, at.y));
-        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(at.x, at.y));
-    }
-    // Opens the dialog on a new file and adds a point where the map was
-    // double-clicked, its title left as proposed.
-    void AddPoint()
-    {
-        m_frame->SendMessage(WM_COMMAND, ID_POINTS_NEW);
-        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
-        DoubleClick(m_clicked);
-        wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
-        if (CEdit* edit = Dialog().GetList().GetEditControl())
-            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
-        ASSERT_EQ(Points().GetCount(), 1);
-    }
     std::string Row(int row, int column) const
     {
-        return Cp932ToUtf8(Dialog().GetList().GetItemText(row, column).view());
+        return Cp932ToUtf8(PointDialog().GetList().GetItemText(row, column).view());
     }
-
-    wintest::MessageBoxRecorder m_recorder;
-    const std::vector<std::string>& m_boxes = m_recorder.Texts();
-    ProgramRun m_run;
-    POINT m_clicked{0, 0};
-    TempFolder m_folder;
 };
 
 TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
@@ -118,19 +70,19 @@ TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
     EXPECT_NE(Drawn().pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
     // Without a place on the map there is nothing to add at.
     m_frame->SendMessage(WM_COMMAND, ID_POINTS_NEW);
-    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], "先に地図上での場所を指定してください");
     EXPECT_EQ(Points().GetCount(), 0);
-    Dialog().SendMessage(WM_COMMAND, IDCANCEL);
-    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    PointDialog().SendMessage(WM_COMMAND, IDCANCEL);
+    ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
 
     AddPoint();
     EXPECT_EQ(Row(0, 0), "新しいテキスト");
     // The rows' pictures (a point, a point with a link) come with the
     // dialog's window, once however often it opens.
-    const CImageList* pictures = Dialog().GetList().GetImageList(LVSIL_SMALL);
+    const CImageList* pictures = PointDialog().GetList().GetImageList(LVSIL_SMALL);
     ASSERT_NE(pictures, nullptr);
     EXPECT_EQ(pictures->GetImageCount(), 2);
     EXPECT_EQ(Cp932ToUtf8(Points().PointAt(0)->GetTitle().view()), "新しいテキスト");
@@ -140,7 +92,7 @@ TEST_F(PointsProgramTest, APointIsAddedWhereTheMapWasDoubleClickedAndDrawn)
     EXPECT_NEAR(at.y, m_clicked.y, 1);
     const QImage drawn = Drawn();
     EXPECT_EQ(drawn.pixel(at.x + 4, at.y), kPointerRed) << "the pointer beside the point";
-    EXPECT_TRUE(Dialog().IsModified());
+    EXPECT_TRUE(PointDialog().IsModified());
 }
 
 // A point and a search text that the person clicks are drawn chosen (dark
@@ -223,7 +175,7 @@ TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)
     CPointRecord* point = Points().PointAt(0);
     CPointDetailDialog* detail = OpenDetail(0);
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
-    EXPECT_FALSE(Dialog().IsWindowEnabled());
+    EXPECT_FALSE(PointDialog().IsWindowEnabled());
 
     wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
     EXPECT_EQ(point->m_nPlacement, CMapMark::kLeft);
@@ -234,7 +186,7 @@ TEST_F(PointsProgramTest, TheDetailDialogMovesTheLabelLiveAndCancelRestoresIt)
     wintest::Click(detail->GetWidget(), IDCANCEL);
     EXPECT_EQ(detail->GetSafeHwnd(), 0u);
     EXPECT_EQ(point->m_nPlacement, CMapMark::kRight);
-    EXPECT_TRUE(Dialog().IsWindowEnabled());
+    EXPECT_TRUE(PointDialog().IsWindowEnabled());
     drawn = Drawn();
     EXPECT_EQ(drawn.pixel(m_clicked.x + 4, m_clicked.y), kPointerRed);
     EXPECT_NE(drawn.pixel(m_clicked.x - 4, m_clicked.y), kPointerRed);
@@ -267,28 +219,6 @@ TEST_F(PointsProgramTest, EndingTheProgramDuringAnEditSavesThePointAsItWas)
     EXPECT_EQ(saved.PointAt(0)->m_nPlacement, CMapMark::kRight);
 }
 
-// The program's end cancelled at the question whether to save: the person
-// goes back to the detail dialog with the edit he left in it.
-TEST_F(PointsProgramTest, EndingTheProgramCancelledKeepsTheDetailsEdit)
-{
-    StartOnTokyo();
-    AddPoint();
-    CPointDetailDialog* detail = OpenDetail(0);
-    ASSERT_TRUE(detail && detail->GetSafeHwnd());
-    wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->click();
-
-    m_recorder.Answer(IDCANCEL);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
-    ASSERT_TRUE(wintest::PumpUntil([&] { return !m_boxes.empty(); }));
-    EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか"});
-    ASSERT_NE(m_run.m_app.m_pMainWnd, nullptr);
-    ASSERT_EQ(Dialog().GetDetailDialog(), detail);
-    ASSERT_TRUE(detail->GetSafeHwnd());
-    EXPECT_TRUE(wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_LEFT)->isChecked());
-    EXPECT_EQ(Points().PointAt(0)->m_nPlacement, CMapMark::kLeft);
-    m_recorder.Answer(IDNO);  // the program ends after the test without saving
-}
-
 TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
 {
     StartOnTokyo();
@@ -302,23 +232,23 @@ TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
         wintest::Click(genres, CGenreEditDialog::IDC_ADD);
         wintest::Click(genres, IDOK);
     }});
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
     ASSERT_EQ(Points().m_genres.size(), 2u);
     EXPECT_EQ(Cp932ToUtf8(Points().m_genres[1].name.view()), "新しいジャンル");
     EXPECT_EQ(Points().m_genres[1].code, 1);
 
     // The point takes the new genre from the genre box.
-    CComboBox* box = static_cast<CComboBox*>(Dialog().GetDlgItem(CPointRegisterDialog::IDC_GENRE));
+    CComboBox* box = static_cast<CComboBox*>(PointDialog().GetDlgItem(CPointRegisterDialog::IDC_GENRE));
     ASSERT_EQ(box->GetCount(), 2);
     box->SetCurSel(1);
-    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_CHANGE);
+    PointDialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_CHANGE);
     EXPECT_EQ(Points().PointAt(0)->m_nGenre, 1);
     EXPECT_EQ(Row(0, 2), "新しいジャンル");
 
     // From the detail dialog that genre may be neither hidden nor deleted.
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    CPointDetailDialog* detail = Dialog().GetDetailDialog();
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    CPointDetailDialog* detail = PointDialog().GetDetailDialog();
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     m_recorder.Clear();
     wintest::WhileModal({[](QWidget* genres) {
@@ -350,17 +280,17 @@ TEST_F(PointsProgramTest, SavedAsAFileThatOpensAgainWithTheSameRows)
         chosen = path.c_str();
         return IDOK;
     });
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
-    EXPECT_FALSE(Dialog().IsModified());
-    EXPECT_EQ(Cp932ToUtf8(Dialog().GetFilePath().view()), path);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    EXPECT_FALSE(PointDialog().IsModified());
+    EXPECT_EQ(Cp932ToUtf8(PointDialog().GetFilePath().view()), path);
     const std::string rows[2] = {Row(0, 0), Row(0, 1)};
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
-    ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+    ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
     EXPECT_EQ(Points().GetCount(), 0);
 
     m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
-    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
-    ASSERT_EQ(Dialog().GetList().GetItemCount(), 1);
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(PointDialog().GetList().GetItemCount(), 1);
     EXPECT_EQ(Row(0, 0), rows[0]);
     EXPECT_EQ(Row(0, 1), rows[1]);
     EXPECT_TRUE(m_boxes.empty());
@@ -376,20 +306,20 @@ TEST_F(PointsProgramTest, ASaveThatCannotBeWrittenKeepsThePreviousFileAndTheChan
         path = chosen.c_str();
         return IDOK;
     });
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
     const std::string saved = m_folder.Read("good.rdc");
     ASSERT_FALSE(saved.empty());
 
     // A new file with a point, saved into a "folder" that is a plain file.
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_NEW);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_NEW);
     m_folder.Write("blocker", "plain");
     chosen = m_folder / "blocker/x.rdc";
     AddPoint();
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
     ASSERT_EQ(m_boxes.size(), 1u);
     EXPECT_EQ(m_boxes[0], "ﾌｧｲﾙ: " + chosen + " の保存に失敗しました。");
-    EXPECT_TRUE(Dialog().IsModified());
-    EXPECT_EQ(Cp932ToUtf8(Dialog().GetFilePath().view()), "default.rdc");
+    EXPECT_TRUE(PointDialog().IsModified());
+    EXPECT_EQ(Cp932ToUtf8(PointDialog().GetFilePath().view()), "default.rdc");
     EXPECT_EQ(m_folder.Read("good.rdc"), saved);
     EXPECT_EQ(m_folder.Read("blocker"), "plain");
 }
@@ -424,14 +354,14 @@ TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
             return IDOK;
         });
         m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
-        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
         ASSERT_EQ(Points().GetCount(), 2);
         for (int save = 1; save <= 3; ++save) {
-            Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+            PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
             EXPECT_EQ(m_folder.Read(c.name), c.bytes) << "save " << save;
         }
-        Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
-        ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+        PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+        ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
     }
     EXPECT_TRUE(m_boxes.empty());
 }
@@ -463,7 +393,7 @@ TEST_F(PointsProgramTest, AGenreShownByAnyNonZeroFlagStaysShownUntilTheTickIsCle
         return IDOK;
     });
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_OPEN));
-    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
     ASSERT_EQ(Points().GetCount(), 1);
     // The frame of the point's text in its genre's colour.
     const auto framed = [&] {
@@ -491,9 +421,9 @@ TEST_F(PointsProgramTest, AGenreShownByAnyNonZeroFlagStaysShownUntilTheTickIsCle
         EXPECT_EQ(list->item(1)->checkState(), Qt::Checked);
         wintest::Click(genres, IDOK);
     }});
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
     EXPECT_GT(framed(), 0) << "the genre's point still shows";
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
     EXPECT_EQ(m_folder.Read("mine.rdc"), bytes);
 
     // The person's tick cleared hides the genre and is what the file keeps.
@@ -504,9 +434,9 @@ TEST_F(PointsProgramTest, AGenreShownByAnyNonZeroFlagStaysShownUntilTheTickIsCle
         EXPECT_EQ(list->item(0)->checkState(), Qt::Unchecked);
         wintest::Click(genres, IDOK);
     }});
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_GENRE_EDIT);
     EXPECT_EQ(framed(), 0);
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
     CKivCustomPointFile saved{nullptr};
     ASSERT_EQ(saved.ImportDialog(path.c_str()), 1);
     ASSERT_EQ(saved.m_genres.size(), 3u);
@@ -541,8 +471,8 @@ TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
         return IDOK;
     });
     m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
-    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
-    ASSERT_EQ(Dialog().GetList().GetItemCount(), 3);
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(PointDialog().GetList().GetItemCount(), 3);
 
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(Row(row, 0));
@@ -550,12 +480,12 @@ TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
         ASSERT_TRUE(detail && detail->GetSafeHwnd());
         wintest::Click(detail->GetWidget(), IDOK);
         ASSERT_EQ(detail->GetSafeHwnd(), 0u);
-        EXPECT_FALSE(Dialog().IsModified());
+        EXPECT_FALSE(PointDialog().IsModified());
     }
     EXPECT_EQ(Points().PointAt(0)->m_nGenre, 7);
     EXPECT_EQ(Points().PointAt(1)->m_nPlacement, CMapMark::kCentred);
     EXPECT_EQ(Points().PointAt(2)->m_nPlacement, CMapMark::kLeft);
-    Dialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
     EXPECT_EQ(m_folder.Read("mine.rdc"), bytes);
 
     // A side or a genre the person picks is taken.
@@ -566,12 +496,12 @@ TEST_F(PointsProgramTest, ADetailConfirmedUnchangedLeavesThePointAndItsFile)
     wintest::Find<QRadioButton>(detail->GetWidget(), CPointDetailDialog::IDC_RIGHT)->click();
     wintest::Click(detail->GetWidget(), IDOK);
     EXPECT_EQ(Points().PointAt(1)->m_nPlacement, CMapMark::kRight);
-    EXPECT_TRUE(Dialog().IsModified());
+    EXPECT_TRUE(PointDialog().IsModified());
 
-    Dialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
-    Dialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
-    wintest::Click(Dialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
-    detail = Dialog().GetDetailDialog();
+    PointDialog().GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    PointDialog().GetList().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_DETAIL);
+    detail = PointDialog().GetDetailDialog();
     ASSERT_TRUE(detail && detail->GetSafeHwnd());
     auto* genres = wintest::Find<QComboBox>(detail->GetWidget(), CPointDetailDialog::IDC_GENRE);
     EXPECT_EQ(genres->currentIndex(), 0) << "no genre shown";

@@ -285,7 +285,11 @@ TEST_F(FigureDialogsTest, ClosingTheListDuringAnEditSavesTheFigureAsItWas)
     const Way ways[] = {
         {"close box", [](CKivFigListDlg& dialog) { dialog.GetWidget()->close(); }},
         {"Escape", [](CKivFigListDlg& dialog) { wintest::SendKey(dialog.GetWidget(), Qt::Key_Escape); }},
-        {"program's end", [](CKivFigListDlg& dialog) { EXPECT_TRUE(dialog.QueryClose(TRUE)); }},
+        {"program's end",
+         [](CKivFigListDlg& dialog) {
+             EXPECT_TRUE(dialog.QueryClose(TRUE));
+             dialog.ReleaseFigures();
+         }},
     };
     for (const Way& way : ways) {
         OpenWith({"road", "lane"});
@@ -319,24 +323,37 @@ TEST_F(FigureDialogsTest, ClosingTheListDuringAnEditSavesTheFigureAsItWas)
     }
 }
 
-// The frame's question at the program's end answered, and the program kept
-// by a later one (the wizard's): the list stands, emptied as the question
-// leaves it, and a figure is drawn and registered in it again.
-TEST_F(FigureDialogsTest, AListKeptAfterTheProgramsEndQuestionDrawsAgain)
+// The frame's question at the program's end answered with a save, and the
+// program kept by a later one (the wizard's): the file has the figure as it
+// was, while the list, its figures and the sheet with its edit stand as the
+// person left them, and the edit is registered after all.
+TEST_F(FigureDialogsTest, AListKeptByALaterQuestionOfTheProgramsEndStandsWithItsEdit)
 {
-    OpenWith({"road"});
+    OpenWith({"road", "lane"});
+    wintest::ChooseLine(List(), "lane");
+    wintest::Click(Window(), CKivFigListDlg::IDC_DELETE);
     wintest::ChooseLine(List(), "road");
     wintest::Click(Window(), CKivFigListDlg::IDC_EDIT);
     ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
-    ASSERT_TRUE(m_dialog.QueryClose(TRUE));
-    ASSERT_NE(m_dialog.GetSafeHwnd(), HWND(0));
-    EXPECT_EQ(List()->count(), 0);
+    EXPECT_EQ(m_dialog.OnMapClick(CLatLong(36.0, 140.0)), 1);
 
-    DrawNewFigure();
-    EXPECT_EQ(List()->count(), 1);
-    EXPECT_EQ(m_store.GetCount(), 1);
+    m_recorder.Answer(IDYES);
+    AnswerFileDialogs(m_folder / "saved.rds");
+    ASSERT_TRUE(m_dialog.QueryClose(TRUE));
+    CKivArchivePointFile saved(nullptr);
+    saved.SetFileName((m_folder / "saved.rds").c_str());
+    ASSERT_EQ(saved.Load(), 1);
+    ASSERT_EQ(saved.GetCount(), 1);
+    EXPECT_EQ(saved.FigureAt(0)->GetPointCount(), 1);
+    ASSERT_NE(Sheet()->GetSafeHwnd(), HWND(0));
+    ASSERT_EQ(List()->count(), 1);
+    ASSERT_EQ(m_store.GetCount(), 1);
     EXPECT_EQ(m_store.FigureAt(0)->GetPointCount(), 2);
-    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+
+    wintest::Click(Sheet()->GetWidget(), CKivFigMainDlg::IDC_REGISTER);
+    EXPECT_EQ(m_store.FigureAt(0)->GetPointCount(), 2);
+    DrawNewFigure();
+    EXPECT_EQ(List()->count(), 2);
 }
 
 // An edit put back so leaves an unchanged list unchanged: closed, it asks

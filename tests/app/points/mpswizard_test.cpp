@@ -20,6 +20,8 @@
 
 namespace {
 
+using wintest::AnswerFileDialogs;
+
 const CDlgItem kFakeItems[] = {{IDC_STATIC, CDlgItem::Static, "page", 0, 0, 0}};
 const CDlgTemplate kFakeTemplate{900, "fake", kFakeItems, {120, 80}};
 

@@ -208,7 +208,8 @@ TEST_F(PointDialogsTest, DoubleClicksMoveTheLabelOrThePointAndCancelRestoresBoth
 // The frame's question at the program's end while the detail dialog edits
 // a point, answered with a save: the file has the point as it was before
 // the edit, as the detail dialog's Cancel leaves it, not an edit nobody
-// confirmed.
+// confirmed; the edit stands, for a later question may keep the program,
+// and goes back only once the end is certain.
 TEST_F(PointDialogsTest, SavingAtTheProgramsEndDuringAnEditSavesThePointAsItWas)
 {
     TempFolder folder;
@@ -226,14 +227,20 @@ TEST_F(PointDialogsTest, SavingAtTheProgramsEndDuringAnEditSavesThePointAsItWas)
         return IDOK;
     });
     EXPECT_TRUE(m_dialog->CanClose(TRUE));
-    EXPECT_EQ(detail->GetSafeHwnd(), 0u);
-    EXPECT_EQ(m_host.m_pUnderEdit, nullptr);
     EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか"});
     CKivCustomPointFile saved(&m_map);
     ASSERT_EQ(saved.ImportDialog((folder / "saved.rdc").c_str()), 1);
     ASSERT_EQ(saved.GetCount(), 1);
     EXPECT_NEAR(saved.PointAt(0)->GetPosition().latitude, start.latitude, 1e-6);
     EXPECT_NEAR(saved.PointAt(0)->GetPosition().longitude, start.longitude, 1e-6);
+    ASSERT_NE(detail->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_host.m_pUnderEdit, point);
+    EXPECT_NEAR(point->GetPosition().longitude, At(150, 150).longitude, 1e-9);
+
+    m_dialog->CancelDetail();
+    EXPECT_EQ(detail->GetSafeHwnd(), 0u);
+    EXPECT_EQ(m_host.m_pUnderEdit, nullptr);
+    EXPECT_NEAR(point->GetPosition().longitude, start.longitude, 1e-9);
 }
 
 TEST_F(PointDialogsTest, OkWithAnEmptyLinkIsRefusedAndALinkOffClearsItsTitle)

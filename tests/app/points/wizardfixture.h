@@ -7,6 +7,7 @@
 #include "genrefixture.h"
 
 #include "support/dialogdriver.h"
+#include "support/filedialoganswers.h"
 
 #include "app/points/mpswizard.h"
 #include "app/points/wizardhost.h"
@@ -67,16 +68,6 @@ protected:
     {
         SetFileDialogAnswerer(nullptr);
         GenreBoxTest::TearDown();
-    }
-    // File dialogs answered with the path (UTF-8), or cancelled for none.
-    void AnswerFileDialogs(const std::string& path)
-    {
-        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
-            if (path.empty())
-                return IDCANCEL;
-            chosen = path.c_str();
-            return IDOK;
-        });
     }
     FakeWizardHost m_wizardHost{&m_map, &m_list, &m_host};
 };
