@@ -4,6 +4,7 @@
 // test, or by a call to its name), or in this one where the test presses
 // on its map or reads its pixels.
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
@@ -728,15 +729,8 @@ TEST_F(AutomationHere, TheMarkMovesWithEachPressOnTheMap)
     const QPoint b(Map()->width() / 2 + 80, Map()->height() / 2);
     const QRect dotA(a - QPoint(6, 6), QSize(13, 13));
     const QRect dotB(b - QPoint(6, 6), QSize(13, 13));
-    const auto seen = [this] {
-        QCoreApplication::sendPostedEvents();
-        m_doc->m_map.UpdateWindow();
-        return m_doc->m_map.GetBackingImage()->copy();
-    };
-    const auto repainted = [&] {
-        m_doc->m_map.Invalidate();
-        return seen();
-    };
+    const auto seen = [this] { return programtest::SeenMap(m_doc->m_map); };
+    const auto repainted = [this] { return programtest::RepaintedMap(m_doc->m_map); };
     const QImage bare = repainted();
     struct Step {
         const char* what;

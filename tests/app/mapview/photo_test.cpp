@@ -5,6 +5,7 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 
 #include "app/export/exifeditdlg.h"
@@ -381,10 +382,7 @@ TEST_F(PhotoProgramTest, EveryStepOfAPickedPlaceShowsTheMapAsAFreshPaintDoes)
             chosen = path.c_str();
         return IDOK;
     });
-    const auto fresh = [this] {
-        Map().Invalidate();
-        return Shown().copy();
-    };
+    const auto fresh = [this] { return RepaintedMap(Map()); };
     const auto expectAsFresh = [&](const char* step) {
         const QImage seen = Shown().copy();
         EXPECT_EQ(DifferingPixels(seen, fresh()), 0) << step << ": " << SavedAs(seen, "photo-step");

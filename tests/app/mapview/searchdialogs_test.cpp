@@ -9,6 +9,7 @@
 #include "databaseatlasmachine.h"
 
 #include "app/mapmouse.h"
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/programrun.h"
 #include "app/refusedend.h"
@@ -756,15 +757,8 @@ TEST_F(SearchDialogsTest, TheCirclesRangeGoesWithItsDialog)
     };
     const QRgb red = qRgb(255, 0, 0);
     CKivMapEx& map = m_doc->m_map;
-    const auto seen = [&map] {
-        QCoreApplication::sendPostedEvents();
-        map.UpdateWindow();
-        return map.GetBackingImage()->copy();
-    };
-    const auto repainted = [&] {
-        map.Invalidate();
-        return seen();
-    };
+    const auto seen = [&map] { return programtest::SeenMap(map); };
+    const auto repainted = [&map] { return programtest::RepaintedMap(map); };
     ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, 32856));  // 表示 > 検索バー
     ASSERT_FALSE(m_frame->m_wndSearchBar.IsVisible());
     m_doc->MoveMapTo(kNishiWard, lmNoChange, 0);
