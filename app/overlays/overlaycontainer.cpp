@@ -58,11 +58,17 @@ void COverlayContainer::RemoveLayer(IOverlayLayer* layer)
 {
     m_pWatcher->Stop();
     if (const auto it = Find(layer); it != m_layers.end()) {
-        std::lock_guard lock(m_lock);
-        if (m_cursor == it)
-            ++m_cursor;
-        delete it->second;
-        m_layers.erase(it);
+        // What the layer showed goes from the map with it.
+        const bool shown = it->second->IsVisible() && it->second->GetCount() > 0;
+        {
+            std::lock_guard lock(m_lock);
+            if (m_cursor == it)
+                ++m_cursor;
+            delete it->second;
+            m_layers.erase(it);
+        }
+        if (shown && m_pMap && m_pMap->GetSafeHwnd())
+            m_pMap->Invalidate(FALSE);
     }
     m_pWatcher->Start();
 }

@@ -483,7 +483,12 @@ void CKivView::OnLeftButtonDown()
     m_nClickLongitude = longitude;
     if (COverlayContainer* overlays = GetAppOverlayContainer(); overlays && HasMousePoint())
         overlays->PressAt(m_mousePoint, overlays->GetAdapter());
+    // The automation mark follows the click: it leaves its old place.
+    if (pDoc->m_bAutoMark)
+        InvalidatePosition(pDoc->m_autoMark);
     pDoc->m_autoMark = MsecToLatLong(latitude, longitude);
+    if (pDoc->m_bAutoMark)
+        InvalidatePosition(pDoc->m_autoMark);
     CLatLong mark;
     if (pDoc->GetMarkPosition(&mark)) {
         LONG markLatitude = 0, markLongitude = 0, x = 0, y = 0;

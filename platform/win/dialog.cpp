@@ -41,6 +41,11 @@ protected:
         const bool placed = type == QEvent::Show ||
                             ((type == QEvent::Move || type == QEvent::Resize) && !event->spontaneous());
         const bool handled = CWndWidget::event(event);
+        // A dialog that paints itself takes its keys as its messages, which
+        // Qt then handles no further: its Enter and Escape still press its
+        // buttons.
+        if (type == QEvent::KeyPress && handled && m_bPaintsItself)
+            PressButtonForKey(static_cast<QKeyEvent*>(event));
         if (type == QEvent::LayoutRequest && m_pWnd && isWindow())
             if (const QLayout* grid = layout()) {
                 const QSize need = grid->totalMinimumSize();
@@ -59,16 +64,25 @@ protected:
 
     void keyPressEvent(QKeyEvent* event) override
     {
+        if (!PressButtonForKey(event))
+            QDialog::keyPressEvent(event);
+    }
+
+private:
+    // Enter or Escape pressed the dialog's default or Cancel button: whether
+    // the key was one of them.
+    bool PressButtonForKey(const QKeyEvent* event)
+    {
         const bool enter = (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
                            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
         if (!m_pWnd || !(enter || escape))
-            return QDialog::keyPressEvent(event);
+            return false;
         const CDispatchGuard guard;
         static_cast<CDialog*>(m_pWnd)->PressDialogKey(enter);
+        return true;
     }
 
-private:
     // Moved up or left as far as it reaches past the screen's available
     // area; a window larger than the area keeps its top-left corner in it.
     void KeepInsideScreen()

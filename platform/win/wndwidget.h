@@ -3,9 +3,10 @@
 // window's messages. Private to the platform library.
 //
 // A window that paints itself takes its input: the widget's mouse and key
-// events end as its messages and go no further. Frames, dialogs and bars
-// keep Qt's own handling after their messages (a dialog's Escape, a frame's
-// menu keys).
+// events end as its messages and go no further (but for a dialog's Enter
+// and Escape, which press its buttons all the same). Frames, dialogs and
+// bars keep Qt's own handling after their messages (a dialog's Escape, a
+// frame's menu keys).
 
 #include "wndinternal.h"
 

@@ -4,6 +4,7 @@
 // test, or by a call to its name), or in this one where the test presses
 // on its map or reads its pixels.
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
@@ -12,6 +13,7 @@
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/splashwnd.h"
+#include "support/imagecheck.h"
 #include "support/privatebus.h"
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
@@ -711,6 +713,41 @@ TEST_F(AutomationHere, APressOnTheMapIsSignalledUntilTheEventWindowIsCleared)
     Press(at);
     EXPECT_TRUE(wintest::PumpUntil([&] { return watcher.Count(signal) == 2; }, 30000)) << watcher.Read().toStdString();
     EXPECT_EQ(watcher.Count(QStringLiteral("EventMessage")), 2);
+}
+
+// With the mark on, as another program sets it, the red dot follows each
+// press on the map: after every press the map shows what a fresh paint of
+// it shows, the dot where the press was and nowhere before.
+TEST_F(AutomationHere, TheMarkMovesWithEachPressOnTheMap)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_EQ(m_client.SetProperty(QStringLiteral("EnableMark"), true).type(), QDBusMessage::ReplyMessage);
+    ASSERT_TRUE(m_client.Property(kDocument, kName, QStringLiteral("EnableMark")).toBool());
+    const QRgb red = qRgb(255, 0, 0);
+    const QPoint a(Map()->width() / 2 - 80, Map()->height() / 2);
+    const QPoint b(Map()->width() / 2 + 80, Map()->height() / 2);
+    const QRect dotA(a - QPoint(6, 6), QSize(13, 13));
+    const QRect dotB(b - QPoint(6, 6), QSize(13, 13));
+    const auto seen = [this] { return programtest::SeenMap(m_doc->m_map); };
+    const auto repainted = [this] { return programtest::RepaintedMap(m_doc->m_map); };
+    const QImage bare = repainted();
+    struct Step {
+        const char* what;
+        QPoint at;
+    };
+    for (const Step& step : {Step{"A", a}, Step{"B", b}, Step{"A again", a}}) {
+        SCOPED_TRACE(step.what);
+        Press(step.at);
+        const QImage shown = seen();
+        const QImage fresh = repainted();
+        const QRect here = step.at == a ? dotA : dotB;
+        const QRect there = step.at == a ? dotB : dotA;
+        EXPECT_GT(CountOf(shown.copy(here), red), CountOf(bare.copy(here), red));
+        EXPECT_EQ(CountOf(shown.copy(there), red), CountOf(bare.copy(there), red))
+            << SavedAs(shown, "automation-mark");
+        EXPECT_EQ(DifferingPixels(shown, fresh), 0) << SavedAs(shown, "automation-mark");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // from a server the test runs, whose download the status bar follows to
 // its end; the icon chooser shows the document's icons.
 
+#include "app/mapseen.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
@@ -20,7 +21,6 @@
 #include "support/widgetinput.h"
 #include "support/winsupport.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
 #include <QtWidgets/QListView>
 #include <QtWidgets/QTabBar>
@@ -117,15 +117,8 @@ TEST_F(ProgramIconsTest, AnIconComesAndGoesWholeWithoutARepaintOfTheMap)
     COverlayContainer* overlays = GetAppOverlayContainer();
     ASSERT_NE(overlays, nullptr);
     CKivMapEx& map = m_doc->m_map;
-    const auto seen = [&] {
-        QCoreApplication::sendPostedEvents();
-        map.UpdateWindow();
-        return map.GetBackingImage()->copy();
-    };
-    const auto repainted = [&] {
-        map.Invalidate();
-        return seen();
-    };
+    const auto seen = [&] { return programtest::SeenMap(map); };
+    const auto repainted = [&] { return programtest::RepaintedMap(map); };
     const QRgb pinRed = qRgb(0xE0, 0x20, 0x20);
     const QImage bare = repainted();
     IOverlayLayer* layer = overlays->CreateLayer(nullptr, false);

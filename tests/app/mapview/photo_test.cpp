@@ -5,6 +5,7 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 
 #include "app/export/exifeditdlg.h"
@@ -21,15 +22,18 @@
 #include "support/winsupport.h"
 
 #include <QtCore/QTimer>
+#include <QtGui/QCursor>
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
 #include <QtWidgets/QLineEdit>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -332,6 +336,102 @@ TEST_F(PhotoProgramTest, TheMarkLeavesTheMapWithTheDialogAndForTheNewPlace)
     wintest::Click(Dialog().GetWidget(), IDOK);
     EXPECT_FALSE(PickIconAt(Shown(), clicked)) << SavedAs(Shown(), "photo-picked-closed");
     EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
+}
+
+// A new place picked for a photo, step by step as the person goes: the
+// photo opened with Ctrl+O, "ﾃﾞｰﾀ編集", a place double-clicked on the map,
+// the edit ended, the dialog closed, each in every way the windows end.
+// After every step the map shows what a fresh paint of it shows: the pick
+// icon goes with the edit and the photo's mark with the dialog. (The blue
+// square of the double click itself is the map's mark of it, which the next
+// click takes away.)
+TEST_F(PhotoProgramTest, EveryStepOfAPickedPlaceShowsTheMapAsAFreshPaintDoes)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*, wintest::MessageBoxRecorder&)> endEdit;
+        bool saved;
+        std::function<void(QWidget*)> closeDialog;
+    };
+    const auto click = [](int nID) { return [nID](QWidget* window) { wintest::Click(window, nID); }; };
+    const auto escape = [](QWidget* window) { wintest::SendKey(window, Qt::Key_Escape); };
+    const auto closeBox = [](QWidget* window) { window->close(); };
+    const Case cases[] = {
+        {"ｷｬﾝｾﾙ, 閉じる", [&](QWidget* edit, auto&) { click(IDCANCEL)(edit); }, false, click(IDOK)},
+        {"Escape, Escape", [&](QWidget* edit, auto&) { escape(edit); }, false, escape},
+        {"close box answered いいえ, close box",
+         [&](QWidget* edit, auto&) {
+             wintest::WhileModal({[](QWidget* question) { wintest::Click(question, IDCANCEL); }});
+             closeBox(edit);
+         },
+         false, closeBox},
+        {"OK answered No, 閉じる",
+         [&](QWidget* edit, wintest::MessageBoxRecorder& boxes) {
+             boxes.Answer(IDNO);
+             click(IDOK)(edit);
+         },
+         false, click(IDOK)},
+        {"保存, 閉じる", [&](QWidget* edit, auto&) { click(CExifEditDlg::IDC_SAVE)(edit); }, true, click(IDOK)},
+    };
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    // Saved over itself: the save dialog keeps the name it offers.
+    const std::string path = m_folder / "yokohama.jpg";
+    SetFileDialogAnswerer([path](const CFileDialogRequest& request, CString& chosen) {
+        if (request.bOpenFileDialog)
+            chosen = path.c_str();
+        return IDOK;
+    });
+    const auto fresh = [this] { return RepaintedMap(Map()); };
+    const auto expectAsFresh = [&](const char* step) {
+        const QImage seen = Shown().copy();
+        EXPECT_EQ(DifferingPixels(seen, fresh()), 0) << step << ": " << SavedAs(seen, "photo-step");
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        wintest::MessageBoxRecorder boxes;
+        WriteYokohamaPhoto();
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        const POINT photo = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+        ASSERT_TRUE(MarkAt(Shown(), photo));
+        expectAsFresh("opened");
+
+        wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+        CExifEditDlg* edit = Dialog().GetEditDialog();
+        ASSERT_TRUE(edit && edit->GetSafeHwnd());
+        expectAsFresh("edit opened");
+
+        const POINT clicked{photo.x + 60, photo.y - 40};
+        QWidget* window = Widget()->window();
+        const QPoint at = Widget()->mapTo(window, QPoint(clicked.x, clicked.y));
+        QCursor::setPos(window->mapToGlobal(at));
+        QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(edit->m_bModified);
+        ASSERT_TRUE(PickIconAt(Shown(), clicked)) << SavedAs(Shown(), "photo-step");
+        expectAsFresh("picked");
+
+        test.endEdit(edit->GetWidget(), boxes);
+        ASSERT_FALSE(Dialog().GetEditDialog() && Dialog().GetEditDialog()->GetSafeHwnd());
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        // The photo's mark back on the photo, which a save moved to the
+        // place picked and the map's centre.
+        const POINT shown = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+        const POINT picked = test.saved ? shown : clicked;
+        EXPECT_FALSE(PickIconAt(Shown(), picked)) << SavedAs(Shown(), "photo-step");
+        EXPECT_TRUE(MarkAt(Shown(), shown)) << SavedAs(Shown(), "photo-step");
+        expectAsFresh("edit ended");
+
+        test.closeDialog(Dialog().GetWidget());
+        ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+        if (!test.saved)
+            EXPECT_FALSE(MarkAt(Shown(), photo)) << SavedAs(Shown(), "photo-step");
+        expectAsFresh("closed");
+        EXPECT_EQ(boxes.Texts(), test.what[0] == 'O' ? std::vector<std::string>{"内容が変更されています。\n保存しますか？"}
+                                                     : std::vector<std::string>{});
+        // A click takes the double click's mark away for the next case.
+        ClickWith(Qt::NoModifier, POINT{5, 5});
+    }
 }
 
 // exiv2 writes some damaged photos (the title's value placed inside the

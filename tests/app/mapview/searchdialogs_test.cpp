@@ -8,6 +8,9 @@
 
 #include "databaseatlasmachine.h"
 
+#include "app/mapmouse.h"
+#include "app/mapseen.h"
+#include "app/menuuser.h"
 #include "app/programrun.h"
 #include "app/refusedend.h"
 
@@ -24,6 +27,7 @@
 #include "platform/win/hyperlinkclipboard.h"
 #include "platform/win/sysmetrics.h"
 #include "support/dialogdriver.h"
+#include "support/imagecheck.h"
 #include "support/menuchooser.h"
 #include "support/sampleaddresses.h"
 #include "support/widgetinput.h"
@@ -51,6 +55,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 namespace {
@@ -725,6 +730,72 @@ TEST_F(SearchDialogsTest, ACircleOnTheMapLimitsASearchAndShowsItsRange)
         LONG hitLatitude = 0, hitLongitude = 0;
         LatLongToMsec(position, &hitLatitude, &hitLongitude);
         EXPECT_LE(m_doc->m_map.GetDistance(latitude, longitude, hitLatitude, hitLongitude), 2000.0);
+    }
+}
+
+// The circle's red range goes from the map with the dialog that shows it,
+// the condition dialog or the results searched in it, however the window is
+// closed. With the search bar hidden nothing else moves on the frame at the
+// close: the map the person sees is still what a fresh paint of it shows.
+TEST_F(SearchDialogsTest, TheCirclesRangeGoesWithItsDialog)
+{
+    struct End {
+        const char* what;
+        bool results;
+        std::function<void(QWidget*)> close;
+    };
+    const auto click = [](int nID) { return [nID](QWidget* window) { wintest::Click(window, nID); }; };
+    const auto escape = [](QWidget* window) { wintest::SendKey(window, Qt::Key_Escape); };
+    const auto closeBox = [](QWidget* window) { window->close(); };
+    const End ends[] = {
+        {"conditions, 閉じる", false, click(CSearchConditionDlg::IDC_CLOSE)},
+        {"conditions, Escape", false, escape},
+        {"conditions, close box", false, closeBox},
+        {"results, 閉じる", true, click(IDCANCEL)},
+        {"results, Escape", true, escape},
+        {"results, close box", true, closeBox},
+    };
+    const QRgb red = qRgb(255, 0, 0);
+    CKivMapEx& map = m_doc->m_map;
+    const auto seen = [&map] { return programtest::SeenMap(map); };
+    const auto repainted = [&map] { return programtest::RepaintedMap(map); };
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, 32856));  // 表示 > 検索バー
+    ASSERT_FALSE(m_frame->m_wndSearchBar.IsVisible());
+    m_doc->MoveMapTo(kNishiWard, lmNoChange, 0);
+    LONG latitude = 0, longitude = 0, x = 0, y = 0;
+    LatLongToMsec(kNishiWard, &latitude, &longitude);
+    ASSERT_TRUE(map.GetLogPoint(latitude, longitude, &x, &y));
+    const int bare = CountOf(repainted(), red);
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.what);
+        QAction* row = SearchMenuRow(ID_SEARCH_CONDITIONS);
+        ASSERT_TRUE(row && row->isEnabled());
+        row->trigger();
+        QApplication::processEvents();
+        CSearchConditionDlg* conditions = m_frame->m_pSearchConditionDlg.get();
+        ASSERT_TRUE(conditions && conditions->GetSafeHwnd());
+        QWidget* window = conditions->GetWidget();
+        window->findChild<QTabBar*>()->setCurrentIndex(1);
+        QApplication::processEvents();
+        programtest::DoubleClick(map.GetWidget(), QPoint(x, y));
+        wintest::Find<QLineEdit>(window, CSearchCircleDlg::IDC_RADIUS)->setText("2");
+        if (auto* show = wintest::Find<QCheckBox>(window, CSearchCircleDlg::IDC_SHOW); !show->isChecked())
+            show->click();
+        wintest::Click(window, CSearchCircleDlg::IDC_CONFIRM);
+        if (end.results) {
+            wintest::Click(window, CSearchConditionDlg::IDC_SEARCH);
+            ASSERT_TRUE(Dialog() && Dialog()->GetSafeHwnd());
+            window = Dialog()->GetWidget();
+        }
+        const QImage ranged = seen();
+        ASSERT_GT(CountOf(ranged, red), bare + 100) << SavedAs(ranged, "search-range");
+
+        end.close(window);
+        QApplication::processEvents();
+        ASSERT_TRUE(m_frame->m_pSearchConditionDlg->GetSafeHwnd() == 0 && (!Dialog() || !Dialog()->GetSafeHwnd()));
+        const QImage left = seen();
+        EXPECT_EQ(DifferingPixels(left, repainted()), 0) << SavedAs(left, "search-range-closed");
+        EXPECT_EQ(CountOf(left, red), bare) << SavedAs(left, "search-range-closed");
     }
 }
 

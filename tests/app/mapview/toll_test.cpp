@@ -6,6 +6,7 @@
 
 #include "databaseatlasmachine.h"
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/programrun.h"
 
@@ -25,7 +26,6 @@
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtGui/QAction>
 #include <QtGui/QImage>
 #include <QtWidgets/QLabel>
@@ -64,19 +64,8 @@ protected:
     }
 
     int GreenPixels() { return CountOf(Repainted(), qRgb(0, 0x7F, 0)); }
-    // The map as its window shows it once what is pending is painted.
-    QImage Seen() const
-    {
-        QCoreApplication::sendPostedEvents();
-        m_doc->m_map.UpdateWindow();
-        return m_doc->m_map.GetBackingImage()->copy();
-    }
-    // The map painted afresh, as a scroll or a resize would paint it.
-    QImage Repainted() const
-    {
-        m_doc->m_map.Invalidate();
-        return Seen();
-    }
+    QImage Seen() const { return programtest::SeenMap(m_doc->m_map); }
+    QImage Repainted() const { return programtest::RepaintedMap(m_doc->m_map); }
 
     DatabaseAtlasMachine m_machine;
     ProgramRun m_run;

@@ -180,22 +180,50 @@ TEST_F(DialogTest, TextThatIsNoNumberOrTooLongIsRefused)
     }
 }
 
-TEST_F(DialogTest, EscapeAndTheCloseBoxCancel)
+// The sample dialog drawing pictures of its own between its controls.
+class CPaintingSampleDlg : public CSampleDlg {
+protected:
+    bool PaintsItself() const override { return true; }
+};
+
+// Escape and the close box cancel, Enter presses OK, in a dialog that
+// leaves its background to Qt and in one that paints itself alike.
+TEST_F(DialogTest, EscapeAndTheCloseBoxCancelAndEnterConfirms)
 {
-    for (const bool escape : {true, false}) {
-        CSampleDlg dialog;
-        WhileModal({[&](QWidget* d) {
-            Find<QLineEdit>(d, IDC_COUNT)->setText("8");
-            if (escape) {
-                QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                QCoreApplication::sendEvent(d, &key);
-            } else {
-                d->close();
-            }
-        }});
-        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-        EXPECT_EQ(dialog.m_nCount, 5);
-    }
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> end;
+        int result;
+        int count;
+    };
+    const auto key = [](Qt::Key pressed) {
+        return [pressed](QWidget* d) {
+            QKeyEvent key(QEvent::KeyPress, pressed, Qt::NoModifier);
+            QCoreApplication::sendEvent(d, &key);
+        };
+    };
+    const Case cases[] = {
+        {"Escape", key(Qt::Key_Escape), IDCANCEL, 5},
+        {"close box", [](QWidget* d) { d->close(); }, IDCANCEL, 5},
+        {"Enter", key(Qt::Key_Return), IDOK, 8},
+    };
+    for (const bool paints : {false, true})
+        for (const Case& test : cases) {
+            SCOPED_TRACE(std::string(test.what) + (paints ? ", painting itself" : ""));
+            CSampleDlg plain;
+            CPaintingSampleDlg painting;
+            CSampleDlg& dialog = paints ? painting : plain;
+            WhileModal({[&](QWidget* d) {
+                Find<QLineEdit>(d, IDC_COUNT)->setText("8");
+                test.end(d);
+                if (d->isVisible()) {
+                    ADD_FAILURE() << "the dialog stays open";
+                    Click(d, IDCANCEL);
+                }
+            }});
+            EXPECT_EQ(dialog.DoModal(), test.result);
+            EXPECT_EQ(dialog.m_nCount, test.count);
+        }
 }
 
 TEST_F(DialogTest, AModelessDialogHandlesItsButtonsAndEndsWithDestroyWindow)
