@@ -18,6 +18,7 @@
 #include "foundation/projection.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/drives.h"
+#include "platform/files/privatetempfolder.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
@@ -294,7 +295,12 @@ BOOL CZaurusSendDlg::RefuseTooMany(const std::vector<Job>& jobs)
 void CZaurusSendDlg::OnSend()
 {
     ULONGLONG freeBytes = 0;
-    if (!GetDiskFreeSpaceEx(m_strTempDir, &freeBytes, nullptr, nullptr) || freeBytes <= kMinFreeBytes) {
+    const bool bRoom = GetDiskFreeSpaceEx(m_strTempDir, &freeBytes, nullptr, nullptr) && freeBytes > kMinFreeBytes;
+    // The pieces' names are fixed, and every user may write into the
+    // temporary folder: they go into a folder of the send's own inside it.
+    // One that cannot be made leaves no room for them either.
+    auto folder = bRoom ? std::make_unique<platform::files::CPrivateTempFolder>() : nullptr;
+    if (!folder || !folder->Made()) {
         CZaurusNoSpaceDlg(this).DoModal();
         return;
     }
@@ -313,6 +319,8 @@ void CZaurusSendDlg::OnSend()
                          : "地図データがありません。終了します。\nザウルス側のＰＣリンクが実行中の場合は中断してください。");
         return;
     }
+    m_pSendFolder = std::move(folder);
+    m_strSendDir = platform::text::Utf8ToCp932(m_pSendFolder->Path() + "/").c_str();
     m_jobs = std::move(jobs);
     m_nNextJob = 0;
     m_nTotal = m_nRemaining = static_cast<LONG>(m_jobs.size());
@@ -335,7 +343,7 @@ void CZaurusSendDlg::OnSend()
     m_pSending->SetParams(port, m_settings.nSpeedCode, m_settings.bCard, m_settings.bInfrared);
     m_pSending->SetTotal(m_nTotal);
     m_pSending->ShowWindow(SW_SHOW);
-    m_pSending->Start(m_strTempDir);
+    m_pSending->Start(m_strSendDir);
 }
 
 LRESULT CZaurusSendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -426,7 +434,7 @@ void CZaurusSendDlg::RenderNext()
     }
     CString name;
     name.Format("zmap%04d", number);
-    const CString baseName = m_strTempDir + name;
+    const CString baseName = m_strSendDir + name;
     const CString title = zmap::PieceTitle(TitleOf(entry, piece), job.nPiece);
     BOOL bMissing = FALSE;
     if (WriteMapImage(entry, piece, baseName, &bMissing) && WriteZmapIndex(entry, piece, baseName, title)) {
@@ -460,7 +468,7 @@ void CZaurusSendDlg::HandOver(const ReadyPiece& piece)
 {
     m_strInTransfer = piece.baseName;
     m_nRemaining = std::max<LONG>(0, m_nRemaining - 1);
-    const CString name = piece.baseName.Mid(m_strTempDir.GetLength());
+    const CString name = piece.baseName.Mid(m_strSendDir.GetLength());
     m_pSending->SendPiece(name, piece.title, m_nRemaining == 0);
     // One piece may be rendered while this one travels.
     ++m_nPermits;
@@ -476,7 +484,7 @@ void CZaurusSendDlg::OnPieceResult(LPARAM lParam)
         EndSend(FALSE, nullptr);
         return;
     }
-    m_inUse.push_back(m_strInTransfer.Mid(m_strTempDir.GetLength()));
+    m_inUse.push_back(m_strInTransfer.Mid(m_strSendDir.GetLength()));
     DeleteFiles(m_strInTransfer);
     m_strInTransfer.Empty();
     if (m_bCancel)
@@ -495,12 +503,11 @@ void CZaurusSendDlg::EndSend(BOOL bSuccess, const char* utf8Message)
 {
     if (utf8Message)
         Message(utf8Message);
-    for (const ReadyPiece& piece : m_ready)
-        DeleteFiles(piece.baseName);
+    // The pieces not sent go with the send's folder.
     m_ready.clear();
-    if (!m_strInTransfer.IsEmpty())
-        DeleteFiles(m_strInTransfer);
     m_strInTransfer.Empty();
+    m_pSendFolder.reset();
+    m_strSendDir.Empty();
     if (m_pSending && m_pSending->GetState() != CZaurusSendingDlg::kEnded)
         m_pSending->Finish(bSuccess);
     m_bBusy = FALSE;
@@ -518,14 +525,9 @@ void CZaurusSendDlg::EndSend(BOOL bSuccess, const char* utf8Message)
 void CZaurusSendDlg::DeleteFiles(const CString& baseName) const
 {
     const std::string base = platform::text::Cp932ToUtf8(baseName.view());
-    for (const char* extension : {".png", ".txt"}) {
-        // A pipe, a socket or a device under a piece's name is no file the
-        // export wrote (its writes refuse them), and stays.
-        std::error_code error;
-        const std::filesystem::file_status status = std::filesystem::symlink_status(base + extension, error);
-        if (std::filesystem::is_regular_file(status) || std::filesystem::is_symlink(status))
-            std::filesystem::remove(base + extension, error);
-    }
+    std::error_code ignored;
+    for (const char* extension : {".png", ".txt"})
+        std::filesystem::remove(base + extension, ignored);
 }
 
 void CZaurusSendDlg::OnCancel()

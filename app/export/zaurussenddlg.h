@@ -2,8 +2,11 @@
 // CZaurusSendDlg (278 "ｻﾞｳﾙｽへの送信"): the handheld export. For the area
 // marked on the map it lists the layers of the book shown with the pieces
 // each would take; the ticked ones are rendered piece by piece, written as
-// "zmapNNNN.png" with their "[ZMAP]" index in the temporary folder and
-// handed to the link dialog (CZaurusSendingDlg), which sends them.
+// "zmapNNNN.png" with their "[ZMAP]" index and handed to the link dialog
+// (CZaurusSendingDlg), which sends them. The pieces go into a folder of the
+// send's own inside the temporary folder, gone with what it holds when the
+// send ends: under their fixed names in the shared folder itself, another
+// user's link planted there would have this user's file written over.
 //
 // Pieces are rendered through the map control on the user-interface
 // thread, one queued step per piece, never more than one piece ahead of
@@ -28,6 +31,9 @@ class CKivLayer;
 class CKivLayerBlock;
 class CZaurusSendingDlg;
 class IPcLinkClock;
+namespace platform::files {
+class CPrivateTempFolder;
+}
 
 class CZaurusSendDlg : public CDialog {
 public:
@@ -71,8 +77,6 @@ public:
     BOOL WriteMapImage(const AreaEntry& entry, const CRect& piece, const CString& baseName, BOOL* pMissing);
     BOOL WriteZmapIndex(const AreaEntry& entry, const CRect& piece, const CString& baseName, const CString& title);
 
-    // Where the pieces are written (a stored path ending in "/").
-    CString m_strTempDir;
     // The largest PNG sent; a test may lower it to see a piece left out.
     ULONGLONG m_nMaxPngBytes = kMaxPngBytes;
 
@@ -124,6 +128,13 @@ private:
     std::vector<AreaEntry> m_entries;
     ZaurusLinkSettings m_settings;
     std::unique_ptr<CZaurusSendingDlg> m_pSending;
+    // The temporary folder (a stored path ending in "/"), whose drive must
+    // have room for the pieces.
+    CString m_strTempDir;
+    // The send's own folder inside it, and its stored path ending in "/";
+    // there only while a send runs.
+    std::unique_ptr<platform::files::CPrivateTempFolder> m_pSendFolder;
+    CString m_strSendDir;
 
     std::vector<Job> m_jobs;
     size_t m_nNextJob = 0;

@@ -2,7 +2,9 @@
 // central Tokyo sent at 1:30,000 reaches the folder that stands for the
 // handheld as small indexed PNG pieces, each the control's own picture of
 // its place, with their indexes; closing the dialog or ending the program
-// mid-send stops it with each picture on the handheld beside its index.
+// mid-send stops it with each picture on the handheld beside its index. A
+// send leaves the temporary folder as it found it, whatever another user
+// planted there.
 
 #include "sampleprogramtest.h"
 
@@ -18,13 +20,11 @@
 #include "platform/files/drives.h"
 #include "platform/gdi/dc.h"
 #include "platform/registry/registry.h"
-#include "platform/text/cp932.h"
 #include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
-#include "support/boundsocket.h"
 #include "support/dialogdriver.h"
-#include "support/namedpipe.h"
+#include "support/filenode.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -53,7 +55,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace programtest;
-using platform::text::Cp932ToUtf8;
 
 class HandheldProgramTest : public SampleProgramTest {
 protected:
@@ -142,19 +143,18 @@ protected:
                 return true;
         return false;
     }
-    bool TempHoldsPieces() const
-    {
-        const std::string temp = Cp932ToUtf8(Dialog()->m_strTempDir.view());
-        return fs::exists(temp + "zmap0000.png") || fs::exists(temp + "zmap0000.txt");
-    }
+    // What the send left in the temporary folder: nothing of its own, once
+    // it has ended.
+    std::vector<std::string> TempLeftovers() const { return m_temp.Names(); }
 
     wintest::MessageBoxRecorder m_recorder;
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
     ProgramRun m_run;
     TempFolder m_device;
-    // The pieces are made in the system's temporary folder under fixed
-    // names: a folder of the test's own, so that tests running side by side
-    // never see each other's.
+    // The person's own files, outside the temporary folder.
+    TempFolder m_home;
+    // The temporary folder the program sees: the test's own, so that what
+    // a test plants there and what a send leaves are its alone.
     TempFolder m_temp;
     ScopedEnvironment m_tempDir{"TMPDIR", m_temp.Path().string()};
 };
@@ -214,8 +214,8 @@ TEST_P(HandheldSendTest, PiecesOfTheBandReachTheHandheldAsTheControlDrawsThem)
                 differing += sentColours.pixel(column, row) != own.pixel(column, row);
         EXPECT_EQ(differing, 0);
     }
-    // Nothing is left in the temporary folder.
-    EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+    // Nothing is left in the temporary folder, the window still open.
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(CityMaps, HandheldSendTest,
@@ -295,7 +295,7 @@ TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIs
     EXPECT_EQ(m_boxes, std::vector<std::string>{"送信する地図データが多すぎます。\n領域を狭くするか、縮尺を減らしてから、やり直してください。"});
     EXPECT_FALSE(Dialog()->IsSending());
     EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
-    EXPECT_FALSE(fs::exists(Cp932ToUtf8(Dialog()->m_strTempDir.view()) + "zmap0000.png"));
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
 // The handheld's map files: the extensions of each base name.
@@ -344,7 +344,7 @@ void ExpectBrokenOffWithWholePairs(const fs::path& device, const fs::path& temp,
     for (const fs::directory_entry& file : fs::directory_iterator(drive, error))
         EXPECT_FALSE(file.path().filename().string().starts_with(".")) << file.path();
     for (const fs::directory_entry& file : fs::directory_iterator(temp, error))
-        EXPECT_FALSE(file.path().filename().string().starts_with("zmap")) << file.path();
+        ADD_FAILURE() << "left in the temporary folder: " << file.path();
 }
 
 // A way a person closes the export window, at a moment of the send.
@@ -476,7 +476,7 @@ TEST_P(HandheldEndQuestionTest, TheSendGoesOnUntilTheEndIsAgreedTo)
     EXPECT_EQ(FilesOn(drive).size(), pieces);
     for (const auto& [name, extensions] : FilesOn(drive))
         EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
-    EXPECT_FALSE(TempHoldsPieces());
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, HandheldEndQuestionTest,
@@ -508,15 +508,41 @@ TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
     for (const auto& [name, extensions] : files)
         EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
     EXPECT_EQ(m_boxes, std::vector<std::string>{kStoppedNotice});
-    EXPECT_FALSE(TempHoldsPieces());
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
-TEST_F(HandheldProgramTest, TooLittleDiskSpaceStopsTheSendWithItsNotice)
+// Where the pieces find no room: too little free space on the temporary
+// folder's drive, or a temporary folder so deep that the send's own folder
+// cannot be named in it.
+struct NoRoomCase {
+    const char* name;
+    bool bDeepFolder;  // else too little free space
+};
+
+void PrintTo(const NoRoomCase& room, std::ostream* out) { *out << room.name; }
+
+class HandheldNoRoomTest : public HandheldProgramTest, public ::testing::WithParamInterface<NoRoomCase> {};
+
+TEST_P(HandheldNoRoomTest, StopsTheSendWithItsNotice)
 {
+    fs::path temp = m_temp.Path();
+    std::optional<ScopedEnvironment> deepTemp;
+    if (GetParam().bDeepFolder) {
+        // A path a few bytes short of the longest one: a name of a dozen
+        // bytes more in it is too long.
+        std::string deep = temp.string();
+        while (deep.size() < PATH_MAX - 6)
+            deep += "/" + std::string(std::clamp<size_t>(PATH_MAX - 7 - deep.size(), 1, 200), 'd');
+        ASSERT_LT(deep.size(), PATH_MAX - 2u);
+        temp = deep;
+        ASSERT_TRUE(fs::create_directories(temp));
+        deepTemp.emplace("TMPDIR", deep);
+    } else {
+        // The bound itself is too little: more than 512,000 bytes must be free.
+        platform::files::testing::SetFreeSpace(512000);
+    }
     OpenOnCentralTokyo();
     ASSERT_GE(TickedEntry(), 0);
-    // The bound itself is too little: more than 512,000 bytes must be free.
-    platform::files::testing::SetFreeSpace(512000);
     QString title;
     wintest::WhileModal({[&title](QWidget* notice) {
         title = notice->windowTitle();
@@ -524,10 +550,16 @@ TEST_F(HandheldProgramTest, TooLittleDiskSpaceStopsTheSendWithItsNotice)
     }});
     wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_SEND);
     EXPECT_EQ(title.toStdString(), "送信の中止");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
     EXPECT_FALSE(Dialog()->IsSending());
     EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
-    EXPECT_FALSE(TempHoldsPieces());
+    EXPECT_TRUE(fs::is_empty(temp));
 }
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HandheldNoRoomTest,
+                         ::testing::Values(NoRoomCase{"TooLittleDiskSpace", false},
+                                           NoRoomCase{"TooDeepATemporaryFolder", true}),
+                         [](const ::testing::TestParamInfo<NoRoomCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HandheldProgramTest, APieceOverTheHandheldsLimitIsLeftOut)
 {
@@ -540,27 +572,90 @@ TEST_F(HandheldProgramTest, APieceOverTheHandheldsLimitIsLeftOut)
     EXPECT_EQ(m_boxes, std::vector<std::string>{"正しく送信できるデータがありませんでした。\n"
                                                 "ザウルス側のＰＣリンクが実行中の場合は中断してください。"});
     EXPECT_FALSE(DeviceHoldsPieces());
-    EXPECT_FALSE(TempHoldsPieces());
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
-// A pipe or a socket left in the temporary folder under a piece's name is
-// no file of the export's: its piece is left out at once, without waiting
-// on the pipe, and both stay as they were.
-TEST_F(HandheldProgramTest, APipeOrASocketUnderAPiecesNameIsLeftAsItIs)
+// What another user may have put in the shared temporary folder under
+// the names the pieces had there: a link to one of the person's files, one
+// to a file the person does not have yet, a pipe, a socket.
+struct PlantedCase {
+    const char* name;
+    // At "zmap0000.png", "zmap0000.txt", "zmap0001.png", "zmap0001.txt":
+    // "link", "link to nothing", or a kind FileNode makes.
+    const char* kinds[4];
+};
+
+void PrintTo(const PlantedCase& planted, std::ostream* out) { *out << planted.name; }
+
+class HandheldPlantedTest : public HandheldProgramTest, public ::testing::WithParamInterface<PlantedCase> {};
+
+// The send works in a folder of its own: nothing planted is written,
+// followed, waited on or removed, a linked file keeps its bytes, a link to
+// nothing makes no file, and every piece reaches the handheld with its
+// index.
+TEST_P(HandheldPlantedTest, WhatStandsUnderAPiecesNameInTheTemporaryFolderIsLeftAsItIs)
 {
     OpenOnCentralTokyo();
-    ASSERT_GE(TickedEntry(), 0);
-    const std::string temp = Cp932ToUtf8(Dialog()->m_strTempDir.view());
-    const NamedPipe pipe(temp + "zmap0000.png");
-    const BoundSocket socket(temp + "zmap0001.txt");
-    ASSERT_TRUE(pipe.Made());
-    ASSERT_TRUE(socket.Bound());
+    const int entry = TickedEntry();
+    ASSERT_GE(entry, 0);
+    const CZaurusSendDlg::AreaEntry area = Dialog()->GetEntries()[entry];
+    ASSERT_GE(area.pieces.size(), 2u);
+    const char* const names[] = {"zmap0000.png", "zmap0000.txt", "zmap0001.png", "zmap0001.txt"};
+    std::vector<std::unique_ptr<FileNode>> nodes;
+    std::map<std::string, std::string> planted;
+    for (size_t i = 0; i < std::size(names); ++i) {
+        const std::string kind = GetParam().kinds[i];
+        const fs::path at = m_temp.Path() / names[i];
+        if (kind == "link" || kind == "link to nothing") {
+            if (kind == "link")
+                m_home.Write(names[i], "the person's own");
+            fs::create_symlink(m_home.Path() / names[i], at);
+        } else {
+            nodes.push_back(std::make_unique<FileNode>(at, kind));
+            ASSERT_TRUE(nodes.back()->Made()) << kind;
+        }
+        planted[names[i]] = KindAt(at);
+    }
+    const std::vector<std::string> ownFiles = m_home.Names();
     Send();
     PumpUntilSent();
-    EXPECT_FALSE(pipe.HadToFree()) << "the export waited on the pipe";
-    EXPECT_TRUE(pipe.StillAPipe());
-    EXPECT_TRUE(socket.StillASocket());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    for (const auto& node : nodes)
+        EXPECT_FALSE(node->WaitedOn()) << "the export waited on the pipe";
+
+    std::map<std::string, std::string> left;
+    for (const std::string& name : m_temp.Names())
+        left[name] = KindAt(m_temp.Path() / name);
+    EXPECT_EQ(left, planted);
+    EXPECT_EQ(m_home.Names(), ownFiles);
+    for (const std::string& name : ownFiles)
+        EXPECT_TRUE(m_home.Read(name) == "the person's own") << name << " was written over";
+
+    const fs::path drive = m_device.Path() / "F0";
+    EXPECT_EQ(FilesOn(drive).size(), area.pieces.size());
+    for (size_t n = 0; n < area.pieces.size(); ++n) {
+        char name[32];
+        std::snprintf(name, sizeof name, "zmap%04zu", n);
+        SCOPED_TRACE(name);
+        const CRect& piece = area.pieces[n];
+        EXPECT_EQ(QImage(QString::fromStdString((drive / (std::string(name) + ".PNG")).string())).size(),
+                  QSize(piece.Width(), piece.Height()));
+        const std::string index = KindAt(drive / (std::string(name) + ".TXT"));
+        EXPECT_TRUE(index.starts_with("file:[ZMAP]\r\n")) << index;
+        EXPECT_NE(index.find("\r\nPixMapSize=" + std::to_string(piece.Width()) + "X" +
+                             std::to_string(piece.Height()) + "\r\n"),
+                  std::string::npos)
+            << index;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Stands, HandheldPlantedTest,
+    ::testing::Values(PlantedCase{"LinksToThePersonsFiles", {"link", "link", "link", "link"}},
+                      PlantedCase{"LinksToNothing", {"link to nothing", "link to nothing", "link to nothing",
+                                                     "link to nothing"}},
+                      PlantedCase{"PipesAndSockets", {"pipe", "socket", "socket", "pipe"}}),
+    [](const ::testing::TestParamInfo<PlantedCase>& info) { return std::string(info.param.name); });
 
 // The map data's folder gone by the time the user sends: what the user is
 // told depends on the drive it was on.
@@ -586,7 +681,7 @@ TEST_P(HandheldMissingDataTest, IsToldAndNothingIsSent)
     EXPECT_EQ(m_boxes, std::vector<std::string>{GetParam().message});
     EXPECT_FALSE(Dialog()->IsSending());
     EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
-    EXPECT_FALSE(TempHoldsPieces());
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
