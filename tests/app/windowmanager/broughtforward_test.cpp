@@ -13,6 +13,7 @@
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
 #include "support/messageboxrecorder.h"
+#include "support/dialogdriver.h"
 #include "support/photofixtures.h"
 #include "support/tempfolder.h"
 #include "support/windowmanager.h"
@@ -55,6 +56,16 @@ protected:
         });
         PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
     }
+    // The script written, handed over by a second start and run.
+    bool HandOverScript()
+    {
+        const std::string script = m_machine->Native("C:\\TOUR\\trip.mps");
+        m_machine->Write("C:\\TOUR\\trip.mps", "zazodoraz script;\r\nmessage str=\"Hello\"\r\n");
+        ProgramProcess second({QString::fromStdString(script)});
+        EXPECT_TRUE(second.WaitForEnd());
+        EXPECT_EQ(second.ExitCode(), 0);
+        return PumpUntil([&] { return m_doc->m_strScriptPath == script.c_str(); });
+    }
     // The photo's dialog shows the photo.
     bool PhotoShown(const char* name) const
     {
@@ -71,8 +82,7 @@ TEST_P(BroughtForwardTest, WhatAFileOpensAndTheLocationMapStayAboveTheFrame)
 {
     CExifInfoDlg& photo = m_frame->m_dlgExifInfo;
     CWnd& message = m_frame->m_wndMessageBar.GetMessageWindow();
-    const std::string script = m_machine->Native("C:\\TOUR\\trip.mps");
-    m_machine->Write("C:\\TOUR\\trip.mps", "zazodoraz script;\r\nmessage str=\"Hello\"\r\n");
+    CWnd& sub = m_frame->m_wndSubWindow;
     struct Case {
         const char* what;
         std::function<void()> open;
@@ -90,16 +100,11 @@ TEST_P(BroughtForwardTest, WhatAFileOpensAndTheLocationMapStayAboveTheFrame)
              ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 1));
          },
          [&] { return PhotoShown("harbour.jpg"); }, photo},
-        {"a script handed over by a second start",
-         [&] {
-             ProgramProcess second({QString::fromStdString(script)});
-             ASSERT_TRUE(second.WaitForEnd());
-             EXPECT_EQ(second.ExitCode(), 0);
-         },
+        {"a script handed over by a second start", [&] { ASSERT_TRUE(HandOverScript()); },
          [&] {
              return PumpUntil([&] {
                  const QWindow* window = message.GetWidget()->windowHandle();
-                 return m_doc->m_strScriptPath == script.c_str() && window && window->isExposed();
+                 return window && window->isExposed();
              });
          },
          message},
@@ -110,9 +115,33 @@ TEST_P(BroughtForwardTest, WhatAFileOpensAndTheLocationMapStayAboveTheFrame)
         ASSERT_TRUE(c.opened()) << "nothing opened";
         EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(c.shown), XWindow(*m_frame)); }))
             << "what it opened lies under the frame";
-        EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(m_frame->m_wndSubWindow), XWindow(*m_frame)); }))
+        EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(sub), XWindow(*m_frame)); }))
             << "the location map went under the frame";
+        // Opened after the location map, it stays above that too.
+        EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(c.shown), XWindow(sub)); }))
+            << "what it opened went under the location map";
     }
+    EXPECT_TRUE(m_boxes.Texts().empty()) << m_boxes.Texts().front();
+}
+
+// The photo's picture window, which the photo's dialog owns, stays above
+// the dialog when a script handed over brings the frame forward.
+TEST_P(BroughtForwardTest, ThePhotosPictureStaysAboveItsDialog)
+{
+    CExifInfoDlg& photo = m_frame->m_dlgExifInfo;
+    OpenPhotoByKey("harbour.jpg");
+    ASSERT_TRUE(PhotoShown("harbour.jpg"));
+    wintest::Click(photo.GetWidget(), CExifInfoDlg::IDC_SHOW_PICTURE);
+    CWnd& picture = photo.GetPictureWindow();
+    ASSERT_TRUE(PumpUntil([&] {
+        const QWindow* window = picture.GetSafeHwnd() ? picture.GetWidget()->windowHandle() : nullptr;
+        return window && window->isExposed();
+    })) << "no picture";
+    ASSERT_TRUE(HandOverScript());
+    EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(picture), XWindow(photo)); }))
+        << "the picture went under the photo's dialog";
+    EXPECT_TRUE(PumpUntil([&] { return wmtest::Above(XWindow(photo), XWindow(*m_frame)); }))
+        << "the photo's dialog went under the frame";
     EXPECT_TRUE(m_boxes.Texts().empty()) << m_boxes.Texts().front();
 }
 
