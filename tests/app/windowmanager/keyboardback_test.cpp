@@ -12,11 +12,6 @@
 #include "support/privatecups.h"
 #include "support/winsupport.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QWindow>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
@@ -30,36 +25,6 @@ using namespace programtest;
 using wintest::PumpUntil;
 
 constexpr UINT kCentringRow = 32859;
-
-// The next modal window answered as a person answers it: once it has the
-// keyboard, or, when it never gets it, at the end of the bound of the wait.
-class ModalAnswer {
-public:
-    explicit ModalAnswer(std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal)
-                return;
-            m_hadTheKeyboard = QGuiApplication::focusWindow() == modal->windowHandle();
-            if (!m_hadTheKeyboard && !m_bound.hasExpired())
-                return;
-            m_poll.stop();
-            m_answered = true;
-            m_answer(modal);
-        });
-        m_poll.start(10);
-    }
-    bool Answered() const { return m_answered; }
-    bool HadTheKeyboard() const { return m_hadTheKeyboard; }
-
-private:
-    std::function<void(QWidget*)> m_answer;
-    QTimer m_poll;
-    QDeadlineTimer m_bound{wintest::kWaitBoundMs};
-    bool m_answered = false;
-    bool m_hadTheKeyboard = false;
-};
 
 using KeyboardBackTest = EveryDesktopProgramTest;
 
@@ -92,7 +57,7 @@ TEST_P(KeyboardBackTest, AfterAModalWindowClosesAnArrowKeyScrollsTheMap)
         SCOPED_TRACE(c.what);
         // The real box, as the person meets it.
         SetMessageBoxAnswerer(nullptr);
-        const ModalAnswer answer([&](QWidget* modal) {
+        const wintest::WhenModalHasTheKeyboard answer([&](QWidget* modal) {
             if (c.title)
                 EXPECT_EQ(modal->windowTitle(), QString::fromUtf8(c.title));
             c.answer(modal);
@@ -101,7 +66,7 @@ TEST_P(KeyboardBackTest, AfterAModalWindowClosesAnArrowKeyScrollsTheMap)
                 modal->close();
         });
         ASSERT_TRUE(ChooseMenuRow(m_frame, c.row));
-        ASSERT_TRUE(answer.Answered()) << "no window came";
+        ASSERT_TRUE(answer.Came()) << "no window came";
         EXPECT_TRUE(answer.HadTheKeyboard()) << "the window never had the keyboard";
         EXPECT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the keyboard did not go back to the frame";
         EXPECT_TRUE(ArrowKeyScrollsTheMap());

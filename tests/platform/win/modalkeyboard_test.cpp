@@ -12,17 +12,14 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
-#include <QtCore/QDeadlineTimer>
-#include <QtCore/QTimer>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
 
 #include <functional>
 
+using wintest::HasTheKeyboard;
 using wintest::PumpUntil;
+using wintest::WhenModalHasTheKeyboard;
 
 namespace {
 
@@ -31,34 +28,6 @@ const CDlgItem kQuestionItems[] = {
     {IDCANCEL, CDlgItem::PushButton, "Cancel", 0, 0, 1},
 };
 const CDlgTemplate kQuestion{500, "question", kQuestionItems};
-
-bool HasTheKeyboard(const QWidget* window) { return QGuiApplication::focusWindow() == window->windowHandle(); }
-
-// The next modal window, once it has the keyboard, handed to the step (or,
-// when it never gets it, at the end of the bound of the wait); whether it
-// had it then.
-class WhenModalHasTheKeyboard {
-public:
-    explicit WhenModalHasTheKeyboard(std::function<void(QWidget*)> step) : m_step(std::move(step))
-    {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || (!HasTheKeyboard(modal) && !m_bound.hasExpired()))
-                return;
-            m_poll.stop();
-            m_hadTheKeyboard = HasTheKeyboard(modal);
-            m_step(modal);
-        });
-        m_poll.start(10);
-    }
-    bool HadTheKeyboard() const { return m_hadTheKeyboard; }
-
-private:
-    std::function<void(QWidget*)> m_step;
-    QTimer m_poll;
-    QDeadlineTimer m_bound{wintest::kWaitBoundMs};
-    bool m_hadTheKeyboard = false;
-};
 
 class ModalKeyboardTest : public wintest::BoxAnsweringTest {
 protected:
@@ -121,6 +90,7 @@ TEST_F(ModalKeyboardTest, TheKeyboardGoesBackWhenTheModalWindowEnds)
                 wintest::Click(modal, IDCANCEL);
         });
         c.run();
+        ASSERT_TRUE(answer.Came());
         EXPECT_TRUE(answer.HadTheKeyboard()) << "the modal window never had the keyboard";
         EXPECT_TRUE(PumpUntil([&] { return HasTheKeyboard(c.after.GetWidget()); }))
             << "the keyboard did not go back";
