@@ -22,7 +22,10 @@ std::vector<ModalWindow>& ModalWindows()
     return windows;
 }
 
-QWidget* OnScreen(QWidget* window) { return window && window->isVisible() && !window->isMinimized() ? window : nullptr; }
+QWidget* OnScreen(QWidget* window)
+{
+    return window && window->isVisible() && !window->isMinimized() ? window : nullptr;
+}
 
 QPointer<QWidget> Forget(const QWidget* modal)
 {
@@ -35,14 +38,14 @@ QPointer<QWidget> Forget(const QWidget* modal)
     return before;
 }
 
-void CameUp(QWidget* modal)
+void NoteWhoHadTheKeyboard(QWidget* modal)
 {
     Forget(modal);
     QWidget* active = QApplication::activeWindow();
     ModalWindows().push_back({modal, active != modal ? active : nullptr});
 }
 
-void Went(QWidget* modal)
+void GiveTheKeyboardBack(QWidget* modal)
 {
     const QPointer<QWidget> before = Forget(modal);
     // Another window on the screen has the keyboard already.
@@ -66,7 +69,7 @@ void NoteModalWindow(QObject* watched, const QEvent* event)
     if (!window->isWindow() || !window->isModal())
         return;
     if (event->type() == QEvent::Show)
-        CameUp(window);
+        NoteWhoHadTheKeyboard(window);
     else
-        Went(window);
+        GiveTheKeyboardBack(window);
 }
