@@ -7,6 +7,7 @@
 #include "messagebox.h"
 #include "winapp.h"
 #include "windowdc.h"
+#include "windowstack.h"
 #include "wndscrollbars.h"
 #include "wndtimers.h"
 #include "wndwidget.h"
@@ -1147,7 +1148,11 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
 
 void CWnd::BringWindowToTop()
 {
-    if (m_pWidget)
+    if (!m_pWidget)
+        return;
+    if (m_pWidget->isWindow())
+        RaiseWithOwnedWindows(m_pWidget);
+    else
         m_pWidget->raise();
 }
 
@@ -1155,7 +1160,7 @@ BOOL CWnd::SetForegroundWindow()
 {
     if (!m_pWidget)
         return FALSE;
-    m_pWidget->raise();
+    BringWindowToTop();
     m_pWidget->activateWindow();
     return TRUE;
 }

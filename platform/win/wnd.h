@@ -296,6 +296,8 @@ public:
     BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // A top-level window comes up with the windows it owns above it
+    // (windowstack.h).
     void BringWindowToTop();
     BOOL SetForegroundWindow();
     CWnd* SetFocus();

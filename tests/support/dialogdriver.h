@@ -7,8 +7,11 @@
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QTimer>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QKeyEvent>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QPushButton>
 
@@ -31,6 +34,40 @@ inline void WhileModal(std::vector<std::function<void(QWidget*)>> steps)
             step(dialog);
     });
 }
+
+inline bool HasTheKeyboard(const QWidget* window)
+{
+    return QGuiApplication::focusWindow() == window->windowHandle();
+}
+
+// The next modal window, handed to the step (which must end it) as a person
+// answers it: once it has the keyboard, or, when it never gets it, at the
+// end of the bound of the wait, so that the test goes on and tells.
+class WhenModalHasTheKeyboard {
+public:
+    explicit WhenModalHasTheKeyboard(std::function<void(QWidget*)> step) : m_step(std::move(step))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || (!HasTheKeyboard(modal) && !m_bound.hasExpired()))
+                return;
+            m_poll.stop();
+            m_came = true;
+            m_hadTheKeyboard = HasTheKeyboard(modal);
+            m_step(modal);
+        });
+        m_poll.start(10);
+    }
+    bool Came() const { return m_came; }
+    bool HadTheKeyboard() const { return m_hadTheKeyboard; }
+
+private:
+    std::function<void(QWidget*)> m_step;
+    QTimer m_poll;
+    QDeadlineTimer m_bound{kWaitBoundMs};
+    bool m_came = false;
+    bool m_hadTheKeyboard = false;
+};
 
 template <class Control>
 Control* Find(QWidget* dialog, int nID)

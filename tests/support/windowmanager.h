@@ -1,29 +1,48 @@
 #pragma once
-// Tests under a real window manager (windowmanagermain.cpp): whether it
-// runs, and what the X server says of the windows, read as a person's
-// desktop has them: the stacking order of the managed windows, bottom
-// first, and the window a window is transient for.
+// Tests on a virtual X display (windowmanagermain.cpp), with openbox
+// managing its windows or with no window manager at all: whether it runs,
+// which one a test has, and what the X server says of the windows, read as
+// a person's desktop has them: the stacking order of the program's
+// top-level windows, bottom first, and the window a window is transient for.
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QString>
+#include <QtGui/QCursor>
 
 #include <vector>
 
-// Whether Xvfb, openbox and xprop are installed; whether the display and
-// its window manager run.
-bool VirtualDesktopPresent();
-bool VirtualDesktopRunning();
-
 namespace wmtest {
 
-inline QString Xprop(const QStringList& arguments)
+enum class WindowManager { None, Openbox };
+
+// Whether Xvfb, openbox, xprop and xwininfo are installed; whether the
+// display runs.
+bool DisplayPresent();
+bool DisplayRunning();
+
+// Ends openbox or starts it, so that the display has the window manager
+// asked for; false when openbox does not come up. Switched only between
+// tests: the windows of a test keep the desktop they were made on.
+bool UseWindowManager(WindowManager wanted);
+WindowManager CurrentWindowManager();
+
+// The X server has done all that this program asked of it so far (a
+// window raised, mapped): it answers a question of the program's (where
+// the pointer is) only after the requests sent before it.
+inline void CatchUpWithTheServer() { QCursor::pos(); }
+
+inline const char* NameOf(WindowManager manager) { return manager == WindowManager::None ? "bare" : "openbox"; }
+
+inline QString Run(const QString& program, const QStringList& arguments)
 {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), arguments);
-    xprop.waitForFinished(10000);
-    return QString::fromUtf8(xprop.readAllStandardOutput());
+    QProcess tool;
+    tool.start(program, arguments);
+    tool.waitForFinished(10000);
+    return QString::fromUtf8(tool.readAllStandardOutput());
 }
+
+inline QString Xprop(const QStringList& arguments) { return Run(QStringLiteral("xprop"), arguments); }
 
 inline std::vector<unsigned long> WindowIds(const QString& text)
 {
@@ -34,9 +53,20 @@ inline std::vector<unsigned long> WindowIds(const QString& text)
     return ids;
 }
 
+// Bottom first. A window manager keeps the order of the windows it
+// manages (their frames are the root's children); without one the root's
+// children are the windows themselves, which xwininfo lists top first.
 inline std::vector<unsigned long> Stacking()
 {
-    return WindowIds(Xprop({"-root", "-notype", "_NET_CLIENT_LIST_STACKING"}));
+    CatchUpWithTheServer();
+    if (CurrentWindowManager() == WindowManager::Openbox)
+        return WindowIds(Xprop({"-root", "-notype", "_NET_CLIENT_LIST_STACKING"}));
+    std::vector<unsigned long> order;
+    const QString listing = Run(QStringLiteral("xwininfo"), {"-root", "-children"});
+    const QRegularExpression child(QStringLiteral("^\\s+(0x[0-9a-fA-F]+) "), QRegularExpression::MultilineOption);
+    for (auto match = child.globalMatch(listing.section(QStringLiteral("children:"), 1)); match.hasNext();)
+        order.insert(order.begin(), match.next().captured(1).toULong(nullptr, 16));
+    return order;
 }
 
 inline unsigned long ActiveWindow()
@@ -52,7 +82,7 @@ inline unsigned long TransientFor(unsigned long window)
     return ids.empty() ? 0 : ids.front();
 }
 
-// Whether upper is stacked above lower (both managed).
+// Whether upper is stacked above lower (both on the screen's stack).
 inline bool Above(unsigned long upper, unsigned long lower)
 {
     const auto order = Stacking();

@@ -1,15 +1,16 @@
-// The main of a test program whose tests need a real window manager: what
-// stays above what, the windows' frames and which window is transient for
-// which are the window manager's to decide. It starts a virtual X display
-// of its own on a free display number, with openbox on it, runs the tests
-// there and ends both after the last test. Without Xvfb, openbox or xprop
-// the tests skip (VirtualDesktopPresent()).
+// The main of a test program whose tests need a real X display, with or
+// without a window manager: what stays above what, the windows' frames and
+// which window is transient for which are the window manager's to decide
+// where there is one, and the program's own where there is none. It starts
+// a virtual X display of its own on a free display number, runs the tests
+// there, each starting or ending openbox on it as it needs
+// (wmtest::UseWindowManager), and ends both after the last test. Without
+// Xvfb, openbox, xprop or xwininfo the tests skip (wmtest::DisplayPresent()).
 
 #include "support/widgettestguards.h"
 #include "support/windowmanager.h"
 
 #include <QtCore/QDeadlineTimer>
-#include <QtCore/QProcess>
 #include <QtCore/QStandardPaths>
 #include <QtCore/QThread>
 #include <QtWidgets/QApplication>
@@ -29,6 +30,7 @@ namespace {
 
 bool g_present = false;
 bool g_running = false;
+pid_t g_manager = -1;
 
 // A program started with its standard output on fdOut (or this one's); it
 // ends with this process, however this one ends.
@@ -82,43 +84,76 @@ bool WaitForWindowManager()
 {
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
-        QProcess xprop;
-        xprop.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-        if (xprop.waitForFinished(5000) && xprop.readAllStandardOutput().contains("window id"))
+        if (wmtest::Xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
             return true;
         QThread::msleep(50);
     }
     return false;
 }
 
+// Qt reads what the window manager supports again when the root window's
+// _NET_SUPPORTED changes (openbox sets it as it starts and removes it as
+// it ends). The X server sends that change to Qt before it answers a later
+// question of Qt's: once the answer is in and the events before it are
+// handled, Qt knows the display's window manager.
+void LetQtSeeTheWindowManager()
+{
+    wmtest::CatchUpWithTheServer();
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
-bool VirtualDesktopPresent() { return g_present; }
-bool VirtualDesktopRunning() { return g_running; }
+namespace wmtest {
+
+bool DisplayPresent() { return g_present; }
+bool DisplayRunning() { return g_running; }
+
+WindowManager CurrentWindowManager() { return g_manager > 0 ? WindowManager::Openbox : WindowManager::None; }
+
+bool UseWindowManager(WindowManager wanted)
+{
+    if (wanted == CurrentWindowManager())
+        return true;
+    if (wanted == WindowManager::None) {
+        End(g_manager);
+        g_manager = -1;
+    } else {
+        g_manager = Spawn({"openbox", "--sm-disable"});
+        if (!WaitForWindowManager()) {
+            End(g_manager);
+            g_manager = -1;
+            return false;
+        }
+    }
+    LetQtSeeTheWindowManager();
+    return true;
+}
+
+} // namespace wmtest
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    pid_t display = -1, manager = -1;
-    g_present = !QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() &&
-                         !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() &&
-                         !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+    pid_t display = -1;
+    g_present = true;
+    for (const char* tool : {"Xvfb", "openbox", "xprop", "xwininfo"})
+        g_present = g_present && !QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty();
     const std::string name = g_present ? StartDisplay(display) : std::string();
-    if (!name.empty()) {
+    g_running = !name.empty();
+    if (g_running) {
         ::setenv("DISPLAY", name.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-        manager = Spawn({"openbox", "--sm-disable"});
     } else {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
     int result = 0;
     {
         QApplication application(argc, argv);
-        g_running = manager > 0 && WaitForWindowManager();
         HoldWidgetTestsToTheirWindows();
         result = RUN_ALL_TESTS();
     }
-    End(manager);
+    End(g_manager);
     End(display);
     return result;
 }

@@ -7,6 +7,7 @@
 // it received) or another process.
 
 #include "app/programmachine.h"
+#include "app/programprocess.h"
 #include "app/shell/startedprogram.h"
 
 #include "app/shell/kivdoc.h"
@@ -18,7 +19,6 @@
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QProcess>
 #include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
@@ -66,38 +66,6 @@ BOOL SendToServing(UINT message, LRESULT* answer)
     sender.join();
     return sent;
 }
-
-// The program as a process of its own, killed if the test leaves it running.
-class ProgramProcess {
-public:
-    explicit ProgramProcess(const QStringList& arguments)
-    {
-        m_process.setProgram(QStringLiteral(KIV_PROGRAM));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start();
-    }
-    ~ProgramProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    bool Ended() const { return m_process.state() == QProcess::NotRunning; }
-    // Waits, serving this process's windows meanwhile, until it ends.
-    bool WaitForEnd() { return PumpUntil([this] { return Ended(); }); }
-    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
-    void Kill()
-    {
-        m_process.kill();
-        m_process.waitForFinished();
-    }
-
-private:
-    QProcess m_process;
-};
 
 // The file the first instance's document has open.
 QString OpenedPath(StartedProgram& program)

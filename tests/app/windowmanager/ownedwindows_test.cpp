@@ -33,14 +33,6 @@ constexpr UINT kShowSubWindow = 32799;
 
 class OwnedWindowsTest : public DesktopProgramTest {
 protected:
-    void SetUp() override
-    {
-        DesktopProgramTest::SetUp();
-        if (SetUpStopped())
-            return;
-        ASSERT_TRUE(PumpUntil([&] { return m_frame->GetWidget()->isVisible(); }));
-    }
-
     // The window's frame, title bar included, lies inside the screen.
     static bool FrameOnScreen(CWnd& window)
     {

@@ -8,7 +8,6 @@
 #include "app/points/mpshovertips.h"
 #include "app/shell/mainframe.h"
 #include "app/shell/mpscontroler.h"
-#include "app/shell/splashwnd.h"
 
 #include "platform/win/tipwnd.h"
 #include "support/messageboxrecorder.h"
@@ -18,7 +17,6 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QWindow>
-#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -32,21 +30,6 @@ using wintest::PumpUntil;
 
 class WithoutActivatingTest : public DesktopProgramTest {
 protected:
-    void SetUp() override
-    {
-        DesktopProgramTest::SetUp();
-        if (SetUpStopped())
-            return;
-        // The window manager has framed the frame, so the map stays where
-        // the pointer is put, and the picture of the start has gone, which
-        // takes the first click for itself.
-        ASSERT_TRUE(PumpUntil([&] {
-            const QWidget* frame = m_frame->GetWidget();
-            return frame->isVisible() && frame->frameGeometry().height() > frame->height() &&
-                   !CSplashWnd::GetSplashWnd();
-        }));
-    }
-
     // A script whose one point at Tokyo Station has a tip, the map moved
     // onto it, and then its last statements.
     CMPSHoverTips* OpenScriptWithTip(const std::string& ending = "")
@@ -72,16 +55,6 @@ protected:
         });
     }
 
-    // A click on the map, away from the script's point, makes the frame
-    // the active window and gives the map the keyboard.
-    void ClickMap()
-    {
-        ClickWith(Qt::NoModifier, POINT{20, 20});
-        m_frame->GetWidget()->activateWindow();
-        ASSERT_TRUE(PumpUntil([&] { return wmtest::ActiveWindow() == XWindow(*m_frame); }))
-            << "the frame never became the active window";
-    }
-
     wintest::MessageBoxRecorder m_boxes;
 };
 
@@ -97,14 +70,7 @@ TEST_F(WithoutActivatingTest, ATipLeavesTheFrameActiveAndTheArrowKeysScrollTheMa
     EXPECT_EQ(wmtest::ActiveWindow(), XWindow(*m_frame)) << "the tip took the activation";
     EXPECT_EQ(QGuiApplication::focusWindow(), m_frame->GetWidget()->windowHandle()) << "the tip took the keyboard";
 
-    // A key goes where the window system sends the keyboard.
-    const POINT before = GroundAt(POINT{Widget()->width() / 2, Widget()->height() / 2});
-    QWindow* keyboard = QGuiApplication::focusWindow();
-    ASSERT_NE(keyboard, nullptr);
-    QTest::keyClick(keyboard, Qt::Key_Right);
-    EXPECT_TRUE(PumpUntil([&] {
-        return GroundAt(POINT{Widget()->width() / 2, Widget()->height() / 2}).y > before.y;
-    })) << "the arrow key did not scroll the map";
+    EXPECT_TRUE(ArrowKeyScrollsTheMap());
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 

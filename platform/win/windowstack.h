@@ -1,0 +1,21 @@
+#pragma once
+// The top-level windows stacked as the old window system kept them: the
+// windows a window owns (made with it as their owner, on the screen and
+// not minimised) always above it. A window manager keeps a window that is
+// transient for another above that one; without a window manager the X
+// server stacks the windows only in the order they are mapped and raised,
+// so a window raised alone would cover every window it owns. Raised with
+// what it owns, a window's owned windows come up after it, in the order
+// they last came up (shown, raised or activated), each with what it owns.
+// User-interface thread only.
+
+class QEvent;
+class QObject;
+class QWidget;
+
+// Raises the top-level window, then the windows it owns.
+void RaiseWithOwnedWindows(QWidget* window);
+
+// Notes a top-level window that comes up (the application's event filter
+// hands every event over).
+void NoteWindowComingUp(QObject* watched, const QEvent* event);
