@@ -79,12 +79,15 @@ std::string StartDisplay(pid_t& pid)
     return number.empty() ? std::string() : ":" + number;
 }
 
-// openbox has taken the display when it names itself on the root window.
+// openbox has taken the display when it names itself on the root window
+// and has said what it supports there: a window Qt maps before Qt has read
+// that the window manager reports frame extents never learns its frame.
 bool WaitForWindowManager()
 {
     const QDeadlineTimer deadline(30000);
     while (!deadline.hasExpired()) {
-        if (wmtest::Xprop({"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id"))
+        const QString root = wmtest::Xprop({"-root", "_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED"});
+        if (root.contains("window id") && root.contains("_NET_FRAME_EXTENTS"))
             return true;
         QThread::msleep(50);
     }
