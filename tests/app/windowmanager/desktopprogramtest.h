@@ -51,13 +51,14 @@ protected:
     }
     bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
 
-    // The frame is the window the keyboard goes to (the active window, to
-    // the window manager where there is one).
-    bool FrameHasTheKeyboard() const
+    // The window is the one the keyboard goes to (the active window, to the
+    // window manager where there is one).
+    bool HasTheKeyboard(CWnd& window) const
     {
-        return QGuiApplication::focusWindow() == m_frame->GetWidget()->windowHandle() &&
-               (m_manager == WindowManager::None || wmtest::ActiveWindow() == XWindow(*m_frame));
+        return QGuiApplication::focusWindow() == window.GetWidget()->windowHandle() &&
+               (m_manager == WindowManager::None || wmtest::ActiveWindow() == XWindow(window));
     }
+    bool FrameHasTheKeyboard() const { return HasTheKeyboard(*m_frame); }
 
     // A click on the map, away from what a test shows on it, makes the
     // frame the active window and gives the map the keyboard.
