@@ -7,6 +7,7 @@
 #include "app/mapview/sampleprogramtest.h"
 
 #include "app/shell/splashwnd.h"
+#include "platform/win/filedialog.h"
 #include "support/windowmanager.h"
 #include "support/winsupport.h"
 
@@ -50,6 +51,8 @@ protected:
         })) << "the frame never came on the screen";
     }
     bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+    // The file dialogs a test answered are the person's again.
+    void TearDown() override { SetFileDialogAnswerer(nullptr); }
 
     // The window is the one the keyboard goes to (the active window, to the
     // window manager where there is one).

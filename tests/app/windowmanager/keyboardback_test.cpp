@@ -124,7 +124,6 @@ TEST_P(KeyboardBackTest, AfterAWindowWithTheKeyboardClosesAnArrowKeyScrollsTheMa
         EXPECT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the keyboard did not go back to the frame";
         EXPECT_TRUE(ArrowKeyScrollsTheMap());
     }
-    SetFileDialogAnswerer(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, KeyboardBackTest, ::testing::Values(WindowManager::None, WindowManager::Openbox),
