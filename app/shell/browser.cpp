@@ -5,6 +5,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/shellexecute.h"
+#include "platform/win/windowstack.h"
 #include "platform/win/wnd.h"
 
 #include <QtWidgets/QApplication>
@@ -29,7 +30,7 @@ void RaiseWindowTitled(const CString& title)
             continue;
         widget->showNormal();
         widget->update();
-        widget->raise();
+        RaiseWithOwnedWindows(widget);
         return;
     }
 }

@@ -4,9 +4,9 @@
 // and still reach the focused control), and starts the idle time over
 // after input; and it has the window that holds a plain Qt widget asked for
 // the cursor when the mouse is over the widget; and it notes the order in
-// which the top-level windows come up (windowstack.h) and the modal windows
-// that come and go (modalkeyboard.h). Input that a program sends straight
-// to a widget, not through its window, is not pre-translated.
+// which the top-level windows come up (windowstack.h) and the windows that
+// come and go with the keyboard (modalkeyboard.h). Input that a program
+// sends straight to a widget, not through its window, is not pre-translated.
 
 #include "errorbarrier.h"
 #include "keyboard.h"
@@ -138,7 +138,7 @@ protected:
         if (watched->isWidgetType())
             AskForCursorOver(static_cast<QWidget*>(watched), event);
         NoteWindowComingUp(watched, event);
-        NoteModalWindow(watched, event);
+        NoteWindowComingOrGoing(watched, event);
         const UINT message = InputMessage(event);
         if (message == 0 || !watched->isWindowType())
             return false;

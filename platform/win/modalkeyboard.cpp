@@ -2,6 +2,8 @@
 
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -27,6 +29,8 @@ QWidget* OnScreen(QWidget* window)
     return window && window->isVisible() && !window->isMinimized() ? window : nullptr;
 }
 
+QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
+
 QPointer<QWidget> Forget(const QWidget* modal)
 {
     QPointer<QWidget> before;
@@ -51,14 +55,23 @@ void GiveTheKeyboardBack(QWidget* modal)
     // Another window on the screen has the keyboard already.
     if (QWidget* active = QApplication::activeWindow(); active && active != modal && active->isVisible())
         return;
-    QWidget* owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
-    if (QWidget* next = OnScreen(before) ? before.data() : OnScreen(owner))
+    if (QWidget* next = OnScreen(before) ? before.data() : OnScreen(OwnerOf(modal)))
         next->activateWindow();
+}
+
+void GiveTheKeyboardToTheOwner(QWidget* window)
+{
+    // Qt has made no window active by the time a window hides; the window
+    // system's keyboard stays where it was until it says otherwise.
+    if (!window->windowHandle() || QGuiApplication::focusWindow() != window->windowHandle())
+        return;
+    if (QWidget* owner = OnScreen(OwnerOf(window)))
+        owner->activateWindow();
 }
 
 } // namespace
 
-void NoteModalWindow(QObject* watched, const QEvent* event)
+void NoteWindowComingOrGoing(QObject* watched, const QEvent* event)
 {
     // What the window system does to a window (an icon made of it and
     // restored) is no coming or going.
@@ -66,10 +79,14 @@ void NoteModalWindow(QObject* watched, const QEvent* event)
         !watched->isWidgetType())
         return;
     auto* window = static_cast<QWidget*>(watched);
-    if (!window->isWindow() || !window->isModal())
+    if (!window->isWindow())
         return;
-    if (event->type() == QEvent::Show)
+    if (!window->isModal()) {
+        if (event->type() == QEvent::Hide)
+            GiveTheKeyboardToTheOwner(window);
+    } else if (event->type() == QEvent::Show) {
         NoteWhoHadTheKeyboard(window);
-    else
+    } else {
         GiveTheKeyboardBack(window);
+    }
 }

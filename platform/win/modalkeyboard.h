@@ -7,11 +7,14 @@
 // the old window system gave it back. A window manager gives the keyboard
 // to the window that a closed one was transient for; without one nobody
 // does, and the keys would reach no window until the person clicked one.
+// A modeless window hidden or destroyed while the keyboard is with it gives
+// the keyboard to its owner, as a window manager does; one that goes
+// without the keyboard leaves it where it is.
 // User-interface thread only.
 
 class QEvent;
 class QObject;
 
-// Notes a modal window that comes up or goes (the application's event
+// Notes a top-level window that comes up or goes (the application's event
 // filter hands every event over).
-void NoteModalWindow(QObject* watched, const QEvent* event);
+void NoteWindowComingOrGoing(QObject* watched, const QEvent* event);

@@ -6,6 +6,7 @@
 
 #include "app/mapseen.h"
 #include "app/menuuser.h"
+#include "app/programprocess.h"
 #include "app/programrun.h"
 #include "app/sampleprogrammachine.h"
 
@@ -113,33 +114,6 @@ public:
 
 private:
     QDBus::CallMode m_mode;
-};
-
-// The program as a process of its own, killed when the test ends.
-class ProgramProcess {
-public:
-    explicit ProgramProcess(const QStringList& arguments,
-                            const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
-    {
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QStringLiteral(KIV_PROGRAM));
-        m_process.setArguments(arguments);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start();
-    }
-    ~ProgramProcess()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-
-    bool Ended() const { return m_process.state() == QProcess::NotRunning; }
-    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
-
-private:
-    QProcess m_process;
 };
 
 QVariant Short(int value) { return QVariant::fromValue(static_cast<short>(value)); }
@@ -327,7 +301,7 @@ TEST(Automation, WithoutASessionBusAStartForOtherProgramsEndsClean)
     environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":9999"));  // no display there
     ProgramProcess program({QStringLiteral("/Automation")}, environment);
-    ASSERT_TRUE(wintest::PumpUntil([&] { return program.Ended(); })) << "the start never ended";
+    ASSERT_TRUE(program.WaitForEnd()) << "the start never ended";
     EXPECT_EQ(program.ExitCode(), 0);
 }
 
@@ -546,7 +520,7 @@ TEST_F(AutomationHere, WhatIsHandedToTheHiddenProgramShowsItsWindowWhichOutlives
         ASSERT_FALSE(m_frame->IsWindowVisible());
 
         ProgramProcess starter({c.handed});
-        ASSERT_TRUE(wintest::PumpUntil([&] { return starter.Ended(); }, 60000));
+        ASSERT_TRUE(starter.WaitForEnd());
         EXPECT_EQ(starter.ExitCode(), 0) << "handed over";
         EXPECT_TRUE(m_frame->IsWindowVisible());
         c.check();

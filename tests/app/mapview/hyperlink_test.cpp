@@ -9,6 +9,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/points/custompointfile.h"
 #include "app/points/pointregisterdlg.h"
+#include "app/programprocess.h"
 #include "app/shell/mainframe.h"
 #include "foundation/environsettings.h"
 #include "platform/text/cp932.h"
@@ -25,7 +26,6 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMimeData>
-#include <QtCore/QProcess>
 #include <QtGui/QClipboard>
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
@@ -345,32 +345,6 @@ TEST_F(HyperlinkProgramTest, OpeningLinks)
     EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("庭園").c_str()));
 }
 
-// The program as a process of its own, ended if the test leaves it running.
-class SecondStart {
-public:
-    explicit SecondStart(const QString& argument)
-    {
-        m_process.setProgram(QStringLiteral(KIV_PROGRAM));
-        m_process.setArguments({argument});
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start();
-    }
-    ~SecondStart()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
-    // Serving this process's windows meanwhile; starting under the memory
-    // checks takes long, the bound only keeps a broken test from hanging.
-    bool Ended() { return wintest::PumpUntil([this] { return m_process.state() == QProcess::NotRunning; }, 60000); }
-    int ExitCode() const { return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1; }
-
-private:
-    QProcess m_process;
-};
-
 // A second start for a link hands it to the running program and ends; the
 // first shows the place of another layer with the mark titled
 // "hlinkmaptitle". A location that names no place changes nothing.
@@ -379,16 +353,16 @@ TEST_F(HyperlinkProgramTest, ASecondStartHandsItsLinkToTheRunningProgram)
     const QString document = QCoreApplication::applicationDirPath() + "/Kiv.rdd";
     const POINT before = Centre();
     {
-        SecondStart damaged(document + "#,KIV900,600000,north,139/45/23.40");
-        ASSERT_TRUE(damaged.Ended());
+        ProgramProcess damaged({document + "#,KIV900,600000,north,139/45/23.40"});
+        ASSERT_TRUE(damaged.WaitForEnd());
         EXPECT_EQ(damaged.ExitCode(), 0);
     }
     EXPECT_EQ(Map().GetLayerScale(), 150000);
     EXPECT_EQ(Centre().y, before.y);
     EXPECT_EQ(m_doc->m_pLinkTarget, nullptr);
 
-    SecondStart second(document + "#," + kGardensPlace);
-    ASSERT_TRUE(second.Ended());
+    ProgramProcess second({document + "#," + kGardensPlace});
+    ASSERT_TRUE(second.WaitForEnd());
     EXPECT_EQ(second.ExitCode(), 0);
     EXPECT_EQ(Map().GetLayerScale(), 600000);
     const POINT gardens{Msec(35 + 41 / 60.0 + 18.6 / 3600), Msec(139 + 45 / 60.0 + 23.4 / 3600)};

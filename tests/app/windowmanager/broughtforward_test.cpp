@@ -45,7 +45,6 @@ protected:
         for (const char* name : {"harbour.jpg", "park.jpg"})
             m_folder.Write(name, photofixtures::ExifJpeg(64, 48, photofixtures::ExifFields{}));
     }
-    void TearDown() override { SetFileDialogAnswerer(nullptr); }
 
     // The photo chosen in the file dialog that Ctrl+O opens on the frame.
     void OpenPhotoByKey(const char* name)

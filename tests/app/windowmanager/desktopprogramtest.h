@@ -7,6 +7,7 @@
 #include "app/mapview/sampleprogramtest.h"
 
 #include "app/shell/splashwnd.h"
+#include "platform/win/filedialog.h"
 #include "support/windowmanager.h"
 #include "support/winsupport.h"
 
@@ -50,14 +51,17 @@ protected:
         })) << "the frame never came on the screen";
     }
     bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
+    // The file dialogs a test answered are the person's again.
+    void TearDown() override { SetFileDialogAnswerer(nullptr); }
 
-    // The frame is the window the keyboard goes to (the active window, to
-    // the window manager where there is one).
-    bool FrameHasTheKeyboard() const
+    // The window is the one the keyboard goes to (the active window, to the
+    // window manager where there is one).
+    bool HasTheKeyboard(CWnd& window) const
     {
-        return QGuiApplication::focusWindow() == m_frame->GetWidget()->windowHandle() &&
-               (m_manager == WindowManager::None || wmtest::ActiveWindow() == XWindow(*m_frame));
+        return QGuiApplication::focusWindow() == window.GetWidget()->windowHandle() &&
+               (m_manager == WindowManager::None || wmtest::ActiveWindow() == XWindow(window));
     }
+    bool FrameHasTheKeyboard() const { return HasTheKeyboard(*m_frame); }
 
     // A click on the map, away from what a test shows on it, makes the
     // frame the active window and gives the map the keyboard.

@@ -1,17 +1,26 @@
 // The program on the sample atlas with no window manager and under openbox:
-// when a modal window the person answers closes, the keyboard is back on
-// the map, and an arrow key scrolls it with no click first.
+// when a modal window the person answers closes, or a window of its own
+// that has the keyboard, the keyboard is back on the map, and an arrow key
+// scrolls it with no click first.
 
 #include "desktopprogramtest.h"
 
 #include "app/menuuser.h"
 
+#include "app/points/pointregisterdlg.h"
+#include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
 #include "platform/win/commandids.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
+#include "support/filedialoganswers.h"
+#include "support/photofixtures.h"
 #include "support/privatecups.h"
+#include "support/tempfolder.h"
 #include "support/winsupport.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtTest/QTest>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
@@ -25,6 +34,7 @@ using namespace programtest;
 using wintest::PumpUntil;
 
 constexpr UINT kCentringRow = 32859;
+constexpr UINT kShowSubWindow = 32799;
 
 using KeyboardBackTest = EveryDesktopProgramTest;
 
@@ -68,6 +78,49 @@ TEST_P(KeyboardBackTest, AfterAModalWindowClosesAnArrowKeyScrollsTheMap)
         ASSERT_TRUE(ChooseMenuRow(m_frame, c.row));
         ASSERT_TRUE(answer.Came()) << "no window came";
         EXPECT_TRUE(answer.HadTheKeyboard()) << "the window never had the keyboard";
+        EXPECT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the keyboard did not go back to the frame";
+        EXPECT_TRUE(ArrowKeyScrollsTheMap());
+    }
+}
+
+// A window of the program's own that the person opened and gave the
+// keyboard, closed as the person closes it: the photo's dialog that Ctrl+O
+// opens for a photo (by 閉じる and by Escape), the location map (by its
+// close box) and the point registration (by 終了).
+TEST_P(KeyboardBackTest, AfterAWindowWithTheKeyboardClosesAnArrowKeyScrollsTheMap)
+{
+    TempFolder folder;
+    folder.Write("harbour.jpg", photofixtures::ExifJpeg(64, 48, photofixtures::ExifFields{}));
+    wintest::AnswerFileDialogs(folder / "harbour.jpg");
+    const auto openPhoto = [this] { PressKey(m_frame, Qt::Key_O, Qt::ControlModifier); };
+    const auto row = [this](UINT nID) { return [this, nID] { ASSERT_TRUE(ChooseMenuRow(m_frame, nID)); }; };
+    const auto button = [](int nID) { return [nID](CWnd& window) { wintest::Click(window.GetWidget(), nID); }; };
+    const auto escape = [](CWnd&) { QTest::keyClick(QGuiApplication::focusWindow(), Qt::Key_Escape); };
+    const auto closeBox = [](CWnd& window) { window.GetWidget()->close(); };
+    CWnd& photo = m_frame->m_dlgExifInfo;
+    struct Case {
+        const char* what;
+        std::function<void()> open;
+        CWnd& window;
+        std::function<void(CWnd&)> close;
+    };
+    const Case cases[] = {
+        {"the photo's dialog, 閉じる", openPhoto, photo, button(IDOK)},
+        {"the photo's dialog, Escape", openPhoto, photo, escape},
+        {"the location map, its close box", row(kShowSubWindow), m_frame->m_wndSubWindow, closeBox},
+        {"the point registration, 終了", row(ID_POINTS_NEW), *m_frame->m_pPointRegisterDlg, button(IDCANCEL)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClickMap();
+        c.open();
+        ASSERT_TRUE(PumpUntil([&] { return c.window.GetSafeHwnd() && c.window.IsWindowVisible(); }))
+            << "the window never opened";
+        c.window.GetWidget()->activateWindow();
+        ASSERT_TRUE(PumpUntil([&] { return HasTheKeyboard(c.window); })) << "the window never had the keyboard";
+        c.close(c.window);
+        ASSERT_TRUE(PumpUntil([&] { return !c.window.GetSafeHwnd() || !c.window.IsWindowVisible(); }))
+            << "the window did not close";
         EXPECT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the keyboard did not go back to the frame";
         EXPECT_TRUE(ArrowKeyScrollsTheMap());
     }

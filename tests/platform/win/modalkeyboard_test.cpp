@@ -1,8 +1,9 @@
 // When a modal window (a dialog run by DoModal, a message box) ends, the
 // keyboard goes back to the window that had it when the modal window came
 // up, or to the modal window's owner when that one has left the screen
-// meanwhile. Qt's offscreen platform, as an X display without a window
-// manager, gives it to no window of itself.
+// meanwhile; when a modeless window with the keyboard goes, to its owner.
+// Qt's offscreen platform, as an X display without a window manager, gives
+// it to no window of itself.
 
 #include "support/dialogdriver.h"
 #include "support/winsupport.h"
@@ -12,10 +13,14 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/winapp.h"
 
+#include <QtGui/QGuiApplication>
+#include <QtGui/QWindow>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QMessageBox>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using wintest::HasTheKeyboard;
 using wintest::PumpUntil;
@@ -115,6 +120,52 @@ TEST_F(ModalKeyboardTest, ABoxOverADialogGivesTheKeyboardBackToTheDialog)
     EXPECT_EQ(question.DoModal(), IDCANCEL);
     EXPECT_TRUE(dialogHadItBack) << "the box left the dialog without the keyboard";
     EXPECT_TRUE(PumpUntil([&] { return HasTheKeyboard(m_owner.GetWidget()); })) << "the dialog left it nowhere";
+}
+
+// The ways a modeless dialog goes: its Cancel button or its close box
+// hides it, or its program destroys it.
+const struct {
+    const char* what;
+    std::function<void(CDialog&)> close;
+} kModelessEnds[] = {
+    {"its Cancel button", [](CDialog& dialog) { wintest::Click(dialog.GetWidget(), IDCANCEL); }},
+    {"its close box", [](CDialog& dialog) { dialog.GetWidget()->close(); }},
+    {"destroyed", [](CDialog& dialog) { dialog.DestroyWindow(); }},
+};
+
+TEST_F(ModalKeyboardTest, AModelessWindowThatGoesWithTheKeyboardGivesItToItsOwner)
+{
+    for (const auto& end : kModelessEnds) {
+        SCOPED_TRACE(end.what);
+        GiveTheKeyboard(m_other);
+        CDialog question(kQuestion, &m_owner);
+        ASSERT_TRUE(question.Create(kQuestion.nIDD, &m_owner));
+        GiveTheKeyboard(question);
+        end.close(question);
+        EXPECT_TRUE(PumpUntil([&] { return HasTheKeyboard(m_owner.GetWidget()); })) << "the keyboard went nowhere";
+    }
+}
+
+// One that goes without the keyboard leaves it where it is: the window the
+// person gives it to next is the first to get it.
+TEST_F(ModalKeyboardTest, AModelessWindowThatGoesWithoutTheKeyboardLeavesIt)
+{
+    CWnd next;
+    ASSERT_TRUE(next.CreateEx(0, nullptr, "window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0));
+    for (const auto& end : kModelessEnds) {
+        SCOPED_TRACE(end.what);
+        CDialog question(kQuestion, &m_owner);
+        ASSERT_TRUE(question.Create(kQuestion.nIDD, &m_owner));
+        GiveTheKeyboard(m_other);
+        std::vector<QWindow*> went;
+        const QMetaObject::Connection noted = QObject::connect(
+            qApp, &QGuiApplication::focusWindowChanged, [&](QWindow* window) { went.push_back(window); });
+        end.close(question);
+        GiveTheKeyboard(next);
+        QObject::disconnect(noted);
+        EXPECT_EQ(std::ranges::count(went, m_owner.GetWidget()->windowHandle()), 0) << "the owner took it";
+    }
+    next.DestroyWindow();
 }
 
 } // namespace
