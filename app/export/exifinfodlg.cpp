@@ -504,9 +504,18 @@ void CExifInfoDlg::HidePhotoMark()
         m_pDocument->HideViewMark();
 }
 
-void CExifInfoDlg::OnOK() { DestroyWindow(); }
-void CExifInfoDlg::OnCancel() { DestroyWindow(); }
-void CExifInfoDlg::OnClose() { DestroyWindow(); }
+void CExifInfoDlg::OnOK() { CloseAsked(); }
+void CExifInfoDlg::OnCancel() { CloseAsked(); }
+void CExifInfoDlg::OnClose() { CloseAsked(); }
+
+void CExifInfoDlg::CloseAsked()
+{
+    // The edit dialog's close box would ask too, but its save not made
+    // (the file dialog cancelled, a photo not writable) could not stop
+    // this dialog taking it and its edits away.
+    if (QueryEnd())
+        CloseForEnd();
+}
 
 void CExifInfoDlg::OnDestroy()
 {

@@ -59,12 +59,13 @@ public:
     // datum): the edit dialog's new position.
     void SetPickedPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
-    // The program's end: the edit dialog's question, asked and answered
-    // (a save on はい) while everything stays; FALSE when its save was not
-    // made, which keeps the program.
+    // The program's end or this dialog's closing: the edit dialog's
+    // question, asked and answered (a save on はい) while everything stays;
+    // FALSE when its save was not made, which keeps the program and both
+    // dialogs.
     BOOL QueryEnd();
-    // The program's end, every question agreed to: the windows go without
-    // asking again.
+    // The program's end or this dialog's closing, every question agreed
+    // to: the windows go without asking again.
     void CloseForEnd();
 
     // For the edit dialog.
@@ -132,6 +133,8 @@ private:
     void ClearTexts();
     CRect ItemRect(int nID) const;
     void DrawPreview(CDC& dc);
+    // 閉じる, Escape and the close box: as the program's end, asked first.
+    void CloseAsked();
 
     CPhotoDocument* m_pDocument = nullptr;
     std::unique_ptr<CExifEditDlg> m_pEditDlg;

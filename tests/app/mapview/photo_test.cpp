@@ -182,18 +182,25 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     EXPECT_FALSE(View()->m_bViewMark);
 }
 
-// An answer to the edit dialog's question at the program's end, and to
-// the file dialog of its save.
+// An answer to the edit dialog's question at the program's end (or the
+// photo dialog's closing), and to the file dialog of its save.
 struct EndWithAnEdit {
     const char* name;
     int nConfirm;     // IDOK "はい", IDCANCEL "いいえ"
     int nFileDialog;  // the save's file dialog, after "はい"
     bool bReadOnly;   // the photo cannot be written over
-    bool bEnds;
-    const char* datum;  // the photo's afterwards
+    bool bEnds;       // the question lets the program end (the dialog close)
+    const char* datum;  // the photo's afterwards, its place edited
 };
 
 void PrintTo(const EndWithAnEdit& way, std::ostream* out) { *out << way.name; }
+
+const EndWithAnEdit kEndsWithAnEdit[] = {
+    {"YesSaves", IDOK, IDOK, false, true, "TOKYO"},
+    {"NoLeavesThePhoto", IDCANCEL, IDOK, false, true, "WGS84"},
+    {"SaveCancelled", IDOK, IDCANCEL, false, false, "WGS84"},
+    {"PhotoReadOnly", IDOK, IDOK, true, false, "WGS84"},
+};
 
 class PhotoEndTest : public PhotoProgramTest, public ::testing::WithParamInterface<EndWithAnEdit> {};
 
@@ -270,13 +277,101 @@ TEST_P(PhotoEndTest, TheEditDialogAsksOnceAndASaveNotMadeKeepsTheProgram)
     EXPECT_EQ(boxes.Texts(), told);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, PhotoEndTest,
-    ::testing::Values(EndWithAnEdit{"YesSaves", IDOK, IDOK, false, true, "TOKYO"},
-                      EndWithAnEdit{"NoLeavesThePhoto", IDCANCEL, IDOK, false, true, "WGS84"},
-                      EndWithAnEdit{"SaveCancelled", IDOK, IDCANCEL, false, false, "WGS84"},
-                      EndWithAnEdit{"PhotoReadOnly", IDOK, IDOK, true, false, "WGS84"}),
-    [](const ::testing::TestParamInfo<EndWithAnEdit>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, PhotoEndTest, ::testing::ValuesIn(kEndsWithAnEdit),
+                         [](const ::testing::TestParamInfo<EndWithAnEdit>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The photo's dialog closed by the person (閉じる, Escape, its close box)
+// while its edit dialog holds a new title: the edit dialog asks as at the
+// program's end. "いいえ" and a save made close both dialogs; a save not
+// made (its file dialog cancelled, a photo that cannot be written) keeps
+// both with the title typed, and the photo as it was.
+TEST_F(PhotoProgramTest, ClosingThePhotoDialogKeepsAnEditWhoseSaveWasNotMade)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    wintest::MessageBoxRecorder boxes;
+    const std::string path = WriteYokohamaPhoto();
+    const auto escape = [](CWnd& dialog) { wintest::Type(dialog.GetWidget(), Qt::Key_Escape); };
+    const auto closeBox = [](CWnd& dialog) { dialog.GetWidget()->close(); };
+    const auto closeButton = [](CWnd& dialog) { wintest::Click(dialog.GetWidget(), IDOK); };
+    struct Closing {
+        const char* what;
+        std::function<void(CWnd&)> close;
+    };
+    const Closing closings[] = {{"閉じる", closeButton}, {"Escape", escape}, {"close box", closeBox}};
+    for (const Closing& closing : closings)
+        for (const EndWithAnEdit& answer : kEndsWithAnEdit) {
+            SCOPED_TRACE(std::string(closing.what) + ", " + answer.name);
+            const bool saved = answer.bEnds && answer.nConfirm == IDOK;
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+            const std::string photo = m_folder.Read("yokohama.jpg");
+            SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& chosen) -> int {
+                if (request.bOpenFileDialog) {
+                    chosen = path.c_str();
+                    return IDOK;
+                }
+                return answer.nFileDialog;
+            });
+            PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+            ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+            wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+            CExifEditDlg* edit = Dialog().GetEditDialog();
+            ASSERT_TRUE(edit && edit->GetSafeHwnd());
+            auto* title = wintest::Find<QLineEdit>(edit->GetWidget(), CExifEditDlg::IDC_TITLE);
+            title->setText("Harbour");
+            ASSERT_TRUE(edit->m_bModified);
+            if (answer.bReadOnly)
+                std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+
+            int confirmations = 0;
+            QTimer answerer;
+            QObject::connect(&answerer, &QTimer::timeout, [&] {
+                if (QWidget* dialog = QApplication::activeModalWidget();
+                    dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
+                    ++confirmations;
+                    wintest::Click(dialog, answer.nConfirm);
+                }
+            });
+            answerer.start(10);
+            boxes.Clear();
+            closing.close(Dialog());
+            answerer.stop();
+            EXPECT_EQ(confirmations, 1);
+            const std::vector<std::string> told =
+                answer.bReadOnly ? std::vector<std::string>{"このﾌｧｲﾙは読取専用です。"} : std::vector<std::string>{};
+            EXPECT_EQ(boxes.Texts(), told);
+
+            std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+            if (saved) {
+                const auto handle = platform::photo::OpenPhoto(path);
+                ASSERT_TRUE(handle);
+                EXPECT_EQ(handle->exif.title, "Harbour");
+            } else {
+                EXPECT_EQ(m_folder.Read("yokohama.jpg"), photo);
+            }
+            if (answer.bEnds) {
+                EXPECT_EQ(Dialog().GetSafeHwnd(), 0u);
+                EXPECT_FALSE(edit->GetSafeHwnd());
+                continue;
+            }
+            EXPECT_NE(Dialog().GetSafeHwnd(), 0u);
+            EXPECT_EQ(Dialog().GetEditDialog(), edit);
+            EXPECT_TRUE(edit->GetSafeHwnd());
+            if (!Dialog().GetSafeHwnd() || !edit->GetSafeHwnd())
+                continue;
+            EXPECT_TRUE(Dialog().IsWindowVisible());
+            EXPECT_TRUE(edit->IsWindowVisible());
+            EXPECT_EQ(title->text(), "Harbour");
+            EXPECT_TRUE(edit->m_bModified);
+            // The edit dropped by its ｷｬﾝｾﾙ: nothing is left to ask.
+            wintest::Click(edit->GetWidget(), IDCANCEL);
+            closeButton(Dialog());
+            ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+        }
+}
 
 // With only the photo's dialog open, a double click on the map is the
 // photo's new place, and the mark is drawn there, not where it stood.
