@@ -519,8 +519,9 @@ TEST_F(PhotoProgramTest, EveryStepOfAPickedPlaceShowsTheMapAsAFreshPaintDoes)
 
         test.closeDialog(Dialog().GetWidget());
         ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
-        if (!test.saved)
+        if (!test.saved) {
             EXPECT_FALSE(MarkAt(Shown(), photo)) << SavedAs(Shown(), "photo-step");
+        }
         expectAsFresh("closed");
         EXPECT_EQ(boxes.Texts(), test.what[0] == 'O' ? std::vector<std::string>{"内容が変更されています。\n保存しますか？"}
                                                      : std::vector<std::string>{});

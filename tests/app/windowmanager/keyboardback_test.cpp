@@ -68,8 +68,9 @@ TEST_P(KeyboardBackTest, AfterAModalWindowClosesAnArrowKeyScrollsTheMap)
         // The real box, as the person meets it.
         SetMessageBoxAnswerer(nullptr);
         const wintest::WhenModalHasTheKeyboard answer([&](QWidget* modal) {
-            if (c.title)
+            if (c.title) {
                 EXPECT_EQ(modal->windowTitle(), QString::fromUtf8(c.title));
+            }
             c.answer(modal);
             // A window the answer did not close is closed, so that the test goes on.
             if (modal->isVisible())
