@@ -1,5 +1,7 @@
 #include "modalkeyboard.h"
 
+#include "windowstack.h"
+
 #include <QtCore/QEvent>
 #include <QtCore/QPointer>
 #include <QtGui/QGuiApplication>
@@ -24,12 +26,7 @@ std::vector<ModalWindow>& ModalWindows()
     return windows;
 }
 
-QWidget* OnScreen(QWidget* window)
-{
-    return window && window->isVisible() && !window->isMinimized() ? window : nullptr;
-}
-
-QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
+QWidget* OnScreen(QWidget* window) { return IsOnScreen(window) ? window : nullptr; }
 
 QPointer<QWidget> Forget(const QWidget* modal)
 {

@@ -21,22 +21,23 @@ void NoteCameUp(QWidget* window)
 qulonglong CameUp(const QWidget* window) { return window->property(kCameUpProperty).toULongLong(); }
 
 // The windows the window owns that are on the screen, the one that came up
-// last at the end. A window made with a control of the window as its owner
-// is the window's, as the old window system had it.
+// last at the end.
 std::vector<QWidget*> OwnedWindowsOf(const QWidget* window)
 {
     std::vector<QWidget*> owned;
-    for (QWidget* candidate : QApplication::topLevelWidgets()) {
-        const QWidget* owner = candidate->parentWidget();
-        if (owner && owner->window() == window && candidate->isVisible() && !candidate->isMinimized())
+    for (QWidget* candidate : QApplication::topLevelWidgets())
+        if (OwnerOf(candidate) == window && IsOnScreen(candidate))
             owned.push_back(candidate);
-    }
     std::sort(owned.begin(), owned.end(),
               [](const QWidget* a, const QWidget* b) { return CameUp(a) < CameUp(b); });
     return owned;
 }
 
 } // namespace
+
+QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
+
+bool IsOnScreen(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
 void RaiseWithOwnedWindows(QWidget* window)
 {

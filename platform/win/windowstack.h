@@ -13,6 +13,13 @@ class QEvent;
 class QObject;
 class QWidget;
 
+// The top-level window that owns the window: the window of the widget it
+// was made with as its owner (a control of that window counts, as the old
+// window system had it); null for a window of nobody's.
+QWidget* OwnerOf(const QWidget* window);
+// Shown and not minimised.
+bool IsOnScreen(const QWidget* window);
+
 // Raises the top-level window, then the windows it owns.
 void RaiseWithOwnedWindows(QWidget* window);
 
