@@ -45,13 +45,19 @@ int ReadWholeFile(const std::string& nativePath, std::string& bytes, std::size_t
     const Descriptor file{OpenRegularFile(nativePath, O_RDONLY)};
     if (file.fd < 0)
         return errno;
+    return ReadWholeFile(file.fd, bytes, maxBytes);
+}
+
+int ReadWholeFile(int fd, std::string& bytes, std::size_t maxBytes)
+{
+    bytes.clear();
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0)
+    if (::fstat(fd, &info) != 0)
         return errno;
     if (static_cast<unsigned long long>(info.st_size) > maxBytes)
         return EFBIG;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
-    const int error = ReadAll(file.fd, bytes, maxBytes);
+    const int error = ReadAll(fd, bytes, maxBytes);
     if (error != 0)
         bytes.clear();
     return error;

@@ -18,4 +18,7 @@ namespace platform::files {
 int ReadWholeFile(const std::string& nativePath, std::string& bytes,
                   std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
 
+// The same from a descriptor already open, from where it stands to the end.
+int ReadWholeFile(int fd, std::string& bytes, std::size_t maxBytes = std::numeric_limits<std::size_t>::max());
+
 } // namespace platform::files

@@ -13,6 +13,15 @@ namespace {
 
 using platform::files::WriteFileAtomically;
 
+// Whether the file systems may swap two names in one step, for a test's life.
+class SwapNames {
+public:
+    explicit SwapNames(bool supported) { platform::files::testing::SwapNamesUnsupported(!supported); }
+    ~SwapNames() { platform::files::testing::SwapNamesUnsupported(false); }
+    SwapNames(const SwapNames&) = delete;
+    SwapNames& operator=(const SwapNames&) = delete;
+};
+
 // Everything in the folder, name by name, a temporary file left too.
 std::vector<std::string> FolderState(const TempFolder& folder)
 {
@@ -79,7 +88,8 @@ TEST(AtomicFile, FollowsASymbolicLink)
 // name or through links, as only a regular file opens: a pipe, a socket or
 // a folder stays as it was, and so does every link on the way, with no
 // temporary file left. A link whose file does not exist yet makes that
-// file, as a write through the link would.
+// file, as a write through the link would. So it is also where the file
+// system cannot swap two names in one step.
 TEST(AtomicFile, WritesOnlyOverARegularFileOrNothing)
 {
     using Links = std::vector<std::pair<const char*, const char*>>;
@@ -110,17 +120,20 @@ TEST(AtomicFile, WritesOnlyOverARegularFileOrNothing)
         {"links in a circle", "none", {{"a.rdc", "b.rdc"}, {"b.rdc", "a.rdc"}}, "a.rdc", ELOOP,
          {"a.rdc -> b.rdc", "b.rdc -> a.rdc"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        TempFolder folder;
-        const FileNode node(folder.Path() / "node", c.node);
-        ASSERT_TRUE(node.Made());
-        for (const auto& [name, target] : c.links) {
-            std::filesystem::create_directories((folder.Path() / name).parent_path());
-            std::filesystem::create_symlink(target, folder.Path() / name);
+    for (const bool swaps : {true, false}) {
+        const SwapNames swapNames(swaps);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (swaps ? "" : ", no swaps of names"));
+            TempFolder folder;
+            const FileNode node(folder.Path() / "node", c.node);
+            ASSERT_TRUE(node.Made());
+            for (const auto& [name, target] : c.links) {
+                std::filesystem::create_directories((folder.Path() / name).parent_path());
+                std::filesystem::create_symlink(target, folder.Path() / name);
+            }
+            EXPECT_EQ(WriteFileAtomically(folder / c.written, "new"), c.error);
+            EXPECT_EQ(FolderState(folder), c.after);
         }
-        EXPECT_EQ(WriteFileAtomically(folder / c.written, "new"), c.error);
-        EXPECT_EQ(FolderState(folder), c.after);
     }
 }
 
@@ -143,18 +156,98 @@ TEST(AtomicFile, LeavesADeviceAsItIs)
     }
 }
 
-// What takes the file's place while its bytes are written is looked at
-// again before the rename: a pipe made there then stays.
-TEST(AtomicFile, LooksAgainJustBeforeReplacing)
+// What takes the file's place after the last look, while the new bytes
+// are about to go in, stays as it is, and the save is refused as the opens
+// refuse it; a regular file put there is replaced. Also where nothing stood
+// at the look, and where the file has a second name, which then keeps the
+// old bytes.
+TEST(AtomicFile, WhatTakesTheFilesPlaceAtTheLastMomentStays)
+{
+    struct Case {
+        const char* what;
+        const char* before;  // the kind at "a.rdc" at the look, as FileNode makes it
+        bool secondName;     // "b.rdc", a hard link to it
+        const char* comes;   // the kind put there just before the bytes go in
+        int error;
+        std::vector<std::string> after;
+    };
+    const Case cases[] = {
+        {"a file, then a pipe", "file", false, "pipe", ENXIO, {"a.rdc pipe"}},
+        {"a file, then a socket", "file", false, "socket", ENXIO, {"a.rdc socket"}},
+        {"a file, then a folder", "file", false, "folder", EISDIR, {"a.rdc folder"}},
+        {"nothing, then a pipe", "none", false, "pipe", ENXIO, {"a.rdc pipe"}},
+        {"a file with a second name, then a pipe", "file", true, "pipe", ENXIO, {"a.rdc pipe", "b.rdc file:old"}},
+        {"a file, then another file", "file", false, "file", 0, {"a.rdc file:new"}},
+        {"nothing, then a file", "none", false, "file", 0, {"a.rdc file:new"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::filesystem::path file = folder.Path() / "a.rdc";
+        const FileNode before(file, c.before);
+        if (c.secondName) {
+            ASSERT_EQ(::link(file.c_str(), (folder / "b.rdc").c_str()), 0);
+        }
+        std::unique_ptr<FileNode> comes;
+        platform::files::testing::BeforeNextReplace([&] {
+            std::filesystem::remove(file);
+            comes = std::make_unique<FileNode>(file, c.comes);
+        });
+        EXPECT_EQ(WriteFileAtomically(file, "new"), c.error);
+        ASSERT_TRUE(comes && comes->Made());
+        EXPECT_EQ(FolderState(folder), c.after);
+    }
+}
+
+// A file with a second name (a hard link) is saved where it stands, so
+// that both names read the new bytes, shorter or longer than the old; a
+// disk that fills part-way leaves both reading the old bytes, and no
+// temporary file.
+TEST(AtomicFile, AFileWithASecondNameIsSeenNewUnderBoth)
 {
     TempFolder folder;
+    folder.Write("a.rdc", "the old bytes");
+    ::chmod((folder / "a.rdc").c_str(), 0640);
+    ASSERT_EQ(::link((folder / "a.rdc").c_str(), (folder / "sub.rdc").c_str()), 0);
+    const std::vector<std::string> names{"a.rdc", "sub.rdc"};
+    for (const char* bytes : {"new", "a text longer than the old bytes"}) {
+        SCOPED_TRACE(bytes);
+        EXPECT_EQ(WriteFileAtomically(folder / "a.rdc", bytes), 0);
+        for (const std::string& name : names)
+            EXPECT_EQ(folder.Read(name), bytes) << name;
+    }
     folder.Write("a.rdc", "old");
-    std::unique_ptr<FileNode> pipe;
-    platform::files::testing::BeforeNextReplace([&] {
-        std::filesystem::remove(folder.Path() / "a.rdc");
-        pipe = std::make_unique<FileNode>(folder.Path() / "a.rdc", "pipe");
-    });
-    EXPECT_EQ(WriteFileAtomically(folder / "a.rdc", "new"), ENXIO);
-    ASSERT_TRUE(pipe && pipe->Made());
-    EXPECT_EQ(FolderState(folder), std::vector<std::string>{"a.rdc pipe"});
+    for (const long long failAfter : {0LL, 2LL, 10LL}) {
+        SCOPED_TRACE(failAfter);
+        platform::files::testing::FailTemporaryFilesAfter(failAfter);
+        EXPECT_EQ(WriteFileAtomically(folder / "a.rdc", "a text longer than the old bytes"), ENOSPC);
+        platform::files::testing::FailTemporaryFilesAfter(-1);
+        for (const std::string& name : names)
+            EXPECT_EQ(folder.Read(name), "old") << name;
+        EXPECT_EQ(folder.Names(), names);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((folder / "sub.rdc").c_str(), &info), 0);
+    EXPECT_EQ(info.st_nlink, 2u);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// A file saved by root stays its owner's, in its group, with its
+// permissions: the set-id bits that a change of owner clears too.
+TEST(AtomicFile, AReplacedFileKeepsItsOwnerAndGroup)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    TempFolder folder;
+    folder.Write("a.rdc", "old");
+    const std::string file = folder / "a.rdc";
+    ASSERT_EQ(::chown(file.c_str(), 4321, 5432), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 06750), 0);
+    EXPECT_EQ(WriteFileAtomically(file, "new"), 0);
+    EXPECT_EQ(folder.Read("a.rdc"), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 4321u);
+    EXPECT_EQ(info.st_gid, 5432u);
+    EXPECT_EQ(info.st_mode & 07777, 06750u);
 }
