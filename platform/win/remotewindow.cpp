@@ -34,6 +34,11 @@ std::string platform::win::WindowClassSocketPath(const char* lpszClassName)
     return LocalSocketPath(lpszClassName);
 }
 
+std::string platform::win::WindowClassSocketFolder(const char* lpszClassName)
+{
+    return WindowClassSocketPath(lpszClassName) + ".windows";
+}
+
 // ---------------------------------------------------------------------------
 // The sending side
 
@@ -43,7 +48,11 @@ CRemoteWindow::~CRemoteWindow() { ::close(m_fd); }
 
 std::unique_ptr<CRemoteWindow> CRemoteWindow::Find(const char* lpszClassName)
 {
-    const int fd = platform::win::ConnectLocalSocket(platform::win::WindowClassSocketPath(lpszClassName));
+    // The class's name finds the first of its windows, as long as that
+    // runs; any other is found among the windows of the class.
+    int fd = platform::win::ConnectLocalSocket(platform::win::WindowClassSocketPath(lpszClassName));
+    if (fd < 0)
+        fd = platform::win::ConnectAnyLocalSocketIn(platform::win::WindowClassSocketFolder(lpszClassName));
     if (fd < 0)
         return nullptr;
     return std::unique_ptr<CRemoteWindow>(new CRemoteWindow(fd));
@@ -101,16 +110,22 @@ BOOL CWindowClassServer::Serve(const CWnd* pWnd, const char* lpszClassName, CSer
     Stop();
     if (!pWnd)
         return FALSE;
-    const std::string path = platform::win::WindowClassSocketPath(lpszClassName);
-    // Whatever holds the name now, a live window or the socket of a process
-    // that died, gives way to the newest window.
+    std::string path;
     unsigned long long inode = 0;
-    const int fd = platform::win::ListenOnLocalSocket(path, &inode);
+    const int fd =
+        platform::win::ListenInLocalSocketFolder(platform::win::WindowClassSocketFolder(lpszClassName), &path, &inode);
     if (fd < 0)
         return FALSE;
+    // The class's name is left to the window that serves it while that
+    // answers, so that a later window which ends or is killed takes no
+    // name away; a name nobody answers on any more is taken.
+    const std::string name = platform::win::WindowClassSocketPath(lpszClassName);
+    if (!platform::win::IsLocalSocketServed(name))
+        platform::win::NameLocalSocket(path, name);
     m_listenFd = fd;
     m_served = std::move(served);
     m_path = path;
+    m_name = name;
     m_inode = inode;
     m_hWnd = pWnd->GetSafeHwnd();
     m_pAccept = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
@@ -131,9 +146,11 @@ void CWindowClassServer::Stop()
     m_pAccept->setEnabled(false);
     m_pAccept.release()->deleteLater();
     // Another window that took the name over has a socket of its own there.
+    platform::win::RemoveLocalSocketName(m_name, m_inode);
     platform::win::CloseLocalSocket(m_listenFd, m_path, m_inode);
     m_listenFd = -1;
     m_path.clear();
+    m_name.clear();
     m_hWnd = 0;
 }
 

@@ -3,12 +3,13 @@
 // name, as a starting program finds a running instance of itself and hands
 // it a file.
 //
-// A window serves its class name on a local socket named after the class and
-// its display in the user's runtime folder ($XDG_RUNTIME_DIR), so that a
-// start finds the window on its own display only. The newest window to serve a
-// name takes it over, as the window the old platform found was the one on
-// top; a socket left behind by a process that died is simply replaced. A
-// served window gets the messages of other processes that it takes
+// Each window serves a socket of its own in a folder named after its class
+// and its display in the user's runtime folder ($XDG_RUNTIME_DIR), and the
+// first of them, while it runs, the class's own name there too, so that a
+// start finds a window on its own display only, whichever of the windows
+// has ended or was killed meanwhile. Sockets left behind by a process that
+// died are removed by the start that meets them or replaced by the next
+// window. A served window gets the messages of other processes that it takes
 // (windowrequest.h) through SendMessage on the user-interface thread: plain
 // messages with their two parameters as 32-bit numbers, and WM_COPYDATA
 // with the record's bytes copied into this process (wParam 0, lParam the
@@ -47,8 +48,9 @@ public:
     CRemoteWindow(const CRemoteWindow&) = delete;
     CRemoteWindow& operator=(const CRemoteWindow&) = delete;
 
-    // The window serving the class name; none when no window serves it or
-    // its socket refuses the connection.
+    // A window of the class, the one serving the class's name when one
+    // does; none when no window of the class is served or each refuses the
+    // connection.
     static std::unique_ptr<CRemoteWindow> Find(const char* lpszClassName);
 
     // FALSE when the message could not be delivered or no answer came in
@@ -76,11 +78,12 @@ public:
     CWindowClassServer(const CWindowClassServer&) = delete;
     CWindowClassServer& operator=(const CWindowClassServer&) = delete;
 
-    // Serves the class name for the window, taking the name over, with the
-    // requests the window takes; FALSE when the socket cannot be made.
+    // Serves the window among those of its class, with the requests it
+    // takes, and under the class's name when no other window answers on
+    // that; FALSE when the socket cannot be made.
     BOOL Serve(const CWnd* pWnd, const char* lpszClassName, CServedMessages served);
-    // Gives the name up. The socket is removed unless another window has
-    // taken the name over since.
+    // Stops serving. The socket is removed, and the class's name unless
+    // another window has taken it over since.
     void Stop();
     BOOL IsServing() const { return m_listenFd >= 0; }
 
@@ -98,7 +101,8 @@ private:
     HWND m_hWnd = 0;
     int m_listenFd = -1;
     CServedMessages m_served;
-    std::string m_path;
+    std::string m_path;  // the window's own socket
+    std::string m_name;  // the class's name, which may stand for it too
     unsigned long long m_inode = 0;
     std::unique_ptr<QSocketNotifier> m_pAccept;
     std::vector<std::unique_ptr<Connection>> m_connections;
@@ -111,5 +115,7 @@ namespace platform::win {
 // The socket a class name is served on (UTF-8): the name in the user's
 // runtime folder, for the display the process is on (LocalSocketPath).
 std::string WindowClassSocketPath(const char* lpszClassName);
+// The folder in which each window of the class serves its own socket.
+std::string WindowClassSocketFolder(const char* lpszClassName);
 
 } // namespace platform::win

@@ -4,32 +4,27 @@
 // platform only ever writes well-formed requests. Blocking; every wait is
 // bounded.
 
+#include "platform/win/localsocket.h"
+
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 class RawSocketClient {
 public:
-    explicit RawSocketClient(const std::string& path)
+    // Connected as the platform connects, to a path of any length.
+    explicit RawSocketClient(const std::string& path) : m_fd(platform::win::ConnectLocalSocket(path))
     {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        if (path.size() >= sizeof address.sun_path)
-            return;
-        std::memcpy(address.sun_path, path.c_str(), path.size());
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
+        const int status = m_fd < 0 ? -1 : ::fcntl(m_fd, F_GETFL);
+        if (status >= 0)
+            ::fcntl(m_fd, F_SETFL, status & ~O_NONBLOCK);
     }
     ~RawSocketClient()
     {

@@ -1,13 +1,16 @@
 // A second start of the program as a process of its own: with a script it
 // hands the file to the first and ends, unless the first allows more
-// instances; with any other file it starts its own window; and a socket
-// left by a killed instance does not stop it. Strangers on the socket are
-// shut out. The first instance is either
-// the program started in this test's process (so that the test sees what
-// it received) or another process.
+// instances; with any other file it starts its own window; a socket left
+// by a killed instance does not stop it; and a second window that ended or
+// was killed leaves the first to be found. Strangers on the socket are
+// shut out. The first instance is either the program started in this
+// test's process (so that the test sees what it received) or another
+// process.
 
+#include "app/menuuser.h"
 #include "app/programmachine.h"
 #include "app/programprocess.h"
+#include "app/programrun.h"
 #include "app/shell/startedprogram.h"
 
 #include "app/shell/kivdoc.h"
@@ -32,6 +35,8 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <span>
 #include <random>
 #include <string>
 #include <sys/stat.h>
@@ -42,29 +47,52 @@ namespace {
 
 constexpr const char* kFrameClass = "Vistrano98Frame";
 
+using programtest::PressKey;
 using wintest::PumpUntil;
 
-// Which socket is served now: it changes when another window takes the name.
+// Which socket is served on the class's name now: it changes when another
+// window takes the name.
 unsigned long long Served(const ProgramMachine& machine)
 {
     struct stat status {};
     return ::lstat(machine.Socket(kFrameClass).c_str(), &status) == 0 ? status.st_ino : 0;
 }
 
-// A message to the window serving the name, sent from a thread of its own
-// while this one goes on handling its own windows' messages.
-BOOL SendToServing(UINT message, LRESULT* answer)
+// The socket of a window of the class other than the one whose socket is
+// the given one; empty while there is none.
+std::string SocketOtherThan(unsigned long long socket)
+{
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::win::WindowClassSocketFolder(kFrameClass), error)) {
+        struct stat status {};
+        if (!entry.path().filename().string().starts_with('.') && ::lstat(entry.path().c_str(), &status) == 0 &&
+            S_ISSOCK(status.st_mode) && status.st_ino != socket)
+            return entry.path().string();
+    }
+    return {};
+}
+
+// What the window serving the socket answers a message with, asked from a
+// thread of its own while this one goes on handling its own windows'
+// messages; none when it closes the connection unanswered.
+std::optional<LRESULT> Ask(const std::string& socket, UINT message)
 {
     std::atomic<bool> done = false;
-    BOOL sent = FALSE;
-    std::thread sender([&] {
-        if (const auto serving = CRemoteWindow::Find(kFrameClass))
-            sent = serving->SendMessage(message, 0, 0, answer);
+    std::optional<std::vector<std::uint8_t>> answered;
+    std::thread asker([&] {
+        const RawSocketClient client(socket);
+        if (client.Connected() && client.Send(WindowRequestBytes(message, 0, 0))) {
+            client.EndSending();
+            answered = client.ReadUntilClosed(30000);
+        }
         done = true;
     });
     PumpUntil([&] { return done.load(); });
-    sender.join();
-    return sent;
+    asker.join();
+    if (!answered || answered->size() != kWindowAnswerBytes)
+        return std::nullopt;
+    return ReadWindowAnswer(std::span<const BYTE, kWindowAnswerBytes>(answered->data(), kWindowAnswerBytes));
 }
 
 // The file the first instance's document has open.
@@ -85,19 +113,17 @@ QString WritePhoto(const ProgramMachine& machine)
     return QString::fromStdString(machine.Native("C:\\PHOTO\\photo.jpg"));
 }
 
-// A second window started and took the name over; it answers that it allows
-// no further instance, and no other program closes it through its socket.
-void ExpectSecondWindowThenEnd(const ProgramMachine& machine, unsigned long long firstSocket,
-                               ProgramProcess& second)
+// A second window started beside the first, whose socket is the given
+// one; it answers that it allows no further instance, and no other
+// program closes it through its socket.
+void ExpectSecondWindowThenEnd(unsigned long long firstSocket, ProgramProcess& second)
 {
-    ASSERT_TRUE(PumpUntil([&] { return second.Ended() || Served(machine) != firstSocket; }));
+    std::string socket;
+    ASSERT_TRUE(PumpUntil([&] { return second.Ended() || !(socket = SocketOtherThan(firstSocket)).empty(); }));
     ASSERT_FALSE(second.Ended()) << "the second start ended instead of opening its window";
-    LRESULT allows = -1;
-    EXPECT_TRUE(SendToServing(WM_USER + 1001, &allows));
-    EXPECT_EQ(allows, 0);
-    LRESULT ignored = 0;
-    EXPECT_FALSE(SendToServing(WM_CLOSE, &ignored)) << "refused unanswered";
-    EXPECT_TRUE(SendToServing(WM_USER + 1001, &allows)) << "still there";
+    EXPECT_EQ(Ask(socket, WM_USER + 1001), 0);
+    EXPECT_EQ(Ask(socket, WM_CLOSE), std::nullopt) << "refused unanswered";
+    EXPECT_EQ(Ask(socket, WM_USER + 1001), 0) << "still there";
     second.Kill();
 }
 
@@ -120,7 +146,7 @@ TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
     const unsigned long long firstSocket = Served(first.m_machine);
     ASSERT_NE(firstSocket, 0u);
     ProgramProcess second({WriteScript(first.m_machine)});
-    ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
+    ExpectSecondWindowThenEnd(firstSocket, second);
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 }
 
@@ -143,7 +169,7 @@ TEST(HandOver, ASecondStartWithAFileItDoesNotHandOverOpensItsOwnWindow)
         ASSERT_TRUE(first.Start());
         const unsigned long long firstSocket = Served(first.m_machine);
         ProgramProcess second({c.file(first.m_machine)});
-        ExpectSecondWindowThenEnd(first.m_machine, firstSocket, second);
+        ExpectSecondWindowThenEnd(firstSocket, second);
         EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
     }
 }
@@ -158,7 +184,51 @@ TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
     const unsigned long long stale = Served(machine);
     ASSERT_NE(stale, 0u) << "a killed instance leaves its socket behind";
     ProgramProcess next({WriteScript(machine)});
-    ExpectSecondWindowThenEnd(machine, stale, next);
+    ExpectSecondWindowThenEnd(stale, next);
+}
+
+// A second window started beside the first (with a photograph, which is
+// not handed over) and ended with Ctrl+Q leaves the first to be found: a
+// script started then is handed to it. The first runs as a process of its
+// own here, the second in this test's, where the person's key reaches it.
+TEST(HandOver, AfterASecondWindowEndsAScriptStillReachesTheFirst)
+{
+    ProgramMachine machine;
+    ProgramProcess first({});
+    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || Served(machine) != 0; }));
+    ASSERT_FALSE(first.Ended());
+    const unsigned long long firstSocket = Served(machine);
+    {
+        const std::string photo = WritePhoto(machine).toStdString();
+        ProgramRun second({photo.c_str()});
+        ASSERT_TRUE(second.Start());
+        ASSERT_NE(SocketOtherThan(firstSocket), "");
+        PressKey(second.Frame(), Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(PumpUntil([&] { return second.m_app.m_pMainWnd == nullptr; })) << "Ctrl+Q did not end it";
+    }
+    ProgramProcess third({WriteScript(machine)});
+    EXPECT_TRUE(third.WaitForEnd()) << "the script opened a window of its own";
+    EXPECT_EQ(third.ExitCode(), 0);
+    EXPECT_EQ(Served(machine), firstSocket);
+    EXPECT_FALSE(first.Ended());
+}
+
+// A second window killed leaves its socket behind; a script started then
+// still reaches the first.
+TEST(HandOver, AfterASecondWindowIsKilledAScriptStillReachesTheFirst)
+{
+    StartedProgram first;
+    ASSERT_TRUE(first.Start());
+    const unsigned long long firstSocket = Served(first.m_machine);
+    ProgramProcess second({WritePhoto(first.m_machine)});
+    ASSERT_TRUE(PumpUntil([&] { return second.Ended() || !SocketOtherThan(firstSocket).empty(); }));
+    ASSERT_FALSE(second.Ended());
+    second.Kill();
+    const QString script = WriteScript(first.m_machine);
+    ProgramProcess third({script});
+    EXPECT_TRUE(third.WaitForEnd()) << "the script opened a window of its own";
+    EXPECT_EQ(third.ExitCode(), 0);
+    EXPECT_TRUE(PumpUntil([&] { return OpenedPath(first) == script; })) << OpenedPath(first).toStdString();
 }
 
 // What a stranger sends on the socket, by kind: random bytes, a message the

@@ -5,6 +5,7 @@
 #include "support/winsupport.h"
 
 #include "platform/win/remotewindow.h"
+#include "support/boundsocket.h"
 #include "support/scopedenvironment.h"
 #include "support/socketclient.h"
 #include "support/tempfolder.h"
@@ -97,6 +98,13 @@ protected:
     }
 
     std::string SocketPath() const { return m_runtime / kClass; }
+
+    // A socket bound and left behind, as a process that was killed leaves it.
+    static void LeaveDeadSocket(const std::string& path)
+    {
+        const BoundSocket socket(path);
+        EXPECT_TRUE(socket.Bound()) << path;
+    }
 
     TempFolder m_runtime;
     // On no display unless a test puts it on one.
@@ -191,15 +199,8 @@ TEST_F(RemoteWindowTest, RecordsTooLargeAreRefusedBeforeAnythingIsSent)
 
 TEST_F(RemoteWindowTest, StaleSocketOfADeadProcessIsReplaced)
 {
-    // A socket bound and left behind, as a process that was killed leaves it.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string path = SocketPath();
-    path.copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
-    ::close(fd);
-    ASSERT_TRUE(std::filesystem::exists(path));
+    LeaveDeadSocket(SocketPath());
+    ASSERT_TRUE(std::filesystem::exists(SocketPath()));
     EXPECT_EQ(CRemoteWindow::Find(kClass), nullptr);
 
     CWindowClassServer server;
@@ -207,19 +208,77 @@ TEST_F(RemoteWindowTest, StaleSocketOfADeadProcessIsReplaced)
     EXPECT_EQ(Ask(1, 1), 2);
 }
 
-TEST_F(RemoteWindowTest, NewestWindowTakesTheNameOverAndKeepsItWhenTheOlderStops)
+// A runtime folder deeper down than a socket's address reaches still has
+// its windows found.
+TEST_F(RemoteWindowTest, AWindowIsFoundInARuntimeFolderDeepDown)
 {
-    CServedWnd newer;
-    ASSERT_TRUE(newer.CreateEx(0, nullptr, "newer", WS_POPUP, 0, 0, 50, 50, 0, 0));
-    newer.m_answer = 50;
-    CWindowClassServer older;
-    CWindowClassServer newest;
-    ASSERT_TRUE(older.Serve(&m_window, kClass, kServed));
-    ASSERT_TRUE(newest.Serve(&newer, kClass, kServed));
-    older.Stop();
-    EXPECT_EQ(Ask(0, 0), 50);
-    newest.Stop();
-    newer.DestroyWindow();
+    const std::filesystem::path deep = m_runtime.Path() / std::string(120, 'd');
+    std::filesystem::create_directory(deep);
+    ::chmod(deep.c_str(), 0700);
+    const ScopedEnvironment runtime("XDG_RUNTIME_DIR", deep.string());
+    CWindowClassServer server;
+    ASSERT_TRUE(server.Serve(&m_window, kClass, kServed));
+    EXPECT_EQ(Ask(1, 2), 3);
+}
+
+// The test's window served first, and a later window of the class beside
+// it, which answers 50 more.
+struct TwoWindows {
+    explicit TwoWindows(CWnd& firstWnd)
+    {
+        later.m_answer = 50;
+        served = later.CreateEx(0, nullptr, "later", WS_POPUP, 0, 0, 50, 50, 0, 0) &&
+                 first.Serve(&firstWnd, kClass, kServed) && second.Serve(&later, kClass, kServed);
+    }
+    ~TwoWindows()
+    {
+        first.Stop();
+        second.Stop();
+        later.DestroyWindow();
+    }
+
+    CServedWnd later;
+    CWindowClassServer first;
+    CWindowClassServer second;
+    bool served = false;
+};
+
+// Two windows of the class: the first answers on the class's name, and
+// whichever of the two stops, a start finds the other.
+TEST_F(RemoteWindowTest, WhicheverWindowStopsAStartFindsTheOther)
+{
+    struct Case {
+        const char* what;
+        bool firstStops;
+        LRESULT found;  // what the window found answers Ask(1, 1)
+    };
+    const Case cases[] = {
+        {"the later one stops", false, 2},
+        {"the first one stops", true, 52},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoWindows windows(m_window);
+        ASSERT_TRUE(windows.served);
+        EXPECT_EQ(Ask(1, 1), 2) << "the first answers on the class's name";
+        (c.firstStops ? windows.first : windows.second).Stop();
+        EXPECT_EQ(Ask(1, 1), c.found);
+    }
+}
+
+// A start passes the sockets that killed processes left among the
+// class's windows by, removes them, and finds a window that still runs.
+TEST_F(RemoteWindowTest, AStartRemovesTheSocketsOfDeadWindowsItMeets)
+{
+    TwoWindows windows(m_window);
+    ASSERT_TRUE(windows.served);
+    const std::string dead = platform::win::WindowClassSocketFolder(kClass) + "/0-dead";  // before the live one
+    LeaveDeadSocket(dead);
+    windows.first.Stop();
+    EXPECT_EQ(Ask(1, 1), 52);
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    windows.second.Stop();
+    EXPECT_EQ(Ask(1, 1), -1);
 }
 
 TEST_F(RemoteWindowTest, ServerThatEndsWhileAConnectionWaitsLeavesTheStarterUnanswered)
