@@ -226,11 +226,18 @@ CString CKivMapCtrl::GetPageTitle() const
     return page ? page->m_strTitle : CString();
 }
 
+// The view's copy hatches the detailed areas: another value is repainted at
+// once, not left for whatever paints next.
 void CKivMapCtrl::SetDetailedArea(LONG detailed)
 {
-    m_bDetailedArea = detailed ? TRUE : FALSE;
-    if (m_pView)
+    const BOOL on = detailed ? TRUE : FALSE;
+    const bool changed = on != m_bDetailedArea;
+    m_bDetailedArea = on;
+    if (m_pView) {
         m_pView->SetDetailedArea(m_bDetailedArea);
+        if (changed)
+            Invalidate(FALSE);
+    }
     SetModifiedFlag();
 }
 

@@ -99,22 +99,41 @@ void CMapControlBase::SetBitmapMagnify(double magnification)
 }
 
 template <class T>
-void CMapControlBase::ChangeStyle(void (CMapEngineBase::*set)(T), T value)
+void CMapControlBase::ChangeStyle(T (CMapEngineBase::*get)() const, void (CMapEngineBase::*set)(T), T value)
 {
-    (GetMapEngine().*set)(value);
+    CMapEngineBase& engine = GetMapEngine();
+    const bool changed = (engine.*get)() != value;
+    (engine.*set)(value);
+    if (changed && GetViewWindow())
+        Invalidate(FALSE);
     SetModifiedFlag();
 }
 
 SHORT CMapControlBase::GetLineWidth() const { return GetMapEngine().GetLineWidth(); }
-void CMapControlBase::SetLineWidth(SHORT width) { ChangeStyle(&CMapEngineBase::SetLineWidth, width); }
+void CMapControlBase::SetLineWidth(SHORT width)
+{
+    ChangeStyle(&CMapEngineBase::GetLineWidth, &CMapEngineBase::SetLineWidth, width);
+}
 SHORT CMapControlBase::GetFillStyle() const { return GetMapEngine().GetFillStyle(); }
-void CMapControlBase::SetFillStyle(SHORT style) { ChangeStyle(&CMapEngineBase::SetFillStyle, style); }
+void CMapControlBase::SetFillStyle(SHORT style)
+{
+    ChangeStyle(&CMapEngineBase::GetFillStyle, &CMapEngineBase::SetFillStyle, style);
+}
 LONG CMapControlBase::GetLineColor() const { return GetMapEngine().GetLineColor(); }
-void CMapControlBase::SetLineColor(LONG color) { ChangeStyle(&CMapEngineBase::SetLineColor, color); }
+void CMapControlBase::SetLineColor(LONG color)
+{
+    ChangeStyle(&CMapEngineBase::GetLineColor, &CMapEngineBase::SetLineColor, color);
+}
 LONG CMapControlBase::GetFillColor() const { return GetMapEngine().GetFillColor(); }
-void CMapControlBase::SetFillColor(LONG color) { ChangeStyle(&CMapEngineBase::SetFillColor, color); }
+void CMapControlBase::SetFillColor(LONG color)
+{
+    ChangeStyle(&CMapEngineBase::GetFillColor, &CMapEngineBase::SetFillColor, color);
+}
 LONG CMapControlBase::GetHatchColor() const { return GetMapEngine().GetHatchColor(); }
-void CMapControlBase::SetHatchColor(LONG color) { ChangeStyle(&CMapEngineBase::SetHatchColor, color); }
+void CMapControlBase::SetHatchColor(LONG color)
+{
+    ChangeStyle(&CMapEngineBase::GetHatchColor, &CMapEngineBase::SetHatchColor, color);
+}
 
 void CMapControlBase::ExchangeMapProperties(CPropExchange* pPX, DWORD version)
 {

@@ -117,8 +117,9 @@ protected:
     // A magnification the engine refuses is refused silently.
     double GetBitmapMagnify() const;
     void SetBitmapMagnify(double magnification);
-    // The style of new figures: stored, and the control counts as modified
-    // even when the value was the same.
+    // The style of new figures and of the figures added without one of
+    // their own: stored, those figures repainted when it changed, and the
+    // control counts as modified even when the value was the same.
     SHORT GetLineWidth() const;
     void SetLineWidth(SHORT width);
     SHORT GetFillStyle() const;
@@ -206,9 +207,10 @@ private:
     std::span<const char* const> NamesOf(DISPID dispid) const;
     // After a step between layers.
     BOOL LayerStepped(BOOL stepped, LONG oldScale);
-    // A style value to the engine; the control counts as modified.
+    // A style value to the engine; the control counts as modified. The
+    // figures drawn in the engine's style show another value at once.
     template <class T>
-    void ChangeStyle(void (CMapEngineBase::*set)(T), T value);
+    void ChangeStyle(T (CMapEngineBase::*get)() const, void (CMapEngineBase::*set)(T), T value);
 
     const PropertyIds m_ids;
     const EventIds m_events;

@@ -15,18 +15,23 @@ CDms MsecToDms(LONG milliseconds)
     return dms;
 }
 
-double CarryTenthSeconds(CDms& dms)
+double CarrySeconds(CDms& dms, int decimals)
 {
-    const double seconds = dms.milliseconds * 0.001;
-    if (seconds < 59.95)
-        return seconds;
+    // The fewest milliseconds that show as 60 seconds; counted whole, so
+    // that no rounding of the seconds decides.
+    const LONG shownAsSixty = decimals >= 2 ? 59995 : 59950;
+    if (dms.milliseconds < shownAsSixty)
+        return dms.milliseconds * 0.001;
     dms.milliseconds = 0;
     if (++dms.minutes == 60) {
         dms.minutes = 0;
-        ++dms.degrees;
+        if (dms.degrees < INT32_MAX)
+            ++dms.degrees;
     }
     return 0.0;
 }
+
+double CarryTenthSeconds(CDms& dms) { return CarrySeconds(dms, 1); }
 
 CDms DegToDms(double degrees)
 {
@@ -68,14 +73,20 @@ double ParseDmsText(const char* text)
     return degrees - std::fabs(minutes) / 60.0 - std::fabs(milliseconds) / 3600000.0;
 }
 
-CString FormatDmsText(double degrees)
+CString FormatDmsHundredths(double degrees, const char* format)
 {
-    const CDms dms = DegToDms(degrees);
+    CDms dms = DegToDms(std::fabs(degrees));
+    const double seconds = CarrySeconds(dms, 2);
+    // An angle that shows as 0 keeps no sign.
+    const bool shownZero = dms.degrees == 0 && dms.minutes == 0 && dms.milliseconds < 5;
+    CString whole;
+    whole.Format(degrees < 0.0 && !shownZero ? "-%d" : "%d", static_cast<int>(dms.degrees));
     CString text;
-    text.Format("%3d/%2d/%5.2f", static_cast<int>(dms.degrees), std::abs(static_cast<int>(dms.minutes)),
-                std::abs(static_cast<int>(dms.milliseconds)) * 0.001);
+    text.Format(format, whole.GetString(), static_cast<int>(dms.minutes), seconds);
     return text;
 }
+
+CString FormatDmsText(double degrees) { return FormatDmsHundredths(degrees, "%3s/%2d/%5.2f"); }
 
 void ParseDmsTextMsec(const char* text, double& degrees)
 {

@@ -28,17 +28,25 @@ CDms MsecToDms(LONG milliseconds);
 // a number gives all zeros.
 CDms DegToDms(double degrees);
 
-// The seconds of a non-negative angle as they show to a tenth: seconds
-// that would show as "60.0" are carried into the minutes, and 60 minutes
-// into the degrees.
+// The seconds of a non-negative angle as they show with 1 or 2 decimals:
+// seconds that would show as "60.0" ("60.00") are carried into the minutes,
+// and 60 minutes into the degrees.
+double CarrySeconds(CDms& dms, int decimals);
+// CarrySeconds to a tenth.
 double CarryTenthSeconds(CDms& dms);
 
 // "degrees/minutes/milliseconds" as whole numbers; fields that do not scan
 // count as 0.
 double ParseDmsText(const char* text);
 
-// The text "%3d/%2d/%5.2f" of DegToDms's parts: signed degrees, unsigned
-// minutes and unsigned seconds with two decimals.
+// The angle through the format, which takes its degrees as a text ("%3s"),
+// then its minutes (an int) and its seconds to a hundredth (a double), the
+// last two unsigned. The degrees carry the angle's sign, "-0" for an angle
+// less than a degree below 0, unless it shows as 0; seconds that would
+// show as 60.00 are carried.
+CString FormatDmsHundredths(double degrees, const char* format);
+
+// FormatDmsHundredths as "%3s/%2d/%5.2f".
 CString FormatDmsText(double degrees);
 
 // "degrees/minutes/seconds" with a fraction of a second, truncated to whole

@@ -2,9 +2,11 @@
 
 #include "angle.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,118 @@ double TurningAngle(const CDblPoint& a, const CDblPoint& b)
 {
     const double lengths = Length2(a) * Length2(b);
     return std::atan2(Cross2(a, b) / lengths, Dot2(a, b) / lengths);
+}
+
+// The mean of the corners of a closed ring (its last point repeats the
+// first): the label of a convex ring.
+CDblPoint MeanOfCorners(const CDblPoint* points, int n)
+{
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (int i = 0; i < n - 1; ++i) {
+        sumX += points[i].x;
+        sumY += points[i].y;
+    }
+    return CDblPoint(sumX / (n - 1), sumY / (n - 1));
+}
+
+// A ring that turns both ways. Every corner counts, the one where the ring
+// closes too: an L given from its inner corner turns right only there, and
+// its mean lies in the notch. A straight corner between a left and a right
+// turn hides neither.
+bool IsConcaveRing(const CDblPoint* points, int n)
+{
+    if (n < 4)
+        return false;
+    bool left = false;
+    bool right = false;
+    for (int i = 0; i + 1 < n; ++i) {
+        const CDblPoint& before = points[i == 0 ? n - 2 : i - 1];
+        const double turn = Cross2(Minus(points[i], before), Minus(points[i + 1], points[i]));
+        left = left || turn > 0.0;
+        right = right || turn < 0.0;
+    }
+    return left && right;
+}
+
+// Halfway along the bisector ray from the second corner into the ring to
+// the first edge it meets; label unchanged when it meets none.
+void BisectorPoint(const CDblPoint* points, int n, CDblPoint& label)
+{
+    double shoelace = 0.0;
+    for (int i = 0; i + 1 < n; ++i)
+        shoelace += points[i].x * points[i + 1].y - points[i + 1].x * points[i].y;
+    const bool clockwise = shoelace < 0.0;
+    const CDblPoint a = Minus(points[1], points[0]);
+    const CDblPoint b = Minus(points[2], points[1]);
+    const double theta = TurningAngle(a, b);
+    const double gamma = clockwise ? (-kPi - theta) / 2.0 : (kPi - theta) / 2.0;
+    const CDblPoint direction(b.x * std::cos(gamma) - b.y * std::sin(gamma),
+                              b.y * std::cos(gamma) + b.x * std::sin(gamma));
+    // A ray through a corner meets its two edges at their very ends, where
+    // rounding can put both parameters a hair outside [0, 1]: the ends are
+    // given a little room. A hit taken too early only brings the label
+    // nearer the corner, still inside.
+    constexpr double kEndRoom = 1e-9;
+    double nearest = 1e300;
+    for (int j = 2; j + 1 < n; ++j) {
+        double t = 0.0;
+        double s = 0.0;
+        IntersectLinesChecked(direction, points[1], Minus(points[j + 1], points[j]), points[j], t, s);
+        // Only edges ahead of the corner: the ray's line also meets edges
+        // behind it, and a label halfway to one of those lies outside.
+        if (-kEndRoom <= s && s <= 1.0 + kEndRoom && t > 0.0 && t < nearest)
+            nearest = t;
+    }
+    if (nearest < 1e300)
+        label = CDblPoint(points[1].x + 0.5 * nearest * direction.x, points[1].y + 0.5 * nearest * direction.y);
+}
+
+bool InsideRing(const CDblPoint* points, int n, const CDblPoint& point)
+{
+    std::vector<double> xs(static_cast<size_t>(n));
+    std::vector<double> ys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        xs[i] = points[i].x;
+        ys[i] = points[i].y;
+    }
+    return PointInPolygon(point.x, point.y, xs.data(), ys.data(), n) == 1;
+}
+
+// The middle of the largest span that a horizontal line cuts from the ring:
+// each line runs through the middle of a band free of corners, so that it
+// crosses the edges it meets well away from their ends, and a span counts
+// by its width times its band's height, so that a sliver of a ring that
+// touches itself is not taken. Label unchanged for a ring without height.
+void WidestSpanMiddle(const CDblPoint* points, int n, CDblPoint& label)
+{
+    std::vector<double> heights;
+    for (int i = 0; i + 1 < n; ++i)
+        heights.push_back(points[i].y);
+    std::sort(heights.begin(), heights.end());
+    double best = 0.0;
+    std::vector<double> crossings;
+    for (size_t band = 1; band < heights.size(); ++band) {
+        const double height = heights[band] - heights[band - 1];
+        if (!(height > 0.0))
+            continue;
+        const double line = heights[band - 1] + height / 2.0;
+        crossings.clear();
+        for (int i = 0; i + 1 < n; ++i) {
+            const CDblPoint& p = points[i];
+            const CDblPoint& q = points[i + 1];
+            if ((p.y < line) != (q.y < line))
+                crossings.push_back(p.x + (line - p.y) * (q.x - p.x) / (q.y - p.y));
+        }
+        std::sort(crossings.begin(), crossings.end());
+        for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+            const double size = (crossings[i + 1] - crossings[i]) * height;
+            if (size > best) {
+                best = size;
+                label = CDblPoint((crossings[i] + crossings[i + 1]) / 2.0, line);
+            }
+        }
+    }
 }
 
 } // namespace
@@ -228,47 +342,14 @@ void PolygonInnerPoint(const CDblPoint* points, int n, double& x, double& y)
 {
     if (n < 2)
         return;
-    bool concave = false;
-    double previousTurn = 0.0;
-    for (int i = 1; i + 1 < n; ++i) {
-        const double turn = Cross2(Minus(points[i], points[i - 1]), Minus(points[i + 1], points[i]));
-        if (i > 1 && previousTurn * turn < 0.0)
-            concave = true;
-        previousTurn = turn;
-    }
-    double shoelace = 0.0;
-    for (int i = 0; i + 1 < n; ++i)
-        shoelace += points[i].x * points[i + 1].y - points[i + 1].x * points[i].y;
-    const bool clockwise = shoelace < 0.0;
-
-    if (!concave) {
-        double sumX = 0.0;
-        double sumY = 0.0;
-        for (int i = 0; i < n - 1; ++i) {
-            sumX += points[i].x;
-            sumY += points[i].y;
-        }
-        x = sumX / (n - 1);
-        y = sumY / (n - 1);
-        return;
-    }
-
-    const CDblPoint a = Minus(points[1], points[0]);
-    const CDblPoint b = Minus(points[2], points[1]);
-    const double theta = TurningAngle(a, b);
-    const double gamma = clockwise ? (-kPi - theta) / 2.0 : (kPi - theta) / 2.0;
-    const CDblPoint direction(b.x * std::cos(gamma) - b.y * std::sin(gamma),
-                              b.y * std::cos(gamma) + b.x * std::sin(gamma));
-    double nearest = 1e300;
-    for (int j = 2; j + 1 < n; ++j) {
-        double t = 0.0;
-        double s = 0.0;
-        IntersectLinesChecked(direction, points[1], Minus(points[j + 1], points[j]), points[j], t, s);
-        // Only edges ahead of the corner: the ray's line also meets edges
-        // behind it, and a label halfway to one of those lies outside.
-        if (0.0 <= s && s <= 1.0 && t > 0.0 && t < nearest)
-            nearest = t;
-    }
-    x = points[1].x + 0.5 * nearest * direction.x;
-    y = points[1].y + 0.5 * nearest * direction.y;
+    CDblPoint label = MeanOfCorners(points, n);
+    if (IsConcaveRing(points, n))
+        BisectorPoint(points, n, label);
+    // A first corner that is no corner, a ring that crosses itself, or
+    // rounding can still leave the label outside; then the middle of the
+    // largest span across the ring, which lies inside whatever the order.
+    if (!InsideRing(points, n, label))
+        WidestSpanMiddle(points, n, label);
+    x = label.x;
+    y = label.y;
 }

@@ -47,7 +47,10 @@ int IsSimplePolygon(const CDblPoint* points, int n, double& area);
 double PointToPolylineDistance(const CDblPoint* points, int n, double x, double y, int& segment);
 
 // A point inside the closed ring (last point equal to the first) at which a
-// label can be placed: the mean of the corners of a convex ring, otherwise
-// halfway along the bisector ray from the second corner to the first edge it
-// meets. Fewer than two points write nothing.
+// label can be placed, whichever corner the ring starts at and whichever way
+// it runs: the mean of the corners of a convex ring, otherwise halfway along
+// the bisector ray from the second corner to the first edge it meets; where
+// that is not inside (a first corner that is no corner, a ring touching
+// itself), the middle of the largest span a horizontal line cuts from the
+// ring. Fewer than two points write nothing.
 void PolygonInnerPoint(const CDblPoint* points, int n, double& x, double& y);

@@ -3,8 +3,6 @@
 #include "foundation/dmstext.h"
 #include "platform/text/cp932.h"
 
-#include <cstdlib>
-
 namespace {
 
 CString Text(const char* utf8) { return CString(platform::text::Cp932Literal(utf8)); }
@@ -80,17 +78,7 @@ CString CompassName(double azimuth)
     return Text(kNames[index]);
 }
 
-CString AngleText(double degrees)
-{
-    const CDms dms = DegToDms(degrees);
-    CString text;
-    text.Format("%3ld", static_cast<long>(dms.degrees));
-    CString rest;
-    rest.Format("%2ld", std::labs(dms.minutes));
-    CString seconds;
-    seconds.Format("%5.2f", std::labs(dms.milliseconds) / 1000.0);
-    return text + Text("度") + rest + Text("分") + seconds + Text("秒");
-}
+CString AngleText(double degrees) { return FormatDmsHundredths(degrees, Text("%3s度%2d分%5.2f秒").GetString()); }
 
 CString DirectionText(double forward, double backward)
 {

@@ -21,7 +21,8 @@ CString NoAreaText();
 // One of the 17 compass names of an azimuth in degrees (0 north, east
 // positive, -180..180).
 CString CompassName(double azimuth);
-// Signed degrees, minutes and seconds with two decimals.
+// Signed degrees (a direction less than a degree west of north or south
+// as -0), minutes and seconds with two decimals, never 60.00.
 CString AngleText(double degrees);
 // The directions from the reference point to the measured point and back,
 // azimuths in degrees.

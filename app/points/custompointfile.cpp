@@ -136,20 +136,11 @@ namespace {
 CString FormatDmsPart(LONG count, const char* positive, const char* negative)
 {
     const char* const prefix = count >= 0 ? positive : negative;
-    const CDms dms = MsecToDms(count < 0 ? -count : count);
-    LONG degrees = dms.degrees;
-    LONG minutes = dms.minutes;
-    double seconds = dms.milliseconds * 0.001;
-    if (seconds >= 59.95) {
-        seconds = 0.0;
-        if (++minutes == 60) {
-            minutes = 0;
-            ++degrees;
-        }
-    }
+    CDms dms = MsecToDms(count < 0 ? -count : count);
+    const double seconds = CarryTenthSeconds(dms);
     CString text;
-    text.Format(Cp932Literal("%s%2d度%02d分%02d秒").c_str(), Cp932Literal(prefix).c_str(), static_cast<int>(degrees),
-                static_cast<int>(minutes), static_cast<int>(seconds));
+    text.Format(Cp932Literal("%s%2d度%02d分%02d秒").c_str(), Cp932Literal(prefix).c_str(),
+                static_cast<int>(dms.degrees), static_cast<int>(dms.minutes), static_cast<int>(seconds));
     return text;
 }
 

@@ -938,7 +938,7 @@ void CKivDoc::RecordResultPlace(const CObList& list, double latitude, double lon
 
 void CKivDoc::RecordResultLayer(IOverlayLayer* layer, double latitude, double longitude)
 {
-    if (layer && layer->GetCount() <= kMaxRecordedResults)
+    if (layer && layer->GetCount() <= kMaxRecordedMarks)
         RecordResult(latitude, longitude, [&](const CLatLong& position, LONG scale, const CString& area) {
             m_pHistory->PushResultLayer(this, layer, &position, scale, area);
         });

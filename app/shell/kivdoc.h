@@ -428,8 +428,9 @@ public:
     // answers on OK; mode 0 is the notice, any other the menu's command.
     void AskPhoneNumberForm(int nMode);
 
-    // Longer result lists are not recorded.
+    // Longer result lists are not recorded; a layer of marks only below 50.
     static constexpr int kMaxRecordedResults = 50;
+    static constexpr int kMaxRecordedMarks = 49;
     std::unique_ptr<CPlaceHistory> m_pHistory;
     BOOL m_bWentBack = FALSE;
     BOOL m_bWentForward = FALSE;

@@ -352,12 +352,11 @@ void CHighwayTollDlg::OnOK()
     if (half)
         AfxMessageBox(Text("ハーフインターが選択されました。\nハーフインターを選択した場合、"
                            "不適切な経由地で計算される場合があります。"));
-    if (m_departure.roadNo == m_arrival.roadNo) {
-        CString roadName;
-        if (CWnd* road = GetDlgItem(IDC_DEPARTURE_ROAD))
-            road->GetWindowText(roadName);
-        m_strRouteText = m_strDepartureName + Text("→") + Text("（") + roadName + Text("）") + Text("→") +
-                         m_strArrivalName;
+    // The roads of the two interchanges chosen, not the road boxes, which
+    // may since show other roads without another interchange chosen.
+    const CString departureRoad = departureKey.Left(4);
+    if (departureRoad == arrivalKey.Left(4)) {
+        m_strRouteText = m_strDepartureName + Text("→") + NameForRoute(departureRoad) + Text("→") + m_strArrivalName;
     } else {
         BuildRouteText(pairKey);
     }

@@ -283,7 +283,16 @@ void CKivMapCtrl::SetDetailedArea(LONG detailed)
 CString CKivMapCtrl::GetSpecUse() const { return m_pEngine->GetSpecUse(); }
 void CKivMapCtrl::SetSpecUse(LPCTSTR name) { m_pEngine->SetSpecUse(name ? name : ""); }
 double CKivMapCtrl::GetLimitMagnify() const { return m_pEngine->GetMagnifyLimit(); }
-void CKivMapCtrl::SetLimitMagnify(double limit) { m_pEngine->SetMagnifyLimit(limit); }
+// The limit decides which layers the painting enlarges: another one is
+// repainted at once.
+void CKivMapCtrl::SetLimitMagnify(double limit)
+{
+    if (limit == m_pEngine->GetMagnifyLimit())
+        return;
+    m_pEngine->SetMagnifyLimit(limit);
+    if (m_pView)
+        Invalidate(FALSE);
+}
 
 // ---------------------------------------------------------------------------
 // Persistence

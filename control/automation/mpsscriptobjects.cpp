@@ -13,6 +13,7 @@
 #include "foundation/dblgeom.h"
 #include "foundation/genretable.h"
 #include "foundation/planegeometry.h"
+#include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
 
 #include "platform/core/exceptions.h"
@@ -94,8 +95,8 @@ void InnerPoint(const std::vector<LONG>& latitudes, const std::vector<LONG>& lon
     double x = ring.front().x;
     double y = ring.front().y;
     PolygonInnerPoint(ring.data(), static_cast<int>(ring.size()), x, y);
-    latitude = static_cast<LONG>(x);
-    longitude = static_cast<LONG>(y);
+    latitude = SaturatedTrunc(x);
+    longitude = SaturatedTrunc(y);
 }
 
 } // namespace

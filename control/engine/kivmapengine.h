@@ -162,8 +162,9 @@ public:
     // Measurements on the sphere of radius 6,370,300 m; 0.0 without a book
     // and for anything they cannot measure.
     double GetDistance(LONG latitude1, LONG longitude1, LONG latitude2, LONG longitude2) const override;
-    // The length of the chain; 0.0 for the whole chain when two consecutive
-    // positions are equal.
+    // The length of the chain, a position repeated in a row adding nothing;
+    // 0.0 for the whole chain when a step cannot be measured (two opposite
+    // positions).
     double PointsDistance(const VARIANT& latitudes, const VARIANT& longitudes, SHORT points) const;
     // The area of the polygon (closed when its last position is not its
     // first) in the sphere's equal-area plane about the current layer's

@@ -119,8 +119,12 @@ double CKivMapEngine::PointsDistance(const VARIANT& latitudes, const VARIANT& lo
     const CLongArrayAccess longitude(longitudes, points);
     if (!latitude.HoldsLongs() || !longitude.HoldsLongs())
         return 0.0;
+    // A position given twice in a row is a step of no length, not a
+    // failure that would make the whole chain 0.
     double total = 0.0;
     for (LONG i = 0; i + 1 < points; ++i) {
+        if (latitude.Get(i) == latitude.Get(i + 1) && longitude.Get(i) == longitude.Get(i + 1))
+            continue;
         double distance = 0.0;
         double azimuth = 0.0;
         if (controlcore::MeasureOnSphere(latitude.Get(i), longitude.Get(i), latitude.Get(i + 1), longitude.Get(i + 1), distance, azimuth) != 0)

@@ -78,6 +78,11 @@ TEST(DmsText, Formats)
         {35.0 + 40.0 / 60 + 30.25 / 3600 + 1e-12, " 35/40/30.25"},
         {kNaN, "  0/ 0/ 0.00"},
         {1e300, "2147483647/ 0/ 0.00"},  // would have overrun a 14-byte buffer
+        {-0.309, " -0/18/32.40"},        // the sign of an angle under a degree
+        {-0.0000001, "  0/ 0/ 0.00"},     // shown as 0, without a sign
+        {45.4999997, " 45/30/ 0.00"},     // never 60.00 seconds...
+        {-59.9999999, "-60/ 0/ 0.00"},    // ...nor 60 minutes
+        {45.4999985, " 45/29/59.99"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(FormatDmsText(c.degrees), c.text) << c.degrees;

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <random>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +37,9 @@ int Inside(double x, double y, const std::vector<CDblPoint>& ring)
 
 const std::vector<CDblPoint> kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
 const std::vector<CDblPoint> kDiamond = {{0, -10}, {10, 0}, {0, 10}, {-10, 0}, {0, -10}};
+const std::vector<CDblPoint> kHooked = {{5, 15},  {30, 15}, {30, 20}, {0, 20}, {0, 0}, {45, 0},
+                                        {45, 12}, {40, 12}, {40, 5},  {5, 5},  {5, 15}};
+const std::vector<CDblPoint> kEll = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
 
 TEST(PlaneGeometry, IntersectsLines)
 {
@@ -177,31 +185,125 @@ TEST(PlaneGeometry, LabelPointLiesInside)
 
     // A C whose lower arm ends in a hook behind the corner the label ray
     // starts from: the ray's line meets the hook behind that corner, and a
-    // label halfway to it would sit in the C's opening. The clockwise rings
-    // start at a convex corner turning right, where an unsigned angle would
-    // aim the ray out of the ring.
-    const std::vector<CDblPoint> hooked = {{5, 15},  {30, 15}, {30, 20}, {0, 20}, {0, 0}, {45, 0},
-                                           {45, 12}, {40, 12}, {40, 5},  {5, 5},  {5, 15}};
-    const std::vector<CDblPoint> hookedClockwise(hooked.rbegin(), hooked.rend());
-    const std::vector<CDblPoint> ell = {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
-    const std::vector<CDblPoint> ellClockwise(ell.rbegin(), ell.rend());
-    const std::vector<CDblPoint> ellFromReflex = {{10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 4}};
-    const std::vector<CDblPoint> arrow = {{0, 0}, {10, 5}, {0, 10}, {3, 5}, {0, 0}};  // an acute first corner
-    const std::vector<CDblPoint>* const rings[] = {&hooked,       &hookedClockwise, &ell,
-                                                   &ellClockwise, &ellFromReflex,   &arrow};
-    for (const std::vector<CDblPoint>* ring : rings) {
-        x = y = -1;
-        PolygonInnerPoint(ring->data(), static_cast<int>(ring->size()), x, y);
-        EXPECT_EQ(Inside(x, y, *ring), 1) << "label at " << x << ", " << y;
-    }
+    // label halfway to it would sit in the C's opening.
     x = y = -1;
-    PolygonInnerPoint(hooked.data(), static_cast<int>(hooked.size()), x, y);
+    PolygonInnerPoint(kHooked.data(), static_cast<int>(kHooked.size()), x, y);
     EXPECT_NEAR(x, 27.5, 1e-9);
     EXPECT_NEAR(y, 17.5, 1e-9);
 
     x = y = -1;
     PolygonInnerPoint(unit.data(), 1, x, y);
     EXPECT_EQ(x, -1) << "too few points write nothing";
+}
+
+// Where the label of the ring went, when that is not inside it; empty when
+// it is.
+std::string LabelOutside(const std::vector<CDblPoint>& ring)
+{
+    double x = NAN;
+    double y = NAN;
+    PolygonInnerPoint(ring.data(), static_cast<int>(ring.size()), x, y);
+    if (Inside(x, y, ring) == 1)
+        return {};
+    std::ostringstream text;
+    text << "label at " << x << ", " << y << " of";
+    for (const CDblPoint& p : ring)
+        text << " (" << p.x << ", " << p.y << ")";
+    return text.str();
+}
+
+// The closed ring begun at each of its corners, running as given and
+// backwards.
+std::vector<std::vector<CDblPoint>> EveryStart(const std::vector<CDblPoint>& ring)
+{
+    std::vector<CDblPoint> corners(ring.begin(), ring.end() - 1);
+    std::vector<std::vector<CDblPoint>> rings;
+    for (int backwards = 0; backwards < 2; ++backwards) {
+        for (size_t start = 0; start < corners.size(); ++start) {
+            std::vector<CDblPoint> started(corners.begin() + static_cast<std::ptrdiff_t>(start), corners.end());
+            started.insert(started.end(), corners.begin(), corners.begin() + static_cast<std::ptrdiff_t>(start));
+            started.push_back(started.front());
+            rings.push_back(started);
+        }
+        std::reverse(corners.begin(), corners.end());
+    }
+    return rings;
+}
+
+// Areas as scripts and users give them: from any corner, either way round.
+// An L begun at its inner corner turns right there only, where the ring
+// closes, and the mean of its corners lies in the notch; the square with a
+// dent sends the bisector from its first corner exactly through the far
+// corner, which rounding can miss along with both its edges; the U has a
+// straight corner between its turns; the spike runs out along its first
+// edge and back, so that the first corner of one order is no corner.
+TEST(PlaneGeometry, LabelPointLiesInsideWhereverTheRingStartsAndWhicheverWayItRuns)
+{
+    // An L in milliseconds of arc near Tokyo, as the area command takes it.
+    std::vector<CDblPoint> ellOfArc;
+    for (const CDblPoint& p : kEll)
+        ellOfArc.emplace_back(128000000 + 3600 * p.x, 503000000 + 3600 * p.y);
+    const struct {
+        const char* what;
+        std::vector<CDblPoint> ring;
+    } kRings[] = {
+        {"C with a hook", kHooked},
+        {"L", kEll},
+        {"L in milliseconds of arc", ellOfArc},
+        {"arrow with an acute corner", {{0, 0}, {10, 5}, {0, 10}, {3, 5}, {0, 0}}},
+        {"square with a dent", {{0, 10}, {0, 0}, {10, 0}, {10, 10}, {4, 10}, {2, 6}, {0, 10}}},
+        {"comb", {{0, 0}, {10, 0}, {10, 8}, {8, 8}, {8, 3}, {6, 3}, {6, 8}, {4, 8}, {4, 3}, {2, 3}, {2, 8},
+                  {0, 8}, {0, 0}}},
+        {"U with a straight corner", {{0, 0}, {5, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 4}, {4, 4}, {4, 10},
+                                      {0, 10}, {0, 0}}},
+        {"square with a spike", {{0, 0}, {10, 0}, {5, 0}, {5, 8}, {0, 8}, {0, 0}}},
+    };
+    for (const auto& r : kRings)
+        for (const std::vector<CDblPoint>& ring : EveryStart(r.ring))
+            EXPECT_EQ(LabelOutside(ring), "") << r.what;
+}
+
+// Random star-shaped rings of 4 to 12 corners, half of them on a coarse
+// grid so that label rays run exactly through corners, each from every
+// corner and either way round.
+TEST(PlaneGeometry, LabelPointsOfRandomRingsLieInside)
+{
+    std::mt19937 random(20240611);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int rings = 0;
+    int outside = 0;
+    std::string first;
+    for (int made = 0; made < 2000; ++made) {
+        const bool grid = made % 2 == 1;
+        const int corners = 4 + static_cast<int>(random() % 9);
+        std::vector<double> angles;
+        for (int i = 0; i < corners; ++i)
+            angles.push_back(unit(random) * 2 * M_PI);
+        std::sort(angles.begin(), angles.end());
+        std::vector<CDblPoint> ring;
+        for (double angle : angles) {
+            const double radius = 200 + 1000 * unit(random);
+            CDblPoint p(radius * std::cos(angle), radius * std::sin(angle));
+            if (grid)
+                p = CDblPoint(std::round(p.x / 50) * 50, std::round(p.y / 50) * 50);
+            ring.push_back(p);
+        }
+        ring.push_back(ring.front());
+        double area = 0.0;
+        const bool repeats = std::adjacent_find(ring.begin(), ring.end(), [](const CDblPoint& a, const CDblPoint& b) {
+                                 return a.x == b.x && a.y == b.y;
+                             }) != ring.end();
+        if (repeats || !IsSimplePolygon(ring.data(), static_cast<int>(ring.size()), area) || area == 0.0)
+            continue;
+        for (const std::vector<CDblPoint>& started : EveryStart(ring)) {
+            ++rings;
+            const std::string label = LabelOutside(started);
+            if (!label.empty() && outside++ == 0)
+                first = label;
+        }
+    }
+    EXPECT_GT(rings, 20000);
+    EXPECT_EQ(outside, 0) << "first: " << first;
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "app/refusedend.h"
 
 #include "app/overlays/overlaystyles.h"
+#include "app/points/placehistory.h"
+#include "app/points/placeitems.h"
 #include "app/search/kivsearchdb.h"
 #include "app/search/searchconfirmdlg.h"
 #include "app/search/storedposition.h"
@@ -81,11 +83,12 @@ protected:
         m_doc->m_pSearchDB->m_bSearchNotice = FALSE;
     }
 
-    // The user picks the kind, types the keyword and presses Enter.
-    void TypeKeyword(const char* keyword)
+    // The user picks the kind (its row: 0 towns, 1 postal codes), types the
+    // keyword and presses Enter.
+    void TypeKeyword(const char* keyword, int kindRow = 0)
     {
         CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
-        bar.m_itemCombo.SetCurSel(0);
+        bar.m_itemCombo.SetCurSel(kindRow);
         auto* combo = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
         ASSERT_NE(combo, nullptr);
         combo->lineEdit()->setText(QString::fromUtf8(keyword));
@@ -221,6 +224,38 @@ TEST_F(SearchDialogsTest, AKeywordOpensTheResultsWhichFrameTheirPlacesOnTheMap)
     TypeKeyword("みなとみらい");
     ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
     EXPECT_EQ(m_frame->m_wndSearchBar.GetHistory().size(), 1u);
+}
+
+// "全件表示" of fewer than 50 hits is a place of the place history, which
+// Back brings the marks again from; 50 hits or more are not. The first
+// digits of each postal code give that many places of one ward, which the
+// map frames.
+TEST_F(SearchDialogsTest, OnlyFewerThan50HitsShownAreAPlaceOfTheHistory)
+{
+    const auto resultPlaces = [this] {
+        int places = 0;
+        const CPlaceHistory& history = *m_doc->GetHistory();
+        for (int i = 0; i < history.GetCount(); ++i)
+            places += history.GetEntry(i)->GetKind() == kPlaceResultSet;
+        return places;
+    };
+    const struct {
+        const char* keyword;
+        size_t hits;
+        int recorded;
+    } kSearches[] = {{"10885", 49, 1}, {"10067", 50, 0}, {"10384", 51, 0}};
+    for (const auto& search : kSearches) {
+        SCOPED_TRACE(search.keyword);
+        TypeKeyword(search.keyword, 1);
+        ASSERT_NE(Dialog(), nullptr);
+        ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+        ASSERT_EQ(m_doc->m_pSearchHost->GetResults().size(), search.hits);
+        const int before = resultPlaces();
+        Click(CSearchResultDlg::IDC_SHOW_ALL);
+        EXPECT_EQ(Dialog()->GetResultCount(), static_cast<int>(search.hits));
+        EXPECT_EQ(resultPlaces() - before, search.recorded);
+        Click(IDCANCEL);
+    }
 }
 
 // The result window opens with its hits shown as text: "文字" is chosen,

@@ -159,6 +159,55 @@ TEST_F(MeasureDlgTest, DirectionTakesAReferenceThenMeasuredPoints)
     EXPECT_FALSE(m_arrow.IsSet());
 }
 
+// The point about 500 m from the reference in the direction whose azimuth
+// (degrees, -180..180) the geodesic routine gives, found by correcting the
+// heading until the routine answers the azimuth.
+CLatLong InDirection(const CLatLong& reference, double azimuth)
+{
+    const double metresPerDegree = 111000.0;
+    double heading = azimuth;
+    CLatLong point;
+    for (int step = 0; step < 20; ++step) {
+        const double radians = heading * M_PI / 180.0;
+        point = CLatLong(reference.latitude + 500.0 / metresPerDegree * std::cos(radians),
+                         reference.longitude + 500.0 / metresPerDegree * std::sin(radians) /
+                                                   std::cos(reference.latitude * M_PI / 180.0));
+        double distance = 0, forward = 0, backward = 0;
+        GeodesicDistance(reference.latitude * M_PI / 180, reference.longitude * M_PI / 180, point.latitude * M_PI / 180,
+                         point.longitude * M_PI / 180, &distance, &forward, &backward, 0);
+        double found = forward * 180.0 / M_PI;
+        if (found > 180.0)
+            found -= 360.0;
+        heading += azimuth - found;
+    }
+    return point;
+}
+
+// A direction less than a degree west of north keeps its minus sign, and
+// seconds a hair under the next minute show as that minute, not as 60.00.
+TEST_F(MeasureDlgTest, DirectionsShowTheirSignAndNoSixtySeconds)
+{
+    ChooseMode(CMeasureDlg::IDC_DIRECTION);
+    const CLatLong reference = At(200, 150);
+    const struct {
+        double azimuth;
+        const char* shown;
+    } kDirections[] = {
+        {-0.309, "［向き］   -0度18分32.40秒 (北)"},
+        {45.4999997, "［向き］   45度30分 0.00秒 (北東)"},
+        {-45.4999997, "［向き］  -45度30分 0.00秒 (北西)"},
+        {0.309, "［向き］    0度18分32.40秒 (北)"},
+    };
+    for (const auto& direction : kDirections) {
+        Click(CMeasureDlg::IDC_CLEAR);
+        EXPECT_EQ(m_dlg.AddPoint(reference.latitude, reference.longitude), 1);
+        const CLatLong measured = InDirection(reference, direction.azimuth);
+        EXPECT_EQ(m_dlg.AddPoint(measured.latitude, measured.longitude), 1);
+        const std::string result = Text(CMeasureDlg::IDC_RESULT);
+        EXPECT_EQ(result.rfind(std::string("\n・基準点から見た測定点\n") + direction.shown + "\n", 0), 0u) << result;
+    }
+}
+
 TEST_F(MeasureDlgTest, ClearAndCloseDropThePoints)
 {
     AddAt(10, 10);

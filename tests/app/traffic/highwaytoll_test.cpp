@@ -393,6 +393,45 @@ TEST_F(TollDialog, SameInterchangeAndOneRoad)
     EXPECT_EQ(fields[CTollResultDlg::IDC_TIME], QString::fromUtf8("約 6 分"));
 }
 
+// A road box turned to another road after both interchanges are chosen
+// chooses no other interchange: the route runs between the two chosen, on
+// their roads.
+TEST_F(TollDialog, TheRouteFollowsTheChosenInterchangesWhateverTheRoadBoxesShow)
+{
+    const struct {
+        const char* departureRoad;
+        const char* departure;
+        const char* arrivalRoad;
+        const char* arrival;
+        int turnedBox;
+        const char* turnedTo;
+        const char* route;
+    } kTrips[] = {
+        {"東名", "川崎", "中央", "調布", CHighwayTollDlg::IDC_DEPARTURE_ROAD, "中央",
+         "川崎→（東名）→東京JCT\n→高井戸JCT→（中央）→調布"},
+        {"東名", "東京", "東名", "川崎", CHighwayTollDlg::IDC_ARRIVAL_ROAD, "首都高", "東京→（東名）→川崎"},
+        {"東名", "東京", "東名", "川崎", CHighwayTollDlg::IDC_DEPARTURE_ROAD, "中央", "東京→（東名）→川崎"},
+    };
+    Open();
+    for (const auto& trip : kTrips) {
+        SCOPED_TRACE(trip.route);
+        Choose(CHighwayTollDlg::IDC_DEPARTURE_ROAD, trip.departureRoad, CHighwayTollDlg::IDC_DEPARTURE_IC,
+               trip.departure);
+        Choose(CHighwayTollDlg::IDC_ARRIVAL_ROAD, trip.arrivalRoad, CHighwayTollDlg::IDC_ARRIVAL_IC, trip.arrival);
+        const auto chosen = Calculate();
+        EXPECT_EQ(chosen.at(CTollResultDlg::IDC_ROUTE), QString::fromUtf8(trip.route));
+
+        ChooseLine(Combo(trip.turnedBox), QString::fromUtf8(trip.turnedTo));
+        EXPECT_EQ(Label(CHighwayTollDlg::IDC_DEPARTURE_NAME), QString::fromUtf8(trip.departure));
+        EXPECT_EQ(Label(CHighwayTollDlg::IDC_ARRIVAL_NAME), QString::fromUtf8(trip.arrival));
+        const auto again = Calculate();
+        EXPECT_EQ(again.at(CTollResultDlg::IDC_ROUTE), QString::fromUtf8(trip.route));
+        EXPECT_EQ(again.at(CTollResultDlg::IDC_TOLL), chosen.at(CTollResultDlg::IDC_TOLL));
+        EXPECT_EQ(again.at(CTollResultDlg::IDC_DISTANCE), chosen.at(CTollResultDlg::IDC_DISTANCE));
+        EXPECT_TRUE(m_boxes.empty());
+    }
+}
+
 TEST_F(TollDialog, AMissingDatabaseClosesTheDialogAfterItsMessage)
 {
     WriteArea(m_db.Folder() / "none.mdb");

@@ -239,7 +239,7 @@ TEST_F(EngineConvertTest, ChainLengths)
         {"variants holding integers", {0, 0, 0}, {0, 1, 2}, 3, VT_VARIANT, 2 * degree},
         {"the first segment alone", {0, 0, 0}, {0, 1, 2}, 2, VT_I4, degree},
         {"one point", {0}, {0}, 1, VT_I4, 0.0},
-        {"a position repeated makes the whole chain 0", {0, 0, 0}, {0, 0, 1}, 3, VT_I4, 0.0},
+        {"a position repeated adds nothing", {0, 0, 0}, {0, 0, 1}, 3, VT_I4, degree},
         {"more points than the arrays hold", {0, 0, 0}, {0, 1, 2}, 4, VT_I4, 0.0},
         {"16-bit integers", {0, 0, 0}, {0, 1, 2}, 3, VT_I2, 0.0},
     };

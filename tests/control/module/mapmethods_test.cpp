@@ -247,6 +247,44 @@ TEST_F(Vstrnct2MapMethodsTest, ConversionsComeBackAndMeasuresAnswer)
                 north, 1.0);
 }
 
+// A chain that gives a position twice in a row measures as the chain
+// without the repeat: the step of no length adds nothing.
+TEST_F(Vstrnct2MapMethodsTest, AChainWithAPositionRepeatedMeasuresItsSteps)
+{
+    const LONG step = 3600000 / 100;
+    const LONG a[2] = {m_latitude, m_longitude};
+    const LONG b[2] = {m_latitude + step, m_longitude};
+    const LONG c[2] = {m_latitude + step, m_longitude + step};
+    const auto distance = [&](const LONG* from, const LONG* to) {
+        return Call<double>(m_control, dispidGetDistance, VT_R8, VTS_I4 VTS_I4 VTS_I4 VTS_I4, from[0], from[1], to[0],
+                            to[1]);
+    };
+    const double abc = distance(a, b) + distance(b, c);
+    ASSERT_GT(abc, 2000.0);
+    const struct {
+        const char* what;
+        std::vector<const LONG*> chain;
+    } kChains[] = {
+        {"A-B-C", {a, b, c}},
+        {"A-B-B-C", {a, b, b, c}},
+        {"A-B-C-C", {a, b, c, c}},
+        {"A-A-B-C", {a, a, b, c}},
+    };
+    for (const auto& chain : kChains) {
+        CArrays arrays;
+        std::vector<LONG> latitudes, longitudes;
+        for (const LONG* position : chain.chain) {
+            latitudes.push_back(position[0]);
+            longitudes.push_back(position[1]);
+        }
+        EXPECT_NEAR(Call<double>(m_control, dispidPointsDistance, VT_R8, VTS_VARIANT VTS_VARIANT VTS_I2,
+                                 arrays.Longs(latitudes), arrays.Longs(longitudes),
+                                 static_cast<SHORT>(chain.chain.size())),
+                    abc, 1e-6)
+            << chain.what;
+    }
+}
+
 TEST_F(Vstrnct2MapMethodsTest, CDInformationFromTheVolumeLabelsOfTheDriveTable)
 {
     std::string reg = "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\Drives]\r\n";

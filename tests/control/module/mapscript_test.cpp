@@ -20,6 +20,7 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
+#include <QtGui/QPolygon>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -510,6 +511,71 @@ TEST_F(MapScriptTest, EachCommandDrawsItsObject)
         EXPECT_GT(MagentaAround(WindowPoint(c.dNorth, c.dEast), 16), 0) << c.what;
         m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
         EXPECT_EQ(MagentaAround(WindowPoint(c.dNorth, c.dEast), 16), 0) << c.what << " after Close";
+    }
+}
+
+// An area's label is drawn inside the area wherever the script begins its
+// ring: an L begun at its inner corner turns the other way only where its
+// ring closes, and its label goes to an arm, not to the notch; the label
+// ray of the other ring runs exactly through a corner, and its label is
+// still drawn, inside.
+TEST_F(MapScriptTest, AnAreasLabelLiesInsideIt)
+{
+    // Corners north and east of 35.68, 139.76 in thousandths of a degree,
+    // as the script writes them, and the window point each shows at.
+    const LONG baseLatitude = 128448000, baseLongitude = 503136000;
+    const auto place = [&](QPoint corner) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f,%.6f", (baseLatitude + 3600.0 * corner.x()) / 3600000.0,
+                      (baseLongitude + 3600.0 * corner.y()) / 3600000.0);
+        return std::string(text);
+    };
+    const auto shownAt = [&](QPoint corner) {
+        LONG x = 0;
+        LONG y = 0;
+        Call<LONG>(m_control, dispidGetLogPoint, VT_BOOL, VTS_I4 VTS_I4 VTS_PI4 VTS_PI4,
+                   static_cast<LONG>(baseLatitude + 3600 * corner.x()),
+                   static_cast<LONG>(baseLongitude + 3600 * corner.y()), &x, &y);
+        return QPoint(x, y);
+    };
+    const struct {
+        const char* what;
+        std::vector<QPoint> corners;
+        QRect notch;  // north and east; none: empty
+    } kAreas[] = {
+        {"L of 40 by 40 without its north-east 25 by 25", {{15, 15}, {40, 15}, {40, 0}, {0, 0}, {0, 40}, {15, 40}},
+         QRect(QPoint(15, 15), QPoint(40, 40))},
+        {"quadrilateral", {{7, -1}, {4, 2}, {12, 11}, {-3, 9}}, QRect()},
+    };
+    for (const auto& a : kAreas) {
+        SCOPED_TRACE(a.what);
+        std::string ring;
+        for (const QPoint& corner : a.corners)
+            ring += (ring.empty() ? "" : ",") + place(corner);
+        Write("group gid=\"9\" textrgb=\"255,0,255\" areargb=\"0,255,255\" bodrrgb=\"0,0,255\" areastyle=\"fill\";\n"
+              "area gid=\"9\" pos=\"" + ring + "\" str=\"A\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        ASSERT_EQ(Number(mpsRun), 1);
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        QPolygon area;
+        for (const QPoint& corner : a.corners)
+            area << shownAt(corner);
+        const QRect notch =
+            a.notch.isNull() ? QRect() : QRect(shownAt(a.notch.topLeft()), shownAt(a.notch.bottomRight())).normalized();
+        int inArea = 0;
+        int inNotch = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if ((shown.pixel(x, y) & 0xFFFFFF) != kMagenta)
+                    continue;
+                inArea += area.containsPoint(QPoint(x, y), Qt::OddEvenFill);
+                inNotch += notch.contains(QPoint(x, y));
+            }
+        }
+        EXPECT_GT(inArea, 0);
+        EXPECT_EQ(inNotch, 0);
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
     }
 }
 

@@ -2,7 +2,8 @@
 // answer alike: the layer steps of Zoom and Wide, what only asks about a
 // place leaves the window's map as it was, hosts that close the area or
 // destroy the window from inside an event, figures reaching far outside the
-// window, and the about box.
+// window, properties that change the picture shown at once, and the about
+// box.
 
 #include "controlcore/module/mapmethodshost.h"
 
@@ -513,6 +514,62 @@ TEST_P(MapMethodsTest, LongFiguresAreDrawnAlongTheirTrueLines)
         if (d.stray || d.missing || d.unfilled)
             ADD_FAILURE() << SavedAs(after, std::string("longfigure_") + m_module.name + "_" +
                                                 std::to_string(&f - figures));
+    }
+}
+
+// A host that sets a style property sees the figures drawn in the
+// control's style take it at once, as a fresh paint of the window shows
+// them; so too the other properties that change the picture.
+TEST_P(MapMethodsTest, WhatAHostSetsThatChangesThePictureShowsAtOnce)
+{
+    // At 1:150,000, where the street maps of 1:30,000 are detailed areas.
+    OpenAt(kTokyoStation, 150000);
+    const LONG latitude = Msec(kTokyoStation.latitude), longitude = Msec(kTokyoStation.longitude);
+    const LONG step = Msec(0.02);
+    CArrays arrays;
+    const VARIANT noStyle = LeftOut();  // drawn in the control's style
+    const VARIANT lineLatitudes = arrays.Longs({latitude - step, latitude + step});
+    const VARIANT lineLongitudes = arrays.Longs({longitude - 2 * step, longitude + 2 * step});
+    ASSERT_NE(Call<LONG>(m_control, m_module.addPolyline, VT_I4, VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT,
+                         &lineLatitudes, &lineLongitudes, SHORT{2}, &noStyle),
+              0);
+    const VARIANT areaLatitudes = arrays.Longs({latitude - step, latitude - step, latitude + step, latitude + step});
+    const VARIANT areaLongitudes =
+        arrays.Longs({longitude - step, longitude + step, longitude + step, longitude - step});
+    ASSERT_NE(Call<LONG>(m_control, m_module.addPolygon, VT_I4, VTS_VARIANT VTS_VARIANT VTS_I2 VTS_VARIANT,
+                         &areaLatitudes, &areaLongitudes, SHORT{4}, &noStyle),
+              0);
+    m_map.UpdateWindow();
+
+    const struct {
+        const char* what;
+        std::function<void(CWnd& map)> set;
+        bool secondEditionOnly = false;
+    } kChanges[] = {
+        {"LineColor", [](CWnd& map) { map.SetProperty(14, VT_I4, LONG{0x0000FF}); }},
+        {"LineWidth", [](CWnd& map) { map.SetProperty(12, VT_I2, SHORT{7}); }},
+        {"FillColor", [](CWnd& map) { map.SetProperty(15, VT_I4, LONG{0x00FF00}); }},
+        {"FillStyle", [](CWnd& map) { map.SetProperty(13, VT_I2, SHORT{6}); }},  // crossed hatching
+        {"HatchColor", [](CWnd& map) { map.SetProperty(16, VT_I4, LONG{0xFF0000}); }},
+        {"DetailedArea", [](CWnd& map) { map.SetProperty(22, VT_BOOL, TRUE); }},
+        {"LimitMagnify", [](CWnd& map) { map.SetProperty(28, VT_R8, 0.25); }, true},
+    };
+    for (const auto& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        if (change.secondEditionOnly && &m_module != &kVstrnct2)
+            continue;
+        const QImage before = m_map.GetBackingImage()->copy();
+        change.set(m_map);
+        m_map.UpdateWindow();
+        const QImage shown = m_map.GetBackingImage()->copy();
+        m_map.Invalidate(FALSE);
+        m_map.UpdateWindow();
+        const QImage fresh = m_map.GetBackingImage()->copy();
+        EXPECT_NE(fresh, before) << "the property changes the picture";
+        const int differing = DifferingPixels(shown, fresh);
+        EXPECT_EQ(differing, 0);
+        if (differing)
+            ADD_FAILURE() << SavedAs(shown, std::string("stale_") + m_module.name + "_" + change.what);
     }
 }
 
