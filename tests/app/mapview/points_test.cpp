@@ -34,6 +34,7 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
@@ -362,6 +363,52 @@ TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
         }
         PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
         ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// Titles and memos with commas and double quotes, typed in the detail
+// dialog, saved as a CSV file by 名前を付けて保存 and opened again from the
+// main menu: every point at its place, the rows' titles and memos whole.
+TEST_F(PointsProgramTest, ACsvFileOfCommasAndQuotesOpensAgainWhole)
+{
+    StartOnTokyo();
+    AddPoint();
+    DoubleClick(POINT{m_clicked.x + 120, m_clicked.y + 60});
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
+    if (CEdit* edit = PointDialog().GetList().GetEditControl())
+        wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+    ASSERT_EQ(Points().GetCount(), 2);
+    const char* const typed[2][2] = {{"東京駅, 丸の内口", "改札は \"丸の内中央口\""},
+                                     {"\"八重洲\" 口", "南口, 東口の間"}};
+    for (int row = 0; row < 2; ++row) {
+        CPointDetailDialog* detail = OpenDetail(row);
+        ASSERT_TRUE(detail && detail->GetSafeHwnd());
+        wintest::Find<QLineEdit>(detail->GetWidget(), CPointDetailDialog::IDC_TITLE)
+            ->setText(QString::fromUtf8(typed[row][0]));
+        wintest::Find<QPlainTextEdit>(detail->GetWidget(), CPointDetailDialog::IDC_MEMO)
+            ->setPlainText(QString::fromUtf8(typed[row][1]));
+        wintest::Click(detail->GetWidget(), IDOK);
+    }
+    std::vector<std::string> rows;
+    std::vector<CLatLong> places;
+    for (int row = 0; row < 2; ++row) {
+        rows.push_back(Row(row, 0) + " | " + Row(row, 1) + " | " + Row(row, 3));
+        places.push_back(Points().PointAt(row)->GetPosition());
+    }
+    ASSERT_EQ(rows[0].substr(0, rows[0].find(" | ")), typed[0][0]);
+
+    AnswerFileDialogs(m_folder / "mine.csv");
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_CLOSE));
+    ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_OPEN));
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(PointDialog().GetList().GetItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(Row(row, 0) + " | " + Row(row, 1) + " | " + Row(row, 3), rows[row]);
+        EXPECT_NEAR(Points().PointAt(row)->GetPosition().latitude, places[row].latitude, 1e-6);
+        EXPECT_NEAR(Points().PointAt(row)->GetPosition().longitude, places[row].longitude, 1e-6);
     }
     EXPECT_TRUE(m_boxes.empty());
 }
