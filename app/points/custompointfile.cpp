@@ -242,8 +242,17 @@ int CKivCustomPointFile::Load()
     case FILEKIND_POINTLIST:
         return CKivPointFile::Load();
     default:
-        return 0;
+        return TellUnknownKind();
     }
+}
+
+int CKivCustomPointFile::TellUnknownKind() const
+{
+    // A list not written must not pass for saved, nor a file not read for
+    // opened: the person answers the program's end by it.
+    FileMessageBox("ﾌｧｲﾙ: %s は認識できない拡張子です。\n拡張子は .rdc か .csv にしてください。", m_strFileName,
+                   MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 int CKivCustomPointFile::Save()
@@ -257,7 +266,7 @@ int CKivCustomPointFile::Save()
         FileMessageBox("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
         return 0;
     default:
-        return 0;
+        return TellUnknownKind();
     }
 }
 

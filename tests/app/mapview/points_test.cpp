@@ -39,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -411,6 +412,46 @@ TEST_F(PointsProgramTest, ACsvFileOfCommasAndQuotesOpensAgainWhole)
         EXPECT_NEAR(Points().PointAt(row)->GetPosition().longitude, places[row].longitude, 1e-6);
     }
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// A name whose kind the program does not know, given to 名前を付けて保存 or to
+// 開く: told with the file's name, nothing written, and the list stays
+// changed under its own name, so that the program's end still asks for it.
+TEST_F(PointsProgramTest, ANameOfAnUnknownKindIsToldAndTheListStaysChanged)
+{
+    StartOnTokyo();
+    AddPoint();
+    const auto told = [](const std::string& path) {
+        return "ﾌｧｲﾙ: " + path + " は認識できない拡張子です。\n拡張子は .rdc か .csv にしてください。";
+    };
+    const auto fileShown = [this] {
+        CString name;
+        PointDialog().GetDlgItemText(CPointRegisterDialog::IDC_FILE, name);
+        return Cp932ToUtf8(name.view());
+    };
+    for (const char* name : {"trip.txt", "旅行.2024"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder / name;
+        AnswerFileDialogs(platform::text::Utf8ToCp932(path));
+        m_recorder.Clear();
+        ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+        EXPECT_EQ(m_boxes, std::vector<std::string>{told(path)});
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(PointDialog().IsModified());
+        EXPECT_EQ(fileShown(), "default.rdc");
+    }
+
+    m_folder.Write("trip.txt", "\"A\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\r\n");
+    AnswerFileDialogs(m_folder / "trip.txt");
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_OPEN));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか",
+                                                 told(m_folder / "trip.txt")}));
+    EXPECT_EQ(PointDialog().GetList().GetItemCount(), 1);
+    EXPECT_EQ(Row(0, 0), "新しいテキスト");
+    EXPECT_TRUE(PointDialog().IsModified());
+    EXPECT_EQ(fileShown(), "default.rdc");
 }
 
 // A genre that a file written elsewhere marks shown with a flag other than
