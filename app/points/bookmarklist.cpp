@@ -5,6 +5,7 @@
 
 #include "app/overlays/overlaystyles.h"
 #include "platform/text/cp932.h"
+#include "platform/text/textlines.h"
 #include "platform/win/menu.h"
 #include "platform/win/messagebox.h"
 
@@ -63,11 +64,16 @@ LONG ParseLong(const CString& text)
 // on every save.
 LONG ToMsec(double degrees) { return static_cast<LONG>(std::lround(degrees * kMsPerDegree)); }
 
+// A name's line break would end its line, and what follows it would be
+// read as a line of its own (a "}" closing the folder): written as a blank,
+// as the one-line edit box shows it.
+CString WritableName(const CString& name) { return CString(platform::text::OnOneLine(name.view(), ' ')); }
+
 // A title's "," would split its line when read back: written full-width.
 // No byte of a double-byte character is ",", so every one is a comma.
 CString WritableTitle(const CString& title)
 {
-    CString text = title;
+    CString text = WritableName(title);
     text.Replace(",", Lit("，"));
     return text;
 }
@@ -291,7 +297,7 @@ void CBookmarkList::WriteFolder(const CBookmarkFolder& folder, int depth, CStrin
     const CString indent(std::string(static_cast<size_t>(depth), '\t').c_str());
     const CString inner = indent + "\t";
     lines.Add(indent + "{\n");
-    lines.Add(inner + "FOLDERNAME:" + folder.GetName() + "\n");
+    lines.Add(inner + "FOLDERNAME:" + WritableName(folder.GetName()) + "\n");
     for (const CPlaceItem* item : folder.ListedItems()) {
         CString line;
         const CString title = WritableTitle(item->GetTitle());

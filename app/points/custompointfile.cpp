@@ -11,15 +11,21 @@
 #include "platform/gdi/dc.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
+#include "platform/text/quotedfield.h"
+#include "platform/text/textlines.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 
 using platform::text::CharBytesAt;
 using platform::text::Cp932Literal;
+using platform::text::OnOneLine;
+using platform::text::QuotedField;
+using platform::text::TakeQuotedField;
 
 namespace {
 
@@ -45,10 +51,30 @@ CString DmsField(double degrees)
     return text;
 }
 
-// Splits a CSV line as the files were always read: every double quote is
-// dropped (so a quote never protects a comma), a field ends at a comma, a
-// line feed or the end, and a field longer than its limit is cut at a
-// character boundary.
+// The program's own quoted field (QuotedField) at line[i], read whole, and
+// i moved past it and its comma; false, nothing taken, for any other field.
+bool TakeWrittenField(std::string_view line, size_t& i, std::string& field)
+{
+    const size_t end = std::min(line.find('\n', i), line.size());
+    std::string_view rest = line.substr(i, end - i);
+    bool bLast = false;
+    if (!TakeQuotedField(rest, field, bLast))
+        return false;
+    i = end - rest.size();
+    return true;
+}
+
+// Splits a CSV line into its eight fields. A field as this program writes
+// it -- in double quotes that stand right before a comma or the line's end,
+// each quote of the text doubled -- is read whole: its commas, its quotes,
+// its blanks, at any length. Every other field is read as the files always
+// were: up to the next comma or line feed, every double quote dropped
+// wherever it stands (so a field without quotes, or one with a quote alone
+// inside it, reads as before), a double-byte character copied whole, and
+// cut at its limit on a character boundary. The earlier writer quoted
+// titles and memos too but never doubled a quote, so its lines read as
+// before, except a title or memo that held a comma or two quotes in a row:
+// that now reads as it was written instead of splitting the line.
 std::vector<std::string> SplitCsvLine(std::string_view line)
 {
     static constexpr size_t kLimits[8] = {kFieldLimit, kFieldLimit, kFieldLimit, kFieldLimit,
@@ -57,6 +83,8 @@ std::vector<std::string> SplitCsvLine(std::string_view line)
     size_t i = 0;
     for (size_t f = 0; f < fields.size(); ++f) {
         std::string& field = fields[f];
+        if (TakeWrittenField(line, i, field))
+            continue;
         bool full = false;
         while (i < line.size() && line[i] != ',' && line[i] != '\n') {
             const size_t bytes = CharBytesAt(line, i);
@@ -85,22 +113,6 @@ std::string ReplaceChar(std::string_view text, char ch, std::string_view by)
             out.append(by);
         else
             out.append(text.substr(i, bytes));
-        i += bytes;
-    }
-    return out;
-}
-
-std::string LineBreaksToCarets(std::string_view memo)
-{
-    std::string out;
-    for (size_t i = 0; i < memo.size();) {
-        if (memo.substr(i, 2) == "\r\n") {
-            out += '^';
-            i += 2;
-            continue;
-        }
-        const size_t bytes = CharBytesAt(memo, i);
-        out.append(memo.substr(i, bytes));
         i += bytes;
     }
     return out;
@@ -221,8 +233,17 @@ int CKivCustomPointFile::Load()
     case FILEKIND_POINTLIST:
         return CKivPointFile::Load();
     default:
-        return 0;
+        return TellUnknownKind();
     }
+}
+
+int CKivCustomPointFile::TellUnknownKind() const
+{
+    // A list not written must not pass for saved, nor a file not read for
+    // opened: the person answers the program's end by it.
+    FileMessageBox("ﾌｧｲﾙ: %s は認識できない拡張子です。\n拡張子は .rdc か .csv にしてください。", m_strFileName,
+                   MB_OK | MB_ICONEXCLAMATION);
+    return 0;
 }
 
 int CKivCustomPointFile::Save()
@@ -236,7 +257,7 @@ int CKivCustomPointFile::Save()
         FileMessageBox("ﾌｧｲﾙ: %s の保存に失敗しました。", m_strFileName);
         return 0;
     default:
-        return 0;
+        return TellUnknownKind();
     }
 }
 
@@ -400,9 +421,13 @@ int CKivCustomPointFile::FormatLine(CString& line, CMapObject* pPoint)
         label = position;
     CString placement;
     placement.Format("%u", static_cast<unsigned>(point->m_nPlacement));
-    line = "\"" + point->GetTitle() + "\"," + DmsField(position.latitude) + "," + DmsField(position.longitude) + "," +
-           placement + "," + (labelMode ? "1" : "0") + "," + DmsField(label.latitude) + "," +
-           DmsField(label.longitude) + ",\"" + CString(LineBreaksToCarets(point->GetMemo().str()).c_str()) + "\"\n";
+    // The memo's line breaks as "^", which reads back as CR LF; a title has
+    // no line of its own to break to, so a break in it is a blank.
+    const std::string title = QuotedField(OnOneLine(point->GetTitle().view(), ' '));
+    const std::string memo = QuotedField(OnOneLine(point->GetMemo().view(), '^'));
+    line = CString(title) + "," + DmsField(position.latitude) + "," + DmsField(position.longitude) + "," + placement +
+           "," + (labelMode ? "1" : "0") + "," + DmsField(label.latitude) + "," + DmsField(label.longitude) + "," +
+           CString(memo) + "\n";
     return 1;
 }
 

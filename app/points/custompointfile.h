@@ -61,7 +61,8 @@ public:
     using CKivTextPointFile::CKivTextPointFile;
 
     // By the file name's extension: ".rdc" the archive, ".csv" text lines;
-    // 0 for any other. A failed read keeps the list as it was.
+    // 0 for any other, told with the file's name. A failed read keeps the
+    // list as it was.
     int Load() override;
     int Save() override;
     CMapObject* ParseLine(const CString& line) override;
@@ -111,6 +112,8 @@ protected:
     bool IsFindable(const CMapObject& point) const override;
 
 private:
+    // The file name's extension is neither ".rdc" nor ".csv": told; 0.
+    int TellUnknownKind() const;
     bool PassesFilter(const CPointRecord& point) const;
     bool IsHidden(const CPointRecord& point) const;
 };

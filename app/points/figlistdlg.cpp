@@ -115,14 +115,22 @@ BOOL CKivFigListDlg::ChooseFile(BOOL bOpen, const char* lpszName)
             return FALSE;
         path = dialog.GetPathName();
     }
-    m_strFileName = path;
-    if (bOpen)
+    if (bOpen) {
+        m_strFileName = path;
         return TRUE;
-    CString lower = m_strFileName;
+    }
+    CString lower = path;
     lower.MakeLower();
     if (lower.Find(".rds") < 0)
-        m_strFileName += ".rds";
-    return ReadWriteFile(FALSE, m_strFileName);
+        path += ".rds";
+    // A name that could not be written is not the list's file; a list
+    // written is the file as it stands, so a later question does not ask
+    // for it again, whether the program's end goes on or not.
+    if (!ReadWriteFile(FALSE, path))
+        return FALSE;
+    m_strFileName = path;
+    m_bModified = 0;
+    return TRUE;
 }
 
 BOOL CKivFigListDlg::ReadWriteFile(BOOL bLoad, const CString& path)

@@ -51,9 +51,10 @@ public:
     BOOL Create(CWnd* pParentWnd);
     // Asks whether to save the changes and saves them on はい, a figure
     // under edit as it was before the edit: FALSE when the user cancels,
-    // or a save he asked for did not happen. Nothing else changes: the
-    // sheet stands with its edit and the figures in the store, for a later
-    // question may still keep the program.
+    // or a save he asked for did not happen. A save made clears the change
+    // mark; nothing else changes: the sheet stands with its edit and the
+    // figures in the store, for a later question may still keep the
+    // program.
     BOOL QueryClose(BOOL bWithCancel);
     // Once the close is certain: the figure under edit goes back as the
     // sheet's own close puts it, and the figures leave the store and the
@@ -90,7 +91,8 @@ private:
     void OnDelete();
     void OnClose();
 
-    // The file dialog when no name is given; saving writes the list.
+    // The file dialog when no name is given; saving writes the list and,
+    // once written, takes the name and clears the change mark.
     BOOL ChooseFile(BOOL bOpen, const char* lpszName);
     // FALSE when the file could not be read or written (its message shown).
     BOOL ReadWriteFile(BOOL bLoad, const CString& path);

@@ -10,12 +10,9 @@
 #include "platform/win/wnd.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
-// Lines longer than this are read in pieces, each taken as a line.
-constexpr UINT kLinePiece = 4094;
 constexpr int kDotRadius = 5;
 constexpr int kDotInvalidRadius = 6;
 constexpr int kAnchorTolerance = 5;
@@ -43,22 +40,23 @@ int CKivPointFile::Load()
     CStdioFile file;
     if (!file.Open(m_strFileName, CFile::modeRead | CFile::typeText))
         return unread();
-    char piece[kLinePiece + 1];
-    UINT read = 0;
-    for (int line = 1;; line += piece[read - 1] == '\n') {
+    // Each line is read whole: one cut into pieces of a fixed length would
+    // give a point for each piece, made of the middle of a memo.
+    CString line;
+    for (int number = 1;; ++number) {
         try {
-            if (!file.ReadString(piece, sizeof piece, &read))
+            if (!file.ReadString(line))
                 break;
         } catch (const CFileException&) {
             return unread();
         }
         // A NUL byte would cut the line short and its point would be made of
         // what stood before it: a file with one is not a list of lines.
-        if (std::strlen(piece) != read) {
-            FileLineMessageBox(m_strFileName, line);
+        if (line.view().find('\0') != std::string_view::npos) {
+            FileLineMessageBox(m_strFileName, number);
             return 0;
         }
-        if (CMapObject* pPoint = ParseLine(CString(piece)))
+        if (CMapObject* pPoint = ParseLine(line))
             Add(pPoint);
     }
     file.Close();

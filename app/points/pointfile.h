@@ -28,6 +28,7 @@ public:
     // temporary file that replaces the file only when whole.
     virtual int Load();
     virtual int Save();
+    // A line as read, whole and without its line end.
     virtual CMapObject* ParseLine(const CString& line) = 0;
     // Non-zero when the line (with its line end) is to be written.
     virtual int FormatLine(CString& line, CMapObject* pPoint) = 0;

@@ -4,6 +4,7 @@
 // without its end counted. The views point into the text.
 // Safe from any thread.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,6 +22,20 @@ inline std::vector<std::string_view> TextLines(std::string_view text)
         lines.push_back(line);
     }
     return lines;
+}
+
+// The text with each line break in it -- a CR LF pair, or a CR or a line
+// feed alone -- made the one character, for a text that must stay on one
+// line of a file. Neither byte is ever part of a double-byte character.
+inline std::string OnOneLine(std::string_view text, char lineBreak)
+{
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        line += text[i] == '\r' || text[i] == '\n' ? lineBreak : text[i];
+    }
+    return line;
 }
 
 } // namespace platform::text

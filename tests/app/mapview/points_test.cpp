@@ -34,10 +34,12 @@
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPlainTextEdit>
 #include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -364,6 +366,92 @@ TEST_F(PointsProgramTest, AFileSavedUnchangedStaysByteForByteTheSame)
         ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
     }
     EXPECT_TRUE(m_boxes.empty());
+}
+
+// Titles and memos with commas and double quotes, typed in the detail
+// dialog, saved as a CSV file by 名前を付けて保存 and opened again from the
+// main menu: every point at its place, the rows' titles and memos whole.
+TEST_F(PointsProgramTest, ACsvFileOfCommasAndQuotesOpensAgainWhole)
+{
+    StartOnTokyo();
+    AddPoint();
+    DoubleClick(POINT{m_clicked.x + 120, m_clicked.y + 60});
+    wintest::Click(PointDialog().GetWidget(), CPointRegisterDialog::IDC_ADD);
+    if (CEdit* edit = PointDialog().GetList().GetEditControl())
+        wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+    ASSERT_EQ(Points().GetCount(), 2);
+    const char* const typed[2][2] = {{"東京駅, 丸の内口", "改札は \"丸の内中央口\""},
+                                     {"\"八重洲\" 口", "南口, 東口の間"}};
+    for (int row = 0; row < 2; ++row) {
+        CPointDetailDialog* detail = OpenDetail(row);
+        ASSERT_TRUE(detail && detail->GetSafeHwnd());
+        wintest::Find<QLineEdit>(detail->GetWidget(), CPointDetailDialog::IDC_TITLE)
+            ->setText(QString::fromUtf8(typed[row][0]));
+        wintest::Find<QPlainTextEdit>(detail->GetWidget(), CPointDetailDialog::IDC_MEMO)
+            ->setPlainText(QString::fromUtf8(typed[row][1]));
+        wintest::Click(detail->GetWidget(), IDOK);
+    }
+    std::vector<std::string> rows;
+    std::vector<CLatLong> places;
+    for (int row = 0; row < 2; ++row) {
+        rows.push_back(Row(row, 0) + " | " + Row(row, 1) + " | " + Row(row, 3));
+        places.push_back(Points().PointAt(row)->GetPosition());
+    }
+    ASSERT_EQ(rows[0].substr(0, rows[0].find(" | ")), typed[0][0]);
+
+    AnswerFileDialogs(m_folder / "mine.csv");
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_CLOSE));
+    ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_OPEN));
+    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(PointDialog().GetList().GetItemCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_EQ(Row(row, 0) + " | " + Row(row, 1) + " | " + Row(row, 3), rows[row]);
+        EXPECT_NEAR(Points().PointAt(row)->GetPosition().latitude, places[row].latitude, 1e-6);
+        EXPECT_NEAR(Points().PointAt(row)->GetPosition().longitude, places[row].longitude, 1e-6);
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
+// A name whose kind the program does not know, given to 名前を付けて保存 or to
+// 開く: told with the file's name, nothing written, and the list stays
+// changed under its own name, so that the program's end still asks for it.
+TEST_F(PointsProgramTest, ANameOfAnUnknownKindIsToldAndTheListStaysChanged)
+{
+    StartOnTokyo();
+    AddPoint();
+    const auto told = [](const std::string& path) {
+        return "ﾌｧｲﾙ: " + path + " は認識できない拡張子です。\n拡張子は .rdc か .csv にしてください。";
+    };
+    const auto fileShown = [this] {
+        CString name;
+        PointDialog().GetDlgItemText(CPointRegisterDialog::IDC_FILE, name);
+        return Cp932ToUtf8(name.view());
+    };
+    for (const char* name : {"trip.txt", "旅行.2024"}) {
+        SCOPED_TRACE(name);
+        const std::string path = m_folder / name;
+        AnswerFileDialogs(platform::text::Utf8ToCp932(path));
+        m_recorder.Clear();
+        ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+        EXPECT_EQ(m_boxes, std::vector<std::string>{told(path)});
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_TRUE(PointDialog().IsModified());
+        EXPECT_EQ(fileShown(), "default.rdc");
+    }
+
+    m_folder.Write("trip.txt", "\"A\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\r\n");
+    AnswerFileDialogs(m_folder / "trip.txt");
+    m_recorder.Clear();
+    m_recorder.Answer(IDNO);
+    ASSERT_TRUE(ChooseMenuRow(&PointDialog(), CPointRegisterDialog::ID_FILE_OPEN));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{"ﾌｧｲﾙ:default.rdcには変更があります保存しますか",
+                                                 told(m_folder / "trip.txt")}));
+    EXPECT_EQ(PointDialog().GetList().GetItemCount(), 1);
+    EXPECT_EQ(Row(0, 0), "新しいテキスト");
+    EXPECT_TRUE(PointDialog().IsModified());
+    EXPECT_EQ(fileShown(), "default.rdc");
 }
 
 // A genre that a file written elsewhere marks shown with a flag other than

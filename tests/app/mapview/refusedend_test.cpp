@@ -115,6 +115,34 @@ TEST_F(RefusedEndTest, AnEndTheWizardRefusedKeepsBothFiguresForTheListsSave)
     EXPECT_EQ(saved.FigureAt(1)->GetPointCount(), 2);
 }
 
+// A figure list saved at an end that the wizard then refused is its file
+// as it stands: the next end asks the wizard's question alone, and the
+// list's 閉じる asks nothing.
+TEST_F(RefusedEndTest, AFigureListSavedAtARefusedEndIsNotAskedForAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnTokyo());
+    ASSERT_NO_FATAL_FAILURE(OpenFigureFileOfOneFigure());
+    DrawFigure(POINT{300, 250}, POINT{350, 250});
+    PressKey(m_frame, Qt::Key_W, Qt::ControlModifier);
+    ASSERT_TRUE(m_frame->m_wizard.IsRunning());
+
+    AnswerFileDialogs(m_folder / "plan.rds");
+    ASSERT_NO_FATAL_FAILURE(EndAnswering({IDYES, IDNO}));
+    ASSERT_EQ(m_run.m_app.m_pMainWnd, m_frame);
+    CKivArchivePointFile saved(nullptr);
+    saved.SetFileName((m_folder / "plan.rds").c_str());
+    ASSERT_EQ(saved.Load(), 1);
+    EXPECT_EQ(saved.GetCount(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(EndAnswering({IDNO}));
+    EXPECT_EQ(m_boxes[0], "マップサーバウィザードを終了してよろしいですか？");
+    ASSERT_EQ(m_run.m_app.m_pMainWnd, m_frame);
+    m_recorder.Clear();
+    wintest::Click(List().GetWidget(), CKivFigListDlg::IDC_CLOSE);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_EQ(List().GetSafeHwnd(), HWND(0));
+}
+
 // A way the end is refused.
 struct Refusal {
     const char* name;

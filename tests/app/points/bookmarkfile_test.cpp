@@ -156,6 +156,42 @@ TEST_F(BookmarkFileTest, ACommaInATitleIsWrittenFullWidthSoTheLineReadsBackWhole
     EXPECT_EQ(read->m_nScale, 100);
 }
 
+// A line break in a title or a folder name, pasted into the one-line edit
+// box, is written as the blank the box shows: the line reads back whole,
+// and a "}" after the break no longer closes the folder before its items.
+TEST_F(BookmarkFileTest, ALineBreakInATitleOrAFolderNameIsWrittenAsABlank)
+{
+    struct Case {
+        const char* typed;
+        const char* read;
+    };
+    const Case cases[] = {
+        {"one\n}", "one }"},
+        {"one\r\ntwo\rthree", "one two three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CBookmarkList typed(&host);
+        typed.LoadLines(LinesOf("Vistrano98 Bookmark File\n{\nFOLDERNAME:r\n}\n"));
+        const int folder = typed.AddFolder(ID_BOOKMARK_FIRST_FOLDER + 1, c.typed);
+        auto* place = new CLocationPlace(&host, 35.0, 139.0, 100, "a");
+        place->SetTitle(c.typed);
+        ASSERT_GT(typed.AddItem(ID_BOOKMARK_FIRST_FOLDER + folder, place), 0);
+        CStringArray written;
+        typed.WriteFile(written);
+
+        CBookmarkList again(&host);
+        again.LoadLines(LinesOf(Joined(written)));
+        ASSERT_EQ(again.GetRoot()->m_subfolders.size(), 1u);
+        const CBookmarkFolder& read = *again.GetRoot()->m_subfolders[0];
+        EXPECT_EQ(read.GetName(), CString(c.read));
+        const std::vector<CPlaceItem*> items = read.ListedItems();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->GetTitle(), CString(c.read));
+        EXPECT_EQ(static_cast<const CLocationPlace*>(items[0])->m_nScale, 100);
+    }
+}
+
 TEST_F(BookmarkFileTest, AHeaderWithoutAFolderGetsTheDefaultRoot)
 {
     list.LoadLines(LinesOf("Vistrano98 Bookmark File\nLOCATION:a,1,2\n"));

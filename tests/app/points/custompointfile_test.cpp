@@ -252,10 +252,13 @@ struct CsvReadCase {
 };
 
 const CsvReadCase kCsvReads[] = {
-    // Quotes dropped wherever they stand.
+    // A quote alone inside a field: every quote dropped wherever it stands.
     {"\"Ta\"g\",\"35/30/0\",\"139/45/0\",0,0,\"35/30/0\",\"139/45/0\",\"m\"\n", "Tag", 35.5, 139.75, 0, 0, "m"},
-    // A comma inside quotes still ends the field.
-    {"\"a,b\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\n", "a", 0.0, 35.5, 139, 1, ""},
+    // ... and then a comma still ends the field.
+    {"\"a\"b,c\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"\"\n", "ab", 0.0, 35.5, 139, 1, ""},
+    // Quoted as the program writes them: commas kept, doubled quotes one.
+    {"\"a,b\",\"35/30/0\",\"139/45/0\",1,0,\"\",\"\",\"say \"\"hi\"\", x\"\n", "a,b", 35.5, 139.75, 1, 0,
+     "say \"hi\", x"},
     // "^" comes back as a line break.
     {"t,35/0/0,139/0/0,1,1,36/0/0,140/0/0,x^y^\n", "t", 35.0, 139.0, 1, 1, "x\r\ny\r\n"},
     // Negative angles: minutes and thousandths count away from zero.
@@ -264,7 +267,7 @@ const CsvReadCase kCsvReads[] = {
     {"only", "only", 0.0, 0.0, 0, 0, ""},
 };
 
-TEST_F(CustomPointFileTest, CsvLinesAreSplitAsTheFilesAlwaysWere)
+TEST_F(CustomPointFileTest, CsvLinesReadTheProgramsQuotedFieldsWholeAndOthersAsTheyWere)
 {
     for (const CsvReadCase& c : kCsvReads) {
         std::unique_ptr<CMapObject> object(file.ParseLine(c.line));
@@ -327,7 +330,8 @@ TEST_F(CustomPointFileTest, CsvFieldsAreCutAtTheirLimitOnACharacterBoundary)
     // 254 bytes, then a double-byte character that would end at 256.
     const std::string title = std::string(254, 'x') + kanji;
     const std::string memo = std::string(4094, 'm') + kanji + "^";
-    std::unique_ptr<CMapObject> object(file.ParseLine(CString((title + ",,,,,,,\"" + memo + "\"").c_str())));
+    // Fields without quotes, as files written elsewhere hold them.
+    std::unique_ptr<CMapObject> object(file.ParseLine(CString((title + ",,,,,,," + memo).c_str())));
     auto* point = static_cast<CPointRecord*>(object.get());
     EXPECT_EQ(point->GetTitle().str(), std::string(254, 'x'));
     EXPECT_EQ(point->GetMemo().str(), std::string(4094, 'm'));
@@ -360,6 +364,60 @@ TEST_F(CustomPointFileTest, CsvLinesAreWrittenWithCrLf)
     EXPECT_EQ(back.PointAt(0)->GetMemo(), CString("x\r\ny"));
     EXPECT_NEAR(back.PointAt(1)->GetPosition().latitude, -33.875, 1e-9);
     EXPECT_EQ(back.PointAt(1)->m_nID, 1);
+}
+
+struct TypedCase {
+    const char* what;
+    std::string title;
+    std::string memo;
+    std::string titleRead;
+    std::string memoRead;
+};
+
+// What a person may type in a title or a memo, saved to CSV and read back
+// by the program: every point at its place with its title and memo whole;
+// a line break comes back as the edit box writes one (CR LF), and in a
+// title, which has no second line, as a blank.
+TEST_F(CustomPointFileTest, CsvSavedTitlesAndMemosReadBackWhole)
+{
+    const std::string longTitle = [] {
+        std::string text;
+        for (int i = 0; i < 300; ++i)
+            text += Sjis("駅");
+        return text;
+    }();
+    const std::string longMemo = std::string(5000, 'm') + ",\"end\"";
+    const TypedCase cases[] = {
+        {"commas", Sjis("東京駅, 丸の内口"), Sjis("南口, 東口の間"), Sjis("東京駅, 丸の内口"), Sjis("南口, 東口の間")},
+        {"quotes", "\"Yaesu\" gate", "say \"hi\"", "\"Yaesu\" gate", "say \"hi\""},
+        {"a quote alone", "\"", "5\"", "\"", "5\""},
+        {"blanks and nothing", "  a  ", "", "  a  ", ""},
+        {"nothing and blanks", "", " ", "", " "},
+        // The second bytes of ソ, 表, ポ, タ and 能 are "\\", "|" and "^".
+        {"second bytes", Sjis("ソ表ポ"), Sjis("タ能"), Sjis("ソ表ポ"), Sjis("タ能")},
+        {"line breaks", "up\ndown", "one\r\ntwo\nthree\rfour", "up down", "one\r\ntwo\r\nthree\r\nfour"},
+        {"long", longTitle, longMemo, longTitle, longMemo},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* point = new CPointRecord(CLatLong(35.0 + 0.125 * i, 139.0 + 0.25 * i), cases[i].title.c_str(), 1, 0, "",
+                                       "", "");
+        point->SetMemo(cases[i].memo.c_str());
+        file.Add(point);
+    }
+    file.SetFileName((folder / "typed.csv").c_str());
+    ASSERT_EQ(file.Save(), 1);
+
+    CKivCustomPointFile back{nullptr};
+    ASSERT_EQ(back.ImportDialog((folder / "typed.csv").c_str()), 1);
+    ASSERT_EQ(back.GetCount(), static_cast<int>(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const CPointRecord& point = *back.PointAt(static_cast<int>(i));
+        EXPECT_EQ(point.GetTitle().str(), cases[i].titleRead) << cases[i].what;
+        EXPECT_EQ(point.GetMemo().str(), cases[i].memoRead) << cases[i].what;
+        EXPECT_NEAR(point.GetPosition().latitude, 35.0 + 0.125 * i, 1e-9) << cases[i].what;
+        EXPECT_NEAR(point.GetPosition().longitude, 139.0 + 0.25 * i, 1e-9) << cases[i].what;
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(CustomPointFileTest, ExportGivesTheSaveResultAndZeroWhenCancelled)

@@ -187,7 +187,7 @@ TEST_F(FigureDialogsTest, AnEmptiedListIsSavedAsFourBytes)
 }
 
 // After Yes, a cancelled file dialog or a save that fails keeps the
-// dialog and its figures.
+// dialog, its figures and its file's name.
 TEST_F(FigureDialogsTest, ASaveThatDidNotHappenKeepsTheDialog)
 {
     m_folder.Write("blocker", "not a folder");
@@ -204,8 +204,14 @@ TEST_F(FigureDialogsTest, ASaveThatDidNotHappenKeepsTheDialog)
         EXPECT_EQ(List()->count(), 1) << path;
         EXPECT_EQ(m_boxes.size(), path.empty() ? 1u : 2u) << path;
 
+        // Asked again, the question names the list's own file, not the
+        // name that could not be written.
+        m_recorder.Clear();
         m_recorder.Answer(IDNO);
         wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:" + (m_folder / "figures.rds") +
+                                                    "には変更があります保存しますか"})
+            << path;
         EXPECT_EQ(m_dialog.GetSafeHwnd(), HWND(0));
         EXPECT_EQ(m_store.GetCount(), 0);
     }
