@@ -7,10 +7,10 @@
 #include "platform/files/nativepath.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/cp932.h"
+#include "platform/text/quotedfield.h"
 #include "platform/text/textlines.h"
 #include "platform/win/messagebox.h"
 
-#include <algorithm>
 #include <cerrno>
 
 namespace {
@@ -18,41 +18,13 @@ namespace {
 // The old reader split a line into at most 255 fields.
 constexpr size_t kMaxFields = 255;
 
-// A field the writer put in double quotes (Written), taken off the front of
-// the line with its comma: its text with each doubled quote made one, and
-// whether the line ends with it. False, nothing taken, for any other field.
-bool TakeQuotedField(std::string_view& line, std::string& field, bool& bLast)
-{
-    if (line.empty() || line.front() != '"')
-        return false;
-    std::string text;
-    for (size_t i = 1; i < line.size(); ++i) {
-        if (line[i] != '"') {
-            text += line[i];
-        } else if (i + 1 < line.size() && line[i + 1] == '"') {
-            text += '"';
-            ++i;
-        } else if (i + 1 == line.size() || line[i + 1] == ',') {
-            field = std::move(text);
-            bLast = i + 1 == line.size();
-            line.remove_prefix(std::min(i + 2, line.size()));
-            return true;
-        } else {
-            // Not the writer's: a line that happens to begin with a quote
-            // reads as it always did.
-            return false;
-        }
-    }
-    return false;
-}
-
 std::vector<std::string> Fields(std::string_view line)
 {
     std::vector<std::string> fields;
     while (fields.size() + 1 < kMaxFields) {
         std::string field;
         bool bLast = false;
-        if (TakeQuotedField(line, field, bLast)) {
+        if (platform::text::TakeQuotedField(line, field, bLast)) {
             fields.push_back(std::move(field));
             if (bLast)
                 return fields;
@@ -66,23 +38,6 @@ std::vector<std::string> Fields(std::string_view line)
     }
     fields.emplace_back(line);
     return fields;
-}
-
-// The text as it stands in the list: a "," would split the line, so a
-// field holding one (or beginning with a double quote) is put in double
-// quotes with its own quotes doubled. Neither character is ever the second
-// byte of a double-byte character.
-std::string Written(const std::string& field)
-{
-    if (field.find(',') == std::string::npos && (field.empty() || field.front() != '"'))
-        return field;
-    std::string quoted = "\"";
-    for (const char ch : field) {
-        quoted += ch;
-        if (ch == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
 }
 
 } // namespace
@@ -110,7 +65,7 @@ std::string FormatAddOnList(const AddOnList& list)
 {
     std::string bytes;
     for (const auto& [title, file] : list)
-        bytes += Written(title) + "," + Written(file) + "\r\n";
+        bytes += platform::text::QuotedField(title) + "," + platform::text::QuotedField(file) + "\r\n";
     return bytes;
 }
 
