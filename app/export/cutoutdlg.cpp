@@ -1,6 +1,7 @@
 #include "cutoutdlg.h"
 
 #include "cutoutdetaildlg.h"
+#include "cutoutindex.h"
 #include "kivdirselectdlg.h"
 
 #include "foundation/kivbook.h"
@@ -219,6 +220,14 @@ void CCutOutDialog::OnCutOut()
     if (!IsValidCutOutName(name)) {
         Error("名称に使用できない文字が含まれています。");
         GetDlgItem(IDC_NAME)->SetFocus();
+        return;
+    }
+    // The index keeps each cut-out's folder on a line of its own.
+    if (!IsIndexableFolder(m_state.m_strSaveDir)) {
+        CString text;
+        text.Format(Cp932Literal("保存する場所「%s」は名前に改行を含むため使用できません。").c_str(),
+                    ShownPath(m_state.m_strSaveDir.view()).c_str());
+        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
         return;
     }
     if (m_nAreaCount >= kMaxAreas) {

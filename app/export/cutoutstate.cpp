@@ -1,5 +1,7 @@
 #include "cutoutstate.h"
 
+#include "cutoutindex.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/blrfile.h"
 #include "foundation/contentssettings.h"
@@ -396,9 +398,7 @@ void CCutOutState::WriteIndex(const ICutOutHost& host, const char* indexFile)
     for (int n = 0; n < host.GetAreaCount(); ++n) {
         CString name, folder;
         host.GetAreaEntry(n, name, folder);
-        CString line;
-        line.Format("\"%s\"\t\"%s\"\r\n", name.GetString(), folder.GetString());
-        bytes += line;
+        bytes += CutOutIndexLine(name, folder);
     }
     WriteListFile(indexFile, bytes);
 }

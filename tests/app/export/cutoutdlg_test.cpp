@@ -128,12 +128,17 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
         int controlAreas;
         bool area;
         std::string expect;
+        const char* saveDir = "C:\\CUT";
     };
     const Case cases[] = {
         {"no name", "", 1, true, "切り出しエラー: 切り出し範囲の名称を入力してください。"},
         {"a separator", "a/b", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"dot dot", "..", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"a tab", "a\tb", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
+        // The index could not keep the folder on its line.
+        {"a line feed in the save directory", "New", 1, true,
+         "切り出しエラー: 保存する場所「" + m_machine.Native("C:\\CUT\nNEW") + "」は名前に改行を含むため使用できません。",
+         "C:\\CUT\nNEW"},
         {"the area menu full", "New", 19, true,
          "切り出しエラー: \n「領域」メニューの上限です。\nほかの領域を削除してから\n再度実行してください。"},
         {"no area", "New", 1, false, "切り出しエラー: 切り出し範囲を指定してください。"},
@@ -141,6 +146,7 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
     };
     for (const Case& c : cases) {
         m_host.shown.clear();
+        m_dialog.m_state.m_strSaveDir = c.saveDir;
         // The map's areas are counted when its area changes; the view tells
         // of the rectangle, and the rectangle may go before the click.
         m_host.controlAreas = c.controlAreas;
@@ -155,6 +161,7 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
         EXPECT_EQ(LastShown(), c.expect) << c.what;
     }
     EXPECT_EQ(m_host.areas.size(), 1u) << "nothing was cut";
+    EXPECT_FALSE(m_machine.Exists("C:\\CUT")) << "nothing was written";
 }
 
 TEST_F(CutOutDialogTest, TooLittleFreeSpaceIsRefused)

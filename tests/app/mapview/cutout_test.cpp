@@ -283,6 +283,65 @@ TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBa
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
+// Folders named as this system allows, with quotes or a tab, keep their
+// cut-outs: the next start reads them back whole from the index, the area
+// menu and the cut-out dialog list them, and the dialog's close writes them
+// into the index again.
+TEST_F(CutOutProgramTest, CutOutsUnderFoldersWithQuotesOrATabAreBackAfterARestart)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    Shown();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
+    ASSERT_NE(Dialog(), nullptr);
+    QWidget* dialog = Dialog()->GetWidget();
+    struct Case {
+        std::string folder;
+        std::string name;  // the name the dialog offers
+    };
+    const Case cases[] = {{"Maps \"2026\"", "切り出し1"}, {"Maps\t2026", "切り出し2"}};
+    for (const Case& c : cases) {
+        const std::string chosen = (m_saveDir.Path() / c.folder).string();
+        std::filesystem::create_directory(chosen);
+        SetFileDialogAnswerer([&chosen](const CFileDialogRequest&, CString& path) {
+            path = chosen.c_str();
+            return IDOK;
+        });
+        wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
+        SetFileDialogAnswerer(nullptr);
+        wintest::Click(dialog, CCutOutDialog::IDC_AREA);
+        Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+        ASSERT_EQ(wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->text().toStdString(), c.name);
+        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{}) << c.folder;
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(chosen) / c.name / "Kivbook.srl")) << c.folder;
+    }
+    wintest::Click(dialog, IDCANCEL);
+
+    m_run.Close();
+    ProgramRun next;
+    ASSERT_TRUE(Start(next));
+    for (const Case& c : cases) {
+        const UINT command = MenuCommand(c.name);
+        ASSERT_NE(command, 0u) << c.folder << ": " << ::testing::PrintToString(AreaMenu());
+        m_frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), c.name);
+        EXPECT_NE(Map().GetLayerScale(), 0) << c.folder;
+    }
+    m_frame->SendMessage(WM_COMMAND, 40940);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
+    ASSERT_NE(Dialog(), nullptr);
+    dialog = Dialog()->GetWidget();
+    EXPECT_EQ(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST)->count(), 2);
+    wintest::Click(dialog, IDCANCEL);
+    for (const Case& c : cases) {
+        const std::string line = "\"" + Cp932Literal(c.name) + "\"\t\"" +
+                                 platform::text::Utf8ToCp932((m_saveDir.Path() / c.folder / c.name).string()) + "\"\r\n";
+        EXPECT_NE(Index().find(line), std::string::npos) << Index();
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 // A disk that fills while the cut-out is written: the lists fit, the book's
 // settings (a copy of the atlas's, still naming the atlas's own lists)
 // cannot be written back. The cut-out says which file failed, leaves no
