@@ -242,6 +242,16 @@ void CCutOutDialog::OnCutOut()
         GetDlgItem(IDC_NAME)->SetFocus();
         return;
     }
+    // The map finds its own area first under that code: the cut-out could
+    // be neither shown nor deleted.
+    if (m_host.IsAtlasArea(name)) {
+        CString text;
+        text.Format(Cp932Literal("\n「%s」は地図の領域コードです。\n異なる名称に変更してください。").c_str(),
+                    name.GetString());
+        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
+        GetDlgItem(IDC_NAME)->SetFocus();
+        return;
+    }
     if (!m_state.HasChosenBlock()) {
         m_host.ShowMessage(nullptr, Cp932Literal("切り出す地図を選択してください").c_str());
         return;

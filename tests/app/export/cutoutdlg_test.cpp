@@ -45,6 +45,7 @@ public:
     CString GetAreaCode() const override { return areaCode; }
     void ShowArea(const char* code) override { areaCode = code; }
     int CountAreas() const override { return controlAreas + GetAreaCount(); }
+    BOOL IsAtlasArea(const char* code) const override { return CString(code).CompareNoCase(areaCode) == 0; }
     void GetSelection(LONG corners[4]) const override { std::copy(selection, selection + 4, corners); }
     void StartSelection() override {}
     void EndSelection() override { std::fill(selection, selection + 4, 0); }
@@ -143,6 +144,8 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
          "切り出しエラー: \n「領域」メニューの上限です。\nほかの領域を削除してから\n再度実行してください。"},
         {"no area", "New", 1, false, "切り出しエラー: 切り出し範囲を指定してください。"},
         {"a name taken in another case", "OLD", 1, true, "切り出しエラー: \n同一名称が存在します。\n異なる名称に変更してください。"},
+        {"the map's own area code", "kiv900", 1, true,
+         "切り出しエラー: \n「kiv900」は地図の領域コードです。\n異なる名称に変更してください。"},
     };
     for (const Case& c : cases) {
         m_host.shown.clear();
