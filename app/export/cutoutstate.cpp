@@ -135,7 +135,9 @@ CString FormatOriginText(double degrees)
 BOOL IsValidCutOutName(const char* name)
 {
     const std::string_view text = name ? name : "";
-    if (text.empty() || text == "." || text == "..")
+    // The settings of the cut-out drop blanks round a value: its title and
+    // folder would lose them.
+    if (text.empty() || text == "." || text == ".." || text.front() == ' ' || text.back() == ' ')
         return FALSE;
     for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i)) {
         const unsigned char ch = static_cast<unsigned char>(text[i]);

@@ -136,6 +136,7 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
         {"a separator", "a/b", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"dot dot", "..", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"a tab", "a\tb", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
+        {"a blank at the end", "New ", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         // The index could not keep the folder on its line.
         {"a line feed in the save directory", "New", 1, true,
          "切り出しエラー: 保存する場所「" + m_machine.Native("C:\\CUT\nNEW") + "」は名前に改行を含むため使用できません。",
