@@ -90,6 +90,26 @@ protected:
         return dialog;
     }
     std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
+    // The cut-out dialog opened from its menu row over Yokohama in the most
+    // detailed layer; none when it did not open.
+    QWidget* OpenDialogOverYokohama()
+    {
+        if (!m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0))
+            return nullptr;
+        Shown();
+        return ChooseMenuRow(m_frame, 32812) && Dialog() ? Dialog()->GetWidget() : nullptr;
+    }
+    // The folder, made first, chosen as the cut-outs' through "ﾃﾞｨﾚｸﾄﾘ(&D)...".
+    static void ChooseFolder(QWidget* dialog, const std::string& folder)
+    {
+        std::filesystem::create_directory(folder);
+        SetFileDialogAnswerer([&folder](const CFileDialogRequest&, CString& path) {
+            path = folder.c_str();
+            return IDOK;
+        });
+        wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
+        SetFileDialogAnswerer(nullptr);
+    }
 
     wintest::MessageBoxRecorder m_recorder{IDYES};
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
@@ -227,20 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the next start reads both back from the index.
 TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBack)
 {
-    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
-    Shown();
+    QWidget* dialog = OpenDialogOverYokohama();
+    ASSERT_NE(dialog, nullptr);
     const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
-    ASSERT_NE(Dialog(), nullptr);
-    QWidget* dialog = Dialog()->GetWidget();
     const std::string chosen = (m_saveDir.Path() / "maps").string();
-    std::filesystem::create_directory(chosen);
-    SetFileDialogAnswerer([&chosen](const CFileDialogRequest&, CString& path) {
-        path = chosen.c_str();
-        return IDOK;
-    });
-    wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
-    SetFileDialogAnswerer(nullptr);
+    ChooseFolder(dialog, chosen);
     const auto saveFolder = [dialog] {
         return wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_SAVEDIR)->text().toStdString();
     };
@@ -289,12 +300,9 @@ TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBa
 // into the index again.
 TEST_F(CutOutProgramTest, CutOutsUnderFoldersWithQuotesOrATabAreBackAfterARestart)
 {
-    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
-    Shown();
+    QWidget* dialog = OpenDialogOverYokohama();
+    ASSERT_NE(dialog, nullptr);
     const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
-    ASSERT_NE(Dialog(), nullptr);
-    QWidget* dialog = Dialog()->GetWidget();
     struct Case {
         std::string folder;
         std::string name;  // the name the dialog offers
@@ -302,13 +310,7 @@ TEST_F(CutOutProgramTest, CutOutsUnderFoldersWithQuotesOrATabAreBackAfterARestar
     const Case cases[] = {{"Maps \"2026\"", "切り出し1"}, {"Maps\t2026", "切り出し2"}};
     for (const Case& c : cases) {
         const std::string chosen = (m_saveDir.Path() / c.folder).string();
-        std::filesystem::create_directory(chosen);
-        SetFileDialogAnswerer([&chosen](const CFileDialogRequest&, CString& path) {
-            path = chosen.c_str();
-            return IDOK;
-        });
-        wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
-        SetFileDialogAnswerer(nullptr);
+        ChooseFolder(dialog, chosen);
         wintest::Click(dialog, CCutOutDialog::IDC_AREA);
         Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
         ASSERT_EQ(wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->text().toStdString(), c.name);
