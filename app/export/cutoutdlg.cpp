@@ -1,6 +1,7 @@
 #include "cutoutdlg.h"
 
 #include "cutoutdetaildlg.h"
+#include "cutoutindex.h"
 #include "kivdirselectdlg.h"
 
 #include "foundation/kivbook.h"
@@ -221,6 +222,14 @@ void CCutOutDialog::OnCutOut()
         GetDlgItem(IDC_NAME)->SetFocus();
         return;
     }
+    // The index keeps each cut-out's folder on a line of its own.
+    if (!IsIndexableFolder(m_state.m_strSaveDir)) {
+        CString text;
+        text.Format(Cp932Literal("保存する場所「%s」は名前に改行を含むため使用できません。").c_str(),
+                    ShownPath(m_state.m_strSaveDir.view()).c_str());
+        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
+        return;
+    }
     if (m_nAreaCount >= kMaxAreas) {
         Error("\n「領域」メニューの上限です。\nほかの領域を削除してから\n再度実行してください。");
         GetDlgItem(IDC_LIST)->SetFocus();
@@ -230,6 +239,16 @@ void CCutOutDialog::OnCutOut()
         return;
     if (!IsNameUnique(name)) {
         Error("\n同一名称が存在します。\n異なる名称に変更してください。");
+        GetDlgItem(IDC_NAME)->SetFocus();
+        return;
+    }
+    // The map finds its own area first under that code: the cut-out could
+    // be neither shown nor deleted.
+    if (m_host.IsAtlasArea(name)) {
+        CString text;
+        text.Format(Cp932Literal("\n「%s」は地図の領域コードです。\n異なる名称に変更してください。").c_str(),
+                    name.GetString());
+        m_host.ShowMessage(Cp932Literal(kErrorCaption).c_str(), text);
         GetDlgItem(IDC_NAME)->SetFocus();
         return;
     }

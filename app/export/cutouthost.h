@@ -32,6 +32,9 @@ public:
     virtual void ShowArea(const char* areaCode) = 0;
     // The areas the map control knows, its own and the user's together.
     virtual int CountAreas() const = 0;
+    // Whether the map control has an area of its own of the code, compared
+    // without regard to case as the map compares codes.
+    virtual BOOL IsAtlasArea(const char* areaCode) const = 0;
     // The view's selected corners (first latitude, first longitude, second
     // latitude, second longitude; milliseconds of arc).
     virtual void GetSelection(LONG corners[4]) const = 0;

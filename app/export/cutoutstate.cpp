@@ -1,5 +1,7 @@
 #include "cutoutstate.h"
 
+#include "cutoutindex.h"
+
 #include "foundation/arcmsec.h"
 #include "foundation/blrfile.h"
 #include "foundation/contentssettings.h"
@@ -133,7 +135,9 @@ CString FormatOriginText(double degrees)
 BOOL IsValidCutOutName(const char* name)
 {
     const std::string_view text = name ? name : "";
-    if (text.empty() || text == "." || text == "..")
+    // The settings of the cut-out drop blanks round a value: its title and
+    // folder would lose them.
+    if (text.empty() || text == "." || text == ".." || text.front() == ' ' || text.back() == ' ')
         return FALSE;
     for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i)) {
         const unsigned char ch = static_cast<unsigned char>(text[i]);
@@ -396,9 +400,7 @@ void CCutOutState::WriteIndex(const ICutOutHost& host, const char* indexFile)
     for (int n = 0; n < host.GetAreaCount(); ++n) {
         CString name, folder;
         host.GetAreaEntry(n, name, folder);
-        CString line;
-        line.Format("\"%s\"\t\"%s\"\r\n", name.GetString(), folder.GetString());
-        bytes += line;
+        bytes += CutOutIndexLine(name, folder);
     }
     WriteListFile(indexFile, bytes);
 }

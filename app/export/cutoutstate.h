@@ -107,5 +107,6 @@ CString FormatGrouped(ULONGLONG value);
 // fraction so that 30°1' does not come out as 30/0/59.
 CString FormatOriginText(double degrees);
 // Whether a name can name a cut-out's folder: not empty, not "." or "..",
-// no path separator, tab, control character or one of \ / : * ? " < > |.
+// no blank first or last, no path separator, tab, control character or one
+// of \ / : * ? " < > |.
 BOOL IsValidCutOutName(const char* name);

@@ -1,5 +1,6 @@
 #include "mapshape.h"
 
+#include "linktext.h"
 #include "mapiconmark.h"
 
 #include "foundation/dmstext.h"
@@ -8,8 +9,10 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
+#include "platform/text/quotedfield.h"
 #include "platform/win/wnd.h"
 
+#include <array>
 #include <cstdlib>
 
 namespace {
@@ -176,15 +179,8 @@ BOOL CMapShape::HitTest(const CRect& rect, int nTolerance, CKivMap* pMap)
 CMapLinkMark::CMapLinkMark(const CString& linkText)
 {
     m_bPointer = 1;
-    const std::string& text = linkText.str();
-    std::string fields[4];
-    size_t start = 0;
-    for (std::string& field : fields) {
-        const size_t comma = text.find(',', start);
-        field = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        start = comma == std::string::npos ? text.size() : comma + 1;
-    }
-    std::string longitude = text.substr(start);
+    const std::array<std::string, 5> fields = SplitLinkText(linkText.view());
+    std::string longitude = fields[4];
     if (const size_t comma = longitude.find(','); comma != std::string::npos)
         longitude = longitude.substr(comma + 1);
 
@@ -210,7 +206,9 @@ const CString& CMapLinkMark::GetTitle()
         code.MakeUpper();
         CString number;
         number.Format("%ld", static_cast<long>(m_nLinkNumber));
-        m_strTitle = m_named.m_strText + "," + code + "," + number + "," +
+        // A title or code holding a comma is quoted (linktext.h).
+        m_strTitle = CString(platform::text::QuotedFieldWhereNeeded(m_named.m_strText.view()).c_str()) + "," +
+                     platform::text::QuotedFieldWhereNeeded(code.view()).c_str() + "," + number + "," +
                      FormatDmsText(m_named.m_position.latitude) + "," + FormatDmsText(m_named.m_position.longitude);
     }
     return m_strTitle;

@@ -254,12 +254,15 @@ void CBookmarkList::ReadItem(CBookmarkFolder& folder, const CString& line, int c
         std::vector<CString> fields = SplitFields(value, 5);
         if (fields.size() < 3)
             return;
-        for (size_t i = 1; i < fields.size(); ++i)
+        for (size_t i = 1; i < fields.size() && i < 4; ++i)
             fields[i].Remove(' ');
         const double latitude = ParseLong(fields[1]) / kMsPerDegree;
         const double longitude = ParseLong(fields[2]) / kMsPerDegree;
         const LONG scale = fields.size() > 3 ? ParseLong(fields[3]) : 0;
-        const CString area = fields.size() > 4 ? fields[4] : CString();
+        // A cut-out's name, and so its area code, may hold a blank: only
+        // the blanks round the code go.
+        CString area = fields.size() > 4 ? fields[4] : CString();
+        area.TrimLeft(' ').TrimRight(' ');
         CPlaceItem* item = keyword == "POINT"
                                ? static_cast<CPlaceItem*>(
                                      new CPointPlace(m_pDoc, m_pLayer, latitude, longitude, scale, area))

@@ -42,17 +42,6 @@ std::vector<std::string> Fields(std::string_view line)
     return fields;
 }
 
-// The text as it stands in the list: a "," would split the line, so a
-// field holding one (or beginning with a double quote) is put in double
-// quotes with its own quotes doubled. Neither character is ever the second
-// byte of a double-byte character.
-std::string Written(const std::string& field)
-{
-    if (field.find(',') == std::string::npos && (field.empty() || field.front() != '"'))
-        return field;
-    return platform::text::QuotedField(field);
-}
-
 } // namespace
 
 std::vector<CAddOnScriptEntry> ParseAddOnEntries(std::string_view bytes)
@@ -78,7 +67,7 @@ std::string FormatAddOnList(const AddOnList& list)
 {
     std::string bytes;
     for (const auto& [title, file] : list)
-        bytes += Written(title) + "," + Written(file) + "\r\n";
+        bytes += platform::text::QuotedFieldWhereNeeded(title) + "," + platform::text::QuotedFieldWhereNeeded(file) + "\r\n";
     return bytes;
 }
 

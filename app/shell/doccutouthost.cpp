@@ -103,6 +103,15 @@ int CDocCutOutHost::CountAreas() const
     return static_cast<int>(userAreas.GetCount() + areas.GetCount());
 }
 
+BOOL CDocCutOutHost::IsAtlasArea(const char* areaCode) const
+{
+    const CAreaCollect areas(m_doc.m_map.GetAreaCollect());
+    for (LONG i = 0, count = areas.GetCount(); i < count; ++i)
+        if (CDispArea(areas.GetItem(i)).GetAreaCode().CompareNoCase(areaCode) == 0)
+            return TRUE;
+    return FALSE;
+}
+
 void CDocCutOutHost::GetSelection(LONG corners[4]) const
 {
     if (const CKivView* view = m_doc.GetKivView())

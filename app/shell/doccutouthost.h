@@ -42,6 +42,7 @@ public:
     CString GetAreaCode() const override;
     void ShowArea(const char* areaCode) override;
     int CountAreas() const override;
+    BOOL IsAtlasArea(const char* areaCode) const override;
     void GetSelection(LONG corners[4]) const override;
     void StartSelection() override;
     void EndSelection() override;

@@ -156,7 +156,9 @@ void CFrameSettings::RestoreWindow(CWnd* pWnd)
         const CKivBookShelf& shelf = *app->m_pBookShelf;
         const CString value = GetString(m_strSection, kMapInfo);
         CString code;
-        if (!value.IsEmpty() && !IsProfileSectionMapInfo(value)) {
+        // A cut-out may be named as three numbers ("2026,3,1"): a value
+        // that names a book is its area code whatever its form.
+        if (!value.IsEmpty() && (!IsProfileSectionMapInfo(value) || shelf.GetEntryData(value.Mid(1)))) {
             m_strAreaCode = value.Mid(1);
             code = m_strAreaCode;
         }

@@ -1,5 +1,6 @@
 #include "hyperlinktarget.h"
 
+#include "app/overlays/linktext.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 #include "platform/text/qtext.h"
@@ -9,10 +10,10 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace {
 
@@ -73,17 +74,7 @@ BOOL IsOwnHyperlinkTarget(const CString& target)
 
 BOOL IsLinkLocation(const CString& location)
 {
-    std::vector<std::string> fields;
-    const std::string& text = location.str();
-    size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const size_t comma = text.find(',', start);
-        if (comma == std::string::npos)
-            return FALSE;
-        fields.push_back(text.substr(start, comma - start));
-        start = comma + 1;
-    }
-    fields.push_back(text.substr(start));
+    const std::array<std::string, 5> fields = SplitLinkText(location.view());
     const std::string& scale = fields[2];
     return !fields[1].empty() && !scale.empty() && scale.size() <= 9 &&
            scale.find_first_not_of("0123456789") == std::string::npos && std::stol(scale) > 0 &&

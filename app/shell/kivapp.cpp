@@ -12,6 +12,7 @@
 #include "resourceids.h"
 #include "splashwnd.h"
 
+#include "app/export/cutoutindex.h"
 #include "app/map/mapcoordadapter.h"
 #include "app/overlays/overlaycontainer.h"
 #include "foundation/environsettings.h"
@@ -242,16 +243,8 @@ void CKivApp::LoadCutOutBooks(const CString& listPath)
     try {
         CString line;
         while (list.ReadString(line)) {
-            if (line.Left(1) != "\"")
-                continue;
-            const int nameEnd = line.Find('"', 1);
-            const int folderStart = nameEnd < 0 ? -1 : line.Find('"', nameEnd + 1);
-            const int folderEnd = folderStart < 0 ? -1 : line.Find('"', folderStart + 1);
-            if (folderEnd < 0)
-                continue;
-            const CString name = line.Mid(1, nameEnd - 1);
-            const CString folder = line.Mid(folderStart + 1, folderEnd - folderStart - 1);
-            if (!name.IsEmpty())
+            CString name, folder;
+            if (ReadCutOutIndexLine(line, name, folder))
                 m_pBookShelf->AddBook(name, platform::files::JoinStoredPath(folder.view(), iniName.view()).c_str());
         }
     } catch (const CException&) {

@@ -15,6 +15,13 @@ std::string QuotedField(std::string_view text)
     return quoted + "\"";
 }
 
+std::string QuotedFieldWhereNeeded(std::string_view text)
+{
+    if (text.find(',') == std::string_view::npos && (text.empty() || text.front() != '"'))
+        return std::string(text);
+    return QuotedField(text);
+}
+
 bool TakeQuotedField(std::string_view& line, std::string& field, bool& bLast)
 {
     if (line.empty() || line.front() != '"')
@@ -32,6 +39,8 @@ bool TakeQuotedField(std::string_view& line, std::string& field, bool& bLast)
             line.remove_prefix(std::min(i + 2, line.size()));
             return true;
         } else {
+            // Not written so: a field that happens to begin with a quote
+            // reads as it always did.
             return false;
         }
     }

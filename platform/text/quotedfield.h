@@ -12,6 +12,10 @@ namespace platform::text {
 
 // The text between double quotes, each of its own quotes doubled.
 std::string QuotedField(std::string_view text);
+// The text as it stands where lines written before held every field bare:
+// in quotes (QuotedField) only when it holds a comma or begins with a
+// double quote, so that an older reader still reads every other field.
+std::string QuotedFieldWhereNeeded(std::string_view text);
 
 // A field written by QuotedField, taken off the front of the line with the
 // comma after it: its text with each doubled quote made one, and whether

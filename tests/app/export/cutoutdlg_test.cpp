@@ -45,6 +45,7 @@ public:
     CString GetAreaCode() const override { return areaCode; }
     void ShowArea(const char* code) override { areaCode = code; }
     int CountAreas() const override { return controlAreas + GetAreaCount(); }
+    BOOL IsAtlasArea(const char* code) const override { return CString(code).CompareNoCase(areaCode) == 0; }
     void GetSelection(LONG corners[4]) const override { std::copy(selection, selection + 4, corners); }
     void StartSelection() override {}
     void EndSelection() override { std::fill(selection, selection + 4, 0); }
@@ -128,19 +129,28 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
         int controlAreas;
         bool area;
         std::string expect;
+        const char* saveDir = "C:\\CUT";
     };
     const Case cases[] = {
         {"no name", "", 1, true, "切り出しエラー: 切り出し範囲の名称を入力してください。"},
         {"a separator", "a/b", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"dot dot", "..", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
         {"a tab", "a\tb", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
+        {"a blank at the end", "New ", 1, true, "切り出しエラー: 名称に使用できない文字が含まれています。"},
+        // The index could not keep the folder on its line.
+        {"a line feed in the save directory", "New", 1, true,
+         "切り出しエラー: 保存する場所「" + m_machine.Native("C:\\CUT\nNEW") + "」は名前に改行を含むため使用できません。",
+         "C:\\CUT\nNEW"},
         {"the area menu full", "New", 19, true,
          "切り出しエラー: \n「領域」メニューの上限です。\nほかの領域を削除してから\n再度実行してください。"},
         {"no area", "New", 1, false, "切り出しエラー: 切り出し範囲を指定してください。"},
         {"a name taken in another case", "OLD", 1, true, "切り出しエラー: \n同一名称が存在します。\n異なる名称に変更してください。"},
+        {"the map's own area code", "kiv900", 1, true,
+         "切り出しエラー: \n「kiv900」は地図の領域コードです。\n異なる名称に変更してください。"},
     };
     for (const Case& c : cases) {
         m_host.shown.clear();
+        m_dialog.m_state.m_strSaveDir = c.saveDir;
         // The map's areas are counted when its area changes; the view tells
         // of the rectangle, and the rectangle may go before the click.
         m_host.controlAreas = c.controlAreas;
@@ -155,6 +165,7 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
         EXPECT_EQ(LastShown(), c.expect) << c.what;
     }
     EXPECT_EQ(m_host.areas.size(), 1u) << "nothing was cut";
+    EXPECT_FALSE(m_machine.Exists("C:\\CUT")) << "nothing was written";
 }
 
 TEST_F(CutOutDialogTest, TooLittleFreeSpaceIsRefused)

@@ -322,6 +322,7 @@ TEST(CutOutTexts, SizesOriginsAndNames)
         {"a?", FALSE},                  {"\"a\"", FALSE},
         {"<a>", FALSE},                 {"a|b", FALSE},
         {"a\tb", FALSE},                {"a\x01", FALSE},
+        {" Tokyo Bay", FALSE},          {"Tokyo Bay ", FALSE},  // the settings would drop the blank
     };
     for (const Name& c : names)
         EXPECT_EQ(IsValidCutOutName(c.name.c_str()), c.valid) << c.name;

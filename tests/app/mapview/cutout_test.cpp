@@ -90,6 +90,26 @@ protected:
         return dialog;
     }
     std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
+    // The cut-out dialog opened from its menu row over Yokohama in the most
+    // detailed layer; none when it did not open.
+    QWidget* OpenDialogOverYokohama()
+    {
+        if (!m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0))
+            return nullptr;
+        Shown();
+        return ChooseMenuRow(m_frame, 32812) && Dialog() ? Dialog()->GetWidget() : nullptr;
+    }
+    // The folder, made first, chosen as the cut-outs' through "ﾃﾞｨﾚｸﾄﾘ(&D)...".
+    static void ChooseFolder(QWidget* dialog, const std::string& folder)
+    {
+        std::filesystem::create_directory(folder);
+        SetFileDialogAnswerer([&folder](const CFileDialogRequest&, CString& path) {
+            path = folder.c_str();
+            return IDOK;
+        });
+        wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
+        SetFileDialogAnswerer(nullptr);
+    }
 
     wintest::MessageBoxRecorder m_recorder{IDYES};
     const std::vector<std::string>& m_boxes = m_recorder.Texts();
@@ -227,20 +247,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the next start reads both back from the index.
 TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBack)
 {
-    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
-    Shown();
+    QWidget* dialog = OpenDialogOverYokohama();
+    ASSERT_NE(dialog, nullptr);
     const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
-    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
-    ASSERT_NE(Dialog(), nullptr);
-    QWidget* dialog = Dialog()->GetWidget();
     const std::string chosen = (m_saveDir.Path() / "maps").string();
-    std::filesystem::create_directory(chosen);
-    SetFileDialogAnswerer([&chosen](const CFileDialogRequest&, CString& path) {
-        path = chosen.c_str();
-        return IDOK;
-    });
-    wintest::Click(dialog, CCutOutDialog::IDC_DIRECTORY);
-    SetFileDialogAnswerer(nullptr);
+    ChooseFolder(dialog, chosen);
     const auto saveFolder = [dialog] {
         return wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_SAVEDIR)->text().toStdString();
     };
@@ -279,6 +290,56 @@ TEST_F(CutOutProgramTest, TwoCutOutsIntoAChosenFolderAreListedInOneFormAndReadBa
         m_frame->SendMessage(WM_COMMAND, command);
         EXPECT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), name);
         EXPECT_NE(Map().GetLayerScale(), 0);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// Folders named as this system allows, with quotes or a tab, keep their
+// cut-outs: the next start reads them back whole from the index, the area
+// menu and the cut-out dialog list them, and the dialog's close writes them
+// into the index again.
+TEST_F(CutOutProgramTest, CutOutsUnderFoldersWithQuotesOrATabAreBackAfterARestart)
+{
+    QWidget* dialog = OpenDialogOverYokohama();
+    ASSERT_NE(dialog, nullptr);
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    struct Case {
+        std::string folder;
+        std::string name;  // the name the dialog offers
+    };
+    const Case cases[] = {{"Maps \"2026\"", "切り出し1"}, {"Maps\t2026", "切り出し2"}};
+    for (const Case& c : cases) {
+        const std::string chosen = (m_saveDir.Path() / c.folder).string();
+        ChooseFolder(dialog, chosen);
+        wintest::Click(dialog, CCutOutDialog::IDC_AREA);
+        Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+        ASSERT_EQ(wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->text().toStdString(), c.name);
+        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{}) << c.folder;
+        ASSERT_TRUE(std::filesystem::exists(std::filesystem::path(chosen) / c.name / "Kivbook.srl")) << c.folder;
+    }
+    wintest::Click(dialog, IDCANCEL);
+
+    m_run.Close();
+    ProgramRun next;
+    ASSERT_TRUE(Start(next));
+    for (const Case& c : cases) {
+        const UINT command = MenuCommand(c.name);
+        ASSERT_NE(command, 0u) << c.folder << ": " << ::testing::PrintToString(AreaMenu());
+        m_frame->SendMessage(WM_COMMAND, command);
+        EXPECT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), c.name);
+        EXPECT_NE(Map().GetLayerScale(), 0) << c.folder;
+    }
+    m_frame->SendMessage(WM_COMMAND, 40940);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32812));
+    ASSERT_NE(Dialog(), nullptr);
+    dialog = Dialog()->GetWidget();
+    EXPECT_EQ(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST)->count(), 2);
+    wintest::Click(dialog, IDCANCEL);
+    for (const Case& c : cases) {
+        const std::string line = "\"" + Cp932Literal(c.name) + "\"\t\"" +
+                                 platform::text::Utf8ToCp932((m_saveDir.Path() / c.folder / c.name).string()) + "\"\r\n";
+        EXPECT_NE(Index().find(line), std::string::npos) << Index();
     }
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }

@@ -4,11 +4,15 @@
 // navigation to a linked place (from this process and handed over by a
 // second start), the paste of a link, and the opening of links.
 
+#include "databaseatlasmachine.h"
 #include "sampleprogramtest.h"
 
 #include "app/overlays/mapshape.h"
 #include "app/points/custompointfile.h"
 #include "app/points/pointregisterdlg.h"
+#include "app/search/kivsearchdb.h"
+#include "app/search/searchresultdlg.h"
+#include "app/search/searchresultlist.h"
 #include "app/programprocess.h"
 #include "app/shell/mainframe.h"
 #include "foundation/environsettings.h"
@@ -17,11 +21,15 @@
 #include "platform/win/filedialog.h"
 #include "platform/win/hyperlinkclipboard.h"
 #include "platform/win/messagebox.h"
+#include "platform/dao/daodatabase.h"
+#include "support/dialogdriver.h"
 #include "support/imagecheck.h"
+#include "support/menuchooser.h"
 #include "support/messageboxrecorder.h"
 #include "support/sampleatlas.h"
 #include "support/fakebrowser.h"
 #include "support/tempfolder.h"
+#include "support/widgetinput.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
@@ -30,8 +38,13 @@
 #include <QtGui/QDesktopServices>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QLineEdit>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -387,6 +400,106 @@ TEST_F(SampleProgramTest, AStartForALinkShowsThePlaceOnceTheMapIsReady)
     ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
     EXPECT_EQ(m_doc->m_pLinkTarget->GetText(), CString(Cp932Literal("庭園").c_str()));
     EXPECT_TRUE(m_frame->IsWindowVisible());
+}
+
+// A place found by the search whose name holds a comma: its copied link
+// leads a second start of the program to the place, titled with the whole
+// name.
+class PlaceNameLinkTest : public SampleProgramTest {
+protected:
+    PlaceNameLinkTest() : SampleProgramTest(std::make_unique<DatabaseAtlasMachine>()) {}
+    void SetUp() override
+    {
+        AddTown("東京,駅", "丸の内");
+        AddTown("Cafe, Tokyo", "八重洲");
+        ASSERT_TRUE(Start(m_run));
+        m_doc->m_pSearchDB->m_bSearchNotice = FALSE;
+    }
+    // A town of the atlas's search data named name, where the town at lies;
+    // its reading is the name too, which a keyword of single-byte letters
+    // is taken for.
+    static void AddTown(const char* name, const char* at)
+    {
+        CDaoDatabase database;
+        database.Open("K:\\SAMPLE\\DATA\\Search.mdb", FALSE, FALSE, ";PWD=QRMWZPLDXBNJ4");
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(database.GetConnection(),
+                                     "INSERT INTO 町大字専用テーブル SELECT ?1, ?1, 緯度, 経度, 県コード, 市区町村コード, "
+                                     "メッシュコード, 表示順序 FROM 町大字専用テーブル WHERE 町大字名 = ?2",
+                                     -1, &insert, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(insert, 1, name, -1, SQLITE_STATIC);
+        sqlite3_bind_text(insert, 2, at, -1, SQLITE_STATIC);
+        EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+        sqlite3_finalize(insert);
+        EXPECT_EQ(sqlite3_changes(database.GetConnection()), 1) << at;
+    }
+    // The name typed into the search bar and Enter pressed, its one hit
+    // shown; the hit's mark, none when the search did not find it alone.
+    IOverlayObject* FindAndShow(const char* name) const
+    {
+        CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
+        bar.m_itemCombo.SetCurSel(0);
+        auto* keyword = qobject_cast<QComboBox*>(bar.m_keywordCombo.GetWidget());
+        keyword->lineEdit()->setText(QString::fromUtf8(name));
+        wintest::SendKey(keyword->lineEdit(), Qt::Key_Return);
+        CSearchResultDlg* results = m_frame->m_pSearchResultDlg.get();
+        if (!results || !results->GetSafeHwnd())
+            return nullptr;
+        wintest::Click(results->GetWidget(), CSearchResultDlg::IDC_SHOW_ONE);
+        if (results->GetResultCount() != 1)
+            return nullptr;
+        IOverlayLayer* layer = results->GetResultList()->GetLayer();
+        layer->MoveFirst();
+        return layer->GetNext();
+    }
+
+    ProgramRun m_run;
+};
+
+TEST_F(PlaceNameLinkTest, APlaceNamedWithCommasIsFollowedFromItsCopiedLink)
+{
+    wintest::MessageBoxRecorder boxes;
+    for (const char* name : {"東京,駅", "Cafe, Tokyo"}) {
+        SCOPED_TRACE(name);
+        IOverlayObject* mark = FindAndShow(name);
+        ASSERT_NE(mark, nullptr);
+        const CLatLong place = OverlayQuery<IOverlayAnchored>(mark)->GetPosition();
+        const LONG scale = Map().GetLayerScale();
+        Shown();
+        IOverlayLayerView* marks = OverlayQuery<IOverlayLayerView>(m_frame->m_pSearchResultDlg->GetResultList()->GetLayer());
+        const POINT onMark = PixelWhere(PixelOf(POINT{Msec(place.latitude), Msec(place.longitude)}), [&](CPoint at) {
+            return marks->HitTest(POINT{at.x, at.y}, m_run.m_app.m_pCoordAdapter.get(), false) == mark;
+        });
+        ASSERT_GE(onMark.x, 0) << "the hit is drawn near its place";
+
+        // The result's menu copies it.
+        QGuiApplication::clipboard()->clear();
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(32879, shown);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPoint(onMark.x, onMark.y));
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPoint(onMark.x, onMark.y));
+        QCoreApplication::sendPostedEvents();
+        const QByteArray uri = QGuiApplication::clipboard()->mimeData()->data("text/uri-list").trimmed();
+        ASSERT_FALSE(uri.isEmpty());
+        wintest::Click(m_frame->m_pSearchResultDlg->GetWidget(), IDCANCEL);
+
+        // Elsewhere, the link followed by a second start.
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmNoChange, 600000));
+        ProgramProcess second({QString::fromUtf8(uri)});
+        ASSERT_TRUE(second.WaitForEnd());
+        EXPECT_EQ(second.ExitCode(), 0);
+        EXPECT_EQ(Map().GetLayerScale(), scale);
+        CRect client;
+        Map().GetClientRect(&client);
+        const POINT centre{client.Width() / 2, client.Height() / 2};
+        const POINT linked = PixelOf(POINT{Msec(place.latitude), Msec(place.longitude)});
+        EXPECT_LE(std::abs(linked.x - centre.x), 1);
+        EXPECT_LE(std::abs(linked.y - centre.y), 1);
+        ASSERT_NE(m_doc->m_pLinkTarget, nullptr);
+        EXPECT_EQ(platform::text::Cp932ToUtf8(m_doc->m_pLinkTarget->GetText().view()), name);
+    }
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/gdi/rgn.h"
 #include "platform/text/cp932.h"
 
+#include <string>
+
 namespace {
 
 using platform::text::Cp932Literal;
@@ -30,6 +32,13 @@ const LinkCase kLinks[] = {
     {"a,kiv,-3,35/0/0,x,139/0/0", "a", "KIV", -3, 35.0, 139.0},  // the longitude after a further comma
     {"a,,1", "a", "KIV", 1, 0.0, 0.0},  // no code at all is all digits too
     {"", "", "KIV", 0, 0.0, 0.0},
+    // A title or code in quotes holds commas and doubled quotes.
+    {"\"Cafe, Tokyo\",kiv900,5,35/0/0,139/0/0", "Cafe, Tokyo", "KIV900", 5, 35.0, 139.0},
+    {"\"say \"\"hi\"\"\",1,2,35/0/0,139/0/0", "say \"hi\"", "KIV1", 2, 35.0, 139.0},
+    {"t,\"a,b\",3,35/0/0,139/0/0", "t", "A,B", 3, 35.0, 139.0},
+    // Quotes that close early are no such field: read up to the comma.
+    {"\"Best\" cafe,kiv9,2,35/0/0,139/0/0", "\"Best\" cafe", "KIV9", 2, 35.0, 139.0},
+    {"\"open,kiv9,2,35/0/0,139/0/0", "\"open", "KIV9", 2, 35.0, 139.0},
 };
 
 TEST(MapLinkMarkTest, LinkTextsGiveLabelCodeNumberAndPosition)
@@ -55,6 +64,43 @@ TEST(MapLinkMarkTest, AnEmptyTitleIsBuiltFromTheFields)
     CMapLinkMark south("s,1,2,-33/30/0,-70/15/30.5");
     south.m_strTitle.Empty();
     EXPECT_EQ(south.GetTitle(), CString("s,KIV1,2,-33/30/ 0.00,-70/15/30.50"));
+}
+
+// A place copied under any title a person types is read back with that
+// title, at its area and position.
+TEST(MapLinkMarkTest, ATitleWithCommasOrQuotesIsReadBackWhole)
+{
+    struct Case {
+        std::string title;
+        const char* code;
+        std::string written;  // the title's field in the location
+    };
+    const Case cases[] = {
+        {Cp932Literal("東京,駅"), "KIV900", "\"" + Cp932Literal("東京,駅") + "\""},
+        {"Cafe, Tokyo", "KIV900", "\"Cafe, Tokyo\""},
+        {"\"Best\" cafe", "KIV900", "\"\"\"Best\"\" cafe\""},
+        {",", "KIV900", "\",\""},
+        {"\"", "KIV900", "\"\"\"\""},
+        {"plain", "A,B", "plain"},
+        {"", "KIV900", ""},
+    };
+    for (const Case& c : cases) {
+        CMapLinkMark copied{CString()};
+        copied.SetText(c.title.c_str());
+        copied.SetPosition(CLatLong(35.5, 139.75));
+        copied.m_strTitle.Empty();
+        copied.m_strLinkCode = c.code;
+        copied.m_nLinkNumber = 150000;
+        const CString location = copied.GetTitle();
+        EXPECT_EQ(location.Left(static_cast<int>(c.written.size()) + 1), CString((c.written + ",").c_str()))
+            << c.title;
+        CMapLinkMark followed(location);
+        EXPECT_EQ(followed.GetText(), CString(c.title.c_str())) << location.str();
+        EXPECT_EQ(followed.m_strLinkCode, CString(c.code)) << location.str();
+        EXPECT_EQ(followed.m_nLinkNumber, 150000) << location.str();
+        EXPECT_NEAR(followed.GetPosition().latitude, 35.5, 1e-6) << location.str();
+        EXPECT_NEAR(followed.GetPosition().longitude, 139.75, 1e-6) << location.str();
+    }
 }
 
 TEST(MapIconMarkTest, DirectionsSelectTheImageWithinTheStrip)

@@ -116,16 +116,17 @@ TEST_F(BookmarkFileTest, ReadsNestedFoldersTheThreeKindsAndLooseSpacing)
 TEST_F(BookmarkFileTest, WritesWhatItReadInTheFileLayout)
 {
     const std::string file = "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:" + Sjis("ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n"
-                             "\tLOCATION:a,-1800001,503766000,25000,x y\n"
+                             "\tLOCATION:a,-1800001, 503766000 ,25000, x y \n"
                              "\tPOINT:b,1,2,3\n"
                              "\tMPS:c,C:\\a,b.mps\n"
                              "\t{\n\t\tFOLDERNAME:sub\n\t\t{\n\t\t\tFOLDERNAME:deeper\n\t\t}\n\t}\n}\n";
     list.LoadLines(LinesOf(file));
     CStringArray written;
     list.WriteFile(written);
-    // The area loses its blank on reading, as every field after the title.
+    // The numbers lose their blanks on reading, the area only those round
+    // it: "x y" is a cut-out's name.
     const std::string expected = "Vistrano98 Bookmark File\n\n{\n\tFOLDERNAME:" + Sjis("ﾒｲﾝ ﾌﾞｯｸﾏｰｸ") + "\n"
-                                 "\tLOCATION:a,-1800001,503766000,25000,xy\n"
+                                 "\tLOCATION:a,-1800001,503766000,25000,x y\n"
                                  "\tPOINT:b,1,2,3\n"
                                  "\tMPS:c,C:\\a,b.mps\n"
                                  "\t{\n\t\tFOLDERNAME:sub\n\t\t{\n\t\t\tFOLDERNAME:deeper\n\t\t}\n\t}\n}\n";

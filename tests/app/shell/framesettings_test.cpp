@@ -251,7 +251,8 @@ TEST(FrameSettings, TheFirstFrameGetsTheStoredAreaOrTheShelfsFirst)
 {
     const MapMachine machine("cutfile=C:\\KIV\\cut.lst\r\n");
     WriteTestBook(machine, "C:\\CUT\\Area1", "Area one", "Kiv.ini");
-    machine.Write("C:\\KIV\\cut.lst", "\"Area1\" \"C:\\CUT\\Area1\"\r\n");
+    WriteTestBook(machine, "C:\\CUT\\Dated", "Dated", "Kiv.ini");
+    machine.Write("C:\\KIV\\cut.lst", "\"Area1\" \"C:\\CUT\\Area1\"\r\n\"2026,3,1\"\t\"C:\\CUT\\Dated\"\r\n");
     MapProgram program;
     ASSERT_TRUE(program.Ready());
     CFrameSettings& settings = *program.m_run.m_app.m_pFrameSettings;
@@ -263,6 +264,7 @@ TEST(FrameSettings, TheFirstFrameGetsTheStoredAreaOrTheShelfsFirst)
         {",", "KIV900", FALSE, ""},
         {",KIV990", "KIV900", FALSE, "KIV990"},                // its book is gone
         {",100000,126000000,502200000", "KIV900", FALSE, ""}, // the profile sections' form
+        {",2026,3,1", "2026,3,1", TRUE, "2026,3,1"},          // unless a book has that code
     };
     for (const Case& c : cases) {
         machine.Write(kFrameProfile, c.mapInfo ? "[Profile Setting]\r\nMapInfo=" + *c.mapInfo + "\r\n" : "");
@@ -311,7 +313,8 @@ TEST(FrameSettings, ClosingClearsTheSearchSettingsOfEveryAreaTheControlShows)
 {
     const MapMachine machine("cutfile=C:\\KIV\\cut.lst\r\n");
     WriteTestBook(machine, "C:\\CUT\\Area1", "Area one", "Kiv.ini");
-    machine.Write("C:\\KIV\\cut.lst", "\"Area1\" \"C:\\CUT\\Area1\"\r\n");
+    WriteTestBook(machine, "C:\\CUT\\Dated", "Dated", "Kiv.ini");
+    machine.Write("C:\\KIV\\cut.lst", "\"Area1\" \"C:\\CUT\\Area1\"\r\n\"2026,3,1\"\t\"C:\\CUT\\Dated\"\r\n");
     WritePrivateProfileString("environ", "Profile", "C:\\KIV\\Chiba.prf", "C:\\BOOK91\\Kiv.ini");
     WritePrivateProfileString("environ", "Profile", "C:\\KIV\\Cut.prf", "C:\\CUT\\Area1\\Kiv.ini");
     const std::string kept = "[Profile Setting]\r\nMapInfo=,1,2,3\r\n";

@@ -63,6 +63,9 @@ TEST(HyperlinkTarget, LocationsThatNameAPlace)
         {"東京,KIV900,150000, 35/40/52.45,139/46/ 1.65", true},
         {",KIV900,600000,35/41/18.6,139/45/23.4", true},
         {"a,b,c,d,e,KIV900", false},  // the title's commas shift the fields
+        {"\"東京,駅\",KIV900,150000, 35/40/52.45,139/46/ 1.65", true},  // unless it is quoted
+        {"\"Cafe, \"\"Tokyo\"\"\",\"A,B\",150000, 35/40/52.45,139/46/ 1.65", true},
+        {"\"Cafe, Tokyo,KIV900,150000, 35/40/52.45,139/46/ 1.65", false},
         {"", false},
         {",KIV900,150000, 35/40/52.45", false},
         {",,150000, 35/40/52.45,139/46/ 1.65", false},

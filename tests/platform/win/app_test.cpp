@@ -126,6 +126,9 @@ TEST(Application, CommandLineNamesTheFileOrAStartForAnotherProgram)
         {{"/unknown", "C:\\KIV\\x.csv"}, CCommandLineInfo::FileOpen, "C:\\KIV\\x.csv", TRUE, FALSE, FALSE},
         {{"/tmp", "-x"}, CCommandLineInfo::FileNew, "", TRUE, FALSE, FALSE},  // a word after '/' is a flag
         {{"/tmp/a", "/Embedding"}, CCommandLineInfo::FileNothing, "/tmp/a", FALSE, TRUE, FALSE},
+        // A file URI from the desktop is no name relative to the folder.
+        {{"file:///opt/kiv/Kiv.rdd#%2CKIV900"}, CCommandLineInfo::FileOpen, "file:///opt/kiv/Kiv.rdd#%2CKIV900", TRUE,
+         FALSE, FALSE},
     };
     for (const Case& c : cases) {
         CWinApp app;
