@@ -435,17 +435,17 @@ void CExifEditDlg::OnClose()
     DestroyWindow();
 }
 
-BOOL CExifEditDlg::QueryEnd()
+CExifEditDlg::EndAnswer CExifEditDlg::QueryEnd()
 {
     if (!GetSafeHwnd() || m_bSaved || !m_bModified || CExifSaveConfirmDlg(this).DoModal() != IDOK)
-        return TRUE;
+        return endLeave;
     if (!SaveAs())
-        return FALSE;
-    // The edits are in the file: closing has nothing left to ask. The photo
-    // is read again only as the window closes, which an end still to be
-    // agreed to must not do.
+        return endKeep;
+    // The edits are in the file: closing has nothing left to ask. The
+    // photo is not read again as a save's close reads it: that would move
+    // the map, whose place an end still to be agreed to stores.
     m_bModified = FALSE;
-    return TRUE;
+    return endSaved;
 }
 
 BOOL CExifEditDlg::DestroyWindow()

@@ -381,18 +381,29 @@ void CExifInfoDlg::ShowPhotoPosition()
 BOOL CExifInfoDlg::OpenPhoto(BOOL bKeepEditor)
 {
     if (!bKeepEditor && m_pEditDlg && m_pEditDlg->GetSafeHwnd())
-        m_pEditDlg->SendMessage(WM_CLOSE);
+        m_pEditDlg->DestroyWindow();
     if (m_wndPicture.GetSafeHwnd())
         m_wndPicture.SendMessage(WM_CLOSE);
-    m_nPhotoLatitude = m_nPhotoLongitude = 0;
-    m_bHasPosition = FALSE;
-    m_record.picture.clear();
-    m_pGps.reset();
     // The edit dialog that asks for the reopen after its save is still
     // running: its object stays.
     if (!bKeepEditor || !m_pEditDlg)
         m_pEditDlg = std::make_unique<CExifEditDlg>(this);
+    if (!ReadShownPhoto())
+        return FALSE;
+    HidePhotoMark();
+    if (m_bHasPosition) {
+        MovePhotoMark();
+        ShowPhotoPosition();
+    }
+    return TRUE;
+}
 
+BOOL CExifInfoDlg::ReadShownPhoto()
+{
+    m_nPhotoLatitude = m_nPhotoLongitude = 0;
+    m_bHasPosition = FALSE;
+    m_record.picture.clear();
+    m_pGps.reset();
     m_bMapHasArea = m_pDocument && !m_pDocument->GetAreaCode().IsEmpty();
     TakePhotoFile();
     ClearTexts();
@@ -403,13 +414,8 @@ BOOL CExifInfoDlg::OpenPhoto(BOOL bKeepEditor)
     }
     FormatPosition();
     UpdateData(FALSE);
-    HidePhotoMark();
     SetHemisphereLabels();
     ComputeMapPosition();
-    if (m_bHasPosition) {
-        MovePhotoMark();
-        ShowPhotoPosition();
-    }
     Invalidate(TRUE);
     GetDlgItem(IDC_SHOW_POSITION)
         ->EnableWindow(m_record.nLatitudeDegrees != 0 && m_record.nLongitudeDegrees != 0 && m_bHasPosition);
@@ -532,7 +538,7 @@ void CExifInfoDlg::CloseAsked()
     // The edit dialog's close box would ask too, but its save not made
     // (the file dialog cancelled, a photo not writable) could not stop
     // this dialog taking it and its edits away.
-    if (QueryEnd())
+    if (QueryClosePhoto())
         CloseForEnd();
 }
 
@@ -543,7 +549,9 @@ void CExifInfoDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
-BOOL CExifInfoDlg::QueryEnd() { return !m_pEditDlg || m_pEditDlg->QueryEnd(); }
+BOOL CExifInfoDlg::QueryClosePhoto() { return !m_pEditDlg || m_pEditDlg->QueryEnd() != CExifEditDlg::endKeep; }
+
+BOOL CExifInfoDlg::QueryEnd() { return QueryClosePhoto(); }
 
 void CExifInfoDlg::CloseForEnd()
 {
