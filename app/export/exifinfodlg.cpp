@@ -551,7 +551,16 @@ void CExifInfoDlg::OnDestroy()
 
 BOOL CExifInfoDlg::QueryClosePhoto() { return !m_pEditDlg || m_pEditDlg->QueryEnd() != CExifEditDlg::endKeep; }
 
-BOOL CExifInfoDlg::QueryEnd() { return QueryClosePhoto(); }
+BOOL CExifInfoDlg::QueryEnd()
+{
+    const CExifEditDlg::EndAnswer answer = m_pEditDlg ? m_pEditDlg->QueryEnd() : CExifEditDlg::endLeave;
+    // The photo saved is read as a save's close reads it, but the map stays
+    // where the end stores it: the edit dialog stays open, and its close
+    // puts the mark on the photo's new place.
+    if (answer == CExifEditDlg::endSaved && GetSafeHwnd())
+        ReadShownPhoto();
+    return answer != CExifEditDlg::endKeep;
+}
 
 void CExifInfoDlg::CloseForEnd()
 {

@@ -66,7 +66,8 @@ public:
     // everything stays; FALSE when its save was not made, which keeps the
     // photo, both dialogs and the edit.
     BOOL QueryClosePhoto();
-    // The program's end: as QueryClosePhoto.
+    // The program's end: as QueryClosePhoto, and a save made shows here at
+    // once, as a later question may keep the program with this dialog.
     BOOL QueryEnd();
     // The program's end or this dialog's closing, every question agreed
     // to: the windows go without asking again.

@@ -7,6 +7,7 @@
 
 #include "app/mapseen.h"
 #include "app/menuuser.h"
+#include "app/refusedend.h"
 
 #include "app/export/exifeditdlg.h"
 #include "app/export/exifformats.h"
@@ -405,6 +406,63 @@ TEST_F(PhotoProgramTest, ClosingThePhotoDialogKeepsAnEditWhoseSaveWasNotMade)
             closeButton(Dialog());
             ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
         }
+}
+
+// The program's end asked for while the edit dialog holds a new title and
+// place, "はい" saving them into the photo, and the end then refused by a
+// later question (the document's, cancelled): the photo's dialog shows what
+// was saved, the map stays where the end found it (the place an end
+// stores), and the edit, ended, puts the mark on the photo's new place.
+TEST_F(PhotoProgramTest, APhotoSavedAtAnEndThatIsRefusedShowsWhatWasSaved)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    OfferYokohamaPhoto();  // and saved over itself
+    PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+    CExifEditDlg* edit = EditTitle("Harbour");
+    ASSERT_TRUE(edit);
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT middle{client.Width() / 2, client.Height() / 2};
+    const POINT clicked{middle.x + 60, middle.y - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    ASSERT_TRUE(edit->m_bModified);
+    const POINT pickedGround = GroundAt(clicked);
+    const std::string picked = TextsOf(*edit, {CExifEditDlg::IDC_LATITUDE_DEGREES, CExifEditDlg::IDC_LATITUDE_MINUTES,
+                                               CExifEditDlg::IDC_LATITUDE_SECONDS});
+    const POINT centre = GroundAt(middle);
+    {
+        DocumentAskedAtTheEnd end(run);
+        {
+            EditQuestionAnswerer question(IDOK);
+            ASSERT_TRUE(end.End(IDCANCEL));
+            EXPECT_EQ(question.m_nAsked, 1);
+        }
+        // The document's question, which names its file, and no other box.
+        EXPECT_EQ(end.Asked().size(), 1u) << ::testing::PrintToString(end.Asked());
+        ASSERT_EQ(run.m_app.m_pMainWnd, m_frame);
+        const auto handle = platform::photo::OpenPhoto(m_folder / "yokohama.jpg");
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle->exif.title, "Harbour");
+
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_TITLE}), "Harbour");
+        EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_LATITUDE_DEGREES, CExifInfoDlg::IDC_LATITUDE_MINUTES,
+                                     CExifInfoDlg::IDC_LATITUDE_SECONDS}),
+                  picked);
+        const POINT after = GroundAt(middle);
+        EXPECT_EQ(after.x, centre.x);
+        EXPECT_EQ(after.y, centre.y);
+
+        ASSERT_TRUE(edit->GetSafeHwnd());
+        wintest::Click(edit->GetWidget(), IDCANCEL);  // nothing left to ask
+        const POINT place = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+        EXPECT_LE(std::abs(place.x - middle.x), 2);
+        EXPECT_LE(std::abs(place.y - middle.y), 2);
+        EXPECT_TRUE(MarkAt(Shown(), place)) << SavedAs(Shown(), "saved-at-refused-end");
+        EXPECT_NEAR(Dialog().m_nPhotoLatitude, pickedGround.x, 100);  // seconds to a tenth
+    }
 }
 
 // The photo handed to the running frame on its socket, as a start of the
