@@ -83,14 +83,6 @@ constexpr int kCompassSize = 120;
 constexpr int kTitleLimit = 256;
 constexpr int kDateLimit = 20;
 
-// A position's axis split into degrees, minutes and seconds texts.
-void SplitAxis(LONG milliseconds, CString& degrees, CString& minutes, CString& seconds)
-{
-    degrees.Format("%ld", static_cast<long>(milliseconds / 3600000));
-    minutes.Format("%ld", static_cast<long>(milliseconds % 3600000 / 60000));
-    seconds.Format("%3.1f", milliseconds % 60000 * 0.001);
-}
-
 // Degrees, minutes and seconds texts as EXIF rationals: seconds to the
 // thousandth; a zero position is written with zero denominators.
 void AxisRationals(const CString& degrees, const CString& minutes, const CString& seconds, ExifRational* out)
@@ -133,12 +125,10 @@ BOOL CExifEditDlg::Create(UINT nIDTemplate, CWnd* pParentWnd)
     m_strTitle = m_record.strTitle;
     m_strDate = m_record.strDateTime;
     m_strFileName = m_record.strFileName;
-    m_strLatitudeDegrees.Format("%ld", static_cast<long>(m_record.nLatitudeDegrees));
-    m_strLatitudeMinutes.Format("%ld", static_cast<long>(m_record.nLatitudeMinutes));
-    m_strLatitudeSeconds.Format("%3.1f", m_record.fLatitudeSeconds);
-    m_strLongitudeDegrees.Format("%ld", static_cast<long>(m_record.nLongitudeDegrees));
-    m_strLongitudeMinutes.Format("%ld", static_cast<long>(m_record.nLongitudeMinutes));
-    m_strLongitudeSeconds.Format("%3.1f", m_record.fLongitudeSeconds);
+    FormatAxis({m_record.nLatitudeDegrees, m_record.nLatitudeMinutes, m_record.fLatitudeSeconds}, m_strLatitudeDegrees,
+               m_strLatitudeMinutes, m_strLatitudeSeconds);
+    FormatAxis({m_record.nLongitudeDegrees, m_record.nLongitudeMinutes, m_record.fLongitudeSeconds},
+               m_strLongitudeDegrees, m_strLongitudeMinutes, m_strLongitudeSeconds);
     UpdateFields();
     if (!CDialog::Create(nIDTemplate, pParentWnd))
         return FALSE;
@@ -193,15 +183,17 @@ void CExifEditDlg::SetPosition(LONG latitude, LONG longitude)
 {
     if (!GetSafeHwnd() || latitude == 0 || longitude == 0)
         return;
+    // Split as the texts read to the tenth: seconds of "60.0" written back
+    // would leave the photo with no place (seconds of 60 are none).
     m_strLatitudeLabel = m_record.strLatitudeLabel = Text(latitude >= 0 ? "北緯" : "南緯");
-    SplitAxis(std::labs(latitude), m_strLatitudeDegrees, m_strLatitudeMinutes, m_strLatitudeSeconds);
+    FormatAxis(SplitAxis(std::labs(latitude)), m_strLatitudeDegrees, m_strLatitudeMinutes, m_strLatitudeSeconds);
     if (longitude >= 0 && longitude <= 648000000) {
         m_strLongitudeLabel = m_record.strLongitudeLabel = Text("東経");
-        SplitAxis(longitude, m_strLongitudeDegrees, m_strLongitudeMinutes, m_strLongitudeSeconds);
+        FormatAxis(SplitAxis(longitude), m_strLongitudeDegrees, m_strLongitudeMinutes, m_strLongitudeSeconds);
     } else {
         m_strLongitudeLabel = m_record.strLongitudeLabel = Text("西経");
-        SplitAxis(longitude < 0 ? -longitude : 1296000000 - longitude, m_strLongitudeDegrees,
-                  m_strLongitudeMinutes, m_strLongitudeSeconds);
+        FormatAxis(SplitAxis(longitude < 0 ? -longitude : 1296000000 - longitude), m_strLongitudeDegrees,
+                   m_strLongitudeMinutes, m_strLongitudeSeconds);
     }
     m_bPositionPicked = TRUE;
     UpdateData(FALSE);
@@ -443,17 +435,17 @@ void CExifEditDlg::OnClose()
     DestroyWindow();
 }
 
-BOOL CExifEditDlg::QueryEnd()
+CExifEditDlg::EndAnswer CExifEditDlg::QueryEnd()
 {
     if (!GetSafeHwnd() || m_bSaved || !m_bModified || CExifSaveConfirmDlg(this).DoModal() != IDOK)
-        return TRUE;
+        return endLeave;
     if (!SaveAs())
-        return FALSE;
-    // The edits are in the file: closing has nothing left to ask. The photo
-    // is read again only as the window closes, which an end still to be
-    // agreed to must not do.
+        return endKeep;
+    // The edits are in the file: closing has nothing left to ask. The
+    // photo is not read again as a save's close reads it: that would move
+    // the map, whose place an end still to be agreed to stores.
     m_bModified = FALSE;
-    return TRUE;
+    return endSaved;
 }
 
 BOOL CExifEditDlg::DestroyWindow()

@@ -51,11 +51,16 @@ public:
     // A position picked on the map (milliseconds of arc).
     void SetPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
-    // The program's end asks what the close box asks, and only asks: TRUE
-    // when the edits may go (saved on はい, or not wanted), FALSE when the
-    // save was not made (its file dialog cancelled, the file not written),
-    // which keeps the program. The window stays with its texts either way.
-    BOOL QueryEnd();
+    // What QueryEnd came to.
+    enum EndAnswer {
+        endLeave,  // nothing to ask, or いいえ: the edits may go
+        endSaved,  // はい, and the edits are in the file
+        endKeep,   // はい, and the save was not made: the edits must stay
+    };
+    // The program's end, or the photo's going, asks what the close box
+    // asks, and only asks: the window stays with its texts whatever the
+    // answer, for the caller to close or keep.
+    EndAnswer QueryEnd();
 
     // The direction (degrees from north, clockwise) of a point in the
     // compass frame; false at its very centre, which has none.

@@ -1,5 +1,7 @@
 #include "exifformats.h"
 
+#include "foundation/dmstext.h"
+
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/photo/photolibrary.h"
@@ -149,6 +151,20 @@ void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, 
     pDC->Polygon(head, 3);
     pDC->SelectObject(oldBrush);
     pDC->SelectObject(oldPen);
+}
+
+CAxisParts SplitAxis(LONG milliseconds)
+{
+    CDms dms = MsecToDms(milliseconds);
+    const double seconds = CarryTenthSeconds(dms);
+    return {static_cast<DWORD>(dms.degrees), static_cast<DWORD>(dms.minutes), seconds};
+}
+
+void FormatAxis(const CAxisParts& parts, CString& degrees, CString& minutes, CString& seconds)
+{
+    degrees.Format("%ld", static_cast<long>(parts.degrees));
+    minutes.Format("%ld", static_cast<long>(parts.minutes));
+    seconds.Format("%3.1f", parts.seconds);
 }
 
 bool IsWgs84Datum(const CString& datum)

@@ -47,6 +47,21 @@ void DrawArrowShape(CDC* pDC, const RECT& frame, float bearing, int halfLength, 
 void DrawCompass(CDC& dc, const CRect& frame, int nID);
 bool HasCompass(int nID);
 
+// An axis of a position as the photo dialogs show it: whole degrees, whole
+// minutes and the seconds.
+struct CAxisParts {
+    DWORD degrees = 0;
+    DWORD minutes = 0;
+    double seconds = 0;
+};
+// An axis in milliseconds of arc (not negative) split as it reads to the
+// tenth of a second: seconds that would read "60.0" are carried into the
+// minutes, and 60 minutes into the degrees. A position so written back
+// holds seconds below 60, as a place must.
+CAxisParts SplitAxis(LONG milliseconds);
+// The degree, minute and second texts of an axis: "%ld", "%ld", "%3.1f".
+void FormatAxis(const CAxisParts& parts, CString& degrees, CString& minutes, CString& seconds);
+
 // Whether a photo's GPSMapDatum names the world datum: "WGS84", or
 // "WGS-84" as the EXIF standard spells it and cameras write it, in any
 // case and with blanks around.

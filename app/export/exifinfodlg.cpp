@@ -89,6 +89,35 @@ LONG AxisMilliseconds(const ExifRational* axis, float seconds)
            static_cast<LONG>(seconds * 1000);
 }
 
+// Whether the degrees and minutes of both axes have their denominators.
+bool HasDegreesAndMinutes(const ExifGpsRecord& gps)
+{
+    return gps.latitude[0].denominator && gps.latitude[1].denominator && gps.longitude[0].denominator &&
+           gps.longitude[1].denominator;
+}
+
+// The photo's position as its tags write it, on its own datum and without
+// its hemispheres: milliseconds of arc of each axis, each term truncated.
+// False when the tags give no position: a degree or minute rational
+// without denominator, or a value off the earth.
+bool WrittenPosition(const ExifGpsRecord& gps, LONG& latitude, LONG& longitude)
+{
+    if (!HasDegreesAndMinutes(gps) || !IsPlausible(gps.latitude, 90) || !IsPlausible(gps.longitude, 180))
+        return false;
+    latitude = AxisMilliseconds(gps.latitude, SecondsOf(gps.latitude[2], gps.longitude[2]));
+    longitude = AxisMilliseconds(gps.longitude, SecondsOf(gps.longitude[2], gps.latitude[2]));
+    return true;
+}
+
+// An axis whose tags give no position: the whole degrees and minutes where
+// both axes have their denominators, and the seconds rational.
+CAxisParts UnplacedAxis(const ExifRational* axis, bool whole, float seconds)
+{
+    if (!whole)
+        return {0, 0, seconds};
+    return {axis[0].numerator / axis[0].denominator, axis[1].numerator / axis[1].denominator, seconds};
+}
+
 double FoldedLongitude(double degrees)
 {
     if (degrees > 180)
@@ -277,34 +306,30 @@ void CExifInfoDlg::FormatPosition()
         return;
     }
     const ExifGpsRecord& gps = *m_pGps;
-    float latitudeSeconds = SecondsOf(gps.latitude[2], gps.longitude[2]);
-    float longitudeSeconds = SecondsOf(gps.longitude[2], gps.latitude[2]);
-    DWORD latitudeDegrees = 0, latitudeMinutes = 0, longitudeDegrees = 0, longitudeMinutes = 0;
-    if (gps.latitude[0].denominator && gps.latitude[1].denominator && gps.longitude[0].denominator &&
-        gps.longitude[1].denominator) {
-        latitudeDegrees = gps.latitude[0].numerator / gps.latitude[0].denominator;
-        latitudeMinutes = gps.latitude[1].numerator / gps.latitude[1].denominator;
-        if (gps.latitude[1].denominator > 1)
-            latitudeSeconds += float(gps.latitude[1].numerator % gps.latitude[1].denominator) /
-                               gps.latitude[1].denominator * 60;
-        longitudeDegrees = gps.longitude[0].numerator / gps.longitude[0].denominator;
-        longitudeMinutes = gps.longitude[1].numerator / gps.longitude[1].denominator;
-        if (gps.longitude[1].denominator > 1)
-            longitudeSeconds += float(gps.longitude[1].numerator % gps.longitude[1].denominator) /
-                                gps.longitude[1].denominator * 60;
+    // Made from the position the mark stands at, as it reads to the tenth:
+    // tags in decimal degrees or decimal minutes read as that place, and no
+    // seconds read "60.0".
+    CAxisParts latitude, longitude;
+    LONG latitudeMilliseconds = 0, longitudeMilliseconds = 0;
+    if (WrittenPosition(gps, latitudeMilliseconds, longitudeMilliseconds)) {
+        latitude = SplitAxis(latitudeMilliseconds);
+        longitude = SplitAxis(longitudeMilliseconds);
+    } else {
+        const bool whole = HasDegreesAndMinutes(gps);
+        latitude = UnplacedAxis(gps.latitude, whole, SecondsOf(gps.latitude[2], gps.longitude[2]));
+        longitude = UnplacedAxis(gps.longitude, whole, SecondsOf(gps.longitude[2], gps.latitude[2]));
     }
-    m_record.nLatitudeDegrees = latitudeDegrees;
-    m_record.nLatitudeMinutes = latitudeMinutes;
-    m_record.fLatitudeSeconds = latitudeSeconds;
-    m_record.nLongitudeDegrees = longitudeDegrees;
-    m_record.nLongitudeMinutes = longitudeMinutes;
-    m_record.fLongitudeSeconds = longitudeSeconds;
-    m_strLatitudeDegrees.Format("%ld", static_cast<long>(latitudeDegrees));
-    m_strLatitudeMinutes.Format("%ld", static_cast<long>(latitudeMinutes));
-    m_strLatitudeSeconds.Format("%3.1f", latitudeSeconds);
-    m_strLongitudeDegrees.Format("%ld", static_cast<long>(longitudeDegrees));
-    m_strLongitudeMinutes.Format("%ld", static_cast<long>(longitudeMinutes));
-    m_strLongitudeSeconds.Format("%3.1f", longitudeSeconds);
+    m_record.nLatitudeDegrees = latitude.degrees;
+    m_record.nLatitudeMinutes = latitude.minutes;
+    m_record.fLatitudeSeconds = static_cast<float>(latitude.seconds);
+    m_record.nLongitudeDegrees = longitude.degrees;
+    m_record.nLongitudeMinutes = longitude.minutes;
+    m_record.fLongitudeSeconds = static_cast<float>(longitude.seconds);
+    // The texts from the record, as the edit dialog makes its own.
+    FormatAxis({m_record.nLatitudeDegrees, m_record.nLatitudeMinutes, m_record.fLatitudeSeconds}, m_strLatitudeDegrees,
+               m_strLatitudeMinutes, m_strLatitudeSeconds);
+    FormatAxis({m_record.nLongitudeDegrees, m_record.nLongitudeMinutes, m_record.fLongitudeSeconds},
+               m_strLongitudeDegrees, m_strLongitudeMinutes, m_strLongitudeSeconds);
 
     if (gps.imgDirection.denominator != 0) {
         m_record.fDirection = static_cast<float>(gps.imgDirection.numerator) / gps.imgDirection.denominator;
@@ -330,15 +355,9 @@ void CExifInfoDlg::ComputeMapPosition()
 {
     m_bHasPosition = FALSE;
     m_nPhotoLatitude = m_nPhotoLongitude = 0;
-    if (!m_pGps)
-        return;
-    const ExifGpsRecord& gps = *m_pGps;
-    if (!gps.latitude[0].denominator || !gps.latitude[1].denominator || !gps.longitude[0].denominator ||
-        !gps.longitude[1].denominator || !IsPlausible(gps.latitude, 90) || !IsPlausible(gps.longitude, 180))
+    if (!m_pGps || !WrittenPosition(*m_pGps, m_nPhotoLatitude, m_nPhotoLongitude))
         return;
     m_bHasPosition = TRUE;
-    m_nPhotoLatitude = AxisMilliseconds(gps.latitude, SecondsOf(gps.latitude[2], gps.longitude[2]));
-    m_nPhotoLongitude = AxisMilliseconds(gps.longitude, SecondsOf(gps.longitude[2], gps.latitude[2]));
     if (m_record.strLatitudeLabel == Text("南緯"))
         m_nPhotoLatitude = -m_nPhotoLatitude;
     if (m_record.strLongitudeLabel == Text("西経"))
@@ -362,18 +381,29 @@ void CExifInfoDlg::ShowPhotoPosition()
 BOOL CExifInfoDlg::OpenPhoto(BOOL bKeepEditor)
 {
     if (!bKeepEditor && m_pEditDlg && m_pEditDlg->GetSafeHwnd())
-        m_pEditDlg->SendMessage(WM_CLOSE);
+        m_pEditDlg->DestroyWindow();
     if (m_wndPicture.GetSafeHwnd())
         m_wndPicture.SendMessage(WM_CLOSE);
-    m_nPhotoLatitude = m_nPhotoLongitude = 0;
-    m_bHasPosition = FALSE;
-    m_record.picture.clear();
-    m_pGps.reset();
     // The edit dialog that asks for the reopen after its save is still
     // running: its object stays.
     if (!bKeepEditor || !m_pEditDlg)
         m_pEditDlg = std::make_unique<CExifEditDlg>(this);
+    if (!ReadShownPhoto())
+        return FALSE;
+    HidePhotoMark();
+    if (m_bHasPosition) {
+        MovePhotoMark();
+        ShowPhotoPosition();
+    }
+    return TRUE;
+}
 
+BOOL CExifInfoDlg::ReadShownPhoto()
+{
+    m_nPhotoLatitude = m_nPhotoLongitude = 0;
+    m_bHasPosition = FALSE;
+    m_record.picture.clear();
+    m_pGps.reset();
     m_bMapHasArea = m_pDocument && !m_pDocument->GetAreaCode().IsEmpty();
     TakePhotoFile();
     ClearTexts();
@@ -384,13 +414,8 @@ BOOL CExifInfoDlg::OpenPhoto(BOOL bKeepEditor)
     }
     FormatPosition();
     UpdateData(FALSE);
-    HidePhotoMark();
     SetHemisphereLabels();
     ComputeMapPosition();
-    if (m_bHasPosition) {
-        MovePhotoMark();
-        ShowPhotoPosition();
-    }
     Invalidate(TRUE);
     GetDlgItem(IDC_SHOW_POSITION)
         ->EnableWindow(m_record.nLatitudeDegrees != 0 && m_record.nLongitudeDegrees != 0 && m_bHasPosition);
@@ -513,7 +538,7 @@ void CExifInfoDlg::CloseAsked()
     // The edit dialog's close box would ask too, but its save not made
     // (the file dialog cancelled, a photo not writable) could not stop
     // this dialog taking it and its edits away.
-    if (QueryEnd())
+    if (QueryClosePhoto())
         CloseForEnd();
 }
 
@@ -524,7 +549,18 @@ void CExifInfoDlg::OnDestroy()
     CDialog::OnDestroy();
 }
 
-BOOL CExifInfoDlg::QueryEnd() { return !m_pEditDlg || m_pEditDlg->QueryEnd(); }
+BOOL CExifInfoDlg::QueryClosePhoto() { return !m_pEditDlg || m_pEditDlg->QueryEnd() != CExifEditDlg::endKeep; }
+
+BOOL CExifInfoDlg::QueryEnd()
+{
+    const CExifEditDlg::EndAnswer answer = m_pEditDlg ? m_pEditDlg->QueryEnd() : CExifEditDlg::endLeave;
+    // The photo saved is read as a save's close reads it, but the map stays
+    // where the end stores it: the edit dialog stays open, and its close
+    // puts the mark on the photo's new place.
+    if (answer == CExifEditDlg::endSaved && GetSafeHwnd())
+        ReadShownPhoto();
+    return answer != CExifEditDlg::endKeep;
+}
 
 void CExifInfoDlg::CloseForEnd()
 {

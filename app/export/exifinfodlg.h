@@ -53,16 +53,21 @@ public:
     using CDialog::Create;
     BOOL Create(UINT nIDTemplate, CWnd* pParentWnd = nullptr) override;
     // Reads the document's photo into the open dialog; a photo that cannot
-    // be read closes it (FALSE). The edit dialog stays with bKeepEditor.
+    // be read closes it (FALSE). The edit dialog stays with bKeepEditor;
+    // without it, it goes without asking: the caller asked its question
+    // first (QueryClosePhoto).
     BOOL OpenPhoto(BOOL bKeepEditor);
     // A position double-clicked on the map (milliseconds of arc, Tokyo
     // datum): the edit dialog's new position.
     void SetPickedPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
-    // The program's end or this dialog's closing: the edit dialog's
-    // question, asked and answered (a save on はい) while everything stays;
-    // FALSE when its save was not made, which keeps the program and both
-    // dialogs.
+    // Before the photo goes (this dialog closed, another photo opened):
+    // the edit dialog's question, asked and answered (a save on はい) while
+    // everything stays; FALSE when its save was not made, which keeps the
+    // photo, both dialogs and the edit.
+    BOOL QueryClosePhoto();
+    // The program's end: as QueryClosePhoto, and a save made shows here at
+    // once, as a later question may keep the program with this dialog.
     BOOL QueryEnd();
     // The program's end or this dialog's closing, every question agreed
     // to: the windows go without asking again.
@@ -128,6 +133,10 @@ protected:
 private:
     // Where the photo's mark is shown and the map centred on it.
     void ShowPhotoPosition();
+    // The document's photo read into the open dialog and shown there, the
+    // map left as it is; a photo that cannot be read closes the dialog
+    // (FALSE).
+    BOOL ReadShownPhoto();
     // The file name and length of the document's photo; empty clears them.
     void TakePhotoFile();
     void ClearTexts();

@@ -334,6 +334,14 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         CFile file;
         if (file.Open(lpszPathName, CFile::modeRead | CFile::shareDenyNone) && file.GetLength() != 0) {
             file.Close();
+            // An edit of the photo shown is asked about first, as its own
+            // close asks: one whose save was not made keeps that photo and
+            // the document as they were, out of the recent files.
+            if (CMainFrame* frame = GetMainFrame();
+                frame && frame->m_dlgExifInfo.GetSafeHwnd() && !frame->m_dlgExifInfo.QueryClosePhoto()) {
+                m_strUnreadFile = lpszPathName;
+                return TRUE;
+            }
             m_strPhotoPath = lpszPathName;
             // A photo that could not be read was told of; the program goes
             // on (a start with it on the command line too), under its

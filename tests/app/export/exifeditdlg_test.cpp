@@ -118,6 +118,32 @@ TEST_F(ExifEditDlgTest, APickedPositionIsSavedOnTheTokyoDatumAndShownAgain)
     EXPECT_TRUE(m_boxes.empty());
 }
 
+// A place picked on the map whose seconds read "60.0" to the tenth is
+// shown and saved with them carried into the minutes (and the degrees):
+// seconds of 60 would leave the saved photo with no place the program
+// reads.
+TEST_F(ExifEditDlgTest, APickedPositionIsSavedWithItsSecondsCarried)
+{
+    CExifEditDlg* edit = Edit("a.jpg", ExifJpeg(64, 48, ExifFields{}));
+    ASSERT_TRUE(edit);
+    m_info.SetPickedPosition(35 * 3600000 + 26 * 60000 + 59960, 139 * 3600000 + 59 * 60000 + 59990);
+    EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_LATITUDE_MINUTES), "27");
+    EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_LATITUDE_SECONDS), "0.0");
+    EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_LONGITUDE_DEGREES), "140");
+    EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_LONGITUDE_MINUTES), "0");
+    EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_LONGITUDE_SECONDS), "0.0");
+
+    wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+    const auto tags = ExifTagsOf(m_strSource);
+    EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLatitude"), "35/1 27/1 0/1000");
+    EXPECT_EQ(tags.at("Exif.GPSInfo.GPSLongitude"), "140/1 0/1 0/1000");
+    ASSERT_TRUE(m_info.GetSafeHwnd());
+    EXPECT_TRUE(m_info.m_bHasPosition);
+    EXPECT_EQ(m_info.m_nPhotoLatitude, 35 * 3600000 + 27 * 60000);
+    EXPECT_TRUE(m_info.GetDlgItem(CExifInfoDlg::IDC_SHOW_POSITION)->IsWindowEnabled());
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 // A camera's tags: seconds and a direction in other denominators than the
 // dialog shows, a true-north direction, the datum spelt "WGS-84".
 ExifFields CameraPhoto()

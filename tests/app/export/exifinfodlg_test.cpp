@@ -121,6 +121,79 @@ TEST_F(ExifInfoDlgTest, SouthWestOnTheTokyoDatumIsNotShifted)
     EXPECT_EQ(m_dialog.m_nPhotoLongitude, -(139 * 3600000 + 38 * 60000 + 56780));
 }
 
+// The position texts of the information dialog and of its edit dialog
+// read the place the mark stands at, however the tags write it, with
+// seconds to the tenth carried into the minutes rather than read "60.0".
+// The same rationals go into both axes; the photos are on the Tokyo datum,
+// so the mark stands where the tags say.
+TEST_F(ExifInfoDlgTest, ThePositionReadsAsThePlaceItMarks)
+{
+    using Rationals = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+    struct Case {
+        const char* what;
+        Rationals axis;
+        const char* latitudeRef;
+        const char* longitudeRef;
+        const char* degrees;
+        const char* minutes;
+        const char* seconds;
+        double mark;  // degrees, either axis, signed by its hemisphere
+    };
+    const Case cases[] = {
+        {"decimal degrees", {{354534278, 10000000}, {0, 1}, {0, 1}}, "N", "E", "35", "27", "12.3", 35.4534},
+        {"degrees and decimal minutes", {{35, 1}, {264567, 10000}, {0, 1}}, "N", "E", "35", "26", "27.4", 35.4409},
+        {"degrees, minutes and seconds", {{35, 1}, {27, 1}, {1234, 100}}, "N", "E", "35", "27", "12.3", 35.4534},
+        {"seconds that show as 60", {{35, 1}, {27, 1}, {5996, 100}}, "N", "E", "35", "28", "0.0", 35.4667},
+        {"decimal minutes whose seconds show as 60", {{35, 1}, {279995, 10000}, {0, 1}}, "N", "E", "35", "28", "0.0",
+         35.4667},
+        {"minutes carried into the degrees", {{35, 1}, {59, 1}, {5999, 100}}, "N", "E", "36", "0", "0.0", 36.0},
+        {"south and west", {{354534278, 10000000}, {0, 1}, {0, 1}}, "S", "W", "35", "27", "12.3", -35.4534},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExifFields fields;
+        fields.position.latitude = fields.position.longitude = c.axis;
+        fields.position.latitudeRef = c.latitudeRef;
+        fields.position.longitudeRef = c.longitudeRef;
+        fields.position.datum = "TOKYO";
+        m_document.m_calls.clear();
+        ASSERT_TRUE(Open("p.jpg", ExifJpeg(16, 16, fields)));
+        char show[64];
+        std::snprintf(show, sizeof show, "show %.4f %.4f", c.mark, c.mark);
+        EXPECT_EQ(m_document.Calls("show"), std::vector<std::string>{show});
+
+        wintest::Click(m_dialog.GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+        CExifEditDlg* edit = m_dialog.GetEditDialog();
+        ASSERT_TRUE(edit && edit->GetSafeHwnd());
+        const auto shown = [](const CWnd& dialog, int nDegrees, int nMinutes, int nSeconds) {
+            CString degrees, minutes, seconds;
+            dialog.GetDlgItemText(nDegrees, degrees);
+            dialog.GetDlgItemText(nMinutes, minutes);
+            dialog.GetDlgItemText(nSeconds, seconds);
+            return degrees.str() + " " + minutes.str() + " " + seconds.str();
+        };
+        const std::string expected = std::string(c.degrees) + " " + c.minutes + " " + c.seconds;
+        EXPECT_EQ(shown(m_dialog, CExifInfoDlg::IDC_LATITUDE_DEGREES, CExifInfoDlg::IDC_LATITUDE_MINUTES,
+                        CExifInfoDlg::IDC_LATITUDE_SECONDS),
+                  expected);
+        EXPECT_EQ(shown(m_dialog, CExifInfoDlg::IDC_LONGITUDE_DEGREES, CExifInfoDlg::IDC_LONGITUDE_MINUTES,
+                        CExifInfoDlg::IDC_LONGITUDE_SECONDS),
+                  expected);
+        EXPECT_EQ(shown(*edit, CExifEditDlg::IDC_LATITUDE_DEGREES, CExifEditDlg::IDC_LATITUDE_MINUTES,
+                        CExifEditDlg::IDC_LATITUDE_SECONDS),
+                  expected);
+        EXPECT_EQ(shown(*edit, CExifEditDlg::IDC_LONGITUDE_DEGREES, CExifEditDlg::IDC_LONGITUDE_MINUTES,
+                        CExifEditDlg::IDC_LONGITUDE_SECONDS),
+                  expected);
+        EXPECT_EQ(Item(CExifInfoDlg::IDC_LATITUDE_LABEL), c.mark < 0 ? "南緯" : "北緯");
+        EXPECT_EQ(Item(CExifInfoDlg::IDC_LONGITUDE_LABEL), c.mark < 0 ? "西経" : "東経");
+        EXPECT_TRUE(Enabled(CExifInfoDlg::IDC_SHOW_POSITION));
+        wintest::Click(edit->GetWidget(), IDCANCEL);
+        m_dialog.DestroyWindow();
+    }
+    EXPECT_TRUE(m_boxes.empty());
+}
+
 TEST_F(ExifInfoDlgTest, AMissingDatumIsAskedOnceAndCancelMeansTokyo)
 {
     ExifFields fields;

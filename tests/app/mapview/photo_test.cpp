@@ -7,6 +7,7 @@
 
 #include "app/mapseen.h"
 #include "app/menuuser.h"
+#include "app/refusedend.h"
 
 #include "app/export/exifeditdlg.h"
 #include "app/export/exifformats.h"
@@ -15,6 +16,7 @@
 #include "platform/files/nativepath.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/remotewindow.h"
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/photofixtures.h"
@@ -31,11 +33,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -54,6 +59,30 @@ ExifFields YokohamaPhoto()
     fields.thumbnail = SolidJpeg(40, 30, 200, 40, 40);
     return fields;
 }
+
+// The edit dialog's question (dialog 143 "EXIF編集"), which comes inside
+// the program's closing or an open: answered whenever it shows, as the
+// person answers it, and counted.
+class EditQuestionAnswerer {
+public:
+    explicit EditQuestionAnswerer(int nAnswer) : m_nAnswer(nAnswer)
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this] {
+            if (QWidget* dialog = QApplication::activeModalWidget();
+                dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
+                ++m_nAsked;
+                wintest::Click(dialog, m_nAnswer);
+            }
+        });
+        m_poll.start(10);
+    }
+
+    int m_nAnswer;  // IDOK "はい", IDCANCEL "いいえ"
+    int m_nAsked = 0;
+
+private:
+    QTimer m_poll;
+};
 
 class PhotoProgramTest : public SampleProgramTest {
 protected:
@@ -77,6 +106,45 @@ protected:
             chosen = path.c_str();
             return IDOK;
         });
+    }
+    // Open dialogs choose the photo; the save's file dialog, keeping the
+    // name it offers, is answered so.
+    void AnswerFileDialogs(const std::string& opened, int nSave)
+    {
+        SetFileDialogAnswerer([opened, nSave](const CFileDialogRequest& request, CString& chosen) -> int {
+            if (!request.bOpenFileDialog)
+                return nSave;
+            chosen = opened.c_str();
+            return IDOK;
+        });
+    }
+    // "ﾃﾞｰﾀ編集" on the photo's dialog and the title typed in its edit
+    // dialog: that dialog, or none when it did not open or take the title.
+    CExifEditDlg* EditTitle(const char* text) const
+    {
+        if (!Dialog().GetSafeHwnd())
+            return nullptr;
+        wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+        CExifEditDlg* edit = Dialog().GetEditDialog();
+        if (!edit || !edit->GetSafeHwnd())
+            return nullptr;
+        TitleField(*edit)->setText(text);
+        return edit->m_bModified ? edit : nullptr;
+    }
+    static QLineEdit* TitleField(const CExifEditDlg& edit)
+    {
+        return wintest::Find<QLineEdit>(edit.GetWidget(), CExifEditDlg::IDC_TITLE);
+    }
+    // The texts of the dialog's items, one blank between each.
+    static std::string TextsOf(const CWnd& dialog, std::initializer_list<int> items)
+    {
+        std::string texts;
+        for (const int nID : items) {
+            CString text;
+            dialog.GetDlgItemText(nID, text);
+            texts += (texts.empty() ? "" : " ") + text.str();
+        }
+        return texts;
     }
     // The map as drawn, marks included.
     QImage Drawn() const
@@ -227,11 +295,8 @@ TEST_P(PhotoEndTest, TheEditDialogAsksOnceAndASaveNotMadeKeepsTheProgram)
     Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
     ASSERT_TRUE(edit->m_bModified);
     const auto placeShown = [edit] {
-        CString degrees, minutes, seconds;
-        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_DEGREES, degrees);
-        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_MINUTES, minutes);
-        edit->GetDlgItemText(CExifEditDlg::IDC_LATITUDE_SECONDS, seconds);
-        return degrees.str() + " " + minutes.str() + " " + seconds.str();
+        return TextsOf(*edit, {CExifEditDlg::IDC_LATITUDE_DEGREES, CExifEditDlg::IDC_LATITUDE_MINUTES,
+                               CExifEditDlg::IDC_LATITUDE_SECONDS});
     };
     const std::string picked = placeShown();
 
@@ -239,32 +304,20 @@ TEST_P(PhotoEndTest, TheEditDialogAsksOnceAndASaveNotMadeKeepsTheProgram)
         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     const int nFileDialog = GetParam().nFileDialog;
     SetFileDialogAnswerer([nFileDialog](const CFileDialogRequest&, CString&) { return nFileDialog; });
-    // The question comes inside the program's closing: answered when it
-    // shows.
-    int confirmations = 0;
-    int nConfirm = GetParam().nConfirm;
-    QTimer answerer;
-    QObject::connect(&answerer, &QTimer::timeout, [&] {
-        if (QWidget* dialog = QApplication::activeModalWidget();
-            dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
-            ++confirmations;
-            wintest::Click(dialog, nConfirm);
-        }
-    });
-    answerer.start(10);
+    EditQuestionAnswerer question(GetParam().nConfirm);
     ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
     if (GetParam().bEnds) {
         ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
-        EXPECT_EQ(confirmations, 1);
+        EXPECT_EQ(question.m_nAsked, 1);
     } else {
-        EXPECT_EQ(confirmations, 1);
+        EXPECT_EQ(question.m_nAsked, 1);
         ASSERT_EQ(run.m_app.m_pMainWnd, m_frame);
         ASSERT_EQ(Dialog().GetEditDialog(), edit);
         EXPECT_TRUE(edit->GetSafeHwnd() && edit->IsWindowVisible());
         EXPECT_EQ(placeShown(), picked);
         EXPECT_TRUE(MarkAt(Drawn(), clicked));
         // Asked again, "いいえ" ends the program.
-        nConfirm = IDCANCEL;
+        question.m_nAnswer = IDCANCEL;
         ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
         ASSERT_TRUE(wintest::PumpUntil([&] { return run.m_app.m_pMainWnd == nullptr; }));
     }
@@ -308,38 +361,20 @@ TEST_F(PhotoProgramTest, ClosingThePhotoDialogKeepsAnEditWhoseSaveWasNotMade)
             std::filesystem::permissions(path, std::filesystem::perms::owner_all);
             m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
             const std::string photo = m_folder.Read("yokohama.jpg");
-            SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& chosen) -> int {
-                if (request.bOpenFileDialog) {
-                    chosen = path.c_str();
-                    return IDOK;
-                }
-                return answer.nFileDialog;
-            });
+            AnswerFileDialogs(path, answer.nFileDialog);
             PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
-            ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
-            wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
-            CExifEditDlg* edit = Dialog().GetEditDialog();
-            ASSERT_TRUE(edit && edit->GetSafeHwnd());
-            auto* title = wintest::Find<QLineEdit>(edit->GetWidget(), CExifEditDlg::IDC_TITLE);
-            title->setText("Harbour");
-            ASSERT_TRUE(edit->m_bModified);
+            CExifEditDlg* edit = EditTitle("Harbour");
+            ASSERT_TRUE(edit);
+            QLineEdit* title = TitleField(*edit);
             if (answer.bReadOnly)
                 std::filesystem::permissions(path, std::filesystem::perms::owner_read);
 
-            int confirmations = 0;
-            QTimer answerer;
-            QObject::connect(&answerer, &QTimer::timeout, [&] {
-                if (QWidget* dialog = QApplication::activeModalWidget();
-                    dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
-                    ++confirmations;
-                    wintest::Click(dialog, answer.nConfirm);
-                }
-            });
-            answerer.start(10);
             boxes.Clear();
-            closing.close(Dialog());
-            answerer.stop();
-            EXPECT_EQ(confirmations, 1);
+            {
+                EditQuestionAnswerer question(answer.nConfirm);
+                closing.close(Dialog());
+                EXPECT_EQ(question.m_nAsked, 1);
+            }
             const std::vector<std::string> told =
                 answer.bReadOnly ? std::vector<std::string>{"このﾌｧｲﾙは読取専用です。"} : std::vector<std::string>{};
             EXPECT_EQ(boxes.Texts(), told);
@@ -371,6 +406,180 @@ TEST_F(PhotoProgramTest, ClosingThePhotoDialogKeepsAnEditWhoseSaveWasNotMade)
             closeButton(Dialog());
             ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
         }
+}
+
+// The program's end asked for while the edit dialog holds a new title and
+// place, "はい" saving them into the photo, and the end then refused by a
+// later question (the document's, cancelled): the photo's dialog shows what
+// was saved, the map stays where the end found it (the place an end
+// stores), and the edit, ended, puts the mark on the photo's new place.
+TEST_F(PhotoProgramTest, APhotoSavedAtAnEndThatIsRefusedShowsWhatWasSaved)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    OfferYokohamaPhoto();  // and saved over itself
+    PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+    CExifEditDlg* edit = EditTitle("Harbour");
+    ASSERT_TRUE(edit);
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT middle{client.Width() / 2, client.Height() / 2};
+    const POINT clicked{middle.x + 60, middle.y - 40};
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(clicked.x, clicked.y));
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, QPoint(clicked.x, clicked.y));
+    ASSERT_TRUE(edit->m_bModified);
+    const POINT pickedGround = GroundAt(clicked);
+    const std::string picked = TextsOf(*edit, {CExifEditDlg::IDC_LATITUDE_DEGREES, CExifEditDlg::IDC_LATITUDE_MINUTES,
+                                               CExifEditDlg::IDC_LATITUDE_SECONDS});
+    const POINT centre = GroundAt(middle);
+    {
+        DocumentAskedAtTheEnd end(run);
+        {
+            EditQuestionAnswerer question(IDOK);
+            ASSERT_TRUE(end.End(IDCANCEL));
+            EXPECT_EQ(question.m_nAsked, 1);
+        }
+        // The document's question, which names its file, and no other box.
+        EXPECT_EQ(end.Asked().size(), 1u) << ::testing::PrintToString(end.Asked());
+        ASSERT_EQ(run.m_app.m_pMainWnd, m_frame);
+        const auto handle = platform::photo::OpenPhoto(m_folder / "yokohama.jpg");
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(handle->exif.title, "Harbour");
+
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_TITLE}), "Harbour");
+        EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_LATITUDE_DEGREES, CExifInfoDlg::IDC_LATITUDE_MINUTES,
+                                     CExifInfoDlg::IDC_LATITUDE_SECONDS}),
+                  picked);
+        const POINT after = GroundAt(middle);
+        EXPECT_EQ(after.x, centre.x);
+        EXPECT_EQ(after.y, centre.y);
+
+        ASSERT_TRUE(edit->GetSafeHwnd());
+        wintest::Click(edit->GetWidget(), IDCANCEL);  // nothing left to ask
+        const POINT place = PixelOf(POINT{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude});
+        EXPECT_LE(std::abs(place.x - middle.x), 2);
+        EXPECT_LE(std::abs(place.y - middle.y), 2);
+        EXPECT_TRUE(MarkAt(Shown(), place)) << SavedAs(Shown(), "saved-at-refused-end");
+        EXPECT_NEAR(Dialog().m_nPhotoLatitude, pickedGround.x, 100);  // seconds to a tenth
+    }
+}
+
+// The photo handed to the running frame on its socket, as a start of the
+// program hands a file over, from a thread of its own while this one
+// serves the frame.
+void HandOver(const std::string& path)
+{
+    std::atomic<bool> done = false;
+    std::thread peer([&] {
+        if (const auto frame = CRemoteWindow::Find("Vistrano98Frame")) {
+            const COPYDATASTRUCT record{kCopyDataOpenFile, static_cast<DWORD>(path.size() + 1), path.c_str()};
+            EXPECT_TRUE(frame->SendCopyData(record, nullptr));
+        }
+        done = true;
+    });
+    wintest::PumpUntil([&] { return done.load(); });
+    peer.join();
+}
+
+// Another photo opened while the edit dialog holds a new title, in each way
+// a person opens one: the edit dialog asks as its own close does, once. A
+// save not made (its file dialog cancelled, a photo that cannot be written)
+// keeps the photo shown, both dialogs with the title typed, the frame's
+// title and the recent files as they were; "いいえ" and a save made open the
+// other photo.
+TEST_F(PhotoProgramTest, AnotherPhotoOpenedOverAnEditAsksAsTheEditsCloseDoes)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    wintest::MessageBoxRecorder boxes;
+    const std::string path = m_folder / "yokohama.jpg";
+    std::string other;  // the other photo of the case
+    struct Way {
+        const char* what;
+        std::function<void()> open;
+    };
+    const Way byKey{"Ctrl+O", [&] { PressKey(m_frame, Qt::Key_O, Qt::ControlModifier); }};
+    // Opened before the edited one, the other photo's row is the second.
+    const Way byRow{"its recent-file row", [&] { ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 1)); }};
+    const Way byHandOver{"handed over", [&] { HandOver(other); }};
+    struct Case {
+        const Way& way;
+        const EndWithAnEdit& answer;
+    };
+    const Case cases[] = {
+        {byKey, kEndsWithAnEdit[0]}, {byKey, kEndsWithAnEdit[1]},      {byKey, kEndsWithAnEdit[2]},
+        {byKey, kEndsWithAnEdit[3]}, {byRow, kEndsWithAnEdit[2]}, {byHandOver, kEndsWithAnEdit[2]},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        const EndWithAnEdit& answer = c.answer;
+        SCOPED_TRACE(std::string(c.way.what) + ", " + answer.name);
+        // A photo of its own in each round: one the document has open
+        // already would only bring the frame forward.
+        const std::string otherName = "park" + std::to_string(++round) + ".jpg";
+        other = m_folder / otherName;
+        ExifFields park;
+        park.title = "Park";
+        m_folder.Write(otherName, ExifJpeg(64, 48, park));
+        m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, YokohamaPhoto()));
+        const std::string photo = m_folder.Read("yokohama.jpg");
+        AnswerFileDialogs(other, answer.nFileDialog);
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        AnswerFileDialogs(path, answer.nFileDialog);
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        AnswerFileDialogs(other, answer.nFileDialog);
+        CExifEditDlg* edit = EditTitle("Harbour");
+        ASSERT_TRUE(edit);
+        QLineEdit* title = TitleField(*edit);
+        if (answer.bReadOnly)
+            std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        const auto recentRows = [this] {
+            return MenuRow(m_frame, ID_FILE_MRU_FILE1)->text() + " | " + MenuRow(m_frame, ID_FILE_MRU_FILE1 + 1)->text();
+        };
+        const QString rowsBefore = recentRows();
+        const QString frameTitle = m_frame->GetWidget()->windowTitle();
+        const auto shownFile = [this] { return TextsOf(Dialog(), {CExifInfoDlg::IDC_FILE_NAME}); };
+
+        boxes.Clear();
+        {
+            EditQuestionAnswerer question(answer.nConfirm);
+            c.way.open();
+            ASSERT_TRUE(wintest::PumpUntil([&] { return question.m_nAsked > 0; })) << "no question";
+            EXPECT_EQ(question.m_nAsked, 1);
+        }
+        const std::vector<std::string> told =
+            answer.bReadOnly ? std::vector<std::string>{"このﾌｧｲﾙは読取専用です。"} : std::vector<std::string>{};
+        EXPECT_EQ(boxes.Texts(), told);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        if (answer.bEnds && answer.nConfirm == IDOK) {
+            const auto handle = platform::photo::OpenPhoto(path);
+            ASSERT_TRUE(handle);
+            EXPECT_EQ(handle->exif.title, "Harbour");
+        } else {
+            EXPECT_EQ(m_folder.Read("yokohama.jpg"), photo);
+        }
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        if (answer.bEnds) {
+            EXPECT_EQ(shownFile(), otherName);
+            EXPECT_FALSE(Dialog().GetEditDialog() && Dialog().GetEditDialog()->GetSafeHwnd());
+            EXPECT_TRUE(recentRows().startsWith(QString::fromStdString("&1 " + other)));
+            EXPECT_TRUE(m_frame->GetWidget()->windowTitle().startsWith(QString::fromStdString(otherName)));
+        } else {
+            EXPECT_EQ(shownFile(), "yokohama.jpg");
+            ASSERT_EQ(Dialog().GetEditDialog(), edit);
+            ASSERT_TRUE(edit->GetSafeHwnd());
+            EXPECT_TRUE(edit->IsWindowVisible());
+            EXPECT_EQ(title->text(), "Harbour");
+            EXPECT_TRUE(edit->m_bModified);
+            EXPECT_EQ(recentRows(), rowsBefore);
+            EXPECT_EQ(m_frame->GetWidget()->windowTitle(), frameTitle);
+            // The edit dropped by its ｷｬﾝｾﾙ: nothing is left to ask.
+            wintest::Click(edit->GetWidget(), IDCANCEL);
+        }
+        wintest::Click(Dialog().GetWidget(), IDOK);
+        ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    }
 }
 
 // With only the photo's dialog open, a double click on the map is the
