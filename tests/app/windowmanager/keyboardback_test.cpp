@@ -45,7 +45,6 @@ TEST_P(KeyboardBackTest, AfterAModalWindowClosesAnArrowKeyScrollsTheMap)
 {
     PrivateCups cups;
     ASSERT_TRUE(cups.Start());
-    ClickMap();
     const auto button = [](int nID) { return [nID](QWidget* modal) { wintest::Click(modal, nID); }; };
     struct Case {
         const char* what;
@@ -113,7 +112,6 @@ TEST_P(KeyboardBackTest, AfterAWindowWithTheKeyboardClosesAnArrowKeyScrollsTheMa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ClickMap();
         c.open();
         ASSERT_TRUE(PumpUntil([&] { return c.window.GetSafeHwnd() && c.window.IsWindowVisible(); }))
             << "the window never opened";
