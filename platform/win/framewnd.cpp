@@ -87,6 +87,15 @@ public:
 protected:
     bool event(QEvent* event) override
     {
+        // The old window system gave an activated window the keyboard,
+        // which the frame passes on to its view (OnSetFocus); Qt gives it
+        // back to the widget that had it last in the window, and to none
+        // when there is none, so that the keys would reach no view until
+        // the person clicked one.
+        if (event->type() == QEvent::WindowActivate && m_pWnd) {
+            if (const QWidget* last = focusWidget(); !last || !last->isVisible())
+                m_pWnd->SetFocus();
+        }
         if (event->type() == QEvent::StatusTip) {
             if (auto* frame = static_cast<CFrameWnd*>(m_pWnd))
                 frame->ShowPrompt(platform::text::FromQString(static_cast<QStatusTipEvent*>(event)->tip()).c_str());
@@ -285,6 +294,14 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
+{
+    if (m_pViewActive)
+        m_pViewActive->SetFocus();
+    else
+        CWnd::OnSetFocus(pOldWnd);
 }
 
 void CFrameWnd::OnClose()

@@ -128,6 +128,8 @@ protected:
     // before it lets anything go.
     void CloseFrame();
     void OnSize(UINT nType, int cx, int cy) override;
+    // The keyboard that reaches the frame goes on to its active view.
+    void OnSetFocus(CWnd* pOldWnd) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
     void PostNcDestroy() override;
     void OnViewBar(UINT nID);

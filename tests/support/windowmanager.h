@@ -3,7 +3,8 @@
 // managing its windows or with no window manager at all: whether it runs,
 // which one a test has, and what the X server says of the windows, read as
 // a person's desktop has them: the stacking order of the program's
-// top-level windows, bottom first, and the window a window is transient for.
+// top-level windows, bottom first, the window a window is transient for,
+// and the window that has the keyboard.
 
 #include <QtCore/QProcess>
 #include <QtCore/QRegularExpression>
@@ -73,6 +74,17 @@ inline unsigned long ActiveWindow()
 {
     const auto ids = WindowIds(Xprop({"-root", "-notype", "_NET_ACTIVE_WINDOW"}));
     return ids.empty() ? 0 : ids.front();
+}
+
+// The window the X server sends the keys to; 0 for none, or for the root
+// window's pointer rule. xdpyinfo comes with xprop and xwininfo.
+inline unsigned long InputFocus()
+{
+    CatchUpWithTheServer();
+    const QRegularExpression focus(QStringLiteral("^focus:\\s+window (0x[0-9a-fA-F]+)"),
+                                   QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = focus.match(Run(QStringLiteral("xdpyinfo"), {}));
+    return match.hasMatch() ? match.captured(1).toULong(nullptr, 16) : 0;
 }
 
 inline unsigned long TransientFor(unsigned long window)

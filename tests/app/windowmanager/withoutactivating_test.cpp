@@ -62,7 +62,7 @@ TEST_F(WithoutActivatingTest, ATipLeavesTheFrameActiveAndTheArrowKeysScrollTheMa
 {
     CMPSHoverTips* tips = OpenScriptWithTip();
     ASSERT_NE(tips, nullptr);
-    ClickMap();
+    ASSERT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the frame never had the keyboard";
     ASSERT_TRUE(RestOnStation(*tips)) << "no tip over the point";
 
     // A window manager that focuses a window does so as it maps it, before
@@ -76,7 +76,7 @@ TEST_F(WithoutActivatingTest, ATipLeavesTheFrameActiveAndTheArrowKeysScrollTheMa
 
 TEST_F(WithoutActivatingTest, TheScriptsMessageLeavesTheFrameActive)
 {
-    ClickMap();
+    ASSERT_TRUE(PumpUntil([&] { return FrameHasTheKeyboard(); })) << "the frame never had the keyboard";
     ASSERT_NE(OpenScriptWithTip("message str=\"Hello\"\r\n"), nullptr);
     CWnd& message = m_frame->m_wndMessageBar.GetMessageWindow();
     ASSERT_TRUE(PumpUntil([&] {

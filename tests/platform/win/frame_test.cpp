@@ -79,6 +79,18 @@ TEST(Frame, ATemplateMakesTheDocumentItsFrameViewAndBars)
     EXPECT_EQ(AfxGetApp(), nullptr);
 }
 
+// The frame hands the keyboard it is given as it becomes the active window
+// on to its view, though the dialog bar's buttons come first in its order
+// of keyboard stops: the view takes the keys with no click first.
+TEST(Frame, TheActiveFrameGivesTheKeyboardToItsView)
+{
+    CMemoryProfile profile;
+    CRun run(&profile);
+    CView* view = run.Frame()->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(PumpUntil([&] { return CWnd::GetFocus() == view; }));
+}
+
 TEST(Frame, BarStateIsSavedAndRestoredInTheNextRun)
 {
     CMemoryProfile profile;

@@ -146,6 +146,27 @@ TEST_F(ModalKeyboardTest, AModelessWindowThatGoesWithTheKeyboardGivesItToItsOwne
     }
 }
 
+// A window that goes with the keyboard together with the window that owns
+// it (a picture with its dialog) gives the keyboard to the nearest owner
+// left on the screen, whichever of the two goes first.
+TEST_F(ModalKeyboardTest, WindowsThatGoTogetherGiveTheKeyboardToTheNearestOwnerLeft)
+{
+    for (const bool ownedFirst : {true, false}) {
+        SCOPED_TRACE(ownedFirst ? "the owned window first" : "the owner first");
+        CDialog dialog(kQuestion, &m_owner);
+        ASSERT_TRUE(dialog.Create(kQuestion.nIDD, &m_owner));
+        CWnd picture;
+        ASSERT_TRUE(picture.CreateEx(0, nullptr, "picture", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                     dialog.GetSafeHwnd(), 0));
+        GiveTheKeyboard(picture);
+        if (ownedFirst)
+            picture.DestroyWindow();
+        dialog.DestroyWindow();
+        picture.DestroyWindow();
+        EXPECT_TRUE(PumpUntil([&] { return HasTheKeyboard(m_owner.GetWidget()); })) << "the keyboard went nowhere";
+    }
+}
+
 // One that goes without the keyboard leaves it where it is: the window the
 // person gives it to next is the first to get it.
 TEST_F(ModalKeyboardTest, AModelessWindowThatGoesWithoutTheKeyboardLeavesIt)
