@@ -551,6 +551,8 @@ void CZaurusSendDlg::Close()
 {
     m_bCloseAfterSend = FALSE;
     m_pSending.reset();
+    // The rectangle marked for this window goes with it.
+    m_host.EndSelection();
     m_host.SetSendDialog(nullptr);
     DestroyWindow();
 }

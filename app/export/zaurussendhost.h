@@ -19,7 +19,10 @@ public:
     // The view's selected corners (first latitude, first longitude, second
     // latitude, second longitude; milliseconds of arc); all 0 for none.
     virtual void GetSelection(LONG corners[4]) const = 0;
+    // A new rectangle is to be dragged; the rectangle and its mode end, as
+    // the dialog goes.
     virtual void StartSelection() = 0;
+    virtual void EndSelection() = 0;
     // The scale of the layer the map shows.
     virtual LONG GetLayerScale() const = 0;
     // Pixels per plane metre at a scale of 1: divided by a layer's scale,

@@ -4,6 +4,7 @@
 #include "kivdoc.h"
 #include "kivview.h"
 
+#include "app/export/cutoutdlg.h"
 #include "app/export/zaurussenddlg.h"
 #include "foundation/contentssettings.h"
 #include "foundation/environsettings.h"
@@ -76,6 +77,13 @@ void CDocZaurusHost::ReleaseBook()
 void CDocZaurusHost::GetSelection(LONG corners[4]) const { m_doc.m_pCutOutHost->GetSelection(corners); }
 
 void CDocZaurusHost::StartSelection() { m_doc.m_pCutOutHost->StartSelection(); }
+
+// The cut-out's window, when open, follows the rectangle it shares.
+void CDocZaurusHost::EndSelection()
+{
+    m_doc.m_pCutOutHost->EndSelection();
+    m_doc.m_pCutOutHost->NotifySelection(CCutOutDialog::WM_SELECTION_NONE);
+}
 
 LONG CDocZaurusHost::GetLayerScale() const { return m_doc.m_map.GetLayerScale(); }
 

@@ -39,6 +39,7 @@ public:
     void ReleaseBook() override;
     void GetSelection(LONG corners[4]) const override;
     void StartSelection() override;
+    void EndSelection() override;
     LONG GetLayerScale() const override;
     double GetPixelsPerMetreAtUnitScale() const override;
     LONG RenderMap(CDC* pDC, LONG width, LONG height, LONG latitude, LONG longitude, LONG scale) override;

@@ -8,6 +8,8 @@
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
 #include "platform/files/fileattributes.h"
+#include "platform/win/onscreen.h"
+#include "platform/win/windowstack.h"
 
 #include <optional>
 
@@ -129,14 +131,7 @@ BOOL CFrameSettings::Load()
     frame.m_bSubWindowFrame = GetInt(m_strSection, kDispMapFrame, 1);
     frame.ShowScaleRulers(GetInt(m_strSection, kRulerOnNewMap, 1));
     frame.m_bSubWindow = GetInt(m_strSection, kSubWindowState, 1);
-    // The flag, then the path: all the rest of the value, commas and all.
-    const auto reopen = [&](const char* key, auto open) {
-        const auto state = ReadNumberAndText(GetString(m_strSection, key));
-        if (state && state->first == 1 && IsFile(state->second))
-            open(state->second);
-    };
-    reopen(kUsersDlgInfo, [&](const CString& path) { doc.OpenPointRegistration(path); });
-    reopen(kFigDlgInfo, [&](const CString& path) { doc.OpenFigureFile(path); });
+    ReopenDialogs(frame);
     doc.m_bAskAreaChange = GetInt(m_strSection, kAreaChange, 1);
     frame.m_bCentering = GetInt(m_strSection, kCentering, 0);
     doc.SetGpsOnMove(GetInt(m_strSection, kGpsOnMove, 1));
@@ -144,6 +139,30 @@ BOOL CFrameSettings::Load()
     doc.m_pGpsStations->SetDispLocus(GetInt(m_strSection, kGpsDispLocus, 1));
     doc.m_pGpsStations->SetLocusNum(GetInt(m_strSection, kGpsLocusNum, 100));
     return TRUE;
+}
+
+void CFrameSettings::ReopenDialogs(CMainFrame& frame) const
+{
+    // The flag, then the path: all the rest of the value, commas and all.
+    const auto reopened = [&](const char* key) {
+        const auto state = ReadNumberAndText(GetString(m_strSection, key));
+        return state && state->first == 1 ? state->second : CString();
+    };
+    // A window manager keeps a window above the one it is transient for
+    // only when that one is on the screen as the window comes: come before
+    // the frame, the dialogs would be covered by it whenever it came
+    // forward. They open once the frame is on the screen, as the location
+    // map does, and leave it the keyboard it had.
+    WhenOnScreen(&frame, [&frame, points = reopened(kUsersDlgInfo), figures = reopened(kFigDlgInfo)] {
+        auto* doc = dynamic_cast<CKivDoc*>(frame.GetActiveDocument());
+        if (!doc)
+            return;
+        const CComingUpWithoutKeyboard keyboardStays;
+        if (IsFile(points))
+            doc->OpenPointRegistration(points);
+        if (IsFile(figures))
+            doc->OpenFigureFile(figures);
+    });
 }
 
 void CFrameSettings::RestoreWindow(CWnd* pWnd)

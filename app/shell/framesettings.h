@@ -21,6 +21,8 @@
 
 #include "settingsstore.h"
 
+class CMainFrame;
+
 class CFrameSettings : public CSettingsStore {
 public:
     CFrameSettings(const char* lpszFile, const char* lpszSection, const char* lpszChildSection);
@@ -30,8 +32,9 @@ public:
     // main window is no main frame with its document.
     BOOL Save() override;
     // Only when the main window's record is there: the window, its bars,
-    // then the frame's keys, reopening the dialogs whose files still
-    // exist. FALSE, restoring nothing, without that record.
+    // then the frame's keys; the dialogs whose files still exist reopen
+    // once the frame is on the screen. FALSE, restoring nothing, without
+    // that record.
     BOOL Load() override;
     // While m_bRestoreArea is set: switches the map to the stored area, or
     // to the shelf's first when none of its books is stored, then restores
@@ -47,4 +50,7 @@ public:
     BOOL m_bRestoreArea = TRUE;
     // The area code last read from "MapInfo".
     CString m_strAreaCode;
+
+private:
+    void ReopenDialogs(CMainFrame& frame) const;
 };

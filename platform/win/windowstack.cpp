@@ -1,10 +1,13 @@
 #include "windowstack.h"
 
 #include <QtCore/QEvent>
+#include <QtCore/QPointer>
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -19,6 +22,17 @@ void NoteCameUp(QWidget* window)
 }
 
 qulonglong CameUp(const QWidget* window) { return window->property(kCameUpProperty).toULongLong(); }
+
+// What Qt's window system reads as a window is put on the screen, to tell
+// the window manager not to give it the focus: Qt::WA_ShowWithoutActivating
+// sets it only as the widget's window is made, and a window is made before
+// the widget's show event.
+constexpr const char* kWithoutActivatingProperty = "_q_showWithoutActivating";
+
+// The windows that came up without the keyboard while a
+// CComingUpWithoutKeyboard lives, each to ask for it again at its next
+// showing; null while none lives.
+std::vector<QPointer<QWindow>>* g_pWithoutKeyboard = nullptr;
 
 // The windows the window owns that are on the screen, the one that came up
 // last at the end.
@@ -47,10 +61,36 @@ void RaiseWithOwnedWindows(QWidget* window)
         RaiseWithOwnedWindows(owned);
 }
 
+CComingUpWithoutKeyboard::CComingUpWithoutKeyboard()
+{
+    if (!g_pWithoutKeyboard)
+        g_pWithoutKeyboard = new std::vector<QPointer<QWindow>>;
+}
+
+CComingUpWithoutKeyboard::~CComingUpWithoutKeyboard()
+{
+    if (!g_pWithoutKeyboard)
+        return;
+    for (const QPointer<QWindow>& window : *g_pWithoutKeyboard)
+        if (window)
+            window->setProperty(kWithoutActivatingProperty, QVariant());
+    delete std::exchange(g_pWithoutKeyboard, nullptr);
+}
+
 void NoteWindowComingUp(QObject* watched, const QEvent* event)
 {
     if ((event->type() != QEvent::Show && event->type() != QEvent::WindowActivate) || !watched->isWidgetType())
         return;
-    if (auto* widget = static_cast<QWidget*>(watched); widget->isWindow())
-        NoteCameUp(widget);
+    auto* widget = static_cast<QWidget*>(watched);
+    if (!widget->isWindow())
+        return;
+    NoteCameUp(widget);
+    // The show event comes after the window system's window is made and
+    // before it is put on the screen.
+    QWindow* window = widget->windowHandle();
+    if (event->type() == QEvent::Show && g_pWithoutKeyboard && window &&
+        !window->property(kWithoutActivatingProperty).toBool()) {
+        window->setProperty(kWithoutActivatingProperty, true);
+        g_pWithoutKeyboard->push_back(window);
+    }
 }

@@ -23,6 +23,18 @@ bool IsOnScreen(const QWidget* window);
 // Raises the top-level window, then the windows it owns.
 void RaiseWithOwnedWindows(QWidget* window);
 
+// While one lives, the top-level windows that come up leave the keyboard
+// where it is: the window manager is told not to give them the focus. For
+// the windows the program brings back by itself after its frame has come
+// forward, as the frame had the keyboard when they came up before it.
+class CComingUpWithoutKeyboard {
+public:
+    CComingUpWithoutKeyboard();
+    ~CComingUpWithoutKeyboard();
+    CComingUpWithoutKeyboard(const CComingUpWithoutKeyboard&) = delete;
+    CComingUpWithoutKeyboard& operator=(const CComingUpWithoutKeyboard&) = delete;
+};
+
 // Notes a top-level window that comes up (the application's event filter
 // hands every event over).
 void NoteWindowComingUp(QObject* watched, const QEvent* event);

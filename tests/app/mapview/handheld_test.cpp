@@ -4,14 +4,17 @@
 // its place, with their indexes; closing the dialog or ending the program
 // mid-send stops it with each picture on the handheld beside its index. A
 // send leaves the temporary folder as it found it, whatever another user
-// planted there.
+// planted there. The band marked for the export goes with its window.
 
 #include "sampleprogramtest.h"
 
+#include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/refusedend.h"
 
+#include "app/export/cutoutdlg.h"
 #include "app/export/zaurussenddlg.h"
+#include "app/shell/doccutouthost.h"
 #include "app/shell/doczaurushost.h"
 #include "foundation/arcmsec.h"
 #include "foundation/kivlayer.h"
@@ -19,12 +22,14 @@
 #include "foundation/projection.h"
 #include "platform/files/drives.h"
 #include "platform/gdi/dc.h"
+#include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "support/dialogdriver.h"
 #include "support/filenode.h"
+#include "support/imagecheck.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
@@ -36,6 +41,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
 
@@ -44,6 +50,7 @@
 #include <algorithm>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -55,6 +62,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace programtest;
+
+// ツール > ｻﾞｳﾙｽへ切り出し図面を送信, and 指定した領域の図面ﾃﾞｰﾀを切出す.
+constexpr UINT kSendToHandheld = 32850;
+constexpr UINT kCutOut = 32812;
 
 class HandheldProgramTest : public SampleProgramTest {
 protected:
@@ -296,6 +307,85 @@ TEST_F(HandheldProgramTest, MoreThan99PiecesOfOneScaleAreRefusedBeforeAnythingIs
     EXPECT_FALSE(Dialog()->IsSending());
     EXPECT_FALSE(fs::exists(m_device.Path() / "F0"));
     EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
+}
+
+// The program started with a handheld link set up, which keeps the
+// export's row in the ツール menu, and with the cut-outs' index, which the
+// cut-out's window writes as it closes.
+class HandheldRowTest : public HandheldProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(WritePrivateProfileString("environ", "zaurusconnect", "4206593", "C:\\KIV\\Kiv.ini"));
+        ASSERT_TRUE(WritePrivateProfileString("environ", "cutfile", "C:\\KIV\\cut.lst", "C:\\KIV\\Kiv.ini"));
+        HandheldProgramTest::SetUp();
+    }
+};
+
+// ツール > ｻﾞｳﾙｽへ切り出し図面を送信, 領域指定 and a band dragged on the map:
+// the band goes with the window however it closes, the map shown as it was
+// before the band, and as a fresh paint shows it after a scroll.
+TEST_F(HandheldRowTest, TheBandGoesWithTheWindowHoweverItCloses)
+{
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*)> close;
+    };
+    const Case cases[] = {
+        {"終 了", [](QWidget* window) { wintest::Click(window, IDCANCEL); }},
+        {"Escape", [](QWidget* window) { wintest::SendKey(window, Qt::Key_Escape); }},
+        {"its close box", [](QWidget* window) { window->close(); }},
+    };
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.68, 139.76), lmNoChange, 30000));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage before = RepaintedMap(Map());
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kSendToHandheld));
+        ASSERT_NE(Dialog(), nullptr);
+        wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREA);
+        Drag(QPoint(60, 50), QPoint(300, 220));
+        ASSERT_FALSE(Dialog()->GetEntries().empty()) << "the band was not taken";
+        ASSERT_NE(DifferingPixels(SeenMap(Map()), before), 0) << "no band is drawn";
+
+        c.close(Dialog()->GetWidget());
+        ASSERT_EQ(Dialog(), nullptr);
+        const QImage closed = SeenMap(Map());
+        EXPECT_EQ(DifferingPixels(closed, before), 0) << SavedAs(closed, "handheld-closed");
+        EXPECT_EQ(DifferingPixels(RepaintedMap(Map()), before), 0) << "a fresh paint draws the band";
+        const POINT middle{Widget()->width() / 2, Widget()->height() / 2};
+        const POINT ground = GroundAt(middle);
+        Key(Qt::Key_Right);
+        ASSERT_NE(GroundAt(middle).y, ground.y) << "the arrow did not scroll the map";
+        const QImage scrolled = SeenMap(Map());
+        EXPECT_EQ(DifferingPixels(scrolled, RepaintedMap(Map())), 0) << SavedAs(scrolled, "handheld-scrolled");
+        Key(Qt::Key_Left);
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// The cut-out's window, open beside the export's, shares the band: once
+// the export's window has closed and taken the band with it, the cut-out's
+// 詳細 and 切り出し wait for a band again.
+TEST_F(HandheldRowTest, TheCutOutsWindowFollowsTheBandTheExportsWindowTakesAway)
+{
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kCutOut));
+    CCutOutDialog* cutOut = m_doc->m_pCutOutHost->GetDialog();
+    ASSERT_NE(cutOut, nullptr);
+    const auto enabled = [cutOut](int id) { return wintest::Find<QPushButton>(cutOut->GetWidget(), id)->isEnabled(); };
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kSendToHandheld));
+    ASSERT_NE(Dialog(), nullptr);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREA);
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+    ASSERT_TRUE(enabled(IDOK) && enabled(CCutOutDialog::IDC_CUT));
+
+    wintest::Click(Dialog()->GetWidget(), IDCANCEL);
+    ASSERT_EQ(Dialog(), nullptr);
+    EXPECT_FALSE(enabled(IDOK));
+    EXPECT_FALSE(enabled(CCutOutDialog::IDC_CUT));
+    wintest::Click(cutOut->GetWidget(), IDCANCEL);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 // The handheld's map files: the extensions of each base name.

@@ -12,7 +12,9 @@
 #include "platform/profile/profile.h"
 #include "platform/win/profilestore.h"
 #include "support/tempfolder.h"
+#include "support/winsupport.h"
 
+#include <QtGui/QWindow>
 #include <QtWidgets/QMainWindow>
 #include <QtWidgets/QToolBar>
 
@@ -151,7 +153,9 @@ TEST(FrameSettings, ClosingSavesWhatTheNextStartRestores)
     EXPECT_EQ(AreaOf(frame, frame->m_wndInfoBar), Qt::BottomToolBarArea);
     EXPECT_FALSE(frame->m_wndMessageBar.IsVisible());
     EXPECT_EQ(OptionsOf(frame), kOtherOptions);
-    ASSERT_NE(frame->m_pPointRegisterDlg->GetSafeHwnd(), 0u);
+    // The dialogs open once the frame is on the screen.
+    ASSERT_TRUE(wintest::PumpUntil(
+        [&] { return frame->m_pPointRegisterDlg->GetSafeHwnd() && frame->m_pFigListDlg->GetSafeHwnd(); }));
     EXPECT_EQ(frame->m_pPointRegisterDlg->GetFilePath(), CString(points));
     // The point dialog comes back where it was closed ("UserDlgSize": left,
     // top, width, height).
@@ -207,6 +211,12 @@ TEST(FrameSettings, LoadingGivesDefaultsAndReopensDialogsOnFilesThatStillExist)
     machine.Write("C:\\KIV\\dir.rdc\\inside", "");
     ASSERT_TRUE(program.Start());
     CMainFrame* frame = program.Frame();
+    // The dialogs open once the frame is on the screen: from then on, as
+    // the settings are loaded.
+    ASSERT_TRUE(wintest::PumpUntil([&] {
+        const QWindow* window = frame->GetWidget()->windowHandle();
+        return window && window->isExposed();
+    }));
     CFrameSettings& settings = *program.m_app.m_pFrameSettings;
     struct Case { const char* value; const char* opened; };
     const Case cases[] = {

@@ -37,18 +37,22 @@ protected:
             GTEST_SKIP() << "needs Xvfb, openbox, xprop and xwininfo (scripts/bootstrap installs them)";
         ASSERT_TRUE(wmtest::DisplayRunning()) << "the virtual display did not start";
         ASSERT_TRUE(wmtest::UseWindowManager(m_manager)) << "the window manager did not start";
-        ASSERT_TRUE(Start(m_run));
-        // The frame is on the screen as the desktop shows it (framed by the
-        // window manager where there is one, so that the map stays where
-        // the pointer is put, and it can be activated), and the picture of
-        // the start has gone, which takes the first click for itself.
-        ASSERT_TRUE(wintest::PumpUntil([&] {
+        ASSERT_TRUE(StartOnTheScreen(m_run)) << "the program did not start, or its frame never came on the screen";
+    }
+    // Starts the program and waits until its frame is on the screen as the
+    // desktop shows it (framed by the window manager where there is one, so
+    // that the map stays where the pointer is put, and it can be
+    // activated), and the picture of the start has gone, which takes the
+    // first click for itself.
+    bool StartOnTheScreen(ProgramRun& run)
+    {
+        return Start(run) && wintest::PumpUntil([&] {
             const QWidget* frame = m_frame->GetWidget();
             const QWindow* window = frame->windowHandle();
             return frame->isVisible() && window && window->isExposed() &&
                    (m_manager == WindowManager::None || frame->frameGeometry().height() > frame->height()) &&
                    !CSplashWnd::GetSplashWnd();
-        })) << "the frame never came on the screen";
+        });
     }
     bool SetUpStopped() const { return IsSkipped() || HasFatalFailure(); }
     // The file dialogs a test answered are the person's again.
