@@ -12,6 +12,7 @@
 #include "foundation/kivpalettefile.h"
 #include "platform/gdi/dc.h"
 #include "platform/profile/profile.h"
+#include "platform/win/heldwindows.h"
 
 #include <utility>
 
@@ -47,6 +48,11 @@ BOOL CDocZaurusHost::EndForFrameClose(CWnd* pFrame)
     if (m_hClosingFrame)
         return FALSE;
     m_hClosingFrame = pFrame->GetSafeHwnd();
+    // The end was agreed to for what the program held then: what the person
+    // would add until the close comes back would go with it unasked, so the
+    // program's windows are held until it ends; the export window stays
+    // live for the send to be seen to its end.
+    m_pHeldWindows = std::make_unique<CHeldWindows>(*m_pOpen);
     m_pOpen->SendMessage(WM_CLOSE);
     return FALSE;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CHeldWindows;
 class CKivDoc;
 class CWnd;
 
@@ -29,7 +30,8 @@ public:
     // nothing is being sent. Otherwise the export window is closed as its
     // close box closes it, which stops the send so that a picture on the
     // handheld keeps its index; FALSE then, and the frame's close comes
-    // back once the window has gone.
+    // back once the window has gone. Until the program ends, its other
+    // windows take no input.
     BOOL EndForFrameClose(CWnd* pFrame);
     // The close that comes back after the send has ended was agreed to:
     // it asks nothing again.
@@ -56,5 +58,6 @@ private:
     // The frame whose close waits for the export window to go.
     HWND m_hClosingFrame = 0;
     BOOL m_bFrameCloseAgreed = FALSE;
+    std::unique_ptr<CHeldWindows> m_pHeldWindows;
     CString m_strHeldArea;
 };

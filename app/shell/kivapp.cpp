@@ -26,6 +26,7 @@
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
+#include "platform/win/aftermodal.h"
 #include "platform/win/commandlineinfo.h"
 #include "platform/win/cursor.h"
 #include "platform/win/filedialog.h"
@@ -38,7 +39,6 @@
 #include <QtCore/QTimer>
 #include <QtGui/QCursor>
 #include <QtGui/QImage>
-#include <QtWidgets/QApplication>
 
 namespace {
 
@@ -214,8 +214,7 @@ BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
 void CKivApp::EndIfNeverShown()
 {
     // A question on the screen has been seen, and waits for its answer.
-    if (!m_pMainWnd || !m_pMainWnd->GetSafeHwnd() || m_pMainWnd->IsWindowVisible() ||
-        QApplication::activeModalWidget())
+    if (!m_pMainWnd || !m_pMainWnd->GetSafeHwnd() || m_pMainWnd->IsWindowVisible() || IsModalWindowOpen())
         return;
     m_pMainWnd->DestroyWindow();
 }

@@ -327,7 +327,7 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     // Not under a box that waits for the person's answer: the script would
     // run behind it and the frame be raised over it. The second start has
     // its answer at once and ends.
-    m_handOvers.Add([this, path] { OpenHandedOver(path); });
+    m_afterModal.Add([this, path] { OpenHandedOver(path); });
     return TRUE;
 }
 
@@ -361,6 +361,14 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    // A close that comes while a box or a modal dialog waits for its answer
+    // (the one a send posts once it has wound down) waits for it in turn:
+    // the frame would go under the window's loop, and the program end
+    // inside a question.
+    if (IsModalWindowOpen()) {
+        m_afterModal.Add([this] { SendMessage(WM_CLOSE); });
+        return;
+    }
     CKivDoc* doc = ActiveKivDoc(this);
     // The close that comes back once a send to the handheld has wound down
     // was agreed to already.

@@ -385,5 +385,6 @@ private:
     CString m_strPrintBook;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
-    CAfterModalWindows m_handOvers;
+    // What waits for the boxes and modal dialogs open: a hand-over, a close.
+    CAfterModalWindows m_afterModal;
 };

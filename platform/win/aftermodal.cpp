@@ -5,6 +5,8 @@
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
+bool IsModalWindowOpen() { return QApplication::activeModalWidget() != nullptr; }
+
 void CAfterModalWindows::Add(std::function<void()> work)
 {
     m_work.push_back(std::move(work));

@@ -1,7 +1,8 @@
 #pragma once
 // Work that must not run under a modal window: what another program hands
 // over while a box waits for its answer (a script would run behind the box
-// and the window raised for it would cover the box). The work runs from the
+// and the window raised for it would cover the box), or a close that would
+// destroy the box's owner under the box's loop. The work runs from the
 // event loop once no modal window is open, in the order it was added.
 
 #include <QtCore/QObject>
@@ -11,6 +12,9 @@
 #include <functional>
 
 class QWidget;
+
+// Whether a modal window (a box, a dialog run modally) is open.
+bool IsModalWindowOpen();
 
 class CAfterModalWindows : public QObject {
 public:

@@ -33,6 +33,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 
@@ -56,8 +57,34 @@ CWnd* OwnWindow(const QWidget* widget)
     return handle.isValid() ? CWnd::FromHandle(handle.toUInt()) : nullptr;
 }
 
+// The modal windows open over the widget: a box or a dialog in its loop
+// whose owner is the widget or a window the widget owns.
+std::vector<QWidget*> ModalWindowsOver(const QWidget* widget)
+{
+    std::vector<QWidget*> open;
+    for (QWidget* window : widget->findChildren<QWidget*>())
+        if (window->isWindow() && window->isModal() && window->isVisible())
+            open.push_back(window);
+    return open;
+}
+
+// A window destroyed while a modal window over it waits for its answer
+// (work that ends on its own under a question put over its window) leaves
+// the screen at once and is deleted once that modal window has gone:
+// deleted now, it would take the modal window with it from under the
+// modal window's loop.
 void DeleteWidget(QWidget* widget)
 {
+    if (const std::vector<QWidget*> open = ModalWindowsOver(widget); !open.empty()) {
+        widget->hide();
+        const auto left = std::make_shared<size_t>(open.size());
+        for (QWidget* modal : open)
+            QObject::connect(modal, &QObject::destroyed, widget, [widget, left] {
+                if (--*left == 0)
+                    widget->deleteLater();
+            });
+        return;
+    }
     if (CDispatchGuard::Active()) {
         widget->hide();
         widget->deleteLater();

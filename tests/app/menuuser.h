@@ -53,11 +53,12 @@ inline QMenuBar* MenuBarOf(CWnd* window)
 inline QAction* MenuRow(CWnd* window, UINT nID) { return MenuRow(MenuBarOf(window), nID); }
 
 // Chooses the command's row as a click does, and lets the command run:
-// false when there is no row or it is grayed.
+// false when there is no row, or it or the menu bar is grayed.
 inline bool ChooseMenuRow(CWnd* window, UINT nID)
 {
-    QAction* row = MenuRow(window, nID);
-    if (!row || !row->isEnabled())
+    const QMenuBar* bar = MenuBarOf(window);
+    QAction* row = MenuRow(bar, nID);
+    if (!row || !row->isEnabled() || !bar->isEnabled())
         return false;
     row->trigger();
     QCoreApplication::sendPostedEvents();

@@ -18,11 +18,11 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
 #include "platform/win/windowrequest.h"
+#include "support/boxwatch.h"
 #include "support/socketclient.h"
 #include "support/winsupport.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTimer>
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QMessageBox>
@@ -274,27 +274,6 @@ std::vector<BYTE> StrangerBytes(std::mt19937& random, int kind)
     }
 }
 
-// Calls back, from the box's own event loop, once a message box shows.
-class BoxWatch : public QObject {
-public:
-    explicit BoxWatch(std::function<void(QMessageBox*)> shown) : m_shown(std::move(shown))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~BoxWatch() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (auto* box = qobject_cast<QMessageBox*>(watched); box && event->type() == QEvent::Show)
-            QTimer::singleShot(0, box, [this, box] { m_shown(box); });
-        return false;
-    }
-
-private:
-    std::function<void(QMessageBox*)> m_shown;
-};
-
 // A first hand-over that the first instance cannot open (a folder named as
 // a script) puts a box up; a second start hands a script over while the box
 // waits for its answer. The box stays in front and the script is not run
@@ -316,7 +295,7 @@ TEST(HandOver, AScriptHandedOverWhileABoxIsOpenOpensOnceTheBoxIsClosed)
     // The real box, as the person meets it.
     SetMessageBoxAnswerer(nullptr);
     bool closed = false;
-    const BoxWatch watch([&](QMessageBox* box) {
+    const wintest::BoxWatch watch([&](QMessageBox* box) {
         if (closed)
             return;
         ProgramProcess second({script});

@@ -14,8 +14,10 @@
 
 #include "app/export/cutoutdlg.h"
 #include "app/export/zaurussenddlg.h"
+#include "app/points/pointregisterdlg.h"
 #include "app/shell/doccutouthost.h"
 #include "app/shell/doczaurushost.h"
+#include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
@@ -27,6 +29,7 @@
 #include "platform/win/commandids.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
+#include "support/boxwatch.h"
 #include "support/dialogdriver.h"
 #include "support/filenode.h"
 #include "support/imagecheck.h"
@@ -38,9 +41,12 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QPointer>
 #include <QtGui/QImage>
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QListWidget>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QStyle>
 #include <QtWidgets/QStyleOptionViewItem>
@@ -145,6 +151,14 @@ protected:
             QCoreApplication::processEvents();
     }
 
+    // The sending window ("送信中・・・") on the screen, or null.
+    static QWidget* SendingWindow()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window->windowTitle() == QStringLiteral("送信中・・・"))
+                return window;
+        return nullptr;
+    }
     // Whether the handheld holds any piece.
     bool DeviceHoldsPieces() const
     {
@@ -577,6 +591,122 @@ INSTANTIATE_TEST_SUITE_P(Answers, HandheldEndQuestionTest,
                              return std::string(info.param.name);
                          });
 
+// The end agreed to during a send while the point list holds a point of
+// its own, given up at the end's question; the send is still winding down.
+class HandheldWindDownTest : public HandheldProgramTest {
+public:
+    // 追加 in the list, the point's title left as proposed.
+    void AddPoint() const
+    {
+        DoubleClickTheMap();
+        wintest::Click(PointList().GetWidget(), CPointRegisterDialog::IDC_ADD);
+        if (CEdit* edit = PointList().GetList().GetEditControl())
+            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+    }
+    bool ChooseRow(UINT nID) const { return ChooseMenuRow(m_frame, nID); }
+    bool FigureListOpen() const { return m_frame->m_pFigListDlg->GetSafeHwnd() != 0; }
+
+protected:
+    CPointRegisterDialog& PointList() const { return *m_frame->m_pPointRegisterDlg; }
+    int Rows() const { return PointList().GetList().GetItemCount(); }
+    // Where the map is double-clicked for a point: away from the band.
+    void DoubleClickTheMap() const
+    {
+        const QPoint at(Widget()->width() / 2, Widget()->height() / 4);
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at);
+    }
+    void EndDuringTheSend()
+    {
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_POINTS_NEW));
+        AddPoint();
+        ASSERT_EQ(Rows(), 1);
+        OpenOnCentralTokyo();
+        ASSERT_GE(TickedEntry(), 0);
+        Send();
+        ASSERT_TRUE(PumpUntilHalfPairOn(m_device.Path() / "F0"));
+        m_recorder.AnswerInTurn({IDNO});
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_APP_EXIT));
+        ASSERT_EQ(m_boxes, std::vector<std::string>{kListQuestion});
+        ASSERT_TRUE(Dialog() && m_run.m_app.m_pMainWnd == m_frame) << "the send has not wound down yet";
+    }
+
+    static constexpr const char* kListQuestion = "ﾌｧｲﾙ:default.rdcには変更があります保存しますか";
+};
+
+// What a person tries while the send winds down.
+struct WindDownChange {
+    const char* name;
+    void (*act)(HandheldWindDownTest& test);
+};
+
+void PrintTo(const WindDownChange& change, std::ostream* out) { *out << change.name; }
+
+class HandheldWindDownChangeTest : public HandheldWindDownTest,
+                                  public ::testing::WithParamInterface<WindDownChange> {};
+
+// The end was agreed to for what the program held then, and comes back
+// without asking again: while the send winds down the program's windows
+// take nothing (they show greyed), so nothing is lost unasked.
+TEST_P(HandheldWindDownChangeTest, NothingIsTakenWhileTheSendWindsDown)
+{
+    ASSERT_NO_FATAL_FAILURE(EndDuringTheSend());
+    GetParam().act(*this);
+    EXPECT_EQ(Rows(), 1);
+    EXPECT_FALSE(PointList().GetWidget()->isEnabled());
+    EXPECT_FALSE(m_frame->GetWidget()->isEnabled());
+    EXPECT_EQ(m_boxes, std::vector<std::string>{kListQuestion});
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+    EXPECT_EQ(m_boxes, (std::vector<std::string>{kListQuestion, kStoppedNotice}));
+    ExpectBrokenOffWithWholePairs(m_device.Path(), m_temp.Path(), {kStoppedNotice}, true);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, HandheldWindDownChangeTest,
+    ::testing::Values(WindDownChange{"AddAPoint", [](HandheldWindDownTest& test) { test.AddPoint(); }},
+                      WindDownChange{"NewFigureListFromTheMenu",
+                                     [](HandheldWindDownTest& test) {
+                                         EXPECT_FALSE(test.ChooseRow(ID_FIGURES_NEW));
+                                         EXPECT_FALSE(test.FigureListOpen());
+                                     }}),
+    [](const ::testing::TestParamInfo<WindDownChange>& info) { return std::string(info.param.name); });
+
+// The list's close box still closes it while the send winds down (a window
+// that takes no input still takes the window manager's close), and its
+// question comes as ever, over the sending window the person watches. The
+// send ends while the question waits for its answer, and its windows go:
+// the question stays, and the program ends only once it has been answered.
+TEST_F(HandheldWindDownTest, TheListsQuestionOpenWhenTheSendEndsHoldsTheEndUntilItIsAnswered)
+{
+    ASSERT_NO_FATAL_FAILURE(EndDuringTheSend());
+    ASSERT_EQ(QApplication::activeWindow(), SendingWindow());
+    // The real boxes from now on, as the person meets them.
+    SetMessageBoxAnswerer(nullptr);
+    std::vector<std::string> shown;
+    bool bSendEnded = false;
+    bool bQuestionStayed = false;
+    const wintest::BoxWatch watch([&](QMessageBox* box) {
+        shown.push_back(box->text().toStdString());
+        if (shown.back() == kStoppedNotice) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        const QPointer<QMessageBox> question(box);
+        bSendEnded = wintest::PumpUntil([&] { return Dialog() == nullptr; });
+        // What the send's end posted (the deletion of its windows, the
+        // program's close) is delivered.
+        QCoreApplication::sendPostedEvents();
+        bQuestionStayed = m_run.m_app.m_pMainWnd == m_frame && question && question->isVisible();
+        if (question)
+            question->button(QMessageBox::No)->click();
+    });
+    PointList().GetWidget()->close();
+    EXPECT_EQ(shown, (std::vector<std::string>{kListQuestion, kStoppedNotice}));
+    EXPECT_TRUE(bSendEnded);
+    EXPECT_TRUE(bQuestionStayed) << "the question or the program went under it";
+    EXPECT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+}
+
 // ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its
 // index follows, and the handheld keeps each picture with its index.
 TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
@@ -584,10 +714,7 @@ TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
     OpenOnCentralTokyo();
     ASSERT_GE(TickedEntry(), 0);
     Send();
-    QWidget* sending = nullptr;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->isVisible() && window->windowTitle() == QStringLiteral("送信中・・・"))
-            sending = window;
+    QWidget* sending = SendingWindow();
     ASSERT_NE(sending, nullptr);
     const fs::path drive = m_device.Path() / "F0";
     ASSERT_TRUE(PumpUntilHalfPairOn(drive));

@@ -1,9 +1,18 @@
 // Destroying a tree of windows in which one window, as it is destroyed,
 // destroys and deletes another of the same tree (a layer that goes takes
 // its hover tip with it): the walk never reaches the deleted object, and
-// every window still alive ends exactly once.
+// every window still alive ends exactly once. A window destroyed under a
+// box that waits for its answer leaves the box to be answered.
 
+#include "support/boxwatch.h"
+#include "support/winsupport.h"
+
+#include "platform/win/messagebox.h"
 #include "platform/win/wnd.h"
+
+#include <QtCore/QPointer>
+#include <QtWidgets/QAbstractButton>
+#include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
 
@@ -76,6 +85,35 @@ TEST(DestroyWindow, AWindowDeletedByAnotherDuringTheWalkIsNotReachedAgain)
         EXPECT_EQ(holder.m_pHeld, nullptr) << c.what;
         EXPECT_EQ(std::vector<std::string>(ended.begin(), ended.end()), c.ended) << c.what;
     }
+}
+
+// The window a box stands over is destroyed while the box waits (work
+// that ends on its own under a question): the window leaves the screen,
+// the box stays for its answer, and the window is deleted after it.
+TEST(DestroyWindow, AWindowDestroyedUnderABoxGoesOnceTheBoxIsAnswered)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, nullptr, "window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, 0, 0));
+    const QPointer<QWidget> widget = window.GetWidget();
+    // The real box, as the person meets it.
+    SetMessageBoxAnswerer(nullptr);
+    bool bWindowLeft = false;
+    bool bBoxStayed = false;
+    const wintest::BoxWatch watch([&](QMessageBox* box) {
+        const QPointer<QMessageBox> question(box);
+        window.DestroyWindow();
+        // What the box's loop would delete next.
+        wintest::FlushDeletes();
+        bWindowLeft = widget && !widget->isVisible();
+        bBoxStayed = question && question->isVisible();
+        if (question)
+            question->button(QMessageBox::Ok)->click();
+    });
+    EXPECT_EQ(MessageBox(window.GetSafeHwnd(), "question", "atlas", MB_OK), IDOK);
+    EXPECT_TRUE(bWindowLeft);
+    EXPECT_TRUE(bBoxStayed);
+    wintest::FlushDeletes();
+    EXPECT_TRUE(widget.isNull()) << "the window's widget is kept";
 }
 
 } // namespace
