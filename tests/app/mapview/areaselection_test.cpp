@@ -119,7 +119,7 @@ TEST_F(AreaSelectionTest, TheRowSelectsAnAreaAfterEveryWayTheCursorCouldBeLeft)
     const struct {
         const char* path;
         std::function<void()> walk;
-        std::vector<std::string> boxes;
+        std::vector<std::string> boxes = {};
     } paths[] = {
         {"a band",
          [&] {

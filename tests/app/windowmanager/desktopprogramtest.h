@@ -67,6 +67,16 @@ protected:
     }
     bool FrameHasTheKeyboard() const { return HasTheKeyboard(*m_frame); }
 
+    // A click on the map, away from what a test shows on it, makes the
+    // frame the active window and gives the map the keyboard.
+    void ClickMap()
+    {
+        ClickWith(Qt::NoModifier, POINT{20, 20});
+        m_frame->GetWidget()->activateWindow();
+        ASSERT_TRUE(wintest::PumpUntil([&] { return FrameHasTheKeyboard(); }))
+            << "the frame never became the active window";
+    }
+
     // The right arrow key, pressed where the window system sends the
     // keyboard now, scrolls the map.
     ::testing::AssertionResult ArrowKeyScrollsTheMap() const

@@ -318,8 +318,9 @@ TEST_F(ScriptTest, AnEscapedQuoteNeitherOpensNorClosesAValue)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        if (const CMPSScript* script = ExpectRead(c.text, c.unreadableLine, c.statements, c.message))
+        if (const CMPSScript* script = ExpectRead(c.text, c.unreadableLine, c.statements, c.message)) {
             EXPECT_EQ(script->m_strTheme.str(), c.theme);
+        }
     }
 }
 
