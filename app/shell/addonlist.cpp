@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+using platform::text::QuotedFieldWhereNeeded;
+
 namespace {
 
 // The old reader split a line into at most 255 fields.
@@ -67,7 +69,7 @@ std::string FormatAddOnList(const AddOnList& list)
 {
     std::string bytes;
     for (const auto& [title, file] : list)
-        bytes += platform::text::QuotedFieldWhereNeeded(title) + "," + platform::text::QuotedFieldWhereNeeded(file) + "\r\n";
+        bytes += QuotedFieldWhereNeeded(title) + "," + QuotedFieldWhereNeeded(file) + "\r\n";
     return bytes;
 }
 

@@ -61,15 +61,17 @@ void RaiseWithOwnedWindows(QWidget* window)
         RaiseWithOwnedWindows(owned);
 }
 
-CComingUpWithoutKeyboard::CComingUpWithoutKeyboard()
+CComingUpWithoutKeyboard::CComingUpWithoutKeyboard() : m_bOutermost(g_pWithoutKeyboard == nullptr)
 {
-    if (!g_pWithoutKeyboard)
+    if (m_bOutermost)
         g_pWithoutKeyboard = new std::vector<QPointer<QWindow>>;
 }
 
+// The outermost one ends it: the windows that came up meanwhile ask for
+// the keyboard again at their next showing.
 CComingUpWithoutKeyboard::~CComingUpWithoutKeyboard()
 {
-    if (!g_pWithoutKeyboard)
+    if (!m_bOutermost)
         return;
     for (const QPointer<QWindow>& window : *g_pWithoutKeyboard)
         if (window)

@@ -33,6 +33,9 @@ public:
     ~CComingUpWithoutKeyboard();
     CComingUpWithoutKeyboard(const CComingUpWithoutKeyboard&) = delete;
     CComingUpWithoutKeyboard& operator=(const CComingUpWithoutKeyboard&) = delete;
+
+private:
+    const bool m_bOutermost;
 };
 
 // Notes a top-level window that comes up (the application's event filter
