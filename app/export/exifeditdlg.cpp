@@ -333,7 +333,9 @@ PhotoExif CExifEditDlg::FillExifFields(const PhotoExif* pRead) const
     PutText(gps.imgDirectionRef, sizeof gps.imgDirectionRef, "M");
     PutText(gps.latitudeRef, sizeof gps.latitudeRef, m_strLatitudeLabel == Text("南緯") ? "S" : "N");
     PutText(gps.longitudeRef, sizeof gps.longitudeRef, m_strLongitudeLabel == Text("西経") ? "W" : "E");
-    PutText(gps.mapDatum, sizeof gps.mapDatum, m_pInfoDlg->IsPhotoWgs84() ? "WGS84" : "TOKYO");
+    // A place picked in this edit is on the maps' datum; any other is the
+    // photo's as it was read (its tag, or the answer its missing tag got).
+    PutText(gps.mapDatum, sizeof gps.mapDatum, !m_bPositionPicked && m_pInfoDlg->IsPhotoWgs84() ? "WGS84" : "TOKYO");
     for (const int tag : {1, 2, 3, 4, 16, 17, 18})
         exif.tagsPresent[static_cast<std::size_t>(tag)] = 1;
     // A direction nobody chose is no fact about the photo: unless the

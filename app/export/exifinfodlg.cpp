@@ -269,6 +269,7 @@ BOOL CExifInfoDlg::ReadJpegOnly()
 {
     ClearTexts();
     m_pGps.reset();
+    m_strDatum.Empty();
     JpegDibBits decoded;
     {
         CWaitCursor wait;
@@ -355,6 +356,9 @@ void CExifInfoDlg::ComputeMapPosition()
 {
     m_bHasPosition = FALSE;
     m_nPhotoLatitude = m_nPhotoLongitude = 0;
+    // The datum of the photo shown, also one without a place: the edit
+    // writes it, and no earlier photo's.
+    m_bPhotoWgs84 = m_pGps && IsWgs84Datum(m_strDatum);
     if (!m_pGps || !WrittenPosition(*m_pGps, m_nPhotoLatitude, m_nPhotoLongitude))
         return;
     m_bHasPosition = TRUE;
@@ -362,7 +366,6 @@ void CExifInfoDlg::ComputeMapPosition()
         m_nPhotoLatitude = -m_nPhotoLatitude;
     if (m_record.strLongitudeLabel == Text("西経"))
         m_nPhotoLongitude = -m_nPhotoLongitude;
-    m_bPhotoWgs84 = IsWgs84Datum(m_strDatum);
     if (m_bPhotoWgs84 && m_nPhotoLatitude != 0 && m_nPhotoLongitude != 0)
         ShiftDatum(1, m_nPhotoLatitude, m_nPhotoLongitude, 0);
 }
@@ -501,7 +504,9 @@ void CExifInfoDlg::DrawPreview(CDC& dc)
 
 void CExifInfoDlg::SetPickedPosition(LONG latitude, LONG longitude)
 {
-    m_bPhotoWgs84 = FALSE;
+    // The photo keeps its datum: a picked place is on the maps' datum only
+    // for the edit that takes it, which writes it so; a pick no edit takes
+    // (none open, or one cancelled later) changes nothing of the photo.
     m_nPickedLatitude = latitude;
     m_nPickedLongitude = longitude;
     if (m_pEditDlg)

@@ -58,7 +58,8 @@ public:
     // first (QueryClosePhoto).
     BOOL OpenPhoto(BOOL bKeepEditor);
     // A position double-clicked on the map (milliseconds of arc, Tokyo
-    // datum): the edit dialog's new position.
+    // datum): the edit dialog's new position when one is open; the photo's
+    // datum stays as it was read.
     void SetPickedPosition(LONG latitude, LONG longitude);
     BOOL DestroyWindow() override;
     // Before the photo goes (this dialog closed, another photo opened):
@@ -75,6 +76,8 @@ public:
 
     // For the edit dialog.
     ExifPhotoRecord GetRecord() const { return m_record; }
+    // Whether the photo as read is on the world datum (its tag, or the
+    // answer to the question a missing tag asks).
     BOOL IsPhotoWgs84() const { return m_bPhotoWgs84; }
     DWORD GetFileLength() const { return m_nFileLength; }
     void MovePhotoMark();

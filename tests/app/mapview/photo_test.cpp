@@ -9,6 +9,7 @@
 #include "app/menuuser.h"
 #include "app/refusedend.h"
 
+#include "app/export/datumselectdlg.h"
 #include "app/export/exifeditdlg.h"
 #include "app/export/exifformats.h"
 #include "app/export/exifinfodlg.h"
@@ -28,6 +29,7 @@
 #include <QtGui/QImage>
 #include <QtWidgets/QApplication>
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QLineEdit>
 #include <QtTest/QTest>
 
@@ -35,6 +37,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -60,29 +63,68 @@ ExifFields YokohamaPhoto()
     return fields;
 }
 
-// The edit dialog's question (dialog 143 "EXIF編集"), which comes inside
-// the program's closing or an open: answered whenever it shows, as the
-// person answers it, and counted.
-class EditQuestionAnswerer {
+// A question of the program, a modal dialog with its title, which comes
+// inside an open, a save or the program's closing: answered whenever it
+// shows, as the person answers it, and counted.
+class QuestionAnswerer {
 public:
-    explicit EditQuestionAnswerer(int nAnswer) : m_nAnswer(nAnswer)
+    QuestionAnswerer(const char* title, std::function<void(QWidget*)> answer) : m_answer(std::move(answer))
     {
-        QObject::connect(&m_poll, &QTimer::timeout, [this] {
-            if (QWidget* dialog = QApplication::activeModalWidget();
-                dialog && dialog->windowTitle() == QString::fromUtf8("EXIF編集")) {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, title = QString::fromUtf8(title)] {
+            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog->windowTitle() == title) {
                 ++m_nAsked;
-                wintest::Click(dialog, m_nAnswer);
+                m_answer(dialog);
             }
         });
         m_poll.start(10);
     }
 
-    int m_nAnswer;  // IDOK "はい", IDCANCEL "いいえ"
     int m_nAsked = 0;
 
 private:
+    std::function<void(QWidget*)> m_answer;
     QTimer m_poll;
 };
+
+// The edit dialog's question (dialog 143 "EXIF編集").
+class EditQuestionAnswerer : public QuestionAnswerer {
+public:
+    explicit EditQuestionAnswerer(int nAnswer)
+        : QuestionAnswerer("EXIF編集", [this](QWidget* dialog) { wintest::Click(dialog, m_nAnswer); }),
+          m_nAnswer(nAnswer)
+    {
+    }
+
+    int m_nAnswer;  // IDOK "はい", IDCANCEL "いいえ"
+};
+
+// The question a photo with a place and no datum tag asks as it is read
+// (dialog 198), answered with the datum's check button and OK.
+class DatumQuestionAnswerer : public QuestionAnswerer {
+public:
+    explicit DatumQuestionAnswerer(int nDatum)
+        : QuestionAnswerer("測地系ﾃﾞｰﾀがありません！", [nDatum](QWidget* dialog) {
+              wintest::Find<QAbstractButton>(dialog, nDatum)->click();
+              wintest::Click(dialog, IDOK);
+          })
+    {
+    }
+};
+
+// A photo's place as its file writes it: the references and the rationals.
+std::string PlaceTags(const platform::photo::ExifGpsRecord& gps)
+{
+    std::string tags;
+    const auto axis = [&tags](const char* ref, const platform::photo::ExifRational* parts) {
+        tags += std::string(ref, strnlen(ref, 4));
+        for (int i = 0; i < 3; ++i)
+            tags += " " + std::to_string(parts[i].numerator) + "/" + std::to_string(parts[i].denominator);
+        tags += "; ";
+    };
+    axis(gps.latitudeRef, gps.latitude);
+    axis(gps.longitudeRef, gps.longitude);
+    return tags;
+}
 
 class PhotoProgramTest : public SampleProgramTest {
 protected:
@@ -248,6 +290,197 @@ TEST_F(PhotoProgramTest, APhotoIsShownOnTheMapAndGetsItsNewPlace)
     EXPECT_TRUE(boxes.Texts().empty());
     Dialog().DestroyWindow();
     EXPECT_FALSE(View()->m_bViewMark);
+}
+
+// A photo's datum as the program comes to read it: the file's tag, or the
+// answer to the question that a place without one asks.
+struct DatumOfAPhoto {
+    const char* name;
+    const char* tag;    // the file's GPSMapDatum; "" none
+    int nAnswer;        // the question's check button; 0: no question
+    const char* saved;  // the file's datum after a title edit
+};
+
+const DatumOfAPhoto kDatumsOfPhotos[] = {
+    {"no tag, answered WGS84", "", CDatumSelectDlg::IDC_WGS84, "WGS84"},
+    {"no tag, answered TOKYO", "", CDatumSelectDlg::IDC_TOKYO, "TOKYO"},
+    {"tag WGS84", "WGS84", 0, "WGS84"},
+    {"tag WGS-84", "WGS-84", 0, "WGS-84"},
+    {"tag TOKYO", "TOKYO", 0, "TOKYO"},
+};
+
+// A place double-clicked on the map that no edit takes (none is open, or the
+// one open is cancelled afterwards) changes nothing of the photo: a title
+// edit saved afterwards writes its place and datum as they were read, and
+// the photo is read again at its place to the millisecond, the map centred
+// there, without a word.
+TEST_F(PhotoProgramTest, APickNoEditTookLeavesThePhotoInItsPlaceThroughATitleEdit)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const wintest::MessageBoxRecorder boxes;
+    CRect client;
+    Map().GetClientRect(&client);
+    const POINT middle{client.Width() / 2, client.Height() / 2};
+    const auto doubleClick = [this, middle] {
+        const QPoint clicked(middle.x + 60, middle.y - 40);
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, clicked);
+        Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, clicked);
+    };
+    struct Pick {
+        const char* what;
+        std::function<void()> pick;
+    };
+    const Pick picks[] = {
+        {"picked with no edit open", doubleClick},
+        {"picked in an edit then cancelled",
+         [&] {
+             wintest::Click(Dialog().GetWidget(), CExifInfoDlg::IDC_EDIT_DATA);
+             CExifEditDlg* edit = Dialog().GetEditDialog();
+             ASSERT_TRUE(edit && edit->GetSafeHwnd());
+             doubleClick();
+             EXPECT_TRUE(edit->m_bModified) << "the edit took the place";
+             wintest::Click(edit->GetWidget(), IDCANCEL);
+             ASSERT_FALSE(edit->GetSafeHwnd());
+         }},
+    };
+    int round = 0;
+    for (const DatumOfAPhoto& datum : kDatumsOfPhotos)
+        for (const Pick& pick : picks) {
+            SCOPED_TRACE(std::string(datum.name) + ", " + pick.what);
+            ExifFields fields = YokohamaPhoto();
+            fields.position.datum = datum.tag;
+            const std::string name = "photo" + std::to_string(++round) + ".jpg";
+            m_folder.Write(name, ExifJpeg(320, 240, fields));
+            const std::string path = m_folder / name;
+            AnswerFileDialogs(path, IDOK);  // the save keeps the photo's name
+            const DatumQuestionAnswerer question(datum.nAnswer);
+            const int asked = datum.nAnswer ? 1 : 0;
+            PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+            ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+            EXPECT_EQ(question.m_nAsked, asked);
+            const POINT place{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude};
+            const auto read = platform::photo::OpenPhoto(path);
+            ASSERT_TRUE(read);
+
+            pick.pick();
+            CExifEditDlg* edit = EditTitle("Harbour");
+            ASSERT_TRUE(edit);
+            wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+            ASSERT_FALSE(edit->GetSafeHwnd());
+
+            // The program read the photo again: at its place, the map
+            // centred there, and asked nothing more.
+            ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+            EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_TITLE}), "Harbour");
+            EXPECT_EQ(Dialog().m_nPhotoLatitude, place.x);
+            EXPECT_EQ(Dialog().m_nPhotoLongitude, place.y);
+            const POINT shown = PixelOf(place);
+            EXPECT_LE(std::abs(shown.x - middle.x), 2);
+            EXPECT_LE(std::abs(shown.y - middle.y), 2);
+            EXPECT_EQ(question.m_nAsked, asked);
+            // The file: its place as it was, and its datum.
+            const auto written = platform::photo::OpenPhoto(path);
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->exif.title, "Harbour");
+            EXPECT_EQ(PlaceTags(written->exif.gps), PlaceTags(read->exif.gps));
+            EXPECT_STREQ(written->exif.gps.mapDatum, datum.saved);
+            wintest::Click(Dialog().GetWidget(), IDOK);  // "閉じる"
+            ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+        }
+    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
+}
+
+// The same title edit saved by "はい" at the program's end, which a later
+// question then refuses: the photo is read again at its place too.
+TEST_F(PhotoProgramTest, APickNoEditTookLeavesThePhotoInItsPlaceThroughASaveAtARefusedEnd)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ExifFields fields = YokohamaPhoto();
+    fields.position.datum = "";
+    m_folder.Write("yokohama.jpg", ExifJpeg(320, 240, fields));
+    const std::string path = m_folder / "yokohama.jpg";
+    AnswerFileDialogs(path, IDOK);
+    const DatumQuestionAnswerer datum(CDatumSelectDlg::IDC_WGS84);
+    PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+    ASSERT_EQ(datum.m_nAsked, 1);
+    const POINT place{Dialog().m_nPhotoLatitude, Dialog().m_nPhotoLongitude};
+    const auto read = platform::photo::OpenPhoto(path);
+    ASSERT_TRUE(read);
+    CRect client;
+    Map().GetClientRect(&client);
+    const QPoint clicked(client.Width() / 2 + 60, client.Height() / 2 - 40);
+    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::NoButton, clicked);
+    Mouse(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, clicked);
+    CExifEditDlg* edit = EditTitle("Harbour");
+    ASSERT_TRUE(edit);
+    {
+        DocumentAskedAtTheEnd end(run);
+        {
+            EditQuestionAnswerer question(IDOK);
+            ASSERT_TRUE(end.End(IDCANCEL));
+            EXPECT_EQ(question.m_nAsked, 1);
+        }
+        EXPECT_EQ(end.Asked().size(), 1u) << ::testing::PrintToString(end.Asked());  // the document's
+        ASSERT_EQ(run.m_app.m_pMainWnd, m_frame);
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        EXPECT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_TITLE}), "Harbour");
+        EXPECT_EQ(Dialog().m_nPhotoLatitude, place.x);
+        EXPECT_EQ(Dialog().m_nPhotoLongitude, place.y);
+        EXPECT_EQ(datum.m_nAsked, 1);
+        const auto written = platform::photo::OpenPhoto(path);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->exif.title, "Harbour");
+        EXPECT_EQ(PlaceTags(written->exif.gps), PlaceTags(read->exif.gps));
+        EXPECT_STREQ(written->exif.gps.mapDatum, "WGS84");
+        ASSERT_TRUE(edit->GetSafeHwnd());
+        wintest::Click(edit->GetWidget(), IDCANCEL);  // nothing left to ask
+    }
+}
+
+// A photo without a place opened after one on the world datum: its title
+// edit writes the datum of a place it has none of as the maps' datum, not
+// the photo before it's.
+TEST_F(PhotoProgramTest, APhotoWithoutAPlaceIsGivenNoDatumOfThePhotoBefore)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const wintest::MessageBoxRecorder boxes;
+    ExifFields noPlace;
+    noPlace.title = "Park";
+    noPlace.gps = false;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"park.jpg", ExifJpeg(64, 48, noPlace)},
+        {"plain.jpg", SolidJpeg(64, 48, 40, 120, 200)},  // no EXIF data
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        OfferYokohamaPhoto();
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_NE(Dialog().GetSafeHwnd(), 0u);
+        ASSERT_TRUE(Dialog().m_bHasPosition);
+        m_folder.Write(c.name, c.bytes);
+        AnswerFileDialogs(m_folder / c.name, IDOK);
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        ASSERT_EQ(TextsOf(Dialog(), {CExifInfoDlg::IDC_FILE_NAME}), c.name);
+        CExifEditDlg* edit = EditTitle("Harbour");
+        ASSERT_TRUE(edit);
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+        ASSERT_FALSE(edit->GetSafeHwnd());
+        const auto written = platform::photo::OpenPhoto(m_folder / c.name);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->exif.title, "Harbour");
+        EXPECT_STREQ(written->exif.gps.mapDatum, "TOKYO");
+        wintest::Click(Dialog().GetWidget(), IDOK);
+        ASSERT_EQ(Dialog().GetSafeHwnd(), 0u);
+    }
+    EXPECT_TRUE(boxes.Texts().empty()) << ::testing::PrintToString(boxes.Texts());
 }
 
 // An answer to the edit dialog's question at the program's end (or the
