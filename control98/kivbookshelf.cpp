@@ -4,25 +4,10 @@
 #include "kivsettings.h"
 
 #include "foundation/inifile.h"
+#include "foundation/palettelist.h"
 #include "foundation/stringids.h"
 
-#include "platform/core/stdiofile.h"
-
-#include <algorithm>
-#include <cstdio>
-
 namespace control98 {
-
-namespace {
-
-constexpr UINT kLineSize = 256;
-
-CString FolderOf(const CString& path)
-{
-    return path.Left(std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1);
-}
-
-} // namespace
 
 CKivBookShelf::CKivBookShelf(const char* installationKey, const char* valueGroup, const char* valueName,
                              const char* subkey)
@@ -46,21 +31,9 @@ void CKivBookShelf::ReadPaletteList()
 {
     m_strPaletteListFile = ReadEnvironPath(CINIFile(m_strIniFile), IDS_KEY_BLRPALETTELIST);
     m_paletteList.DeleteAll();
-    CStdioFile list(m_strPaletteListFile, CFile::modeRead | CFile::typeText);
-    const CString folder = FolderOf(m_strPaletteListFile);
-    char line[kLineSize];
-    char name[kLineSize];
-    char file[kLineSize];
-    while (list.ReadString(line, sizeof line)) {
-        if (line[0] == '#' || std::sscanf(line, "%255s %255s", name, file) != 2)
-            continue;
-        try {
-            auto palette = std::make_unique<CKivPaletteFile>(folder + file, name);
-            m_paletteList.AddTail(palette.release());
-        } catch (const CException&) {
-            // One palette that cannot be read leaves the others.
-        }
-    }
+    for (std::unique_ptr<CKivPaletteFile>& palette :
+         ::ReadPaletteList(m_strPaletteListFile, PaletteListFaults::leaveOut))
+        m_paletteList.AddTail(palette.release());
 }
 
 CKivBookCatalog& CKivBookShelf::CatalogueOf(const CString& code) const

@@ -52,9 +52,9 @@ public:
     std::unique_ptr<CKivBookCatalog> m_pUser;
 
 private:
-    // Lines "name file" of the palette list, the file in the list's folder;
-    // lines that begin with "#" and lines without both words are skipped,
-    // and so is a palette file that cannot be read.
+    // The palette list read as the program reads it (foundation/
+    // palettelist.h), but that a line without both words, and a palette
+    // file that cannot be read, are left out.
     void ReadPaletteList();
     CKivBookCatalog& CatalogueOf(const CString& code) const;
 };

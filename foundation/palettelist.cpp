@@ -16,8 +16,9 @@ constexpr int kSuffixMode = 2;
 
 } // namespace
 
-std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPath)
+std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPath, PaletteListFaults faults)
 {
+    const bool leaveOut = faults == PaletteListFaults::leaveOut;
     CStdioFile list(listPath, CFile::modeRead | CFile::typeText);
     const CString fullPath(platform::files::FullStoredPath(CString(listPath).view()));
     const int separator = std::max(fullPath.ReverseFind('\\'), fullPath.ReverseFind('/'));
@@ -31,14 +32,19 @@ std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPa
         std::vector<char> name(static_cast<size_t>(line.GetLength()) + 1);
         std::vector<char> file(name.size());
         const int fields = std::sscanf(line, "%s %s", name.data(), file.data());
-        if (fields <= 0)
+        if (fields <= 0 || (fields != 2 && leaveOut))
             continue;
         if (fields != 2)
             throw CFileException(CFileException::generic, -1, fullPath,
                                  platform::text::Cp932Literal("内容が壊れています: ファイルのないパレットがあります").c_str());
         CString palettePath;
         MbsReplace(fullPath, palettePath, listName, file.data(), kSuffixMode);
-        palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));
+        try {
+            palettes.push_back(std::make_unique<CKivPaletteFile>(palettePath, name.data()));
+        } catch (const CException&) {
+            if (!leaveOut)
+                throw;
+        }
     }
     return palettes;
 }

@@ -9,7 +9,15 @@
 
 class CKivPaletteFile;
 
-// The palettes in list order. Blank lines are passed over; a missing list,
-// or a line with a name and no file, raises the file exception naming the
-// list; a palette file that cannot be read raises its own.
-std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPath);
+// What becomes of a palette that cannot be had (a line with a name and no
+// file, or a palette file that cannot be read): the program and the
+// second-edition control stop at it; the 98-edition control leaves it out
+// and keeps the others.
+enum class PaletteListFaults { raise, leaveOut };
+
+// The palettes in list order. Blank lines are passed over; a missing list
+// raises the file exception naming it. With raise, a line with a name and
+// no file raises the file exception naming the list, and a palette file
+// that cannot be read raises its own.
+std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPath,
+                                                              PaletteListFaults faults = PaletteListFaults::raise);

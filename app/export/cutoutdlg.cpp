@@ -1,9 +1,9 @@
 #include "cutoutdlg.h"
 
 #include "cutoutdetaildlg.h"
-#include "cutoutindex.h"
 #include "kivdirselectdlg.h"
 
+#include "foundation/cutoutindex.h"
 #include "foundation/kivbook.h"
 #include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"

@@ -1,10 +1,9 @@
 #include "cutoutstate.h"
 
-#include "cutoutindex.h"
-
 #include "foundation/arcmsec.h"
 #include "foundation/blrfile.h"
 #include "foundation/contentssettings.h"
+#include "foundation/cutoutindex.h"
 #include "foundation/dmstext.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivlayer.h"

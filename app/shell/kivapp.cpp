@@ -12,15 +12,14 @@
 #include "resourceids.h"
 #include "splashwnd.h"
 
-#include "app/export/cutoutindex.h"
 #include "app/map/mapcoordadapter.h"
 #include "app/overlays/overlaycontainer.h"
+#include "foundation/cutoutindex.h"
 #include "foundation/environsettings.h"
 #include "foundation/filekind.h"
 #include "foundation/initwaitdlg.h"
 #include "foundation/stringids.h"
 #include "platform/com/classesroot.h"
-#include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
 #include "platform/registry/registry.h"
@@ -235,21 +234,8 @@ void CKivApp::LoadBookShelf()
 
 void CKivApp::LoadCutOutBooks(const CString& listPath)
 {
-    if (listPath.IsEmpty() || !FileExists(listPath))
-        return;
-    CStdioFile list(listPath, CFile::modeRead | CFile::typeText);
-    const CString iniName = LoadText(IDS_KIV_INI);
-    try {
-        CString line;
-        while (list.ReadString(line)) {
-            CString name, folder;
-            if (ReadCutOutIndexLine(line, name, folder))
-                m_pBookShelf->AddBook(name, platform::files::JoinStoredPath(folder.view(), iniName.view()).c_str());
-        }
-    } catch (const CException&) {
-        list.Abort();
-        throw;
-    }
+    for (const CCutOutIndexEntry& entry : ReadCutOutIndex(listPath, LoadText(IDS_KIV_INI)))
+        m_pBookShelf->AddBook(entry.m_strName, entry.m_strIniFile);
 }
 
 CString CKivApp::FindProfile() const

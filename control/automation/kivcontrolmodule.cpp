@@ -1,19 +1,16 @@
 #include "kivcontrolmodule.h"
 
-#include "userarealist.h"
-
 #include "control/engine/kivareaholder.h"
 #include "control/engine/kivbookcatalog.h"
 #include "control/engine/kivbookshelf.h"
 
+#include "foundation/cutoutindex.h"
 #include "foundation/environsettings.h"
 #include "foundation/inifile.h"
 #include "foundation/insertmediadlg.h"
 #include "foundation/kivbook.h"
 
-#include "platform/core/stdiofile.h"
 #include "platform/win/messages.h"
-#include "platform/files/fileattributes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -228,21 +225,10 @@ void CKivControlModule::LoadUserAreas(CKivBookCatalog& catalogue, const char* li
         for (const CString& code : codes)
             catalogue.RemoveEntry(code);
     }
-    if (!*listFile || GetFileAttributes(listFile) == INVALID_FILE_ATTRIBUTES)
-        return;
-    CStdioFile list;
-    if (!list.Open(listFile, CFile::modeRead | CFile::typeText))
-        throw CFileException(CFileException::generic, -1, "");
-    const CString iniName = String(IDS_USERAREA_INIFILE);
-    CString line;
-    while (list.ReadString(line)) {
-        CString code;
-        CString directory;
-        if (!ParseUserAreaLine(line, code, directory))
-            continue;
+    for (const CCutOutIndexEntry& area : ReadCutOutIndex(listFile, String(IDS_USERAREA_INIFILE))) {
         if (merge)
-            catalogue.RemoveEntry(code);
-        catalogue.AddEntry(code, directory + "\\" + iniName);
+            catalogue.RemoveEntry(area.m_strName);
+        catalogue.AddEntry(area.m_strName, area.m_strIniFile);
     }
 }
 

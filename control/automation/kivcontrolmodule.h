@@ -81,9 +81,11 @@ public:
     // more, when the value cannot be read or the shelf cannot be built.
     BOOL BuildShelf(const char* keyPath, const char* group, const char* valueName, const char* subKey);
     // The user area list's books into the catalogue: in place of all its
-    // books, or (merge) beside them, a book of the same code replaced. A
-    // list that does not exist adds nothing; one that cannot be opened
-    // raises CFileException. A book that cannot be read is left out.
+    // books, or (merge) beside them, a book of the same code replaced. The
+    // list is the program's index of its cut-outs, read as the program
+    // reads it (foundation/cutoutindex.h). A list that does not exist adds
+    // nothing; one that cannot be opened raises CFileException. A book that
+    // cannot be read is left out.
     void LoadUserAreas(CKivBookCatalog& catalogue, const char* listFile, BOOL merge);
     // The books installed below the other installation's key replace the
     // shelf's installed books of the same codes and join the others.

@@ -217,16 +217,19 @@ int PutInPlace(const std::filesystem::path& temporary, const std::filesystem::pa
     return Discard(temporary, EBUSY);
 }
 
-// A new temporary file beside the target; -1 with errno set on failure.
+// A new temporary file beside the target, so that the rename stays in one
+// file system; -1 with errno set on failure. Its name is short, whatever
+// the target's: one made from the target's name could pass the longest name
+// the folder allows, and every name the folder holds must be savable.
+// Hidden, so that what lists the folder passes it by.
 int MakeTemporary(const std::filesystem::path& target, std::filesystem::path& temporary)
 {
     for (;;) {
-        std::string name = ".";
-        name += target.filename().string();
-        name += ".tmp";
+        std::string name = ".kiv";
         name += std::to_string(::getpid());
         name += '-';
         name += std::to_string(g_temporaryCounter++);
+        name += ".tmp";
         temporary = target.parent_path() / name;
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)

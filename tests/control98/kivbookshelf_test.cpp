@@ -120,11 +120,14 @@ TEST_F(BookShelfTest, InstalledAreasComeFromTheRegistryInTheOrderOfTheirSubkeys)
         {"kv4-novalue", ""},                               // no value group
     }));
     m_machine.Write("C:\\KIV\\Kiv.ini", "[environ]\r\nblrpalettelist=Palette.lst\r\n");
+    // A line longer than 255 bytes is read whole, as the program reads it.
+    const std::string far = "Pal\\" + std::string(250, 'f') + "\\far.pal";
     m_machine.Write("C:\\KIV\\Palette.lst",
                     "# name file\r\nday day.pal\r\n#night night.pal\r\nnight Pal\\night.pal\r\nlost lost.pal\r\n"
-                    "\r\nalone\r\n");
+                    "\r\nalone\r\nfar " + far + "\r\n");
     m_machine.Write("C:\\KIV\\day.pal", Text(PaletteFileBytes({0x102030})));
     m_machine.Write("C:\\KIV\\Pal\\night.pal", Text(PaletteFileBytes({0x405060})));
+    m_machine.Write("C:\\KIV\\" + far, Text(PaletteFileBytes({0x708090})));
 
     const CKivBookShelf shelf(kKey, "Directories", "inifile");
     EXPECT_EQ(shelf.m_strIniFile, "C:\\KIV\\Kiv.ini");
@@ -140,7 +143,7 @@ TEST_F(BookShelfTest, InstalledAreasComeFromTheRegistryInTheOrderOfTheirSubkeys)
     std::vector<std::string> palettes;
     for (POSITION pos = shelf.GetPaletteList().GetHeadPosition(); pos;)
         palettes.push_back(shelf.GetPaletteList().GetNext(pos)->m_strName.str());
-    EXPECT_EQ(palettes, (std::vector<std::string>{"day", "night"}));
+    EXPECT_EQ(palettes, (std::vector<std::string>{"day", "night", "far"}));
 }
 
 TEST_F(BookShelfTest, WithoutTheInstallationNothingIsKnown)

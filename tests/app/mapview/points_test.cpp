@@ -48,6 +48,7 @@ namespace {
 
 using namespace programtest;
 using platform::text::Cp932ToUtf8;
+using platform::text::Utf8ToCp932;
 
 constexpr QRgb kPointerRed = 0xFFFF0000;
 
@@ -273,29 +274,42 @@ TEST_F(PointsProgramTest, AGenreIsAddedAndThePointsOwnGenreIsProtected)
     wintest::Click(detail->GetWidget(), IDCANCEL);
 }
 
+// Saved under a short name, and under the longest kanji name the folder
+// holds (83 of them and ".rdc", 253 bytes), the file opens again with the
+// same rows.
 TEST_F(PointsProgramTest, SavedAsAFileThatOpensAgainWithTheSameRows)
 {
     StartOnTokyo();
-    AddPoint();
-    const std::string path = m_folder / "mine.rdc";
-    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
-        chosen = path.c_str();
-        return IDOK;
-    });
-    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
-    EXPECT_FALSE(PointDialog().IsModified());
-    EXPECT_EQ(Cp932ToUtf8(PointDialog().GetFilePath().view()), path);
-    const std::string rows[2] = {Row(0, 0), Row(0, 1)};
-    PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
-    ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
-    EXPECT_EQ(Points().GetCount(), 0);
+    std::string longest;
+    for (int i = 0; i < 83; ++i)
+        longest += "表";
+    for (const std::string& name : {std::string("mine.rdc"), longest + ".rdc"}) {
+        SCOPED_TRACE(name);
+        AddPoint();
+        const std::string path = m_folder / name;
+        SetFileDialogAnswerer([path](const CFileDialogRequest&, CString& chosen) {
+            chosen = Utf8ToCp932(path).c_str();
+            return IDOK;
+        });
+        PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_SAVE_AS);
+        EXPECT_FALSE(PointDialog().IsModified());
+        EXPECT_EQ(Cp932ToUtf8(PointDialog().GetFilePath().view()), path);
+        EXPECT_TRUE(m_boxes.empty());
+        const std::string rows[2] = {Row(0, 0), Row(0, 1)};
+        PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+        ASSERT_EQ(PointDialog().GetSafeHwnd(), 0u);
+        EXPECT_EQ(Points().GetCount(), 0);
 
-    m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
-    ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
-    ASSERT_EQ(PointDialog().GetList().GetItemCount(), 1);
-    EXPECT_EQ(Row(0, 0), rows[0]);
-    EXPECT_EQ(Row(0, 1), rows[1]);
-    EXPECT_TRUE(m_boxes.empty());
+        m_frame->SendMessage(WM_COMMAND, ID_POINTS_OPEN);
+        ASSERT_NE(PointDialog().GetSafeHwnd(), 0u);
+        ASSERT_EQ(PointDialog().GetList().GetItemCount(), 1);
+        EXPECT_EQ(Row(0, 0), rows[0]);
+        EXPECT_EQ(Row(0, 1), rows[1]);
+        EXPECT_TRUE(m_boxes.empty());
+        EXPECT_EQ(m_folder.Names(), std::vector<std::string>{name}) << "no temporary file left";
+        PointDialog().SendMessage(WM_COMMAND, CPointRegisterDialog::ID_FILE_CLOSE);
+        std::filesystem::remove(m_folder.Path() / name);
+    }
 }
 
 TEST_F(PointsProgramTest, ASaveThatCannotBeWrittenKeepsThePreviousFileAndTheChanges)

@@ -7,7 +7,6 @@
 // KIV20 "b30" and KIV30 "c". Each installation names its user area list.
 
 #include "control/automation/kivcontrolmodule.h"
-#include "control/automation/userarealist.h"
 
 #include "control/engine/kivareaholder.h"
 #include "control/engine/kivbookcatalog.h"
@@ -31,35 +30,6 @@ std::string Title(const CKivBookCatalog& catalogue, const char* code)
 {
     const CKivBookInfo* info = catalogue.GetEntryData(code);
     return info ? info->m_strTitle.str() : "none";
-}
-
-TEST(UserAreaList, OnlyLinesWithAQuotedCodeAndDirectoryCount)
-{
-    const struct {
-        const char* line;
-        const char* code;       // null: the line says nothing
-        const char* directory;
-    } kCases[] = {
-        {"\"KIV10\" \"D:\\MAP\"", "KIV10", "D:\\MAP"},
-        {"\"KIV10\"\t\"D:\\地図\" trailing", "KIV10", "D:\\地図"},
-        {"\"KIV10\"\"D:\\MAP\"", "KIV10", "D:\\MAP"},
-        {"# \"KIV10\" \"D:\\MAP\"", nullptr, nullptr},   // a comment
-        {" \"KIV10\" \"D:\\MAP\"", nullptr, nullptr},    // not at the start
-        {"\"KIV10\" \"D:\\MAP", nullptr, nullptr},       // the directory's closing quote missing
-        {"\"KIV10 \"D:\\MAP\"", nullptr, nullptr},       // the code's closing quote taken, then one quote left
-        {"\"KIV10\"", nullptr, nullptr},                 // no directory
-        {"\"KIV10\" \"\"", nullptr, nullptr},            // an empty directory
-        {"\"\" \"D:\\MAP\"", nullptr, nullptr},          // an empty code
-        {"", nullptr, nullptr},
-    };
-    for (const auto& test : kCases) {
-        SCOPED_TRACE(test.line);
-        CString code = "unchanged";
-        CString directory = "unchanged";
-        EXPECT_EQ(ParseUserAreaLine(test.line, code, directory), test.code != nullptr);
-        EXPECT_EQ(code.str(), test.code ? test.code : "unchanged");
-        EXPECT_EQ(directory.str(), test.directory ? test.directory : "unchanged");
-    }
 }
 
 // An engine as far as the module sees it: it holds one area's book.

@@ -31,16 +31,16 @@ namespace {
 using dispatchtest::Call;
 using namespace vstrnct2;
 using platform::text::Cp932ToUtf8;
+using platform::text::Utf8ToCp932;
 using Held = std::unique_ptr<COleDispatchDriver>;
 
 constexpr LONG kMsec = 3600000;
 
 LONG Msec(double degrees) { return std::lround(degrees * kMsec); }
 
-class MapObjectsTest : public Vstrnct2HostTest {
+// What a host asks of the collections and their items.
+class ObjectsHostTest : public Vstrnct2HostTest {
 protected:
-    MapObjectsTest() : m_map(NewMap()) {}
-
     static LONG Count(const COleDispatchDriver& collection) { return Call<LONG>(collection, 1, VT_I4); }
     static Held Item(const COleDispatchDriver& collection, DISPID item, LONG index)
     {
@@ -58,6 +58,12 @@ protected:
                           Msec(place.longitude - side / 2), Msec(place.latitude + side / 2),
                           Msec(place.longitude + side / 2), scale);
     }
+};
+
+class MapObjectsTest : public ObjectsHostTest {
+protected:
+    MapObjectsTest() : m_map(NewMap()) {}
+
     void Open(const char* code) { m_map.SetProperty(dispidAreaCode, VT_BSTR, code); }
 
     CWnd& m_map;
@@ -210,6 +216,43 @@ TEST_F(MapObjectsTest, UserAreasAppendedShownAndDeleted)
     EXPECT_EQ(Title(*item), "") << "an item deleted answers as empty";
     EXPECT_FALSE(remove("USER1")) << "not filed any more";
     EXPECT_FALSE(remove(kSampleArea)) << "an installed area is no user area";
+}
+
+// The cut-outs the program lists in its index (the environment's
+// "cutfile") are user areas of the control, also one whose folder's name
+// holds double quotes, as the program names folders.
+TEST_F(ObjectsHostTest, TheProgramsCutOutsAreUserAreas)
+{
+    const std::string folder = "C:\\Maps \"2026\"\\切り出し1";
+    // The cut-out's book: the sample's settings under the cut-out's name,
+    // without its serialised book, which the control makes beside them.
+    std::string book = ReadSampleFile("Sample.ini");
+    const size_t title = book.find("\ntitle=") + 1;
+    book.replace(title, book.find('\r', title) - title, Utf8ToCp932("title=切り出し1"));
+    const size_t serial = book.find("serialfile=");
+    book.erase(serial, book.find('\n', serial) + 1 - serial);
+    m_machine.Write(folder + "\\Kiv.ini", book);
+    // The index as the program writes it, named by the environment that
+    // this control's installation names.
+    m_machine.Write("C:\\KIV\\cut.lst", Utf8ToCp932("\"切り出し1\"\t\"" + folder + "\"\r\n"));
+    m_machine.Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV20]\r\n"
+                                                "\"inifile\"=\"C:\\\\KIV\\\\Kiv.ini\"\r\n",
+                                                error),
+              ERROR_SUCCESS)
+        << error;
+
+    const CWnd& map = NewMap();
+    const Held users = Object(map, dispidUserAreaCollect);
+    ASSERT_EQ(Count(*users), 1);
+    const Held item = Item(*users, 103, 0);
+    EXPECT_EQ(Title(*item), "切り出し1");
+    const CString code = Call<CString>(*item, 2, VT_BSTR);
+    EXPECT_EQ(Cp932ToUtf8(code.str()), "切り出し1");
+    const COleDispatchDriver control(Dispatch(map));
+    EXPECT_TRUE(Call<LONG>(control, dispidIsValidAreaCode, VT_BOOL, VTS_BSTR, code.GetString()));
 }
 
 // Items a host keeps: a layer's after its area changed, every object's

@@ -54,6 +54,24 @@ TEST(AtomicFile, ReplacesWholeOrNotAtAll)
     EXPECT_EQ(WriteFileAtomically(folder / "none/a.txt", "x"), ENOENT);
 }
 
+// Every name the folder holds can be saved, written new and replaced: the
+// longest there is, and 83 kanji with ".rdc" (253 bytes in UTF-8).
+TEST(AtomicFile, SavesUnderTheLongestNames)
+{
+    std::string kanji;
+    for (int i = 0; i < 83; ++i)
+        kanji += "表";
+    for (const std::string& name : {kanji + ".rdc", std::string(255, 'n')}) {
+        SCOPED_TRACE(name.size());
+        TempFolder folder;
+        for (const char* bytes : {"first", "second"}) {
+            EXPECT_EQ(WriteFileAtomically(folder / name, bytes), 0);
+            EXPECT_EQ(folder.Read(name), bytes);
+            EXPECT_EQ(folder.Names(), std::vector<std::string>{name}) << "no temporary file";
+        }
+    }
+}
+
 // A read-only file stays as it is, reached by its name or through a link,
 // whoever runs the program: root is refused too, as the attribute did.
 TEST(AtomicFile, LeavesAReadOnlyFileAsItIs)

@@ -1,5 +1,9 @@
 #include "cutoutindex.h"
 
+#include "platform/core/stdiofile.h"
+#include "platform/files/fileattributes.h"
+#include "platform/files/nativepath.h"
+
 #include <string_view>
 
 CString CutOutIndexLine(const char* name, const char* folder)
@@ -18,7 +22,7 @@ BOOL ReadCutOutIndexLine(const CString& line, CString& name, CString& folder)
     // Lines written before a folder could hold a quote end at their third
     // one, which is their last: both read alike.
     const int folderEnd = line.ReverseFind('"');
-    if (folderStart < 0 || folderEnd <= folderStart || nameEnd == 1)
+    if (folderStart < 0 || folderEnd <= folderStart + 1 || nameEnd == 1)
         return FALSE;
     name = line.Mid(1, nameEnd - 1);
     folder = line.Mid(folderStart + 1, folderEnd - folderStart - 1);
@@ -28,4 +32,25 @@ BOOL ReadCutOutIndexLine(const CString& line, CString& name, CString& folder)
 BOOL IsIndexableFolder(const char* folder)
 {
     return std::string_view(folder ? folder : "").find_first_of("\r\n") == std::string_view::npos;
+}
+
+std::vector<CCutOutIndexEntry> ReadCutOutIndex(const char* path, const char* iniName)
+{
+    std::vector<CCutOutIndexEntry> entries;
+    if (!path || !*path || GetFileAttributes(path) == INVALID_FILE_ATTRIBUTES)
+        return entries;
+    CStdioFile file(path, CFile::modeRead | CFile::typeText);
+    try {
+        CString line;
+        while (file.ReadString(line)) {
+            CString name, folder;
+            if (ReadCutOutIndexLine(line, name, folder))
+                entries.push_back(
+                    {name, CString(platform::files::JoinStoredPath(folder.view(), iniName).c_str())});
+        }
+    } catch (const CException&) {
+        file.Abort();
+        throw;
+    }
+    return entries;
 }
