@@ -27,46 +27,7 @@ QByteArray CompassDib(int nID)
     return bytes.size() > 14 + 40 ? bytes.mid(14) : QByteArray();
 }
 
-struct Ellipsoid {
-    double a;
-    double e2;
-};
-constexpr Ellipsoid kWgs84{6378137.0, 0.0066943799901413165};
-constexpr Ellipsoid kBessel{6377397.155, 0.006674372227347433};
-
 } // namespace
-
-int ShiftDatum(int nDirection, LONG& latitude, LONG& longitude, double height)
-{
-    const double pi = 4 * std::atan(1.0);
-    const double phi = latitude / 3600000.0 * pi / 180;
-    const double lambda = longitude / 3600000.0 * pi / 180;
-    const Ellipsoid& from = nDirection == 1 ? kWgs84 : kBessel;
-    const Ellipsoid& to = nDirection == 1 ? kBessel : kWgs84;
-    const double sign = nDirection == 1 ? 1 : -1;
-
-    const double n = from.a / std::sqrt(1 - from.e2 * std::sin(phi) * std::sin(phi));
-    const double x = (n + height) * std::cos(phi) * std::cos(lambda) + sign * 146.43;
-    const double y = (n + height) * std::cos(phi) * std::sin(lambda) + sign * -507.89;
-    const double z = (n * (1 - from.e2) + height) * std::sin(phi) + sign * -681.46;
-
-    const double p = std::sqrt(x * x + y * y);
-    const double k = to.a * to.e2 / p;
-    double t = z / p;
-    double f = 0;
-    for (int step = 0; step <= 10; ++step) {
-        const double s = 1 + (1 - to.e2) * t * t;
-        f = t - z / p - k * t / std::sqrt(s);
-        if (f >= -1e-15 && f <= 1e-15)
-            break;
-        t -= f / (1 - k / std::pow(s, 1.5));
-    }
-    if (!(f >= -1e-15 && f <= 1e-15))
-        return -1;
-    latitude = static_cast<LONG>(std::atan(t) * 648000000.0 / pi);
-    longitude = static_cast<LONG>(std::atan2(y, x) * 648000000.0 / pi);
-    return 0;
-}
 
 CString DirectionName(float bearing)
 {

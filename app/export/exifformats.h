@@ -1,6 +1,5 @@
 #pragma once
-// The rules the photo dialogs share: the datum shift of a photo's
-// position, the names of the 16 directions, the library's statuses as
+// The rules the photo dialogs share: the names of the 16 directions, the library's statuses as
 // messages, a picture fitted into a frame and the direction arrow.
 // User-interface thread only (the messages and the drawing).
 
@@ -10,11 +9,6 @@
 #include <array>
 
 class CDC;
-
-// Shifts a position (milliseconds of arc) between the WGS84 and the Tokyo
-// datum: nDirection 1 from WGS84 to Tokyo, 0 back. 0 with the position
-// shifted; -1 when the latitude does not converge (the position is kept).
-int ShiftDatum(int nDirection, LONG& latitude, LONG& longitude, double height);
 
 // The name of the sector of 22.5 degrees the bearing falls in ("北東" ...);
 // empty for a negative bearing, one above 360 or not a number. CP932.

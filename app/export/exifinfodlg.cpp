@@ -6,6 +6,8 @@
 #include "jpegfile.h"
 #include "photodocument.h"
 
+#include "foundation/datumshift.h"
+
 #include "platform/core/file.h"
 #include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
@@ -367,7 +369,7 @@ void CExifInfoDlg::ComputeMapPosition()
     if (m_record.strLongitudeLabel == Text("西経"))
         m_nPhotoLongitude = -m_nPhotoLongitude;
     if (m_bPhotoWgs84 && m_nPhotoLatitude != 0 && m_nPhotoLongitude != 0)
-        ShiftDatum(1, m_nPhotoLatitude, m_nPhotoLongitude, 0);
+        ShiftDatum(wgs84ToTokyo, &m_nPhotoLatitude, &m_nPhotoLongitude, 0);
 }
 
 void CExifInfoDlg::ShowPhotoPosition()

@@ -4,6 +4,8 @@
 #include "app/export/exifinfodlg.h"
 #include "fakephotodocument.h"
 
+#include "foundation/datumshift.h"
+
 #include "platform/files/atomicfile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
@@ -177,7 +179,7 @@ TEST_F(ExifEditDlgTest, ATitleEditKeepsEveryOtherTagAsItWas)
     }
     EXPECT_EQ(written, expected);
     LONG latitude = 35 * 3600000 + 27 * 60000 + 12345, longitude = 139 * 3600000 + 38 * 60000 + 56789;
-    ASSERT_EQ(ShiftDatum(1, latitude, longitude, 0), 0);
+    ASSERT_EQ(ShiftDatum(wgs84ToTokyo, &latitude, &longitude, 0), 0);
     ASSERT_TRUE(m_info.GetSafeHwnd());
     EXPECT_TRUE(m_info.m_bPhotoWgs84);
     EXPECT_EQ(m_info.m_nPhotoLatitude, latitude);

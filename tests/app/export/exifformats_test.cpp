@@ -1,5 +1,7 @@
 #include "app/export/exifformats.h"
 
+#include "foundation/datumshift.h"
+
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
@@ -59,7 +61,7 @@ TEST(ShiftDatum, MovesAWgs84PositionOntoTheTokyoDatum)
     LONG latitude = ((35 * 60 + 39) * 60) * 1000 + 29157;
     LONG longitude = ((139 * 60 + 44) * 60) * 1000 + 28876;
     const LONG wgsLatitude = latitude, wgsLongitude = longitude;
-    ASSERT_EQ(ShiftDatum(1, latitude, longitude, 0), 0);
+    ASSERT_EQ(ShiftDatum(wgs84ToTokyo, &latitude, &longitude, 0), 0);
     EXPECT_NEAR(latitude, ((35 * 60 + 39) * 60) * 1000 + 17515, 1500);
     EXPECT_NEAR(longitude, ((139 * 60 + 44) * 60) * 1000 + 40502, 1500);
 
@@ -69,7 +71,7 @@ TEST(ShiftDatum, MovesAWgs84PositionOntoTheTokyoDatum)
     EXPECT_NEAR(longitude, refLongitude * 3600000, 3);
 
     // And back again.
-    ASSERT_EQ(ShiftDatum(0, latitude, longitude, 0), 0);
+    ASSERT_EQ(ShiftDatum(tokyoToWgs84, &latitude, &longitude, 0), 0);
     EXPECT_NEAR(latitude, wgsLatitude, 3);
     EXPECT_NEAR(longitude, wgsLongitude, 3);
 }

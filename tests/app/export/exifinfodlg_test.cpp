@@ -5,6 +5,8 @@
 #include "app/export/exifformats.h"
 #include "fakephotodocument.h"
 
+#include "foundation/datumshift.h"
+
 #include "platform/text/cp932.h"
 #include "platform/win/controltext.h"
 
@@ -78,7 +80,7 @@ TEST_F(ExifInfoDlgTest, ShowsTheTextsAndMarksTheShiftedPosition)
 
     // WGS84 on the file, the Tokyo datum on the map.
     LONG latitude = 35 * 3600000 + 27 * 60000 + 12340, longitude = 139 * 3600000 + 38 * 60000 + 56780;
-    ASSERT_EQ(ShiftDatum(1, latitude, longitude, 0), 0);
+    ASSERT_EQ(ShiftDatum(wgs84ToTokyo, &latitude, &longitude, 0), 0);
     EXPECT_TRUE(m_dialog.m_bHasPosition);
     EXPECT_TRUE(m_dialog.m_bPhotoWgs84);
     EXPECT_EQ(m_dialog.m_nPhotoLatitude, latitude);
@@ -234,7 +236,7 @@ TEST_F(ExifInfoDlgTest, LowerCaseWgs84IsShiftedToo)
 TEST_F(ExifInfoDlgTest, TheWorldDatumInEitherSpellingIsShifted)
 {
     LONG shiftedLatitude = 35 * 3600000 + 27 * 60000 + 12340, shiftedLongitude = 139 * 3600000 + 38 * 60000 + 56780;
-    ASSERT_EQ(ShiftDatum(1, shiftedLatitude, shiftedLongitude, 0), 0);
+    ASSERT_EQ(ShiftDatum(wgs84ToTokyo, &shiftedLatitude, &shiftedLongitude, 0), 0);
     struct Case { const char* datum; bool wgs84; };
     const Case cases[] = {
         {"WGS-84", true}, {"wgs-84", true}, {" WGS-84 ", true}, {"WGS84 ", true}, {"TOKYO", false}, {"WGS-8", false},
