@@ -73,6 +73,15 @@ double ParseDmsText(const char* text)
     return degrees - std::fabs(minutes) / 60.0 - std::fabs(milliseconds) / 3600000.0;
 }
 
+CString FormatDmsMsecText(double degrees)
+{
+    const CDms dms = MsecToDms(RoundHalfAway(degrees * 3600000.0));
+    CString text;
+    text.Format("%d/%d/%d", static_cast<int>(dms.degrees), static_cast<int>(dms.minutes),
+                static_cast<int>(dms.milliseconds));
+    return text;
+}
+
 CString FormatDmsHundredths(double degrees, const char* format)
 {
     CDms dms = DegToDms(std::fabs(degrees));

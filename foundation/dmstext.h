@@ -39,6 +39,12 @@ double CarryTenthSeconds(CDms& dms);
 // count as 0.
 double ParseDmsText(const char* text);
 
+// The angle rounded to the nearest millisecond of arc (half away from 0) as
+// "degrees/minutes/milliseconds", each field carrying the angle's sign: the
+// text ParseDmsText reads back to the same millisecond, as block lists,
+// book settings and mark files store angles.
+CString FormatDmsMsecText(double degrees);
+
 // The angle through the format, which takes its degrees as a text ("%3s"),
 // then its minutes (an int) and its seconds to a hundredth (a double), the
 // last two unsigned. The degrees carry the angle's sign, "-0" for an angle

@@ -6,7 +6,6 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,7 +16,6 @@ constexpr char kFieldSeparator = '\t';
 constexpr size_t kFieldsWithoutData = 7;
 constexpr size_t kFieldsWithData = 8;
 constexpr size_t kMostDigits = 9;
-constexpr double kMsecPerDegree = 3600000.0;
 constexpr double kLatitudeLimit = 90.0;
 constexpr double kLongitudeLimit = 360.0;
 // What the reader takes of a line at once: 4095 bytes and the end.
@@ -103,20 +101,6 @@ bool ReadAngle(std::string_view field, double limit, double& degrees)
     return std::isfinite(degrees) && std::fabs(degrees) <= limit;
 }
 
-// The angle to the nearest millisecond of arc as "d/m/ms", every part
-// carrying the angle's sign. Rounding, not truncation, makes a position
-// read from the file write back the same text, so that saving again loses
-// nothing.
-CString FormatAngle(double degrees)
-{
-    const double milliseconds = std::clamp(std::round(degrees * kMsecPerDegree), -2147483647.0, 2147483647.0);
-    const CDms dms = MsecToDms(static_cast<LONG>(milliseconds));
-    CString text;
-    text.Format("%d/%d/%d", static_cast<int>(dms.degrees), static_cast<int>(dms.minutes),
-                static_cast<int>(dms.milliseconds));
-    return text;
-}
-
 // A title or data string as one field: what would split the line becomes
 // a blank.
 CString AsField(const CString& text)
@@ -172,9 +156,9 @@ CString FormatMarkTextLine(const CMarkTextLine& mark)
     const CLatLong& tail = mark.leader ? mark.leaderPoint : mark.position;
     CString line;
     line.Format("%s\t%s\t%s\t%u\t%d\t%s\t%s", AsField(mark.title).GetString(),
-                FormatAngle(mark.position.latitude).GetString(), FormatAngle(mark.position.longitude).GetString(),
-                mark.placement, mark.leader ? 1 : 0, FormatAngle(tail.latitude).GetString(),
-                FormatAngle(tail.longitude).GetString());
+                FormatDmsMsecText(mark.position.latitude).GetString(),
+                FormatDmsMsecText(mark.position.longitude).GetString(), mark.placement, mark.leader ? 1 : 0,
+                FormatDmsMsecText(tail.latitude).GetString(), FormatDmsMsecText(tail.longitude).GetString());
     if (!mark.data.IsEmpty()) {
         line += kFieldSeparator;
         line += AsField(mark.data);

@@ -118,18 +118,7 @@ CString FormatGrouped(ULONGLONG value)
     return text;
 }
 
-CString FormatOriginText(double degrees)
-{
-    const int whole = static_cast<int>(degrees);
-    double fraction = degrees - whole;
-    if (fraction != 0.0)
-        fraction += 0.0001;
-    const int minutes = static_cast<int>(fraction * 60.0);
-    const int seconds = static_cast<int>((fraction * 60.0 - minutes) * 60.0);
-    CString text;
-    text.Format("%d/%d/%d", whole, minutes, seconds);
-    return text;
-}
+CString FormatOriginText(double degrees) { return FormatDmsMsecText(degrees); }
 
 BOOL IsValidCutOutName(const char* name)
 {
@@ -167,12 +156,14 @@ void CCutOutState::ComputeArea()
     const double latitude = MsecToDegrees(static_cast<LONG>((static_cast<long long>(m_selected[0]) + m_selected[2]) / 2));
     double longitude =
         FoldedLongitude(MsecToDegrees(static_cast<LONG>((static_cast<long long>(m_selected[1]) + m_selected[3]) / 2)));
-    const CDms lat = DegToDms(latitude);
+    // Split from the whole milliseconds: split from its degrees, a centre on
+    // a whole minute came out a minute less and 59,999 milliseconds.
+    const CDms lat = MsecToDms(DegreesToFileMsec(latitude));
     m_strDefLatitude.Format("%2d/%2d/%ld", static_cast<int>(lat.degrees), static_cast<int>(lat.minutes),
                             static_cast<long>(lat.milliseconds));
     if (longitude < -30.0)
         longitude += 360.0;
-    const CDms lng = DegToDms(longitude);
+    const CDms lng = MsecToDms(DegreesToFileMsec(longitude));
     m_strDefLongitude.Format("%3d/%2d/%ld", static_cast<int>(lng.degrees), static_cast<int>(lng.minutes),
                              static_cast<long>(lng.milliseconds));
 }

@@ -103,8 +103,9 @@ private:
 
 // "1,234,567": groups of three digits.
 CString FormatGrouped(ULONGLONG value);
-// "d/m/s" of an origin as the block list writes it, with 0.0001 added to a
-// fraction so that 30°1' does not come out as 30/0/59.
+// "degrees/minutes/milliseconds" of a block's origin as the book reader
+// takes it, rounded to the millisecond: 35.6581 is "35/39/29160", and an
+// origin on a whole minute is written "35/30/0", 30°1' never "30/0/59999".
 CString FormatOriginText(double degrees);
 // Whether a name can name a cut-out's folder: not empty, not "." or "..",
 // no blank first or last, no path separator, tab, control character or one

@@ -1,6 +1,8 @@
 #include "zmaplayout.h"
 
+#include "foundation/dmstext.h"
 #include "foundation/mbstring.h"
+#include "foundation/saturatedtrunc.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 
@@ -48,6 +50,9 @@ std::vector<LONG> Cuts(LONG length, LONG whole)
     return cuts;
 }
 
+// Degrees, minutes and seconds of the angle's magnitude rounded half up to
+// the millisecond; seconds of 59.95 or more are carried into the minutes,
+// as the program's other position texts carry them.
 struct Dms {
     int degrees;
     int minutes;
@@ -56,17 +61,9 @@ struct Dms {
 
 Dms ToDms(double degrees)
 {
-    const long long msec = static_cast<long long>(std::floor(std::fabs(degrees) * 3600000.0 + 0.5));
-    Dms dms{static_cast<int>(msec / 3600000), static_cast<int>(msec / 60000 % 60), (msec % 60000) / 1000.0};
-    if (dms.seconds >= 59.95) {
-        dms.seconds = 0;
-        ++dms.minutes;
-    }
-    if (dms.minutes >= 60) {
-        dms.minutes = 0;
-        ++dms.degrees;
-    }
-    return dms;
+    CDms dms = MsecToDms(SaturatedTrunc(std::floor(std::fabs(degrees) * 3600000.0 + 0.5)));
+    const double seconds = CarryTenthSeconds(dms);
+    return {static_cast<int>(dms.degrees), static_cast<int>(dms.minutes), seconds};
 }
 
 // Two digits, a point and three decimals: "000000%2.3f", its last six.

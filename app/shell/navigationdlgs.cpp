@@ -285,6 +285,22 @@ void CDisplaySettingDlg::OnOK()
 // ---------------------------------------------------------------------------
 // Latitude and longitude
 
+namespace {
+
+// The seconds typed are refused unless they are a number, and one in
+// range, with the framework's messages, as the degrees and minutes are
+// unless they are whole numbers.
+void DDV_Seconds(CDataExchange* pDX, int nIDC)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    double seconds = 0.0;
+    DDX_Text(pDX, nIDC, seconds);
+    DDV_MinMaxDouble(pDX, seconds, -kSecondsLimit, kSecondsLimit);
+}
+
+} // namespace
+
 CLatLongDlg::CLatLongDlg(CKivDoc* pDoc) : CDialog(kLatLongTemplate, nullptr), m_pDoc(pDoc) {}
 
 BOOL CLatLongDlg::Create(CWnd* pParent) { return CDialog::Create(IDD, pParent); }
@@ -313,8 +329,10 @@ void CLatLongDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LON_MINUTES, m_entry.longitudeMinutes);
     DDX_Text(pDX, IDC_LAT_SECONDS, m_entry.latitudeSeconds);
     DDV_MaxChars(pDX, m_entry.latitudeSeconds, 6);
+    DDV_Seconds(pDX, IDC_LAT_SECONDS);
     DDX_Text(pDX, IDC_LON_SECONDS, m_entry.longitudeSeconds);
     DDV_MaxChars(pDX, m_entry.longitudeSeconds, 6);
+    DDV_Seconds(pDX, IDC_LON_SECONDS);
 }
 
 void CLatLongDlg::OnOK()

@@ -1,8 +1,14 @@
 #include "navigationvalues.h"
 
+#include "foundation/arcmsec.h"
+#include "foundation/dmstext.h"
 #include "platform/text/cp932.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -14,20 +20,27 @@ constexpr long long kLatitudeLimit = 324000000;   // 90 degrees, excluded
 constexpr long long kLongitudeLimit = 648000000;  // 180 degrees, included
 constexpr long long kFullCircle = 1296000000;
 
-// Degrees, minutes and seconds of a non-negative angle in milliseconds.
+// Degrees, minutes and seconds of a non-negative angle in milliseconds,
+// the seconds to a tenth as the status bar shows the same place: seconds
+// that would read "60.0" are carried. A count beyond 32 bits, which no
+// place on the map has, is held at the end.
 void SplitAngle(long long msec, int* pDegrees, int* pMinutes, CString* pSeconds)
 {
-    const double degrees = msec / kMsecPerDegree;
-    *pDegrees = static_cast<int>(degrees);
-    const double minutes = (degrees - *pDegrees) * 60;
-    *pMinutes = static_cast<int>(minutes);
-    pSeconds->Format("%2.1lf", (minutes - *pMinutes) * 60);
+    CDms dms = MsecToDms(static_cast<LONG>(std::clamp<long long>(msec, 0, INT32_MAX)));
+    const double seconds = CarryTenthSeconds(dms);
+    *pDegrees = static_cast<int>(dms.degrees);
+    *pMinutes = static_cast<int>(dms.minutes);
+    pSeconds->Format("%2.1lf", seconds);
 }
 
-long long AngleMsec(int degrees, int minutes, const CString& seconds)
+// FALSE for a seconds text that is no number in range.
+BOOL AngleMsec(int degrees, int minutes, const CString& seconds, long long* pMsec)
 {
-    return (static_cast<long long>(degrees) * 60 + minutes) * 60000 +
-           static_cast<long long>(std::atof(seconds) * 1000);
+    double value = 0.0;
+    if (!ReadSecondsText(seconds, &value))
+        return FALSE;
+    *pMsec = (static_cast<long long>(degrees) * 60 + minutes) * 60000 + static_cast<long long>(value * 1000);
+    return TRUE;
 }
 
 } // namespace
@@ -83,14 +96,29 @@ const char* CheckDisplaySize(const CString& text, int nUnit, double* pSize)
     return nullptr;
 }
 
+BOOL ReadSecondsText(const CString& text, double* pSeconds)
+{
+    CString trimmed(text);
+    trimmed.Trim();
+    const char* begin = trimmed.GetString();
+    char* end = nullptr;
+    errno = 0;
+    const double seconds = std::strtod(begin, &end);
+    // Out of range takes in what is no finite number.
+    if (end == begin || *end != '\0' || errno == ERANGE || !(std::fabs(seconds) <= kSecondsLimit))
+        return FALSE;
+    *pSeconds = seconds;
+    return TRUE;
+}
+
 CLatLongEntry LatLongEntryOf(const CLatLong& pos)
 {
     CLatLongEntry entry;
-    long long latitude = static_cast<long long>(pos.latitude * kMsecPerDegree + 0.5);
+    long long latitude = DegreesToMsec(pos.latitude);
     entry.latitudeHemisphere = Cp932Literal(latitude < 0 ? "南緯" : "北緯").c_str();
     if (latitude < 0)
         latitude = -latitude;
-    long long longitude = static_cast<long long>(pos.longitude * kMsecPerDegree + 0.5);
+    long long longitude = DegreesToMsec(pos.longitude);
     if (longitude > kLongitudeLimit || longitude < 0) {
         entry.longitudeHemisphere = Cp932Literal("西経").c_str();
         longitude = longitude >= kLongitudeLimit ? kFullCircle - longitude : -longitude;
@@ -104,8 +132,10 @@ CLatLongEntry LatLongEntryOf(const CLatLong& pos)
 
 BOOL LatLongOfEntry(const CLatLongEntry& entry, double* pLatitude, double* pLongitude)
 {
-    long long latitude = AngleMsec(entry.latitudeDegrees, entry.latitudeMinutes, entry.latitudeSeconds);
-    long long longitude = AngleMsec(entry.longitudeDegrees, entry.longitudeMinutes, entry.longitudeSeconds);
+    long long latitude = 0, longitude = 0;
+    if (!AngleMsec(entry.latitudeDegrees, entry.latitudeMinutes, entry.latitudeSeconds, &latitude) ||
+        !AngleMsec(entry.longitudeDegrees, entry.longitudeMinutes, entry.longitudeSeconds, &longitude))
+        return FALSE;
     if (latitude < 0 || latitude >= kLatitudeLimit || longitude < 0 || longitude > kLongitudeLimit)
         return FALSE;
     if (entry.latitudeHemisphere == Cp932Literal("南緯").c_str())

@@ -31,9 +31,19 @@ struct CLatLongEntry {
     CString longitudeSeconds;
 };
 
-// The entry of a position (degrees).
+// The seconds a field may hold: more than its six characters can write
+// as plain digits, so that only what is no number in range is refused.
+inline constexpr double kSecondsLimit = 999999.0;
+// The seconds text as a number: the whole text, blanks round it aside, one
+// finite number within -kSecondsLimit..kSecondsLimit; FALSE for any other
+// text, which the dialog refuses.
+BOOL ReadSecondsText(const CString& text, double* pSeconds);
+
+// The entry of a position (degrees): the map's centre rounded to the
+// millisecond, its seconds to a tenth, those that would read "60.0"
+// carried into the minutes.
 CLatLongEntry LatLongEntryOf(const CLatLong& pos);
 // The position of an entry, its longitude folded into -180..180 (180 stays
-// 180); FALSE for a latitude of 90 degrees or more or a longitude beyond
-// 180 degrees.
+// 180); FALSE for a seconds text ReadSecondsText refuses, a latitude of 90
+// degrees or more or a longitude beyond 180 degrees.
 BOOL LatLongOfEntry(const CLatLongEntry& entry, double* pLatitude, double* pLongitude);

@@ -1,5 +1,8 @@
 #include "positiontext.h"
 
+#include "foundation/dmstext.h"
+#include "foundation/saturatedtrunc.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -7,8 +10,6 @@
 namespace {
 
 constexpr double kMsecPerDegree = 3600000.0;
-constexpr long long kMsecPerMinute = 60000;
-constexpr long long kMsecPerDegreeWhole = 3600000;
 
 } // namespace
 
@@ -24,10 +25,11 @@ BOOL ParsePositionText(const char* text, double* degrees)
 
 CString FormatPositionText(double degrees)
 {
-    const long long total = std::llround(std::fabs(degrees) * kMsecPerDegree);
-    int degree = static_cast<int>(total / kMsecPerDegreeWhole);
-    int minutes = static_cast<int>(total % kMsecPerDegreeWhole / kMsecPerMinute);
-    int msec = static_cast<int>(total % kMsecPerMinute);
+    const LONG total = RoundHalfAway(std::fabs(degrees) * kMsecPerDegree);
+    const CDms dms = MsecToDms(total);
+    int degree = static_cast<int>(dms.degrees);
+    int minutes = static_cast<int>(dms.minutes);
+    int msec = static_cast<int>(dms.milliseconds);
     if (degrees < 0 && total != 0)
         (degree != 0 ? degree : minutes != 0 ? minutes : msec) *= -1;
     CString text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -91,6 +92,33 @@ TEST(DmsText, Formats)
     // between 0 and 1 degree comes back negative, as stored texts expect.
     EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(35.5)), 35.5);
     EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(0.5)), -0.5);
+}
+
+// Whole milliseconds, rounded to the nearest: what ParseDmsText reads back
+// to the same millisecond, an angle on a whole minute with a 0 beyond it.
+TEST(DmsText, FormatsWholeMilliseconds)
+{
+    struct Case { double degrees; const char* text; };
+    const Case cases[] = {
+        {35.6581, "35/39/29160"},
+        {35.5, "35/30/0"},
+        {30.0 + 1.0 / 60, "30/1/0"},     // not 30/0/59999
+        {35.0 + 41.0 / 60, "35/41/0"},
+        {-35.6581, "-35/-39/-29160"},
+        {-0.5, "0/-30/0"},
+        {35.0 + 0.4996 / 3600000, "35/0/0"},
+        {35.0 + 0.5001 / 3600000, "35/0/1"},
+        {kNaN, "0/0/0"},
+        {1e300, "596/31/23647"},         // held at the end of 32 bits
+    };
+    for (const Case& c : cases) {
+        EXPECT_STREQ(FormatDmsMsecText(c.degrees), c.text) << c.degrees;
+        // Angles of a place; those between 0 and 1 degree read back negative.
+        if (std::fabs(c.degrees) <= 360.0 && (c.degrees >= 1.0 || c.degrees <= 0.0)) {
+            EXPECT_NEAR(ParseDmsText(FormatDmsMsecText(c.degrees)) * 3600000.0, c.degrees * 3600000.0, 0.5)
+                << c.degrees;
+        }
+    }
 }
 
 TEST(DmsText, ParsesSecondsText)

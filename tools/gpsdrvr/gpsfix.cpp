@@ -1,5 +1,8 @@
 #include "gpsfix.h"
 
+#include "foundation/dmstext.h"
+#include "foundation/saturatedtrunc.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
@@ -138,10 +141,11 @@ std::string DmsText(double degrees, char positive, char negative)
 {
     const char hemisphere = degrees < 0 ? negative : positive;
     // Counted in whole milliseconds of arc, so that no part rounds up to 60.
-    const long long total = std::llround(std::fabs(degrees) * 3600000.0);
+    const CDms dms = MsecToDms(RoundHalfAway(std::fabs(degrees) * 3600000.0));
     char text[32];
-    std::snprintf(text, sizeof text, "%c%lld:%02lld:%02lld.%03lld", hemisphere, total / 3600000,
-                  total / 60000 % 60, total / 1000 % 60, total % 1000);
+    std::snprintf(text, sizeof text, "%c%d:%02d:%02d.%03d", hemisphere, static_cast<int>(dms.degrees),
+                  static_cast<int>(dms.minutes), static_cast<int>(dms.milliseconds / 1000),
+                  static_cast<int>(dms.milliseconds % 1000));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "searchfilewriter.h"
 
+#include "foundation/dmstext.h"
 #include "resources/searchdb/townrecordkey.h"
 #include "tools/compoundfilewriter.h"
 
@@ -40,12 +41,7 @@ std::string ScrambleRecord(std::string plain, std::string_view key)
     return plain;
 }
 
-std::string DmsText(double degrees)
-{
-    const auto total = static_cast<long>(std::llround(degrees * 3600000.0));
-    return std::to_string(total / 3600000) + "/" + std::to_string(total % 3600000 / 60000) + "/" +
-           std::to_string(total % 60000);
-}
+std::string DmsText(double degrees) { return FormatDmsMsecText(degrees).str(); }
 
 std::string TownRecord(const std::string& name, const std::string& reading, double latitude, double longitude)
 {

@@ -11,6 +11,7 @@
 #include "foundation/kivbook.h"
 #include "foundation/kivlayer.h"
 #include "foundation/kivlayerblock.h"
+#include "foundation/projection.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
@@ -87,15 +88,22 @@ protected:
         Sheet("C:\\BOOK\\E\\b.blr", 35.9, 139.811, "east b");
         Sheet("C:\\BOOK\\F\\far.blr", 34.0, 139.0, "far");
         Sheet("C:\\BOOK\\J\\a.blr", 35.9, 139.8, "japan a");
+        m_state.m_strName = m_name;
+        m_state.m_strSaveDir = "C:\\CUT";
+        m_machine.Write("C:\\CUT\\.keep", "");
+        std::filesystem::remove(m_machine.Native("C:\\CUT\\.keep"));
+        OpenBook();
+    }
+
+    // The book read from its lists, and the area's candidates in it.
+    void OpenBook()
+    {
+        m_state.FreeCandidates();
         m_book = std::make_unique<CKivBook>(CINIFile("C:\\BOOK\\Kiv.ini"), nullptr);
         m_state.m_pBook = m_book.get();
         const LONG area[4] = {static_cast<LONG>(std::lround(35.88 * kMsec)), static_cast<LONG>(std::lround(139.79 * kMsec)),
                               static_cast<LONG>(std::lround(35.924 * kMsec)), static_cast<LONG>(std::lround(139.83 * kMsec))};
         std::copy(std::begin(area), std::end(area), m_state.m_selected);
-        m_state.m_strName = m_name;
-        m_state.m_strSaveDir = "C:\\CUT";
-        m_machine.Write("C:\\CUT\\.keep", "");
-        std::filesystem::remove(m_machine.Native("C:\\CUT\\.keep"));
         m_state.ComputeArea();
         m_state.BuildCandidates();
     }
@@ -153,6 +161,31 @@ TEST_F(CutOutTest, TheBlocksUnderTheAreaAreCandidatesTheLargeScaleOneUnchosen)
     EXPECT_EQ(m_state.m_strDefLongitude, CString("139/48/36000"));
 }
 
+// The new book opens on the area's centre: one on a whole minute is
+// written with 0 milliseconds, not as a minute less and 59,999.
+TEST_F(CutOutTest, TheDefaultPlaceIsTheAreasCentreToTheMillisecond)
+{
+    struct Case {
+        double latitude, longitude;
+        const char* latitudeText;
+        const char* longitudeText;
+    };
+    const Case cases[] = {
+        {35.0 + 41.0 / 60, 139.0 + 46.0 / 60, "35/41/0", "139/46/0"},
+        {35.0 + 54.0 / 60, 139.0 + 48.0 / 60, "35/54/0", "139/48/0"},
+        {35.902, 139.81, "35/54/7200", "139/48/36000"},
+        {-33.0 - 52.0 / 60, -151.0 - 12.0 / 60, "-33/-52/0", "208/48/0"},  // west of -30 east of 180
+    };
+    for (const Case& c : cases) {
+        const LONG latitude = std::lround(c.latitude * kMsec), longitude = std::lround(c.longitude * kMsec);
+        const LONG area[4] = {latitude - 40000, longitude - 50000, latitude + 40000, longitude + 50000};
+        std::copy(std::begin(area), std::end(area), m_state.m_selected);
+        m_state.ComputeArea();
+        EXPECT_EQ(m_state.m_strDefLatitude, CString(c.latitudeText)) << c.latitude;
+        EXPECT_EQ(m_state.m_strDefLongitude, CString(c.longitudeText)) << c.longitude;
+    }
+}
+
 TEST_F(CutOutTest, ACutOutWritesItsFilesAndOpensAsABook)
 {
     // The detail dialog chose the large-scale block and its page too.
@@ -204,6 +237,35 @@ TEST_F(CutOutTest, OnlyChosenBlocksAreWrittenAndTheDefaultScaleIsTheirs)
     EXPECT_EQ(Read(Folder("Layer.Lst")), "25000\teast\tcut0003.map\t0\t35/30/0\t139/45/0\t0.9999\t7\t8\t0\t1\t1\n");
     EXPECT_EQ(Read(Folder("LayerGrp.Lst")), "25000\t10000\t50000\tTown\n");
     EXPECT_EQ(Profile(Folder("Kiv.ini"), "kivbook", "defscale"), "25000");
+}
+
+// A block whose origin lies off whole minutes (35.6581 degrees, 139 degrees
+// 44 minutes 30 seconds): the cut-out writes it as the book reader reads
+// it, so that the cut-out's own book has the origin of its source to the
+// millisecond of arc and opens where its source does.
+TEST_F(CutOutTest, ABlockOriginOffWholeMinutesReadsBackFromTheCutOut)
+{
+    m_machine.Write("C:\\BOOK\\Layer.Lst",
+                    "25000\teast\teast.lst\t0\t35/39/29160\t139/44/30000\t0.9999\t7\t8\t0\t10000\t1\tE\r\n"
+                    "25000\tfar\tfar.lst\t0\t35/30/0\t139/45/0\t0.9999\t7\t8\t0\t10000\t1\tF\r\n"
+                    "5000000\tjapan\tjapan.lst\t0\t30/1/0\t137/30/0\t1.0\t17\t18\t1\t25000\t1\tJ\r\n");
+    OpenBook();
+    ASSERT_EQ(IndexOf("east"), 2);
+    ASSERT_EQ(m_state.m_blocks[2].nState, 2);
+    const CLatLong source = m_state.m_blocks[2].pBlock->m_pProjection->origin;
+    ASSERT_NEAR(source.latitude * kMsec, 35.6581 * kMsec, 0.001);
+
+    CString failed;
+    ASSERT_TRUE(m_state.RunCutOut(m_host, &failed)) << failed.GetString();
+    EXPECT_EQ(Read(Folder("Layer.Lst")),
+              "25000\teast\tcut0003.map\t0\t35/39/29160\t139/44/30000\t0.9999\t7\t8\t0\t1\t1\n");
+    const CKivBook copy(CContentsSettings(Folder("Kiv.ini").c_str()), nullptr);
+    ASSERT_EQ(copy.m_layers.GetCount(), 1);
+    const CKivLayer* town = copy.m_layers.GetHead();
+    ASSERT_EQ(town->m_blocks.GetCount(), 1);
+    const CLatLong origin = town->m_blocks.GetHead()->m_pProjection->origin;
+    EXPECT_NEAR(origin.latitude * kMsec, source.latitude * kMsec, 1.0);
+    EXPECT_NEAR(origin.longitude * kMsec, source.longitude * kMsec, 1.0);
 }
 
 TEST_F(CutOutTest, AFailedCutOutLeavesNoFolderAndRegistersNothing)
@@ -306,7 +368,8 @@ TEST(CutOutTexts, SizesOriginsAndNames)
         const char* text;
     };
     for (const Origin& c : {Origin{35.5, "35/30/0"}, Origin{30.0 + 1.0 / 60, "30/1/0"}, Origin{36.0, "36/0/0"},
-                            Origin{139.75, "139/45/0"}})
+                            Origin{139.75, "139/45/0"}, Origin{35.6581, "35/39/29160"},
+                            Origin{139.0 + 44.5 / 60, "139/44/30000"}, Origin{-35.5, "-35/-30/0"}})
         EXPECT_EQ(FormatOriginText(c.degrees), CString(c.text)) << c.degrees;
 
     struct Name {

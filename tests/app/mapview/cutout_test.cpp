@@ -9,6 +9,11 @@
 #include "app/menuholding.h"
 #include "app/menuuser.h"
 #include "foundation/arcmsec.h"
+#include "foundation/contentssettings.h"
+#include "foundation/kivbook.h"
+#include "foundation/kivlayer.h"
+#include "foundation/kivlayerblock.h"
+#include "foundation/projection.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/profile/profile.h"
@@ -31,6 +36,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -46,6 +53,12 @@ const char* const kName = "横浜港";
 
 class CutOutProgramTest : public SampleProgramTest {
 protected:
+    CutOutProgramTest() = default;
+    explicit CutOutProgramTest(std::unique_ptr<SampleProgramMachine> machine)
+        : SampleProgramTest(std::move(machine))
+    {
+    }
+
     void SetUp() override
     {
         // Cut-outs go to the current directory; the index to the user's.
@@ -88,6 +101,18 @@ protected:
         QWidget* dialog = Dialog()->GetWidget();
         wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8(kName));
         return dialog;
+    }
+    // A band round the window's centre cut out over Yokohama in the most
+    // detailed layer.
+    void CutOutOverYokohama()
+    {
+        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+        Shown();
+        QWidget* dialog = OpenCutOutOfABandRound(QPoint(Widget()->width() / 2, Widget()->height() / 2));
+        ASSERT_NE(dialog, nullptr);
+        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+        ASSERT_EQ(m_boxes, std::vector<std::string>{});
+        ASSERT_TRUE(MenuHas(kName));
     }
     std::string Index() const { return m_machine->Read("C:\\KIV\\cut.lst"); }
     // The cut-out dialog opened from its menu row over Yokohama in the most
@@ -169,6 +194,54 @@ TEST_F(CutOutProgramTest, ABandOverYokohamaIsCutOutShownLikeTheAtlasAndDeleted)
     EXPECT_EQ(Index().find(Cp932Literal("\"横浜港\"")), std::string::npos) << Index();
 }
 
+// The atlas with the origin of its Yokohama block off whole minutes, at
+// 35.6581 degrees north (35/39/29160 in its block list), and its archive
+// gone, so that the program builds the book from the list.
+class CutOutOfAnOriginOffWholeMinutesTest : public CutOutProgramTest {
+protected:
+    CutOutOfAnOriginOffWholeMinutesTest() : CutOutProgramTest(std::make_unique<SampleProgramMachine>("fixed"))
+    {
+        const std::filesystem::path list = m_machine->CopyOf("Layer.Lst");
+        std::ifstream in(list, std::ios::binary);
+        std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        in.close();
+        const std::string block = "Y0030.Lst\t0\t36/0/0\t";
+        const size_t at = bytes.find(block);
+        EXPECT_NE(at, std::string::npos);
+        if (at != std::string::npos)
+            bytes.replace(at, block.size(), "Y0030.Lst\t0\t35/39/29160\t");
+        std::ofstream(list, std::ios::binary | std::ios::trunc) << bytes;
+        std::filesystem::remove(m_machine->CopyOf("Kivbook.srl"));
+    }
+};
+
+// A band over Yokohama cut out of that atlas: the cut-out's block list
+// holds the origin as the atlas's does, and the cut-out's own book reads
+// it back to the millisecond of arc, so that it opens where the atlas does.
+TEST_F(CutOutOfAnOriginOffWholeMinutesTest, TheCutOutsBookHasTheBlocksOriginToTheMillisecond)
+{
+    CutOutOverYokohama();
+    const std::filesystem::path folder = m_saveDir.Path() / kName;
+    std::ifstream in(folder / "Layer.Lst", std::ios::binary);
+    const std::string list{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(list.find(Cp932Literal("\t横浜中心\t")), std::string::npos) << list;
+    EXPECT_NE(list.find("\t0\t35/39/29160\t139/50/0\t0.9999\t"), std::string::npos) << list;
+
+    CKivBook copy(CContentsSettings(platform::text::Utf8ToCp932((folder / "Kiv.ini").string()).c_str()), nullptr);
+    const CKivLayerBlock* yokohama = nullptr;
+    for (POSITION layerPos = copy.m_layers.GetHeadPosition(); layerPos;) {
+        CKivLayer* layer = copy.m_layers.GetNext(layerPos);
+        for (POSITION blockPos = layer->m_blocks.GetHeadPosition(); blockPos;) {
+            const CKivLayerBlock* block = layer->m_blocks.GetNext(blockPos);
+            if (block->m_strName == Cp932Literal("横浜中心").c_str())
+                yokohama = block;
+        }
+    }
+    ASSERT_NE(yokohama, nullptr);
+    EXPECT_NEAR(yokohama->m_pProjection->origin.latitude * kMsec, 35.6581 * kMsec, 1.0);
+    EXPECT_NEAR(yokohama->m_pProjection->origin.longitude * kMsec, (139.0 + 50.0 / 60) * kMsec, 1.0);
+}
+
 // A way the cut-out dialog's work ends: the dialog closed, or the program
 // ended while the dialog stands.
 struct EndWithTheDialogOpen {
@@ -181,16 +254,6 @@ void PrintTo(const EndWithTheDialogOpen& way, std::ostream* out) { *out << way.n
 
 class CutOutEndTest : public CutOutProgramTest, public ::testing::WithParamInterface<EndWithTheDialogOpen> {
 protected:
-    void CutOutOverYokohama()
-    {
-        ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
-        Shown();
-        QWidget* dialog = OpenCutOutOfABandRound(QPoint(Widget()->width() / 2, Widget()->height() / 2));
-        ASSERT_NE(dialog, nullptr);
-        wintest::Click(dialog, CCutOutDialog::IDC_CUT);
-        ASSERT_EQ(m_boxes, std::vector<std::string>{});
-        ASSERT_TRUE(MenuHas(kName));
-    }
     // The way of the test, waiting until what it ends has gone.
     bool End()
     {

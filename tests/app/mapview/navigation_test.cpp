@@ -6,6 +6,7 @@
 // restart.
 
 #include "sampleprogramtest.h"
+#include "smallarea.h"
 
 #include "app/latlongentry.h"
 #include "app/menuuser.h"
@@ -455,6 +456,139 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogMovesTheMap)
     wintest::Click(dialog, IDCANCEL);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(m_doc->m_bLatLongDlgOpen);
+}
+
+// What the latitude/longitude dialog shows: the hemispheres and the
+// degrees, minutes and seconds of each, in the order of the fields.
+std::string ShownLatLong(QWidget* dialog)
+{
+    std::string shown;
+    for (const int nID : {CLatLongDlg::IDC_LAT_HEMISPHERE, CLatLongDlg::IDC_LAT_DEGREES, CLatLongDlg::IDC_LAT_MINUTES,
+                          CLatLongDlg::IDC_LAT_SECONDS, CLatLongDlg::IDC_LON_HEMISPHERE, CLatLongDlg::IDC_LON_DEGREES,
+                          CLatLongDlg::IDC_LON_MINUTES, CLatLongDlg::IDC_LON_SECONDS}) {
+        QWidget* field = wintest::Find<QWidget>(dialog, nID);
+        const auto* combo = qobject_cast<QComboBox*>(field);
+        shown += (shown.empty() ? "" : " ") +
+                 (combo ? combo->currentText() : qobject_cast<QLineEdit*>(field)->text()).toStdString();
+    }
+    return shown;
+}
+
+// A user area of one tall sheet of 1:10,000,000 along 139 degrees 46
+// minutes east, from about 25 to 51 degrees north: the map can be centred
+// on every whole minute from 30 to 45 degrees there, which the sample
+// atlas reaches only from 31 degrees 24 minutes.
+CAtlasPlan TallAreaPlan()
+{
+    CAtlasPlan plan = SmallAreaPlan();
+    plan.title = "南北の帯";
+    plan.defaultScale = 10000000;
+    plan.defaultLatitude = 38.0;
+    plan.defaultLongitude = 139.77;
+    plan.scrollRangeScale = 0;
+    CLayerPlan& layer = plan.layers[0];
+    layer.scale = 10000000;
+    layer.name = plan.title;
+    CBlockPlan& block = layer.blocks[0];
+    block.name = plan.title;
+    block.code = "BAND";
+    block.centreLatitude = plan.defaultLatitude;
+    block.centreLongitude = plan.defaultLongitude;
+    block.pageWidth = 1024;
+    block.pageHeight = 2900;
+    block.pages[0].title = plan.title;
+    return plan;
+}
+
+class WholeMinuteTest : public NavigationTest {
+protected:
+    void SetUp() override
+    {
+        WriteListedArea(*m_machine, TallAreaPlan());
+        NavigationTest::SetUp();
+        ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+        ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    }
+};
+
+// Every whole minute from 30 to 45 degrees north, typed into the dialog
+// reached from its menu row and shown with "地図表示", reads back as typed
+// when the dialog opens again on the map's centre after "終了": the
+// minute typed and "0.0" seconds, as the status bar reads the same centre,
+// never a minute less and "60.0".
+TEST_F(WholeMinuteTest, EveryWholeMinuteTypedReadsBackAsTyped)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+    std::vector<std::string> misread;
+    for (int degrees = 30; degrees <= 45; ++degrees) {
+        for (int minutes = 0; minutes < 60; ++minutes) {
+            ASSERT_NE(m_doc->m_pLatLongDlg, nullptr);
+            QWidget* dialog = m_doc->m_pLatLongDlg->GetWidget();
+            const std::string d = std::to_string(degrees), m = std::to_string(minutes);
+            TypeLatLong(dialog, {d.c_str(), m.c_str(), "0", "139", "46", "0"});
+            wintest::Click(dialog, IDOK);
+            wintest::Click(dialog, IDCANCEL);
+            ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+            const std::string typed = "北緯 " + d + " " + m + " 0.0 東経 139 46 0.0";
+            const std::string shown = ShownLatLong(m_doc->m_pLatLongDlg->GetWidget());
+            const POINT centre = Centre();
+            const std::string status = Cp932ToUtf8(CKivView::FormatLatLong(centre.x, centre.y).view());
+            if (shown != typed)
+                misread.push_back(d + "/" + m + " reads " + shown + " at " + status);
+        }
+    }
+    EXPECT_EQ(misread, std::vector<std::string>{});
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// The seconds are refused unless they are a number, and one in range, with
+// the framework's message, as the degrees are unless they are a whole
+// number: the map stays and the fields show the last place shown again.
+// Seconds of 60 and more are a number in range, and count on.
+TEST_F(NavigationTest, TheLatitudeLongitudeDialogRefusesSecondsThatAreNoNumberInRange)
+{
+    MoveTo(kTokyoStation.latitude, kTokyoStation.longitude, 150000);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+    QWidget* dialog = m_doc->m_pLatLongDlg->GetWidget();
+    TypeLatLong(dialog, {"35", "41", "0", "139", "46", "0"});
+    wintest::Click(dialog, IDOK);
+    const POINT centre = Centre();
+    ASSERT_EQ(m_boxes, std::vector<std::string>{});
+
+    const std::string noNumber = "数値を入力してください。";
+    const std::string outOfRange = "-999999 から 999999 までの数値を入力してください。";
+    struct Case {
+        int nID;
+        const char* text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {CLatLongDlg::IDC_LAT_SECONDS, "abc", noNumber},
+        {CLatLongDlg::IDC_LAT_SECONDS, "12x", noNumber},
+        {CLatLongDlg::IDC_LAT_SECONDS, "", noNumber},
+        {CLatLongDlg::IDC_LAT_SECONDS, "1e999", noNumber},
+        {CLatLongDlg::IDC_LON_SECONDS, "1e300", outOfRange},
+        {CLatLongDlg::IDC_LON_SECONDS, "-1e300", outOfRange},
+        {CLatLongDlg::IDC_LON_SECONDS, "inf", outOfRange},
+        {CLatLongDlg::IDC_LON_SECONDS, "nan", outOfRange},
+        {CLatLongDlg::IDC_LAT_DEGREES, "3x", "整数を入力してください。"},
+    };
+    for (const Case& c : cases) {
+        m_recorder.Clear();
+        TypeLatLong(dialog, {"35", "41", "0", "139", "46", "0"});
+        wintest::Find<QLineEdit>(dialog, c.nID)->setText(QString::fromUtf8(c.text));
+        wintest::Click(dialog, IDOK);
+        EXPECT_EQ(m_boxes, (std::vector<std::string>{c.message, "正しい値を入力してください。"})) << c.text;
+        EXPECT_EQ(Centre().x, centre.x) << c.text;
+        EXPECT_EQ(Centre().y, centre.y) << c.text;
+        EXPECT_EQ(ShownLatLong(dialog), "北緯 35 41 0 東経 139 46 0") << c.text;
+    }
+
+    m_recorder.Clear();
+    TypeLatLong(dialog, {"35", "41", "60", "139", "46", "0"});
+    wintest::Click(dialog, IDOK);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_LE(std::abs(Centre().x - Msec(35.7)), 1);
 }
 
 // The dialog's cross-hair comes and goes with the dialog: right after each,

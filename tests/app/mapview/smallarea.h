@@ -85,11 +85,18 @@ inline void WriteUserArea(const SampleProgramMachine& machine, const CAtlasPlan&
                         NormalColouring());
 }
 
-// Writes the area and lists it in the environment file's cut-out list.
-inline void WriteSmallArea(const SampleProgramMachine& machine)
+// Writes the plan's area as the user area KIV990 and lists it in the
+// environment file's cut-out list.
+inline void WriteListedArea(const SampleProgramMachine& machine, const CAtlasPlan& plan)
 {
-    static const CAtlasPlan plan = SmallAreaPlan();
     WriteUserArea(machine, plan, "C:\\CUT");
     machine.Write("C:\\KIV\\cut.lst", "\"KIV990\" \"C:\\CUT\"\r\n");
     machine.Write("C:\\KIV\\Kiv.ini", ReadSampleFile("Kiv.ini") + "cutfile=C:\\KIV\\cut.lst\r\n");
+}
+
+// Writes the small area and lists it.
+inline void WriteSmallArea(const SampleProgramMachine& machine)
+{
+    static const CAtlasPlan plan = SmallAreaPlan();
+    WriteListedArea(machine, plan);
 }

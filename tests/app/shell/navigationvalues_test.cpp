@@ -91,6 +91,15 @@ TEST(NavigationValues, PositionsTypedInDegrees)
         {"35 S", Entry("南緯", 35, 0, "0", "東経", 139, 30, "0"), TRUE, -35, 139.5},
         {"35 75 is 36 15", Entry("北緯", 35, 75, "0", "東経", 139, 0, "90"), TRUE, 36.25, 139.025},
         {"negative minutes", Entry("北緯", 0, -1, "0", "東経", 139, 0, "0"), FALSE, 0, 0},
+        {"blanks round the seconds", Entry("北緯", 35, 0, " 1.5 ", "東経", 139, 0, "0"), TRUE, 35.000416666666666, 139},
+        // Seconds that are no number in range are refused, not read as 0
+        // or turned into a count out of range.
+        {"seconds no number", Entry("北緯", 35, 0, "abc", "東経", 139, 0, "0"), FALSE, 0, 0},
+        {"seconds with more", Entry("北緯", 35, 0, "1.5x", "東経", 139, 0, "0"), FALSE, 0, 0},
+        {"seconds empty", Entry("北緯", 35, 0, "", "東経", 139, 0, "0"), FALSE, 0, 0},
+        {"seconds 1e300", Entry("北緯", 35, 0, "0", "東経", 139, 0, "1e300"), FALSE, 0, 0},
+        {"seconds inf", Entry("北緯", 35, 0, "0", "東経", 139, 0, "inf"), FALSE, 0, 0},
+        {"seconds nan", Entry("北緯", 35, 0, "0", "東経", 139, 0, "nan"), FALSE, 0, 0},
     };
     for (const auto& c : cases) {
         double latitude = 0, longitude = 0;
@@ -115,14 +124,17 @@ TEST(NavigationValues, AMapCentreAsTheDialogShowsIt)
     EXPECT_EQ(east.latitudeSeconds, "52.5");
 
     // South and west: the half millisecond added before the truncation
-    // leaves them a millisecond short of the whole minute.
+    // leaves them a millisecond short of the whole minute, which shows as
+    // the whole minute, as the status bar shows it, not as "60.0" seconds.
     const CLatLongEntry west = LatLongEntryOf(CLatLong(-33.5, -150.25));
     EXPECT_EQ(west.latitudeHemisphere, Cp932Literal("南緯").c_str());
     EXPECT_EQ(west.latitudeDegrees, 33);
-    EXPECT_EQ(west.latitudeMinutes, 29);
+    EXPECT_EQ(west.latitudeMinutes, 30);
+    EXPECT_EQ(west.latitudeSeconds, "0.0");
     EXPECT_EQ(west.longitudeHemisphere, Cp932Literal("西経").c_str());
     EXPECT_EQ(west.longitudeDegrees, 150);
-    EXPECT_EQ(west.longitudeMinutes, 14);
+    EXPECT_EQ(west.longitudeMinutes, 15);
+    EXPECT_EQ(west.longitudeSeconds, "0.0");
     double latitude = 0, longitude = 0;
     ASSERT_TRUE(LatLongOfEntry(west, &latitude, &longitude)) << "the round trip";
     EXPECT_NEAR(latitude, -33.5, 1e-6);
