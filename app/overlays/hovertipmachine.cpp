@@ -47,8 +47,7 @@ void CHoverTipMachine::Rest(const CPoint& from)
 
 bool CHoverTipMachine::IsProgramInFront() const
 {
-    CWnd* active = CWnd::GetActiveWindow();
-    return active && m_pMap && m_pMap->GetSafeHwnd() && active == m_pMap->GetTopLevelParent();
+    return m_pMap && m_pMap->GetSafeHwnd() && m_pMap->IsOwnWindowActive();
 }
 
 int CHoverTipMachine::Step()

@@ -5,8 +5,8 @@
 // after a number of rests of 83 ms the object under the cursor is looked up
 // (the overlays also want the cursor to stay on one point for them); a
 // shown tip is checked every 100 ms and hidden 83 ms after its object is no
-// longer under the mouse. Tips show only while the program's own window is
-// in front.
+// longer under the mouse. Tips show only while the map's window, or a window
+// it owns (the program's dialogs), is in front.
 
 #include "platform/core/cstring.h"
 #include "platform/core/rect.h"

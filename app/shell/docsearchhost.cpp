@@ -146,14 +146,16 @@ void CDocSearchHost::ConnectCurrentLink()
 
 void CDocSearchHost::ShowUrlList(const std::vector<SlaveUrl>& links)
 {
-    m_linkTable.assign(links.begin(), links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), kMaxLinks)));
     auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (!frame)
         return;
     CUrlListDlg& dialog = frame->m_dlgUrlList;
     dialog.Clear();
-    for (size_t n = 0; n < m_linkTable.size(); ++n)
-        dialog.SetEntry(m_linkTable[n].title, static_cast<int>(n));
+    // The list keeps the links it shows: the link table is the menus',
+    // and a grouping mark's menu opened while the list is refills it.
+    const size_t count = std::min(links.size(), kMaxLinks);
+    for (size_t n = 0; n < count; ++n)
+        dialog.SetEntry(links[n].title, links[n].address, static_cast<int>(n));
     if (dialog.GetSafeHwnd()) {
         // An open list would otherwise show the last place's links while
         // its lines open this one's.
@@ -163,9 +165,9 @@ void CDocSearchHost::ShowUrlList(const std::vector<SlaveUrl>& links)
     // The line opens through whichever document is active when it is
     // chosen: the list may outlive this one.
     dialog.Create(
-        [frame](int n) {
+        [frame](const CString& title, const CString& url) {
             if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
-                doc->m_pSearchHost->ConnectLinkPair(n);
+                doc->m_pSearchHost->ConnectLink(title, url);
         },
         frame);
 }

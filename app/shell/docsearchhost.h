@@ -87,7 +87,7 @@ public:
     } m_internetGenres;
 
     // The link the menus' "接続" (32796) opens, and the links of the last
-    // grouping master's menu or list (41200 + n), at most 50.
+    // grouping master's menu (41200 + n), at most 50.
     SlaveUrl m_currentLink;
     std::vector<SlaveUrl> m_linkTable;
 

@@ -61,12 +61,12 @@ BOOL CUrlListDlg::Create(Connect connect, CWnd* pParent)
     return CDialog::Create(IDD, pParent);
 }
 
-void CUrlListDlg::Clear() { m_entries.fill(CString()); }
+void CUrlListDlg::Clear() { m_entries.fill(Entry()); }
 
-void CUrlListDlg::SetEntry(const CString& text, int n)
+void CUrlListDlg::SetEntry(const CString& text, const CString& url, int n)
 {
     if (n >= 0 && n < kEntryCount)
-        m_entries[static_cast<size_t>(n)] = text;
+        m_entries[static_cast<size_t>(n)] = {text, url};
 }
 
 BOOL CUrlListDlg::OnInitDialog()
@@ -82,10 +82,10 @@ void CUrlListDlg::FillList()
     if (!m_list.GetSafeHwnd())
         return;
     m_list.ResetContent();
-    for (const CString& entry : m_entries) {
-        if (entry.IsEmpty())
+    for (const Entry& entry : m_entries) {
+        if (entry.text.IsEmpty())
             break;
-        m_list.AddString(entry);
+        m_list.AddString(entry.text);
     }
     m_list.SetCurSel(0);
 }
@@ -93,8 +93,11 @@ void CUrlListDlg::FillList()
 void CUrlListDlg::OnOK()
 {
     const int chosen = m_list.GetCurSel();
-    if (m_connect)
-        m_connect(chosen);
+    // A copy: the question before connecting may let the list be refilled.
+    if (m_connect && chosen >= 0 && chosen < kEntryCount) {
+        const Entry entry = m_entries[static_cast<size_t>(chosen)];
+        m_connect(entry.text, entry.url);
+    }
     DestroyWindow();
 }
 

@@ -31,16 +31,18 @@ class CUrlListDlg : public CDialog {
 public:
     enum { IDD = 175, IDC_LIST = 303 };
     static constexpr int kEntryCount = 50;
-    // Opens entry n of the owner's link table (-1 when no line is chosen).
-    using Connect = std::function<void(int n)>;
+    // Opens the link of the chosen line.
+    using Connect = std::function<void(const CString& title, const CString& url)>;
 
     CUrlListDlg();
 
     // Made modeless; the owner opens the entries.
     BOOL Create(Connect connect, CWnd* pParent);
     void Clear();
-    // An index outside 0..49 is ignored.
-    void SetEntry(const CString& text, int n);
+    // Entry n shows the text and opens the URL; an index outside 0..49 is
+    // ignored. The list keeps its links: the owner's link table is
+    // rebuilt for every link menu, which may be opened while the list is.
+    void SetEntry(const CString& text, const CString& url, int n);
     CListBox& GetList() { return m_list; }
     // Shows the entries up to the first empty one, the first chosen; an
     // open window shows the entries set since it opened.
@@ -48,14 +50,18 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
-    // OK or a double click opens the chosen line's entry; both, and
-    // Cancel, end the window.
+    // OK or a double click opens the chosen line's link (nothing when no
+    // line is chosen); both, and Cancel, end the window.
     void OnOK() override;
     void OnCancel() override;
     void OnDoubleClick();
 
 private:
-    std::array<CString, kEntryCount> m_entries;
+    struct Entry {
+        CString text;
+        CString url;
+    };
+    std::array<Entry, kEntryCount> m_entries;
     Connect m_connect;
     CListBox m_list;
 };

@@ -22,6 +22,14 @@ CString AccessPointNumber(const CString& line)
     return CString(std::string(line.view().substr(0, blank)));
 }
 
+CString TypedAccessPointNumber(const CString& typed)
+{
+    CString number = typed;
+    number.Remove(' ');
+    number.Remove('\t');
+    return number;
+}
+
 BOOL ReadAccessPointList(const char* path, std::vector<CString>& lines)
 {
     lines.clear();

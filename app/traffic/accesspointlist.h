@@ -13,6 +13,10 @@
 CString AccessPointLine(const CString& number, const CString& comment);
 // The number of a line.
 CString AccessPointNumber(const CString& line);
+// A number as typed, without the blanks people group its digits with
+// ("03 1234 5678"): a line's number ends at its first blank, so the number
+// is dialled and kept without them.
+CString TypedAccessPointNumber(const CString& typed);
 
 // The lines of the list file (at a stored path); FALSE, with none, when it
 // cannot be read.

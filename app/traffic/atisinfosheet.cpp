@@ -173,10 +173,13 @@ void CAtisCommPage::OnSelChangeAccessPoint()
 void CAtisCommPage::OnAdd()
 {
     CAccessPointAddDlg dialog(this);
-    if (dialog.DoModal() != IDOK || dialog.m_strNumber.IsEmpty())
+    if (dialog.DoModal() != IDOK)
         return;
-    m_access.SetCurSel(m_access.AddString(AccessPointLine(dialog.m_strNumber, dialog.m_strComment)));
-    m_strAccessPoint = dialog.m_strNumber;
+    const CString number = TypedAccessPointNumber(dialog.m_strNumber);
+    if (number.IsEmpty())
+        return;
+    m_access.SetCurSel(m_access.AddString(AccessPointLine(number, dialog.m_strComment)));
+    m_strAccessPoint = number;
 }
 
 void CAtisCommPage::OnDelete()

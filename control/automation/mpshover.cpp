@@ -26,10 +26,7 @@ CString TipTextOf(const CMPSObject& object)
 
 CMPSHover::CMPSHover(HitTest hitTest)
     : m_getCursorPos([](POINT* point) { return ::GetCursorPos(point); }),
-      m_isForeground([](CWnd* window) {
-          CWnd* active = CWnd::GetActiveWindow();
-          return active && active == window->GetTopLevelParent() ? TRUE : FALSE;
-      }),
+      m_isForeground([](CWnd* window) { return window->IsOwnWindowActive(); }),
       m_hitTest(std::move(hitTest))
 {
 }

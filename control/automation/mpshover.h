@@ -1,7 +1,7 @@
 #pragma once
 // The hover tips of the script controller: once the mouse has rested over
 // the control window for six ticks of 83 ms while the window's top-level
-// window is the active one, the information text and the link of the
+// window, or a window it owns, is the active one, the information text and the link of the
 // script object under it show in a tip; the tip is checked every other
 // tick and hidden one tick after the object under the mouse changed.
 // The tips run on a timer of the control window, on the user-interface
@@ -50,7 +50,8 @@ public:
     const CString& GetTipText() const { return m_strTip; }
 
     // Where the mouse is (screen pixels) and whether the control's
-    // top-level window is the active one; tests put their own in.
+    // top-level window, or one it owns, is the active one; tests put their
+    // own in.
     std::function<BOOL(POINT*)> m_getCursorPos;
     std::function<BOOL(CWnd*)> m_isForeground;
 

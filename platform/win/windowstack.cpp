@@ -51,6 +51,13 @@ std::vector<QWidget*> OwnedWindowsOf(const QWidget* window)
 
 QWidget* OwnerOf(const QWidget* window) { return window->parentWidget() ? window->parentWidget()->window() : nullptr; }
 
+const QWidget* TopLevelOwnerOf(const QWidget* window)
+{
+    while (const QWidget* owner = OwnerOf(window))
+        window = owner;
+    return window;
+}
+
 bool IsOnScreen(const QWidget* window) { return window && window->isVisible() && !window->isMinimized(); }
 
 void RaiseWithOwnedWindows(QWidget* window)

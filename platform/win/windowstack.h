@@ -17,6 +17,9 @@ class QWidget;
 // was made with as its owner (a control of that window counts, as the old
 // window system had it); null for a window of nobody's.
 QWidget* OwnerOf(const QWidget* window);
+// The window at the top of the window's owners: the window itself when
+// nobody owns it.
+const QWidget* TopLevelOwnerOf(const QWidget* window);
 // Shown and not minimised.
 bool IsOnScreen(const QWidget* window);
 

@@ -830,6 +830,14 @@ CWnd* CWnd::GetTopLevelParent() const
     return const_cast<CWnd*>(window);
 }
 
+BOOL CWnd::IsOwnWindowActive() const
+{
+    if (CWnd* hosted = HostedWindow())
+        return hosted->IsOwnWindowActive();
+    const QWidget* active = QApplication::activeWindow();
+    return m_pWidget && active && TopLevelOwnerOf(active) == TopLevelOwnerOf(m_pWidget->window()) ? TRUE : FALSE;
+}
+
 BOOL CWnd::IsChild(const CWnd* pWnd) const
 {
     for (const CWnd* window = pWnd ? pWnd->GetParent() : nullptr; window; window = window->GetParent())

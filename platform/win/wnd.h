@@ -248,6 +248,10 @@ public:
     CWnd* GetParent() const;
     CFrameWnd* GetParentFrame() const;
     CWnd* GetTopLevelParent() const;
+    // The active window is this window's top-level window or one that
+    // window owns, however deep (its dialogs, their boxes): FALSE while
+    // another program's window is in front.
+    BOOL IsOwnWindowActive() const;
     BOOL IsChild(const CWnd* pWnd) const;
     DWORD GetStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);

@@ -27,6 +27,9 @@
 #include "support/probecmdui.h"
 #include "support/fakebrowser.h"
 #include "support/winsupport.h"
+#include "support/menuchooser.h"
+#include "app/mapmouse.h"
+#include "platform/dao/daodatabase.h"
 
 #include <QtCore/QUrl>
 #include <QtGui/QDesktopServices>
@@ -40,8 +43,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +72,7 @@ class InternetDataTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        PrepareAtlas();
         ASSERT_TRUE(m_run.Start());
         m_frame = m_run.Frame();
         m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
@@ -75,6 +82,8 @@ protected:
         QDesktopServices::setUrlHandler("https", &m_pages, "open");
     }
     void TearDown() override { QDesktopServices::unsetUrlHandler("https"); }
+    // The atlas's files as this fixture wants them, before the start.
+    virtual void PrepareAtlas() {}
 
     // The next confirmation before connecting is answered so; its caption
     // and URL are noted.
@@ -252,6 +261,106 @@ TEST_F(InternetDataTest, TheUrlListOpensTheChosenLinkOfTheLastPlace)
     ASSERT_EQ(m_pages.m_urls.size(), 1);
     EXPECT_EQ(m_pages.m_urls[0].toString(), "https://example.org/d");
     EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
+}
+
+// Wards that group links of their own under one mark: 千代田区 lists three,
+// 中央区 two, all in the wards' genre.
+class GroupingLinksTest : public InternetDataTest {
+protected:
+    inline static const std::map<std::string, std::string> kChiyodaLinks = {
+        {"千代田区", "https://ja.wikipedia.org/wiki/%E5%8D%83%E4%BB%A3%E7%94%B0%E5%8C%BA"},
+        {"城", "https://example.org/chiyoda/castle"},
+        {"駅", "https://example.org/chiyoda/station"},
+    };
+
+    void PrepareAtlas() override
+    {
+        CDaoDatabase database;
+        database.Open("K:\\SAMPLE\\DATA\\Search.mdb", FALSE, FALSE, ";PWD=QRMWZPLDXBNJ4");
+        // Masters 236 and 237 are the two wards.
+        const char* sql = "UPDATE URLテーブル SET URLType = 0 WHERE URLID IN (236, 237);"
+                          "INSERT INTO SLAVEURLテーブル VALUES (236, '城', 'https://example.org/chiyoda/castle', 52), "
+                          "(236, '駅', 'https://example.org/chiyoda/station', 52), "
+                          "(237, '市場', 'https://example.org/chuo/market', 52);";
+        EXPECT_EQ(sqlite3_exec(database.GetConnection(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(database.GetConnection());
+        EXPECT_EQ(sqlite3_total_changes(database.GetConnection()), 5);
+    }
+
+    // The mark of the genre layer labelled so, and a pixel of the map where
+    // a click reaches it.
+    QPoint PixelOnMark(const char* label)
+    {
+        IOverlayObject* mark = nullptr;
+        for (IOverlayObject* candidate : Marks(*m_list))
+            if (Label(candidate) == label)
+                mark = candidate;
+        EXPECT_NE(mark, nullptr) << label;
+        if (!mark)
+            return QPoint(-1, -1);
+        const CLatLong place = OverlayQuery<IOverlayAnchored>(mark)->GetPosition();
+        LONG x = 0, y = 0;
+        EXPECT_TRUE(m_doc->m_map.GetLogPoint(std::lround(place.latitude * 3600000), std::lround(place.longitude * 3600000),
+                                             &x, &y));
+        IOverlayLayerView* view = OverlayQuery<IOverlayLayerView>(m_list->GetLayer());
+        for (int dy = -30; dy <= 30; ++dy)
+            for (int dx = -30; dx <= 30; ++dx)
+                if (view->HitTest(POINT{x + dx, y + dy}, m_run.m_app.m_pCoordAdapter.get(), false) == mark)
+                    return QPoint(x + dx, y + dy);
+        ADD_FAILURE() << label << " is drawn nowhere near its place";
+        return QPoint(-1, -1);
+    }
+    void RightClick(QPoint at)
+    {
+        QWidget* map = m_doc->m_map.GetWidget();
+        programtest::PointerMouse(map, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
+        programtest::PointerMouse(map, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
+        QCoreApplication::sendPostedEvents();
+    }
+};
+
+// Each line of 千代田区's list, opened by a double click on its mark, opens
+// its own link, though 中央区's menu of links was opened while the list was.
+TEST_F(GroupingLinksTest, AListsLinesOpenTheirOwnLinksAfterAnotherMarksMenu)
+{
+    Command(kInternetGenreAll + 2);
+    ASSERT_TRUE(m_list->IsVisible());
+    // Both wards in view, at the atlas's first scale.
+    ASSERT_TRUE(m_doc->SetLayerScale(150000) || m_doc->m_map.GetLayerScale() == 150000);
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.679, 139.766), lmNoChange, 0));
+    Settle();
+    const QPoint chiyoda = PixelOnMark("千代田区");
+    const QPoint chuo = PixelOnMark("中央区");
+    ASSERT_GE(chiyoda.x(), 0);
+    ASSERT_GE(chuo.x(), 0);
+
+    CUrlListDlg& dialog = m_frame->m_dlgUrlList;
+    for (int line = 0; line < static_cast<int>(kChiyodaLinks.size()); ++line) {
+        SCOPED_TRACE(line);
+        programtest::DoubleClick(m_doc->m_map.GetWidget(), chiyoda);
+        ASSERT_NE(dialog.GetSafeHwnd(), 0u) << "the ward's list";
+        auto* lines = wintest::Find<QListWidget>(dialog.GetWidget(), CUrlListDlg::IDC_LIST);
+        ASSERT_EQ(lines->count(), static_cast<int>(kChiyodaLinks.size()));
+
+        // The other ward's links in its menu, looked at and left.
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(0xFFFF, shown);
+        RightClick(chuo);
+        std::vector<std::string> menuLinks;
+        for (const wintest::MenuItem& item : shown)
+            if (item.id >= kLinkItemFirst && item.id <= kLinkItemLast)
+                menuLinks.push_back(item.text);
+        EXPECT_EQ(menuLinks, (std::vector<std::string>{"中央区", "市場"}));
+        ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+
+        lines->setCurrentRow(line);
+        const std::string title = lines->item(line)->text().toStdString();
+        AnswerConfirmation(IDOK);
+        wintest::Click(dialog.GetWidget(), IDOK);
+        EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
+        ASSERT_EQ(m_pages.m_urls.size(), line + 1) << title << " opened nothing";
+        EXPECT_EQ(m_pages.m_urls.back().toEncoded().toStdString(), kChiyodaLinks.at(title)) << title;
+    }
 }
 
 // The frame given the focus while the URL list is open (as the window

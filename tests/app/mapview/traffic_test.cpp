@@ -16,6 +16,11 @@
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
 #include "app/overlays/overlaycontainer.h"
+#include "app/overlays/overlayhoverwatcher.h"
+#include "platform/win/tipwnd.h"
+#include "app/mapmouse.h"
+#include "app/points/pointregisterdlg.h"
+#include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
 #include "app/shell/menubuilder.h"
 #include "app/traffic/atisinfodlg.h"
@@ -200,6 +205,32 @@ QWidget* VisibleWindow(const QString& title)
     return nullptr;
 }
 
+// The middle of the first stretch of the congestion on link 102, where no
+// regulation lies; false when there is none.
+bool MiddleOfJamOfLink102(CAtisOverlay& overlay, CLatLong& middle)
+{
+    CAtisJam* jam = nullptr;
+    CAtisMarkList& jams = overlay.GetJamList();
+    for (size_t i = 0; i < jams.GetCount(); ++i)
+        if (static_cast<CAtisJam&>(jams.GetItem(i)).m_nLinkNo == 102)
+            jam = &static_cast<CAtisJam&>(jams.GetItem(i));
+    if (!jam)
+        return false;
+    const std::vector<CLatLong> shape = jam->GetShape(overlay.GetDatabase(), overlay.GetDocument());
+    if (shape.size() < 2)
+        return false;
+    middle = CLatLong((shape[0].latitude + shape[1].latitude) / 2, (shape[0].longitude + shape[1].longitude) / 2);
+    return true;
+}
+
+// The pixel of the map where a place is drawn.
+CPoint PixelOf(CKivDoc* doc, const CLatLong& place)
+{
+    LONG x = 0, y = 0;
+    EXPECT_TRUE(doc->m_map.GetLogPoint(DegreesToMsec(place.latitude), DegreesToMsec(place.longitude), &x, &y));
+    return CPoint(x, y);
+}
+
 TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAgain)
 {
     ModemPeer peer(atistest::ConnectSteps() +
@@ -226,20 +257,10 @@ TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAg
 
         // A press on the congestion of link 102 (no regulation lies on it)
         // opens its pop-up.
-        CAtisJam* jam = nullptr;
-        CAtisMarkList& jams = dialog->GetOverlay()->GetJamList();
-        for (size_t i = 0; i < jams.GetCount(); ++i)
-            if (static_cast<CAtisJam&>(jams.GetItem(i)).m_nLinkNo == 102)
-                jam = &static_cast<CAtisJam&>(jams.GetItem(i));
-        ASSERT_NE(jam, nullptr);
-        CAtisOverlay& overlay = *dialog->GetOverlay();
-        const std::vector<CLatLong> shape = jam->GetShape(overlay.GetDatabase(), overlay.GetDocument());
-        ASSERT_GE(shape.size(), 2u);
-        const CLatLong middle((shape[0].latitude + shape[1].latitude) / 2, (shape[0].longitude + shape[1].longitude) / 2);
-        LONG x = 0, y = 0;
-        ASSERT_TRUE(doc->m_map.GetLogPoint(DegreesToMsec(middle.latitude), DegreesToMsec(middle.longitude), &x, &y));
+        CLatLong middle;
+        ASSERT_TRUE(MiddleOfJamOfLink102(*dialog->GetOverlay(), middle));
         COverlayContainer* overlays = GetAppOverlayContainer();
-        EXPECT_EQ(overlays->PressAt(CPoint(x, y), overlays->GetAdapter()), 1);
+        EXPECT_EQ(overlays->PressAt(PixelOf(doc, middle), overlays->GetAdapter()), 1);
         QWidget* popup = VisibleWindow(QString::fromUtf8("渋滞情報 "));
         ASSERT_NE(popup, nullptr);
         QStringList texts;
@@ -260,6 +281,73 @@ TEST_F(TrafficProgramTest, AnUpdateDrawsTheSampleTrafficWhichTheNextStartShowsAg
     EXPECT_NEAR(CongestionPixels(doc), drawn, drawn / 10);
     EXPECT_EQ(Find<QLineEdit>(doc->m_pAtisHost->GetDialog()->GetWidget(), CAtisInfoDlg::IDC_STATUS)->text(), "");
     run.Close();
+}
+
+// Right after an update the mouse rests on a congested road: its tip shows
+// with the traffic dialog in front, or another of the program's windows,
+// and none while another program's window is in front.
+TEST_F(TrafficProgramTest, ACongestedRoadsTipShowsOverTheProgramsOwnWindowsOnly)
+{
+    ModemPeer peer(atistest::ConnectSteps() +
+                       atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")),
+                   15000);
+    Install(peer);
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+    ShowCentralTokyo(doc);
+    ASSERT_TRUE(doc->OpenTrafficInfo());
+    CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
+    Find<QPushButton>(dialog->GetWidget(), CAtisInfoDlg::IDC_UPDATE)->click();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); })) << "the update never ended";
+    // The road in the middle of the map.
+    CLatLong middle;
+    ASSERT_TRUE(MiddleOfJamOfLink102(*dialog->GetOverlay(), middle));
+    ASSERT_TRUE(doc->MoveMapTo(middle, lmNoChange, 0));
+    doc->m_map.UpdateWindow();
+    const CPoint onJam = PixelOf(doc, middle);
+    COverlayContainer* overlays = GetAppOverlayContainer();
+    COverlayHoverWatcher* watcher = overlays->GetHoverWatcher();
+    ASSERT_NE(watcher, nullptr);
+    QWidget* map = doc->m_map.GetWidget();
+    const auto restOn = [&](QPoint at) {
+        programtest::PointerMouse(map, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+    };
+
+    // Another program in front: the mouse rests on the road through twice
+    // the rests a tip needs, and none shows.
+    QApplication::setActiveWindow(nullptr);
+    restOn(QPoint(onJam.x, onJam.y));
+    ASSERT_EQ(overlays->GetCursorPoint(), onJam) << "the mouse is on the map";
+    for (int step = 0; step < 2 * COverlayHoverWatcher::kRestsBeforeTip + 1; ++step)
+        watcher->Step();
+    EXPECT_FALSE(watcher->IsTipShown());
+
+    // The point registration is the program's too.
+    CMainFrame* frame = run.Frame();
+    frame->SendMessage(WM_COMMAND, ID_POINTS_NEW);
+    ASSERT_TRUE(frame->m_pPointRegisterDlg && frame->m_pPointRegisterDlg->GetSafeHwnd());
+    struct Front {
+        const char* what;
+        QWidget* window;
+    };
+    const Front fronts[] = {
+        {"the traffic dialog", dialog->GetWidget()},
+        {"the point registration", frame->m_pPointRegisterDlg->GetWidget()},
+    };
+    for (const Front& front : fronts) {
+        SCOPED_TRACE(front.what);
+        QApplication::setActiveWindow(front.window);
+        ASSERT_EQ(QApplication::activeWindow(), front.window);
+        restOn(QPoint(onJam.x, onJam.y));
+        ASSERT_TRUE(PumpUntil([&] { return watcher->IsTipShown(); })) << "no tip over the congestion";
+        EXPECT_TRUE(watcher->GetTipWnd()->IsWindowVisible());
+        // Off the road the tip goes.
+        restOn(QPoint(onJam.x, onJam.y - 40));
+        ASSERT_TRUE(PumpUntil([&] { return !watcher->IsTipShown(); }));
+    }
+    run.Close();
+    EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
 }
 
 TEST_F(TrafficProgramTest, ADamagedStoredFileIsToldAndNothingElseChanges)

@@ -52,11 +52,15 @@ protected:
     QListWidget* List() const { return Find<QListWidget>(m_dialog.GetWidget(), CUrlListDlg::IDC_LIST); }
     bool Open()
     {
-        return m_dialog.Create([this](int n) { m_opened.push_back(n); }, nullptr);
+        return m_dialog.Create([this](const CString& title, const CString& url) {
+            m_opened.push_back(title.str() + " " + url.str());
+        }, nullptr);
     }
+    static CString Text(int n) { return CString(("link " + std::to_string(n)).c_str()); }
+    static CString Url(int n) { return CString(("https://example.org/" + std::to_string(n)).c_str()); }
 
     CUrlListDlg m_dialog;
-    std::vector<int> m_opened;
+    std::vector<std::string> m_opened;
 };
 
 TEST_F(UrlListDlgTest, ShowsTheEntriesUpToTheFirstEmptyOne)
@@ -78,7 +82,7 @@ TEST_F(UrlListDlgTest, ShowsTheEntriesUpToTheFirstEmptyOne)
     for (const Case& c : cases) {
         m_dialog.Clear();
         for (int n : c.filled)
-            m_dialog.SetEntry(CString(("link " + std::to_string(n)).c_str()), n);
+            m_dialog.SetEntry(Text(n), Url(n), n);
         ASSERT_TRUE(Open()) << c.what;
         EXPECT_EQ(List()->count(), c.shown) << c.what;
         if (c.shown > 0) {
@@ -92,11 +96,12 @@ TEST_F(UrlListDlgTest, ShowsTheEntriesUpToTheFirstEmptyOne)
 TEST_F(UrlListDlgTest, OkOrADoubleClickOpensTheChosenLineAndCloses)
 {
     for (int n = 0; n < 3; ++n)
-        m_dialog.SetEntry(CString(("link " + std::to_string(n)).c_str()), n);
+        m_dialog.SetEntry(Text(n), Url(n), n);
     ASSERT_TRUE(Open());
     m_dialog.GetList().SetCurSel(2);
     Click(m_dialog.GetWidget(), IDOK);
-    EXPECT_EQ(m_opened, std::vector<int>{2});
+    const std::string second = "link 2 https://example.org/2";
+    EXPECT_EQ(m_opened, std::vector<std::string>{second});
     EXPECT_EQ(m_dialog.GetSafeHwnd(), 0u);
 
     ASSERT_TRUE(Open());
@@ -106,12 +111,13 @@ TEST_F(UrlListDlgTest, OkOrADoubleClickOpensTheChosenLineAndCloses)
                                     QEvent::MouseButtonRelease})
         SendMouse(list->viewport(), type, Qt::LeftButton,
                   type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, at);
-    EXPECT_EQ(m_opened, (std::vector<int>{2, 1}));
+    const std::vector<std::string> both = {second, "link 1 https://example.org/1"};
+    EXPECT_EQ(m_opened, both);
     EXPECT_EQ(m_dialog.GetSafeHwnd(), 0u);
 
     ASSERT_TRUE(Open());
     Click(m_dialog.GetWidget(), IDCANCEL);
-    EXPECT_EQ(m_opened, (std::vector<int>{2, 1})) << "cancel opens nothing";
+    EXPECT_EQ(m_opened, both) << "cancel opens nothing";
     EXPECT_EQ(m_dialog.GetSafeHwnd(), 0u);
 }
 

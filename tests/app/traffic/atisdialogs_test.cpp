@@ -199,6 +199,47 @@ TEST_F(AtisDialogs, PaidConnectionsAskFirstAndACancelStartsNoCall)
     EXPECT_EQ(peer.Received(), "") << "the modem was never spoken to";
 }
 
+// An access point typed with its digits grouped by blanks and added through
+// the settings: the settings reopen on its line, and an update through the
+// gateway dials the whole number.
+TEST_F(AtisDialogs, AnAccessPointTypedWithBlanksIsChosenAgainAndDialledWhole)
+{
+    TempFolder folder;
+    folder.Write("ap.lst", "0322223333      " + Sjis("東京") + "\r\n");
+    m_settings.m_strAccessPointList = (folder / "ap.lst").c_str();
+    m_settings.m_strAccessPoint = "0322223333";
+    m_settings.m_nConnectCode = CAtisSession::kGateway;
+    ModemPeer peer(ModemDialScript("ATDT0312345678", "BUSY"));
+    UseModem(peer);
+    Open();
+    WhileModal({[](QWidget* sheet) {
+        WhileModal({[](QWidget* add) {
+            Find<QLineEdit>(add, CAccessPointAddDlg::IDC_NUMBER)->setText(QStringLiteral("03 1234 5678"));
+            Find<QLineEdit>(add, CAccessPointAddDlg::IDC_COMMENT)->setText(Utf("新宿"));
+            Click(add, IDOK);
+        }});
+        Click(sheet, CAtisCommPage::IDC_ADD);
+        Click(sheet, IDOK);
+    }});
+    Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    EXPECT_EQ(folder.Read("ap.lst"), "0322223333      " + Sjis("東京") + "\r\n0312345678      " + Sjis("新宿") + "\r\n");
+
+    std::string chosen;
+    WhileModal({[&](QWidget* sheet) {
+        chosen = Find<QComboBox>(sheet, CAtisCommPage::IDC_ACCESS_POINT)->currentText().toStdString();
+        Click(sheet, IDCANCEL);
+    }});
+    Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    EXPECT_EQ(chosen, "0312345678      新宿");
+
+    WhileModal({[](QWidget* question) { Click(question, IDOK); }});  // the gateway's charge
+    Button(CAtisInfoDlg::IDC_UPDATE)->click();
+    ASSERT_TRUE(StatusBecomes("話し中か、外線番号が正しくない可能性があります。")) << Status().toStdString();
+    m_dialog.DestroyWindow();
+    EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
+    EXPECT_NE(peer.Received().find("ATDT0312345678\r"), std::string::npos) << peer.Received();
+}
+
 TEST_F(AtisDialogs, WithoutAModemOnlyCloseIsLeft)
 {
     m_document.m_nLines = 0;

@@ -706,8 +706,8 @@ TEST_F(MapScriptTest, PointsOfAControlWithoutAMapAcrossTheAreas)
 }
 
 // The tip of the real control: the mouse rests on an object of a script
-// in the active window, the tip shows its information and link, and the
-// control goes while it shows.
+// in the active window, or with a window the host owns in front, the tip
+// shows its information and link, and the control goes while it shows.
 TEST_F(MapScriptTest, HoverTipOverTheControl)
 {
     Write("point pos=\"" + At(0, 0) + "\" str=\"Shop\" info=\"Open till nine\" url=\"http://example.org/shop\";\n");
@@ -725,6 +725,19 @@ TEST_F(MapScriptTest, HoverTipOverTheControl)
     };
     EXPECT_EQ(tip(), nullptr);
     ASSERT_TRUE(wintest::PumpUntil([&] { return tip() != nullptr; }, 3000)) << "after about half a second";
+
+    // With a window the host owns in front, as a host's dialog is, the tip
+    // shows again once the mouse has left the object and come back.
+    QCursor::setPos(MapWidget()->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return tip() == nullptr; }, 3000));
+    CWnd owned;
+    ASSERT_TRUE(owned.CreateEx(0, nullptr, "owned", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 200, 100,
+                               m_host.GetSafeHwnd(), 0));
+    owned.SetForegroundWindow();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return QApplication::activeWindow() == owned.GetWidget(); }, 1000));
+    QCursor::setPos(MapWidget()->mapToGlobal(WindowPoint(0, 0) + QPoint(24, 0)));
+    EXPECT_TRUE(wintest::PumpUntil([&] { return tip() != nullptr; }, 3000)) << "no tip over the host's own window";
+    owned.DestroyWindow();
     m_script.ReleaseDispatch();
     m_map.DestroyWindow();
     wintest::FlushDeletes();
