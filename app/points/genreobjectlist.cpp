@@ -173,7 +173,7 @@ void CGenreObjectList::AddHead(CGenreObject* pObject)
 // rebuild.
 void CGenreObjectList::ShowAdded(CGenreObject& object, const CGenreStyle& style, bool bAtHead)
 {
-    ResolveNamedIcon(object, style);
+    ResolvePointIcon(object, style);
     const bool leading = object.m_pFigure && object.m_nKind != CGenreObject::kPoint;
     if (bAtHead) {
         auto at = m_visible.begin() + static_cast<std::ptrdiff_t>(m_nLeadingFigures);
@@ -199,13 +199,18 @@ void CGenreObjectList::ShowAdded(CGenreObject& object, const CGenreStyle& style,
     }
 }
 
-void CGenreObjectList::ResolveNamedIcon(CGenreObject& object, const CGenreStyle& style)
+void CGenreObjectList::ResolvePointIcon(CGenreObject& object, const CGenreStyle& style)
 {
-    if (!object.m_pMark || object.m_nKind != CGenreObject::kPoint || style.m_nMarkNumber >= 0)
+    if (!object.m_pMark || object.m_nKind != CGenreObject::kPoint || style.m_nMarkNumber == 0)
         return;
-    if (CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr)
-        SetMarkIcon(object, pIcons->GetIcon(style.m_strMarkName, style.m_nIconSize, style.m_nIconSize),
-                    style.m_nIconSize, style.m_nIconSize);
+    CNamedIconCache* pIcons = m_pHost ? m_pHost->GetGenreIcons() : nullptr;
+    if (!pIcons)
+        return;
+    const int size = style.m_nIconSize;
+    if (style.m_nMarkNumber < 0)
+        SetMarkIcon(object, pIcons->GetIcon(style.m_strMarkName, size, size), size, size);
+    else if (!object.MarkIcon().hIcon)
+        SetMarkIcon(object, pIcons->GetBestIcon(static_cast<DWORD>(style.m_nMarkNumber), size, size), size, size);
 }
 
 BOOL CGenreObjectList::Remove(int nKind, int nSerial)
@@ -237,10 +242,9 @@ void CGenreObjectList::RefreshVisible(CGenreObject* pTop)
     for (auto it = m_objects.begin(); it != m_objects.end(); ++it) {
         CGenreObject& object = **it;
         if (object.m_pMark) {
-            // Icons by name are looked up at every rebuild: an "icon"
-            // statement may have brought the name since.
+            // At every rebuild, which an icon's arrival brings too.
             if (object.m_nKind == CGenreObject::kPoint)
-                ResolveNamedIcon(object, m_pTable->Lookup(object.m_llGenre));
+                ResolvePointIcon(object, m_pTable->Lookup(object.m_llGenre));
             if (&object == pTop)
                 top = it;
             else

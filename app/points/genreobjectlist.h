@@ -74,8 +74,10 @@ private:
     // Gives the style it applied.
     const CGenreStyle& Adopt(CGenreObject* pObject);
     int& NextSerial(int nKind);
-    // Fetches the icon a point's mark shows by name, the style's.
-    void ResolveNamedIcon(CGenreObject& object, const CGenreStyle& style);
+    // Fetches again the icon a point's mark shows by the style's name (an
+    // "icon" statement may have brought the name since), or by its number
+    // while the mark has none (the icon's file was on the way).
+    void ResolvePointIcon(CGenreObject& object, const CGenreStyle& style);
     // Puts a new object's graphics where a rebuild would put them, without
     // walking the others: a script of many objects adds them one by one.
     void ShowAdded(CGenreObject& object, const CGenreStyle& style, bool bAtHead);

@@ -620,9 +620,11 @@ void CKivDoc::OnIconDataReady(WPARAM, LPARAM)
 {
     if (m_map.GetSafeHwnd())
         m_map.Invalidate();
-    // Objects drawn before their icons came are drawn again with them.
-    if (m_pGenreObjects)
-        m_pGenreObjects->RefreshVisible(nullptr);
+    // Objects drawn before their icons came are drawn again with them: the
+    // script's and the wizard's.
+    for (CGenreObjectList* objects : {m_pGenreObjects.get(), m_pGenreObjects2.get()})
+        if (objects)
+            objects->RefreshVisible(nullptr);
     if (CMainFrame* frame = GetMainFrame())
         frame->SetMessageText(Cp932Literal("アイコンの読み込みを完了しました").c_str());
 }

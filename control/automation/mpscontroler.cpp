@@ -115,6 +115,12 @@ CMPSControler::~CMPSControler()
     }
 }
 
+void CMPSControler::IconArrived(DWORD iconId)
+{
+    if (m_pList && m_pList->TakeArrivedIcon(iconId))
+        InvalidateWindow();
+}
+
 void CMPSControler::EngineDestroyed()
 {
     m_hover.Stop();

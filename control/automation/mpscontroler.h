@@ -50,6 +50,7 @@ public:
     void StopHover() override { m_hover.Stop(); }
     void OnMouseMove() override { m_hover.OnMouseMove(); }
     void OnHoverTimer() override { m_hover.OnTimer(); }
+    void IconArrived(DWORD iconId) override;
     void EngineDestroyed() override;
 
     // The script object under the point (window pixels); labels first,

@@ -53,6 +53,7 @@ class CKivBookSource;
 class CKivEngineObjects;
 class CKivMapSite;
 class CMapCoord;
+class CMapMark;
 class CMapObject;
 class CMapScroller;
 class CKivMapView;
@@ -187,10 +188,15 @@ public:
     IDispatch* GetIconCollect() const;
     IDispatch* GetScriptController() const;
     CNamedIconCache* GetIconCache() const { return m_pIconCache.get(); }
-    // The cache's icon of the id nearest to cx by cy, noted as in use: the
-    // texts and marks that show it point into the cache. Null for an
-    // unknown id.
-    const CIconRecord* UseIcon(DWORD id, int cx, int cy);
+    // The cache's icon of the id nearest to side by side given to the
+    // label, the one way texts and script points get their icons: null,
+    // the label unchanged, for an unknown id. While the icon's file is on
+    // the way the label shows the default record and waits for the icon,
+    // which OnIconDataReady brings it.
+    const CIconRecord* GiveIcon(CMapMark& label, DWORD id, int side);
+    // The icon come for a label that waits for it; TRUE when the label
+    // changed. A label whose icon failed and left the cache stops waiting.
+    BOOL TakeArrivedIcon(CMapMark& label, DWORD id);
     // The icons hosts and scripts registered (ids 1 to 9999) taken out of
     // the cache, except those ever in use; the built-in icons stay.
     void ForgetRegisteredIcons();
@@ -290,7 +296,8 @@ public:
     CKivScriptControl* GetScriptControl() const { return m_pScriptControl; }
 
     // The icon cache's two registered messages, which the control forwards.
-    // An icon that came is given to the texts made while it was coming.
+    // An icon that came is given to every label that waits for it: the
+    // host's texts and the script's points (TakeArrivedIcon).
     LRESULT OnIconDataReady(WPARAM wParam, LPARAM lParam);
     LRESULT OnIconProgress(WPARAM wParam, LPARAM lParam);
 
@@ -321,6 +328,9 @@ private:
     // The shelf's palette at the place, else its first; none without.
     void PickPalette(SHORT id);
     void LoadBuiltInIcons();
+    // The cache's icon of the id nearest to cx by cy, noted as in use: the
+    // labels that show it point into the cache. Null for an unknown id.
+    const CIconRecord* UseIcon(DWORD id, int cx, int cy);
 
     // Layer choice for a point by mode and scale (0: the current layer's);
     // mode 4 keeps the current layer for scale 0 and otherwise takes the
@@ -385,14 +395,6 @@ private:
     CDrawStyle m_style;
     std::unique_ptr<CNamedIconCache> m_pIconCache;
     std::set<DWORD> m_usedIcons;  // the ids UseIcon gave out
-    // A text made while its icon was still downloading: the icon's id and
-    // side, and the text's identity.
-    struct CWaitingText {
-        DWORD nIconId;
-        int nSide;
-        LONG nText;
-    };
-    std::vector<CWaitingText> m_waitingTexts;
     COleDispatchDriver m_iconCollect;
     COleDispatchDriver m_scriptController;
     CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's

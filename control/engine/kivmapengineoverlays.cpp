@@ -8,6 +8,7 @@
 #include "bookmodel.h"
 #include "kivmapsite.h"
 #include "kivmapview.h"
+#include "kivscriptcontrol.h"
 #include "longarrayaccess.h"
 #include "mapcoord.h"
 #include "mapscroller.h"
@@ -91,11 +92,9 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     if (!m_pScroller || !m_pBook)
         return 0;
     const CLatLong point = FoldedMsec(latitude, longitude);
-    const CIconRecord* icon = nullptr;
-    const int side = iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide;
+    auto shape = std::make_unique<CMapShape>(point, title, TRUE, nullptr);
     if (iconId != 0)
-        icon = UseIcon(static_cast<DWORD>(iconId), side, side);
-    auto shape = std::make_unique<CMapShape>(point, title, TRUE, icon);
+        GiveIcon(*shape, static_cast<DWORD>(iconId), iconType == kSmallIcon ? kSmallIconSide : kLargeIconSide);
     shape->SetAlignment(static_cast<UINT>(position));
     if (pullout)
         shape->SetLabelPosition(TRUE, FoldedMsec(textLatitude, textLongitude));
@@ -106,32 +105,49 @@ LONG CKivMapEngine::AddText(LONG latitude, LONG longitude, const CString& title,
     auto* const entry = new CKivOverlayRef(shape.release());
     m_textList.Add(entry);
     RedrawEntry(entry, TRUE);
-    const LONG handle = m_textList.GetHandle(entry);
-    if (icon && icon == &m_pIconCache->m_defaultIcon)
-        m_waitingTexts.push_back({static_cast<DWORD>(iconId), side, handle});
-    return handle;
+    return m_textList.GetHandle(entry);
 }
 
-// A download ends after the host made its texts with the icon: they show
-// the default until it comes. Texts deleted meanwhile, and icons that
-// failed and left the cache, are let go of here.
+const CIconRecord* CKivMapEngine::GiveIcon(CMapMark& label, DWORD id, int side)
+{
+    const CIconRecord* const icon = UseIcon(id, side, side);
+    if (!icon)
+        return nullptr;
+    label.SetIconMark(icon);
+    if (icon == &m_pIconCache->m_defaultIcon)
+        label.GetIconMark()->Await(id, side);
+    return icon;
+}
+
+BOOL CKivMapEngine::TakeArrivedIcon(CMapMark& label, DWORD id)
+{
+    CMapIconMark* const mark = label.GetIconMark();
+    const DWORD awaited = mark ? mark->GetAwaitedIcon() : 0;
+    if (awaited == 0)
+        return FALSE;
+    const auto& ids = m_pIconCache->m_aIconIds;
+    if (!std::binary_search(ids.begin(), ids.end(), awaited)) {
+        mark->Await(0, 0);
+        return FALSE;
+    }
+    if (awaited != id)
+        return FALSE;
+    return GiveIcon(label, id, mark->GetAwaitedSide()) != nullptr;
+}
+
+// A download ends after the labels that show the icon were made: they
+// show the default record until it comes, and each takes it here.
 LRESULT CKivMapEngine::OnIconDataReady(WPARAM wParam, LPARAM)
 {
-    const auto given = [&](const CWaitingText& waiting) {
-        const bool present = std::binary_search(m_pIconCache->m_aIconIds.begin(), m_pIconCache->m_aIconIds.end(),
-                                                waiting.nIconId);
-        auto* const entry = dynamic_cast<CKivOverlayRef*>(m_textList.FromHandle(waiting.nText));
-        if (!present || !entry)
-            return true;
-        if (waiting.nIconId != static_cast<DWORD>(wParam))
-            return false;
-        if (auto* const shape = dynamic_cast<CMapShape*>(entry->GetObject())) {
-            shape->SetIconMark(UseIcon(waiting.nIconId, waiting.nSide, waiting.nSide));
+    const auto id = static_cast<DWORD>(wParam);
+    for (int i = 0; i < m_textList.GetCount(); ++i) {
+        auto* const entry = dynamic_cast<CKivOverlayRef*>(m_textList.GetAt(i));
+        auto* const label = entry ? dynamic_cast<CMapMark*>(entry->GetObject()) : nullptr;
+        if (label && TakeArrivedIcon(*label, id))
             RedrawEntry(entry, TRUE);
-        }
-        return true;
-    };
-    std::erase_if(m_waitingTexts, given);
+    }
+    if (m_pScriptControl)
+        m_pScriptControl->IconArrived(id);
     return 0;
 }
 

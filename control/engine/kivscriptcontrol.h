@@ -35,6 +35,9 @@ public:
     virtual void StopHover() = 0;
     virtual void OnMouseMove() = 0;
     virtual void OnHoverTimer() = 0;
+    // An icon whose file was on the way has come: the script's points that
+    // wait for it take it and are drawn again.
+    virtual void IconArrived(DWORD iconId) = 0;
     // The engine is going: the script is closed and the engine forgotten.
     virtual void EngineDestroyed() = 0;
 

@@ -26,6 +26,13 @@ void CMapIconMark::SetIcon(const CIconRecord* icon)
     if (m_bImageList || m_nFrameCount != 1)
         return;
     m_pIcon = icon;
+    m_nAwaitedIcon = 0;
+}
+
+void CMapIconMark::Await(DWORD iconId, int side)
+{
+    m_nAwaitedIcon = iconId;
+    m_nAwaitedSide = side;
 }
 
 void CMapIconMark::SetImageList(const CImageList& images, int frameCount)

@@ -37,7 +37,14 @@ public:
     // The icon changes only outside image-list mode with one frame; its
     // handle is null otherwise.
     HICON GetIcon() const;
+    // A new icon ends the wait for one (Await).
     void SetIcon(const CIconRecord* icon);
+    // The icon shown is the cache's default record while the file of the
+    // icon id is on the way: the id (0: none awaited) and the side to ask
+    // for when it has come.
+    void Await(DWORD iconId, int side);
+    DWORD GetAwaitedIcon() const { return m_nAwaitedIcon; }
+    int GetAwaitedSide() const { return m_nAwaitedSide; }
     // Image-list mode: the frames, one for each of count directions, the
     // first facing north and going clockwise.
     void SetImageList(const CImageList& images, int frameCount);
@@ -58,6 +65,8 @@ private:
     CLatLong m_position;
     BOOL m_bImageList = FALSE;
     const CIconRecord* m_pIcon;  // the icon cache's
+    DWORD m_nAwaitedIcon = 0;
+    int m_nAwaitedSide = 0;
     CImageList m_images;
     int m_nFrameCount = 1;
     int m_nFrame = 0;

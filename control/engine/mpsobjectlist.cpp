@@ -1,7 +1,6 @@
 #include "mpsobjectlist.h"
 
 #include "drawstyle.h"
-#include "iconcache.h"
 #include "kivmapengine.h"
 #include "mapshape.h"
 #include "userfigure.h"
@@ -117,20 +116,17 @@ void CMPSObjectList::ApplyStyle(CMPSObject& object)
     const CGenreStyle* style = &m_pGenres->Lookup(object.m_nGenre);
     if (CMapShape* mark = object.GetMark()) {
         if (object.m_nKind == mpsPoint && m_pEngine && m_pEngine->GetIconCache()) {
-            const CIconRecord* icon = nullptr;
             // A genre that names a mark of its own but no icon number shows
-            // no icon; one that names none shows the small default mark.
+            // no icon; one that names none shows the small default mark. An
+            // unknown icon leaves the mark as it was.
             if (style->m_nMarkNumber == 0) {
                 if (!HasOwnMarkName(*style))
-                    icon = m_pEngine->UseIcon(kDefaultPointIcon, 16, 16);
+                    m_pEngine->GiveIcon(*mark, kDefaultPointIcon, 16);
             } else if (style->m_nMarkNumber > 0) {
-                icon = m_pEngine->UseIcon(static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize,
-                                          style->m_nIconSize);
+                m_pEngine->GiveIcon(*mark, static_cast<DWORD>(style->m_nMarkNumber), style->m_nIconSize);
             } else {
-                icon = m_pEngine->UseIcon(kMissingIcon, 32, 32);
+                m_pEngine->GiveIcon(*mark, kMissingIcon, 32);
             }
-            if (icon)
-                mark->SetIconMark(icon);
         }
         mark->SetTextColor(style->m_crText);
         mark->SetFrameColor(style->m_crText);
@@ -183,6 +179,16 @@ void CMPSObjectList::SetGroupStyle(std::unique_ptr<CGenreStyle> record, LONGLONG
             ApplyStyle(*object);
     }
     Rebuild();
+}
+
+BOOL CMPSObjectList::TakeArrivedIcon(DWORD iconId)
+{
+    BOOL changed = FALSE;
+    for (const auto& object : m_objects) {
+        if (CMapShape* mark = object->GetMark(); mark && m_pEngine)
+            changed |= m_pEngine->TakeArrivedIcon(*mark, iconId);
+    }
+    return changed;
 }
 
 void CMPSObjectList::RemoveAll()

@@ -78,6 +78,9 @@ public:
     // Enters the record in the genre table (null: the table's record for
     // the code was changed in place) and restyles the objects of the code.
     void SetGroupStyle(std::unique_ptr<CGenreStyle> record, LONGLONG code);
+    // The icon come for the points that wait for it (the engine's
+    // TakeArrivedIcon); TRUE when one changed.
+    BOOL TakeArrivedIcon(DWORD iconId);
     // Ids and sequence numbers carry on after it.
     void RemoveAll();
     void Draw(CDC* pDC, const CKivProjection* projection, const CMapCoord* mapper);

@@ -13,6 +13,7 @@
 #include "app/shell/mpscontroler.h"
 #include "app/shell/resourceids.h"
 
+#include "foundation/iconcache.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/iconbytes.h"
@@ -462,6 +463,59 @@ TEST_F(ScriptOnMapTest, AnIconFromASlowServerComesWhileTheUserMovesTheMap)
 
     answer = true;
     EXPECT_TRUE(wintest::PumpUntil([&] { return IconPixelsNear(Shown(), moved) > 200; }));
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// A point styled with the icon its script's own "icon" statement brings,
+// by the icon's name or by its number, from a server that keeps its answer
+// back and from a local file: the point shows the icon once it has come.
+TEST_F(ScriptOnMapTest, APointShowsTheIconItsScriptBringsByNameOrNumber)
+{
+    const icontest::Bytes file = icontest::IconFile({icontest::Image16().AsEntry()});
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    for (int i = 0; i < 2; ++i)
+        server.Answer(nettest::WholeWhen([&] { return answer; }, 200, icontest::Served(file)));
+    ASSERT_TRUE(Start(m_run));
+    AfxGetMainWnd()->SendMessage(WM_KIV_SHOWMESSAGEBAR, 1, 0);
+    m_machine->Write("C:\\ICONS\\pin.ico", std::string(file.begin(), file.end()));
+    ASSERT_TRUE(Map().MoveTo(Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), lmNoChange, 150000));
+    Map().UpdateWindow();
+    const POINT place = GroundAt(POINT{150, 120});
+    // The id the next "icon" statement gets: the lowest one no icon has.
+    const auto nextIconId = [&] {
+        DWORD id = 1;
+        while (m_doc->m_pIconCache->m_mapUsedIds.contains(id))
+            ++id;
+        return id;
+    };
+    const struct {
+        const char* name;
+        bool byNumber;
+        std::string file;
+        bool held;  // the server keeps its answer back until the point is drawn
+    } cases[] = {
+        {"by number from a URL", true, server.Url("/pin.ico"), true},
+        {"by number from a local file", true, "C:\\ICONS\\pin.ico", false},
+        {"by name from a URL", false, server.Url("/pin.ico"), true},
+        {"by name from a local file", false, "C:\\ICONS\\pin.ico", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer = false;
+        const std::string style = c.byNumber ? "mark#" + std::to_string(nextIconId()) : "pin";
+        m_machine->Write("C:\\TOUR\\pin.mps", "zazodoraz script;\r\n"
+                                                 "icon name=\"pin\" file=\"" + c.file + "\";\r\n"
+                                                 "group gid=\"1\" pointstyle=\"" + style + "\" iconsize=\"16\";\r\n"
+                                                 "point pos=\"" + At(150, 120) + "\" gid=\"1\"\r\n");
+        ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\pin.mps").c_str()));
+        ASSERT_EQ(m_doc->m_pGenreObjects->GetObjects().size(), 1u);
+        if (c.held) {
+            EXPECT_LT(IconPixelsNear(Shown(), PixelOf(place)), 20) << "no icon yet";
+            answer = true;
+        }
+        EXPECT_TRUE(wintest::PumpUntil([&] { return IconPixelsNear(Shown(), PixelOf(place)) > 200; }));
+    }
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 

@@ -7,9 +7,11 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/iconbytes.h"
 #include "support/imagecheck.h"
 #include "support/layoutcheck.h"
 #include "support/tempfolder.h"
+#include "support/testhttpserver.h"
 
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
@@ -22,6 +24,7 @@
 #include "app/points/wizshapepages.h"
 #include "app/points/wizthemepages.h"
 #include "app/shell/mainframe.h"
+#include "foundation/iconcache.h"
 #include "platform/profile/profile.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/propertysheet.h"
@@ -156,6 +159,16 @@ protected:
         m_frame->GetWidget()->activateWindow();
         QCoreApplication::processEvents();
         QTest::keyClick(m_frame->GetWidget()->windowHandle(), Qt::Key_W, Qt::ControlModifier);
+    }
+    // Ctrl+W, a script opened for editing, on to its data list.
+    void EditScript(const std::string& path)
+    {
+        PressCtrlW();
+        ASSERT_TRUE(Wizard().IsRunning());
+        Choose(CWizScriptModePage::IDC_EDIT);
+        AnswerFileDialogs(path);
+        Click(ID_WIZNEXT);
+        ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
     }
     static std::vector<std::string> Sorted(const CGenreObjectList& list)
     {
@@ -357,17 +370,45 @@ TEST_F(WizardProgramTest, AScriptOpenedForEditingShowsItsObjectsAtOnce)
     const QRgb cyan = qRgb(0, 255, 255);
     ASSERT_EQ(CountOf(m_mapBefore, cyan), 0);
 
-    PressCtrlW();
-    ASSERT_TRUE(Wizard().IsRunning());
-    Choose(CWizScriptModePage::IDC_EDIT);
-    AnswerFileDialogs(path);
-    Click(ID_WIZNEXT);
-    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kDataListPage);
+    EditScript(path);
     EXPECT_EQ(ListTitles(), std::vector<std::string>{"Box"});
     const QImage seen = Shown().copy();
     EXPECT_GT(CountOf(seen, cyan), 1000) << SavedAs(seen, "wizard-opened");
     EXPECT_EQ(DifferingPixels(seen, Drawn()), 0) << SavedAs(seen, "wizard-opened");
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// A script opened for editing whose point shows, by its number, an icon
+// that the script run before (closed as the wizard starts) is still
+// fetching: the wizard's point shows the icon once the server answers.
+TEST_F(WizardProgramTest, AWizardPointShowsAnIconThatComesLater)
+{
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200,
+                                     icontest::Served(icontest::IconFile({icontest::Image16().AsEntry()}))));
+    StartOnTokyo();
+    const POINT ground = GroundAt(POINT{150, 120});
+    char at[64];
+    std::snprintf(at, sizeof at, "%.7f,%.7f", ground.x / double(kMsec), ground.y / double(kMsec));
+    m_machine->Write("C:\\TOUR\\late.mps", "icon name=\"late\" file=\"" + server.Url("/late.ico") + "\";\r\n");
+    ASSERT_TRUE(m_doc->OnOpenDocument(m_machine->Native("C:\\TOUR\\late.mps").c_str()));
+    const DWORD late = m_doc->m_pIconCache->m_mapNames.at("late");
+    const std::string path = m_folder / "pin.mps";
+    std::ofstream(path, std::ios::binary) << "group gid=\"5\" pointstyle=\"mark#" + std::to_string(late) +
+                                                 "\" iconsize=\"16\";\r\n"
+                                                 "point pos=\"" + at + "\" gid=\"5\" str=\"Pin\";\r\n";
+    EditScript(path);
+    ASSERT_EQ(ListTitles(), std::vector<std::string>{"Pin"});
+    const auto iconPixels = [&] {
+        const POINT pixel = SampleProgramTest::PixelOf(ground);
+        return icontest::PaletteColoursNear(Shown(), QPoint(pixel.x, pixel.y), 24, icontest::Image16());
+    };
+    EXPECT_LT(iconPixels(), 20) << "no icon while the server keeps it back";
+    answer = true;
+    EXPECT_TRUE(wintest::PumpUntil([&] { return iconPixels() > 200; })) << SavedAs(Shown(), "wizard-late-icon");
+    EXPECT_EQ(m_boxes,
+              std::vector<std::string>{"開いているﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄを閉じて、ｽｸﾘﾌﾟﾄの新規作成・編集を始めますか？"});
 }
 
 // A line or an area is drawn with its points' handles while it is entered;

@@ -12,8 +12,10 @@
 
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
+#include "support/iconbytes.h"
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
+#include "support/testhttpserver.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QUrl>
@@ -28,6 +30,7 @@
 #include <cstdio>
 #include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -637,6 +640,57 @@ TEST_F(MapScriptTest, TheIconOfAPointByItsGenre)
         EXPECT_EQ(colourNear(kRedCircle) > 0, c.red > 0);
         m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
     }
+}
+
+// A point styled with the icon the script's own "icon" statement brings,
+// from a server that keeps its answer back and from a local file: the
+// first run draws the point before the file has come, and the point shows
+// the icon once it has, without being run again.
+TEST_F(MapScriptTest, APointShowsTheIconItsScriptBringsOnTheFirstRun)
+{
+    const icontest::Bytes file = icontest::IconFile({icontest::Image16().AsEntry()});
+    m_machine.Write("C:\\ICONS\\pin.ico", std::string(file.begin(), file.end()));
+    nettest::CTestHttpServer server;
+    bool answer = false;
+    server.Answer(nettest::WholeWhen([&] { return answer; }, 200, icontest::Served(file)));
+    COleDispatchDriver icons(Call<IDispatch*>(m_control, dispidIconCollect, VT_DISPATCH));
+    // The id the next "icon" statement gets: the lowest one no icon has.
+    const auto nextIconId = [&] {
+        std::set<LONG> taken;
+        for (LONG i = 0, count = Call<LONG>(icons, 1, VT_I4); i < count; ++i)
+            taken.insert(Call<LONG>(icons, 103, VT_I4, VTS_I4, i));
+        LONG id = 1;
+        while (taken.contains(id))
+            ++id;
+        return id;
+    };
+    const auto iconPixels = [&] {
+        m_map.UpdateWindow();
+        return icontest::PaletteColoursNear(*m_map.GetBackingImage(), WindowPoint(0, 0), 24, icontest::Image16());
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        bool held;  // the server keeps its answer back until the point is drawn
+    } cases[] = {
+        {"a URL", server.Url("/pin.ico"), true},
+        {"a local file", "C:\\ICONS\\pin.ico", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write("icon name=\"pin\" file=\"" + c.file + "\";\n" + "group gid=\"9\" pointstyle=\"mark#" +
+              std::to_string(nextIconId()) + "\" iconsize=\"16\";\n" + "point gid=\"9\" pos=\"" + At(0, 0) +
+              "\" str=\"\";\n");
+        ASSERT_EQ(Number(mpsOpen), 1);
+        ASSERT_EQ(Number(mpsRun), 1);
+        if (c.held) {
+            EXPECT_LT(iconPixels(), 20) << "the default icon while the server keeps it back";
+            answer = true;
+        }
+        EXPECT_TRUE(wintest::PumpUntil([&] { return iconPixels() > 200; })) << iconPixels();
+        m_script.InvokeHelper(mpsClose, DISPATCH_METHOD, VT_EMPTY, nullptr, VTS_NONE);
+    }
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 // A control that shows no map takes on the first installed area at the
