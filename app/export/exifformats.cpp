@@ -4,6 +4,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/photo/photolibrary.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
@@ -146,12 +147,12 @@ bool IsJpegFileName(const CString& path)
 void DrawCompass(CDC& dc, const CRect& frame, int nID)
 {
     const QByteArray dib = CompassDib(nID);
-    if (dib.isEmpty())
+    platform::gdi::CDibPixels pixels;
+    if (!pixels.OpenPacked(dib.constData(), static_cast<size_t>(dib.size())))
         return;
-    const auto* header = reinterpret_cast<const BITMAPINFO*>(dib.constData());
     dc.SetStretchBltMode(COLORONCOLOR);
-    dc.StretchDIBits(frame.left, frame.top, frame.Width(), frame.Height(), 0, 0, header->bmiHeader.biWidth,
-                     header->bmiHeader.biHeight, dib.constData() + 40, header, DIB_RGB_COLORS, SRCCOPY);
+    dc.StretchDIBits(frame.left, frame.top, frame.Width(), frame.Height(), 0, 0, pixels.Width(), pixels.Height(),
+                     pixels, SRCCOPY);
 }
 
 bool HasCompass(int nID) { return !CompassDib(nID).isEmpty(); }

@@ -10,6 +10,7 @@
 
 #include "platform/core/file.h"
 #include "platform/files/nativepath.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dlgtemplate.h"
@@ -498,10 +499,12 @@ void CExifInfoDlg::DrawPreview(CDC& dc)
     CRect frame = ItemRect(IDC_PREVIEW);
     frame.DeflateRect(1, 1);
     const CFitRect fit = FitRect(frame, m_record.nPreviewWidth, m_record.nPreviewHeight);
-    const auto* header = reinterpret_cast<const BITMAPINFO*>(m_record.picture.data());
+    platform::gdi::CDibPixels pixels;
+    if (!pixels.OpenPacked(m_record.picture.data(), m_record.picture.size()))
+        return;
     dc.SetStretchBltMode(COLORONCOLOR);
     dc.StretchDIBits(fit.x, fit.y, fit.width, fit.height, 0, 0, m_record.nPreviewWidth, m_record.nPreviewHeight,
-                     m_record.picture.data() + 40, header, DIB_RGB_COLORS, SRCCOPY);
+                     pixels, SRCCOPY);
 }
 
 void CExifInfoDlg::SetPickedPosition(LONG latitude, LONG longitude)

@@ -7,6 +7,7 @@
 
 #include "platform/files/nativepath.h"
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/win/cursor.h"
 #include "platform/win/windowdc.h"
 
@@ -247,10 +248,11 @@ void CExifWindow::OnPaint()
     if (m_dib.size() <= 40)
         return;
     const CPoint origin = PictureOrigin();
-    const auto* header = reinterpret_cast<const BITMAPINFO*>(m_dib.data());
+    platform::gdi::CDibPixels pixels;
     dc.SetStretchBltMode(COLORONCOLOR);
-    dc.StretchDIBits(origin.x, origin.y, m_nPictureWidth, m_nPictureHeight, 0, 0, m_nPictureWidth,
-                     m_nPictureHeight, m_dib.data() + 40, header, DIB_RGB_COLORS, SRCCOPY);
+    if (pixels.OpenPacked(m_dib.data(), m_dib.size()))
+        dc.StretchDIBits(origin.x, origin.y, m_nPictureWidth, m_nPictureHeight, 0, 0, m_nPictureWidth,
+                         m_nPictureHeight, pixels, SRCCOPY);
     if (m_nPictureWidth > m_nClientWidth && m_nPictureHeight > m_nClientHeight)
         return;
     dc.ExcludeClipRect(origin.x, origin.y, origin.x + m_nPictureWidth, origin.y + m_nPictureHeight);

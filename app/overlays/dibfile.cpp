@@ -2,21 +2,17 @@
 
 #include "platform/files/nativepath.h"
 #include "platform/files/wholefile.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/win/globalmemory.h"
 
-#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr DWORD kCoreHeaderSize = 12;
 constexpr size_t kFileHeaderSize = 14;
-// Compressions a bitmap may name; the size of any other is unknown.
-constexpr DWORD kRgb = 0;
-constexpr DWORD kRle8 = 1;
-constexpr DWORD kRle4 = 2;
-constexpr DWORD kBitFields = 3;
 // No picture of this system comes near it; a larger size field is damage.
 constexpr size_t kLargestFile = size_t{1} << 30;
 
@@ -35,42 +31,16 @@ WORD BitCount(const void* dib)
     return static_cast<WORD>(Little(Bytes(dib) + (DibHeaderSize(dib) == kCoreHeaderSize ? 10 : 14), 2));
 }
 
-// Whether the colour table and rows of the packed bitmap lie inside its
-// size bytes (its header, at least 12 or 16 bytes, already does).
-bool FitsInside(const BYTE* dib, size_t size)
+// The colour masks that follow a 40-byte header (up to 52 bytes) with bit
+// fields come before the colour table.
+size_t MaskBytes(const void* dib)
 {
     const DWORD headerSize = DibHeaderSize(dib);
-    const bool core = headerSize == kCoreHeaderSize;
     const WORD bits = BitCount(dib);
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return false;
-    const long long width = core ? Little(dib + 4, 2) : static_cast<std::int32_t>(Little(dib + 4, 4));
-    long long height = core ? Little(dib + 6, 2) : static_cast<std::int32_t>(Little(dib + 8, 4));
-    if (height < 0)
-        height = -height;
-    if (width <= 0 || height == 0)
-        return false;
-    const DWORD compression = core || headerSize < 20 ? 0 : Little(dib + 16, 4);
-    const size_t table = headerSize + size_t{DibPaletteSize(dib)};
-    if (table > size)
-        return false;
-    const unsigned long long rows = (static_cast<unsigned long long>(width) * bits + 31) / 32 * 4 *
-                                    static_cast<unsigned long long>(height);
-    unsigned long long image = 0;
-    switch (compression) {
-    case kRgb: image = rows; break;
-    case kRle8:
-    case kRle4:
-        if (bits == (compression == kRle8 ? 8 : 4) && headerSize >= 24)
-            image = Little(dib + 20, 4);
-        break;
-    case kBitFields:
-        if (bits == 16 || bits == 32)
-            image = rows + (headerSize == 40 ? 12 : 0);  // the three colour masks
-        break;
-    default: break;
-    }
-    return image > 0 && image <= size - table;
+    return headerSize >= 40 && headerSize < 52 && Little(Bytes(dib) + 16, 4) == BI_BITFIELDS &&
+                   (bits == 16 || bits == 32)
+               ? 12
+               : 0;
 }
 
 } // namespace
@@ -104,7 +74,7 @@ WORD DibPaletteSize(const void* dib)
     return static_cast<WORD>(DibNumColors(dib) * (DibHeaderSize(dib) == kCoreHeaderSize ? 3 : 4));
 }
 
-const BYTE* DibColorTable(const void* dib) { return Bytes(dib) + DibHeaderSize(dib); }
+const BYTE* DibColorTable(const void* dib) { return Bytes(dib) + DibHeaderSize(dib) + MaskBytes(dib); }
 
 const BYTE* DibBits(const void* dib) { return DibColorTable(dib) + DibPaletteSize(dib); }
 
@@ -120,8 +90,9 @@ BYTE* LoadBmpFile(const CString& fileName)
         return nullptr;
     const size_t dataSize = sizeField - kFileHeaderSize;
     const BYTE* data = bytes + kFileHeaderSize;
-    const DWORD headerSize = Little(data, 4);
-    if ((headerSize != kCoreHeaderSize && headerSize < 16) || headerSize > dataSize || !FitsInside(data, dataSize))
+    // The bitmap is drawn whole: what cannot be drawn is refused here.
+    const std::optional<platform::gdi::DibLayout> layout = platform::gdi::ReadPackedDibLayout(data, dataSize);
+    if (!layout || layout->Pixels() > platform::gdi::kMaxDibPixels)
         return nullptr;
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dataSize);
     if (!block)

@@ -16,13 +16,16 @@ WORD DibHeight(const void* dib);
 WORD DibNumColors(const void* dib);
 // The colour table's size in bytes: 4 an entry, 3 after a 12-byte header.
 WORD DibPaletteSize(const void* dib);
+// Past the header, and past the colour masks of a 40-byte header's bit
+// fields.
 const BYTE* DibColorTable(const void* dib);
 const BYTE* DibBits(const void* dib);
 
 // The packed bitmap of a BMP file, locked in global memory (the caller
 // unlocks and frees it through GlobalHandle); NULL when the file cannot be
 // read, is no BMP file, or its sizes do not fit: the size field must hold
-// at least the file header and the bitmap's header and no more than the
-// file does, the header must be 12 or at least 16 bytes, and the colour
-// table and rows must lie inside what the size field gives.
+// at least the file header and no more than the file does, and the
+// bitmap's header, colour table and rows must agree with what the size
+// field gives as platform::gdi::CDibPixels reads them, so that whatever it
+// gives can be drawn (also whole: no more than kMaxDibPixels pixels).
 BYTE* LoadBmpFile(const CString& fileName);

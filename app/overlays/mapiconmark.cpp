@@ -10,6 +10,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/imagelist.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/gdi/rgn.h"
 #include "platform/win/wnd.h"
 
@@ -20,25 +21,18 @@ namespace {
 
 constexpr int kSymbolTextOffset = 16;
 
-// The strip of a packed bitmap as the display would hold it.
+// The strip of a BMP file as the display would hold it, read as its
+// header says.
 BOOL LoadStrip(const CString& path, CBitmap& strip)
 {
     BYTE* dib = LoadBmpFile(path);
     if (!dib)
         return FALSE;
-    const int width = DibWidth(dib);
-    const int height = DibHeight(dib);
-    CDC display;
-    CDC memory;
-    BOOL made = display.CreateCompatibleDC(nullptr) && memory.CreateCompatibleDC(&display) &&
-                strip.CreateCompatibleBitmap(&display, width, height);
-    if (made) {
-        CBitmap* const pOld = memory.SelectObject(&strip);
-        made = memory.StretchDIBits(0, 0, width, height, 0, 0, width, height, DibBits(dib),
-                                    reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, SRCCOPY) > 0;
-        memory.SelectObject(pOld);
-    }
     const HGLOBAL handle = GlobalHandle(dib);
+    platform::gdi::CDibPixels pixels;
+    CDC display;
+    const BOOL made = pixels.OpenPacked(dib, GlobalSize(handle)) && display.CreateCompatibleDC(nullptr) &&
+                      strip.CreateDIBitmap(&display, pixels);
     GlobalUnlock(handle);
     GlobalFree(handle);
     return made;

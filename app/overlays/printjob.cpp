@@ -16,6 +16,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/dc.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/gdi/palette.h"
 #include "platform/gdi/rgn.h"
 #include "platform/text/cp932.h"
@@ -327,7 +328,6 @@ int CPrintJob::StretchBands(CDC* pDC, int nColumns, int nRows)
     }
     const int cellWidth = m_rcMapArea.Width() / m_nColumns;
     const int cellHeight = m_rcMapArea.Height() / m_nRows;
-    const int colorTable = m_pImageTool->GetColorTableSize();
     int y = m_rcMapArea.top;
     for (int row = 0; row < nRows; ++row, y += cellHeight) {
         int x = m_rcMapArea.left;
@@ -337,10 +337,9 @@ int CPrintJob::StretchBands(CDC* pDC, int nColumns, int nRows)
             const int height = band.rect.Height();
             int result = 0;
             if (caps & RC_STRETCHDIB) {
-                const auto* dib = static_cast<const BYTE*>(GlobalLock(band.hDib));
-                result = dib ? pDC->StretchDIBits(x, y, cellWidth, cellHeight, 0, 0, width, height,
-                                                  dib + sizeof(BITMAPINFOHEADER) + colorTable,
-                                                  reinterpret_cast<const BITMAPINFO*>(dib), DIB_RGB_COLORS, SRCCOPY)
+                platform::gdi::CDibPixels pixels;
+                result = pixels.OpenPacked(GlobalLock(band.hDib), GlobalSize(band.hDib))
+                             ? pDC->StretchDIBits(x, y, cellWidth, cellHeight, 0, 0, width, height, pixels, SRCCOPY)
                              : 0;
                 GlobalUnlock(band.hDib);
             } else {

@@ -1,7 +1,8 @@
 #include "bitmap.h"
 
+#include "packeddib.h"
+
 #include <algorithm>
-#include <cstdlib>
 
 BOOL CBitmap::MakeBlack(int width, int height)
 {
@@ -25,16 +26,26 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height)
 
 BOOL CBitmap::CreateDIBSection(CDC*, const BITMAPINFO* info, UINT usage)
 {
-    if (!info || usage != DIB_RGB_COLORS || info->bmiHeader.biCompression != BI_RGB ||
-        info->bmiHeader.biHeight == LONG{-2147483647 - 1})
+    const std::optional<platform::gdi::DibLayout> layout =
+        platform::gdi::ReadDibLayout(info, platform::gdi::kVouchedSize);
+    if (usage != DIB_RGB_COLORS || !layout || layout->compression != BI_RGB ||
+        !MakeBlack(layout->width, layout->height))
         return FALSE;
-    const WORD bits = info->bmiHeader.biBitCount;
-    if ((bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) ||
-        !MakeBlack(info->bmiHeader.biWidth, std::abs(info->bmiHeader.biHeight)))
+    m_nBitsPixel = layout->bitCount;
+    if (m_nBitsPixel <= 8)
+        m_colorTable.assign(size_t{1} << m_nBitsPixel, RGBQUAD{0, 0, 0, 0});
+    return TRUE;
+}
+
+BOOL CBitmap::CreateDIBitmap(CDC*, const platform::gdi::CDibPixels& pixels)
+{
+    if (IsCreated())
         return FALSE;
-    m_nBitsPixel = bits;
-    if (bits <= 8)
-        m_colorTable.assign(size_t{1} << bits, RGBQUAD{0, 0, 0, 0});
+    QImage image = pixels.ToImage();
+    if (image.isNull())
+        return FALSE;
+    m_image = std::move(image);
+    m_nBitsPixel = 32;
     return TRUE;
 }
 

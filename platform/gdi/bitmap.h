@@ -15,6 +15,9 @@
 #include <vector>
 
 class CDC;
+namespace platform::gdi {
+class CDibPixels;
+}
 
 class CBitmap : public CGdiObject {
 public:
@@ -25,6 +28,11 @@ public:
     // DIB_RGB_COLORS); rows bottom-up or top-down make no difference to
     // drawing into it.
     BOOL CreateDIBSection(CDC* pDC, const BITMAPINFO* info, UINT usage);
+    // A bitmap of the context's form holding the pixels of a
+    // device-independent bitmap, as the old platform's CreateDIBitmap
+    // with its bits made one; FALSE when nothing is open or the picture
+    // cannot be held whole.
+    BOOL CreateDIBitmap(CDC* pDC, const platform::gdi::CDibPixels& pixels);
     BOOL DeleteObject() override;
     // Width, height, planes and bits per pixel; 0 when never made.
     int GetBitmap(BITMAP* bitmap) const;

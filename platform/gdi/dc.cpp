@@ -3,6 +3,7 @@
 #include "bitmap.h"
 #include "font.h"
 #include "gdiqt.h"
+#include "packeddib.h"
 #include "palette.h"
 #include "rgn.h"
 
@@ -149,42 +150,12 @@ CHandleTable<CDC>& ContextTable()
 
 bool FitsInt(LONGLONG value) { return value >= INT_MIN && value <= INT_MAX; }
 
-// Colours of a row of 8-bit pixels, each taken from the source column given
-// (or the next one along when no columns are given). Four pixels are read
-// before any is written: the writes could otherwise alias the bytes still to
-// be read, and every read would wait for the write before it. Table look-ups
-// do not vectorise without gather instructions, and GCC's emulation of them
-// is slower than plain loads, so it is kept from trying.
-// A row of 24-bit pixels (blue, green, red) as 32-bit pixels, each taken
-// from the source column given, or side by side without columns.
-void ConvertBgrRow(QRgb* out, int count, const BYTE* in, const int* columns)
-{
-    for (int i = 0; i < count; ++i) {
-        const BYTE* pixel = in + 3 * (columns ? columns[i] : i);
-        out[i] = qRgb(pixel[2], pixel[1], pixel[0]);
-    }
-}
-
-#if defined(__GNUC__) && !defined(__clang__)
-[[gnu::optimize("no-tree-vectorize")]]
-#endif
-void LookUpRow(QRgb* out, int count, const BYTE* in, const int* columns, const QRgb* colors)
-{
-    const auto pixel = [&](int i) { return colors[in[columns ? columns[i] : i]]; };
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const QRgb a = pixel(i), b = pixel(i + 1), c = pixel(i + 2), d = pixel(i + 3);
-        out[i] = a;
-        out[i + 1] = b;
-        out[i + 2] = c;
-        out[i + 3] = d;
-    }
-    for (; i < count; ++i)
-        out[i] = pixel(i);
-}
-
-// A row of 32-bit pixels, each taken from the source column given; read
-// four at a time before writing, as LookUpRow does and for its reasons.
+// A row of 32-bit pixels, each taken from the source column given. Four
+// pixels are read before any is written: the writes could otherwise alias
+// the pixels still to be read, and every read would wait for the write
+// before it. Look-ups by column do not vectorise without gather
+// instructions, and GCC's emulation of them is slower than plain loads, so
+// it is kept from trying.
 #if defined(__GNUC__) && !defined(__clang__)
 [[gnu::optimize("no-tree-vectorize")]]
 #endif
@@ -890,18 +861,23 @@ BOOL CDC::StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc,
 int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                        int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop)
 {
+    platform::gdi::CDibPixels pixels;
+    if (usage != DIB_RGB_COLORS ||
+        !pixels.Open(info, platform::gdi::kVouchedSize, bits, platform::gdi::kVouchedSize))
+        return 0;
+    return StretchDIBits(xDest, yDest, destWidth, destHeight, xSrc, ySrc, srcWidth, srcHeight, pixels, rop);
+}
+
+int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                       int srcHeight, const platform::gdi::CDibPixels& pixels, DWORD rop)
+{
     xDest -= m_windowOrigin.x;
     yDest -= m_windowOrigin.y;
     QImage* surface = Surface();
-    if (!surface || !bits || !info || usage != DIB_RGB_COLORS || rop != SRCCOPY)
-        return 0;
-    const BITMAPINFOHEADER& header = info->bmiHeader;
-    const bool trueColour = header.biBitCount == 24;
-    if ((header.biBitCount != 8 && !trueColour) || header.biCompression != BI_RGB || header.biWidth <= 0 ||
-        header.biHeight <= 0)
+    if (!surface || !pixels.IsOpen() || rop != SRCCOPY)
         return 0;
     if (destWidth <= 0 || destHeight <= 0 || srcWidth <= 0 || srcHeight <= 0 || xSrc < 0 || ySrc < 0 ||
-        LONGLONG{xSrc} + srcWidth > header.biWidth || LONGLONG{ySrc} + srcHeight > header.biHeight ||
+        LONGLONG{xSrc} + srcWidth > pixels.Width() || LONGLONG{ySrc} + srcHeight > pixels.Height() ||
         !FitsInt(LONGLONG{xDest} + destWidth) || !FitsInt(LONGLONG{yDest} + destHeight))
         return 0;
     const QRegion region = Visible().intersected(QRect(xDest, yDest, destWidth, destHeight));
@@ -909,21 +885,13 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
         return srcHeight;
     m_drawn |= region.boundingRect();
 
-    // A 24-bit bitmap has no colour table: its header may be all there is.
-    QRgb colors[256];
-    const DWORD used = header.biClrUsed == 0 || header.biClrUsed > 256 ? 256 : header.biClrUsed;
-    for (DWORD i = 0; i < (trueColour ? 0 : 256); ++i) {
-        const RGBQUAD& entry = info->bmiColors[i];
-        colors[i] = i < used ? ToPixel(RGB(entry.rgbRed, entry.rgbGreen, entry.rgbBlue)) : 0xFF000000u;
-    }
-
     const bool sameWidth = destWidth == srcWidth;
     const QRect bounds = region.boundingRect();
     const std::vector<int> columns =
         sameWidth ? std::vector<int>() : SourceColumns(bounds, xDest, destWidth, xSrc, srcWidth);
-
-    const size_t stride = (static_cast<size_t>(header.biWidth) * (trueColour ? 3 : 1) + 3) & ~size_t{3};
-    const auto* const pixels = static_cast<const BYTE*>(bits);
+    // The source rectangle's rows count from the bitmap's first row in
+    // memory: its bottom edge when the rows run bottom-up.
+    const int topRow = pixels.Layout().topDown ? ySrc : pixels.Height() - ySrc - srcHeight;
     uchar* const base = surface->bits();
     const qsizetype bytesPerLine = surface->bytesPerLine();
     for (const QRect& part : region) {
@@ -932,8 +900,7 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
         const int width = part.width();
         int previousRow = -1;
         for (int y = part.top(); y <= part.bottom(); ++y) {
-            // Bottom-up rows: the source rectangle's top row is its highest.
-            const int row = ySrc + srcHeight - 1 - SourceOf(y - yDest, destHeight, srcHeight);
+            const int row = topRow + SourceOf(y - yDest, destHeight, srcHeight);
             QRgb* const out = reinterpret_cast<QRgb*>(base + y * bytesPerLine) + left;
             if (row == previousRow) {
                 std::memcpy(out, reinterpret_cast<QRgb*>(base + (y - 1) * bytesPerLine) + left,
@@ -941,14 +908,10 @@ int CDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int 
                 continue;
             }
             previousRow = row;
-            const BYTE* const in = pixels + static_cast<size_t>(row) * stride;
-            if (trueColour)
-                ConvertBgrRow(out, width, sameWidth ? in + 3 * (xSrc + (left - xDest)) : in,
-                              sameWidth ? nullptr : columns.data() + (left - bounds.left()));
-            else if (sameWidth)
-                LookUpRow(out, width, in + xSrc + (left - xDest), nullptr, colors);
+            if (sameWidth)
+                pixels.ReadRow(row, xSrc + (left - xDest), width, nullptr, out);
             else
-                LookUpRow(out, width, in, columns.data() + (left - bounds.left()), colors);
+                pixels.ReadRow(row, 0, width, columns.data() + (left - bounds.left()), out);
         }
     }
     return srcHeight;

@@ -50,6 +50,10 @@ class QPainter;
 class CPalette;
 class CPen;
 class CRgn;
+namespace platform::gdi {
+class CDibPixels;
+}
+
 class CDC {
 public:
     // A context with nothing to draw on until CreateCompatibleDC.
@@ -217,14 +221,20 @@ public:
     BOOL StretchBlt(int x, int y, int width, int height, CDC* pSrcDC, int xSrc, int ySrc, int srcWidth,
                     int srcHeight, DWORD rop);
 
-    // Draws part of an 8-bit or 24-bit, uncompressed, bottom-up
-    // device-independent bitmap (a 24-bit one's header alone will do)
-    // stretched into the destination (SRCCOPY, DIB_RGB_COLORS). The
-    // source rectangle counts rows from the bitmap's bottom edge and must lie
-    // inside the bitmap; widths and heights must be positive. Returns the
-    // number of source rows, 0 when the call cannot be done.
+    // Draws part of a device-independent bitmap, read as its header says
+    // (any form platform::gdi::CDibPixels reads), stretched into the
+    // destination (SRCCOPY, DIB_RGB_COLORS). The caller vouches that the
+    // header's colour table and the rows are there, as the old platform's
+    // callers did; bytes nobody vouches for are opened with CDibPixels and
+    // drawn with the form below. The source rectangle counts rows from the
+    // bitmap's first row in memory (its bottom edge when the rows run
+    // bottom-up) and must lie inside the bitmap; widths and heights must be
+    // positive. Returns the number of source rows, 0 when the call cannot
+    // be done.
     int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
                       int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+    int StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                      int srcHeight, const platform::gdi::CDibPixels& pixels, DWORD rop);
 
 protected:
     // Limits every drawing to this part of the surface, whatever clip region

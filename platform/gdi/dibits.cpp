@@ -73,7 +73,9 @@ int GetDIBits(CDC* pDC, CBitmap* bitmap, UINT start, UINT lines, LPVOID bits, BI
         return 0;
     BITMAPINFOHEADER& header = info->bmiHeader;
     const QImage& image = std::as_const(*bitmap).GetImage();
-    if (header.biCompression != BI_RGB || (header.biBitCount != 8 && header.biBitCount != 24) ||
+    // Only a 40-byte header has the fields filled in here.
+    if (header.biSize != sizeof(BITMAPINFOHEADER) || header.biCompression != BI_RGB ||
+        (header.biBitCount != 8 && header.biBitCount != 24) ||
         header.biWidth != image.width() || (header.biHeight != image.height() && header.biHeight != -image.height()))
         return 0;
     const size_t rowBytes = (size_t{static_cast<DWORD>(header.biWidth)} * header.biBitCount + 31) / 32 * 4;

@@ -54,7 +54,12 @@ struct LOGPALETTE {
     PALETTEENTRY palPalEntry[256];
 };
 
+// Compressions a bitmap header names: none, runs of 8-bit or 4-bit
+// indices, colour masks.
 constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_RLE8 = 1;
+constexpr DWORD BI_RLE4 = 2;
+constexpr DWORD BI_BITFIELDS = 3;
 constexpr UINT DIB_RGB_COLORS = 0;
 constexpr UINT DIB_PAL_COLORS = 1;
 

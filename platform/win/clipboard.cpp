@@ -3,7 +3,7 @@
 #include "messages.h"
 #include "wnd.h"
 
-#include "platform/gdi/gditypes.h"
+#include "platform/gdi/packeddib.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,6 @@ namespace {
 
 constexpr char kBmpMimeType[] = "image/bmp";
 constexpr int kBmpFileHeaderSize = 14;
-constexpr DWORD kBitFields = 3;  // BI_BITFIELDS: three colour masks follow a 40-byte header
 
 // What this opening of the clipboard put on it, by format.
 struct CPutData {
@@ -85,28 +85,9 @@ HGLOBAL NewBlock(const QByteArray& bytes)
 // colour table); 0 when the bytes hold no whole DIB.
 size_t PackedDibBitsOffset(const QByteArray& dib)
 {
-    BITMAPINFOHEADER header;
-    const auto size = static_cast<size_t>(dib.size());
-    if (size < sizeof header)
-        return 0;
-    std::memcpy(&header, dib.constData(), sizeof header);
-    const WORD bits = header.biBitCount;
-    const bool masks = header.biCompression == kBitFields && (bits == 16 || bits == 32);
-    if (header.biSize < sizeof header || header.biSize > size || header.biWidth <= 0 || header.biHeight == 0 ||
-        header.biPlanes != 1 || (header.biCompression != BI_RGB && !masks))
-        return 0;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return 0;
-    const ULONGLONG tableLimit = bits <= 8 ? 1ull << bits : 0;
-    const ULONGLONG colours = header.biClrUsed ? header.biClrUsed : tableLimit;
-    if (bits <= 8 && colours > tableLimit)
-        return 0;
-    const ULONGLONG offset = header.biSize + (masks && header.biSize == sizeof header ? 12 : 0) + colours * 4;
-    const ULONGLONG stride = (static_cast<ULONGLONG>(header.biWidth) * bits + 31) / 32 * 4;
-    const ULONGLONG rows = header.biHeight < 0 ? -static_cast<LONGLONG>(header.biHeight) : header.biHeight;
-    if (offset > size || rows > (size - offset) / stride)
-        return 0;
-    return static_cast<size_t>(offset);
+    const std::optional<platform::gdi::DibLayout> layout =
+        platform::gdi::ReadPackedDibLayout(dib.constData(), static_cast<size_t>(dib.size()));
+    return layout ? layout->bitsOffset : 0;
 }
 
 void PutLittleEndian(QByteArray& bytes, DWORD value, int count)
@@ -159,13 +140,14 @@ bool TakeData(UINT format, const QByteArray& block, CPutData& put)
         return true;
     }
     if (format == CF_DIB) {
-        const size_t bitsOffset = PackedDibBitsOffset(block);
-        const QByteArray bmp = bitsOffset ? BmpFile(block, bitsOffset) : QByteArray();
-        const QImage image = QImage::fromData(bmp, "BMP");
+        platform::gdi::CDibPixels pixels;
+        if (!pixels.OpenPacked(block.constData(), static_cast<size_t>(block.size())))
+            return false;
+        QImage image = pixels.ToImage();
         if (image.isNull())
             return false;
-        put.bytes[format] = bmp;
-        put.image = image;
+        put.bytes[format] = BmpFile(block, pixels.Layout().bitsOffset);
+        put.image = std::move(image);
         return true;
     }
     if (!RegisteredTypes().contains(format))

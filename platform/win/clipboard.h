@@ -8,8 +8,8 @@
 // The formats, as the desktop sees them:
 // - CF_TEXT: CP932 text ending at its first zero byte; the desktop's
 //   Unicode text.
-// - CF_DIB: a packed device-independent bitmap (BITMAPINFOHEADER, colour
-//   table, bits); a BMP file ("image/bmp", the same bytes after the file
+// - CF_DIB: a packed device-independent bitmap (a header of any form
+//   platform::gdi::CDibPixels reads, colour table, bits); a BMP file ("image/bmp", the same bytes after the file
 //   header) and an image. An image of another program reads as a DIB too.
 // - a format registered by name (RegisterClipboardFormat): its bytes as
 //   they are, under a MIME type of its own made from the name, so that the

@@ -3,16 +3,20 @@
 // program, reading a drive through Tokyo from a real gpsd that gpsfake
 // feeds, and once more replaying the drive from its NMEA file. The map
 // follows the positions and draws the trail until the operation stops; a
-// driver that cannot be found is given up at the user's word.
+// driver that cannot be found is given up at the user's word. A mark record
+// naming an icon strip makes the current position show the strip's image,
+// whatever form of BMP file the strip is.
 
 #include "sampleprogramtest.h"
 
 #include "app/menuuser.h"
 
 #include "app/shell/gpslink.h"
+#include "app/shell/gpsrecord.h"
 #include "app/shell/resourceids.h"
 #include "platform/dde/ddeclient.h"
 #include "platform/text/cp932.h"
+#include "support/bmpbytes.h"
 #include "support/imagecheck.h"
 #include "support/messageboxrecorder.h"
 #include "support/gpsfake.h"
@@ -145,6 +149,27 @@ protected:
         EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
     }
 
+    // Hands the block to the program as the GPS link hands on what the
+    // driver sends: record by record, to the main window.
+    void Deliver(const std::string& block) const
+    {
+        ParseGpsBlock(block.c_str(), block.size(), [this](const GpsRecord& record) {
+            m_frame->SendMessage(WM_GPS_RECORD, 0, reinterpret_cast<LPARAM>(&record));
+        });
+    }
+    // The driver's position lines for the fix: degrees, minutes, seconds.
+    static std::string PositionBlock(const Fix& fix)
+    {
+        const auto dms = [](double degrees, char hemisphere) {
+            const long long total = std::llround(degrees * 3600000.0);
+            char text[32];
+            std::snprintf(text, sizeof text, "%c%lld:%02lld:%02lld.%03lld", hemisphere, total / 3600000,
+                          total / 60000 % 60, total / 1000 % 60, total % 1000);
+            return std::string(text);
+        };
+        return "RID=1\r\nLAT=" + dms(fix.latitude, 'N') + "\r\nLON=" + dms(fix.longitude, 'E') + "\r\nSTS=2\r\n";
+    }
+
     TempFolder m_folder;
     std::vector<Fix> m_fixes;
     std::string m_nmea;
@@ -210,6 +235,47 @@ TEST_F(GpsTest, ADriverWithNoReceiverIsToldWithTheWayToStop)
     EXPECT_TRUE(Running());
     ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_GPS_STOP));
     EXPECT_FALSE(Running());
+    EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
+}
+
+// The current position shows the first image of a strip of two that a
+// mark record names (heading north: a new mark has no heading yet), at the
+// last fix of the drive, which the driver keeps telling: its coloured
+// quarters over the map, whichever header and bit count the file has.
+TEST_F(GpsTest, TheCurrentPositionShowsTheIconStripAMarkRecordNames)
+{
+    const ScopedEnvironment source("GPSDRVR_FILE", m_fastNmea);
+    Command(ID_GPS_START);
+    ASSERT_TRUE(Running());
+    ASSERT_TRUE(PumpUntil([this] { return AtTheLastFix(); })) << "the positions came: " << Where();
+    const Fix& last = m_fixes.back();
+    const bmptest::DibForm forms[] = {
+        {"16 colours", 40, 4},
+        {"true colour, 12-byte header", 12, 24},
+        {"256 colours, 12-byte header", 12, 8},
+    };
+    for (const bmptest::DibForm& form : forms) {
+        const std::string name = "strip" + std::to_string(form.bitCount) + ".bmp";
+        m_folder.Write(name, bmptest::StripFile(form));
+        Deliver("MRK=2,2,\"" + (m_folder / name) + "\"\r\n");
+        Deliver(PositionBlock(last));
+        const bmptest::Picture strip = bmptest::StripPicture(form.bitCount);
+        // The pixels of the image the mark does not leave clear, where they
+        // should be and are not.
+        const auto wrongPixels = [&] {
+            const POINT at = PixelOf(POINT{Msec(last.latitude), Msec(last.longitude)});
+            const QImage& shown = Shown();
+            int wrong = 0;
+            for (int y = 0; y < bmptest::kStripImage; ++y)
+                for (int x = 0; x < bmptest::kStripImage; ++x)
+                    if (const QRgb colour = strip.ColourAt(x, y); colour != bmptest::kStripWhite)
+                        wrong += shown.pixel(at.x - 16 + x, at.y - 16 + y) != colour ? 1 : 0;
+            return wrong;
+        };
+        EXPECT_TRUE(PumpUntil([&] { return wrongPixels() == 0; }))
+            << form.name << ": " << wrongPixels() << " pixels; " << SavedAs(Shown().copy(), "gps-strip");
+    }
+    Command(ID_GPS_STOP);
     EXPECT_TRUE(PumpUntil([] { return !IsDdeServiceServed("GPSDRVR"); }));
 }
 

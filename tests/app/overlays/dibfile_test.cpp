@@ -94,6 +94,13 @@ TEST(DibAccessorsTest, ReadBothHeaderForms)
     EXPECT_EQ(DibHeight(core.data()), 1);
     EXPECT_EQ(DibNumColors(core.data()), 0);
     EXPECT_EQ(DibBits(core.data()), core.data() + 12);
+
+    // The three colour masks of 16-bit bit fields come before the rows.
+    ByteWriter masked;
+    masked.u32(40).i32(1).i32(1).u16(1).u16(16).u32(3).u32(4).u32(0).u32(0).u32(0).u32(0);
+    masked.u32(0xF800).u32(0x07E0).u32(0x001F).u16(0xFFFF).u16(0);
+    EXPECT_EQ(DibColorTable(masked.bytes().data()), masked.bytes().data() + 52);
+    EXPECT_EQ(DibBits(masked.bytes().data()), masked.bytes().data() + 52);
 }
 
 TEST_F(LoadBmpFileTest, GivesThePackedBitmapOfASoundFile)
@@ -143,6 +150,13 @@ TEST_F(LoadBmpFileTest, RefusesAFileWhoseSizesDoNotFit)
         {"a huge width", changed(4, 0x7FFFFFFF)},
         {"no width", changed(4, 0)},
         {"bit count 7", changed(14, 7)},
+        {"more pixels than are drawn whole", [] {
+             // 1 bit a pixel, 8,192 x 8,193: its rows are all there.
+             ByteWriter big;
+             big.u32(40).i32(8192).i32(8193).u16(1).u16(1).u32(0).u32(0).u32(0).u32(0).u32(2).u32(0);
+             big.u32(0).u32(0xFFFFFF).repeat(0, size_t{1024} * 8193);
+             return BmpFile(big.bytes());
+         }()},
         {"an unknown compression", changed(16, 0x01000000)},
         {"a compressed image beyond the data", [&] {
              std::vector<std::uint8_t> bytes = dib;

@@ -1,6 +1,6 @@
 // Marks and labels: the link text and its title, where labels stand beside
-// icons and pointers, the direction images, the symbols' bounds, and the
-// balloon drawn on pixels.
+// icons and pointers, the direction images and their strips in every bitmap
+// form, the symbols' bounds, and the balloon drawn on pixels.
 
 #include "fakemapfixture.h"
 
@@ -8,6 +8,8 @@
 #include "app/overlays/mapshape.h"
 #include "platform/gdi/rgn.h"
 #include "platform/text/cp932.h"
+#include "support/bmpbytes.h"
+#include "support/imagecheck.h"
 
 #include <string>
 
@@ -131,6 +133,40 @@ TEST(MapIconMarkTest, DirectionsSelectTheImageWithinTheStrip)
 }
 
 using MapMarkTest = FakeMapTest;
+
+// A strip in any form a BMP file gives shows the image of the mark's
+// direction, the white in it left clear, centred on the mark's point.
+TEST_F(MapMarkTest, AStripInEveryBitmapFormShowsTheImageOfTheDirection)
+{
+    constexpr QRgb kGround = 0xFF808080;
+    const QPoint point(100, 100);
+    const QRect around(point.x() - 20, point.y() - 20, 40, 40);
+    TempFolder folder;
+    for (const bmptest::DibForm& form : bmptest::EveryForm()) {
+        const std::string what = std::string(form.name) + ", " + std::to_string(form.bitCount) + " bits";
+        folder.Write("strip.bmp", bmptest::StripFile(form));
+        CMapIconMark mark(At(point.x(), point.y()), (folder / "strip.bmp").c_str(), 2);
+        const bmptest::Picture strip = bmptest::StripPicture(form.bitCount);
+        for (const int image : {0, 1}) {
+            mark.SetDirection(image == 0 ? 90 : 270);
+            ASSERT_EQ(mark.GetCurrentImage(), image);
+            m_image.fill(kGround);
+            mark.Draw(&m_dc, &m_map);
+            QImage expected(around.size(), QImage::Format_RGB32);
+            expected.fill(kGround);
+            for (int y = 0; y < bmptest::kStripImage; ++y) {
+                for (int x = 0; x < bmptest::kStripImage; ++x) {
+                    const QRgb colour = strip.ColourAt(image * bmptest::kStripImage + x, y);
+                    if (colour != bmptest::kStripWhite)
+                        expected.setPixel(x + 4, y + 4, colour);
+                }
+            }
+            const QImage drawn = m_image.copy(around);
+            EXPECT_EQ(DifferingPixels(drawn, expected), 0)
+                << what << ", image " << image << ": " << SavedAs(drawn, "strip-mark");
+        }
+    }
+}
 
 TEST_F(MapMarkTest, LabelsStartBesideTheIconOrThePointer)
 {

@@ -266,8 +266,8 @@ TEST(DC, StretchDIBitsRefusesWhatItCannotDraw)
         {"negative source origin", 2, -1, 0, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
         {"mirrored", -2, 0, 0, 2, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
         {"empty source", 2, 0, 0, 0, 2, 8, 4, DIB_RGB_COLORS, SRCCOPY},
-        {"4 bits per pixel", 2, 0, 0, 2, 2, 4, 4, DIB_RGB_COLORS, SRCCOPY},
-        {"rows top-down", 2, 0, 0, 2, 2, 8, -4, DIB_RGB_COLORS, SRCCOPY},
+        {"no such bit count", 2, 0, 0, 2, 2, 7, 4, DIB_RGB_COLORS, SRCCOPY},
+        {"no rows", 2, 0, 0, 2, 2, 8, 0, DIB_RGB_COLORS, SRCCOPY},
         {"palette indices", 2, 0, 0, 2, 2, 8, 4, DIB_PAL_COLORS, SRCCOPY},
         {"another raster operation", 2, 0, 0, 2, 2, 8, 4, DIB_RGB_COLORS, 0x00EE0086},
     };

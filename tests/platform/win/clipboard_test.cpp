@@ -206,7 +206,7 @@ TEST_F(ClipboardTest, ADamagedDibIsRefusedAndLeavesTheClipboardAsItWas)
         {"more colours than 8 bits have", PackedDib({40, 2, 2, 8, 300})},
         {"no rows", PackedDib({40, 2, 0, 8, 3})},
         {"no columns", PackedDib({40, 0, 2, 8, 3})},
-        {"an older, smaller header", PackedDib({12, 2, 2, 8, 3})},
+        {"an older, smaller header with no rows", PackedDib({12, 2, 2, 8, 3})},
     };
     for (const Case& c : cases) {
         QGuiApplication::clipboard()->setText("kept");
