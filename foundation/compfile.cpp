@@ -2,7 +2,7 @@
 
 #include "platform/com/storage.h"
 #include "platform/text/cp932.h"
-#include "platform/text/mbchar.h"
+#include "platform/files/pathparts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,20 +11,12 @@
 
 namespace {
 
-// The parts of a stream path: each storage name (its backslash dropped),
-// then the stream name. A backslash that is the second byte of a
-// double-byte character separates nothing.
+// The parts of a stream path: each storage name, then the stream name.
 std::vector<std::u16string> PathParts(std::string_view path)
 {
     std::vector<std::u16string> parts;
-    size_t start = 0;
-    for (size_t i = 0; i < path.size(); i += platform::text::CharBytesAt(path, i)) {
-        if (path[i] == '\\') {
-            parts.push_back(platform::text::Cp932ToUtf16(path.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    parts.push_back(platform::text::Cp932ToUtf16(path.substr(start)));
+    for (const std::string_view part : platform::files::PathParts(path))
+        parts.push_back(platform::text::Cp932ToUtf16(part));
     return parts;
 }
 

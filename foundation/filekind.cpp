@@ -1,8 +1,7 @@
 #include "filekind.h"
 
 #include "platform/core/cstring.h"
-
-#include <algorithm>
+#include "platform/files/pathparts.h"
 
 namespace {
 
@@ -22,7 +21,7 @@ constexpr KindOfExtension kKinds[] = {
 int GetFileKind(const char* path)
 {
     const CString full(path);
-    const int name = std::max(full.ReverseFind('\\'), full.ReverseFind('/')) + 1;
+    const int name = static_cast<int>(platform::files::NameStart(full.view()));
     const int dot = full.ReverseFind('.');
     if (dot < name)
         return FILEKIND_OTHER;

@@ -2,8 +2,8 @@
 
 #include "iconfile.h"
 
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
-#include "platform/text/mbchar.h"
 #include "platform/win/cursor.h"
 #include "platform/win/messages.h"
 #include "platform/win/wnd.h"
@@ -32,18 +32,6 @@ HICON& DefaultIcon()
 {
     static HICON icon = 0;
     return icon;
-}
-
-// Where the file name of a path begins: after its last "\", "/" or drive
-// colon (a "\" that is the second byte of a double-byte character does not
-// count).
-size_t NameStart(const std::string_view path)
-{
-    size_t start = 0;
-    for (size_t i = 0; i < path.size(); i += platform::text::CharBytesAt(path, i))
-        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
-            start = i + 1;
-    return start;
 }
 
 // The whole part of the distance between two sizes.
@@ -109,12 +97,11 @@ BOOL CIconCache::AddIcon(DWORD nIconId, const char* lpszPath, BOOL bLocalFile, I
         return 0;
     const CWaitCursor wait;
     CString path(lpszPath ? lpszPath : "");
-    if (NameStart(path.GetString()) == 0) {
+    if (platform::files::NameStart(path.view()) == 0) {
         const CString& directory = IconDirectory();
         if (directory.IsEmpty())
             return 0;
-        const std::string_view folder(directory.GetString());
-        path = CString(std::string(folder.substr(0, NameStart(folder))).c_str()) + path;
+        path = platform::files::FolderOf(directory) + path;
     }
     auto entry = std::make_unique<CEntry>();
     entry->m_strPath = path;

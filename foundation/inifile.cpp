@@ -3,11 +3,11 @@
 #include "platform/core/file.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/profile/profile.h"
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 
-#include <algorithm>
 #include <string>
 
 namespace {
@@ -59,9 +59,7 @@ CINIFile::CINIFile(const char* path)
         throw CINIFileException(CINIFileException::fileNotFound,
                                 platform::files::FullStoredPath(path ? path : "").c_str());
     m_strPath = status.m_szFullName;
-    const int separator = std::max(m_strPath.ReverseFind('\\'), m_strPath.ReverseFind('/'));
-    m_strDirectory = separator >= 0 ? m_strPath.Left(separator + 1)
-                                    : m_strPath.Left(m_strPath.GetLength() >= 2 && m_strPath[1] == ':' ? 2 : 0);
+    m_strDirectory = platform::files::FolderOf(m_strPath);
 }
 
 void CINIFile::ThrowMissing(const CString& key) const

@@ -7,6 +7,7 @@
 
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
+#include "platform/files/pathparts.h"
 
 IMPLEMENT_SERIAL(CKivLayerBlock, CObject, 1)
 
@@ -141,7 +142,7 @@ void CKivLayerBlock::Serialize(CArchive& ar)
         m_dUpperScale2 = 1.0;
         if (!m_pages.IsEmpty() && m_pages.GetHead()->m_pImage) {
             const CString path = m_pages.GetHead()->m_pImage->GetPath();
-            m_strImageDir = path.Left(path.ReverseFind('\\'));
+            m_strImageDir = platform::files::FolderWithoutSeparatorOf(path);
         }
         BuildProjection();
     }

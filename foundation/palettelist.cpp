@@ -5,9 +5,9 @@
 
 #include "platform/core/stdiofile.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,8 +21,7 @@ std::vector<std::unique_ptr<CKivPaletteFile>> ReadPaletteList(const char* listPa
     const bool leaveOut = faults == PaletteListFaults::leaveOut;
     CStdioFile list(listPath, CFile::modeRead | CFile::typeText);
     const CString fullPath(platform::files::FullStoredPath(CString(listPath).view()));
-    const int separator = std::max(fullPath.ReverseFind('\\'), fullPath.ReverseFind('/'));
-    const CString listName = fullPath.Mid(separator + 1);
+    const CString listName = platform::files::FileNameOf(fullPath);
     std::vector<std::unique_ptr<CKivPaletteFile>> palettes;
     CString line;
     while (list.ReadString(line)) {

@@ -18,6 +18,7 @@
 #include "platform/files/copyfile.h"
 #include "platform/files/drives.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 
@@ -78,12 +79,6 @@ void WriteListFile(const CString& path, const CString& bytes)
     const int error = native.empty() ? ENOENT : platform::files::WriteFileAtomically(native, bytes.str());
     if (error != 0)
         throw CFileException(CFileException::ErrnoToCause(error), error, path);
-}
-
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    return path.Mid(slash + 1);
 }
 
 CString Lower(const CString& text)
@@ -239,7 +234,7 @@ CString CCutOutState::CopyPages(int index, const CString& folder, std::vector<CS
         const CString source = page.m_pImage->GetPath();
         // Sheets of different folders may share a name: a later one gets a
         // name of its own, which its page list names.
-        CString name = FileNameOf(source);
+        CString name = platform::files::FileNameOf(source);
         const int dot = name.ReverseFind('.');
         const CString stem = dot < 0 ? name : name.Left(dot);
         const CString extension = dot < 0 ? CString() : name.Mid(dot);

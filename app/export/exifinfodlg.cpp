@@ -10,6 +10,7 @@
 
 #include "platform/core/file.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/gdi/packeddib.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
@@ -155,8 +156,7 @@ void CExifInfoDlg::TakePhotoFile()
         m_nFileLength = static_cast<DWORD>(file.GetLength());
         file.Close();
     }
-    const int slash = std::max(m_strPhotoPath.ReverseFind('\\'), m_strPhotoPath.ReverseFind('/'));
-    m_record.strFileName = m_strPhotoPath.Mid(slash + 1);
+    m_record.strFileName = platform::files::FileNameOf(m_strPhotoPath);
 }
 
 void CExifInfoDlg::ClearTexts()

@@ -2,6 +2,7 @@
 
 #include "bookmarklist.h"
 
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dlgtemplate.h"
 
@@ -28,13 +29,6 @@ const CDlgTemplate kTemplate{CBookmarkAddDlg::IDD, "ﾌﾞｯｸﾏｰｸに追�
 
 constexpr int kFirstTarget = CBookmarkAddDlg::IDC_TARGET_MAP;
 constexpr int kLastTarget = CBookmarkAddDlg::IDC_TARGET_SCRIPT;
-
-// The file name of a script path: what follows the last "\".
-CString ScriptName(const CString& path)
-{
-    const int slash = path.ReverseFind('\\');
-    return slash < 0 ? path : path.Mid(slash + 1);
-}
 
 } // namespace
 
@@ -72,7 +66,8 @@ BOOL CBookmarkAddDlg::OnInitDialog()
     const CBookmarkList::Candidate& candidate = m_pList->GetCandidate();
     CString counter;
     if (!m_view.scriptPath.IsEmpty()) {
-        m_titles[targetScript] = ScriptName(m_view.scriptPath);
+        // A script opened through the file dialog has a native path.
+        m_titles[targetScript] = platform::files::FileNameOf(m_view.scriptPath);
         Propose(targetScript);
     }
     if ((candidate.offer & 1) && candidate.hasClickPoint) {

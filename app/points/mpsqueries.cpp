@@ -1,6 +1,6 @@
 #include "mpsqueries.h"
 
-#include "platform/text/mbchar.h"
+#include "platform/files/pathparts.h"
 
 #include <algorithm>
 #include <array>
@@ -34,23 +34,6 @@ CString QueryStart(const CString& page, const CString& parameters)
     if (!parameters.IsEmpty())
         query += parameters + "&";
     return query;
-}
-
-// The base's parts between backslashes; the trail byte of a double-byte
-// character is no separator.
-std::vector<CString> SplitPath(const CString& path)
-{
-    const std::string_view text = path.view();
-    std::vector<CString> parts;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i)) {
-        if (text[i] == '\\') {
-            parts.push_back(CString(text.substr(start, i - start)));
-            start = i + 1;
-        }
-    }
-    parts.push_back(CString(text.substr(start)));
-    return parts;
 }
 
 int CountAndRemove(CString& text, const char* part)
@@ -125,13 +108,13 @@ CString ResolveLink(const CString& link, const CString& base)
     const int nUp = CountAndRemove(relative, "../");
     CountAndRemove(relative, "./");
     relative.Replace('/', '\\');
-    const std::vector<CString> parts = SplitPath(base);
+    const std::vector<std::string_view> parts = platform::files::PathParts(base.view());
     const int nKept = static_cast<int>(parts.size()) - 1 - nUp;
     if (nKept < 1 || relative.IsEmpty() || IsProgramFile(relative))
         return {};
     CString path;
     for (int i = 0; i < nKept; ++i)
-        path += parts[i] + "\\";
+        path += CString(parts[static_cast<size_t>(i)]) + "\\";
     return path + relative;
 }
 

@@ -29,7 +29,8 @@ CString InputQueryUrl(const CString& page, const CString& parameters, int nForma
 // is not a web page.
 CString PickQueryUrl(const CString& page, const CString& parameters, LONGLONG llObjectId);
 
-// The file a relative link names, for a base file with "\\" separators:
+// The file a relative link names, for a base file with "\\" or "/" separators
+// (the result has "\\"):
 // each "../" climbs one folder of the base, "./" is dropped. Empty (refused)
 // when the "../" climb past the base's first part or the link names a
 // program.

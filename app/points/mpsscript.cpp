@@ -9,6 +9,7 @@
 #include "platform/core/file.h"
 #include "mpsqueries.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 #include "platform/win/cursor.h"
@@ -30,10 +31,7 @@ bool IsBareFileName(std::string_view name)
 {
     if (name.empty() || name == "." || name == "..")
         return false;
-    for (const char* separator : {"\\", "/", ":"})
-        if (platform::text::MbsFind(name, separator) != std::string_view::npos)
-            return false;
-    return true;
+    return platform::files::NameStart(name) == 0 && platform::text::MbsFind(name, ":") == std::string_view::npos;
 }
 
 // The file's address, as icons that are not local files are read.

@@ -20,6 +20,7 @@
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
@@ -54,13 +55,6 @@ CUserFigure* MakeFigure(CMPSWizard& wizard, int nKind)
     std::unique_ptr<CUserFigure>& slot = host->GetWizardPreviews()->m_pFigure;
     slot = std::move(figure);
     return slot.get();
-}
-
-// The file's name without its folder.
-CString FileNameOf(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    return path.Mid(slash + 1);
 }
 
 void Tell(const char* utf8)
@@ -428,7 +422,7 @@ BOOL CMPSWizard::OpenFile()
     if (dialog.DoModal() != IDOK)
         return FALSE;
     const CString path = dialog.GetPathName();
-    const CString name = FileNameOf(path);
+    const CString name = platform::files::FileNameOf(path);
     const int dot = name.Find('.');
     if (dot < 0) {
         Tell("認識できないファイル名です。");

@@ -3,6 +3,7 @@
 #include "platform/core/stdiofile.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/win/filedialog.h"
@@ -24,7 +25,7 @@ bool IsReadOnly(const CString& path) { return platform::files::IsReadOnlyFile(pl
 CString PathExtension(const CString& path)
 {
     const int dot = path.ReverseFind('.');
-    return dot < 0 ? CString() : path.Mid(dot + 1);
+    return dot < static_cast<int>(platform::files::NameStart(path.view())) ? CString() : path.Mid(dot + 1);
 }
 
 CKivPointFile::~CKivPointFile() = default;

@@ -103,5 +103,6 @@ protected:
     std::unique_ptr<CMapShape> m_pMarker;
 };
 
-// The extension of a path (after its last '.'), empty when it has none.
+// The extension of a path (after the last '.' of its file name), empty when
+// the name has none.
 CString PathExtension(const CString& path);

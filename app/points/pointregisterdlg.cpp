@@ -7,6 +7,7 @@
 #include "app/map/kivmap.h"
 #include "app/map/programbitmap.h"
 #include "platform/core/exceptions.h"
+#include "platform/files/pathparts.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
@@ -52,19 +53,11 @@ const CDlgTemplate kTemplate{CPointRegisterDialog::IDD, "ﾎﾟｲﾝﾄ(ﾊｲ�
 
 CString Sjis(const char* utf8) { return CString(Cp932Literal(utf8).c_str()); }
 
-// The file's name without its folder.
-CString BaseName(const CString& path)
-{
-    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-    return path.Mid(slash + 1);
-}
-
 // The path with its extension replaced by ".rdc".
 CString WithRdcExtension(const CString& path)
 {
-    const int slash = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
     const int dot = path.ReverseFind('.');
-    return (dot > slash ? path.Left(dot) : path) + ".rdc";
+    return (dot >= static_cast<int>(platform::files::NameStart(path.view())) ? path.Left(dot) : path) + ".rdc";
 }
 
 int Tell(const char* utf8Text, UINT nType) { return AfxMessageBox(Cp932Literal(utf8Text).c_str(), nType); }
@@ -75,10 +68,10 @@ CString ResolveLinkTarget(const CString& target, const CString& pointFilePath)
 {
     const bool absolute = target.Find("://") >= 0 || target.Left(1) == "\\" || target.Left(1) == "/" ||
                           (target.GetLength() > 1 && target[1] == ':');
-    const int slash = std::max(pointFilePath.ReverseFind('\\'), pointFilePath.ReverseFind('/'));
-    if (absolute || target.IsEmpty() || slash < 0)
+    const CString folder = platform::files::FolderOf(pointFilePath);
+    if (absolute || target.IsEmpty() || folder.IsEmpty())
         return target;
-    return pointFilePath.Left(slash + 1) + target;
+    return folder + target;
 }
 
 BEGIN_COMMAND_MAP(CPointRegisterDialog, CDialog)
@@ -306,7 +299,7 @@ void CPointRegisterDialog::ShowFileInfo()
     const bool rows = m_list.GetItemCount() > 0;
     SetDlgItemText(IDC_TITLE, rows ? PointOfRow(0)->GetTitle() : CString());
     SetDlgItemText(IDC_POSITION, rows ? FormatLatLongDms(PointOfRow(0)->GetPosition()) : CString());
-    SetDlgItemText(IDC_FILE, BaseName(m_pFile->GetFileName()));
+    SetDlgItemText(IDC_FILE, platform::files::FileNameOf(m_pFile->GetFileName()));
     InvalidateAllPoints();
 }
 
@@ -552,7 +545,7 @@ void CPointRegisterDialog::OnFileSaveAs()
 {
     if (m_pFile->ExportDialog(TRUE, "*.rdc")) {
         SetModified(FALSE);
-        SetDlgItemText(IDC_FILE, BaseName(m_pFile->GetFileName()));
+        SetDlgItemText(IDC_FILE, platform::files::FileNameOf(m_pFile->GetFileName()));
     }
 }
 

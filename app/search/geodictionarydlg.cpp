@@ -5,6 +5,7 @@
 #include "app/export/jpegfile.h"
 #include "app/map/programbitmap.h"
 #include "app/points/oldpointimport.h"
+#include "platform/files/pathparts.h"
 #include "platform/gdi/icon.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
@@ -97,29 +98,14 @@ const CDlgItem kItems[] = {
 const CDlgTemplate kTemplate{Dlg::IDD, "地理情報事典", kItems, {0, 0}};
 
 // Whether a picture's name stays inside the picture folder: a relative
-// name whose parts are never "..", read a character at a time so that a
-// "\" trail byte is no separator.
+// name (neither empty nor rooted) whose parts are never "..", without a
+// drive.
 bool StaysInside(const CString& target)
 {
-    const std::string_view name = target.view();
-    if (name.empty() || name.front() == '\\' || name.front() == '/')
-        return false;
-    std::string part;
-    for (size_t at = 0; at <= name.size();) {
-        const size_t length = at < name.size() ? platform::text::CharBytesAt(name, at) : 1;
-        const bool separator = at == name.size() || (length == 1 && (name[at] == '\\' || name[at] == '/'));
-        if (separator) {
-            if (part == "..")
-                return false;
-            part.clear();
-        } else {
-            if (length == 1 && name[at] == ':')
-                return false;
-            part.append(name.substr(at, length));
-        }
-        at += length;
-    }
-    return true;
+    const std::vector<std::string_view> parts = platform::files::PathParts(target.view());
+    return !parts.front().empty() && std::none_of(parts.begin(), parts.end(), [](std::string_view part) {
+        return part == ".." || part.find(':') != std::string_view::npos;
+    });
 }
 
 int SortFlag(int nColumn) { return Dlg::s_nSortFlags[nColumn]; }
@@ -179,7 +165,7 @@ BOOL CGeoDictionaryDlg::Create(const CString& title, const CString& pictureFolde
 {
     m_strTitle = title;
     m_strPictureFolder = pictureFolder;
-    if (m_strPictureFolder.IsEmpty() || m_strPictureFolder[m_strPictureFolder.GetLength() - 1] != '\\')
+    if (!platform::files::EndsInSeparator(m_strPictureFolder.view()))
         m_strPictureFolder += "\\";
     m_pPoints = pPointFile;
     return CDialog::Create(IDD, pParent);

@@ -3,6 +3,7 @@
 #include "apppaths.h"
 
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/messagebox.h"
@@ -16,7 +17,7 @@ constexpr const char* kProgramName = "kivclip.exe";
 
 // A setting with a folder is a stored path; a bare name is found as
 // installed programs are.
-bool IsStoredPath(const CString& setting) { return setting.Find('\\') >= 0 || setting.Find('/') >= 0; }
+bool IsStoredPath(const CString& setting) { return !platform::files::FolderOf(setting.view()).empty(); }
 
 QString ProgramFile(const CString& setting)
 {

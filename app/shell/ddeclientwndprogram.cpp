@@ -4,6 +4,7 @@
 
 #include "platform/dde/ddeclient.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
 #include "platform/win/cursor.h"
@@ -34,7 +35,7 @@ QString ProgramFile(const CString& path)
 {
     if (path.IsEmpty())
         return {};
-    if (path.Find('\\') < 0 && path.Find('/') < 0)
+    if (platform::files::FolderOf(path.view()).empty())
         return QStandardPaths::findExecutable(platform::text::ToQString(path.view()));
     return QString::fromStdString(platform::files::NativePath(path.view()));
 }

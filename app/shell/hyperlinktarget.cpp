@@ -1,6 +1,7 @@
 #include "hyperlinktarget.h"
 
 #include "app/overlays/linktext.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 #include "platform/text/qtext.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr char kTargetName[] = "Kiv.rdd";
 constexpr size_t kMaxFriendlyChars = 127;
-
-std::string_view FileNameOf(std::string_view path)
-{
-    const size_t slash = path.find_last_of("/\\");
-    return slash == std::string_view::npos ? path : path.substr(slash + 1);
-}
 
 bool EndsWithNoCase(std::string_view text, std::string_view end)
 {
@@ -69,7 +64,7 @@ BOOL SplitHyperlinkArgument(const CString& argument, CString& location)
 
 BOOL IsOwnHyperlinkTarget(const CString& target)
 {
-    return platform::text::MbsCompareNoCase(FileNameOf(target.view()), kTargetName) == 0;
+    return platform::text::MbsCompareNoCase(platform::files::FileNameOf(target.view()), kTargetName) == 0;
 }
 
 BOOL IsLinkLocation(const CString& location)

@@ -12,6 +12,7 @@
 #include "foundation/contentssettings.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
+#include "platform/files/pathparts.h"
 #include "platform/win/shellexecute.h"
 
 namespace {
@@ -53,7 +54,7 @@ CString Jp1000Folder(const char* lpszAreaCode)
         return CString();
     try {
         CString folder = CContentsSettings(*iniPath).m_strJp1000Path;
-        if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '\\' && folder[folder.GetLength() - 1] != '/')
+        if (!folder.IsEmpty() && !platform::files::EndsInSeparator(folder.view()))
             folder += "\\";
         return folder;
     } catch (const CException&) {

@@ -16,6 +16,7 @@
 #include "foundation/environsettings.h"
 #include "foundation/kivbookcatalog.h"
 #include "foundation/kivbookshelf.h"
+#include "platform/files/pathparts.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/text/cp932.h"
 #include "platform/win/sysmetrics.h"
@@ -534,8 +535,8 @@ void CMainFrame::BuildAreaList()
         return;
     for (const CKivDoc::CUserArea& area : CKivDoc::UserAreasOf(*app->m_pBookShelf->m_pAdded)) {
         const CString& path = area.m_strIniFile;
-        const int separator = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
-        AddAreaEntry(area.m_strAreaCode, separator < 0 ? CString() : path.Left(separator), path.Mid(separator + 1));
+        AddAreaEntry(area.m_strAreaCode, platform::files::FolderWithoutSeparatorOf(path),
+                     platform::files::FileNameOf(path));
     }
 }
 

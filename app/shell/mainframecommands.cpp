@@ -20,6 +20,7 @@
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
 #include "platform/com/oleexception.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
 #include "platform/win/messagebox.h"
@@ -385,7 +386,7 @@ void CMainFrame::OnProgramPage()
     const CString help = app ? app->m_strHelpFile : CString();
     CString page;
     page.LoadString(IDS_PROGRAM_PAGE);
-    page = help.Left(std::max(help.ReverseFind('\\'), help.ReverseFind('/')) + 1) + page;
+    page = platform::files::FolderOf(help) + page;
     OpenPageWithDesktop(this, page, "ページ");
 }
 

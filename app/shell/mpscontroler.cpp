@@ -18,15 +18,14 @@
 #include "mapdrivers.h"
 #include "platform/core/exceptions.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
-#include "platform/text/mbchar.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/shellexecute.h"
 #include "platform/win/winapp.h"
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 namespace {
 
@@ -35,18 +34,6 @@ using platform::text::Cp932Literal;
 constexpr int kMinimumHitTolerance = 4;
 // The areas whose book holds the contents "(jp1000)" links lead to.
 constexpr char kContentsBookMark[] = "1010";
-
-// The folder of a stored or native path; a separator's value inside
-// a double-byte character is no separator.
-CString FolderOf(const CString& path)
-{
-    const std::string_view text = path.view();
-    size_t slash = std::string_view::npos;
-    for (size_t i = 0; i < text.size(); i += platform::text::CharBytesAt(text, i))
-        if (text[i] == '\\' || text[i] == '/')
-            slash = i;
-    return slash == std::string_view::npos || slash == 0 ? CString(".") : path.Left(static_cast<int>(slash));
-}
 
 // Scripts in the add-on folder (registered add-ons, downloads) came from
 // the web.
@@ -84,7 +71,7 @@ CMPSControler::CMPSControler(std::unique_ptr<CMPSScript> pScript, const char* lp
 {
     m_bFromWeb = IsInAddOnFolder(m_strPath);
     if (m_bFromWeb)
-        m_pScript->ConfineIconsTo(FolderOf(m_strPath));
+        m_pScript->ConfineIconsTo(platform::files::FolderWithoutSeparatorOf(m_strPath));
     m_pScript->ResetRun();
     SendToFrame(WM_KIV_SHOWMESSAGEBAR, 1);
     if (m_pDoc->m_bScriptDebug) {
@@ -319,7 +306,6 @@ BOOL CMPSControler::OpenObjectLink(int x, int y)
         if (const CString folder = ContentsFolder(); !folder.IsEmpty())
             base = folder + "index.html";
     }
-    base.Replace('/', '\\');
     // A script from the web reaches documents in its own folder only.
     if (m_bFromWeb && link.Find("../") >= 0)
         return FALSE;

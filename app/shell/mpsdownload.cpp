@@ -15,6 +15,7 @@
 #include "platform/files/atomicfile.h"
 #include "platform/files/copyfile.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/net/asyncmonikerfile.h"
 #include "platform/text/cp932.h"
 #include "platform/text/textlines.h"
@@ -48,14 +49,6 @@ CString AutoPullSetting()
     }
 }
 
-// The last part of a path, stored ("\") or native ("/").
-CString FileNameOf(const CString& path)
-{
-    const std::string& text = path.str();
-    const size_t slash = text.find_last_of("\\/");
-    return CString(slash == std::string::npos ? text.c_str() : text.c_str() + slash + 1);
-}
-
 bool SameFile(const std::string& first, const std::string& second)
 {
     std::error_code error;
@@ -76,21 +69,19 @@ bool RunsFrom(const CString& scriptPath, const CString& folder)
 CString AddOnFileName(const CString& scriptPath, BOOL bDownloaded, const CString& url)
 {
     if (bDownloaded) {
-        const std::string& text = url.str();
-        const CString last(text.substr(text.find_last_of('/') + 1).c_str());
-        if (last.GetLength() > 4 && last.Right(4).CompareNoCase(".mps") == 0 && last.FindOneOf("\\:?*\"<>|") < 0)
+        const CString last = platform::files::FileNameOf(url);
+        if (last.GetLength() > 4 && last.Right(4).CompareNoCase(".mps") == 0 && last.FindOneOf(":?*\"<>|") < 0)
             return last;
     }
-    return FileNameOf(scriptPath);
+    return platform::files::FileNameOf(scriptPath);
 }
 
-// The extension a download url names: its last part at "/", and of that
-// the last part at ".", lower-cased.
+// The extension a download url names: its last part at "/" (or "\", which
+// a browser takes for one), and of that the last part at ".", lower-cased.
 CString UrlExtension(const CString& url)
 {
-    const std::string& text = url.str();
-    const std::string last = text.substr(text.find_last_of('/') + 1);
-    CString extension(last.substr(last.find_last_of('.') + 1).c_str());
+    const CString last = platform::files::FileNameOf(url);
+    CString extension = last.Mid(last.ReverseFind('.') + 1);
     extension.MakeLower();
     return extension;
 }

@@ -1,6 +1,7 @@
 #include "filefind.h"
 
 #include "nativepath.h"
+#include "pathparts.h"
 
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
@@ -52,9 +53,8 @@ BOOL CFileFind::FindFile(LPCTSTR pattern)
 {
     Close();
     const CString whole(pattern ? pattern : "*.*");
-    const int separator = std::max(whole.ReverseFind('\\'), whole.ReverseFind('/'));
-    m_strRoot = whole.Left(separator + 1);
-    CString lowered = whole.Mid(separator + 1);
+    m_strRoot = platform::files::FolderOf(whole);
+    CString lowered = platform::files::FileNameOf(whole);
     lowered.MakeLower();
     const std::string_view mask = lowered == "*.*" ? std::string_view("*") : lowered.view();
 

@@ -1,9 +1,9 @@
 #include "nativepath.h"
 
 #include "drives.h"
+#include "pathparts.h"
 
 #include "platform/text/cp932.h"
-#include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -35,16 +35,6 @@ bool HasScheme(std::string_view text)
     };
     const std::string_view scheme = text.substr(0, colon);
     return letter(scheme.front()) && std::all_of(scheme.begin(), scheme.end(), schemeChar);
-}
-
-// Whether the CP932 text ends in the byte, as a character of its own, not
-// as the trail byte of a double-byte one.
-bool EndsInChar(std::string_view text, char byte)
-{
-    size_t last = std::string_view::npos;
-    for (size_t i = 0; i < text.size(); i += text::CharBytesAt(text, i))
-        last = i;
-    return last != std::string_view::npos && last + 1 == text.size() && text[last] == byte;
 }
 
 bool EqualWithoutCase(std::string_view a, std::string_view b)
@@ -245,7 +235,7 @@ std::string JoinStoredPath(std::string_view folder, std::string_view name)
 {
     const char separator = folder.starts_with('/') ? '/' : '\\';
     std::string joined(folder);
-    if (!joined.empty() && !EndsInChar(joined, separator))
+    if (!joined.empty() && !EndsInSeparator(joined))
         joined += separator;
     return joined.append(name);
 }

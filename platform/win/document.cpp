@@ -12,6 +12,7 @@
 #include "platform/core/file.h"
 #include "platform/files/atomicfile.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 
 #include <string>
@@ -45,8 +46,7 @@ void CDocument::SetPathName(const char* lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName;
     // The title is the file's name without its folder.
-    const int slash = std::max(m_strPathName.ReverseFind('\\'), m_strPathName.ReverseFind('/'));
-    SetTitle(m_strPathName.Mid(slash + 1));
+    SetTitle(platform::files::FileNameOf(m_strPathName));
     if (bAddToMRU)
         if (CWinApp* app = AfxGetApp())
             app->AddToRecentFileList(m_strPathName);

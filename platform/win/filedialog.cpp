@@ -5,6 +5,7 @@
 #include "wndinternal.h"
 
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/mbchar.h"
 
 #include "platform/text/cp932.h"
@@ -79,14 +80,8 @@ std::string platform::win::QtFileFilter(const char* filter)
 
 CString platform::win::WithDefaultExtension(const CString& path, const CString& extension)
 {
-    // Separators and dots are looked for at character starts only: the
-    // second byte of a double-byte character may be a backslash.
-    const std::string_view bytes = path.view();
-    size_t nameStart = 0;
-    for (size_t i = 0; i < bytes.size(); i += text::CharBytesAt(bytes, i))
-        if (bytes[i] == '\\' || bytes[i] == '/')
-            nameStart = i + 1;
-    const std::string_view name = bytes.substr(nameStart);
+    // Dots are looked for at character starts only, as separators are.
+    const std::string_view name = files::FileNameOf(path.view());
     // A dot that begins the name starts no extension.
     for (size_t i = 1; i < name.size(); i += text::CharBytesAt(name, i))
         if (name[i] == '.')

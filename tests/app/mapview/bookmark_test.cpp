@@ -7,8 +7,10 @@
 #include "sampleprogramtest.h"
 
 #include "support/dialogdriver.h"
+#include "support/filedialoganswers.h"
 #include "support/menuchooser.h"
 #include "support/persontext.h"
+#include "support/winsupport.h"
 
 #include "app/overlays/overlaycontainer.h"
 #include "app/overlays/overlayhoverwatcher.h"
@@ -18,6 +20,8 @@
 #include "app/points/bookmarklist.h"
 #include "platform/core/stdiofile.h"
 #include "platform/text/cp932.h"
+#include "platform/win/commandids.h"
+#include "platform/win/filedialog.h"
 #include "platform/win/menu.h"
 #include "platform/win/messagebox.h"
 
@@ -27,6 +31,7 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMenu>
 #include <QtWidgets/QMenuBar>
+#include <QtWidgets/QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -352,6 +357,35 @@ TEST_F(BookmarkProgramTest, ARightClickedPlaceAddedIntoASubfolderStaysThere)
     ProgramRun next;
     ASSERT_TRUE(Start(next));
     EXPECT_EQ(tripsMenu(), (std::vector<std::string>{"walk", title}));
+}
+
+// A script opened by ファイルを開く, whose dialog gives a native path,
+// proposes its file's name as the title of its bookmark (地点登録 into the
+// main folder), whole when the name holds a character whose second byte
+// has the value of "\\".
+TEST_F(BookmarkProgramTest, AnOpenedScriptProposesItsFilesNameAsItsTitle)
+{
+    constexpr UINT kMainFolder = 42457;
+    for (const char* name : {"tour.mps", "天気予報.mps", "ソ表能.mps"}) {
+        const std::string stored = std::string("C:\\SCRIPTS\\") + name;
+        m_machine->Write(stored, "theme str=\"tour\"\r\n");
+        wintest::AnswerFileDialogs(platform::text::Utf8ToCp932(m_machine->Native(stored)));
+        ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_OPEN)) << name;
+        SetFileDialogAnswerer(nullptr);
+        ASSERT_TRUE(wintest::PumpUntil([this] { return m_doc->m_pScript != nullptr; })) << name;
+        std::string proposed;
+        bool scriptChosen = false;
+        const wintest::WhenModalHasTheKeyboard answer([&](QWidget* dialog) {
+            proposed = wintest::Find<QLineEdit>(dialog, CBookmarkAddDlg::IDC_TITLE)->text().toStdString();
+            scriptChosen = wintest::Find<QRadioButton>(dialog, CBookmarkAddDlg::IDC_TARGET_SCRIPT)->isChecked();
+            wintest::Click(dialog, IDCANCEL);
+        });
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kMainFolder)) << name;
+        ASSERT_TRUE(answer.Came()) << name;
+        EXPECT_TRUE(scriptChosen) << name;
+        EXPECT_EQ(proposed, name);
+        m_doc->CloseScriptFile();
+    }
 }
 
 namespace {

@@ -51,6 +51,26 @@ protected:
     const std::vector<std::string>& messages = m_recorder.Texts();
 };
 
+// The extension the file dialogs offer is that of the file's name, never
+// the rest of a folder named with a dot.
+TEST(PathExtension, IsTakenFromTheFilesName)
+{
+    struct Case {
+        const char* path;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"*.rdc", "rdc"},
+        {"C:\\KIV\\points.csv", "csv"},
+        {"C:\\my.data\\points", ""},
+        {"/home/u/v1.2/*", ""},
+        {"C:\\予定.表\\能.rdc", "rdc"},
+        {"points", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PathExtension(Sjis(c.path).c_str()), CString(c.extension)) << c.path;
+}
+
 TEST_F(CustomPointFileTest, ReadsTheEarlierLayoutWithEveryGenreShown)
 {
     ByteWriter w;

@@ -372,9 +372,12 @@ TEST(ResolveLinkTargetTest, RelativeTargetsStartAtThePointFilesFolder)
         {"D:\\x.htm", "C:\\KIV\\points.rdc", "D:\\x.htm"},
         {"/abs/x.htm", "/home/u/points.rdc", "/abs/x.htm"},
         {"a.htm", "points.rdc", "a.htm"},
+        {"a.htm", "C:\\地図\\表\\points.rdc", "C:\\地図\\表\\a.htm"},
+        {"a.htm", "/home/u/予定表.rdc", "/home/u/a.htm"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ResolveLinkTarget(c.target, c.file), CString(c.resolved)) << c.target;
+        EXPECT_EQ(ResolveLinkTarget(c.target, Cp932Literal(c.file).c_str()), CString(Cp932Literal(c.resolved).c_str()))
+            << c.target << " " << c.file;
 }
 
 } // namespace

@@ -294,6 +294,28 @@ TEST_F(GeoDictionaryDlgTest, APictureOpensInItsWindowAndTheDialogWaitsForIt)
     EXPECT_TRUE(Window()->isEnabled());
 }
 
+// A picture folder whose name ends in a character whose second byte has
+// the value of "\\" still needs its separator before the picture's name.
+TEST_F(GeoDictionaryDlgTest, APictureOpensFromAFolderNamedInJapanese)
+{
+    for (const char* folder : {"写真/表", "写真/予", "写真/ソ", "写真/能"}) {
+        m_folder.Write(std::string(folder) + "/shrine.jpg", photofixtures::SolidJpeg(300, 200, 30, 120, 60));
+        CGeoDictionaryDlg dialog{&m_host};
+        ASSERT_TRUE(dialog.Create((m_folder / "dict.dat").c_str(),
+                                  platform::text::Utf8ToCp932(m_folder / folder).c_str(), &m_places, nullptr))
+            << folder;
+        auto* list = wintest::Find<QTreeWidget>(dialog.GetWidget(), Dlg::IDC_LIST);
+        list->setCurrentItem(list->topLevelItem(2));
+        wintest::Find<QPushButton>(dialog.GetWidget(), Dlg::IDC_OPEN)->click();
+        CExifWindow* window = dialog.GetBirdView();
+        ASSERT_NE(window, nullptr) << folder;
+        EXPECT_EQ(window->GetWidget()->width(), 300) << folder << ": the picture read";
+        EXPECT_EQ(window->GetWidget()->height(), 200) << folder;
+        window->SendMessage(WM_CLOSE);
+        dialog.DestroyWindow();
+    }
+}
+
 TEST(GeoDictionaryPicturePath, StaysInsideThePictureFolder)
 {
     struct Case { const char* target; bool inside; };

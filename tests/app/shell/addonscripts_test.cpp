@@ -5,11 +5,14 @@
 #include "mapprogram.h"
 
 #include "app/menuholding.h"
+#include "app/menuuser.h"
 
 #include "app/shell/addonlist.h"
 #include "app/shell/resourceids.h"
 #include "platform/text/cp932.h"
+#include "platform/win/filedialog.h"
 #include "platform/win/messagebox.h"
+#include "support/filedialoganswers.h"
 #include "support/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +141,58 @@ TEST_F(AddOnScriptsTest, AnAddedScriptJoinsAndRunsFromTheMenu)
     ASSERT_NE(program.m_doc->m_pScript, nullptr);
     EXPECT_EQ(program.m_doc->m_strScriptPath, CString("C:\\ADDON\\route.mps"));
     EXPECT_FALSE(program.m_doc->RunAddOnScript(42715)) << "no script there";
+}
+
+// Scripts added as a person adds them, opened by スクリプトを開く from a
+// folder of their own: each is copied under its whole name, though the
+// second byte of 予 ソ 表 能 has the value of "\", and each title's row
+// runs its own copy.
+TEST_F(AddOnScriptsTest, ScriptsNamedInJapaneseKeepTheirOwnCopies)
+{
+    struct Script {
+        const char* name;
+        const char* title;
+    };
+    // In the order of their titles: ソ 0x83, 交 0x8C, 天 0x93, 能 0x94, 表 0x95.
+    const Script scripts[] = {
+        {"ソフト.mps", "ソフト"}, {"交通予報.mps", "交通"}, {"天気予報.mps", "天気"},
+        {"能登.mps", "能登"},     {"表示.mps", "表示"},
+    };
+    const MapMachine machine(kEnviron);
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    const auto body = [](const Script& script) {
+        return Sjis((std::string("addon url=\"http://127.0.0.1:9/a.mps\" title=\"") + script.title +
+                     "\";\r\npoint pos=\"35.5,139.5\" str=\"" + script.name + "\"\r\n")
+                        .c_str());
+    };
+    for (const Script& script : scripts) {
+        const std::string stored = std::string("C:\\SCRIPTS\\") + script.name;
+        machine.Write(stored, body(script));
+        // The file dialog gives the native path.
+        wintest::AnswerFileDialogs(platform::text::Utf8ToCp932(machine.Native(stored)));
+        ASSERT_TRUE(programtest::ChooseMenuRow(program.m_frame, ID_SCRIPT_OPEN)) << script.name;
+        ASSERT_NE(program.m_doc->m_pScript, nullptr) << script.name;
+    }
+    SetFileDialogAnswerer(nullptr);
+
+    std::string list;
+    std::vector<std::string> menu = {"42729 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの編集 ...", "32892 ｱﾄﾞｵﾝ ｽｸﾘﾌﾟﾄの設定 ...", "-"};
+    for (size_t i = 0; i < std::size(scripts); ++i) {
+        list += Sjis(scripts[i].title) + "," + Sjis(scripts[i].name) + "\r\n";
+        menu.push_back(std::to_string(ID_ADDON_FIRST + i) + " " + scripts[i].title);
+        EXPECT_EQ(machine.Read(std::string("C:\\ADDON\\") + scripts[i].name), body(scripts[i])) << scripts[i].name;
+    }
+    EXPECT_EQ(machine.Read(kList), list);
+    EXPECT_EQ(MenuHolding(program.m_frame, ID_ADDON_EDIT), menu);
+
+    for (size_t i = 0; i < std::size(scripts); ++i) {
+        ASSERT_TRUE(programtest::ChooseMenuRow(program.m_frame, static_cast<UINT>(ID_ADDON_FIRST + i)));
+        ASSERT_NE(program.m_doc->m_pScript, nullptr) << scripts[i].name;
+        EXPECT_EQ(program.m_doc->m_strScriptPath, CString(Sjis((std::string("C:\\ADDON\\") + scripts[i].name).c_str()).c_str()))
+            << scripts[i].name;
+    }
+    EXPECT_TRUE(m_boxes.empty());
 }
 
 // A script titled with a comma stays in the menu under its whole title

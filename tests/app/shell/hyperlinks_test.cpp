@@ -83,10 +83,25 @@ TEST(HyperlinkTarget, LocationsThatNameAPlace)
 
 TEST(HyperlinkTarget, OwnTargetsAndTheFriendlyNamesCut)
 {
-    EXPECT_TRUE(IsOwnHyperlinkTarget("/opt/kiv/Kiv.rdd"));
-    EXPECT_TRUE(IsOwnHyperlinkTarget("C:\\KIV\\KIV.RDD"));
-    EXPECT_FALSE(IsOwnHyperlinkTarget("/opt/kiv/Other.rdd"));
-    EXPECT_FALSE(IsOwnHyperlinkTarget("/opt/Kiv.rdd/x.html"));
+    struct Case {
+        const char* target;
+        bool own;
+    };
+    const Case cases[] = {
+        {"/opt/kiv/Kiv.rdd", true},
+        {"C:\\KIV\\KIV.RDD", true},
+        {"/opt/kiv/Other.rdd", false},
+        {"/opt/Kiv.rdd/x.html", false},
+        {"C:\\予定\\Kiv.rdd", true},
+        // Documents of the user's own: the second byte of 表 ソ 予 能 is no
+        // separator.
+        {"C:\\docs\\表Kiv.rdd", false},
+        {"/home/u/ソKiv.rdd", false},
+        {"予Kiv.rdd", false},
+        {"C:\\能Kiv.rdd", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOwnHyperlinkTarget(Sjis(c.target)), c.own ? TRUE : FALSE) << c.target;
     EXPECT_TRUE(HyperlinkTargetFile().Right(8) == "/Kiv.rdd");
 
     const CString kanji = Sjis("地");

@@ -7,6 +7,7 @@
 #include "app/points/genreobjectlist.h"
 #include "app/points/mpsscript.h"
 #include "app/points/steprundialog.h"
+#include "platform/text/cp932.h"
 #include "platform/win/listctrl.h"
 #include "support/dialogdriver.h"
 
@@ -310,6 +311,35 @@ TEST(MpsControlerLinks, ContentsLinksAndLinksOfScriptsFromTheWeb)
                                          .toStdString());
         }
         EXPECT_EQ(desktop.Urls(), expected) << c.script << " " << c.link;
+        doc->CloseScript();
+    }
+}
+
+// A contents folder whose name ends in a character whose second byte has
+// the value of "\\" is still a folder of its own: "(jp1000)" links open
+// inside it.
+TEST(MpsControlerLinks, ContentsLinksIntoAFolderNamedInJapanese)
+{
+    ContentsMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc* doc = program.m_doc;
+    std::string settings = machine.Read("C:\\BOOK101\\Kiv.ini");
+    settings.erase(settings.rfind("jp1000path="));
+    // Of lengths of their own, so that each setting is read anew.
+    for (const char* folder : {"C:\\A\\表", "C:\\AB\\予", "C:\\ABC\\ソ", "C:\\ABCD\\能"}) {
+        machine.Write("C:\\BOOK101\\Kiv.ini", settings + "jp1000path=" + platform::text::Cp932Literal(folder) + "\r\n");
+        const std::string document = std::string(folder) + "\\c.html";
+        machine.Write(document, "<p>");
+        FakeScript(doc->m_map, (std::string(kProjection) + "\nAreas=Tokyo|KIV900;Kanto|KIV1010").c_str());
+        machine.Write("C:\\MPS\\s.mps", "point pos=\"35.5,139.5\" str=\"S\" url=\"(jp1000)c.html\"");
+        DesktopRecorder desktop;
+        ASSERT_TRUE(doc->RunScript(machine.Native("C:\\MPS\\s.mps").c_str()));
+        EXPECT_TRUE(doc->m_pScript->OpenObjectLink(100, 100)) << folder;
+        EXPECT_EQ(desktop.Urls(), std::vector<std::string>{QUrl::fromLocalFile(QString::fromStdString(machine.Native(document)))
+                                                               .toString(QUrl::FullyEncoded)
+                                                               .toStdString()})
+            << folder;
         doc->CloseScript();
     }
 }
