@@ -110,7 +110,12 @@ BOOL CKivApp::InitInstance()
     if ((linkStart || GetFileKind(cmdInfo.m_strFileName) == FILEKIND_SCRIPT) &&
         HandOverToRunningInstance(cmdInfo.m_strFileName))
         return FALSE;
-    if (linkStart) {
+    // Any other file is opened once the program has started, as the person
+    // opens one then: the frame comes up first, with its map.
+    CString startFile;
+    if (!linkStart && cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen)
+        startFile = cmdInfo.m_strFileName;
+    if (linkStart || !startFile.IsEmpty()) {
         cmdInfo.m_strFileName.Empty();
         cmdInfo.m_nShellCommand = CCommandLineInfo::FileNew;
     }
@@ -173,6 +178,8 @@ BOOL CKivApp::InitInstance()
         if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
             m_server.ServeDocument(doc->GetIDispatch(FALSE));
     SetupFromEnvironment();
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && !startFile.IsEmpty())
+        frame->OpenWhenOnScreen(startFile);
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd); frame && linkStart) {
         if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument())) {
             doc->m_bFirstNavigation = TRUE;
@@ -207,7 +214,14 @@ BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
     if (!running->SendMessage(WM_KIV_ALLOWMULTIINSTANCE, 0, 0, &allowsAnother) || allowsAnother != 0)
         return FALSE;
     const COPYDATASTRUCT data{kCopyDataOpenFile, static_cast<DWORD>(path.GetLength() + 1), path.GetString()};
-    return running->SendCopyData(data, nullptr);
+    LRESULT taken = 0;
+    if (!running->SendCopyData(data, &taken))
+        return FALSE;
+    // A program whose end began since it was asked refuses the file and
+    // lets another start now: this one opens the file itself. One that
+    // does not answer in time has the file as before.
+    LRESULT allowsNow = 0;
+    return taken != 0 || !running->SendMessage(WM_KIV_ALLOWMULTIINSTANCE, 0, 0, &allowsNow) || allowsNow == 0;
 }
 
 void CKivApp::EndIfNeverShown()

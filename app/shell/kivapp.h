@@ -85,8 +85,8 @@ protected:
 
 private:
     // Hands a script file to the running instance: TRUE when it took it
-    // and this process is to end. A path too long to hand over is opened
-    // here.
+    // and this process is to end. A path too long to hand over, and one
+    // that an instance whose end is under way refuses, is opened here.
     BOOL HandOverToRunningInstance(const CString& path) const;
     // The profile ("works"/"profile"): the environment's, or "Kiv.prf"
     // beside the environment file when that one names none or a file that

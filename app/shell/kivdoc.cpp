@@ -316,15 +316,22 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         return FALSE;
     switch (GetFileKind(lpszPathName)) {
     case FILEKIND_SCRIPT:
+        // A script that cannot be read leaves the one running or waiting as
+        // it was, under its own name: it is read when it is opened, also
+        // when it is to run only once the map is ready.
         if (m_bScriptsReady) {
             m_bRecordHistory = TRUE;
-            // A script that cannot be read leaves the one running as it
-            // was, under its own name.
-            if (!RunScript(lpszPathName))
+            if (!RunScript(lpszPathName)) {
                 m_strUnreadFile = lpszPathName;
+                return TRUE;
+            }
             m_bScriptStarted = TRUE;
-        } else {
+        } else if (auto script = LoadScript(lpszPathName)) {
+            m_pPendingScript = std::move(script);
             m_strScriptPath = lpszPathName;
+        } else {
+            m_strUnreadFile = lpszPathName;
+            return TRUE;
         }
         m_bScriptPending = TRUE;
         return TRUE;
@@ -359,6 +366,9 @@ BOOL CKivDoc::OnOpenDocument(const char* lpszPathName)
         return TRUE;
     }
     default:
+        // The program opens no other kind as its document: told as a file
+        // that cannot be opened, which the framework's open leaves to it.
+        FileMessageBox("%s を開けません。", lpszPathName, MB_ICONEXCLAMATION);
         return FALSE;
     }
 }
@@ -424,9 +434,8 @@ BOOL CKivDoc::OnIdle()
     if (m_bScriptPending && m_bScriptsReady) {
         if (!m_bScriptStarted) {
             m_bRecordHistory = TRUE;
-            // Nothing runs of a script that could not be read.
-            if (!RunScript(m_strScriptPath) && !m_pScript)
-                m_strScriptPath.Empty();
+            if (m_pPendingScript)
+                StartScript(m_strScriptPath, std::move(m_pPendingScript));
         } else {
             UpdateTitle();
         }
@@ -444,9 +453,23 @@ BOOL CKivDoc::RunScript(const CString& path)
 {
     // The file is read before the running script is closed: one that
     // cannot be read is told, and the running one goes on as it was.
+    auto script = LoadScript(path);
+    if (!script)
+        return FALSE;
+    StartScript(path, std::move(script));
+    return TRUE;
+}
+
+std::unique_ptr<CMPSScript> CKivDoc::LoadScript(const CString& path)
+{
     auto script = std::make_unique<CMPSScript>(m_pGenreObjects.get(), &m_genreHost, FALSE);
     if (!script->LoadFile(path))
-        return FALSE;
+        return nullptr;
+    return script;
+}
+
+void CKivDoc::StartScript(const CString& path, std::unique_ptr<CMPSScript> script)
+{
     // A runner that ends for a new run of its own file (a reload) leaves the
     // file to the new one: a downloaded file goes with the runner that ends
     // last, whatever ends it.
@@ -467,7 +490,6 @@ BOOL CKivDoc::RunScript(const CString& path)
     const CString lasting = m_pScript->GetLastingPath();
     if (!lasting.IsEmpty())
         RecordScriptPlace(lasting);
-    return TRUE;
 }
 
 void CKivDoc::CloseScript()

@@ -513,6 +513,8 @@ public:
     std::unique_ptr<CMPSControler> m_pScript;
     BOOL m_bScriptDebug = FALSE;
     BOOL m_bScriptPending = FALSE;
+    // The script opened before the map was ready, read when it was opened.
+    std::unique_ptr<CMPSScript> m_pPendingScript;
     // The first area made the map ready for scripts.
     BOOL m_bScriptsReady = FALSE;
     BOOL m_bScriptStarted = FALSE;
@@ -714,6 +716,10 @@ private:
     // names the document after it.
     CString m_strUnreadFile;
 
+    // A script read from its file (told and none when it cannot be), and
+    // one read started, the running one closed first.
+    std::unique_ptr<CMPSScript> LoadScript(const CString& path);
+    void StartScript(const CString& path, std::unique_ptr<CMPSScript> script);
     void CopyLinkOf(const CString& friendlyName, const CString& title, const CLatLong& pos);
     void OpenWebPage(const CString& url);
     void BuildAddOnMenu(const std::map<std::string, std::string, CAddOnTitleLess>& list);

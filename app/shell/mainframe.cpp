@@ -19,6 +19,7 @@
 #include "platform/files/pathparts.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/text/cp932.h"
+#include "platform/win/onscreen.h"
 #include "platform/win/sysmetrics.h"
 #include "platform/win/winapp.h"
 
@@ -264,7 +265,9 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_KIV_ALLOWMULTIINSTANCE:
-        return m_bAllowMultiInstance;
+        // A program whose end is under way takes nothing more: the start
+        // opens its own program.
+        return m_bAllowMultiInstance || m_bEnding;
     case WM_COPYDATA:
         return OnCopyData(reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_KIV_SHOWMESSAGEBAR:
@@ -325,6 +328,10 @@ BOOL CMainFrame::OnCopyData(const COPYDATASTRUCT* pData)
     if (record.find('\0') != record.size() - 1)
         return FALSE;
     const CString path(record.substr(0, record.size() - 1));
+    // Refused once the end is under way: what it opened would go with the
+    // end, and what the person did there with it, unasked.
+    if (m_bEnding)
+        return FALSE;
     // Not under a box that waits for the person's answer: the script would
     // run behind it and the frame be raised over it. The second start has
     // its answer at once and ends.
@@ -345,8 +352,19 @@ void CMainFrame::OpenHandedOver(const CString& path)
     if (IsIconic())
         ShowWindow(SW_RESTORE);
     SetForegroundWindow();
-    if (CWinApp* app = AfxGetApp())
-        app->OpenDocumentFile(path);
+    OpenWhenOnScreen(path);
+}
+
+void CMainFrame::OpenWhenOnScreen(const CString& path)
+{
+    // Opened before, a photo's dialog would not come (while the program
+    // starts the frame is not its main window yet), or come under the frame.
+    WhenOnScreen(this, [this, path] {
+        m_afterModal.Add([this, path] {
+            if (CWinApp* app = AfxGetApp(); app && GetSafeHwnd())
+                app->OpenDocumentFile(path);
+        });
+    });
 }
 
 LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
@@ -362,6 +380,10 @@ LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 
 void CMainFrame::OnClose()
 {
+    // From the end's first question until it is refused, or the program has
+    // ended (after a send to the handheld has wound down), nothing more is
+    // taken from another start.
+    m_bEnding = TRUE;
     // A close that comes while a box or a modal dialog waits for its answer
     // (the one a send posts once it has wound down) waits for it in turn:
     // the frame would go under the window's loop, and the program end
@@ -373,8 +395,10 @@ void CMainFrame::OnClose()
     CKivDoc* doc = ActiveKivDoc(this);
     // The close that comes back once a send to the handheld has wound down
     // was agreed to already.
-    if ((!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) && !QueryEnd())
+    if ((!doc || !doc->m_pZaurusHost->IsFrameCloseAgreed()) && !QueryEnd()) {
+        m_bEnding = FALSE;
         return;
+    }
     // Nothing below comes before every question has agreed: an end that
     // does not come leaves the send running, the edits under way, the
     // figures, the search windows with their marks and the areas' stored

@@ -249,6 +249,11 @@ public:
     BOOL IsSearchDialogOpen() const;
     // Runs the address search of the dialog for the text (0x491's work).
     AddressSearchResult* SearchAddress(const CString& address);
+    // A file given to the program at its start or handed over, opened as
+    // the person opens one (File > 開く): once the frame is on the screen,
+    // so that what the file opens comes up above it, and no box waits for
+    // its answer.
+    void OpenWhenOnScreen(const CString& path);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -354,7 +359,8 @@ private:
     void RemoveHandheldExport();
     // A second start hands its script file or a link to a place over: the
     // record must be a path with its terminating zero and nothing after it.
-    // It is opened once no box is open (OpenHandedOver).
+    // It is opened once no box is open (OpenHandedOver), and refused while
+    // the program's end is under way.
     BOOL OnCopyData(const COPYDATASTRUCT* pData);
     void OpenHandedOver(const CString& path);
     // Hyperlinks (mainframehyperlink.cpp): the hyperlink texts (32825); a
@@ -385,6 +391,8 @@ private:
     CString m_strPrintBook;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
+    // The program's end is being asked or has been agreed to.
+    BOOL m_bEnding = FALSE;
     // What waits for the boxes and modal dialogs open: a hand-over, a close.
     CAfterModalWindows m_afterModal;
 };

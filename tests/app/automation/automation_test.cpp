@@ -374,7 +374,9 @@ TEST(Automation, AStartForClientsEndsWhenTheLastHasGoneAndAScriptThenOpensInAWin
     EXPECT_TRUE(run.Frame()->IsWindowVisible());
     auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->GetPathName(), CString(script.toStdString().c_str()));
+    // Opened once the frame is on the screen, as a file opened after the start.
+    EXPECT_TRUE(wintest::PumpUntil([&] { return doc->GetPathName() == CString(script.toStdString().c_str()); }))
+        << doc->GetPathName().str();
     EXPECT_TRUE(wintest::PumpUntil([doc] { return doc->m_pScript != nullptr; }, 30000)) << "the script runs";
 }
 

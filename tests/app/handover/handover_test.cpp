@@ -7,18 +7,22 @@
 // test's process (so that the test sees what it received) or another
 // process.
 
+#include "app/handingover.h"
 #include "app/menuuser.h"
 #include "app/programmachine.h"
 #include "app/programprocess.h"
 #include "app/programrun.h"
 #include "app/shell/startedprogram.h"
 
+#include "app/export/exifinfodlg.h"
 #include "app/shell/kivdoc.h"
 #include "platform/win/commandids.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/remotewindow.h"
 #include "platform/win/windowrequest.h"
 #include "support/boxwatch.h"
+#include "support/messageboxrecorder.h"
+#include "support/photofixtures.h"
 #include "support/socketclient.h"
 #include "support/winsupport.h"
 
@@ -39,8 +43,8 @@
 #include <span>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,30 +52,9 @@ namespace {
 constexpr const char* kFrameClass = "Vistrano98Frame";
 
 using programtest::PressKey;
+using programtest::ServedSocket;
+using programtest::SocketOtherThan;
 using wintest::PumpUntil;
-
-// Which socket is served on the class's name now: it changes when another
-// window takes the name.
-unsigned long long Served(const ProgramMachine& machine)
-{
-    struct stat status {};
-    return ::lstat(machine.Socket(kFrameClass).c_str(), &status) == 0 ? status.st_ino : 0;
-}
-
-// The socket of a window of the class other than the one whose socket is
-// the given one; empty while there is none.
-std::string SocketOtherThan(unsigned long long socket)
-{
-    std::error_code error;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(platform::win::WindowClassSocketFolder(kFrameClass), error)) {
-        struct stat status {};
-        if (!entry.path().filename().string().starts_with('.') && ::lstat(entry.path().c_str(), &status) == 0 &&
-            S_ISSOCK(status.st_mode) && status.st_ino != socket)
-            return entry.path().string();
-    }
-    return {};
-}
 
 // What the window serving the socket answers a message with, asked from a
 // thread of its own while this one goes on handling its own windows'
@@ -104,12 +87,12 @@ QString OpenedPath(StartedProgram& program)
 // A script and a photograph on the machine, as the starts are handed them.
 QString WriteScript(const ProgramMachine& machine)
 {
-    machine.Write("C:\\TOUR\\tour.mps", "[MPS]\r\n");
+    machine.Write("C:\\TOUR\\tour.mps", "zazodoraz script;\r\n");
     return QString::fromStdString(machine.Native("C:\\TOUR\\tour.mps"));
 }
 QString WritePhoto(const ProgramMachine& machine)
 {
-    machine.Write("C:\\PHOTO\\photo.jpg", "\xFF\xD8\xFF\xE0");
+    machine.Write("C:\\PHOTO\\photo.jpg", photofixtures::SolidJpeg(16, 12, 40, 120, 200));
     return QString::fromStdString(machine.Native("C:\\PHOTO\\photo.jpg"));
 }
 
@@ -143,7 +126,7 @@ TEST(HandOver, WithMoreInstancesAllowedASecondStartWithAScriptOpensItsOwnWindow)
     StartedProgram first;
     ASSERT_TRUE(first.Start());
     first.Frame()->m_bAllowMultiInstance = TRUE;
-    const unsigned long long firstSocket = Served(first.m_machine);
+    const unsigned long long firstSocket = ServedSocket();
     ASSERT_NE(firstSocket, 0u);
     ProgramProcess second({WriteScript(first.m_machine)});
     ExpectSecondWindowThenEnd(firstSocket, second);
@@ -167,7 +150,7 @@ TEST(HandOver, ASecondStartWithAFileItDoesNotHandOverOpensItsOwnWindow)
         SCOPED_TRACE(c.what);
         StartedProgram first;
         ASSERT_TRUE(first.Start());
-        const unsigned long long firstSocket = Served(first.m_machine);
+        const unsigned long long firstSocket = ServedSocket();
         ProgramProcess second({c.file(first.m_machine)});
         ExpectSecondWindowThenEnd(firstSocket, second);
         EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
@@ -178,10 +161,10 @@ TEST(HandOver, TheSocketOfAKilledInstanceDoesNotStopTheNextStart)
 {
     ProgramMachine machine;
     ProgramProcess killed({});
-    ASSERT_TRUE(PumpUntil([&] { return killed.Ended() || Served(machine) != 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return killed.Ended() || ServedSocket() != 0; }));
     ASSERT_FALSE(killed.Ended());
     killed.Kill();
-    const unsigned long long stale = Served(machine);
+    const unsigned long long stale = ServedSocket();
     ASSERT_NE(stale, 0u) << "a killed instance leaves its socket behind";
     ProgramProcess next({WriteScript(machine)});
     ExpectSecondWindowThenEnd(stale, next);
@@ -195,9 +178,9 @@ TEST(HandOver, AfterASecondWindowEndsAScriptStillReachesTheFirst)
 {
     ProgramMachine machine;
     ProgramProcess first({});
-    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || Served(machine) != 0; }));
+    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || ServedSocket() != 0; }));
     ASSERT_FALSE(first.Ended());
-    const unsigned long long firstSocket = Served(machine);
+    const unsigned long long firstSocket = ServedSocket();
     {
         const std::string photo = WritePhoto(machine).toStdString();
         ProgramRun second({photo.c_str()});
@@ -209,8 +192,75 @@ TEST(HandOver, AfterASecondWindowEndsAScriptStillReachesTheFirst)
     ProgramProcess third({WriteScript(machine)});
     EXPECT_TRUE(third.WaitForEnd()) << "the script opened a window of its own";
     EXPECT_EQ(third.ExitCode(), 0);
-    EXPECT_EQ(Served(machine), firstSocket);
+    EXPECT_EQ(ServedSocket(), firstSocket);
     EXPECT_FALSE(first.Ended());
+}
+
+// A second start with a photo, which is not handed over, shows it in its
+// own program as a photo opened there by File > 開く: its dialog, its row
+// in the recent files and the frame's title. The first runs as a process
+// of its own, the second in this test's.
+TEST(HandOver, ASecondStartWithAPhotoShowsItInItsOwnProgram)
+{
+    ProgramMachine machine;
+    ProgramProcess first({});
+    ASSERT_TRUE(PumpUntil([&] { return first.Ended() || ServedSocket() != 0; }));
+    ASSERT_FALSE(first.Ended());
+    const std::string photo = WritePhoto(machine).toStdString();
+    const wintest::MessageBoxRecorder boxes;
+    ProgramRun second({photo.c_str()});
+    ASSERT_TRUE(second.Start());
+    const CExifInfoDlg& dialog = second.Frame()->m_dlgExifInfo;
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetSafeHwnd() && dialog.IsWindowVisible(); })) << "no photo";
+    CString shown;
+    dialog.GetDlgItemText(CExifInfoDlg::IDC_FILE_NAME, shown);
+    EXPECT_EQ(shown, CString("photo.jpg"));
+    EXPECT_EQ(second.Frame()->GetActiveDocument()->GetTitle(), CString("photo.jpg"));
+    const QAction* recent = programtest::MenuRow(second.Frame(), ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text().toStdString(), "&1 " + photo);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+    EXPECT_FALSE(first.Ended());
+}
+
+// A served window of the frame's class standing for a running program whose
+// end began between a start's two questions: it lets no other start when
+// first asked, refuses the file handed over, and lets another start then.
+class CEndingFrameWnd : public CWnd {
+public:
+    int m_nAsked = 0;
+    std::vector<std::string> m_handed;
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_USER + 1001)
+            return m_nAsked++ == 0 ? 0 : 1;
+        if (message == WM_COPYDATA) {
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            m_handed.emplace_back(static_cast<const char*>(data->lpData));
+            return FALSE;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The start whose script that program refused opens the script in its own
+// window, instead of ending with the file lost.
+TEST(HandOver, AStartWhoseFileARunningProgramRefusesAsItsEndBeginsOpensItsOwnWindow)
+{
+    ProgramMachine machine;
+    CEndingFrameWnd ending;
+    ASSERT_TRUE(ending.CreateEx(0, nullptr, "ending", WS_POPUP, 0, 0, 50, 50, 0, 0));
+    CWindowClassServer server;
+    ASSERT_TRUE(server.Serve(&ending, kFrameClass, {{WM_USER + 1001}, {{kCopyDataOpenFile, kMaxHandedPath, true}}}));
+    const unsigned long long endingSocket = ServedSocket();
+    ASSERT_NE(endingSocket, 0u);
+    const QString script = WriteScript(machine);
+    ProgramProcess second({script});
+    ExpectSecondWindowThenEnd(endingSocket, second);
+    EXPECT_EQ(ending.m_handed, std::vector<std::string>{script.toStdString()});
+    server.Stop();
+    ending.DestroyWindow();
 }
 
 // A second window killed leaves its socket behind; a script started then
@@ -219,7 +269,7 @@ TEST(HandOver, AfterASecondWindowIsKilledAScriptStillReachesTheFirst)
 {
     StartedProgram first;
     ASSERT_TRUE(first.Start());
-    const unsigned long long firstSocket = Served(first.m_machine);
+    const unsigned long long firstSocket = ServedSocket();
     ProgramProcess second({WritePhoto(first.m_machine)});
     ASSERT_TRUE(PumpUntil([&] { return second.Ended() || !SocketOtherThan(firstSocket).empty(); }));
     ASSERT_FALSE(second.Ended());
@@ -316,6 +366,56 @@ TEST(HandOver, AScriptHandedOverWhileABoxIsOpenOpensOnceTheBoxIsClosed)
     EXPECT_TRUE(PumpUntil([&] { return OpenedPath(first) == script; })) << OpenedPath(first).toStdString();
 }
 
+// While the end's question waits for its answer, the program lets another
+// start and refuses a file handed over, which the start then opens in its
+// own program: the file would go with the end, unasked. Once the end has
+// been refused, the program takes files again.
+TEST(HandOver, WhileTheEndIsAskedAFileHandedOverIsRefusedAndTakenAgainOnceTheEndIsRefused)
+{
+    StartedProgram first;
+    ASSERT_TRUE(first.Start());
+    CKivDoc* doc = dynamic_cast<CKivDoc*>(first.Frame()->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    doc->SetModifiedFlag();  // the end asks whether to save it
+    const std::string photo = WritePhoto(first.m_machine).toStdString();
+    struct WhileAsked {
+        bool asked = false;
+        std::optional<LRESULT> handed;
+        std::optional<LRESULT> anotherMayStart;
+        int boxesAfter = 0;
+    } whileAsked;
+    // The real box, as the person meets it.
+    SetMessageBoxAnswerer(nullptr);
+    {
+        // A box after the end's own (the document's question again, as the
+        // file it took opens) is turned down.
+        const wintest::BoxWatch watch([&](QMessageBox* box) {
+            if (std::exchange(whileAsked.asked, true)) {
+                ++whileAsked.boxesAfter;
+                box->reject();
+                return;
+            }
+            whileAsked.handed = programtest::HandOver(photo);
+            whileAsked.anotherMayStart = programtest::AskWhetherAnotherMayStart();
+            box->button(QMessageBox::Cancel)->click();
+        });
+        PressKey(first.Frame(), Qt::Key_Q, Qt::ControlModifier);
+        ASSERT_TRUE(PumpUntil([&] { return whileAsked.asked; })) << "the end asked nothing";
+    }
+    EXPECT_EQ(whileAsked.handed, std::optional<LRESULT>(FALSE));
+    EXPECT_NE(whileAsked.anotherMayStart.value_or(0), 0);
+    EXPECT_EQ(whileAsked.boxesAfter, 0);
+    ASSERT_NE(first.Frame(), nullptr) << "the refused end ended the program";
+    const CExifInfoDlg& dialog = first.Frame()->m_dlgExifInfo;
+    EXPECT_EQ(dialog.GetSafeHwnd(), 0u) << "the refused photo opened";
+
+    // Its changes given up, the document asks nothing as the photo opens.
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(programtest::AskWhetherAnotherMayStart(), std::optional<LRESULT>(0));
+    EXPECT_EQ(programtest::HandOver(photo), std::optional<LRESULT>(TRUE));
+    EXPECT_TRUE(PumpUntil([&] { return dialog.GetSafeHwnd() && dialog.IsWindowVisible(); })) << "no photo";
+}
+
 // Any program of the user can reach the socket. Ten thousand connections
 // of a stranger, each closed unanswered by the frame: the program keeps
 // running and serving, nothing is opened, and a genuine hand-over that
@@ -324,7 +424,7 @@ TEST(HandOver, StrangersOnTheSocketAreShutOutAndAGenuineHandOverStillOpensItsFil
 {
     StartedProgram first;
     ASSERT_TRUE(first.Start());
-    const unsigned long long served = Served(first.m_machine);
+    const unsigned long long served = ServedSocket();
     const std::string socket = first.m_machine.Socket(kFrameClass);
     constexpr int kRounds = 10000;
     int rounds = 0;
@@ -351,7 +451,7 @@ TEST(HandOver, StrangersOnTheSocketAreShutOutAndAGenuineHandOverStillOpensItsFil
     EXPECT_EQ(unclosed, 0);
     ASSERT_NE(first.Frame(), nullptr);
     EXPECT_TRUE(first.Frame()->GetSafeHwnd()) << "the program keeps running";
-    EXPECT_EQ(Served(first.m_machine), served);
+    EXPECT_EQ(ServedSocket(), served);
     EXPECT_EQ(first.Frame()->GetActiveDocument()->GetPathName(), CString());
 
     const QString script = WriteScript(first.m_machine);

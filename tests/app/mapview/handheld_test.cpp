@@ -8,8 +8,10 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/handingover.h"
 #include "app/mapseen.h"
 #include "app/menuuser.h"
+#include "app/programprocess.h"
 #include "app/refusedend.h"
 
 #include "app/export/cutoutdlg.h"
@@ -30,9 +32,11 @@
 #include "platform/win/cursor.h"
 #include "platform/win/messagebox.h"
 #include "support/boxwatch.h"
+#include "support/bytewriter.h"
 #include "support/dialogdriver.h"
 #include "support/filenode.h"
 #include "support/imagecheck.h"
+#include "support/photofixtures.h"
 #include "support/sampleatlas.h"
 #include "support/scopedenvironment.h"
 #include "support/tempfolder.h"
@@ -705,6 +709,58 @@ TEST_F(HandheldWindDownTest, TheListsQuestionOpenWhenTheSendEndsHoldsTheEndUntil
     EXPECT_TRUE(bSendEnded);
     EXPECT_TRUE(bQuestionStayed) << "the question or the program went under it";
     EXPECT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+}
+
+// While the send winds down (the end held, here, by the list's question
+// asked at its close box), a photo or a point file handed over is refused
+// and the program lets another start: a second start with a script opens
+// it in its own program. Nothing opens in the program that ends, where
+// what the person did with it would go with the end unasked.
+TEST_F(HandheldWindDownTest, WhatIsHandedOverWhileTheSendWindsDownOpensInAProgramOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(EndDuringTheSend());
+    m_home.Write("harbour.jpg", photofixtures::ExifJpeg(64, 48, photofixtures::ExifFields{}));
+    ByteWriter points;  // a point file without genres or points
+    points.i32(-1).i32(1).i32(0).i32(0);
+    m_home.Write("mine.rdc", std::string(points.bytes().begin(), points.bytes().end()));
+    m_home.Write("tour.mps", "zazodoraz script;\r\n");
+    const unsigned long long firstSocket = ServedSocket();
+    ASSERT_NE(firstSocket, 0u);
+    SetMessageBoxAnswerer(nullptr);
+    struct WhileWindingDown {
+        bool asked = false;
+        std::vector<std::optional<LRESULT>> handed;
+        std::optional<LRESULT> anotherMayStart;
+        bool secondWindow = false;
+        bool photoOpened = false;
+    } seen;
+    const wintest::BoxWatch watch([&](QMessageBox* box) {
+        if (box->text().toStdString() == kStoppedNotice) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        if (std::exchange(seen.asked, true))
+            return;
+        for (const char* name : {"harbour.jpg", "mine.rdc"})
+            seen.handed.push_back(HandOver(m_home / name));
+        seen.anotherMayStart = AskWhetherAnotherMayStart();
+        {
+            ProgramProcess second({QString::fromStdString(m_home / "tour.mps")});
+            seen.secondWindow =
+                wintest::PumpUntil([&] { return second.Ended() || !SocketOtherThan(firstSocket).empty(); }) &&
+                !second.Ended();
+        }
+        seen.photoOpened = m_frame->m_dlgExifInfo.GetSafeHwnd() != 0;
+        box->button(QMessageBox::No)->click();
+    });
+    PointList().GetWidget()->close();
+    ASSERT_TRUE(seen.asked);
+    EXPECT_EQ(seen.handed, (std::vector<std::optional<LRESULT>>{FALSE, FALSE}));
+    EXPECT_NE(seen.anotherMayStart.value_or(0), 0);
+    EXPECT_TRUE(seen.secondWindow) << "the second start did not open its own program";
+    EXPECT_FALSE(seen.photoOpened);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return m_run.m_app.m_pMainWnd == nullptr; }));
+    ExpectBrokenOffWithWholePairs(m_device.Path(), m_temp.Path(), {kStoppedNotice}, true);
 }
 
 // ｷｬﾝｾﾙ in the sending window once a picture has reached the handheld: its

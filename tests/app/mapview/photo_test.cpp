@@ -5,6 +5,7 @@
 
 #include "sampleprogramtest.h"
 
+#include "app/handingover.h"
 #include "app/mapseen.h"
 #include "app/menuuser.h"
 #include "app/refusedend.h"
@@ -17,7 +18,6 @@
 #include "platform/files/nativepath.h"
 #include "platform/win/commandids.h"
 #include "platform/win/filedialog.h"
-#include "platform/win/remotewindow.h"
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/photofixtures.h"
@@ -35,15 +35,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -698,23 +697,6 @@ TEST_F(PhotoProgramTest, APhotoSavedAtAnEndThatIsRefusedShowsWhatWasSaved)
     }
 }
 
-// The photo handed to the running frame on its socket, as a start of the
-// program hands a file over, from a thread of its own while this one
-// serves the frame.
-void HandOver(const std::string& path)
-{
-    std::atomic<bool> done = false;
-    std::thread peer([&] {
-        if (const auto frame = CRemoteWindow::Find("Vistrano98Frame")) {
-            const COPYDATASTRUCT record{kCopyDataOpenFile, static_cast<DWORD>(path.size() + 1), path.c_str()};
-            EXPECT_TRUE(frame->SendCopyData(record, nullptr));
-        }
-        done = true;
-    });
-    wintest::PumpUntil([&] { return done.load(); });
-    peer.join();
-}
-
 // Another photo opened while the edit dialog holds a new title, in each way
 // a person opens one: the edit dialog asks as its own close does, once. A
 // save not made (its file dialog cancelled, a photo that cannot be written)
@@ -735,7 +717,7 @@ TEST_F(PhotoProgramTest, AnotherPhotoOpenedOverAnEditAsksAsTheEditsCloseDoes)
     const Way byKey{"Ctrl+O", [&] { PressKey(m_frame, Qt::Key_O, Qt::ControlModifier); }};
     // Opened before the edited one, the other photo's row is the second.
     const Way byRow{"its recent-file row", [&] { ASSERT_TRUE(ChooseMenuRow(m_frame, ID_FILE_MRU_FILE1 + 1)); }};
-    const Way byHandOver{"handed over", [&] { HandOver(other); }};
+    const Way byHandOver{"handed over", [&] { EXPECT_EQ(HandOver(other), std::optional<LRESULT>(TRUE)); }};
     struct Case {
         const Way& way;
         const EndWithAnEdit& answer;

@@ -1,6 +1,7 @@
 // The document's files: the bookmark file made, kept and mended; files
-// taken by their kind; a script run once the map is ready, at once or at
-// the next idle time; the document stored as its own file's text.
+// taken by their kind, and told when they cannot be; a script run once the
+// map is ready, at once or at the next idle time; the document stored as
+// its own file's text.
 
 #include "startedprogram.h"
 
@@ -211,13 +212,14 @@ TEST(KivDocOpen, FilesAreTakenByTheirKind)
     CKivDoc* doc = DocumentOf(program);
     struct Case { const char* stored; std::string bytes; BOOL taken; int boxes; };
     const Case cases[] = {
-        {"C:\\F\\tour.MPS", "[MPS]", TRUE, 0},
+        {"C:\\F\\tour.MPS", "zazodoraz script;", TRUE, 0},
         {"C:\\F\\link.rdd", "x", TRUE, 0},
         {"C:\\F\\photo.jpeg", photofixtures::SolidJpeg(8, 8, 10, 20, 30), TRUE, 0},
         {"C:\\F\\empty.jpg", "", TRUE, 1},  // told it cannot be opened
-        {"C:\\F\\points.rdc", "x", FALSE, 0},
-        {"C:\\F\\points.csv", "x", FALSE, 0},
-        {"C:\\F\\notes.txt", "x", FALSE, 0},
+        // Kinds the document does not open: told so.
+        {"C:\\F\\points.rdc", "x", FALSE, 1},
+        {"C:\\F\\points.csv", "x", FALSE, 1},
+        {"C:\\F\\notes.txt", "x", FALSE, 1},
     };
     for (const Case& c : cases) {
         program.m_machine.Write(c.stored, c.bytes);
@@ -256,6 +258,41 @@ TEST(KivDocOpen, AScriptOpenedBeforeTheMapIsReadyRunsOnceAtTheNextIdleTime)
     ASSERT_NE(running, nullptr);
     EXPECT_FALSE(doc->OnIdle());
     EXPECT_EQ(doc->m_pScript.get(), running);
+}
+
+// A script that cannot be read, opened by File > 開く before the map is
+// ready for scripts (as a file handed to a program that has just started)
+// or once it is: told at once, kept out of the recent files, and the frame
+// keeps its title; nothing runs once the map is ready.
+TEST(KivDocOpen, AScriptThatCannotBeReadIsToldAtOnceWhetherTheMapIsReadyOrNot)
+{
+    for (const BOOL ready : {FALSE, TRUE}) {
+        SCOPED_TRACE(ready ? "ready" : "not ready");
+        StartedProgram program;
+        ASSERT_TRUE(program.Start());
+        CKivDoc* doc = DocumentOf(program);
+        program.m_machine.Write("C:\\F\\noise.mps", "\x01\x02\x03");
+        const std::string path = program.m_machine.Native("C:\\F\\noise.mps");
+        const QString rowBefore = programtest::MenuRow(program.Frame(), ID_FILE_MRU_FILE1)->text();
+        const CString titleBefore = doc->GetTitle();
+        doc->m_bScriptsReady = ready;
+        const wintest::MessageBoxRecorder boxes;
+        SetFileDialogAnswerer([&path](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+        programtest::PressKey(program.Frame(), Qt::Key_O, Qt::ControlModifier);
+        SetFileDialogAnswerer(nullptr);
+        EXPECT_EQ(boxes.Texts(),
+                  std::vector<std::string>{path + "を読み込めません。\nﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄの文がありません。"});
+        EXPECT_EQ(programtest::MenuRow(program.Frame(), ID_FILE_MRU_FILE1)->text(), rowBefore);
+        EXPECT_EQ(doc->GetTitle(), titleBefore);
+        EXPECT_EQ(doc->m_strScriptPath, CString());
+        doc->m_bScriptsReady = TRUE;
+        EXPECT_FALSE(doc->OnIdle());
+        EXPECT_EQ(doc->m_pScript, nullptr);
+        EXPECT_EQ(boxes.Texts().size(), 1u);
+    }
 }
 
 TEST(KivDocOpen, AStyleFileThatCannotBeReadIsToldOnceWhenTheFirstScriptRuns)

@@ -218,7 +218,7 @@ TEST(MainFrame, OpensTheScriptAStartHandsOverAndRefusesAnyOtherRecord)
     ASSERT_TRUE(program.Start());
     CMainFrame* frame = program.Frame();
     CDocument* doc = frame->GetActiveDocument();
-    program.m_machine.Write("C:\\TOUR\\tour.mps", "[MPS]\r\n");
+    program.m_machine.Write("C:\\TOUR\\tour.mps", "zazodoraz script;\r\n");
     const std::string path = program.m_machine.Native("C:\\TOUR\\tour.mps");
     struct Case { const char* what; DWORD dwData; std::string bytes; BOOL result; };
     const Case cases[] = {
