@@ -217,11 +217,9 @@ BOOL CKivApp::HandOverToRunningInstance(const CString& path) const
     LRESULT taken = 0;
     if (!running->SendCopyData(data, &taken))
         return FALSE;
-    // A program whose end began since it was asked refuses the file and
-    // lets another start now: this one opens the file itself. One that
-    // does not answer in time has the file as before.
-    LRESULT allowsNow = 0;
-    return taken != 0 || !running->SendMessage(WM_KIV_ALLOWMULTIINSTANCE, 0, 0, &allowsNow) || allowsNow == 0;
+    // A program whose end began since it was asked refuses the file: this
+    // start opens it itself, also when that program has gone meanwhile.
+    return taken != 0;
 }
 
 void CKivApp::EndIfNeverShown()

@@ -4,6 +4,8 @@
 #include "kivdoc.h"
 #include "mpscontroler.h"
 
+#include "app/points/mpsscript.h"
+
 #include "platform/files/copyfile.h"
 #include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
@@ -58,6 +60,8 @@ void CKivDoc::CloseScriptFile()
 void CKivDoc::OnCloseScript()
 {
     CloseScript();
+    // A script closed before the map was ready never starts.
+    m_pPendingScript.reset();
     // A script opened as the document's file gave the title its name; the
     // title names the map again once the script is closed.
     if (!m_strScriptPath.IsEmpty() && GetPathName() == m_strScriptPath)

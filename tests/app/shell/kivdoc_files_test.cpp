@@ -295,6 +295,30 @@ TEST(KivDocOpen, AScriptThatCannotBeReadIsToldAtOnceWhetherTheMapIsReadyOrNot)
     }
 }
 
+// A script opened before the map is ready for scripts and closed by its
+// menu row before it is never starts once the map is ready.
+TEST(KivDocOpen, AScriptClosedBeforeTheMapIsReadyNeverStarts)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CKivDoc* doc = DocumentOf(program);
+    program.m_machine.Write("C:\\F\\tour.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
+    const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
+    doc->m_bScriptsReady = FALSE;
+    SetFileDialogAnswerer([&path](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    programtest::PressKey(program.Frame(), Qt::Key_O, Qt::ControlModifier);
+    SetFileDialogAnswerer(nullptr);
+    ASSERT_EQ(doc->m_strScriptPath, CString(path.c_str()));
+    ASSERT_TRUE(programtest::ChooseMenuRow(program.Frame(), ID_SCRIPT_CLOSE));
+    doc->m_bScriptsReady = TRUE;
+    doc->OnIdle();
+    EXPECT_EQ(doc->m_pScript, nullptr);
+    EXPECT_EQ(doc->m_strScriptPath, CString());
+}
+
 TEST(KivDocOpen, AStyleFileThatCannotBeReadIsToldOnceWhenTheFirstScriptRuns)
 {
     StartedProgram program;
