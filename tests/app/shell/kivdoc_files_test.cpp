@@ -260,6 +260,17 @@ TEST(KivDocOpen, AScriptOpenedBeforeTheMapIsReadyRunsOnceAtTheNextIdleTime)
     EXPECT_EQ(doc->m_pScript.get(), running);
 }
 
+// Opens the file as a person does: Ctrl+O, the file chosen in the dialog.
+void OpenByTheFileDialog(StartedProgram& program, const std::string& path)
+{
+    SetFileDialogAnswerer([&path](const CFileDialogRequest&, CString& chosen) {
+        chosen = path.c_str();
+        return IDOK;
+    });
+    programtest::PressKey(program.Frame(), Qt::Key_O, Qt::ControlModifier);
+    SetFileDialogAnswerer(nullptr);
+}
+
 // A script that cannot be read, opened by File > 開く before the map is
 // ready for scripts (as a file handed to a program that has just started)
 // or once it is: told at once, kept out of the recent files, and the frame
@@ -277,12 +288,7 @@ TEST(KivDocOpen, AScriptThatCannotBeReadIsToldAtOnceWhetherTheMapIsReadyOrNot)
         const CString titleBefore = doc->GetTitle();
         doc->m_bScriptsReady = ready;
         const wintest::MessageBoxRecorder boxes;
-        SetFileDialogAnswerer([&path](const CFileDialogRequest&, CString& chosen) {
-            chosen = path.c_str();
-            return IDOK;
-        });
-        programtest::PressKey(program.Frame(), Qt::Key_O, Qt::ControlModifier);
-        SetFileDialogAnswerer(nullptr);
+        OpenByTheFileDialog(program, path);
         EXPECT_EQ(boxes.Texts(),
                   std::vector<std::string>{path + "を読み込めません。\nﾏｯﾌﾟｻｰﾊﾞｽｸﾘﾌﾟﾄの文がありません。"});
         EXPECT_EQ(programtest::MenuRow(program.Frame(), ID_FILE_MRU_FILE1)->text(), rowBefore);
@@ -305,12 +311,7 @@ TEST(KivDocOpen, AScriptClosedBeforeTheMapIsReadyNeverStarts)
     program.m_machine.Write("C:\\F\\tour.mps", "point pos=\"35.5,139.5\" str=\"Station\"");
     const std::string path = program.m_machine.Native("C:\\F\\tour.mps");
     doc->m_bScriptsReady = FALSE;
-    SetFileDialogAnswerer([&path](const CFileDialogRequest&, CString& chosen) {
-        chosen = path.c_str();
-        return IDOK;
-    });
-    programtest::PressKey(program.Frame(), Qt::Key_O, Qt::ControlModifier);
-    SetFileDialogAnswerer(nullptr);
+    OpenByTheFileDialog(program, path);
     ASSERT_EQ(doc->m_strScriptPath, CString(path.c_str()));
     ASSERT_TRUE(programtest::ChooseMenuRow(program.Frame(), ID_SCRIPT_CLOSE));
     doc->m_bScriptsReady = TRUE;
