@@ -1,7 +1,6 @@
 #include "kivuserareacollection.h"
 
 #include "kivbookshelf.h"
-#include "kivdisparea.h"
 #include "kivmapsite.h"
 
 #include "resources/vstrn98ocx/controlguids.h"
@@ -16,13 +15,19 @@ BEGIN_DISPATCH_MAP(CKivUserAreaCollection, DIID__DUserAreaCollection)
     DISP_FUNCTION_ID(CKivUserAreaCollection, "_Item", 0, GetItem, VT_DISPATCH, VTS_I4)
 END_DISPATCH_MAP()
 
-CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link) : m_pLink(std::move(link)) {}
+CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link)
+    : CKivUserAreaCollectionOf(link->GetModule()->GetBookShelf()), m_pLink(std::move(link))
+{
+}
 
 CKivUserAreaCollection::~CKivUserAreaCollection()
 {
     if (CKivBookShelf* shelf = m_pLink->GetModule()->GetBookShelf())
-        for (const CKivCollectionItem* item : Items())
-            shelf->RemoveBook(static_cast<const CKivDispArea*>(item)->GetAreaCode());
+        for (const CKivCollectionItem* item : Items()) {
+            const CString& code = static_cast<const CKivDispArea*>(item)->GetAreaCode();
+            if (!ListedElsewhere(code))
+                shelf->RemoveBook(code);
+        }
 }
 
 LONG CKivUserAreaCollection::AppendArea(LPCTSTR areaCode, LPCTSTR iniFile)
@@ -34,7 +39,7 @@ LONG CKivUserAreaCollection::AppendArea(LPCTSTR areaCode, LPCTSTR iniFile)
     code.MakeUpper();
     if (!shelf->AddBook(code, iniFile))
         return FALSE;
-    Append(new CKivDispArea(m_pLink, code, true));
+    ListArea(new CKivDispArea(m_pLink, code, true));
     return TRUE;
 }
 
@@ -45,13 +50,7 @@ LONG CKivUserAreaCollection::DeleteArea(LPCTSTR areaCode)
     code.MakeUpper();
     if (!shelf || !shelf->RemoveBook(code))
         return FALSE;
-    const auto& items = Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (static_cast<const CKivDispArea*>(items[i])->GetAreaCode() == code) {
-            RemoveAt(i);
-            break;
-        }
-    }
+    LeftShelf(code);
     return TRUE;
 }
 

@@ -53,7 +53,8 @@ BEGIN_DISPATCH_MAP(CKivUserAreaCollection, DIID__DUserAreaCollection2)
     DISP_FUNCTION_ID(CKivUserAreaCollection, "_Item", 0, GetItem, VT_DISPATCH, VTS_I4)
 END_DISPATCH_MAP()
 
-CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link) : m_pLink(std::move(link))
+CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link)
+    : CKivUserAreaCollectionOf(link->GetModule()->GetBookShelf()), m_pLink(std::move(link))
 {
     const CKivBookShelf* shelf = m_pLink->GetModule()->GetBookShelf();
     AppendAreas(shelf ? shelf->m_pAdded.get() : nullptr, true, m_pLink,
@@ -75,7 +76,7 @@ LONG CKivUserAreaCollection::AppendArea(LPCTSTR areaCode, LPCTSTR iniFile)
     } catch (const CException&) {
         return FALSE;
     }
-    Append(new CKivDispArea(m_pLink, code, true));
+    ListArea(new CKivDispArea(m_pLink, code, true));
     return TRUE;
 }
 
@@ -86,14 +87,9 @@ LONG CKivUserAreaCollection::DeleteArea(LPCTSTR areaCode)
     code.MakeUpper();
     if (!shelf || !shelf->RemoveBook(code))
         return FALSE;
-    const auto& items = Items();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (static_cast<const CKivDispArea*>(items[i])->GetAreaCode() == code) {
-            RemoveAt(i);
-            return TRUE;
-        }
-    }
-    return FALSE;
+    const bool listed = Lists(code);
+    LeftShelf(code);
+    return listed ? TRUE : FALSE;
 }
 
 BEGIN_DISPATCH_MAP(CKivLayerCollection, DIID__DLayerCollect2)

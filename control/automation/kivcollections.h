@@ -2,7 +2,8 @@
 // The collections the second-edition control's properties hand to hosts:
 // AreaCollect (the installed areas, in the catalogue's order),
 // UserAreaCollect (the user's areas, to which hosts add and from which they
-// delete), LayerCollect (the open area's layers, from the book's last layer
+// delete; an area deleted through one collection leaves every other, also
+// another control's, controlcore/kivuserareacollection.h), LayerCollect (the open area's layers, from the book's last layer
 // to its first) and PaletteCollect (the shelf's palettes, in list order),
 // with the palette item. Count, Item and the default member _Item are the
 // collection's (foundation/kivcollection.h): an index outside the items
@@ -12,8 +13,10 @@
 // on the user-interface thread.
 
 #include "kivcollection.h"
+#include "kivdisparea.h"
 
 #include "controlcore/kivlayercollection.h"
+#include "controlcore/kivuserareacollection.h"
 
 #include "platform/core/cstring.h"
 
@@ -27,20 +30,21 @@ public:
     explicit CKivAreaCollection(const CKivObjectLinkPtr& link);
 };
 
-class CKivUserAreaCollection : public CKivCollection {
+class CKivUserAreaCollection : public CKivUserAreaCollectionOf<CKivCollection, CKivDispArea> {
     DECLARE_DISPATCH_MAP()
 public:
     explicit CKivUserAreaCollection(CKivObjectLinkPtr link);
 
 private:
     // Files the book of the INI file under the upper-cased code in the
-    // shelf's user catalogue and appends its item. FALSE, adding nothing,
+    // shelf's user catalogue and lists its item (once, also when appended
+    // again). FALSE, adding nothing,
     // when the catalogue refuses or cannot read the book, the control is
     // gone, or there is no shelf.
     LONG AppendArea(LPCTSTR areaCode, LPCTSTR iniFile);
     // Takes the upper-cased code out of the user catalogue and, when it
-    // went, the first item of that code out of the collection. TRUE only
-    // when both went.
+    // went, its item out of every collection. TRUE only when this
+    // collection listed it.
     LONG DeleteArea(LPCTSTR areaCode);
 
     CKivObjectLinkPtr m_pLink;

@@ -393,6 +393,37 @@ TEST_F(AutomationTest, UserAreasLiveAsLongAsTheirCollection)
     EXPECT_NE(m_module.m_shelf.GetEntryData("USR2"), nullptr) << "another collection's area stays";
 }
 
+// Two controls' user-area collections over one shelf: an area appended
+// twice is listed once; one that leaves the shelf through either leaves
+// both; a collection that ends leaves on the shelf what the other lists.
+TEST_F(AutomationTest, AUserAreaLeavesEveryCollectionThatListsIt)
+{
+    CObjectControl other(&m_window, &m_module);
+    auto otherEngine = std::make_unique<CKivMapEngine>(&m_module, &other);
+    const Held mine = UserAreas();
+    Held theirs = Hold(otherEngine->GetUserAreaCollect());
+    const auto append = [](const COleDispatchDriver& areas, const char* code) {
+        return Call<LONG>(areas, 2, VT_BOOL, VTS_BSTR VTS_BSTR, code, "K:\\SAMPLE\\Sample.ini");
+    };
+
+    ASSERT_TRUE(append(*mine, "usr1"));
+    ASSERT_TRUE(append(*mine, "USR1"));
+    EXPECT_EQ(Count(*mine), 1) << "one area, listed once";
+    ASSERT_TRUE(append(*theirs, "usr1"));
+    ASSERT_EQ(Count(*theirs), 1);
+    EXPECT_TRUE(Call<LONG>(*theirs, 3, VT_BOOL, VTS_BSTR, "usr1"));
+    EXPECT_EQ(Count(*theirs), 0);
+    EXPECT_EQ(Count(*mine), 0) << "gone from the shelf, gone from every list";
+
+    ASSERT_TRUE(append(*mine, "usr2"));
+    ASSERT_TRUE(append(*theirs, "usr2"));
+    theirs.reset();
+    otherEngine.reset();
+    EXPECT_NE(m_module.m_shelf.GetEntryData("USR2"), nullptr) << "still listed by the first";
+    ASSERT_EQ(Count(*mine), 1);
+    EXPECT_EQ(Title(*Item(*mine, 0, 4)), Text("サンプル地図帳 関東"));
+}
+
 TEST_F(AutomationTest, TheContextMenuAndTheHostsItems)
 {
     const Held menu = Menu();

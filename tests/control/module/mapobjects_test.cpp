@@ -218,6 +218,27 @@ TEST_F(MapObjectsTest, UserAreasAppendedShownAndDeleted)
     EXPECT_FALSE(remove(kSampleArea)) << "an installed area is no user area";
 }
 
+// Two controls' user-area collections over the module's one shelf: an area
+// appended twice is listed once, and one deleted through either leaves both.
+TEST_F(MapObjectsTest, AUserAreaDeletedLeavesEveryControlsList)
+{
+    m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
+    const Held mine = Object(m_map, dispidUserAreaCollect);
+    const Held theirs = Object(NewMap(), dispidUserAreaCollect);
+    const auto append = [](const COleDispatchDriver& users, const char* code) {
+        return Call<LONG>(users, 101, VT_BOOL, VTS_BSTR VTS_BSTR, code, "C:\\USERAREA\\User.ini");
+    };
+
+    ASSERT_TRUE(append(*mine, "user1"));
+    ASSERT_TRUE(append(*mine, "USER1"));
+    EXPECT_EQ(Count(*mine), 1) << "one area, listed once";
+    ASSERT_TRUE(append(*theirs, "user1"));
+    ASSERT_EQ(Count(*theirs), 1);
+    EXPECT_TRUE(Call<LONG>(*theirs, 102, VT_BOOL, VTS_BSTR, "user1"));
+    EXPECT_EQ(Count(*theirs), 0);
+    EXPECT_EQ(Count(*mine), 0) << "gone from the catalogue, gone from every list";
+}
+
 // The cut-outs the program lists in its index (the environment's
 // "cutfile") are user areas of the control, also one whose folder's name
 // holds double quotes, as the program names folders.
