@@ -36,7 +36,7 @@ CMenu* CKivContextMenuBase::GetPopupMenu()
 LONG CKivContextMenuBase::InsertItem(UINT position, LONG flags, LONG id, LPCTSTR item)
 {
     CMenu* const popup = GetPopupMenu();
-    if (!popup || (static_cast<UINT>(flags) & MF_POPUP))
+    if (!popup || (static_cast<UINT>(flags) & MF_POPUP) || id < 0 || id > 0xFFFF)
         return FALSE;
     return popup->InsertMenu(position, static_cast<UINT>(flags) | MF_BYPOSITION, static_cast<UINT>(id), item);
 }

@@ -44,7 +44,9 @@ protected:
     void SetNotifyWnd(OLE_HANDLE hWnd) { m_hNotifyWnd = hWnd; }
     // An item of the host at the top or the end of the first popup, with
     // the menu flags (by position added); a sub-menu cannot come as a
-    // number, so MF_POPUP is refused. FALSE without a menu.
+    // number, so MF_POPUP is refused, and so is an identifier beyond the
+    // 16 bits a command carries, whose low word would name another item
+    // (one of the control's layers, say). FALSE without a menu.
     LONG AddMenuTop(LONG flags, LONG id, LPCTSTR item);
     LONG AddMenuTail(LONG flags, LONG id, LPCTSTR item);
     LONG DeleteMenu(LONG id);

@@ -135,6 +135,20 @@ TEST_P(MapMenuTest, LayerItemsAndTheHostsItems)
     notified.DestroyWindow();
 }
 
+// An identifier beyond the 16 bits a command carries is refused: its low
+// word would name another item, here the first layer's, which the user's
+// choice would run instead of telling the host.
+TEST_P(MapMenuTest, AnIdentifierBeyondTheCommandsWordIsRefused)
+{
+    EXPECT_FALSE(AddItem(m_module.menuAddTail, 0x10000 + 41000, "too far"));
+    EXPECT_FALSE(AddItem(m_module.menuAddTop, -1, "below"));
+    EXPECT_TRUE(AddItem(m_module.menuAddTail, 0xFFFF, "the last"));
+    OpenAt(kTokyoStation, 150000);
+    const std::vector<MenuItem> shown = Open(QPoint(kWidth / 2, kHeight / 2), 0);
+    ASSERT_EQ(shown.size(), 5u) << "the four layers and the last";
+    EXPECT_EQ(shown.back().id, 0xFFFFu);
+}
+
 INSTANTIATE_OVER_BOTH_MAP_MODULES(MapMenuTest);
 
 } // namespace
