@@ -476,10 +476,12 @@ POINT CKivMapView::ClientCentre() const
     return POINT{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
 }
 
+// Nothing without a book: a host may close the area from inside an event
+// the step fired before.
 void CKivMapView::FireScrollCentre()
 {
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
-    if (!mapper)
+    if (!m_pEngine->GetBook() || !mapper)
         return;
     CDblPoint sheet;
     mapper->LogToWorld(&sheet, ClientCentre());

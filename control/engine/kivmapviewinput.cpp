@@ -81,10 +81,12 @@ void CKivMapView::MoveToWindowPoint(POINT point)
                       lmNoChange, 0);
 }
 
+// Nothing without a book: a host may close the area from inside an event
+// the step fired before.
 void CKivMapView::ReportScrolling()
 {
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
-    if (!mapper)
+    if (!m_pEngine->GetBook() || !mapper)
         return;
     CDblPoint sheet;
     CDblPoint plane;

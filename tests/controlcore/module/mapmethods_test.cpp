@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -260,7 +261,8 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowInsideAnEvent)
 
 // What a person does to the map with the mouse and the keys, one message
 // at a time, while its window stands: a drag with the left button, a
-// double click, a notch of the wheel, an arrow key, and automatic
+// double click, a notch of the wheel, an arrow key, a notch of the wheel
+// with Ctrl held and Page Up (each a step of the layer), and automatic
 // scrolling with the middle button for a step of its timer. step tells
 // which message is being handled.
 void UseTheMap(CWnd& map, int& step)
@@ -270,6 +272,12 @@ void UseTheMap(CWnd& map, int& step)
     const QPoint aside = centre + QPoint(40, 30);
     const auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
         return [&widget, type, button, held, at] { wintest::SendMouse(widget, type, button, held, at); };
+    };
+    const auto key = [&](QEvent::Type type, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [&widget, type, key, modifiers] {
+            QKeyEvent event(type, key, modifiers);
+            QCoreApplication::sendEvent(widget, &event);
+        };
     };
     const std::function<void()> steps[] = {
         mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre),
@@ -292,6 +300,15 @@ void UseTheMap(CWnd& map, int& step)
             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Right, Qt::NoModifier);
             QCoreApplication::sendEvent(widget, &up);
         },
+        key(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier),
+        [&] {
+            QWheelEvent wheel(QPointF(centre), widget->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(widget, &wheel);
+        },
+        key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier),
+        key(QEvent::KeyPress, Qt::Key_PageUp, Qt::NoModifier),
+        key(QEvent::KeyRelease, Qt::Key_PageUp, Qt::NoModifier),
         mouse(QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, centre),
         mouse(QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, centre + QPoint(120, 0)),
         [] { EXPECT_TRUE(wintest::PumpPastATimerDueIn(controlcore::kAutoScrollPeriod)); },
@@ -308,7 +325,8 @@ void UseTheMap(CWnd& map, int& step)
 // Hosts that destroy the control's window, or close its area, from inside
 // each event a person's input fires, for each message that fires it (as a
 // first run found them): the handling that fired it goes on and returns,
-// reading nothing freed, and nothing more comes of a window that is gone.
+// reading nothing freed, and nothing more comes of a window that is gone;
+// nor does a map that is gone tell of scrolling or moving.
 TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfThePersonsInput)
 {
     int step = 0;
@@ -317,6 +335,9 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
     m_host.m_onEvent = [&](DISPID dispid) { fired.emplace(step, dispid); };
     UseTheMap(first, step);
     m_host.m_onEvent = nullptr;
+    // Its automatic scrolling ends with its window, so that its steps
+    // are not told among another map's events.
+    first.DestroyWindow();
     // Each message fires the mouse's stock event at least.
     EXPECT_GE(fired.size(), 12u);
     for (const auto& [at, dispid] : fired)
@@ -324,6 +345,7 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
             SCOPED_TRACE((destroys ? "destroyed inside event " : "area closed inside event ") + std::to_string(dispid) +
                          " of message " + std::to_string(at));
             CWnd& map = NewMapAt(kTokyoStation, 30000);
+            size_t closedAt = SIZE_MAX;  // events told before the area closed
             m_host.m_onEvent = [&, at, dispid, destroys](DISPID firing) {
                 if (firing != dispid || step != at)
                     return;
@@ -332,6 +354,7 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
                     map.DestroyWindow();
                 else
                     map.SetProperty(kAreaCode, VT_BSTR, "");
+                closedAt = m_host.m_events.size();
             };
             UseTheMap(map, step);
             m_host.m_onEvent = nullptr;
@@ -341,6 +364,10 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
             } else {
                 EXPECT_EQ(GetLayerScale(), 0);
                 map.UpdateWindow();
+                for (size_t i = closedAt; i < m_host.m_events.size(); ++i)
+                    for (const char* told : {"10 ", "11 "})
+                        EXPECT_NE(m_host.m_events[i].rfind(told, 0), 0u) << m_host.m_events[i];
+                map.DestroyWindow();
             }
         }
 }
