@@ -364,6 +364,9 @@ TEST_P(MapMethodsTest, AHostThatDestroysTheWindowOrClosesTheAreaInsideAnEventOfT
             } else {
                 EXPECT_EQ(GetLayerScale(), 0);
                 map.UpdateWindow();
+                // MapScroll (10), and the 98 edition's MapMoved (11; the
+                // second edition's PickFigure, which no map without an
+                // area fires either).
                 for (size_t i = closedAt; i < m_host.m_events.size(); ++i)
                     for (const char* told : {"10 ", "11 "})
                         EXPECT_NE(m_host.m_events[i].rfind(told, 0), 0u) << m_host.m_events[i];
