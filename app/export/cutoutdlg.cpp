@@ -89,8 +89,14 @@ void CCutOutDialog::HoldShownBook()
         m_state.FreeCandidates();
         if (!m_strHeldArea.IsEmpty())
             m_host.ReleaseBook(m_strHeldArea);
-        m_strHeldArea = area;
-        m_state.m_pBook = area.IsEmpty() ? nullptr : m_host.HoldBook(area);
+        m_strHeldArea.Empty();
+        m_state.m_pBook = nullptr;
+        // A book that cannot be loaded raises and is not held: nothing is
+        // released for it, and the next look at the area tries again.
+        if (!area.IsEmpty()) {
+            m_state.m_pBook = m_host.HoldBook(area);
+            m_strHeldArea = area;
+        }
     }
 }
 

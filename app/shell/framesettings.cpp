@@ -200,7 +200,8 @@ void CFrameSettings::RestoreWindow(CWnd* pWnd)
 void CFrameSettings::ReadUserDlgSize(CRect& rect) const
 {
     rect.SetRectEmpty();
-    if (const auto fields = ReadSeparatedLongs(GetString(m_strSection, kUserDlgSize), 4))
+    const auto fields = ReadSeparatedLongs(GetString(m_strSection, kUserDlgSize), 4);
+    if (fields && AreWindowCoordinates(*fields))
         rect = CRect(CPoint((*fields)[0], (*fields)[1]), CSize((*fields)[2], (*fields)[3]));
 }
 

@@ -41,7 +41,8 @@ public:
     // the window's state as the base does.
     void RestoreWindow(CWnd* pWnd) override;
 
-    // The point registration dialog's rectangle; empty when none is stored.
+    // The point registration dialog's rectangle; empty when none is stored
+    // or it is no window's (AreWindowCoordinates).
     void ReadUserDlgSize(CRect& rect) const;
     void WriteUserDlgSize(int left, int top, int right, int bottom) const;
 

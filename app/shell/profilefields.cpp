@@ -7,6 +7,7 @@ namespace {
 constexpr std::int64_t kSmallest = -2147483648LL;
 constexpr std::int64_t kLargest = 4294967295LL;
 constexpr std::int64_t kLargestLong = 2147483647LL;
+constexpr LONG kLargestWindowCoordinate = (1 << 24) - 1;
 
 // Blanks, an optional sign and at least one digit, within the range.
 bool ReadNumber(std::string_view text, size_t& pos, std::int64_t& value)
@@ -77,6 +78,14 @@ std::optional<std::vector<LONG>> ReadSeparatedLongs(const char* lpszValue, size_
 std::optional<std::vector<LONG>> ReadLongList(const char* lpszValue, size_t count)
 {
     return Narrow(ReadNumberList(lpszValue), count);
+}
+
+bool AreWindowCoordinates(const std::vector<LONG>& numbers)
+{
+    for (const LONG number : numbers)
+        if (number < -kLargestWindowCoordinate || number > kLargestWindowCoordinate)
+            return false;
+    return true;
 }
 
 std::optional<std::pair<std::int64_t, CString>> ReadNumberAndText(const char* lpszValue)

@@ -27,6 +27,12 @@ std::optional<ProfileNumbers> ReadNumberList(const char* lpszValue);
 std::optional<std::vector<LONG>> ReadSeparatedLongs(const char* lpszValue, size_t count);
 std::optional<std::vector<LONG>> ReadLongList(const char* lpszValue, size_t count);
 
+// Whether the numbers can all be a window's coordinates and sizes: none
+// lies beyond the 2^24 - 1 pixels that Qt gives a window at most, so that
+// a width, a right edge or a shift onto the screen made of them cannot
+// overflow 32 bits, as one made of a damaged profile's numbers would.
+bool AreWindowCoordinates(const std::vector<LONG>& numbers);
+
 // ",1,C:\a,b.rdc": the number after the first character, and all the text
 // after the one character that follows the number, commas and all.
 std::optional<std::pair<std::int64_t, CString>> ReadNumberAndText(const char* lpszValue);

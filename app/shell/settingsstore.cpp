@@ -26,7 +26,7 @@ struct CWindowRecord {
 std::optional<CWindowRecord> ParseWindowRecord(const CString& text)
 {
     const auto fields = ReadLongList(text, 5);
-    if (!fields)
+    if (!fields || !AreWindowCoordinates({(*fields)[0], (*fields)[1], (*fields)[2], (*fields)[3]}))
         return std::nullopt;
     return CWindowRecord{CRect((*fields)[0], (*fields)[1], (*fields)[2], (*fields)[3]), (*fields)[4]};
 }

@@ -6,7 +6,8 @@
 // highest number. A record is "left,top,right,bottom,state", the state 0
 // normal, 1 minimised, 2 maximised, the rectangle the one a minimised or
 // maximised window returns to; readers take any one character between the
-// numbers and refuse a record that is damaged or cut short.
+// numbers and refuse a record that is damaged or cut short, or whose
+// rectangle no window can have (AreWindowCoordinates).
 //
 // The section may be shared with other keys (the profile sections of the
 // map keep theirs there): saving replaces the store's own keys and never

@@ -285,6 +285,56 @@ TEST_F(CutOutDialogTest, TheSaveDirectoryIsChosenUnlessItHoldsTheCutOutAlready)
     EXPECT_EQ(wintest::Find<QLineEdit>(m_widget, CCutOutDialog::IDC_SAVEDIR)->text(), QStringLiteral("C:\\OTHER"));
 }
 
+// A host whose catalogue, like the program's, frees a book at its last
+// release and raises for a book it cannot load (a disc taken out, a sheet
+// gone): only what was held is released, and nothing freed is used.
+class CCountingCutOutHost : public CFakeCutOutHost {
+public:
+    CKivBook* HoldBook(const char* code) override
+    {
+        if (CString(code) == "KIV901")
+            throw CINIFileException(CINIFileException::fileNotFound, "C:\\BOOK2\\Kiv.ini");
+        held.emplace_back(code);
+        return loaded.get();
+    }
+    void ReleaseBook(const char* code) override
+    {
+        released.emplace_back(code);
+        if (released.size() >= held.size())
+            loaded.reset();
+    }
+
+    std::unique_ptr<CKivBook> loaded;
+    std::vector<std::string> held;
+    std::vector<std::string> released;
+};
+
+TEST(CutOutDialogBooks, AnAreaWhoseBookCannotBeLoadedIsNeitherHeldNorReleased)
+{
+    TestMachine machine;
+    WriteTestBook(machine, "C:\\BOOK", "Tokyo", "Kiv.ini");
+    machine.Write("C:\\KIV\\cut.lst", "");
+    CCountingCutOutHost host;
+    host.loaded = std::make_unique<CKivBook>(CINIFile("C:\\BOOK\\Kiv.ini"), nullptr);
+    {
+        CCutOutDialog dialog(host);
+        ASSERT_TRUE(dialog.Create(nullptr));
+        host.areaCode = "KIV901";
+        EXPECT_THROW(dialog.OnAreaSelected(), CINIFileException);
+        // The view's rectangle over the first book's sheet: its candidates
+        // would be taken from the book let go.
+        host.selection[0] = 35 * 3600000 + 3060000;
+        host.selection[1] = 139 * 3600000 + 2700000;
+        host.selection[2] = 35 * 3600000 + 3420000;
+        host.selection[3] = 139 * 3600000 + 3060000;
+        dialog.SendMessage(CCutOutDialog::WM_SELECTION_AREA, 0, 0);
+        EXPECT_FALSE(dialog.m_state.HasCandidates());
+        dialog.DestroyWindow();
+    }
+    EXPECT_EQ(host.held, std::vector<std::string>{"KIV900"});
+    EXPECT_EQ(host.released, std::vector<std::string>{"KIV900"});
+}
+
 TEST(CutOutPaths, KindsOfPathsAndFoldersMadeOnTheWay)
 {
     TestMachine machine;

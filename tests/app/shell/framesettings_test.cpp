@@ -310,6 +310,9 @@ TEST(FrameSettings, ThePointDialogsSizeIsFourNumbers)
         {",10,20,300", CRect()},
         {",10,20,300,200,1", CRect()},
         {",a,20,300,200", CRect()},
+        // no dialog has such a place: its right edge would not fit 32 bits
+        {",2147483647,20,300,200", CRect()},
+        {",10,20,16777216,200", CRect()},
     };
     for (const Case& c : cases) {
         WritePrivateProfileString(kSection, "UserDlgSize", c.value, file.c_str());

@@ -50,6 +50,9 @@ TEST_F(SettingsStoreTest, ARecordIsFiveNumbersWithAnySeparator)
         {"10,20,x,620,0", none, 3},
         {",10,20,810,620,0", none, 3},
         {"10,20,810,620,3000000000", none, 3},
+        // no window has such a place: its width would not fit 32 bits
+        {"-2147483648,20,2147483647,620,0", none, 3},
+        {"16777216,20,16777300,620,0", none, 3},
     };
     for (const Case& c : cases) {
         WriteFile(c.value ? std::string("[Profile Setting]\r\nMainWindows=") + c.value + "\r\n" : "");
