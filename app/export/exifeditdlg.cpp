@@ -249,7 +249,9 @@ void CExifEditDlg::OnConfirmDirection()
 {
     CString text;
     GetDlgItemText(IDC_DIRECTION, text);
-    const int value = std::atoi(text);
+    // Read whole: a number beyond 32 bits cut to its low bits would pass
+    // as a small direction the person never typed.
+    const long value = std::strtol(text, nullptr, 10);
     if (value >= 0 && value <= 360) {
         m_fDirection = static_cast<float>(value);
         m_bDirectionSet = TRUE;

@@ -373,6 +373,21 @@ TEST_F(ExifEditDlgTest, DirectionFromTheCompassOrTyped)
     EXPECT_NEAR(edit->m_fDirection, 90, 0.001);
 }
 
+// A number typed beyond 32 bits is out of range, not the small number its
+// low bits make.
+TEST_F(ExifEditDlgTest, ADirectionTypedBeyondThirtyTwoBitsIsRefused)
+{
+    CExifEditDlg* edit = Edit("a.jpg", ExifJpeg(16, 16, ExifFields{}));
+    ASSERT_TRUE(edit);
+    for (const char* typed : {"4294967296", "4294967386", "18446744073709551706"}) {
+        edit->SetDlgItemText(CExifEditDlg::IDC_DIRECTION, typed);
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_CONFIRM);
+        EXPECT_EQ(edit->m_fDirection, 90) << typed;
+        EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_DIRECTION), "90") << typed;
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>(3, "0から360までの整数を入力してください"));
+}
+
 TEST_F(ExifEditDlgTest, TextsBeyondTheirLimitsAreRefused)
 {
     CExifEditDlg* edit = Edit("a.jpg", ExifJpeg(16, 16, ExifFields{}));
