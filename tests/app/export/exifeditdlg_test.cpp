@@ -55,7 +55,7 @@ protected:
     {
         m_folder.Write(name, bytes);
         m_strSource = m_folder / name;
-        m_document.m_strPhotoPath = CString(m_strSource.c_str());
+        m_document.m_strPhotoPath = CString(platform::text::Utf8ToCp932(m_strSource).c_str());
         m_info.SetDocument(&m_document);
         if (!m_info.Create(CExifInfoDlg::IDD, nullptr))
             return nullptr;
@@ -290,6 +290,37 @@ TEST_F(ExifEditDlgTest, AJpegWithoutExifGetsItWithItsPictureAsItWas)
     ASSERT_TRUE(handle);
     EXPECT_EQ(handle->fullSize.width, 1023u);
     EXPECT_EQ(handle->fullSize.height, 767u);
+}
+
+// A name typed without an extension takes the photo's own, and none when
+// the photo's name has none: never the last bytes of its name, which may
+// cut a double-byte character in two.
+TEST_F(ExifEditDlgTest, ACopyNamedWithoutAnExtensionTakesThePhotosOwn)
+{
+    const struct {
+        const char* photo;
+        const char* copy;
+    } cases[] = {
+        {"x.jpeg", "copy.jpeg"},
+        {"x.JPG", "copy.JPG"},
+        {"photo", "copy"},
+        {"写ｱ真", "copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        CExifEditDlg* edit = Edit(c.photo, ExifJpeg(16, 16, ExifFields{}));
+        ASSERT_TRUE(edit);
+        edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "Harbour");
+        m_strTarget = m_folder / "copy";
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+        const std::string copy = m_folder / c.copy;
+        ASSERT_TRUE(std::filesystem::exists(copy));
+        EXPECT_EQ(ExifTagsOf(copy)["Exif.Image.ImageDescription"], "Harbour");
+        for (const auto& file : std::filesystem::directory_iterator(m_folder.Path()))
+            std::filesystem::remove(file.path());
+        m_info.DestroyWindow();
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 TEST_F(ExifEditDlgTest, AFailedWriteKeepsTheDialogAndTheEdits)
