@@ -834,6 +834,28 @@ TEST_F(HandheldAreaTest, TheListFollowsTheMapToAnotherArea)
     EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
 }
 
+// The map goes to the small area during a send: the send goes on with the
+// list it began with, and a band marked once it has ended lists the small
+// area's scale.
+TEST_F(HandheldAreaTest, AnAreaChosenDuringASendIsListedOnceTheSendHasEnded)
+{
+    OpenOnCentralTokyo();
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    ASSERT_EQ(list->count(), 4);
+    Send();
+    ASSERT_TRUE(Dialog()->IsSending());
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(list->count(), 4);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog()->IsSending(); }));
+    Map().UpdateWindow();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREA);
+    Drag(centre - QPoint(100, 100), centre + QPoint(100, 100));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("房総沖"))) << list->item(0)->text().toStdString();
+}
+
 // Where the pieces find no room: too little free space on the temporary
 // folder's drive, or a temporary folder so deep that the send's own folder
 // cannot be named in it.
