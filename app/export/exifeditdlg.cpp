@@ -6,6 +6,7 @@
 
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
+#include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cursor.h"
 #include "platform/win/dlgtemplate.h"
@@ -249,7 +250,9 @@ void CExifEditDlg::OnConfirmDirection()
 {
     CString text;
     GetDlgItemText(IDC_DIRECTION, text);
-    const int value = std::atoi(text);
+    // Read whole: a number beyond 32 bits cut to its low bits would pass
+    // as a small direction the person never typed.
+    const long value = std::strtol(text, nullptr, 10);
     if (value >= 0 && value <= 360) {
         m_fDirection = static_cast<float>(value);
         m_bDirectionSet = TRUE;
@@ -310,9 +313,12 @@ void CExifEditDlg::OnSave()
 BOOL CExifEditDlg::SaveAs()
 {
     const CString path = m_record.strFullPath;
-    CString extension = path.Right(4);
-    if (!extension.IsEmpty() && extension[0] == '.')
-        extension = extension.Mid(1);
+    // A name typed without an extension takes the photo's own: not the
+    // last four bytes of its path, which for a name without one are part
+    // of the name and may be half of a double-byte character.
+    const CString name = platform::files::FileNameOf(path);
+    const int dot = name.ReverseFind('.');
+    const CString extension = dot > 0 ? name.Mid(dot + 1) : CString();
     CFileDialog dialog(FALSE, extension, path,
                        OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_EXTENSIONDIFFERENT | OFN_CREATEPROMPT,
                        Text("すべてのﾌｧｲﾙ (*.*)|*.*|JPEG画像 (*.jpg *.jpe *.jpeg)|*.jpg;*.jpe;*.jpeg|"

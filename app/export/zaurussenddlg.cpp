@@ -167,9 +167,26 @@ BOOL CZaurusSendDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_settings = UnpackZaurusConnect(m_host.GetLinkSettings());
-    m_pBook = m_host.HoldBook();
+    HoldShownBook();
     BuildAreaList();
     return TRUE;
+}
+
+void CZaurusSendDlg::HoldShownBook()
+{
+    if (m_pBook)
+        m_host.ReleaseBook();
+    m_pBook = m_host.HoldBook();
+}
+
+void CZaurusSendDlg::OnAreaChanged()
+{
+    if (m_bBusy) {
+        m_bBookChanged = TRUE;
+        return;
+    }
+    HoldShownBook();
+    BuildAreaList();
 }
 
 void CZaurusSendDlg::Message(const char* utf8Text) { AfxMessageBox(Cp932Literal(utf8Text).c_str()); }
@@ -285,8 +302,10 @@ void CZaurusSendDlg::EnableControls(BOOL bEnable)
 BOOL CZaurusSendDlg::RefuseTooMany(const std::vector<Job>& jobs)
 {
     BOOL bTooMany = jobs.size() > static_cast<size_t>(zmap::kMaxNumber) + 1;
-    for (const AreaEntry& entry : m_entries)
-        bTooMany = bTooMany || entry.pieces.size() >= static_cast<size_t>(zmap::kMaxPiecesPerArea);
+    // Only the scales ticked for this send count: one left unticked is
+    // never cut into pieces.
+    for (const Job& job : jobs)
+        bTooMany = bTooMany || m_entries[job.nEntry].pieces.size() >= static_cast<size_t>(zmap::kMaxPiecesPerArea);
     if (bTooMany)
         Message("送信する地図データが多すぎます。\n領域を狭くするか、縮尺を減らしてから、やり直してください。");
     return bTooMany;
@@ -516,8 +535,10 @@ void CZaurusSendDlg::EndSend(BOOL bSuccess, const char* utf8Message)
         return;
     }
     EnableControls(TRUE);
-    if (m_bAreaChanged) {
-        m_bAreaChanged = FALSE;
+    if (m_bBookChanged)
+        HoldShownBook();
+    if (m_bAreaChanged || m_bBookChanged) {
+        m_bAreaChanged = m_bBookChanged = FALSE;
         BuildAreaList();
     }
 }

@@ -69,6 +69,9 @@ public:
 
     BOOL Create(CWnd* pOwner);
     BOOL IsSending() const { return m_pSending != nullptr && m_bBusy; }
+    // The map shows another area: the list is made of its book, once a
+    // send under way has ended.
+    void OnAreaChanged();
     const std::vector<AreaEntry>& GetEntries() const { return m_entries; }
 
     // Renders the piece of the entry and writes its PNG (base name without
@@ -103,6 +106,9 @@ private:
         CString title;
     };
 
+    // The book of the area the map shows, held for the list in place of
+    // the one held before.
+    void HoldShownBook();
     void BuildAreaList();
     // The size and its unit stand in columns right of the widest name.
     void PlaceColumns(const std::vector<CString>& names);
@@ -151,6 +157,9 @@ private:
     BOOL m_bBusy = FALSE;
     BOOL m_bDataMissing = FALSE;
     BOOL m_bAreaChanged = FALSE;
+    // The map went to another area during the send: its book is taken
+    // once the send, which renders from the one it began with, has ended.
+    BOOL m_bBookChanged = FALSE;
     // Closed during the send: the window goes when the send has ended.
     BOOL m_bCloseAfterSend = FALSE;
 };

@@ -39,6 +39,12 @@ void CDocZaurusHost::NotifySelection(UINT message) const
         m_pOpen->SendMessage(message, 0, 0);
 }
 
+void CDocZaurusHost::OnAreaChanged() const
+{
+    if (m_pOpen && m_pOpen->GetSafeHwnd())
+        m_pOpen->OnAreaChanged();
+}
+
 BOOL CDocZaurusHost::EndForFrameClose(CWnd* pFrame)
 {
     if (!m_pOpen || !m_pOpen->IsSending())

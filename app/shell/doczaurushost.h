@@ -25,6 +25,8 @@ public:
     CZaurusSendDlg* GetDialog() const { return m_pOpen; }
     // The view's rectangle changed (0x40C none, 0x40D an area).
     void NotifySelection(UINT message) const;
+    // The map shows another area: the open dialog lists its book.
+    void OnAreaChanged() const;
     // The program's end, once every question has agreed to it (a send goes
     // on while they are asked, for an end that may not come): TRUE when
     // nothing is being sent. Otherwise the export window is closed as its

@@ -715,6 +715,7 @@ void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 
     OnMapEvent10(0, 0);
     m_pCutOutHost->OnAreaChanged();
+    m_pZaurusHost->OnAreaChanged();
     if (!frame)
         return;
     if (m_bRefocusFrame) {

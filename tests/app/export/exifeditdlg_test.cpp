@@ -55,7 +55,7 @@ protected:
     {
         m_folder.Write(name, bytes);
         m_strSource = m_folder / name;
-        m_document.m_strPhotoPath = CString(m_strSource.c_str());
+        m_document.m_strPhotoPath = CString(platform::text::Utf8ToCp932(m_strSource).c_str());
         m_info.SetDocument(&m_document);
         if (!m_info.Create(CExifInfoDlg::IDD, nullptr))
             return nullptr;
@@ -292,6 +292,37 @@ TEST_F(ExifEditDlgTest, AJpegWithoutExifGetsItWithItsPictureAsItWas)
     EXPECT_EQ(handle->fullSize.height, 767u);
 }
 
+// A name typed without an extension takes the photo's own, and none when
+// the photo's name has none: never the last bytes of its name, which may
+// cut a double-byte character in two.
+TEST_F(ExifEditDlgTest, ACopyNamedWithoutAnExtensionTakesThePhotosOwn)
+{
+    const struct {
+        const char* photo;
+        const char* copy;
+    } cases[] = {
+        {"x.jpeg", "copy.jpeg"},
+        {"x.JPG", "copy.JPG"},
+        {"photo", "copy"},
+        {"写ｱ真", "copy"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.photo);
+        CExifEditDlg* edit = Edit(c.photo, ExifJpeg(16, 16, ExifFields{}));
+        ASSERT_TRUE(edit);
+        edit->SetDlgItemText(CExifEditDlg::IDC_TITLE, "Harbour");
+        m_strTarget = m_folder / "copy";
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_SAVE);
+        const std::string copy = m_folder / c.copy;
+        ASSERT_TRUE(std::filesystem::exists(copy));
+        EXPECT_EQ(ExifTagsOf(copy)["Exif.Image.ImageDescription"], "Harbour");
+        for (const auto& file : std::filesystem::directory_iterator(m_folder.Path()))
+            std::filesystem::remove(file.path());
+        m_info.DestroyWindow();
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
 TEST_F(ExifEditDlgTest, AFailedWriteKeepsTheDialogAndTheEdits)
 {
     const std::string photo = ExifJpeg(32, 32, ExifFields{});
@@ -371,6 +402,21 @@ TEST_F(ExifEditDlgTest, DirectionFromTheCompassOrTyped)
     EXPECT_EQ(edit->m_fDirection, 360);
     edit->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(centre.x + 20, centre.y));
     EXPECT_NEAR(edit->m_fDirection, 90, 0.001);
+}
+
+// A number typed beyond 32 bits is out of range, not the small number its
+// low bits make.
+TEST_F(ExifEditDlgTest, ADirectionTypedBeyondThirtyTwoBitsIsRefused)
+{
+    CExifEditDlg* edit = Edit("a.jpg", ExifJpeg(16, 16, ExifFields{}));
+    ASSERT_TRUE(edit);
+    for (const char* typed : {"4294967296", "4294967386", "18446744073709551706"}) {
+        edit->SetDlgItemText(CExifEditDlg::IDC_DIRECTION, typed);
+        wintest::Click(edit->GetWidget(), CExifEditDlg::IDC_CONFIRM);
+        EXPECT_EQ(edit->m_fDirection, 90) << typed;
+        EXPECT_EQ(Item(*edit, CExifEditDlg::IDC_DIRECTION), "90") << typed;
+    }
+    EXPECT_EQ(m_boxes, std::vector<std::string>(3, "0から360までの整数を入力してください"));
 }
 
 TEST_F(ExifEditDlgTest, TextsBeyondTheirLimitsAreRefused)

@@ -7,6 +7,7 @@
 // planted there. The band marked for the export goes with its window.
 
 #include "sampleprogramtest.h"
+#include "smallarea.h"
 
 #include "app/handingover.h"
 #include "app/mapseen.h"
@@ -782,6 +783,77 @@ TEST_F(HandheldProgramTest, ACancelledSendLeavesEachPictureWithItsIndex)
         EXPECT_EQ(extensions, (std::set<std::string>{".PNG", ".TXT"})) << name;
     EXPECT_EQ(m_boxes, std::vector<std::string>{kStoppedNotice});
     EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
+}
+
+// Only the scales ticked count: the map's own scale, of a few pieces, is
+// sent while a scale of more than 99 pieces stays unticked beside it.
+TEST_F(HandheldProgramTest, AnUntickedScaleOfMoreThan99PiecesLeavesTheTickedOneToBeSent)
+{
+    OpenOnCentralTokyo(3000000, 360);
+    const int ticked = TickedEntry();
+    ASSERT_GE(ticked, 0);
+    const size_t pieces = Dialog()->GetEntries()[ticked].pieces.size();
+    ASSERT_GT(pieces, 0u);
+    ASSERT_LT(pieces, 100u);
+    const auto& entries = Dialog()->GetEntries();
+    ASSERT_TRUE(std::any_of(entries.begin(), entries.end(), [](const auto& entry) { return entry.pieces.size() >= 100; }));
+    Send();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog()->IsSending(); }));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_EQ(FilesOn(m_device.Path() / "F0").size(), pieces);
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
+}
+
+// The program started with the small area listed beside the sample atlas.
+class HandheldAreaTest : public HandheldProgramTest {
+protected:
+    void SetUp() override
+    {
+        WriteSmallArea(*m_machine);
+        HandheldProgramTest::SetUp();
+    }
+};
+
+// The list is of the book the map shows: with the window open the map goes
+// to the small area, and a band marked there lists that area's one scale.
+TEST_F(HandheldAreaTest, TheListFollowsTheMapToAnotherArea)
+{
+    OpenOnCentralTokyo();
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    ASSERT_EQ(list->count(), 4);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    ASSERT_NE(Dialog(), nullptr);
+    Map().UpdateWindow();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREA);
+    Drag(centre - QPoint(100, 100), centre + QPoint(100, 100));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("房総沖"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->flags() & Qt::ItemIsEnabled);
+    EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+}
+
+// The map goes to the small area during a send: the send goes on with the
+// list it began with, and a band marked once it has ended lists the small
+// area's scale.
+TEST_F(HandheldAreaTest, AnAreaChosenDuringASendIsListedOnceTheSendHasEnded)
+{
+    OpenOnCentralTokyo();
+    auto* list = wintest::Find<QListWidget>(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREAS);
+    ASSERT_EQ(list->count(), 4);
+    Send();
+    ASSERT_TRUE(Dialog()->IsSending());
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(list->count(), 4);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !Dialog()->IsSending(); }));
+    Map().UpdateWindow();
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    wintest::Click(Dialog()->GetWidget(), CZaurusSendDlg::IDC_AREA);
+    Drag(centre - QPoint(100, 100), centre + QPoint(100, 100));
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("房総沖"))) << list->item(0)->text().toStdString();
 }
 
 // Where the pieces find no room: too little free space on the temporary
