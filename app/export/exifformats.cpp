@@ -18,14 +18,14 @@ using platform::text::Cp932Literal;
 
 namespace {
 
-// The compass picture as a packed DIB: the bitmap resource past its file header.
+// The compass picture as a packed DIB, from the bitmap resource.
 QByteArray CompassDib(int nID)
 {
     QFile file(QStringLiteral(":/vstrn98/bitmaps/%1").arg(nID));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    return bytes.size() > 14 + 40 ? bytes.mid(14) : QByteArray();
+    return platform::gdi::PackedDibOfBmpFile(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
 #include "platform/text/cp932.h"
-#include "platform/text/qtext.h"
 #include "platform/win/filedialog.h"
 #include "platform/win/qttranslations.h"
 #include "platform/win/wnd.h"
@@ -87,8 +86,8 @@ int CKivDirSelectDlg::DoModal()
     dialog.setLabelText(QFileDialog::Reject, QString::fromUtf8("ｷｬﾝｾﾙ"));
     // A refused folder keeps the chooser open for another.
     while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
-        const CString folder(platform::text::FromQString(dialog.selectedFiles().front()).c_str());
-        if (CheckTarget(folder)) {
+        CString folder;
+        if (platform::win::TakeChosenPath(dialog.selectedFiles().front(), folder) && CheckTarget(folder)) {
             m_strDirectory = LastChosenFolder() = folder;
             return IDOK;
         }

@@ -88,12 +88,15 @@ BYTE* LoadBmpFile(const CString& fileName)
     const size_t sizeField = Little(bytes + 2, 4);
     if (sizeField > file.size() || sizeField < kFileHeaderSize + 4)
         return nullptr;
-    const size_t dataSize = sizeField - kFileHeaderSize;
-    const BYTE* data = bytes + kFileHeaderSize;
-    // The bitmap is drawn whole: what cannot be drawn is refused here.
-    const std::optional<platform::gdi::DibLayout> layout = platform::gdi::ReadPackedDibLayout(data, dataSize);
+    // The rows are taken from where the file header puts them; the bitmap
+    // is drawn whole, so what cannot be drawn is refused here.
+    const QByteArray packed = platform::gdi::PackedDibOfBmpFile(bytes, sizeField);
+    const std::optional<platform::gdi::DibLayout> layout =
+        platform::gdi::ReadPackedDibLayout(packed.constData(), static_cast<size_t>(packed.size()));
     if (!layout || layout->Pixels() > platform::gdi::kMaxDibPixels)
         return nullptr;
+    const auto dataSize = static_cast<size_t>(packed.size());
+    const BYTE* data = reinterpret_cast<const BYTE*>(packed.constData());
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, dataSize);
     if (!block)
         return nullptr;

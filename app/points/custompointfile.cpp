@@ -1,6 +1,7 @@
 #include "custompointfile.h"
 
 #include "archivefileio.h"
+#include "freenumber.h"
 
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
@@ -212,12 +213,49 @@ const PointGenre* CKivCustomPointFile::GenreOf(const CPointRecord& point) const
     return m_genres.empty() ? nullptr : &m_genres.front();
 }
 
-void CKivCustomPointFile::AssignIdAndAdd(CPointRecord* pPoint)
+std::optional<LONG> CKivCustomPointFile::TakeID()
 {
-    pPoint->m_nID = m_nNextID++;
+    // Every point of a CSV file read takes one: the counter's own number is
+    // looked for without a list of all.
+    const auto isHeld = [this](LONG id) {
+        for (int i = 0; i < GetCount(); ++i)
+            if (PointAt(i)->m_nID == id)
+                return true;
+        return false;
+    };
+    const auto held = [this] {
+        std::vector<LONG> ids;
+        for (int i = 0; i < GetCount(); ++i)
+            ids.push_back(PointAt(i)->m_nID);
+        return ids;
+    };
+    return TakeFreeNumber<LONG>(m_nNextID, 0, isHeld, held);
+}
+
+BOOL CKivCustomPointFile::AssignIdAndAdd(CPointRecord* pPoint)
+{
+    const std::optional<LONG> id = TakeID();
+    if (!id)
+        return FALSE;
+    pPoint->m_nID = *id;
     if (const PointGenre* genre = GenreOf(*pPoint))
         pPoint->m_crFrame = genre->color;
     Add(pPoint);
+    return TRUE;
+}
+
+std::optional<LONG> CKivCustomPointFile::TakeGenreCode(const std::vector<PointGenre>& alsoHeld)
+{
+    // Points keep the code of a genre deleted in an open genre dialog until
+    // its OK: a new genre under that code would take them over.
+    std::vector<LONG> held;
+    const std::vector<PointGenre>& ours = m_genres;
+    for (const std::vector<PointGenre>* genres : {&ours, &alsoHeld})
+        for (const PointGenre& genre : *genres)
+            held.push_back(genre.code);
+    for (int i = 0; i < GetCount(); ++i)
+        held.push_back(PointAt(i)->m_nGenre);
+    return TakeFreeNumber<LONG>(m_nNextGenre, 1, std::move(held));
 }
 
 CString CKivCustomPointFile::DialogFilter(const CString&) const
@@ -403,9 +441,9 @@ CMapObject* CKivCustomPointFile::ParseLine(const CString& line)
         point->SetLabelPosition(labelMode, CLatLong(DmsFieldValue(fields[5]), DmsFieldValue(fields[6])));
     if (!fields[7].empty())
         point->SetMemo(ReplaceChar(fields[7], '^', "\r\n").c_str());
-    // Every point read takes the next ID, so that IDs stay unique when more
-    // are added later.
-    point->m_nID = m_nNextID++;
+    // Every point read takes an ID of its own, so that IDs stay unique when
+    // more are added later; there are never so many lines that none is left.
+    point->m_nID = TakeID().value_or(0);
     point->m_nGenre = 0;
     point->m_crFrame = kGenreGreen;
     return point;

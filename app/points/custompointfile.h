@@ -8,6 +8,8 @@
 #include "pointfile.h"
 #include "sortlistctrl.h"
 
+#include <optional>
+
 class CArchive;
 
 struct PointGenre {
@@ -73,8 +75,14 @@ public:
     void Draw(CDC* pDC) override;
     void ForEachPoint(CWnd* pWnd) override;
 
-    // Gives the point the next ID and its genre's frame colour, and appends it.
-    void AssignIdAndAdd(CPointRecord* pPoint);
+    // Gives the point an ID no point of the file holds (the next one as a
+    // rule) and its genre's frame colour, and appends it; FALSE, nothing
+    // appended, when every ID is taken.
+    BOOL AssignIdAndAdd(CPointRecord* pPoint);
+    // A genre code for a new genre: one that no genre of the list, no
+    // point and none of the codes given holds (the next one as a rule);
+    // none when every code is taken.
+    std::optional<LONG> TakeGenreCode(const std::vector<PointGenre>& alsoHeld);
     // The entry of the code; null when none.
     PointGenre* FindGenre(LONG code);
     // The entry a point is drawn and listed with: its genre's, or the first
@@ -116,4 +124,5 @@ private:
     int TellUnknownKind() const;
     bool PassesFilter(const CPointRecord& point) const;
     bool IsHidden(const CPointRecord& point) const;
+    std::optional<LONG> TakeID();
 };

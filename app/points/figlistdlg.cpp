@@ -2,6 +2,7 @@
 
 #include "archivepointfile.h"
 #include "figmaindlg.h"
+#include "freenumber.h"
 
 #include "app/map/kivmap.h"
 #include "app/overlays/userfigure.h"
@@ -12,6 +13,7 @@
 #include "platform/win/messagebox.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -403,16 +405,22 @@ void CKivFigListDlg::UpdateButtons()
 CString CKivFigListDlg::NewFigureName() const
 {
     const std::string& prefix = Cp932Literal("登録図形");
-    const int prefixLength = static_cast<int>(prefix.size());
+    std::vector<int> held;
     int largest = 0;
     for (int i = 0; i < m_list.GetCount(); ++i) {
         CString name;
         m_list.GetText(i, name);
-        if (name.Find(prefix.c_str()) < 0)
+        if (!name.view().starts_with(prefix))
             continue;
-        largest = std::max(largest, std::atoi(name.Right(name.GetLength() - prefixLength).GetString()));
+        // A file written elsewhere may number beyond what an int holds.
+        const long long number = std::strtoll(name.GetString() + prefix.size(), nullptr, 10);
+        held.push_back(static_cast<int>(std::clamp<long long>(number, 0, INT_MAX)));
+        largest = std::max(largest, held.back());
     }
+    // One above the largest, or past the largest number there is the
+    // lowest that no figure bears.
+    int next = largest < INT_MAX ? largest + 1 : INT_MAX;
     CString name;
-    name.Format("%s%d", prefix.c_str(), largest + 1);
+    name.Format("%s%d", prefix.c_str(), TakeFreeNumber(next, 1, held).value_or(INT_MAX));
     return name;
 }

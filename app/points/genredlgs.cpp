@@ -53,7 +53,9 @@ void FillGenreBox(CComboBox& box, const std::vector<PointGenre>& genres, LONG se
         if (i > 0 && !genres[i].visible)
             continue;
         const int line = box.AddString(i == 0 ? CString(Cp932Literal("[ ジャンル指定無し ]").c_str()) : genres[i].name);
-        box.SetItemData(line, i);
+        // The code, not the place in the list: a genre dialog opened from
+        // another window may replace the list under a box not yet refilled.
+        box.SetItemData(line, static_cast<DWORD_PTR>(static_cast<ULONG>(genres[i].code)));
         if (genres[i].code == selectCode && selected == 0)
             selected = line;
     }
@@ -65,8 +67,11 @@ LONG SelectedGenreCode(const CComboBox& box, const std::vector<PointGenre>& genr
     const int line = box.GetCurSel();
     if (line < 0)
         return 0;
-    const auto index = static_cast<size_t>(box.GetItemData(line));
-    return index < genres.size() ? genres[index].code : 0;
+    const auto code = static_cast<LONG>(static_cast<ULONG>(box.GetItemData(line)));
+    for (const PointGenre& genre : genres)
+        if (genre.code == code)
+            return code;
+    return 0;
 }
 
 BEGIN_COMMAND_MAP(CGenreNameDialog, CDialog)
@@ -239,7 +244,12 @@ void CGenreEditDialog::OnAdd()
     if (name.DoModal() != IDOK)
         return;
     // The code is taken at once: a cancelled dialog leaves it used.
-    m_genres.push_back(PointGenre{m_pFile->m_nNextGenre++, name.GetName(), kNewGenreColor, 1});
+    const std::optional<LONG> code = m_pFile->TakeGenreCode(m_genres);
+    if (!code) {
+        Ask("これ以上ジャンルを追加することは出来ません。", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    m_genres.push_back(PointGenre{*code, name.GetName(), kNewGenreColor, 1});
     FillList();
     m_list.SetFocus();
     m_bModified = TRUE;

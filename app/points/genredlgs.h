@@ -15,9 +15,10 @@ class CComboBox;
 
 // Fills a genre box: the first entry (whatever its code) as
 // "[ ジャンル指定無し ]", the others shown by name, each line's data its
-// index in the list; selects the line of the code (the first when none).
+// genre's code; selects the line of the code (the first when none).
 void FillGenreBox(CComboBox& box, const std::vector<PointGenre>& genres, LONG selectCode);
-// The code of the box's selected genre, 0 when none is selected.
+// The code of the box's selected genre, 0 when none is selected or the
+// list no longer holds it.
 LONG SelectedGenreCode(const CComboBox& box, const std::vector<PointGenre>& genres);
 
 class CGenreNameDialog : public CDialog {

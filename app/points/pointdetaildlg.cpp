@@ -174,18 +174,17 @@ void CPointDetailDialog::OnGenreEdit()
 {
     CGenreEditDialog dialog(m_pFile, this);
     dialog.SetProtectedGenre(TRUE, SelectedGenreCode(m_genreBox, m_pFile->m_genres));
-    const std::vector<PointGenre> before = m_pFile->m_genres;
     if (dialog.DoModal() != IDOK)
         return;
+    // The genres are the file's, not this point's: they stay whether the
+    // edit of the point ends with OK or Cancel, and the point as it was
+    // falls back to no genre, as every point does, when its genre went.
+    if (!m_pFile->FindGenre(m_pCopy->m_nGenre))
+        m_pCopy->m_nGenre = 0;
+    m_pRegister->OnGenresEdited(m_pPoint);
     FillGenreBox(m_genreBox, m_pFile->m_genres, m_pPoint->m_nGenre);
-    for (int i = 0; i < m_pFile->GetCount(); ++i)
-        if (!m_pFile->FindGenre(m_pFile->PointAt(i)->m_nGenre))
-            m_pFile->PointAt(i)->m_nGenre = 0;
-    // The changed genres move the points of genres gone to "no genre", this
-    // one too, and the refilled box shows where each stands now.
+    // The refilled box shows where the point stands now.
     m_bGenreChosen = true;
-    if (CKivMap* map = m_pHost->GetPointMap(); map && map->GetSafeHwnd())
-        m_pFile->ForEachPoint(map);
 }
 
 void CPointDetailDialog::Restore() { *m_pPoint = *m_pCopy; }

@@ -151,7 +151,8 @@ int CKivPointFile::ExportDialog(int bSaveAs, const CString& path)
                            MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return 0;
     }
-    CFileDialog dialog(FALSE, PathExtension(path), path, 0, DialogFilter(path));
+    // The framework's own flags: a file already there is asked about.
+    CFileDialog dialog(FALSE, PathExtension(path), path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, DialogFilter(path));
     if (dialog.DoModal() != IDOK)
         return 0;
     if (IsReadOnly(dialog.GetPathName())) {

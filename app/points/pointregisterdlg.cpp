@@ -340,9 +340,10 @@ void CPointRegisterDialog::OnAdd()
     CLatLong mark;
     if (!GetMark(mark))
         return;
-    auto* point = new CPointRecord(mark, Sjis("新しいテキスト"), 1, 0, CString(), CString(), CString());
-    point->m_nGenre = SelectedGenreCode(m_genreBox, m_pFile->m_genres);
-    m_pFile->AssignIdAndAdd(point);
+    auto made = std::make_unique<CPointRecord>(mark, Sjis("新しいテキスト"), 1, 0, CString(), CString(), CString());
+    if (!AssignId(made.get()))
+        return;
+    CPointRecord* point = made.release();  // the file's now
     const int row = AppendRow(point);
     InvalidatePoint(point);
     m_list.SetFocus();
@@ -350,10 +351,21 @@ void CPointRegisterDialog::OnAdd()
     SetModified(TRUE);
 }
 
-void CPointRegisterDialog::AddListItem(CPointRecord* pPoint)
+BOOL CPointRegisterDialog::AssignId(CPointRecord* pPoint)
 {
     pPoint->m_nGenre = SelectedGenreCode(m_genreBox, m_pFile->m_genres);
-    m_pFile->AssignIdAndAdd(pPoint);
+    if (m_pFile->AssignIdAndAdd(pPoint))
+        return TRUE;
+    Tell("これ以上ポイントを登録することは出来ません。", MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
+void CPointRegisterDialog::AddListItem(CPointRecord* pPoint)
+{
+    if (!AssignId(pPoint)) {
+        delete pPoint;
+        return;
+    }
     const int row = AppendRow(pPoint);
     m_list.SetItem(row, 0, LVIF_IMAGE, nullptr, pPoint->GetLinkFlag() ? 1 : 0, 0, 0, 0);
     m_list.EditLabel(row);
@@ -415,14 +427,16 @@ void CPointRegisterDialog::OnDetail()
 void CPointRegisterDialog::OnDetailClosed(BOOL bChanged)
 {
     EnableWindow(TRUE);
-    if (!bChanged)
-        return;
     const int row = FirstSelectedRow();
     CPointRecord* point = row >= 0 ? PointOfRow(row) : nullptr;
-    if (point) {
+    // A genre dialog of the detail's refilled the rows with the edit under
+    // way, which Cancel has taken back.
+    if (point)
         WriteRow(row, point);
+    if (!bChanged)
+        return;
+    if (point)
         EnablePointButtons(TRUE, point);
-    }
     FillGenres();
     FillList();
     if (const int again = RowOf(point); again >= 0) {
@@ -477,9 +491,20 @@ void CPointRegisterDialog::OnGenreEdit()
     CGenreEditDialog dialog(m_pFile, this);
     if (dialog.DoModal() != IDOK)
         return;
-    FillGenres();
+    OnGenresEdited(nullptr);
+}
+
+void CPointRegisterDialog::OnGenresEdited(CPointRecord* pKeepSelected)
+{
     DropLostGenres();
     FillList();
+    if (const int row = pKeepSelected ? RowOf(pKeepSelected) : -1; row >= 0) {
+        m_list.SetItemState(-1, 0, LVIS_SELECTED);
+        m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        m_list.EnsureVisible(row, FALSE);
+    }
+    const int row = FirstSelectedRow();
+    FillGenreBox(m_genreBox, m_pFile->m_genres, row >= 0 ? PointOfRow(row)->m_nGenre : 0);
     SetModified(TRUE);
     InvalidateAllPoints();
 }

@@ -79,6 +79,11 @@ public:
     void CancelDetail();
     // The detail dialog reports back.
     void OnDetailClosed(BOOL bChanged);
+    // The file's genres were changed by a genre dialog, here or in the
+    // detail dialog: points of genres gone fall back to none, the rows and
+    // the genre box show the new genres, the point given (the one under
+    // edit) stays selected, and the change waits for a save.
+    void OnGenresEdited(CPointRecord* pKeepSelected);
     BOOL IsModified() const { return m_bModified; }
     CPointDetailDialog* GetDetailDialog() const { return m_pDetail.get(); }
     CSortListCtrl& GetList() { return m_list; }
@@ -130,6 +135,9 @@ private:
     void MarkPoint(CPointRecord* pPoint);
     void OpenLink(CPointRecord* pPoint);
     void SetModified(BOOL bModified) { m_bModified = bModified; }
+    // The genre of the genre box and an ID, and the point appended to the
+    // file; FALSE, told, when no ID is left.
+    BOOL AssignId(CPointRecord* pPoint);
     // Points of genres that are no longer in the list fall back to none.
     void DropLostGenres();
     void CloseDialog();

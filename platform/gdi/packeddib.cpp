@@ -166,6 +166,25 @@ std::optional<DibLayout> ReadPackedDibLayout(const void* dib, size_t size)
     return layout;
 }
 
+QByteArray PackedDibOfBmpFile(const void* file, size_t size)
+{
+    const auto* bytes = static_cast<const BYTE*>(file);
+    if (!bytes || size < kBmpFileHeaderSize || bytes[0] != 'B' || bytes[1] != 'M')
+        return {};
+    const BYTE* dib = bytes + kBmpFileHeaderSize;
+    const size_t dibSize = size - kBmpFileHeaderSize;
+    const std::optional<DibLayout> layout = ReadDibLayout(dib, dibSize);
+    if (!layout)
+        return {};
+    const DWORD offset = Le32(bytes + 10);
+    const size_t rows = offset == 0 ? layout->bitsOffset : size_t{offset} - std::min<size_t>(offset, kBmpFileHeaderSize);
+    if (rows < layout->bitsOffset || rows > dibSize || layout->imageSize > dibSize - rows)
+        return {};
+    QByteArray packed(reinterpret_cast<const char*>(dib), static_cast<qsizetype>(layout->bitsOffset));
+    packed.append(reinterpret_cast<const char*>(dib + rows), static_cast<qsizetype>(layout->imageSize));
+    return packed;
+}
+
 bool CDibPixels::Open(const void* info, size_t infoSize, const void* bits, size_t bitsSize)
 {
     m_layout = DibLayout();

@@ -15,6 +15,7 @@
 
 #include "gditypes.h"
 
+#include <QByteArray>
 #include <QImage>
 
 #include <cstddef>
@@ -62,6 +63,18 @@ std::optional<DibLayout> ReadDibLayout(const void* info, size_t infoSize);
 // block of size bytes); none as above, and when the rows need more bytes
 // than the block has after the colour table.
 std::optional<DibLayout> ReadPackedDibLayout(const void* dib, size_t size);
+
+// The bytes of a BMP file's 14-byte file header, "BM" first.
+constexpr size_t kBmpFileHeaderSize = 14;
+
+// The packed bitmap of the BMP file of size bytes: its header, masks and
+// colour table, then its rows taken from where the file header's offset
+// puts them, which need not be right after the colour table (an offset of
+// 0, which some writers leave, puts them there). Empty when the bytes are
+// no BMP file, its bitmap cannot be drawn (ReadPackedDibLayout), or the
+// offset puts the rows inside the header or colour table or their bytes
+// past the end.
+QByteArray PackedDibOfBmpFile(const void* file, size_t size);
 
 // The pixels of a bitmap, read once its header and its bytes agree. The
 // bytes stay the caller's and must outlive the object.

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr char kBmpMimeType[] = "image/bmp";
-constexpr int kBmpFileHeaderSize = 14;
+using platform::gdi::kBmpFileHeaderSize;
 
 // What this opening of the clipboard put on it, by format.
 struct CPutData {
@@ -81,15 +81,6 @@ HGLOBAL NewBlock(const QByteArray& bytes)
     return hMem;
 }
 
-// Where a packed DIB's bits start (after the header, the masks and the
-// colour table); 0 when the bytes hold no whole DIB.
-size_t PackedDibBitsOffset(const QByteArray& dib)
-{
-    const std::optional<platform::gdi::DibLayout> layout =
-        platform::gdi::ReadPackedDibLayout(dib.constData(), static_cast<size_t>(dib.size()));
-    return layout ? layout->bitsOffset : 0;
-}
-
 void PutLittleEndian(QByteArray& bytes, DWORD value, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -109,8 +100,8 @@ QByteArray BmpFile(const QByteArray& dib, size_t bitsOffset)
 // The packed DIB of a BMP file; empty when the file holds none.
 QByteArray PackedDibOf(const QByteArray& bmp)
 {
-    const QByteArray dib = bmp.mid(kBmpFileHeaderSize);
-    return bmp.startsWith("BM") && PackedDibBitsOffset(dib) ? dib : QByteArray();
+    // Another program's file may hold its rows apart from the colour table.
+    return platform::gdi::PackedDibOfBmpFile(bmp.constData(), static_cast<size_t>(bmp.size()));
 }
 
 QMimeData* ToMimeData(const CPutData& put)

@@ -10,10 +10,13 @@
 
 #include "platform/text/cp932.h"
 #include "platform/text/qtext.h"
+#include "messagebox.h"
 
 #include <QtWidgets/QFileDialog>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -80,15 +83,49 @@ std::string platform::win::QtFileFilter(const char* filter)
 
 CString platform::win::WithDefaultExtension(const CString& path, const CString& extension)
 {
-    // Dots are looked for at character starts only, as separators are.
+    // Dots are looked for at character starts only, as separators are: the
+    // walk begins at the name's start, never inside its first character
+    // ("東.rdc" begins with two bytes). A dot that begins the name starts
+    // no extension.
     const std::string_view name = files::FileNameOf(path.view());
-    // A dot that begins the name starts no extension.
-    for (size_t i = 1; i < name.size(); i += text::CharBytesAt(name, i))
-        if (name[i] == '.')
+    for (size_t i = 0; i < name.size(); i += text::CharBytesAt(name, i))
+        if (i > 0 && name[i] == '.')
             return path;
     if (name.empty() || extension.IsEmpty())
         return path;
     return path + "." + extension;
+}
+
+bool platform::win::TakeChosenPath(const QString& chosen, CString& path)
+{
+    std::string held = text::FromQString(chosen);
+    if (text::ToQString(held) == chosen) {
+        path = held.c_str();
+        return true;
+    }
+    // The name as far as the code page holds it, each character it lacks
+    // shown as the geta mark and then named by its number.
+    std::string shown;
+    std::string lacking;
+    for (const char32_t ch : chosen.toUcs4()) {
+        const QString one = QString::fromUcs4(&ch, 1);
+        const std::string bytes = text::FromQString(one);
+        if (text::ToQString(bytes) == one) {
+            shown += bytes;
+            continue;
+        }
+        shown += text::Cp932Literal("〓");
+        char number[16];
+        std::snprintf(number, sizeof number, "%sU+%04X", lacking.empty() ? "" : " ", static_cast<unsigned>(ch));
+        lacking += number;
+    }
+    CString message;
+    message.Format(text::Cp932Literal("ﾌｧｲﾙ名 %s には、このﾌﾟﾛｸﾞﾗﾑで扱えない文字 (〓: %s) が含まれています。\n"
+                                      "別の名前を指定してください。")
+                       .c_str(),
+                   shown.c_str(), lacking.c_str());
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 CFileDialog::CFileDialog(BOOL bOpenFileDialog, const char* lpszDefExt, const char* lpszFileName, DWORD dwFlags,
@@ -133,8 +170,25 @@ int CFileDialog::RunQtDialog(const CFileDialogRequest& request, CString& path) c
         dialog.setDefaultSuffix(platform::text::ToQString(m_strDefExt.view()));
     if (!(m_dwFlags & OFN_OVERWRITEPROMPT))
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return IDCANCEL;
-    path = platform::text::FromQString(dialog.selectedFiles().front()).c_str();
-    return IDOK;
+    // A name the code page cannot hold would be written or looked for under
+    // another (café.rdc as caf?.rdc): it is refused, and the dialog stays
+    // for another.
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return IDCANCEL;
+        CString chosen;
+        if (!platform::win::TakeChosenPath(dialog.selectedFiles().front(), chosen))
+            continue;
+        // Qt adds its suffix only to a name without any dot; a name that our
+        // rule gives the extension still ("~/.points" as ~/.points.rdc) was
+        // not the one Qt asked about.
+        const CString named = platform::win::WithDefaultExtension(chosen, m_strDefExt);
+        std::error_code error;
+        if (!m_bOpenFileDialog && (m_dwFlags & OFN_OVERWRITEPROMPT) && named != chosen &&
+            std::filesystem::exists(platform::files::NativePath(named.view()), error) &&
+            FileMessageBox("%s は既に存在します。\n上書きしますか?", named, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            continue;
+        path = chosen;
+        return IDOK;
+    }
 }

@@ -19,6 +19,7 @@
 #include <optional>
 
 class CWnd;
+class QString;
 
 enum : DWORD {
     OFN_READONLY = 0x00000001,
@@ -84,6 +85,11 @@ std::optional<int> AnsweredFileDialog(const CFileDialogRequest& request, CString
 
 // The framework's filter string as Qt's file dialogs take it (UTF-8).
 std::string QtFileFilter(const char* filter);
+
+// The path (UTF-8) chosen in a Qt dialog, in the code page; false, and the
+// person told with the name, when the code page cannot hold it (café.rdc
+// would be written or looked for as caf?.rdc).
+bool TakeChosenPath(const QString& chosen, CString& path);
 
 // The path (CP932) with '.' and the extension (given without its dot)
 // added when its file name has none.

@@ -1,5 +1,6 @@
 #include "app/overlays/dibfile.h"
 
+#include "platform/gdi/packeddib.h"
 #include "platform/win/globalmemory.h"
 
 #include "support/blrexercise.h"
@@ -105,8 +106,8 @@ TEST(DibAccessorsTest, ReadBothHeaderForms)
 
 TEST_F(LoadBmpFileTest, GivesThePackedBitmapOfASoundFile)
 {
-    for (const auto& dib : {EightBitDib(), CoreDib()}) {
-        BYTE* loaded = Load(BmpFile(dib, static_cast<std::uint32_t>(14 + dib.size()), 14 + 40 + 8));
+    for (const auto& [dib, rowsAt] : {std::pair{EightBitDib(), 14 + 40 + 8}, std::pair{CoreDib(), 14 + 12}}) {
+        BYTE* loaded = Load(BmpFile(dib, static_cast<std::uint32_t>(14 + dib.size()), rowsAt));
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(std::vector<std::uint8_t>(loaded, loaded + dib.size()), dib);
         EXPECT_EQ(GlobalSize(GlobalHandle(loaded)), dib.size());
@@ -117,6 +118,52 @@ TEST_F(LoadBmpFileTest, GivesThePackedBitmapOfASoundFile)
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(GlobalSize(GlobalHandle(loaded)), EightBitDib().size());
     FreeDib(loaded);
+}
+
+// The file header says where the rows start; another writer may leave a
+// gap after the colour table. The rows are read from there, and a file
+// that puts them inside its headers or past its end is refused.
+TEST_F(LoadBmpFileTest, TheRowsAreReadWhereTheFileHeaderPutsThem)
+{
+    const std::vector<std::uint8_t> dib = EightBitDib();
+    const std::vector<std::uint8_t> head(dib.begin(), dib.begin() + 48);
+    const std::vector<std::uint8_t> rows(dib.begin() + 48, dib.end());
+    const auto file = [&](size_t gap, std::uint32_t rowsAt) {
+        std::vector<std::uint8_t> bytes = head;
+        bytes.insert(bytes.end(), gap, 1);  // as rows, white where there is black
+        bytes.insert(bytes.end(), rows.begin(), rows.end());
+        return BmpFile(bytes, static_cast<std::uint32_t>(14 + bytes.size()), rowsAt);
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        bool read;
+    };
+    const Case cases[] = {
+        {"a gap of 6 bytes", file(6, 14 + 48 + 6), true},
+        {"a gap of 100 bytes", file(100, 14 + 48 + 100), true},
+        {"no gap", file(0, 14 + 48), true},
+        {"no offset written", file(0, 0), true},
+        {"rows inside the colour table", file(0, 14 + 44), false},
+        {"rows inside the file header", file(0, 5), false},
+        {"rows past the end", file(6, 14 + 48 + 7), false},
+        {"rows far past the end", file(0, 0xFFFFFFF0), false},
+    };
+    for (const Case& c : cases) {
+        BYTE* loaded = Load(c.file);
+        EXPECT_EQ(loaded != nullptr, c.read) << c.what;
+        if (!loaded)
+            continue;
+        EXPECT_EQ(std::vector<std::uint8_t>(loaded, loaded + GlobalSize(GlobalHandle(loaded))), dib) << c.what;
+        platform::gdi::CDibPixels pixels;
+        ASSERT_TRUE(pixels.OpenPacked(loaded, GlobalSize(GlobalHandle(loaded)))) << c.what;
+        const QImage image = pixels.ToImage();
+        EXPECT_EQ(image.pixel(0, 0), 0xFFFFFFFFu) << c.what;
+        EXPECT_EQ(image.pixel(1, 0), 0xFF000000u) << c.what;
+        EXPECT_EQ(image.pixel(0, 1), 0xFF000000u) << c.what;
+        EXPECT_EQ(image.pixel(1, 1), 0xFFFFFFFFu) << c.what;
+        FreeDib(loaded);
+    }
 }
 
 TEST_F(LoadBmpFileTest, RefusesAFileWhoseSizesDoNotFit)

@@ -119,6 +119,9 @@ TEST_F(FigureDialogsTest, ANewFigureIsNamedOneAboveTheLargestNumber)
         {{Sjis("登録図形1"), Sjis("登録図形7"), Sjis("線")}, "登録図形8"},
         {{}, "登録図形1"},
         {{Sjis("登録図形"), Sjis("x登録図形x")}, "登録図形1"},
+        // A file written elsewhere with the largest number there is, or more.
+        {{Sjis("登録図形2147483647")}, "登録図形1"},
+        {{Sjis("登録図形1"), Sjis("登録図形99999999999"), Sjis("登録図形3")}, "登録図形2"},
     };
     for (const Case& c : cases) {
         ByteWriter bytes;

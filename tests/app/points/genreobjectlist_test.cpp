@@ -6,6 +6,7 @@
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,7 @@ TEST_F(GenreObjectListTest, GivesIdsAboveEveryIdHeldAndSerialsByKind)
         {{5, 0}, {5, 6}, 7},
         {{0, 0}, {1, 2}, 3},
         {{7, 3, 0}, {7, 3, 8}, 9},
+        {{LLONG_MAX, 0, 0}, {LLONG_MAX, 1, 2}, LLONG_MAX},  // past the largest: the lowest free
     };
     for (const Case& c : cases) {
         CGenreObjectList list(&m_table, &m_host);

@@ -7,6 +7,8 @@
 
 #include "app/menuuser.h"
 #include "support/dialogdriver.h"
+#include "support/listchoice.h"
+#include "support/pointrecordbytes.h"
 #include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
@@ -18,11 +20,15 @@
 #include "platform/win/filedialog.h"
 
 #include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLabel>
+#include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QRadioButton>
 
+#include <climits>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -356,6 +362,183 @@ TEST_F(PointDialogsTest, InPointDisplayNoPointIsFoundUnderTheMouse)
     wintest::Find<QRadioButton>(m_dialog->GetWidget(), CPointRegisterDialog::IDC_DOT_MODE)->click();
     EXPECT_EQ(m_file.m_nDisplayMode, CKivCustomPointFile::kModeDots);
     EXPECT_EQ(m_file.HitTest(at, &m_map), nullptr);
+}
+
+// A ".rdc" file of the genres (code, name) after the no-genre entry, and
+// of the points (ID, genre, title).
+std::string RdcFile(const std::vector<std::pair<std::int32_t, std::string>>& genres,
+                    const std::vector<std::tuple<std::int32_t, std::int32_t, std::string>>& points)
+{
+    ByteWriter w;
+    w.i32(-1).i32(1).i32(static_cast<std::int32_t>(genres.size() + 1)).i32(0);
+    ArchiveString(w, "").u32(0x00FF00).i32(1);
+    for (const auto& [code, name] : genres) {
+        w.i32(code);
+        ArchiveString(w, name).u32(0x0000FF).i32(1);
+    }
+    w.i32(static_cast<std::int32_t>(points.size()));
+    for (const auto& [id, genre, title] : points)
+        WritePoint(w, PointBytes{id, genre, 127800000, 503228000, title});
+    return std::string(w.bytes().begin(), w.bytes().end());
+}
+
+QStringList BoxLines(QComboBox* box)
+{
+    QStringList lines;
+    for (int i = 0; i < box->count(); ++i)
+        lines << box->itemText(i);
+    return lines;
+}
+
+// The line of the genre list selected, the only one.
+void Select(QListWidget* list, const char* name)
+{
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    list->clearSelection();
+    found.front()->setSelected(true);
+}
+
+// The genre name dialog answered with the name typed.
+std::function<void(QWidget*)> NameTyped(const QString& name)
+{
+    return [name](QWidget* dialog) {
+        wintest::Find<QLineEdit>(dialog, CGenreNameDialog::IDC_NAME)->setText(name);
+        wintest::Click(dialog, IDOK);
+    };
+}
+
+// Genres renamed, added and deleted through "編集 ..." of the detail dialog
+// are the file's, whether the detail then ends with OK or ｷｬﾝｾﾙ: the rows and
+// the genre box of the registration dialog show them, the box gives the
+// genre chosen, and "終了" asks to save them.
+TEST_F(PointDialogsTest, GenresEditedFromTheDetailReachTheFileHoweverTheDetailEnds)
+{
+    TempFolder folder;
+    const std::string path = folder / "genres.rdc";
+    for (const int end : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(end == IDOK ? "OK" : "Cancel");
+        folder.Write("genres.rdc", RdcFile({{1, "A"}, {2, "B"}, {3, "C"}}, {{5, 1, "P"}}));
+        m_dialog = std::make_unique<CPointRegisterDialog>();
+        ASSERT_TRUE(m_dialog->CreateForFile(path.c_str(), &m_file, &m_host, &m_parent));
+        CPointDetailDialog* detail = OpenDetail();
+        ASSERT_TRUE(detail && detail->GetSafeHwnd());
+        wintest::WhileModal({[](QWidget* genres) {
+            auto* list = wintest::Find<QListWidget>(genres, CGenreEditDialog::IDC_GENRES);
+            Select(list, "A");
+            wintest::WhileModal({NameTyped("A2")});
+            wintest::Click(genres, CGenreEditDialog::IDC_RENAME);
+            wintest::WhileModal({NameTyped("D")});
+            wintest::Click(genres, CGenreEditDialog::IDC_ADD);
+            Select(list, "B");
+            wintest::Click(genres, CGenreEditDialog::IDC_DELETE);
+            wintest::Click(genres, IDOK);
+        }});
+        wintest::Click(detail->GetWidget(), CPointDetailDialog::IDC_GENRE_EDIT);
+        wintest::Click(detail->GetWidget(), end);
+        ASSERT_EQ(detail->GetSafeHwnd(), 0u);
+
+        QWidget* dialog = m_dialog->GetWidget();
+        auto* box = wintest::Find<QComboBox>(dialog, CPointRegisterDialog::IDC_GENRE);
+        EXPECT_EQ(BoxLines(box), (QStringList{"[ ジャンル指定無し ]", "A2", "C", "D"}));
+        EXPECT_EQ(m_dialog->GetList().GetItemText(0, 2), CString("A2"));
+        wintest::ChooseLine(box, "C");
+        wintest::Click(dialog, CPointRegisterDialog::IDC_GENRE_CHANGE);
+        EXPECT_EQ(m_dialog->GetList().GetItemText(0, 2), CString("C"));
+
+        m_recorder.Clear();
+        m_recorder.Answer(IDYES);
+        SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& chosen) {
+            chosen = path.c_str();
+            return IDOK;
+        });
+        wintest::Click(dialog, IDCANCEL);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"ﾌｧｲﾙ:" + path + "には変更があります保存しますか"});
+        ASSERT_EQ(m_dialog->GetSafeHwnd(), 0u);
+        CKivCustomPointFile saved(&m_map);
+        ASSERT_EQ(saved.ImportDialog(path.c_str()), 1);
+        std::vector<std::string> names;
+        for (const PointGenre& genre : saved.m_genres)
+            names.push_back(genre.name.GetString());
+        EXPECT_EQ(names, (std::vector<std::string>{"", "A2", "C", "D"}));
+        ASSERT_EQ(saved.GetCount(), 1);
+        EXPECT_EQ(saved.PointAt(0)->m_nGenre, 3);
+        m_recorder.Answer(IDOK);
+    }
+}
+
+// A file written elsewhere may hold the largest ID and genre code there
+// are: the points and the genre added after them get numbers of their own.
+TEST_F(PointDialogsTest, NumbersHandedOutAfterTheLargestAreNumbersOfTheirOwn)
+{
+    TempFolder folder;
+    const std::string path = folder / "largest.rdc";
+    folder.Write("largest.rdc", RdcFile({{INT_MAX, "Top"}}, {{INT_MAX, INT_MAX, "P"}, {0, 0, "Q"}}));
+    m_dialog = std::make_unique<CPointRegisterDialog>();
+    ASSERT_TRUE(m_dialog->CreateForFile(path.c_str(), &m_file, &m_host, &m_parent));
+    QWidget* dialog = m_dialog->GetWidget();
+    m_host.m_bMark = TRUE;
+    m_host.m_mark = At(120, 120);
+    for (int i = 0; i < 2; ++i) {
+        wintest::Click(dialog, CPointRegisterDialog::IDC_ADD);
+        if (CEdit* edit = m_dialog->GetList().GetEditControl())
+            wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+    }
+    ASSERT_EQ(m_file.GetCount(), 4);
+    wintest::WhileModal({[](QWidget* genres) {
+        wintest::WhileModal({NameTyped("New")});
+        wintest::Click(genres, CGenreEditDialog::IDC_ADD);
+        wintest::Click(genres, IDOK);
+    }});
+    wintest::Click(dialog, CPointRegisterDialog::IDC_GENRE_EDIT);
+    m_dialog->GetList().SetItemState(-1, 0, LVIS_SELECTED);
+    m_dialog->GetList().SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    wintest::ChooseLine(wintest::Find<QComboBox>(dialog, CPointRegisterDialog::IDC_GENRE), "New");
+    wintest::Click(dialog, CPointRegisterDialog::IDC_GENRE_CHANGE);
+    EXPECT_EQ(m_dialog->GetList().GetItemText(0, 2), CString("Top"));
+    EXPECT_EQ(m_dialog->GetList().GetItemText(2, 2), CString("New"));
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_dialog.get(), CPointRegisterDialog::ID_FILE_SAVE));
+
+    CKivCustomPointFile saved(&m_map);
+    ASSERT_EQ(saved.ImportDialog(path.c_str()), 1);
+    std::set<LONG> ids;
+    for (int i = 0; i < saved.GetCount(); ++i)
+        ids.insert(saved.PointAt(i)->m_nID);
+    EXPECT_EQ(ids.size(), 4u) << "every point has an ID of its own";
+    std::set<LONG> codes;
+    for (const PointGenre& genre : saved.m_genres)
+        codes.insert(genre.code);
+    ASSERT_EQ(codes.size(), 3u) << "every genre has a code of its own";
+    ASSERT_EQ(saved.GetCount(), 4);
+    const PointGenre* top = saved.FindGenre(saved.PointAt(0)->m_nGenre);
+    const PointGenre* added = saved.FindGenre(saved.PointAt(2)->m_nGenre);
+    ASSERT_TRUE(top && added);
+    EXPECT_EQ(top->name, CString("Top"));
+    EXPECT_EQ(added->name, CString("New"));
+}
+
+// The save dialogs of the point file ask before they name a file already
+// there, as the framework's save dialog does.
+TEST_F(PointDialogsTest, SavingUnderANameAsksBeforeWritingOverAFile)
+{
+    TempFolder folder;
+    OpenWithPoint();
+    std::vector<DWORD> flags;
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString& path) {
+        flags.push_back(request.dwFlags);
+        path = (folder / "saved.rdc").c_str();
+        return IDOK;
+    });
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_dialog.get(), CPointRegisterDialog::ID_FILE_SAVE_AS));
+    m_host.m_bMark = TRUE;
+    wintest::Click(m_dialog->GetWidget(), CPointRegisterDialog::IDC_ADD);
+    if (CEdit* edit = m_dialog->GetList().GetEditControl())
+        wintest::SendKey(edit->GetWidget(), Qt::Key_Escape);
+    m_recorder.Answer(IDYES);
+    m_dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    ASSERT_EQ(flags.size(), 2u) << "名前を付けて保存, and the question at 終了";
+    for (const DWORD seen : flags)
+        EXPECT_TRUE(seen & OFN_OVERWRITEPROMPT);
 }
 
 TEST(ResolveLinkTargetTest, RelativeTargetsStartAtThePointFilesFolder)

@@ -7,6 +7,7 @@
 
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtCore/QMimeData>
 #include <QtGui/QImage>
 
 #include <gtest/gtest.h>
@@ -187,6 +188,27 @@ TEST_F(ClipboardTest, ADesktopPictureReadsAsAPackedDib)
     const size_t first = field(0, 4) + field(32, 4) * 4;  // after the header and any colour table
     ASSERT_GE(dib.size(), first + 3);
     EXPECT_EQ((Bytes{dib[first], dib[first + 1], dib[first + 2]}), (Bytes{0x30, 0x20, 0x10})) << "blue, green, red";
+}
+
+// Another program's BMP file may hold its rows apart from the colour
+// table: they are taken from where its file header puts them.
+TEST_F(ClipboardTest, ADesktopBmpFileWithAGapBeforeItsRowsReadsAsItsPicture)
+{
+    const Bytes dib = PackedDib();
+    const size_t table = 40 + 3 * 4;
+    const Bytes gap(6, 2);  // as rows, blue where there is red
+    Bytes bmp = {'B', 'M'};
+    PutLittleEndian(bmp, static_cast<unsigned>(14 + dib.size() + gap.size()), 4);
+    PutLittleEndian(bmp, 0, 4);
+    PutLittleEndian(bmp, static_cast<unsigned>(14 + table + gap.size()), 4);
+    bmp.insert(bmp.end(), dib.begin(), dib.begin() + static_cast<std::ptrdiff_t>(table));
+    bmp.insert(bmp.end(), gap.begin(), gap.end());
+    bmp.insert(bmp.end(), dib.begin() + static_cast<std::ptrdiff_t>(table), dib.end());
+    auto* data = new QMimeData;
+    data->setData("image/bmp", QByteArray(reinterpret_cast<const char*>(bmp.data()), static_cast<qsizetype>(bmp.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+    ASSERT_TRUE(IsClipboardFormatAvailable(CF_DIB));
+    EXPECT_EQ(Get(CF_DIB), dib);
 }
 
 TEST_F(ClipboardTest, ADamagedDibIsRefusedAndLeavesTheClipboardAsItWas)

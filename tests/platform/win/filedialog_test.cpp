@@ -5,11 +5,14 @@
 #include "platform/text/cp932.h"
 #include "platform/win/colordialog.h"
 #include "platform/win/filedialog.h"
+#include "platform/win/messagebox.h"
 
 #include <QtCore/QTimer>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QColorDialog>
 #include <QtWidgets/QFileDialog>
+#include <QtWidgets/QMessageBox>
+#include <QtWidgets/QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +20,7 @@
 #include <functional>
 
 using platform::text::Cp932Literal;
+using platform::text::Cp932ToUtf8;
 
 namespace {
 
@@ -48,6 +52,9 @@ TEST(FileDialog, TheDefaultExtensionIsAddedToANameWithoutOne)
         {"C:\\KIV\\points.csv", "rdc", "C:\\KIV\\points.csv"},
         {"/home/user/map.v2/points", "rdc", "/home/user/map.v2/points.rdc"},  // the folder's dot is not the name's
         {"C:\\KIV\\地図表", "rdc", "C:\\KIV\\地図表.rdc"},                    // 表's second byte is '\'
+        {"/home/user/東.rdc", "rdc", "/home/user/東.rdc"},                    // the dot right after a kanji
+        {"東.mps", "mps", "東.mps"},
+        {"/home/user/東", "rdc", "/home/user/東.rdc"},
         {"/home/user/.points", "rdc", "/home/user/.points.rdc"},
         {"points", "", "points"},
         {"C:\\KIV\\", "rdc", "C:\\KIV\\"},
@@ -135,6 +142,91 @@ TEST(FileDialog, TheRealDialogTakesTheFlagsAndStartsAtTheInitialName)
     });
     ASSERT_EQ(save.DoModal(), IDOK);
     EXPECT_EQ(save.GetPathName(), CString((folder.Path() / "mine.rdc").string().c_str()));
+}
+
+// A name typed in the save dialog keeps the extension it has, and one
+// already there is asked about before it is written over, also where Qt's
+// rule for a missing extension is not ours (a name that begins with a dot).
+TEST(FileDialog, ATypedNameIsSavedAsItIsAndAnExistingOneOnlyWhenThePersonSaysSo)
+{
+    TempFolder folder;
+    const std::string east = Cp932ToUtf8(Cp932Literal("東.rdc"));
+    folder.Write(east, "x");
+    folder.Write(".points.rdc", "x");
+    struct Case {
+        const char* typed;     // UTF-8
+        const char* expected;  // the file the dialog gives, in the folder
+        bool qtAsks;           // Qt's own overwrite question
+        int answer;            // to our question, where we ask
+    };
+    const Case cases[] = {
+        {"東.rdc", "東.rdc", true, 0},
+        {".points", ".points.rdc", false, IDYES},
+        {".points", "", false, IDNO},  // the dialog stays, and is cancelled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<std::string> asked;
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+            asked.push_back(Cp932ToUtf8(request.text.view()));
+            return c.answer;
+        });
+        bool qtAsked = false;
+        CFileDialog dialog(FALSE, "rdc", (folder / "x.rdc").c_str(), OFN_OVERWRITEPROMPT, "Points|*.rdc||");
+        WhileShown<QFileDialog>([&](QFileDialog* shown) {
+            shown->selectFile(QString::fromUtf8(c.typed));
+            if (c.qtAsks) {
+                QTimer::singleShot(0, [&] {
+                    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    ASSERT_NE(box, nullptr);
+                    qtAsked = true;
+                    box->button(QMessageBox::Yes)->click();
+                });
+            }
+            if (!*c.expected)
+                WhileShown<QFileDialog>([](QFileDialog* again) { again->reject(); });
+            static_cast<QDialog*>(shown)->accept();
+        });
+        const int result = dialog.DoModal();
+        SetMessageBoxAnswerer(nullptr);
+        EXPECT_EQ(qtAsked, c.qtAsks);
+        if (!c.qtAsks) {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0], (folder / ".points.rdc") + " は既に存在します。\n上書きしますか?");
+        }
+        if (!*c.expected) {
+            EXPECT_EQ(result, IDCANCEL);
+            continue;
+        }
+        ASSERT_EQ(result, IDOK);
+        EXPECT_EQ(Cp932ToUtf8(dialog.GetPathName().view()), folder / c.expected);
+    }
+}
+
+// A name the code page cannot hold would be written or looked for under
+// another: it is refused with a message naming it, and the dialog stays.
+TEST(FileDialog, ANameTheCodePageCannotHoldIsRefused)
+{
+    TempFolder folder;
+    for (const BOOL open : {FALSE, TRUE}) {
+        std::vector<std::string> told;
+        SetMessageBoxAnswerer([&](const CMessageBoxRequest& request) {
+            told.push_back(Cp932ToUtf8(request.text.view()));
+            return IDOK;
+        });
+        CFileDialog dialog(open, "rdc", (folder / "x.rdc").c_str(), 0, "Points|*.rdc||");
+        WhileShown<QFileDialog>([&](QFileDialog* shown) {
+            shown->selectFile(QString::fromUtf8("café.rdc"));
+            WhileShown<QFileDialog>([](QFileDialog* again) { again->reject(); });
+            static_cast<QDialog*>(shown)->accept();
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL) << open;
+        SetMessageBoxAnswerer(nullptr);
+        EXPECT_EQ(told, std::vector<std::string>{"ﾌｧｲﾙ名 " + (folder / "caf〓.rdc") +
+                                                 " には、このﾌﾟﾛｸﾞﾗﾑで扱えない文字 (〓: U+00E9) が含まれています。\n"
+                                                 "別の名前を指定してください。"})
+            << open;
+    }
 }
 
 TEST(ColorDialog, StartsAtTheColourGivenAndKeepsItUnlessChosen)

@@ -1,0 +1,49 @@
+#pragma once
+// Numbers handed out to what a file holds (point IDs, genre codes, object
+// IDs): a counter that stays above every number held, until a file written
+// elsewhere holds the largest number there is. Then the counter can go no
+// higher, and the lowest number nothing holds is handed out instead: never
+// one that is taken, and never past the largest (which would wrap round).
+// Safe from any thread.
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+// The number to hand out: next when it is not below lowest and isHeld
+// says nothing holds it, else the lowest number from lowest on that none
+// of held() holds; none when every one is held. Afterwards the counter is
+// next + 1 when next was handed out, and stays where it is at the largest
+// number or when another one was. held() is asked only when next is taken.
+template <class T, class IsHeld, class Held>
+std::optional<T> TakeFreeNumber(T& next, T lowest, const IsHeld& isHeld, const Held& held)
+{
+    if (next >= lowest && !isHeld(next)) {
+        const T number = next;
+        if (next < std::numeric_limits<T>::max())
+            ++next;
+        return number;
+    }
+    std::vector<T> numbers = held();
+    std::sort(numbers.begin(), numbers.end());
+    T candidate = lowest;
+    for (auto at = std::lower_bound(numbers.begin(), numbers.end(), lowest); at != numbers.end() && *at <= candidate;
+         ++at) {
+        if (*at < candidate)
+            continue;  // the same number held twice
+        if (candidate == std::numeric_limits<T>::max())
+            return std::nullopt;
+        ++candidate;
+    }
+    return candidate;
+}
+
+// The same over the numbers held, given whole.
+template <class T>
+std::optional<T> TakeFreeNumber(T& next, T lowest, const std::vector<T>& held)
+{
+    return TakeFreeNumber<T>(
+        next, lowest, [&](T n) { return std::find(held.begin(), held.end(), n) != held.end(); },
+        [&] { return held; });
+}
