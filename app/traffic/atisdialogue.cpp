@@ -131,9 +131,11 @@ int HostErrorCode(std::string_view reply)
 
 std::string_view LastBlockHeader(std::string_view block)
 {
-    for (size_t at = block.size(); at-- > 0;) {
+    // The block's opening frame looks like its last one but never is: a
+    // block read so far as its first frame has not ended.
+    for (size_t at = block.size(); at-- > 1;) {
         const bool dleStx = block[at] == '\x10' && at + 1 < block.size() && block[at + 1] == '\x02' &&
-                            (at == 0 || block[at - 1] != '\x10');
+                            block[at - 1] != '\x10';
         if (!dleStx)
             continue;
         if (block.size() - at >= kLastHeaderSpan && block[at + 10] == '\x01')

@@ -67,8 +67,8 @@ const std::string& ErrorText(int code);
 int HostErrorCode(std::string_view reply);
 
 // The last DLE STX of a block that begins a complete last header (byte 10
-// is 1 and at least 40 bytes lie from it to the end): its 12 bytes, or
-// empty.
+// is 1 and at least 40 bytes lie from it to the end), the block's opening
+// one left out: its 12 bytes, or empty.
 std::string_view LastBlockHeader(std::string_view block);
 
 } // namespace atis

@@ -25,8 +25,10 @@ constexpr int kSilentReads = 5;
 // An answer that names no prompt at the first step: the gateway is given
 // this long before the packet network's opening is sent.
 constexpr milliseconds kUnknownAnswerPause{4000};
-// Writes: a second and 5 ms a byte, as the port's time-outs were.
+// Writes, and a read once its first byte is there: a second and 5 ms a
+// byte, as the port's time-outs were.
 milliseconds WriteLimit(size_t bytes) { return milliseconds(1000 + 5 * static_cast<long>(bytes)); }
+milliseconds ReadTime(int bytes) { return WriteLimit(static_cast<size_t>(bytes)); }
 
 } // namespace
 
@@ -242,7 +244,8 @@ void CAtisLinkWnd::Receive()
         std::string chunk(static_cast<size_t>(step.length), '\0');
         size_t count = 0;
         const CCommReader::Result result =
-            m_pReader->Read(reinterpret_cast<BYTE*>(chunk.data()), chunk.size(), slice, count);
+            m_pReader->Read(reinterpret_cast<BYTE*>(chunk.data()), chunk.size(), slice, ReadTime(step.length), count,
+                            [this](std::string_view got) { return ReadComplete(got); });
         if (result == CCommReader::Result::cancelled)
             return;
         if (result == CCommReader::Result::failed) {
@@ -295,15 +298,36 @@ void CAtisLinkWnd::Receive()
     ::PostMessage(GetSafeHwnd(), UM_LINE_CONNECTED, m_hComm, 0);
 }
 
+bool CAtisLinkWnd::ReadComplete(std::string_view got) const
+{
+    if (m_nLoginState < atis::kFirstCentreState) {
+        // The text of a login step gathers over reads; the first answer
+        // decides the way in at once, so that one in pieces is read whole
+        // (and "Login" may come before "HOST NAME?").
+        return m_nLoginState != atis::kFirstGatewayState;
+    }
+    // A block read ends early once its last frame is in; the other steps
+    // ask for just the length of their text.
+    return atis::Step(m_nLoginState).header && !atis::LastBlockHeader(m_block + std::string(got)).empty();
+}
+
 bool CAtisLinkWnd::BlockStep(std::string_view chunk)
 {
-    const atis::CStep& step = atis::Step(m_nLoginState);
+    const int state = m_nLoginState;
+    const atis::CStep& step = atis::Step(state);
     if (step.collect)
         m_block.append(chunk);
-    if (m_nLoginState == atis::kTrafficLastHeader || m_nLoginState == atis::kCongestionLastHeader)
+    const bool lastHeaderStep = state == atis::kTrafficLastHeader || state == atis::kCongestionLastHeader;
+    if (lastHeaderStep)
         if (const std::string_view header = atis::LastBlockHeader(m_block); !header.empty())
             chunk = header;
-    return m_nLoginState < atis::kFirstCentreState ? MatchText(chunk) : MatchHeader(chunk);
+    const bool going = state < atis::kFirstCentreState ? MatchText(chunk) : MatchHeader(chunk);
+    // A block that came whole with its first header ends there.
+    if (going && !lastHeaderStep && (m_nLoginState == atis::kTrafficLastHeader ||
+                                     m_nLoginState == atis::kCongestionLastHeader))
+        if (!atis::LastBlockHeader(m_block).empty())
+            return BlockStep({});
+    return going;
 }
 
 bool CAtisLinkWnd::MatchText(std::string_view text)

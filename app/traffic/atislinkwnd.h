@@ -84,6 +84,9 @@ private:
     // The receive thread's work, then its hand-over to the window.
     static UINT ReceiveThread(LPVOID pParam);
     void Receive();
+    // Whether a read of the current step may end with the bytes it has got
+    // before it has its whole length.
+    bool ReadComplete(std::string_view got) const;
     // One chunk read in the current step; false ends the thread.
     bool BlockStep(std::string_view chunk);
     bool MatchText(std::string_view text);
