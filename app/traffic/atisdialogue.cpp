@@ -129,6 +129,19 @@ int HostErrorCode(std::string_view reply)
     return (tens - '0') * 10 + (units - '0');
 }
 
+bool BeginsHostError(std::string_view reply)
+{
+    const std::string_view timeout = StepText(kAllSent, kPacketNetwork);
+    const std::string_view prefix = StepText(kFailed, kPacketNetwork);
+    if (reply.empty())
+        return false;
+    if (reply.size() < timeout.size() && timeout.starts_with(reply))
+        return true;
+    if (reply.size() < prefix.size())
+        return prefix.starts_with(reply);
+    return reply.starts_with(prefix) && reply.size() < prefix.size() + 2;
+}
+
 std::string_view LastBlockHeader(std::string_view block)
 {
     // The block's opening frame looks like its last one but never is: a

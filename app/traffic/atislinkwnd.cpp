@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -236,6 +237,7 @@ void CAtisLinkWnd::Receive()
     // within the time-out.
     const milliseconds slice = std::clamp(readTimeout / 8, milliseconds(10), milliseconds(1000));
     std::string text;
+    m_hostReply.clear();
     std::optional<Clock::time_point> deadline;
     int emptyReads = 0;
     bool going = true;
@@ -362,6 +364,14 @@ bool CAtisLinkWnd::MatchHeader(std::string_view chunk)
 {
     m_nErrorCode = 0;
     const atis::CStep& step = atis::Step(m_nLoginState);
+    // A read that filled up may have cut a host's error reply before its
+    // code (the "OK" steps read three bytes): the next read completes it.
+    const bool filled = chunk.size() >= static_cast<size_t>(step.length);
+    std::string joined;
+    if (!m_hostReply.empty()) {
+        joined = std::exchange(m_hostReply, {}) + std::string(chunk);
+        chunk = joined;
+    }
     const std::string_view expected =
         step.header ? atis::BlockHeader(m_nLoginState) : std::string_view(atis::StepText(m_nLoginState, m_nAccessMode));
     const size_t compared = std::min(chunk.size(), expected.size());
@@ -373,6 +383,10 @@ bool CAtisLinkWnd::MatchHeader(std::string_view chunk)
     }
     if (m_nLoginState >= atis::kAllSent)
         return true;
+    if (filled && atis::BeginsHostError(chunk)) {
+        m_hostReply = chunk;
+        return true;
+    }
     if (chunk.starts_with(atis::StepText(atis::kAllSent, m_nAccessMode))) {
         m_nLoginState = atis::kAllSent;
         return false;

@@ -103,6 +103,7 @@ private:
     int m_nErrorCode = 0;
     int m_nAccessMode;
     std::string m_block;  // the block being received
+    std::string m_hostReply;  // the beginning of a host's error reply cut by a read
     std::string m_trafficBlock;
     std::string m_congestionBlock;
 };
