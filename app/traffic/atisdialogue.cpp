@@ -129,11 +129,26 @@ int HostErrorCode(std::string_view reply)
     return (tens - '0') * 10 + (units - '0');
 }
 
+bool BeginsHostError(std::string_view reply)
+{
+    const std::string_view timeout = StepText(kAllSent, kPacketNetwork);
+    const std::string_view prefix = StepText(kFailed, kPacketNetwork);
+    if (reply.empty())
+        return false;
+    if (reply.size() < timeout.size() && timeout.starts_with(reply))
+        return true;
+    if (reply.size() < prefix.size())
+        return prefix.starts_with(reply);
+    return reply.starts_with(prefix) && reply.size() < prefix.size() + 2;
+}
+
 std::string_view LastBlockHeader(std::string_view block)
 {
-    for (size_t at = block.size(); at-- > 0;) {
+    // The block's opening frame looks like its last one but never is: a
+    // block read so far as its first frame has not ended.
+    for (size_t at = block.size(); at-- > 1;) {
         const bool dleStx = block[at] == '\x10' && at + 1 < block.size() && block[at + 1] == '\x02' &&
-                            (at == 0 || block[at - 1] != '\x10');
+                            block[at - 1] != '\x10';
         if (!dleStx)
             continue;
         if (block.size() - at >= kLastHeaderSpan && block[at + 10] == '\x01')

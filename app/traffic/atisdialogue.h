@@ -65,10 +65,13 @@ const std::string& ErrorText(int code);
 // The centre's error code after "ERROR(": two digits, or 0 when fewer than
 // two digits follow within the bytes given.
 int HostErrorCode(std::string_view reply);
+// Whether the bytes begin the centre's "TIMEOUT\r" or "ERROR(" with its two
+// digits but stop before their end.
+bool BeginsHostError(std::string_view reply);
 
 // The last DLE STX of a block that begins a complete last header (byte 10
-// is 1 and at least 40 bytes lie from it to the end): its 12 bytes, or
-// empty.
+// is 1 and at least 40 bytes lie from it to the end), the block's opening
+// one left out: its 12 bytes, or empty.
 std::string_view LastBlockHeader(std::string_view block);
 
 } // namespace atis

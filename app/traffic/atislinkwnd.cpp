@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -25,8 +26,10 @@ constexpr int kSilentReads = 5;
 // An answer that names no prompt at the first step: the gateway is given
 // this long before the packet network's opening is sent.
 constexpr milliseconds kUnknownAnswerPause{4000};
-// Writes: a second and 5 ms a byte, as the port's time-outs were.
+// Writes, and a read once its first byte is there: a second and 5 ms a
+// byte, as the port's time-outs were.
 milliseconds WriteLimit(size_t bytes) { return milliseconds(1000 + 5 * static_cast<long>(bytes)); }
+milliseconds ReadTime(int bytes) { return WriteLimit(static_cast<size_t>(bytes)); }
 
 } // namespace
 
@@ -234,6 +237,7 @@ void CAtisLinkWnd::Receive()
     // within the time-out.
     const milliseconds slice = std::clamp(readTimeout / 8, milliseconds(10), milliseconds(1000));
     std::string text;
+    m_hostReply.clear();
     std::optional<Clock::time_point> deadline;
     int emptyReads = 0;
     bool going = true;
@@ -242,7 +246,8 @@ void CAtisLinkWnd::Receive()
         std::string chunk(static_cast<size_t>(step.length), '\0');
         size_t count = 0;
         const CCommReader::Result result =
-            m_pReader->Read(reinterpret_cast<BYTE*>(chunk.data()), chunk.size(), slice, count);
+            m_pReader->Read(reinterpret_cast<BYTE*>(chunk.data()), chunk.size(), slice, ReadTime(step.length), count,
+                            [this](std::string_view got) { return ReadComplete(got); });
         if (result == CCommReader::Result::cancelled)
             return;
         if (result == CCommReader::Result::failed) {
@@ -295,15 +300,36 @@ void CAtisLinkWnd::Receive()
     ::PostMessage(GetSafeHwnd(), UM_LINE_CONNECTED, m_hComm, 0);
 }
 
+bool CAtisLinkWnd::ReadComplete(std::string_view got) const
+{
+    if (m_nLoginState < atis::kFirstCentreState) {
+        // The text of a login step gathers over reads; the first answer
+        // decides the way in at once, so that one in pieces is read whole
+        // (and "Login" may come before "HOST NAME?").
+        return m_nLoginState != atis::kFirstGatewayState;
+    }
+    // A block read ends early once its last frame is in; the other steps
+    // ask for just the length of their text.
+    return atis::Step(m_nLoginState).header && !atis::LastBlockHeader(m_block + std::string(got)).empty();
+}
+
 bool CAtisLinkWnd::BlockStep(std::string_view chunk)
 {
-    const atis::CStep& step = atis::Step(m_nLoginState);
+    const int state = m_nLoginState;
+    const atis::CStep& step = atis::Step(state);
     if (step.collect)
         m_block.append(chunk);
-    if (m_nLoginState == atis::kTrafficLastHeader || m_nLoginState == atis::kCongestionLastHeader)
+    const bool lastHeaderStep = state == atis::kTrafficLastHeader || state == atis::kCongestionLastHeader;
+    if (lastHeaderStep)
         if (const std::string_view header = atis::LastBlockHeader(m_block); !header.empty())
             chunk = header;
-    return m_nLoginState < atis::kFirstCentreState ? MatchText(chunk) : MatchHeader(chunk);
+    const bool going = state < atis::kFirstCentreState ? MatchText(chunk) : MatchHeader(chunk);
+    // A block that came whole with its first header ends there.
+    if (going && !lastHeaderStep && (m_nLoginState == atis::kTrafficLastHeader ||
+                                     m_nLoginState == atis::kCongestionLastHeader))
+        if (!atis::LastBlockHeader(m_block).empty())
+            return BlockStep({});
+    return going;
 }
 
 bool CAtisLinkWnd::MatchText(std::string_view text)
@@ -338,6 +364,14 @@ bool CAtisLinkWnd::MatchHeader(std::string_view chunk)
 {
     m_nErrorCode = 0;
     const atis::CStep& step = atis::Step(m_nLoginState);
+    // A read that filled up may have cut a host's error reply before its
+    // code (the "OK" steps read three bytes): the next read completes it.
+    const bool filled = chunk.size() >= static_cast<size_t>(step.length);
+    std::string joined;
+    if (!m_hostReply.empty()) {
+        joined = std::exchange(m_hostReply, {}) + std::string(chunk);
+        chunk = joined;
+    }
     const std::string_view expected =
         step.header ? atis::BlockHeader(m_nLoginState) : std::string_view(atis::StepText(m_nLoginState, m_nAccessMode));
     const size_t compared = std::min(chunk.size(), expected.size());
@@ -349,6 +383,10 @@ bool CAtisLinkWnd::MatchHeader(std::string_view chunk)
     }
     if (m_nLoginState >= atis::kAllSent)
         return true;
+    if (filled && atis::BeginsHostError(chunk)) {
+        m_hostReply = chunk;
+        return true;
+    }
     if (chunk.starts_with(atis::StepText(atis::kAllSent, m_nAccessMode))) {
         m_nLoginState = atis::kAllSent;
         return false;

@@ -84,6 +84,9 @@ private:
     // The receive thread's work, then its hand-over to the window.
     static UINT ReceiveThread(LPVOID pParam);
     void Receive();
+    // Whether a read of the current step may end with the bytes it has got
+    // before it has its whole length.
+    bool ReadComplete(std::string_view got) const;
     // One chunk read in the current step; false ends the thread.
     bool BlockStep(std::string_view chunk);
     bool MatchText(std::string_view text);
@@ -100,6 +103,7 @@ private:
     int m_nErrorCode = 0;
     int m_nAccessMode;
     std::string m_block;  // the block being received
+    std::string m_hostReply;  // the beginning of a host's error reply cut by a read
     std::string m_trafficBlock;
     std::string m_congestionBlock;
 };

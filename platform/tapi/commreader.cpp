@@ -19,30 +19,37 @@ std::unique_ptr<CCommReader> CCommReader::Open(HANDLE hComm)
     return reader->Made() ? std::move(reader) : nullptr;
 }
 
-CCommReader::Result CCommReader::Read(BYTE* buffer, size_t size, std::chrono::milliseconds limit, size_t& count)
+CCommReader::Result CCommReader::Read(BYTE* buffer, size_t size, std::chrono::milliseconds wait,
+                                     std::chrono::milliseconds limit, size_t& count,
+                                     const std::function<bool(std::string_view)>& complete)
 {
     count = 0;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    for (;;) {
+    auto deadline = std::chrono::steady_clock::now() + wait;
+    while (count < size) {
         switch (WaitReadable(deadline)) {
         case Wait::cancelled:
             return Result::cancelled;
         case Wait::timeout:
-            return Result::timeout;
+            return count > 0 ? Result::data : Result::timeout;
         case Wait::failed:
-            return Result::failed;
+            return count > 0 ? Result::data : Result::failed;
         case Wait::ready:
             break;
         }
-        const ssize_t got = ::read(Descriptor(), buffer, size);
+        const ssize_t got = ::read(Descriptor(), buffer + count, size - count);
         if (got > 0) {
-            count = static_cast<size_t>(got);
-            return Result::data;
+            if (count == 0)
+                deadline = std::chrono::steady_clock::now() + limit;
+            count += static_cast<size_t>(got);
+            if (complete && complete(std::string_view(reinterpret_cast<const char*>(buffer), count)))
+                break;
+            continue;
         }
         // A pseudo-terminal whose other side closed answers EIO.
         if (got == 0 || (errno != EAGAIN && errno != EINTR))
-            return Result::failed;
+            return count > 0 ? Result::data : Result::failed;
     }
+    return Result::data;
 }
 
 void CCommReader::Purge() { ::tcflush(Descriptor(), TCIFLUSH); }

@@ -9,7 +9,9 @@
 
 #include "platform/core/wintypes.h"
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 class CCommReader : public CCancellablePort {
 public:
@@ -18,9 +20,14 @@ public:
     // Null for a handle that is no port.
     static std::unique_ptr<CCommReader> Open(HANDLE hComm);
 
-    // Waits at most the limit for bytes and takes up to size of them into
-    // buffer (count); failed when the other side hung up or the port broke.
-    Result Read(BYTE* buffer, size_t size, std::chrono::milliseconds limit, size_t& count);
+    // Waits at most `wait` for the first byte, then gathers up to size bytes
+    // into buffer (count) until the limit has passed since that byte or
+    // `complete` holds for the bytes so far: a message the line delivers in
+    // pieces is read whole. data when bytes came (also when the other side
+    // hung up after them: the next read tells that); timeout when none came;
+    // failed when the other side hung up or the port broke.
+    Result Read(BYTE* buffer, size_t size, std::chrono::milliseconds wait, std::chrono::milliseconds limit,
+                size_t& count, const std::function<bool(std::string_view)>& complete = {});
     // Drops what was received and not yet read.
     void Purge();
 

@@ -11,6 +11,7 @@
 
 #include "peerscript.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -49,9 +50,22 @@ public:
         return true;
     }
 
-    bool Write(const std::string& bytes) const
+    bool Write(const std::string& bytes)
     {
-        return ::write(m_master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+        const size_t piece = m_pieceBytes > 0 ? m_pieceBytes : bytes.size();
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            if (at > 0)
+                Pause(m_piecePause);
+            const size_t size = std::min(piece, bytes.size() - at);
+            if (::write(m_master, bytes.data() + at, size) != static_cast<ssize_t>(size))
+                return false;
+        }
+        return true;
+    }
+    void CutWrites(size_t bytes, std::chrono::milliseconds pause)
+    {
+        m_pieceBytes = bytes;
+        m_piecePause = pause;
     }
 
     // Takes in what comes for the time.
@@ -114,6 +128,8 @@ private:
     std::chrono::milliseconds m_limit;
     std::string m_pending;
     std::vector<std::string> m_lines;
+    size_t m_pieceBytes = 0;
+    std::chrono::milliseconds m_piecePause{0};
     bool m_bHostSeen = false;
     bool m_bHostGone = false;
 };
@@ -139,6 +155,9 @@ int Run(const std::vector<CStep>& steps, CModemTerminal& terminal)
             break;
         case CStep::Kind::pause:
             terminal.Pause(std::chrono::milliseconds(step.milliseconds));
+            break;
+        case CStep::Kind::pieces:
+            terminal.CutWrites(static_cast<size_t>(step.bytes), std::chrono::milliseconds(step.milliseconds));
             break;
         }
     }

@@ -43,6 +43,16 @@ std::optional<std::string> Unescape(std::string_view text)
     return bytes;
 }
 
+// A number of bytes or milliseconds: digits only.
+std::optional<int> Count(std::string_view text)
+{
+    int value = 0;
+    const auto [rest, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || rest != text.data() + text.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
 } // namespace
 
 std::optional<std::vector<CStep>> ParseScript(std::string_view script, int& badLine)
@@ -72,11 +82,18 @@ std::optional<std::vector<CStep>> ParseScript(std::string_view script, int& badL
                 return std::nullopt;
             steps.push_back({CStep::Kind::write, *bytes});
         } else if (word == "pause") {
-            int milliseconds = 0;
-            const auto [rest, error] = std::from_chars(argument.data(), argument.data() + argument.size(), milliseconds);
-            if (error != std::errc() || rest != argument.data() + argument.size() || milliseconds < 0)
+            const std::optional<int> milliseconds = Count(argument);
+            if (!milliseconds)
                 return std::nullopt;
-            steps.push_back({CStep::Kind::pause, {}, milliseconds});
+            steps.push_back({CStep::Kind::pause, {}, *milliseconds});
+        } else if (word == "pieces") {
+            const size_t gap = argument.find(' ');
+            const std::optional<int> bytes = Count(argument.substr(0, gap));
+            const std::optional<int> milliseconds =
+                gap == std::string_view::npos ? std::nullopt : Count(argument.substr(gap + 1));
+            if (!bytes || !milliseconds)
+                return std::nullopt;
+            steps.push_back({CStep::Kind::pieces, {}, *milliseconds, *bytes});
         } else {
             return std::nullopt;
         }

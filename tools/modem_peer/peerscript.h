@@ -7,6 +7,8 @@
 //   reply <text>    answers as a modem does: CR LF, the text, CR LF
 //   send <text>     writes the text as it is; \r, \n, \\ and \xHH escape
 //   pause <ms>      waits, taking in what the host sends meanwhile
+//   pieces <n> <ms> from here on writes go out in pieces of n bytes, ms
+//                   apart (0: whole), as a line may deliver them
 // Pure functions.
 
 #include <optional>
@@ -17,9 +19,10 @@
 namespace modempeer {
 
 struct CStep {
-    enum class Kind { expect, write, pause } kind;
+    enum class Kind { expect, write, pause, pieces } kind;
     std::string text;  // the line expected, or the bytes to write
     int milliseconds = 0;
+    int bytes = 0;  // the size of the pieces
 };
 
 // The steps, or none with the number of the first bad line in badLine.

@@ -149,6 +149,7 @@ TEST_F(AtisLink, PassesTheOnlineServicesGatewayHoweverItsNetworkAnswers)
         // Silent: after six empty reads the packet network's opening.
         {"silent", "expect @P\nsend HOST NAME?\\r\nexpect C NIF\n", "@P\rC NIF\r"},
         {"host name", "pause 100\nsend HOST NAME?\\r\nexpect C NIF\n", "C NIF\r"},
+        {"host name in pieces", "pause 100\nsend HOST\npause 50\nsend  NAME?\\r\nexpect C NIF\n", "C NIF\r"},
         {"login", "pause 100\nsend Login:\\r\nexpect NIFTY\nsend Password:\\r\npause 200\n", "NIFTY\r\r"},
         {"both prompts", "pause 100\nsend Login: HOST NAME?\\r\nexpect C NIF\n", "C NIF\r"},
     };
@@ -184,6 +185,14 @@ TEST_F(AtisLink, FailuresEndInOneErrorWithItsText)
     const Case cases[] = {
         {"refused login", CAtisSession::kDirect, toLogin + "send ERROR(02)\\r\n" + atistest::HangUpSteps(),
          Sjis("ＩＤまたはパスワードが不正です。")},
+        {"refused login in pieces", CAtisSession::kDirect,
+         toLogin + "send ERR\npause 50\nsend OR(02)\\r\n" + atistest::HangUpSteps(),
+         Sjis("ＩＤまたはパスワードが不正です。")},
+        {"refused request", CAtisSession::kDirect,
+         toLogin + "send COMMAND:\\r\nexpect RI -K6202718D\nsend ERROR(12)\\r\n" + atistest::HangUpSteps(),
+         Sjis("ＡＴＩＳからの情報取得に失敗しました。")},
+        {"request timed out by the host", CAtisSession::kDirect,
+         toLogin + "send COMMAND:\\r\nexpect RI -K6202718D\nsend TIMEOUT\\r\n" + atistest::HangUpSteps(), closing},
         {"no digits", CAtisSession::kDirect, toLogin + "send ERROR(\n" + atistest::HangUpSteps(), closing},
         {"one digit", CAtisSession::kDirect, toLogin + "send ERROR(7\n" + atistest::HangUpSteps(), closing},
         {"unknown code", CAtisSession::kDirect, toLogin + "send ERROR(77)\\r\n" + atistest::HangUpSteps(), closing},

@@ -25,6 +25,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,30 @@ std::string SampleBlock(const char* name)
 }
 
 int Figures(IOverlayLayer* layer) { return layer ? layer->GetCount() : 0; }
+
+std::string SampleCentre()
+{
+    return atistest::CentreSteps("myid/mypass", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin"));
+}
+
+// The script with each of its writes cut into pieces, ms apart: the first
+// write into pieces of the first size, the next of the next, and so on
+// round the list.
+std::string InPieces(const std::string& script, const std::vector<int>& sizes, int ms)
+{
+    std::string cut;
+    size_t next = 0;
+    size_t at = 0;
+    while (at < script.size()) {
+        const size_t end = std::min(script.find('\n', at), script.size());
+        const std::string line = script.substr(at, end - at);
+        if (line.starts_with("send "))
+            cut += "pieces " + std::to_string(sizes[next++ % sizes.size()]) + " " + std::to_string(ms) + "\n";
+        cut += line + "\n";
+        at = end + 1;
+    }
+    return cut;
+}
 
 class AtisUpdate : public wintest::BoxAnsweringTest {
 protected:
@@ -79,11 +105,9 @@ protected:
     QString UpdateTime() const { return Find<QLineEdit>(m_window, CAtisInfoDlg::IDC_UPDATE_TIME)->text(); }
     QPushButton* Button(int nID) const { return Find<QPushButton>(m_window, nID); }
     // An update against the centre sending the sample's blocks.
-    void Update()
+    void Update(const std::string& centre = SampleCentre())
     {
-        m_pPeer = std::make_unique<ModemPeer>(
-            atistest::ConnectSteps() +
-            atistest::CentreSteps("myid/mypass", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")));
+        m_pPeer = std::make_unique<ModemPeer>(atistest::ConnectSteps() + centre);
         UseModem(*m_pPeer);
         Open();
         Button(CAtisInfoDlg::IDC_UPDATE)->click();
@@ -127,6 +151,38 @@ TEST_F(AtisUpdate, TheReceivedBlocksAreDrawnStoredAndTheirNoticesListed)
     // Three notices, one of two lines, each with a spacer row.
     EXPECT_EQ(rows, 7);
     Close();
+}
+
+TEST_F(AtisUpdate, TheCentresWritesInPiecesOfAnySizeGiveTheSameRecords)
+{
+    struct Case {
+        std::vector<int> sizes;  // one write after the other
+        int ms;
+    };
+    std::vector<Case> cases = {{{8}, 5}, {{1}, 1}};
+    // Every size up to 64, eight writes of an update each.
+    for (int first = 1; first <= 64; first += 8)
+        cases.push_back({{first, first + 1, first + 2, first + 3, first + 4, first + 5, first + 6, first + 7}, 1});
+    for (const Case& c : cases) {
+        const std::string name = "sizes from " + std::to_string(c.sizes[0]) + ", " + std::to_string(c.ms) + " ms";
+        Update(InPieces(SampleCentre(), c.sizes, c.ms));
+        EXPECT_EQ(Status(), Utf("終了しました")) << name;
+        CAtisOverlay* overlay = m_pDialog->GetOverlay();
+        ASSERT_NE(overlay, nullptr) << name;
+        EXPECT_EQ(Figures(overlay->GetJamList().GetLayer()), 10) << name;
+        EXPECT_EQ(Figures(overlay->GetParkingList().GetLayer()), 6) << name;
+        EXPECT_EQ(Figures(overlay->GetRegulationList().GetLayer()), 8) << name;
+        int rows = 0;
+        WhileModal({[&](QWidget* window) {
+            rows = window->findChild<QTreeView*>()->model()->rowCount();
+            wintest::Click(window, IDCANCEL);
+        }});
+        Button(CAtisInfoDlg::IDC_NOTICE)->click();
+        EXPECT_EQ(rows, 7) << name;
+        EXPECT_GT(std::filesystem::file_size(m_folder / "Atis.cmp"), 100u) << name;
+        Close();
+        m_pDialog.reset();
+    }
 }
 
 TEST_F(AtisUpdate, AFailedSaveKeepsTheMarksAndSaysSo)
