@@ -3,6 +3,8 @@
 #include "numbertext.h"
 #include "saturatedtrunc.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -106,7 +108,7 @@ void ParseDmsTextMsec(const char* text, double& degrees)
     if ((at = AfterSlash(at)))
         at = ScanSaturatedInt(at, m);
     if ((at = AfterSlash(at)))
-        s = std::strtod(at, nullptr);
+        s = platform::numbers::Strtod(at);
     if (!std::isfinite(s))
         s = 0.0;
     // Counted in doubles: the whole milliseconds are exact there, and a

@@ -7,6 +7,7 @@
 #include "projection.h"
 #include "stringids.h"
 
+#include "platform/core/cnumbers.h"
 #include "platform/core/stdiofile.h"
 #include "platform/files/fileattributes.h"
 #include "platform/text/cp932.h"
@@ -108,7 +109,7 @@ CKivBookInfo::CKivBookInfo(const CINIFile& ini)
     ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_PROJELONG, text, FALSE);
     m_origin = CLatLong(latitude, ParseDmsText(text));
     ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_PROJEFACTOR, text, FALSE);
-    m_dFactor = std::strtod(text, nullptr);
+    m_dFactor = platform::numbers::Strtod(text);
     BuildProjection();
     ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_DEFLAT, text, FALSE);
     const double defaultLatitude = ParseDmsText(text);
@@ -199,7 +200,7 @@ void CKivBook::ReadMapList(const char* groupList, const char* layerList, const c
             record.m_strPageList = mapListDir + fields[2].c_str();
             record.m_nProjType = IntegerValue(fields[3].c_str());
             record.m_origin = CLatLong(ParseDmsText(fields[4].c_str()), ParseDmsText(fields[5].c_str()));
-            record.m_dFactor = std::strtod(fields[6].c_str(), nullptr);
+            record.m_dFactor = platform::numbers::Strtod(fields[6].c_str());
             record.m_nParam7 = param7 = IntegerValue(fields[7].c_str());
             record.m_nParam8 = param8 = IntegerValue(fields[8].c_str());
             record.m_nParam9 = IntegerValue(fields[9].c_str());

@@ -5,6 +5,7 @@
 #include "foundation/saturatedtrunc.h"
 #include "foundation/stringutil.h"
 
+#include "platform/core/cnumbers.h"
 #include "platform/core/vectorregisters.h"
 #include "platform/text/mbchar.h"
 #include "platform/text/textlines.h"
@@ -796,7 +797,7 @@ double LeadingDouble(const char* text)
         if (std::from_chars(view.data(), view.data() + view.size(), value).ec == std::errc())
             return value;
     }
-    return std::strtod(text, nullptr);
+    return platform::numbers::Strtod(text);
 }
 
 // An angle from a C string: decimal degrees, or "d/m/s" when it holds a "/".
@@ -810,7 +811,7 @@ LONG AngleOf(const char* text, bool dms, MpsAngleSign sign)
     if (rest && *rest == '/') {
         rest = ScanSaturatedInt(rest + 1, minutes);
         if (rest && *rest == '/')
-            seconds = std::strtod(rest + 1, nullptr);
+            seconds = LeadingDouble(rest + 1);
     }
     const double whole = std::trunc(std::fabs(seconds) * 1000.0 + 0.5);
     if (sign == MpsAngleSign::leadingMinus ? !IsNegative(text) : degrees > 0)

@@ -4,6 +4,7 @@
 #include "exifinfodlg.h"
 #include "photodocument.h"
 
+#include "platform/core/cnumbers.h"
 #include "platform/files/fileattributes.h"
 #include "platform/files/nativepath.h"
 #include "platform/files/pathparts.h"
@@ -90,7 +91,7 @@ void AxisRationals(const CString& degrees, const CString& minutes, const CString
 {
     const long d = std::atol(degrees);
     const long m = std::atol(minutes);
-    const long s = static_cast<long>(std::atof(seconds) * 1000);
+    const long s = static_cast<long>(platform::numbers::Atof(seconds) * 1000);
     const bool zero = d == 0 && m == 0 && s == 0;
     out[0] = {static_cast<std::uint32_t>(d), zero ? 0u : 1u};
     out[1] = {static_cast<std::uint32_t>(m), zero ? 0u : 1u};

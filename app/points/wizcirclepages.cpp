@@ -8,6 +8,7 @@
 #include "app/map/kivmap.h"
 #include "app/overlays/mapgeorect.h"
 #include "foundation/arcmsec.h"
+#include "platform/core/cnumbers.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
@@ -164,7 +165,7 @@ void CWizCircleRadiusPage::OnApply()
 {
     const CString text = ItemText(IDC_RADIUS);
     char* end = nullptr;
-    double radius = std::strtod(text.GetString(), &end);
+    double radius = platform::numbers::Strtod(text.GetString(), &end);
     if (end == text.GetString() || radius == 0.0 || !std::isfinite(radius)) {
         RefuseRadius("整数値を入力してください。");
         return;
@@ -198,7 +199,7 @@ CString CWizCircleRadiusPage::RadiusText(double dMetres, int& nUnit)
     const bool metres = nUnit == kMetres ? dMetres < kMetresPerKilometre : dMetres / kMetresPerKilometre < 1.0;
     nUnit = metres ? kMetres : kKilometres;
     char text[64];
-    std::snprintf(text, sizeof text, "%.1f", metres ? dMetres : dMetres / kMetresPerKilometre);
+    platform::numbers::Snprintf(text, sizeof text, "%.1f", metres ? dMetres : dMetres / kMetresPerKilometre);
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "app/map/kivmap.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
+#include "platform/core/cnumbers.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
 #include "platform/text/cp932.h"
@@ -84,9 +85,9 @@ CString CWizRectRangePage::FormatLength(double dMetres)
 {
     char text[64];
     if (dMetres < kMetresPerKilometre)
-        std::snprintf(text, sizeof text, "%.1f%s", dMetres, Cp932Literal("ｍ").c_str());
+        platform::numbers::Snprintf(text, sizeof text, "%.1f%s", dMetres, Cp932Literal("ｍ").c_str());
     else
-        std::snprintf(text, sizeof text, "%.1fkm", dMetres / kMetresPerKilometre);
+        platform::numbers::Snprintf(text, sizeof text, "%.1fkm", dMetres / kMetresPerKilometre);
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "hyperlinktarget.h"
 
 #include "app/overlays/linktext.h"
+#include "platform/core/cnumbers.h"
 #include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
@@ -31,7 +32,7 @@ bool IsAngle(const std::string& field)
 {
     int degrees = 0, minutes = 0, consumed = 0;
     double seconds = 0;
-    return std::sscanf(field.c_str(), "%d/%d/%lf%n", &degrees, &minutes, &seconds, &consumed) == 3 &&
+    return platform::numbers::Sscanf(field.c_str(), "%d/%d/%lf%n", &degrees, &minutes, &seconds, &consumed) == 3 &&
            field.find_first_not_of(' ', static_cast<size_t>(consumed)) == std::string::npos;
 }
 

@@ -20,6 +20,7 @@
 #include "foundation/arcmsec.h"
 #include "foundation/environsettings.h"
 #include "platform/com/oleexception.h"
+#include "platform/core/cnumbers.h"
 #include "platform/files/pathparts.h"
 #include "platform/text/cp932.h"
 #include "platform/win/clipboard.h"
@@ -338,8 +339,8 @@ void CMainFrame::OnDisplaySetting()
         CDisplaySettingDlg dialog(this);
         int unit = 0;
         double size = 0.0;
-        dialog.m_bHasSize = std::sscanf(settings.m_strDisplayHorz, "%d %lf", &unit, &size) == 2 && unit != 0 &&
-                            size != 0.0;
+        dialog.m_bHasSize =
+            platform::numbers::Sscanf(settings.m_strDisplayHorz, "%d %lf", &unit, &size) == 2 && unit != 0 && size != 0.0;
         if (dialog.m_bHasSize) {
             dialog.m_nUnit = unit;
             dialog.m_dSize = size;

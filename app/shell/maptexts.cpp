@@ -1,6 +1,7 @@
 #include "maptexts.h"
 
 #include "foundation/mbstring.h"
+#include "platform/core/cnumbers.h"
 #include "platform/text/cp932.h"
 
 #include <cctype>
@@ -104,7 +105,8 @@ BOOL DisplayWidthFromSetting(const char* lpszDisplayHorz, double* pWidthMm)
 {
     int mode = 0;
     double value = 0.0;
-    if (!lpszDisplayHorz || std::sscanf(lpszDisplayHorz, "%d %lf", &mode, &value) < 2 || mode == 0 || value == 0.0)
+    if (!lpszDisplayHorz || platform::numbers::Sscanf(lpszDisplayHorz, "%d %lf", &mode, &value) < 2 || mode == 0 ||
+        value == 0.0)
         return FALSE;
     *pWidthMm = mode == 1 ? static_cast<int>(value * 25.4 * 0.2 * 4.0) : value;
     return TRUE;

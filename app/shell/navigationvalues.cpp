@@ -2,6 +2,7 @@
 
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
+#include "platform/core/cnumbers.h"
 #include "platform/text/cp932.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ CString MillimetresToInchText(const CString& millimetres)
 
 CString InchToMillimetresText(const CString& inches)
 {
-    const double x = std::atof(inches);
+    const double x = platform::numbers::Atof(inches);
     if (x < 5.0 || x > 30.0)
         return CString();
     CString text;
@@ -83,7 +84,7 @@ const char* CheckDisplaySize(const CString& text, int nUnit, double* pSize)
         }
     }
     if (nUnit == kDisplayInch) {
-        const double x = std::atof(text);
+        const double x = platform::numbers::Atof(text);
         if (x < 5.0 || x > 30.0)
             return "５．０から３０．０の範囲で入力してください";
         *pSize = x;
@@ -103,7 +104,7 @@ BOOL ReadSecondsText(const CString& text, double* pSeconds)
     const char* begin = trimmed.GetString();
     char* end = nullptr;
     errno = 0;
-    const double seconds = std::strtod(begin, &end);
+    const double seconds = platform::numbers::Strtod(begin, &end);
     // Out of range takes in what is no finite number.
     if (end == begin || *end != '\0' || errno == ERANGE || !(std::fabs(seconds) <= kSecondsLimit))
         return FALSE;

@@ -18,7 +18,10 @@ BOOL ParsePositionText(const char* text, double* degrees)
     long degree = 0, minutes = 0, msec = 0;
     if (!text || std::sscanf(text, "%ld/%ld/%ld", &degree, &minutes, &msec) != 3)
         return FALSE;
-    const double rest = std::labs(minutes) / 60.0 + std::labs(msec) / kMsecPerDegree;
+    // Magnitudes taken as doubles: a caller's field may be the most negative
+    // long, which has no magnitude among longs.
+    const double rest =
+        std::fabs(static_cast<double>(minutes)) / 60.0 + std::fabs(static_cast<double>(msec)) / kMsecPerDegree;
     *degrees = degree < 0 ? degree - rest : degree + minutes / 60.0 + msec / kMsecPerDegree;
     return TRUE;
 }

@@ -1,5 +1,6 @@
 #include "cstring.h"
 
+#include "cnumbers.h"
 #include "platform/text/mbchar.h"
 
 #include <algorithm>
@@ -271,14 +272,14 @@ void CString::FormatV(const char* format, va_list args)
 {
     va_list copy;
     va_copy(copy, args);
-    int length = std::vsnprintf(nullptr, 0, format, copy);
+    int length = platform::numbers::Vsnprintf(nullptr, 0, format, copy);
     va_end(copy);
     if (length < 0) {
         m_data.clear();
         return;
     }
     std::string result(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(result.data(), result.size(), format, args);
+    platform::numbers::Vsnprintf(result.data(), result.size(), format, args);
     result.resize(static_cast<size_t>(length));
     m_data = std::move(result);
 }

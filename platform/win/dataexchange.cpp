@@ -4,6 +4,7 @@
 #include "messagebox.h"
 #include "wnd.h"
 
+#include "platform/core/cnumbers.h"
 #include "platform/text/cp932.h"
 
 #include <QtWidgets/QAbstractSlider>
@@ -184,7 +185,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
     const char* begin = text.GetString();
     char* end = nullptr;
     errno = 0;
-    const double read = std::strtod(begin, &end);
+    const double read = platform::numbers::Strtod(begin, &end);
     if (end == begin || *end != '\0' || errno == ERANGE)
         FailWith(pDX, Text("数値を入力してください。"));
     value = read;

@@ -11,6 +11,7 @@
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/text/cp932.h"
+#include "support/decimalcommalocale.h"
 #include "support/kivbookbytes.h"
 #include "support/kivbookcompare.h"
 #include "support/tempfolder.h"
@@ -211,6 +212,18 @@ TEST_F(KivBookDescriptionTest, AShortFormDescriptionBuildsTheBook)
     EXPECT_EQ(LayerAt(*book, 0).m_blocks.GetHead()->FindPage(bookProjection->LatLongToPlane(CLatLong(35.901, 139.801))),
               detail.m_pages.GetTail());
     EXPECT_EQ(book->FindLayer(bookProjection->LatLongToPlane(CLatLong(35.501, 139.501))), &LayerAt(*book, 2));
+}
+
+// A host whose locale has a decimal comma (a German desktop) loads a book
+// with the projection its description gives, not one of factor 0.
+TEST_F(KivBookDescriptionTest, AHostWithADecimalCommaLocaleBuildsTheSameProjection)
+{
+    const DecimalCommaLocale german;
+    if (!german.IsSet())
+        GTEST_SKIP() << german.Why();
+    const std::unique_ptr<CKivBook> book = Build();
+    const auto bookProjection = CreateKivProjection(0, CLatLong(36.0, 139.0 + 50.0 / 60.0), 0.9999);
+    ExpectSameProjection(book->m_pProjection.get(), bookProjection.get());
 }
 
 TEST_F(KivBookDescriptionTest, TheBookEqualsTheOneReadFromTheArchiveItWrote)

@@ -3,6 +3,8 @@
 #include "foundation/dmstext.h"
 #include "foundation/saturatedtrunc.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <QtCore/QJsonDocument>
 #include <QtCore/QJsonObject>
 
@@ -31,7 +33,7 @@ bool Number(std::string_view text, double& value)
         return false;
     const std::string copy(text);
     char* end = nullptr;
-    value = std::strtod(copy.c_str(), &end);
+    value = platform::numbers::Strtod(copy.c_str(), &end);
     return end == copy.c_str() + copy.size() && std::isfinite(value);
 }
 

@@ -2,6 +2,8 @@
 
 #include "gmtshoredata.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -79,8 +81,11 @@ void WriteGmtLines(const std::string& nativePath, const std::vector<CPlaneLine>&
         throw std::runtime_error("cannot write " + nativePath);
     for (const CPlaneLine& line : lines) {
         std::fputs(">\n", file.get());
-        for (const CDblPoint& point : line)
-            std::fprintf(file.get(), "%.2f %.2f\n", point.x, point.y);
+        for (const CDblPoint& point : line) {
+            char text[80];
+            platform::numbers::Snprintf(text, sizeof text, "%.2f %.2f\n", point.x, point.y);
+            std::fputs(text, file.get());
+        }
     }
     if (std::ferror(file.get()))
         throw std::runtime_error("cannot write " + nativePath);

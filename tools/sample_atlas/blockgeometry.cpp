@@ -3,6 +3,8 @@
 #include "foundation/datumshift.h"
 #include "foundation/dmstext.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,7 +37,7 @@ CBlockGeometry::CBlockGeometry(const CBlockPlan& block, int scale, DWORD pixelsP
     : m_block(block), m_scale(scale), m_pixelsPerMetre(pixelsPerMetre)
 {
     const CLatLong origin(ParseDmsText(block.originLatitude), ParseDmsText(block.originLongitude));
-    m_projection = CreateKivProjection(block.projectionType, origin, std::strtod(block.factor, nullptr));
+    m_projection = CreateKivProjection(block.projectionType, origin, platform::numbers::Strtod(block.factor));
     // A sheet's size in plane metres, computed as the system computes it
     // from the sheet's pixels and resolution.
     const double pixelsPerMillimetre = pixelsPerMetre * 0.001;

@@ -1,5 +1,7 @@
 #include "gmtshoredata.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -10,7 +12,7 @@ namespace {
 std::string Format(const char* format, double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, format, value);
+    platform::numbers::Snprintf(text, sizeof text, format, value);
     return text;
 }
 
@@ -31,7 +33,8 @@ std::vector<Segment> ReadSegments(const std::string& text, Segment (*start)(cons
             continue;
         }
         CGeoPoint point;
-        if (segments.empty() || std::sscanf(line.c_str(), "%lf %lf", &point.longitude, &point.latitude) != 2)
+        if (segments.empty() ||
+            platform::numbers::Sscanf(line.c_str(), "%lf %lf", &point.longitude, &point.latitude) != 2)
             throw std::runtime_error("GMT wrote a line that is not a position: " + line);
         points(segments.back()).push_back(point);
     }

@@ -2,6 +2,8 @@
 
 #include "gmtshoredata.h"
 
+#include "platform/core/cnumbers.h"
+
 #include <QImage>
 
 #include <cstdio>
@@ -25,7 +27,7 @@ std::string GmtColour(AtlasColour index)
 std::string Number(double value)
 {
     char text[64];
-    std::snprintf(text, sizeof text, "%.3f", value);
+    platform::numbers::Snprintf(text, sizeof text, "%.3f", value);
     return text;
 }
 

@@ -23,6 +23,7 @@
 #include "platform/text/cp932.h"
 #include "platform/win/cmdtarget.h"
 #include "platform/win/sysmetrics.h"
+#include "support/decimalcommalocale.h"
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/probecmdui.h"
@@ -291,6 +292,27 @@ TEST_F(NavigationTest, TheScalePaneShowsTheScaleOnTheScreen)
     EXPECT_TRUE(wintest::PumpUntil([&] { return pane->text().toStdString() == expected; }))
         << "the pane shows \"" << pane->text().toStdString() << "\", not \"" << expected << "\"";
     EXPECT_TRUE(pane->isVisible());
+}
+
+// On a desktop whose numbers have a decimal comma, a display size in inches
+// with a tenth is taken, kept and shown again as typed.
+TEST_F(NavigationTest, TheDisplaySizeKeepsItsTenthOnAGermanDesktop)
+{
+    const DecimalCommaLocale german;
+    if (!german.IsSet())
+        GTEST_SKIP() << german.Why();
+    AnswerMenuDialog(m_frame, 32844, [&](QWidget* dialog) {
+        wintest::Find<QAbstractButton>(dialog, CDisplaySettingDlg::IDC_INCH)->click();
+        wintest::Find<QLineEdit>(dialog, CDisplaySettingDlg::IDC_SIZE)->setText("15.5");
+        wintest::Click(dialog, IDOK);
+    });
+    std::string shown;
+    AnswerMenuDialog(m_frame, 32844, [&](QWidget* dialog) {
+        shown = wintest::Find<QLineEdit>(dialog, CDisplaySettingDlg::IDC_SIZE)->text().toStdString();
+        wintest::Click(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(shown, "15.5");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 
 // The magnification dialog from the View menu shows the magnification as
@@ -589,6 +611,27 @@ TEST_F(NavigationTest, TheLatitudeLongitudeDialogRefusesSecondsThatAreNoNumberIn
     wintest::Click(dialog, IDOK);
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
     EXPECT_LE(std::abs(Centre().x - Msec(35.7)), 1);
+}
+
+// On a desktop whose numbers have a decimal comma, seconds with tenths are
+// typed, taken and shown again with a decimal point, as in the status bar.
+TEST_F(NavigationTest, TheLatitudeLongitudeDialogKeepsTheDecimalPointOfAGermanDesktop)
+{
+    const DecimalCommaLocale german;
+    if (!german.IsSet())
+        GTEST_SKIP() << german.Why();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+    TypeLatLong(m_doc->m_pLatLongDlg->GetWidget(), {"35", "40", "30.5", "139", "46", "1.7"});
+    wintest::Click(m_doc->m_pLatLongDlg->GetWidget(), IDOK);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    const POINT centre = Centre();
+    EXPECT_LE(std::abs(centre.x - Msec(35 + 40 / 60.0 + 30.5 / 3600)), 1);
+    EXPECT_LE(std::abs(centre.y - Msec(139 + 46 / 60.0 + 1.7 / 3600)), 1);
+
+    wintest::Click(m_doc->m_pLatLongDlg->GetWidget(), IDCANCEL);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32872));
+    EXPECT_EQ(ShownLatLong(m_doc->m_pLatLongDlg->GetWidget()), "北緯 35 40 30.5 東経 139 46 1.7");
+    EXPECT_EQ(Cp932ToUtf8(CKivView::FormatLatLong(centre.x, centre.y).view()), "北緯35度40分30.5秒 東経139度46分01.7秒");
 }
 
 // The dialog's cross-hair comes and goes with the dialog: right after each,

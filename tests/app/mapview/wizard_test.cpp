@@ -6,6 +6,7 @@
 
 #include "sampleprogramtest.h"
 
+#include "support/decimalcommalocale.h"
 #include "support/dialogdriver.h"
 #include "support/iconbytes.h"
 #include "support/imagecheck.h"
@@ -569,6 +570,46 @@ TEST_F(WizardProgramTest, TitlesWithQuotesAndBackslashesComeBackFromTheSavedScri
     EXPECT_EQ(titles, expected);
     EXPECT_EQ(platform::text::Cp932ToUtf8(run.m_strTheme.str()), "＂Tour＂ \\n");
     EXPECT_EQ(platform::text::Cp932ToUtf8(run.m_strMessage.str()), "C:\\new\r\nline");
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// On a desktop whose numbers have a decimal comma, a script's point in
+// degrees, minutes and seconds with tenths is read where its text puts it,
+// written back by the wizard with a decimal point that every other reader
+// takes, and run at the same place again.
+TEST_F(WizardProgramTest, ASecondsFractionKeepsItsDecimalPointOnAGermanDesktop)
+{
+    const DecimalCommaLocale german;
+    if (!german.IsSet())
+        GTEST_SKIP() << german.Why();
+    StartOnTokyo();
+    const std::string path = m_folder / "pin.mps";
+    std::ofstream(path, std::ios::binary) << "point pos=\"35/40/52.5,139/46/1.7\" str=\"Pin\";\r\n";
+    const CLatLong typed(35 + 40 / 60.0 + 52.5 / 3600, 139 + 46 / 60.0 + 1.7 / 3600);
+    const auto placedAt = [&](const CGenreObjectList& list) {
+        EXPECT_EQ(list.GetObjects().size(), 1u);
+        return list.GetObjects().empty() ? POINT{} : POINT{Msec(list.GetObjects()[0]->m_corner1.latitude),
+                                                           Msec(list.GetObjects()[0]->m_corner1.longitude)};
+    };
+
+    EditScript(path);
+    ASSERT_EQ(ListTitles(), std::vector<std::string>{"Pin"});
+    POINT placed = placedAt(*Wizard().GetObjects());
+    EXPECT_EQ(placed.x, Msec(typed.latitude));
+    EXPECT_EQ(placed.y, Msec(typed.longitude));
+    Click(CWizDataListPage::IDC_NEXT);
+    const std::string saved = m_folder / "saved.mps";
+    AnswerFileDialogs(saved);
+    Click(CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(Wizard().GetCurrent(), CMPSWizard::kFinishPage);
+    Click(CWizFinishPage::IDC_FINISH);
+    EXPECT_NE(m_folder.Read("saved.mps").find("pos=\"35/40/52.5,139/46/01.7\""), std::string::npos)
+        << m_folder.Read("saved.mps");
+
+    ASSERT_TRUE(m_doc->OnOpenDocument(saved.c_str()));
+    placed = placedAt(*m_doc->m_pGenreObjects);
+    EXPECT_EQ(placed.x, Msec(typed.latitude));
+    EXPECT_EQ(placed.y, Msec(typed.longitude));
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
 }
 

@@ -130,6 +130,8 @@ TEST_F(DocAutomation, LongitudesPast180FoldAndOnlyPlacesOffTheGlobeAreRefused)
         {"35/40/00000", "-541/00/00000", nullptr},
         {"90/00/00001", "139/45/00000", nullptr},
         {"-91/00/00000", "139/45/00000", nullptr},
+        {"35/40/00000", "-1/-9223372036854775808/00000", nullptr},
+        {"-9223372036854775808/00/-9223372036854775808", "139/45/00000", nullptr},
     };
     for (const Case& c : cases) {
         LONG moved = -7;
