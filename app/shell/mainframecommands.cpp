@@ -269,8 +269,9 @@ void CMainFrame::ShowSubWindow(int nCmdShow)
 void CMainFrame::OnSubWindow()
 {
     // Hidden only when the person sees it: a location map made an icon is
-    // brought back.
-    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible() && !m_wndSubWindow.IsIconic()) {
+    // brought back by the command, but its own close closes it.
+    if (m_wndSubWindow.GetSafeHwnd() &&
+        (m_wndSubWindow.IsClosing() || (m_wndSubWindow.IsWindowVisible() && !m_wndSubWindow.IsIconic()))) {
         m_wndSubWindow.ShowWindow(SW_HIDE);
         m_bSubWindow = 0;
         return;

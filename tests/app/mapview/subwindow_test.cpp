@@ -15,11 +15,13 @@
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
 
+#include <QtGui/QWindow>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -364,6 +366,46 @@ TEST_F(SubWindowTest, ClosingTheWindowUnchecksItsCommand)
     Command(kShowSubWindow);
     EXPECT_TRUE(Sub().IsWindowVisible());
     EXPECT_EQ(Checked(kShowSubWindow), 1);
+}
+
+// The location map made an icon and then closed, from its window menu or
+// by the window manager: it is closed, as when it is closed shown. Its
+// command's row is unchecked and the next start leaves it closed; only the
+// command itself brings an icon back.
+TEST_F(SubWindowTest, ClosedWhileAnIconItStaysClosedAfterARestart)
+{
+    const struct {
+        const char* way;
+        std::function<void(CKivSubWindow&)> close;
+    } ways[] = {
+        {"its window menu", [](CKivSubWindow& sub) { sub.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+        {"the window manager", [](CKivSubWindow& sub) { sub.GetWidget()->close(); }},
+    };
+    m_run.Close();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+        ASSERT_TRUE(Sub().IsWindowVisible());
+        Sub().GetWidget()->showMinimized();
+        ASSERT_TRUE(wintest::PumpUntil([&] { return Sub().IsIconic() != FALSE; }));
+        w.close(Sub());
+        EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible()) << "still on the screen";
+        EXPECT_FALSE(MenuRow(m_frame, kShowSubWindow)->isChecked());
+        run.Close();
+
+        ProgramRun next;
+        ASSERT_TRUE(Start(next));
+        EXPECT_FALSE(MenuRow(m_frame, kShowSubWindow)->isChecked());
+        // A location map kept open shows once the frame is on the screen.
+        ASSERT_TRUE(wintest::PumpUntil([&] {
+            const QWindow* window = m_frame->GetWidget()->windowHandle();
+            return window && window->isExposed();
+        }));
+        EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible()) << "it came back with the start";
+        next.Close();
+    }
 }
 
 TEST_F(SubWindowTest, FirstOpensInsideTheView)
