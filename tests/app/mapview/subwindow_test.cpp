@@ -11,11 +11,13 @@
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cmdtarget.h"
+#include "platform/win/filedialog.h"
 #include "support/imagecheck.h"
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
 
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
@@ -406,6 +408,26 @@ TEST_F(SubWindowTest, ClosedWhileAnIconItStaysClosedAfterARestart)
         EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible()) << "it came back with the start";
         next.Close();
     }
+}
+
+// The location map has no keys of its own: the main window's keys, pressed
+// while the location map is the active window, work as on the main window.
+TEST_F(SubWindowTest, TheMainWindowsKeysWorkOnTheLocationMap)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_TRUE(Sub().IsWindowVisible());
+    QWidget* window = Sub().GetWidget();
+    window->activateWindow();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return QApplication::activeWindow() == window; }));
+    int asked = 0;
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString&) {
+        asked += request.bOpenFileDialog ? 1 : 0;
+        return IDCANCEL;
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(asked, 1) << "Ctrl+O on the location map opens no file";
 }
 
 TEST_F(SubWindowTest, FirstOpensInsideTheView)
