@@ -177,6 +177,8 @@ BOOL CKivApp::InitInstance()
     if (auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd))
         if (auto* doc = dynamic_cast<CKivDoc*>(frame->GetActiveDocument()))
             m_server.ServeDocument(doc->GetIDispatch(FALSE));
+    if (m_pMainWnd)
+        m_pMainWnd->DragAcceptFiles();
     SetupFromEnvironment();
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd); frame && !startFile.IsEmpty())
         frame->OpenWhenOnScreen(startFile);

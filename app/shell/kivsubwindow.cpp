@@ -180,8 +180,11 @@ void CKivSubWindow::OnSetFocus(CWnd* pOldWnd)
 
 void CKivSubWindow::OnClose()
 {
-    if (CMainFrame* frame = MainFrame())
+    if (CMainFrame* frame = MainFrame()) {
+        m_bClosing = TRUE;
         frame->SendMessage(WM_COMMAND, kShowSubWindow);
+        m_bClosing = FALSE;
+    }
     CFrameWnd::OnClose();
 }
 

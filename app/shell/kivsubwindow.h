@@ -68,6 +68,9 @@ public:
     const CString& GetLayerTitle() const { return m_strLayerTitle; }
     const CLocatorFrame& GetOutline() const { return m_outline; }
     BOOL IsDraggingOutline() const { return m_bDragging; }
+    // While its close asks the main frame to hide it (32799): the frame
+    // then hides it, also when it is an icon.
+    BOOL IsClosing() const { return m_bClosing; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -133,6 +136,7 @@ private:
     BOOL m_bControlCreated = FALSE;
     BOOL m_bGpsMove = FALSE;
     BOOL m_bDragging = FALSE;
+    BOOL m_bClosing = FALSE;
     // The main map's outline in metres and its corners (degrees).
     CDblRect m_mainOutline;
     CLatLong m_corner1;

@@ -103,7 +103,9 @@ public:
     // the caption (kivviewcopy.cpp), and the text of its corners and size
     // on the open clipboard. Nothing without an area or a selection.
     void CopyMapToClipboard();
-    void CopyAreaText();
+    // The corners (milliseconds of arc, north-west first) and their
+    // distances, as text on the open clipboard.
+    void CopyAreaText(LONG nLatitude1, LONG nLongitude1, LONG nLatitude2, LONG nLongitude2);
     // While the rubber band is armed: disarmed and ended, the map repainted.
     void EndSelectionTracking();
     // The cut-out dialog's side of the selection (kivviewcutout.cpp): the

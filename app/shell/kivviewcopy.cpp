@@ -34,8 +34,14 @@ void CKivView::CopyMapToClipboard()
     // window, so the copy takes the part the window shows.
     CRect client;
     map.GetClientRect(&client);
-    rect.IntersectRect(CRect(rect), client);
+    const CRect band = rect;
+    rect.IntersectRect(band, client);
     if (map.GetAreaCode().IsEmpty() || rect.IsRectEmpty())
+        return;
+    // The text names the corners of what the picture shows.
+    LONG corners[4] = {m_nSelLatitude1, m_nSelLongitude1, m_nSelLatitude2, m_nSelLongitude2};
+    if (rect != band && (!map.GetLatLongPoint(rect.left, rect.top, &corners[0], &corners[1]) ||
+                         !map.GetLatLongPoint(rect.right, rect.bottom, &corners[2], &corners[3])))
         return;
     CDC* pWindowDC = map.GetDC();
     if (!pWindowDC)
@@ -68,7 +74,7 @@ void CKivView::CopyMapToClipboard()
         EmptyClipboard();
         if (dib && !SetClipboardData(CF_DIB, dib))
             GlobalFree(dib);
-        CopyAreaText();
+        CopyAreaText(corners[0], corners[1], corners[2], corners[3]);
         CloseClipboard();
     } else if (dib) {
         GlobalFree(dib);
@@ -76,14 +82,14 @@ void CKivView::CopyMapToClipboard()
     map.ReleaseDC(pWindowDC);
 }
 
-void CKivView::CopyAreaText()
+void CKivView::CopyAreaText(LONG nLatitude1, LONG nLongitude1, LONG nLatitude2, LONG nLongitude2)
 {
     const CKivMapEx& map = GetDocument()->m_map;
     CString text;
     text.Format(platform::text::Cp932Literal("左上 %s\n右下 %s\n%s").c_str(),
-                FormatLatLongLines(m_nSelLatitude1, m_nSelLongitude1).GetString(),
-                FormatLatLongLines(m_nSelLatitude2, m_nSelLongitude2).GetString(),
-                FormatDistanceXY(map, m_nSelLatitude1, m_nSelLongitude1, m_nSelLatitude2, m_nSelLongitude2).GetString());
+                FormatLatLongLines(nLatitude1, nLongitude1).GetString(),
+                FormatLatLongLines(nLatitude2, nLongitude2).GetString(),
+                FormatDistanceXY(map, nLatitude1, nLongitude1, nLatitude2, nLongitude2).GetString());
     const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, static_cast<size_t>(text.GetLength()) + 16);
     void* memory = block ? GlobalLock(block) : nullptr;
     if (!memory) {

@@ -367,6 +367,17 @@ void CMainFrame::OpenWhenOnScreen(const CString& path)
     });
 }
 
+void CMainFrame::OnDropFiles(HDROP hDropInfo)
+{
+    // As a file handed over by another start: nothing opens in a program
+    // whose end is under way.
+    if (m_bEnding || !hDropInfo)
+        return;
+    SetForegroundWindow();
+    for (const CString& path : *hDropInfo)
+        OpenWhenOnScreen(path);
+}
+
 LRESULT CMainFrame::OnShowMessageBar(WPARAM wParam, LPARAM lParam)
 {
     ShowControlBar(&m_wndMessageBar, wParam != 0, FALSE);

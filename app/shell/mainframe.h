@@ -266,6 +266,9 @@ protected:
     void InstallKeys();
     void FocusKeywordBox();
     void OnClose() override;
+    // Files dropped from a file manager on the frame or the map: each
+    // opened in turn, as File > 開く opens it.
+    void OnDropFiles(HDROP hDropInfo) override;
     void OnDestroy() override;
     // The URL list, while open, takes the focus the frame is given.
     void OnSetFocus(CWnd* pOldWnd) override;
@@ -389,6 +392,13 @@ private:
 
     CMenu m_menu;
     CString m_strPrintBook;
+    // The band the print sheet showed (its corners in milliseconds of arc,
+    // north-west first), which the setup took off the map: the print and
+    // preview the sheet chose, and the sheet shown again after the
+    // preview, take it. Held until that print, or a sheet closed without
+    // printing, or a fresh setup without a band.
+    LONG m_printBand[4] = {};
+    BOOL m_bPrintBandHeld = FALSE;
     std::unique_ptr<std::vector<CAreaEntry>> m_pAreaList;
     CWindowClassServer m_classServer;
     // The program's end is being asked or has been agreed to.

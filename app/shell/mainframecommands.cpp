@@ -9,6 +9,7 @@
 #include "kivapp.h"
 #include "kivdoc.h"
 #include "kivview.h"
+#include "mainmenu.h"
 #include "mapdrivers.h"
 #include "mpscontroler.h"
 #include "menubuilder.h"
@@ -242,8 +243,13 @@ BOOL CMainFrame::CreateSubWindow()
     m_bSubWindowWaits = FALSE;
     const CRect rect = place.value_or(CRect(0, 0, kSubWindowLeastSide, kSubWindowLeastSide));
     // Its menu of layers (resource 173) comes with the location map.
-    return m_wndSubWindow.Create(nullptr, Cp932Literal("位置図").c_str(),
-                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, this);
+    if (!m_wndSubWindow.Create(nullptr, Cp932Literal("位置図").c_str(),
+                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, rect, this))
+        return FALSE;
+    // A frame with no keys of its own: the main window's keys work there as
+    // on the main window.
+    InstallAccelerators(this, MainAccelerators(), &m_wndSubWindow);
+    return TRUE;
 }
 
 void CMainFrame::ShowSubWindow(int nCmdShow)
@@ -270,8 +276,9 @@ void CMainFrame::ShowSubWindow(int nCmdShow)
 void CMainFrame::OnSubWindow()
 {
     // Hidden only when the person sees it: a location map made an icon is
-    // brought back.
-    if (m_wndSubWindow.GetSafeHwnd() && m_wndSubWindow.IsWindowVisible() && !m_wndSubWindow.IsIconic()) {
+    // brought back by the command, but its own close closes it.
+    if (m_wndSubWindow.GetSafeHwnd() &&
+        (m_wndSubWindow.IsClosing() || (m_wndSubWindow.IsWindowVisible() && !m_wndSubWindow.IsIconic()))) {
         m_wndSubWindow.ShowWindow(SW_HIDE);
         m_bSubWindow = 0;
         return;

@@ -55,6 +55,18 @@ int CMainFrame::DoPrintSetup(int nWay)
     CRect selection;
     view->GetSelectionRect(selection);
     selection.NormalizeRect();
+    if (!selection.IsRectEmpty()) {
+        view->GetSelectedCorners(m_printBand);
+        m_bPrintBandHeld = TRUE;
+    } else if (nWay == kFreshSetup || !m_bPrintBandHeld) {
+        m_bPrintBandHeld = FALSE;
+    } else {
+        LONG x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        if (doc->m_map.GetLogPoint(m_printBand[0], m_printBand[1], &x1, &y1) &&
+            doc->m_map.GetLogPoint(m_printBand[2], m_printBand[3], &x2, &y2))
+            selection.SetRect(x1, y1, x2, y2);
+        selection.NormalizeRect();
+    }
     StartMapSelection();
     CKivBook* book = OpenPrintBook(doc->m_map.GetAreaCode());
     m_printJob.m_pImageTool = &view->m_memoryBitmap;
@@ -82,6 +94,8 @@ int CMainFrame::DoPrintSetup(int nWay)
             m_printJob.m_nRangeMode = 0;
         m_printJob.m_pBlock = m_printJob.GetPrintBlock();
     }
+    if (nWay == kPrint)
+        m_bPrintBandHeld = FALSE;
     if (nWay == kPrint || nWay == kPreview)
         return m_printJob.PrintPage();
 
@@ -94,5 +108,7 @@ int CMainFrame::DoPrintSetup(int nWay)
     m_printJob.ApplySettings(sheet.GetSettings());
     if (result == ID_FILE_PRINT || result == ID_FILE_PRINT_PREVIEW)
         PostMessage(WM_COMMAND, static_cast<WPARAM>(result));
+    else
+        m_bPrintBandHeld = FALSE;
     return result;
 }

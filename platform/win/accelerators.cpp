@@ -33,9 +33,9 @@ BOOL IsCommandEnabled(CFrameWnd* pFrame, UINT nID)
     return probe.m_bEnabled;
 }
 
-void InstallAccelerators(CFrameWnd* pFrame, std::span<const CAccelKey> keys)
+void InstallAccelerators(CFrameWnd* pFrame, std::span<const CAccelKey> keys, CWnd* pHeardOn)
 {
-    QWidget* window = pFrame->GetWidget();
+    QWidget* window = pHeardOn ? pHeardOn->GetWidget() : pFrame->GetWidget();
     if (!window)
         return;
     for (const CAccelKey& key : keys) {

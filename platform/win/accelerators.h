@@ -13,14 +13,16 @@
 #include <span>
 
 class CFrameWnd;
+class CWnd;
 
 struct CAccelKey {
     QKeyCombination key;  // such as Qt::CTRL | Qt::Key_C
     UINT nID;             // the command it sends
 };
 
-// The keys on the frame's window.
-void InstallAccelerators(CFrameWnd* pFrame, std::span<const CAccelKey> keys);
+// The keys on the frame's window, or on a window of its own that the frame
+// owns (a frame with no keys of its own), whose keys are the owner's.
+void InstallAccelerators(CFrameWnd* pFrame, std::span<const CAccelKey> keys, CWnd* pHeardOn = nullptr);
 
 // The command's update handler, asked along the frame's routing, leaves
 // it enabled (a command without one: when something carries it out).

@@ -89,6 +89,7 @@ enum : UINT {
     WM_MBUTTONDBLCLK = 0x0209,
     WM_MOUSEWHEEL = 0x020A,
     WM_CAPTURECHANGED = 0x0215,
+    WM_DROPFILES = 0x0233,
     WM_QUERYNEWPALETTE = 0x030F,
     WM_PALETTECHANGED = 0x0311,
     // The framework's own: tool bars and panes refresh on idle; a window

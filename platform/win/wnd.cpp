@@ -661,6 +661,9 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND:
         OnSysCommand(flags, lParam);
         return 0;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_COMMAND:
         if (OnCommand(wParam, lParam))
             return 0;
@@ -776,6 +779,8 @@ void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 
+void CWnd::OnDropFiles(HDROP) { Default(); }
+
 // ---------------------------------------------------------------------------
 // Identity and relations
 
@@ -866,6 +871,12 @@ DWORD CWnd::GetStyle() const
     if (m_pWidget->isMinimized())
         style |= WS_MINIMIZE;
     return style;
+}
+
+void CWnd::DragAcceptFiles(BOOL bAccept)
+{
+    if (m_pWidget)
+        m_pWidget->setAcceptDrops(bAccept);
 }
 
 BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags)

@@ -194,6 +194,11 @@ using LPSCROLLINFO = SCROLLINFO*;
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 
+// What WM_DROPFILES carries: the files dropped (local paths, in the code
+// page of the system's text), in the order the dropping program gave them.
+// Valid while the message is handled.
+using HDROP = const std::vector<CString>*;
+
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
 public:
@@ -255,6 +260,9 @@ public:
     BOOL IsChild(const CWnd* pWnd) const;
     DWORD GetStyle() const;
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    // Files dropped from another program (a file manager) on the window or
+    // on a child that takes none itself come as WM_DROPFILES.
+    void DragAcceptFiles(BOOL bAccept = TRUE);
 
     // The picture the window system shows for a top-level window (its
     // title bar, the task list); the icon stays the caller's.
@@ -444,6 +452,7 @@ protected:
     virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
+    virtual void OnDropFiles(HDROP hDropInfo);
     // A control's notification (lParam points to its NMHDR): offered to the
     // control's own map first (reflected), then to this window's; TRUE when
     // a handler took it, whose result is in *pResult.

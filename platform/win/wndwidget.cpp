@@ -3,7 +3,12 @@
 #include "keyboard.h"
 #include "mouseflags.h"
 
+#include "platform/text/qtext.h"
+
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QContextMenuEvent>
+#include <QtGui/QDropEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -28,6 +33,19 @@ UINT ButtonMessage(QEvent::Type type, Qt::MouseButton button)
     default:
         return 0;
     }
+}
+
+// The local files among what a drag carries (a file manager's
+// text/uri-list), in the system's code page as every path here is.
+std::vector<CString> DroppedFiles(const QMimeData* data)
+{
+    std::vector<CString> files;
+    if (!data || !data->hasUrls())
+        return files;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            files.emplace_back(platform::text::FromQString(url.toLocalFile()).c_str());
+    return files;
 }
 
 LPARAM PointParam(int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); }
@@ -117,6 +135,27 @@ bool CWndBridge::TranslateEvent(QWidget* widget, QEvent* event)
     case QEvent::FocusOut:
         m_pWnd->SendMessage(WM_KILLFOCUS);
         return false;
+    // Only a window that takes dropped files is offered a drag: Qt offers
+    // the drag of a child that takes none to its parents.
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDropEvent*>(event);
+        if (!widget->acceptDrops() || DroppedFiles(drag->mimeData()).empty())
+            return false;
+        drag->setDropAction(Qt::CopyAction);
+        drag->accept();
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::vector<CString> files = DroppedFiles(drop->mimeData());
+        if (!widget->acceptDrops() || files.empty())
+            return false;
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        m_pWnd->SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(&files));
+        return true;
+    }
     case QEvent::Close:
         // Closing is the window's own decision (WM_CLOSE); Qt only asks.
         event->ignore();

@@ -7,6 +7,8 @@
 #include "databaseatlasmachine.h"
 #include "sampleprogramtest.h"
 
+#include "app/menuuser.h"
+
 #include "app/overlays/mapshape.h"
 #include "app/points/custompointfile.h"
 #include "app/points/pointregisterdlg.h"
@@ -103,6 +105,35 @@ protected:
         m_doc->SetMarkPosition(TRUE, &place);
         Command(ID_EDIT_COPY);
     }
+    // A band selected at 1:150,000 ending a little above the window's
+    // centre, then the layer bar's most detailed layer, as its button
+    // chooses it: the band reaches past the window there. The part of the
+    // band the window shows.
+    CRect HoldABandIntoTheMostDetailedLayer() const
+    {
+        CKivView* view = View();
+        view->SendMessage(WM_COMMAND, 32791);
+        CRect window;
+        Map().GetClientRect(&window);
+        const QPoint centre(window.Width() / 2, window.Height() / 2);
+        Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre + QPoint(-200, -180));
+        Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(-100, -100));
+        Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(0, -20));
+
+        CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;
+        LONG detailed = Map().GetLayerScale();
+        for (int i = 0; i < bar.GetCount(); ++i)
+            detailed = std::min(detailed, static_cast<LONG>(bar.GetButtonData(i)));
+        EXPECT_LT(detailed, Map().GetLayerScale());
+        m_doc->SetLayerScale(detailed);
+        CRect selected;
+        view->GetSelectionRect(selected);
+        CRect visible;
+        visible.IntersectRect(selected, window);
+        EXPECT_NE(visible, selected) << "the band reaches past the window";
+        EXPECT_FALSE(visible.IsRectEmpty());
+        return visible;
+    }
     // The centre of the map, in milliseconds of arc (x the latitude).
     POINT Centre() const
     {
@@ -165,30 +196,7 @@ TEST_F(HyperlinkProgramTest, ACopiedSelectionIsTheMapsPixelsWithTheMarksAndItsCo
 TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerCopiesWhatTheWindowShows)
 {
     CKivView* view = View();
-    view->SendMessage(WM_COMMAND, 32791);
-    // A band ending a little above the window's centre, which a more
-    // detailed layer keeps in the window while the band outgrows it.
-    CRect window;
-    Map().GetClientRect(&window);
-    const QPoint centre(window.Width() / 2, window.Height() / 2);
-    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, centre + QPoint(-200, -180));
-    Mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, centre + QPoint(-100, -100));
-    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, centre + QPoint(0, -20));
-
-    // The layer bar's most detailed layer, as its button chooses it.
-    CMapHierarchyBar& bar = m_frame->m_wndHierarchyBar;
-    LONG detailed = Map().GetLayerScale();
-    for (int i = 0; i < bar.GetCount(); ++i)
-        detailed = std::min(detailed, static_cast<LONG>(bar.GetButtonData(i)));
-    ASSERT_LT(detailed, Map().GetLayerScale());
-    m_doc->SetLayerScale(detailed);
-    CRect selected, client;
-    view->GetSelectionRect(selected);
-    Map().GetClientRect(&client);
-    CRect visible;
-    visible.IntersectRect(selected, client);
-    ASSERT_NE(visible, selected) << "the band reaches past the window";
-    ASSERT_FALSE(visible.IsRectEmpty());
+    const CRect visible = HoldABandIntoTheMostDetailedLayer();
 
     QGuiApplication::clipboard()->clear();
     Command(ID_EDIT_COPY);
@@ -201,6 +209,24 @@ TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerCopiesWhatTheWindowS
     const QImage expected = shown.copy(visible.left, visible.top, visible.Width(), visible.Height() / 2);
     EXPECT_TRUE(copied.copy(0, 0, visible.Width(), visible.Height() / 2) == expected)
         << SavedAs(copied, "copied-band") << " " << SavedAs(expected, "shown-band");
+}
+
+// The text copied beside that picture names the corners of the part shown,
+// and their distances, not those of the whole band.
+TEST_F(HyperlinkProgramTest, ABandHeldIntoAMoreDetailedLayerIsNamedAsItsPictureShowsIt)
+{
+    const CRect visible = HoldABandIntoTheMostDetailedLayer();
+    QGuiApplication::clipboard()->clear();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, ID_EDIT_COPY));
+    ASSERT_EQ(QGuiApplication::clipboard()->image().size(), QSize(visible.Width(), visible.Height()));
+    const POINT northWest = GroundAt(POINT{visible.left, visible.top});
+    const POINT southEast = GroundAt(POINT{visible.right, visible.bottom});
+    CString text;
+    text.Format(Cp932Literal("左上 %s\n右下 %s\n%s").c_str(),
+                CKivView::FormatLatLongLines(northWest.x, northWest.y).GetString(),
+                CKivView::FormatLatLongLines(southEast.x, southEast.y).GetString(),
+                CKivView::FormatDistanceXY(Map(), northWest.x, northWest.y, southEast.x, southEast.y).GetString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Utf8(text).toStdString());
 }
 
 TEST_F(HyperlinkProgramTest, WithAPointMarkTheCopyIsItsPlaceAsAHyperlink)

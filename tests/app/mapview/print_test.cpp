@@ -16,6 +16,7 @@
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
+#include "app/overlays/kivprmaindlg.h"
 #include "app/shell/mainframe.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/printerdefaults.h"
@@ -470,6 +471,63 @@ TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
     EXPECT_EQ(job.m_nScale, 100) << "150 % of an atlas page goes back to 100 %";
     EXPECT_EQ(job.m_rcMargins.bottom, 12);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf")) << "closing prints nothing";
+}
+
+// A band selected on the map, printed and previewed at the atlas's size
+// with the sheet's "矩形で指定した範囲を印刷" chosen, as the sheet shows it:
+// the page is the band, not the atlas page under the map's centre.
+TEST_F(PrintTest, ABandPrintedAtTheAtlasSizeIsTheBand)
+{
+    const std::string pdf = m_folder / "map.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    const CRect band(100, 80, 300, 240);
+    for (const UINT command : {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT}) {
+        SCOPED_TRACE(command == ID_FILE_PRINT ? "printed" : "previewed");
+        ASSERT_TRUE(ChooseMenuRow(m_frame, 32791));
+        Drag(QPoint(band.left, band.top), QPoint(band.right, band.bottom));
+        WithSheet({[&](QWidget* sheet) {
+            auto* atlasSize = wintest::Find<QRadioButton>(sheet, CKivPrModeDlg::IDC_ATLAS_SIZE);
+            auto* selection = wintest::Find<QRadioButton>(sheet, CKivPrAreaDlg::IDC_SELECTION);
+            ASSERT_TRUE(atlasSize && selection);
+            ASSERT_TRUE(selection->isEnabled()) << "the band is offered";
+            selection->click();
+            ASSERT_TRUE(atlasSize->isEnabled());
+            atlasSize->click();
+            ASSERT_TRUE(selection->isChecked());
+            wintest::Click(sheet, static_cast<int>(command));
+        }});
+        const CPrintJob& job = m_frame->m_printJob;
+        QImage page;
+        CRect area;
+        if (command == ID_FILE_PRINT_PREVIEW) {
+            CPrintPreviewDlg* preview = m_view->GetPrintPreview();
+            ASSERT_NE(preview, nullptr) << "the preview shows";
+            ASSERT_EQ(preview->GetPages().size(), 1u);
+            page = preview->GetPages().front();
+            area = job.GetMapArea();
+            EXPECT_LE(std::abs(job.GetSource().Width() - band.Width()), 1) << "the band, not the page";
+            EXPECT_LE(std::abs(job.GetSource().Height() - band.Height()), 1);
+            preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+            // The settings come back after the preview, the band still chosen.
+            bool bandChosen = false;
+            wintest::WhileModal({[&](QWidget* sheet) {
+                const auto* selection = wintest::Find<QRadioButton>(sheet, CKivPrAreaDlg::IDC_SELECTION);
+                bandChosen = selection && selection->isChecked();
+                sheet->close();
+            }});
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(bandChosen);
+        } else {
+            ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+            EXPECT_LE(std::abs(job.GetSource().Width() - band.Width()), 1) << "the band, not the page";
+            EXPECT_LE(std::abs(job.GetSource().Height() - band.Height()), 1);
+            area = job.GetMapArea();
+            page = RenderedPage(pdf, m_folder / "page");
+        }
+        ASSERT_FALSE(page.isNull());
+        ExpectMapPrinted(page, job.GetSource(), area);
+    }
 }
 
 TEST_F(PrintTest, AScaleThatStretchesTooFarIsRefusedUntilTheSheetCloses)

@@ -1,8 +1,8 @@
-// Files named on the command line of the program on the sample atlas: the
-// program comes up with its map and then takes the file as the same file
-// opened by File > 開く after the start: a photo shows its dialog and goes
-// into the recent files, and a file that cannot be opened (a damaged photo,
-// a script without statements, a point file, a file that is not there) is
+// Files named on the command line of the program on the sample atlas, or
+// dropped on its map from a file manager: the program takes each as the
+// same file opened by File > 開く: a photo shows its dialog and goes into
+// the recent files, and a file that cannot be opened (a damaged photo, a
+// script without statements, a point file, a file that is not there) is
 // told and left out of them.
 
 #include "sampleprogramtest.h"
@@ -12,6 +12,7 @@
 #include "app/export/exifinfodlg.h"
 #include "app/shell/mainframe.h"
 #include "platform/win/commandids.h"
+#include "platform/text/cp932.h"
 #include "platform/win/filedialog.h"
 #include "support/filedialoganswers.h"
 #include "support/messageboxrecorder.h"
@@ -19,7 +20,11 @@
 #include "support/tempfolder.h"
 #include "support/winsupport.h"
 
+#include <QtCore/QMimeData>
+#include <QtCore/QUrl>
 #include <QtGui/QAction>
+#include <QtGui/QDropEvent>
+#include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
@@ -61,7 +66,7 @@ struct GivenFile {
 
 void PrintTo(const GivenFile& file, std::ostream* out) { *out << file.name; }
 
-class StartFileTest : public SampleProgramTest, public ::testing::WithParamInterface<GivenFile> {
+class FileTakingTest : public SampleProgramTest {
 protected:
     std::string RecentRow() const
     {
@@ -92,7 +97,37 @@ protected:
         m_machine.reset();
         m_machine = std::make_unique<SampleProgramMachine>();
     }
+    // The files dragged from a file manager over the middle of the map and
+    // let go there, as the window system brings the drop: the desktop's
+    // file URLs (text/uri-list) to the widget under the point. Whether the
+    // drop was taken.
+    bool DropOnTheMap(const std::vector<std::string>& paths) const
+    {
+        QWidget* window = m_frame->GetWidget();
+        const QPoint at = Widget()->mapTo(window, QPoint(Widget()->width() / 2, Widget()->height() / 2));
+        QWidget* under = window->childAt(at);
+        if (!under)
+            return false;
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        const QPoint local = under->mapFrom(window, at);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction | Qt::LinkAction;
+        QDragEnterEvent enter(local, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &enter);
+        QDragMoveEvent move(local, offered, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &move);
+        if (!enter.isAccepted() || !move.isAccepted())
+            return false;
+        QDropEvent drop(QPointF(local), offered, &data, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(under, &drop);
+        return drop.isAccepted();
+    }
 };
+
+class StartFileTest : public FileTakingTest, public ::testing::WithParamInterface<GivenFile> {};
 
 // Each file named at the start shows what the same file opened by Ctrl+O
 // shows in a program started without it; the program is up in both.
@@ -134,6 +169,72 @@ TEST_P(StartFileTest, IsTakenAsWhenItIsOpenedAfterTheStart)
         EXPECT_EQ(atStart.recentRow, "&1 " + path);
         EXPECT_EQ(atStart.boxes, std::vector<std::string>{});
     }
+}
+
+// Each file dropped on the map from a file manager shows what the same
+// file opened by Ctrl+O shows.
+TEST_P(StartFileTest, DroppedOnTheMapIsTakenAsWhenItIsOpenedByCtrlO)
+{
+    const GivenFile& file = GetParam();
+    TempFolder folder;
+    if (!file.absent)
+        folder.Write(file.name, file.bytes);
+    const std::string path = folder / file.name;
+    Seen dropped;
+    {
+        NewMachine();
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        const wintest::MessageBoxRecorder boxes;
+        const std::string rowBefore = RecentRow();
+        ASSERT_TRUE(DropOnTheMap({path})) << "no drop";
+        ASSERT_TRUE(WaitUntilTaken(rowBefore, boxes)) << "nothing came of the file";
+        dropped = Look(boxes);
+        run.Close();
+    }
+    Seen byCtrlO;
+    {
+        NewMachine();
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        const wintest::MessageBoxRecorder boxes;
+        const std::string rowBefore = RecentRow();
+        wintest::AnswerFileDialogs(path);
+        PressKey(m_frame, Qt::Key_O, Qt::ControlModifier);
+        SetFileDialogAnswerer(nullptr);
+        ASSERT_TRUE(WaitUntilTaken(rowBefore, boxes)) << "nothing came of the file";
+        byCtrlO = Look(boxes);
+        run.Close();
+    }
+    EXPECT_EQ(dropped, byCtrlO);
+    if (std::string(file.name) == "harbour.jpg") {
+        EXPECT_EQ(dropped.photoShown, "harbour.jpg");
+        EXPECT_EQ(dropped.recentRow, "&1 " + path);
+    }
+}
+
+// Several files dropped at once, named with kanji and blanks, are each
+// taken in turn: a point file told as one that cannot be opened, and the
+// photo shown, its name whole.
+TEST_F(FileTakingTest, SeveralFilesDroppedAtOnceAreEachTaken)
+{
+    TempFolder folder;
+    const std::string points = "地点 一覧.rdc";
+    const std::string photo = "港の 写真.jpg";
+    folder.Write(points, "x");
+    folder.Write(photo, photofixtures::ExifJpeg(64, 48, photofixtures::ExifFields{}));
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    const wintest::MessageBoxRecorder boxes;
+    const std::string rowBefore = RecentRow();
+    ASSERT_TRUE(DropOnTheMap({folder / points, folder / photo}));
+    ASSERT_TRUE(wintest::PumpUntil([&] { return !boxes.Texts().empty() && RecentRow() != rowBefore; }))
+        << "not both taken";
+    const Seen seen = Look(boxes);
+    ASSERT_EQ(seen.boxes.size(), 1u);
+    EXPECT_NE(seen.boxes[0].find(folder / points), std::string::npos) << seen.boxes[0];
+    EXPECT_EQ(seen.photoShown, platform::text::Utf8ToCp932(photo));
+    EXPECT_EQ(seen.recentRow, "&1 " + folder / photo);
 }
 
 photofixtures::ExifFields Harbour()

@@ -11,15 +11,19 @@
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "platform/win/cmdtarget.h"
+#include "platform/win/filedialog.h"
 #include "support/imagecheck.h"
 #include "support/sampleatlas.h"
 #include "support/winsupport.h"
 
+#include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdlib>
 #include <string>
 
@@ -364,6 +368,66 @@ TEST_F(SubWindowTest, ClosingTheWindowUnchecksItsCommand)
     Command(kShowSubWindow);
     EXPECT_TRUE(Sub().IsWindowVisible());
     EXPECT_EQ(Checked(kShowSubWindow), 1);
+}
+
+// The location map made an icon and then closed, from its window menu or
+// by the window manager: it is closed, as when it is closed shown. Its
+// command's row is unchecked and the next start leaves it closed; only the
+// command itself brings an icon back.
+TEST_F(SubWindowTest, ClosedWhileAnIconItStaysClosedAfterARestart)
+{
+    const struct {
+        const char* way;
+        std::function<void(CKivSubWindow&)> close;
+    } ways[] = {
+        {"its window menu", [](CKivSubWindow& sub) { sub.SendMessage(WM_SYSCOMMAND, SC_CLOSE); }},
+        {"the window manager", [](CKivSubWindow& sub) { sub.GetWidget()->close(); }},
+    };
+    m_run.Close();
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        ProgramRun run;
+        ASSERT_TRUE(Start(run));
+        ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+        ASSERT_TRUE(Sub().IsWindowVisible());
+        Sub().GetWidget()->showMinimized();
+        ASSERT_TRUE(wintest::PumpUntil([&] { return Sub().IsIconic() != FALSE; }));
+        w.close(Sub());
+        EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible()) << "still on the screen";
+        EXPECT_FALSE(MenuRow(m_frame, kShowSubWindow)->isChecked());
+        run.Close();
+
+        ProgramRun next;
+        ASSERT_TRUE(Start(next));
+        EXPECT_FALSE(MenuRow(m_frame, kShowSubWindow)->isChecked());
+        // A location map kept open shows once the frame is on the screen.
+        ASSERT_TRUE(wintest::PumpUntil([&] {
+            const QWindow* window = m_frame->GetWidget()->windowHandle();
+            return window && window->isExposed();
+        }));
+        EXPECT_FALSE(Sub().GetSafeHwnd() && Sub().IsWindowVisible()) << "it came back with the start";
+        next.Close();
+    }
+}
+
+// The location map has no keys of its own: the main window's keys, pressed
+// while the location map is the active window, work as on the main window.
+TEST_F(SubWindowTest, TheMainWindowsKeysWorkOnTheLocationMap)
+{
+    ASSERT_TRUE(ChooseMenuRow(m_frame, kShowSubWindow));
+    ASSERT_TRUE(Sub().IsWindowVisible());
+    QWidget* window = Sub().GetWidget();
+    window->activateWindow();
+    ASSERT_TRUE(wintest::PumpUntil([&] { return QApplication::activeWindow() == window; }));
+    int asked = 0;
+    SetFileDialogAnswerer([&](const CFileDialogRequest& request, CString&) {
+        asked += request.bOpenFileDialog ? 1 : 0;
+        return IDCANCEL;
+    });
+    QTest::keyClick(window->windowHandle(), Qt::Key_O, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents();
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(asked, 1) << "Ctrl+O on the location map opens no file";
 }
 
 TEST_F(SubWindowTest, FirstOpensInsideTheView)
