@@ -351,6 +351,8 @@ void CSearchResultDlg::OnLinkClicked()
     GetDlgItem(IDC_SHOW_ONE)->EnableWindow(!m_bLink && HasPosition(hit));
 }
 
+void CSearchResultDlg::RefillPage() { FillPage(FirstHit(), 0); }
+
 void CSearchResultDlg::OnFirst() { FillPage(0, 1); }
 
 void CSearchResultDlg::OnLast() { FillPage(m_nTotal - 1, 2); }

@@ -55,6 +55,9 @@ public:
 
     // Empties the marks of the current list.
     void ClearResults();
+    // The page read again, its selection kept: its texts follow a changed
+    // setting (the form of Osaka's numbers).
+    void RefillPage();
     int GetResultCount() const;
     CSearchResultList* GetResultList() const { return m_pResultList.get(); }
     // The search keyword bar was shown when the search began: closing gives
