@@ -78,7 +78,8 @@ BOOL CKivSearchDB::Connect(const CString& path)
 void CKivSearchDB::Close()
 {
     m_database.Close();
-    m_codeNames.clear();
+    m_prefectureNames.clear();
+    m_cityNames.clear();
     if (!m_pDocument)
         return;
     m_pDocument->SetSearchAvailable(FALSE);
@@ -215,18 +216,19 @@ bool CKivSearchDB::LoadGenres(long categoryId, std::vector<SearchGenreItem>& lis
 
 bool CKivSearchDB::LoadCodeNameMap()
 {
-    m_codeNames.clear();
+    m_prefectureNames.clear();
+    m_cityNames.clear();
     try {
         CDaoRecordset prefectures(&m_database);
         prefectures.Open(dbOpenTable, Sql("県テーブル"));
         for (; !prefectures.IsEOF(); prefectures.MoveNext())
-            m_codeNames[FieldLong(prefectures.GetFieldValue(Sql("県コード")))] =
+            m_prefectureNames[FieldLong(prefectures.GetFieldValue(Sql("県コード")))] =
                 FieldText(prefectures.GetFieldValue(Sql("県名称")));
         CDaoRecordset cities(&m_database);
         cities.Open(dbOpenTable, Sql("市区町村テーブル"));
         for (; !cities.IsEOF(); cities.MoveNext())
-            m_codeNames[FieldLong(cities.GetFieldValue(Sql("県コード"))) * 1000 +
-                        FieldLong(cities.GetFieldValue(Sql("市区町村コード")))] =
+            m_cityNames[{FieldLong(cities.GetFieldValue(Sql("県コード"))),
+                         FieldLong(cities.GetFieldValue(Sql("市区町村コード")))}] =
                 FieldText(cities.GetFieldValue(Sql("市区町村名")));
     } catch (const CDaoException&) {
         return false;
@@ -271,9 +273,9 @@ bool CKivSearchDB::HasCondition(long kind) const
 CString CKivSearchDB::AddressOf(LONG prefCode, LONG cityCode) const
 {
     CString address;
-    if (const auto prefecture = m_codeNames.find(prefCode); prefecture != m_codeNames.end())
+    if (const auto prefecture = m_prefectureNames.find(prefCode); prefecture != m_prefectureNames.end())
         address += prefecture->second;
-    if (const auto city = m_codeNames.find(prefCode * 1000 + cityCode); city != m_codeNames.end())
+    if (const auto city = m_cityNames.find({prefCode, cityCode}); city != m_cityNames.end())
         address += city->second;
     return address;
 }

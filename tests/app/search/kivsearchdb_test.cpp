@@ -258,6 +258,22 @@ TEST_F(KivSearchDBTest, AddressesComeFromTheCodeNames)
     EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "孤立市");  // no prefecture 99
 }
 
+// Codes a damaged table may hold: a city code of four digits, whose
+// prefecture times 1000 plus it is another city's, and a prefecture code
+// near the largest, which times 1000 overflows.
+TEST_F(KivSearchDBTest, CodesOutOfTheirRangeNameTheirOwnPlace)
+{
+    m_db.SetRows("prefectures.tsv", "12\t千葉県\t1\t1\n13\t東京都\t1\t2\n2147483647\t端県\t1\t3\n");
+    m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n12\t1101\t桁外市\t1\t1\n2147483647\t2147483647\t端市\t1\t1\n");
+    m_db.SetRows("towns.tsv", "本町\tほんまち\t35\t139\t13\t101\t1\n"
+                              "端町\tはしまち\t35\t139\t2147483647\t2147483647\t2\n");
+    Open();
+    EXPECT_EQ(Search(1, "本町"), std::vector<std::string>{"本町"});
+    EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "東京都千代田区");
+    EXPECT_EQ(Search(1, "端町"), std::vector<std::string>{"端町"});
+    EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "端県端市");
+}
+
 TEST_F(KivSearchDBTest, ACircleKeepsTheRowsWithinItsRadiusAndOneExactlyAtIt)
 {
     Open();
