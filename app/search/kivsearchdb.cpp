@@ -24,6 +24,10 @@ const char* Sql(const char* utf8) { return Cp932Literal(utf8).c_str(); }
 
 void TellNoResult() { AfxMessageBox(Sql("検索結果が０件です")); }
 
+// A table the search reads that cannot be read is told as lists that
+// cannot be: a search that ends without a word would look as if it never ran.
+void TellUnreadable() { AfxMessageBox(Sql("この地域の検索データを読み込めません。"), MB_ICONEXCLAMATION); }
+
 // A stored position of the current row in milliseconds of arc; false when
 // the row has none or its bytes do not decode.
 bool RowPosition(const CDaoRecordset& set, LONG& latitude, LONG& longitude)
@@ -108,7 +112,7 @@ void CKivSearchDB::Initialize(const CString& path)
         // nothing: the area is one without search data, and the person
         // learns why once, not at each search that would fail.
         Close();
-        AfxMessageBox(Sql("この地域の検索データを読み込めません。"), MB_ICONEXCLAMATION);
+        TellUnreadable();
         return;
     }
     m_condition.Reset(true);
@@ -311,8 +315,10 @@ CDaoRecordset* CKivSearchDB::Search(std::vector<SearchResultItem>& results)
     }
     if (m_pDocument)
         m_pDocument->ShowSearchPreparation(false);
-    if (!set)
+    if (!set) {
+        TellUnreadable();
         return nullptr;
+    }
     if (set->IsEOF() && set->IsBOF()) {
         TellNoResult();
         return nullptr;
@@ -360,7 +366,9 @@ CDaoRecordset* CKivSearchDB::Search(std::vector<SearchResultItem>& results)
     if (m_pDocument)
         m_pDocument->HideWaitWindow();
     if (failed || cancelled || results.empty()) {
-        if (!failed && !cancelled)
+        if (failed)
+            TellUnreadable();
+        else if (!cancelled)
             TellNoResult();
         results.clear();
         return nullptr;

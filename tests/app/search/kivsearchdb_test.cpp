@@ -239,6 +239,31 @@ TEST_F(KivSearchDBTest, EachKindFindsItsRows)
     }
 }
 
+// A table of one kind that cannot be read (the lists open, the kind's
+// table is missing) is told at the search of that kind, once.
+TEST_F(KivSearchDBTest, ATableASearchCannotReadIsTold)
+{
+    Open();
+    m_machine.Write("C:\\Book\\Damaged.mdb", m_db.Folder().Read("Search.mdb"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_machine.Native("C:\\Book\\Damaged.mdb").c_str(), &db), SQLITE_OK);
+    const std::string drop = "DROP TABLE \"" + platform::dao::FoldIdentifier("施設データテーブル") + "\";";
+    EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    m_search = std::make_unique<CKivSearchDB>(&m_document, "");
+    m_search->Initialize("C:\\Book\\Damaged.mdb");
+    ASSERT_EQ(m_document.m_available, TRUE);
+    ASSERT_TRUE(m_messages.empty());
+
+    EXPECT_EQ(Search(4, "区役所"), std::vector<std::string>{});
+    EXPECT_EQ(m_set, nullptr);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"この地域の検索データを読み込めません。"});
+    EXPECT_EQ(m_document.m_preparing, 0);
+    m_recorder.Clear();
+    EXPECT_EQ(Search(1, "本町"), (std::vector<std::string>{"本町", "本町"})) << "the other kinds still search";
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(KivSearchDBTest, NoRowsAreToldOnceAndGiveNoRecordset)
 {
     Open();
