@@ -132,6 +132,11 @@ void CKivSearchDB::Initialize(const CString& path)
     }
     if (area && m_bRestoreProfile)
         m_pDocument->LoadSearchSettings(*area, m_condition.m_settings);
+    // A genre number the area's list does not have (a damaged setting, or a
+    // list that has since grown shorter) would leave the genre bar showing
+    // none while the layer shows every genre: it stands for all genres.
+    if (genreNumber < 0 || static_cast<size_t>(genreNumber) > m_condition.m_genres.size())
+        genreNumber = 0;
     std::vector<InternetGenreInfo> genres;
     if (mode == 1) {
         LoadInternetGenreInfo(genres);
