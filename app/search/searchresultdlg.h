@@ -106,7 +106,8 @@ private:
     bool HasPosition(int nHit) const;
     bool CanConnect(int nRow);
     void EnableForSelection();
-    void ShowHit(int nHit);
+    // False when the hit's stored position does not decode.
+    bool ShowHit(int nHit);
     void MakeRangeFigure();
     void RemoveRangeFigure();
 
