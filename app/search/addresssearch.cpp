@@ -51,6 +51,32 @@ std::string WithoutLastChar(const std::string& text)
     return text.substr(0, last);
 }
 
+struct CCity {
+    LONG prefecture = 0;
+    LONG code = 0;
+    CString name;
+};
+
+// The cities the statement selects (prefecture code, city code, name); the
+// open is tried twice, as the lists' are. False when it cannot be read.
+bool ReadCities(CDaoDatabase& database, const char* lpszSql, std::vector<CCity>& cities)
+{
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        cities.clear();
+        try {
+            CDaoRecordset set(&database);
+            set.Open(dbOpenSnapshot, lpszSql, dbForwardOnly);
+            for (; !set.IsEOF(); set.MoveNext())
+                cities.push_back({FieldLong(set.GetFieldValue(0)), FieldLong(set.GetFieldValue(1)),
+                                  FieldText(set.GetFieldValue(2))});
+            return true;
+        } catch (const CDaoException&) {
+        }
+    }
+    cities.clear();
+    return false;
+}
+
 struct CTownCandidate {
     CString name;
     double latitude = 0.0, longitude = 0.0;
@@ -83,29 +109,29 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
     }
 
     // A municipality's code is unique only within its prefecture (206 is
-    // 府中市 of Tokyo and 日光市 of Tochigi): each city is loaded under the
-    // code-name map's key, prefecture × 1000 + city, so that its towns are
-    // looked up in its own prefecture even when the text names none.
-    std::vector<SearchCodeItem> cities;
+    // 府中市 of Tokyo and 日光市 of Tochigi): each city keeps its prefecture's
+    // code beside its own, so that its towns are looked up in its own
+    // prefecture even when the text names none.
+    std::vector<CCity> cities;
     CString sql;
     if (prefecture)
-        sql.Format(Sql("SELECT 市区町村テーブル.県コード * 1000 + 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
+        sql.Format(Sql("SELECT 市区町村テーブル.県コード, 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
                        "FROM [市区町村テーブル] WHERE 市区町村テーブル.県コード = %d ORDER BY 表示順序;"),
                    static_cast<int>(prefecture->code));
     else
-        sql = Sql("SELECT 市区町村テーブル.県コード * 1000 + 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
+        sql = Sql("SELECT 市区町村テーブル.県コード, 市区町村テーブル.市区町村コード, 市区町村テーブル.市区町村名 "
                   "FROM [市区町村テーブル] ORDER BY 市区町村テーブル.県コード, 表示順序;");
-    if (LoadCodeList(cities, sql) != 0)
+    if (!ReadCities(m_database, sql, cities))
         return;
 
     // The city named first in the text, by its longest name there. Two
     // cities of one name in two prefectures are ambiguous only when the
     // text names no prefecture; with one, the list holds its cities alone.
     const CString prefectureName = prefecture ? prefecture->name : CString();
-    const SearchCodeItem* city = nullptr;
+    const CCity* city = nullptr;
     CMatch cityMatch;
     bool ambiguous = false;
-    for (const SearchCodeItem& item : cities) {
+    for (const CCity& item : cities) {
         const auto match = Find(rest, Normalized(item.name));
         if (!match)
             continue;
@@ -128,7 +154,7 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
     }
     rest = rest.substr(cityMatch.position + cityMatch.length);
     // The prefecture's name comes with the city when the text left it out.
-    const LONG prefectureCode = city->code / 1000;
+    const LONG prefectureCode = city->prefecture;
     CString placeName = prefectureName;
     if (!prefecture) {
         for (const SearchCodeItem& item : prefectures)
@@ -140,7 +166,7 @@ void CKivSearchDB::SearchAddress(const char* lpszAddress, AddressSearchResult& r
 
     CString condition;
     condition.Format(Sql("(町大字専用テーブル.県コード)=%d AND (町大字専用テーブル.市区町村コード)=%d"),
-                     static_cast<int>(prefectureCode), static_cast<int>(city->code % 1000));
+                     static_cast<int>(prefectureCode), static_cast<int>(city->code));
     const CString townSql =
         CString(Sql("SELECT 町大字専用テーブル.町大字名, 町大字専用テーブル.緯度, 町大字専用テーブル.経度, "
                     "町大字専用テーブル.県コード, 町大字専用テーブル.市区町村コード FROM 町大字専用テーブル")) +

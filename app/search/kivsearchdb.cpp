@@ -24,6 +24,10 @@ const char* Sql(const char* utf8) { return Cp932Literal(utf8).c_str(); }
 
 void TellNoResult() { AfxMessageBox(Sql("検索結果が０件です")); }
 
+// A table the search reads that cannot be read is told as lists that
+// cannot be: a search that ends without a word would look as if it never ran.
+void TellUnreadable() { AfxMessageBox(Sql("この地域の検索データを読み込めません。"), MB_ICONEXCLAMATION); }
+
 // A stored position of the current row in milliseconds of arc; false when
 // the row has none or its bytes do not decode.
 bool RowPosition(const CDaoRecordset& set, LONG& latitude, LONG& longitude)
@@ -78,7 +82,8 @@ BOOL CKivSearchDB::Connect(const CString& path)
 void CKivSearchDB::Close()
 {
     m_database.Close();
-    m_codeNames.clear();
+    m_prefectureNames.clear();
+    m_cityNames.clear();
     if (!m_pDocument)
         return;
     m_pDocument->SetSearchAvailable(FALSE);
@@ -107,7 +112,7 @@ void CKivSearchDB::Initialize(const CString& path)
         // nothing: the area is one without search data, and the person
         // learns why once, not at each search that would fail.
         Close();
-        AfxMessageBox(Sql("この地域の検索データを読み込めません。"), MB_ICONEXCLAMATION);
+        TellUnreadable();
         return;
     }
     m_condition.Reset(true);
@@ -127,6 +132,11 @@ void CKivSearchDB::Initialize(const CString& path)
     }
     if (area && m_bRestoreProfile)
         m_pDocument->LoadSearchSettings(*area, m_condition.m_settings);
+    // A genre number the area's list does not have (a damaged setting, or a
+    // list that has since grown shorter) would leave the genre bar showing
+    // none while the layer shows every genre: it stands for all genres.
+    if (genreNumber < 0 || static_cast<size_t>(genreNumber) > m_condition.m_genres.size())
+        genreNumber = 0;
     std::vector<InternetGenreInfo> genres;
     if (mode == 1) {
         LoadInternetGenreInfo(genres);
@@ -215,18 +225,19 @@ bool CKivSearchDB::LoadGenres(long categoryId, std::vector<SearchGenreItem>& lis
 
 bool CKivSearchDB::LoadCodeNameMap()
 {
-    m_codeNames.clear();
+    m_prefectureNames.clear();
+    m_cityNames.clear();
     try {
         CDaoRecordset prefectures(&m_database);
         prefectures.Open(dbOpenTable, Sql("県テーブル"));
         for (; !prefectures.IsEOF(); prefectures.MoveNext())
-            m_codeNames[FieldLong(prefectures.GetFieldValue(Sql("県コード")))] =
+            m_prefectureNames[FieldLong(prefectures.GetFieldValue(Sql("県コード")))] =
                 FieldText(prefectures.GetFieldValue(Sql("県名称")));
         CDaoRecordset cities(&m_database);
         cities.Open(dbOpenTable, Sql("市区町村テーブル"));
         for (; !cities.IsEOF(); cities.MoveNext())
-            m_codeNames[FieldLong(cities.GetFieldValue(Sql("県コード"))) * 1000 +
-                        FieldLong(cities.GetFieldValue(Sql("市区町村コード")))] =
+            m_cityNames[{FieldLong(cities.GetFieldValue(Sql("県コード"))),
+                         FieldLong(cities.GetFieldValue(Sql("市区町村コード")))}] =
                 FieldText(cities.GetFieldValue(Sql("市区町村名")));
     } catch (const CDaoException&) {
         return false;
@@ -271,9 +282,9 @@ bool CKivSearchDB::HasCondition(long kind) const
 CString CKivSearchDB::AddressOf(LONG prefCode, LONG cityCode) const
 {
     CString address;
-    if (const auto prefecture = m_codeNames.find(prefCode); prefecture != m_codeNames.end())
+    if (const auto prefecture = m_prefectureNames.find(prefCode); prefecture != m_prefectureNames.end())
         address += prefecture->second;
-    if (const auto city = m_codeNames.find(prefCode * 1000 + cityCode); city != m_codeNames.end())
+    if (const auto city = m_cityNames.find({prefCode, cityCode}); city != m_cityNames.end())
         address += city->second;
     return address;
 }
@@ -309,8 +320,10 @@ CDaoRecordset* CKivSearchDB::Search(std::vector<SearchResultItem>& results)
     }
     if (m_pDocument)
         m_pDocument->ShowSearchPreparation(false);
-    if (!set)
+    if (!set) {
+        TellUnreadable();
         return nullptr;
+    }
     if (set->IsEOF() && set->IsBOF()) {
         TellNoResult();
         return nullptr;
@@ -358,7 +371,9 @@ CDaoRecordset* CKivSearchDB::Search(std::vector<SearchResultItem>& results)
     if (m_pDocument)
         m_pDocument->HideWaitWindow();
     if (failed || cancelled || results.empty()) {
-        if (!failed && !cancelled)
+        if (failed)
+            TellUnreadable();
+        else if (!cancelled)
             TellNoResult();
         results.clear();
         return nullptr;

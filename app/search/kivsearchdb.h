@@ -12,8 +12,10 @@
 
 #include "platform/dao/daodatabase.h"
 
+#include <map>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 class CDaoRecordset;
 
@@ -89,5 +91,10 @@ private:
     CString m_strEnvironmentFile;
     bool m_bEnvironmentRead = false;
     CDaoDatabase m_database;
-    std::unordered_map<LONG, CString> m_codeNames;
+    // The prefectures' names by code, and the cities' by their prefecture's
+    // code and their own: apart, so that no code of a damaged table (a city
+    // code of four digits, a prefecture code near the largest) takes the
+    // name of another place or overflows a combined key.
+    std::unordered_map<LONG, CString> m_prefectureNames;
+    std::map<std::pair<LONG, LONG>, CString> m_cityNames;
 };

@@ -512,10 +512,12 @@ void CSearchConditionDlg::ConfirmRadius()
     m_pCirclePage->GetDlgItemText(CSearchCircleDlg::IDC_RADIUS, text);
     char* end = nullptr;
     const long long value = std::strtoll(text.GetString(), &end, 10);
-    const bool kilometres = m_pCirclePage->m_unit.GetCurSel() == 1;
-    const long long metres = kilometres ? value * 1000 : value;
-    // A radius must be a whole number above 0 whose metres fit 32 bits.
-    if (text.IsEmpty() || end == text.GetString() || *end != '\0' || value <= 0 || metres > std::numeric_limits<LONG>::max()) {
+    const long long factor = m_pCirclePage->m_unit.GetCurSel() == 1 ? 1000 : 1;
+    // A radius must be a whole number above 0 whose metres fit 32 bits; the
+    // bound is taken before the multiplication, which a number of twenty
+    // digits would carry round to a negative radius.
+    if (text.IsEmpty() || end == text.GetString() || *end != '\0' || value <= 0 ||
+        value > std::numeric_limits<LONG>::max() / factor) {
         AfxMessageBox(Text("半径には０以上の整数を入力してください"));
         m_pCirclePage->m_radius.SetFocus();
         m_pCirclePage->m_radius.SetSel(0, -1);
@@ -524,7 +526,7 @@ void CSearchConditionDlg::ConfirmRadius()
         RecomputeButtons();
         return;
     }
-    m_nRadius = static_cast<LONG>(metres);
+    m_nRadius = static_cast<LONG>(value * factor);
     if (m_pRangeCircle)
         m_pRangeCircle->SetRadius(m_nRadius);
     ShowRangeFigure(m_pCirclePage->IsDlgButtonChecked(CSearchCircleDlg::IDC_SHOW) == BST_CHECKED);

@@ -351,6 +351,8 @@ void CSearchResultDlg::OnLinkClicked()
     GetDlgItem(IDC_SHOW_ONE)->EnableWindow(!m_bLink && HasPosition(hit));
 }
 
+void CSearchResultDlg::RefillPage() { FillPage(FirstHit(), 0); }
+
 void CSearchResultDlg::OnFirst() { FillPage(0, 1); }
 
 void CSearchResultDlg::OnLast() { FillPage(m_nTotal - 1, 2); }
@@ -373,18 +375,18 @@ void CSearchResultDlg::OnPageEdge(UINT nKey)
         FillPage(PageDownStart(FirstHit(), rows, m_nTotal), 1);
 }
 
-void CSearchResultDlg::ShowHit(int nHit)
+bool CSearchResultDlg::ShowHit(int nHit)
 {
     CDaoRecordset* set = m_pHost->GetResultSet();
     if (!m_pResultList || !set || !HasPosition(nHit))
-        return;
+        return true;
     const SearchResultItem& hit = m_pHost->GetResults()[static_cast<size_t>(nHit)];
     try {
         set->SetAbsolutePosition(hit.position);
         if (auto* links = dynamic_cast<CUrlResultList*>(m_pResultList.get())) {
             links->ShowMasterUrl(FieldLong(set->GetFieldValue(Text("マスタURLID"))),
                                  FieldLong(set->GetFieldValue(Text("ジャンルＩＤ"))));
-            return;
+            return true;
         }
         const bool town = m_nKind == kSearchTown || m_nKind == kSearchPostal;
         const CString name =
@@ -394,14 +396,22 @@ void CSearchResultDlg::ShowHit(int nHit)
             m_nKind == kSearchPostal
                 ? DecodeStoredPosition(static_cast<DWORD>(hit.latitude), static_cast<DWORD>(hit.longitude), position)
                 : DecodeStoredPosition(set->GetFieldValue(Text("緯度")), set->GetFieldValue(Text("経度")), position);
-        if (decoded)
-            m_pResultList->ShowOne(name, position);
+        if (!decoded)
+            return false;
+        m_pResultList->ShowOne(name, position);
     } catch (const CException& e) {
         TellReadError(e);
     }
+    return true;
 }
 
-void CSearchResultDlg::OnShowOne() { ShowHit(SelectedHit()); }
+void CSearchResultDlg::OnShowOne()
+{
+    // A stored position that does not decode is told when the person asks
+    // for the hit, not at each selection that follows the map.
+    if (!ShowHit(SelectedHit()))
+        TellNothingToShow();
+}
 
 void CSearchResultDlg::OnShowAll()
 {

@@ -55,6 +55,9 @@ public:
 
     // Empties the marks of the current list.
     void ClearResults();
+    // The page read again, its selection kept: its texts follow a changed
+    // setting (the form of Osaka's numbers).
+    void RefillPage();
     int GetResultCount() const;
     CSearchResultList* GetResultList() const { return m_pResultList.get(); }
     // The search keyword bar was shown when the search began: closing gives
@@ -103,7 +106,8 @@ private:
     bool HasPosition(int nHit) const;
     bool CanConnect(int nRow);
     void EnableForSelection();
-    void ShowHit(int nHit);
+    // False when the hit's stored position does not decode.
+    bool ShowHit(int nHit);
     void MakeRangeFigure();
     void RemoveRangeFigure();
 

@@ -40,6 +40,10 @@ void BuildMarkMenu(CMenu& menu, bool withClear)
 
 } // namespace
 
+// Postal hits without a position, and rows of any kind whose stored
+// position is damaged, leave a fill nothing to show.
+void TellNothingToShow() { AfxMessageBox(Text("表示できる項目が１件もありません")); }
+
 // ---------------------------------------------------------------------------
 // CSearchResultList
 
@@ -203,7 +207,7 @@ BOOL CDatabaseResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResu
         }
     }
     if (box.empty) {
-        NothingToShow();
+        TellNothingToShow();
         return FALSE;
     }
     ShowMarkBox(box);
@@ -252,7 +256,6 @@ bool CPostalResultList::EntryPosition(const CDaoRecordset&, const SearchResultIt
            DecodeStoredPosition(static_cast<DWORD>(entry.latitude), static_cast<DWORD>(entry.longitude), position);
 }
 
-void CPostalResultList::NothingToShow() { AfxMessageBox(Text("表示できる項目が１件もありません")); }
 
 // The facility statements select the genre's title and the facility's,
 // two fields of one name: the facility's is named with its table.

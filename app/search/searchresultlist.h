@@ -91,8 +91,6 @@ protected:
     virtual void FindFields(const CDaoRecordset& set);
     // The position of an entry whose row is current; false to skip it.
     virtual bool EntryPosition(const CDaoRecordset& set, const SearchResultItem& entry, CLatLong& position);
-    // Told when a fill had nothing to show.
-    virtual void NothingToShow() {}
     void StyleText(CTextStyle& style, bool bold) const;
 
     CMenu m_itemMenu;
@@ -117,7 +115,6 @@ public:
 protected:
     void FindFields(const CDaoRecordset&) override {}
     bool EntryPosition(const CDaoRecordset& set, const SearchResultItem& entry, CLatLong& position) override;
-    void NothingToShow() override;
 };
 
 class CPhoneFacilityResultList : public CDatabaseResultList {
@@ -131,4 +128,7 @@ public:
 };
 
 // The list of a search kind.
+// "表示できる項目が１件もありません": the hits chosen have no place to show.
+void TellNothingToShow();
+
 std::unique_ptr<CSearchResultList> CreateSearchResultList(LONG nKind, CSearchResultHost* pOwner);

@@ -1016,8 +1016,14 @@ void CKivDoc::AskPhoneNumberForm(int nMode)
     dialog.m_nShowAgain = m_nPhoneChangeOk;
     if (dialog.DoModal() != IDOK)
         return;
+    const bool formChanged = m_nPhoneChanged != dialog.m_nChoice;
     m_nPhoneChanged = dialog.m_nChoice;
     m_nPhoneChangeOk = dialog.m_nShowAgain;
+    // An open result window shows, and dials, its numbers in the form now
+    // chosen.
+    if (CMainFrame* frame = GetMainFrame(); formChanged && frame && frame->m_pSearchResultDlg &&
+                                            frame->m_pSearchResultDlg->GetSafeHwnd())
+        frame->m_pSearchResultDlg->RefillPage();
 }
 
 BOOL CKivDoc::IsMoved(LONG nLatitude, LONG nLongitude) const

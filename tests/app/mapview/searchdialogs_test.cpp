@@ -18,12 +18,16 @@
 #include "app/points/placehistory.h"
 #include "app/points/placeitems.h"
 #include "app/search/kivsearchdb.h"
+#include "app/search/phonenumberupdatedlg.h"
 #include "app/search/searchconfirmdlg.h"
 #include "app/search/storedposition.h"
+#include "app/search/urlresultlists.h"
+#include "platform/dao/daodatabase.h"
 #include "platform/dao/daorecordset.h"
 #include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
 #include "app/shell/mainframe.h"
+#include "app/shell/resourceids.h"
 #include "foundation/arcmsec.h"
 #include "platform/text/cp932.h"
 #include "platform/win/hyperlinkclipboard.h"
@@ -56,6 +60,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -83,8 +89,8 @@ protected:
         m_doc->m_pSearchDB->m_bSearchNotice = FALSE;
     }
 
-    // The user picks the kind (its row: 0 towns, 1 postal codes), types the
-    // keyword and presses Enter.
+    // The user picks the kind (its row: 0 towns, 1 postal codes, 2 telephone
+    // numbers), types the keyword and presses Enter.
     void TypeKeyword(const char* keyword, int kindRow = 0)
     {
         CSearchKeywordBar& bar = m_frame->m_wndSearchBar;
@@ -880,6 +886,83 @@ TEST_F(SearchDialogsTest, ASearchWithoutAConditionAsksFirst)
     ASSERT_NE(Dialog(), nullptr);
     EXPECT_NE(Dialog()->GetSafeHwnd(), 0u);
     EXPECT_FALSE(m_doc->m_pSearchDB->m_bSearchNotice);
+}
+
+// An area's genre number that its genre list does not have: the genre bar
+// shows the first genre, which the layer shows (all genres are not offered
+// in the atlas's internet mode).
+class UnknownGenreTest : public SearchDialogsTest {
+protected:
+    void SetUp() override
+    {
+        std::string ini = m_machine.ReadAtlasFile("sample/Sample.ini");
+        const size_t environ = ini.find("[environ]");
+        ASSERT_NE(environ, std::string::npos);
+        ini.insert(ini.find('\n', environ) + 1, "internetcurrentgenreno=99\r\n");
+        m_machine.WriteAtlasFile("sample/Sample.ini", ini);
+        SearchDialogsTest::SetUp();
+    }
+};
+
+TEST_F(UnknownGenreTest, TheGenreBarShowsTheGenreTheLayerShows)
+{
+    const std::vector<SearchCodeItem>& genres = m_doc->m_pSearchDB->m_condition.m_genres;
+    ASSERT_FALSE(genres.empty());
+    auto* combo = qobject_cast<QComboBox*>(m_frame->m_wndInfoBar.m_genreCombo.GetWidget());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(m_doc->m_pSearchHost->GetInternetGenreList()->m_nGenre, 1);
+}
+
+// 水戸市役所 given an Osaka number whose exchange has three digits (and a
+// genre of the telephone kind), in an area whose numbers changed to four
+// (its notice at the start turned off).
+class OsakaNumbersTest : public SearchDialogsTest {
+protected:
+    void SetUp() override
+    {
+        {
+            CDaoDatabase database;
+            database.Open("K:\\SAMPLE\\DATA\\Search.mdb", FALSE, FALSE, ";PWD=QRMWZPLDXBNJ4");
+            const char* sql = "INSERT INTO 詳細テーブル VALUES (1, '06-123-4567');"
+                              "INSERT INTO ジャンルテーブル VALUES (39, '電話のある役所', 3, 4);"
+                              "UPDATE 施設データテーブル SET 詳細ID = 1, ジャンルID = 39 WHERE タイトル = '水戸市役所';";
+            ASSERT_EQ(sqlite3_exec(database.GetConnection(), sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(database.GetConnection());
+        }
+        std::string ini = m_machine.ReadAtlasFile("sample/Sample.ini");
+        const size_t environ = ini.find("[environ]");
+        ASSERT_NE(environ, std::string::npos);
+        ini.insert(ini.find('\n', environ) + 1, "phonenochangearea=1\r\nphonenochanged=0\r\nphonenochangeok=0\r\n");
+        m_machine.WriteAtlasFile("sample/Sample.ini", ini);
+        SearchDialogsTest::SetUp();
+    }
+    QString Number() const
+    {
+        auto* list = wintest::Find<QTreeWidget>(Dialog()->GetWidget(), CSearchResultDlg::IDC_LIST);
+        return list && list->topLevelItemCount() > 0 ? list->topLevelItem(0)->text(2) : QString();
+    }
+};
+
+// The form chosen from the tools menu while the results are open is the one
+// they show (and dial) at once, not after the next page.
+TEST_F(OsakaNumbersTest, OpenResultsShowTheNumberFormChosen)
+{
+    TypeKeyword("水戸市役所", 2);
+    ASSERT_NE(Dialog(), nullptr);
+    ASSERT_NE(Dialog()->GetSafeHwnd(), 0u);
+    EXPECT_EQ(Number(), "06-123-4567");
+
+    for (const auto& [choice, shown] : {std::pair{CPhoneNumberUpdateDlg::IDC_UPDATE, "06-6123-4567"},
+                                        std::pair{CPhoneNumberUpdateDlg::IDC_KEEP, "06-123-4567"}}) {
+        const wintest::WhenModalHasTheKeyboard answer([choice = choice](QWidget* dialog) {
+            wintest::Find<QRadioButton>(dialog, choice)->click();
+            wintest::Click(dialog, IDOK);
+        });
+        ASSERT_TRUE(programtest::ChooseMenuRow(m_frame, ID_PHONE_NUMBERS));
+        ASSERT_TRUE(answer.Came());
+        EXPECT_EQ(Number(), shown);
+    }
 }
 
 } // namespace

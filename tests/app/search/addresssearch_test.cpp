@@ -27,16 +27,19 @@ using platform::text::Utf8ToCp932;
 // 丸ノ内一丁目, Tochigi's first), a city whose name exists only across two
 // characters of "東京" (8C 8B is the middle of 93 8C 8B 9E), and towns
 // stored in the forms the user types otherwise; 利島村 has no town but the
-// one of its own name, which stands for the whole village.
+// one of its own name, which stands for the whole village; and codes of a
+// damaged table: 桁外市's four digits, whose prefecture times 1000 plus them
+// are 千代田区's, and 端県's, the largest.
 class AddressSearchTest : public ::testing::Test {
 protected:
     AddressSearchTest()
     {
         m_db.SetRows("categories.tsv", "1\t町・大字\n");
-        m_db.SetRows("prefectures.tsv", "9\t栃木県\t1\t0\n13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n34\t広島県\t1\t3\n");
+        m_db.SetRows("prefectures.tsv", "9\t栃木県\t1\t0\n13\t東京都\t1\t1\n14\t神奈川県\t1\t2\n34\t広島県\t1\t3\n"
+                                        "12\t千葉県\t1\t4\n2147483647\t端県\t1\t5\n");
         m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n13\t206\t府中市\t1\t2\n14\t103\t横浜市西区\t1\t1\n"
                                    "34\t208\t府中市\t1\t1\n99\t1\t結\t1\t1\n9\t101\t宇都宮市\t1\t1\n"
-                                   "13\t362\t利島村\t1\t3\n");
+                                   "13\t362\t利島村\t1\t3\n12\t1101\t桁外市\t1\t1\n2147483647\t2147483647\t端市\t1\t1\n");
         m_db.SetRows("towns.tsv", "丸ノ内一丁目\t\t36.560\t139.880\t9\t101\t1\n"
                                   "丸ノ内一丁目\t\t35.681\t139.764\t13\t101\t1\n"
                                   "霞が関\t\t35.675\t139.750\t13\t101\t2\n"
@@ -46,7 +49,9 @@ protected:
                                   "大字山田\t\t35.450\t139.620\t14\t103\t1\n"
                                   "遠方\t\t35.000\t190.000\t14\t103\t2\n"
                                   "元町\t\t34.570\t133.230\t34\t208\t1\n"
-                                  "利島村\t\t34.524\t139.281\t13\t362\t1\n");
+                                  "利島村\t\t34.524\t139.281\t13\t362\t1\n"
+                                  "桁外\t\t35.600\t140.100\t12\t1101\t1\n"
+                                  "端町\t\t35.100\t139.100\t2147483647\t2147483647\t1\n");
         m_db.Build();
         m_machine.Write("C:\\Book\\Search.mdb", m_db.Folder().Read("Search.mdb"));
         m_search = std::make_unique<CKivSearchDB>(&m_document, "");
@@ -90,6 +95,9 @@ TEST_F(AddressSearchTest, AddressesFindTheirTownByStatus)
         {"東京都利島村", kAddressWhole, "東京都利島村", 34.524, 139.281},
         {"利島村248番地", kAddressWhole, "東京都利島村", 34.524, 139.281},
         {"東京都千代田区利島村", kAddressNoTown, "東京都千代田区", 0, 0},  // not a town of 千代田区
+        {"桁外市桁外", kAddressWhole, "千葉県桁外市桁外", 35.600, 140.100},
+        {"千葉県桁外市桁外", kAddressWhole, "千葉県桁外市桁外", 35.600, 140.100},
+        {"端市端町", kAddressWhole, "端県端市端町", 35.100, 139.100},
     };
     for (const Case& c : cases) {
         AddressSearchResult result;

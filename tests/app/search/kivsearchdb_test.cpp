@@ -239,6 +239,31 @@ TEST_F(KivSearchDBTest, EachKindFindsItsRows)
     }
 }
 
+// A table of one kind that cannot be read (the lists open, the kind's
+// table is missing) is told at the search of that kind, once.
+TEST_F(KivSearchDBTest, ATableASearchCannotReadIsTold)
+{
+    Open();
+    m_machine.Write("C:\\Book\\Damaged.mdb", m_db.Folder().Read("Search.mdb"));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(m_machine.Native("C:\\Book\\Damaged.mdb").c_str(), &db), SQLITE_OK);
+    const std::string drop = "DROP TABLE \"" + platform::dao::FoldIdentifier("施設データテーブル") + "\";";
+    EXPECT_EQ(sqlite3_exec(db, drop.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    m_search = std::make_unique<CKivSearchDB>(&m_document, "");
+    m_search->Initialize("C:\\Book\\Damaged.mdb");
+    ASSERT_EQ(m_document.m_available, TRUE);
+    ASSERT_TRUE(m_messages.empty());
+
+    EXPECT_EQ(Search(4, "区役所"), std::vector<std::string>{});
+    EXPECT_EQ(m_set, nullptr);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"この地域の検索データを読み込めません。"});
+    EXPECT_EQ(m_document.m_preparing, 0);
+    m_recorder.Clear();
+    EXPECT_EQ(Search(1, "本町"), (std::vector<std::string>{"本町", "本町"})) << "the other kinds still search";
+    EXPECT_TRUE(m_messages.empty());
+}
+
 TEST_F(KivSearchDBTest, NoRowsAreToldOnceAndGiveNoRecordset)
 {
     Open();
@@ -256,6 +281,22 @@ TEST_F(KivSearchDBTest, AddressesComeFromTheCodeNames)
     EXPECT_EQ(Cp932ToUtf8(m_results[1].address.view()), "東京都千代田区");
     EXPECT_EQ(Search(1, "孤立"), std::vector<std::string>{"孤立"});
     EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "孤立市");  // no prefecture 99
+}
+
+// Codes a damaged table may hold: a city code of four digits, whose
+// prefecture times 1000 plus it is another city's, and a prefecture code
+// near the largest, which times 1000 overflows.
+TEST_F(KivSearchDBTest, CodesOutOfTheirRangeNameTheirOwnPlace)
+{
+    m_db.SetRows("prefectures.tsv", "12\t千葉県\t1\t1\n13\t東京都\t1\t2\n2147483647\t端県\t1\t3\n");
+    m_db.SetRows("cities.tsv", "13\t101\t千代田区\t1\t1\n12\t1101\t桁外市\t1\t1\n2147483647\t2147483647\t端市\t1\t1\n");
+    m_db.SetRows("towns.tsv", "本町\tほんまち\t35\t139\t13\t101\t1\n"
+                              "端町\tはしまち\t35\t139\t2147483647\t2147483647\t2\n");
+    Open();
+    EXPECT_EQ(Search(1, "本町"), std::vector<std::string>{"本町"});
+    EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "東京都千代田区");
+    EXPECT_EQ(Search(1, "端町"), std::vector<std::string>{"端町"});
+    EXPECT_EQ(Cp932ToUtf8(m_results[0].address.view()), "端県端市");
 }
 
 TEST_F(KivSearchDBTest, ACircleKeepsTheRowsWithinItsRadiusAndOneExactlyAtIt)

@@ -266,6 +266,8 @@ TEST_F(SearchConditionDlgTest, ARadiusMustBeAWholeNumberOfMetresThatFits)
     const Case cases[] = {
         {"2", 0, true},  {"2", 1, true},           {"0", 1, false},   {"-5", 0, false},
         {"x", 1, false}, {"2147483", 1, true},     {"2147484", 1, false}, {"", 0, false},
+        // Metres beyond what a multiplication by 1000 can hold.
+        {"9223372036854776", 1, false}, {"99999999999999999999", 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -337,6 +337,25 @@ TEST_F(SearchResultDlgTest, ADamagedResultIsToldOnceAndTheWindowStaysUsable)
     EXPECT_EQ(m_dialog->GetSafeHwnd(), 0u);
 }
 
+// A town whose stored position is damaged (here none) has no place to show:
+// "全件表示" and "１件表示" say so, as for postal hits without one.
+TEST_F(SearchResultDlgTest, HitsWithoutAPlaceToShowAreTold)
+{
+    m_search.reset();
+    m_db.SetRows("towns.tsv", "無座標\t\t\t\t13\t101\t1\n");
+    OpenSearch();
+    Open(1, "無座標");
+    m_recorder.Clear();
+    for (const int button : {CSearchResultDlg::IDC_SHOW_ALL, CSearchResultDlg::IDC_SHOW_ONE}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(Enabled(button));
+        Click(button);
+        EXPECT_EQ(m_boxes, std::vector<std::string>{"表示できる項目が１件もありません"});
+        EXPECT_EQ(Marks(), 0);
+        m_recorder.Clear();
+    }
+}
+
 TEST_F(SearchResultDlgTest, AFacilityIsDialledAndHungUp)
 {
     ModemPeer peer("expect ATE0V1\nreply OK\nexpect ATDT0661234567;\nreply OK\nexpect ATH\nreply OK\n");
