@@ -94,6 +94,44 @@ const CString& CutOutBase()
     return base;
 }
 
+// The digits of the number a text starts with (after blanks, an optional
+// sign), without leading zeros; empty for no number, 0 or a negative one.
+// Kept as text: a name may carry more digits than a machine word holds.
+std::string PositiveDigits(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            return {};
+        ++i;
+    }
+    while (i < text.size() && text[i] == '0')
+        ++i;
+    const size_t first = i;
+    while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])))
+        ++i;
+    return std::string(text.substr(first, i - first));
+}
+
+bool DigitsBelow(const std::string& a, const std::string& b)
+{
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+std::string NextDigits(std::string digits)
+{
+    for (size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
+            return digits;
+        }
+        digits[i] = '0';
+    }
+    return "1" + digits;
+}
+
 } // namespace
 
 CString FormatGrouped(ULONGLONG value)
@@ -426,17 +464,15 @@ BOOL CCutOutState::DeleteCutOut(const char* folderPath)
 CString CCutOutState::DefaultName(const ICutOutHost& host)
 {
     const CString& base = CutOutBase();
-    long number = 1;
+    std::string number = "1";
     for (int n = 0; n < host.GetAreaCount(); ++n) {
         CString name, folder;
         host.GetAreaEntry(n, name, folder);
         if (name.Find(base) < 0)
             continue;
-        const long value = std::atol(name.Right(name.GetLength() - base.GetLength()));
-        if (value >= number)
-            number = value + 1;
+        const std::string value = PositiveDigits(name.view().substr(base.GetLength()));
+        if (!value.empty() && !DigitsBelow(value, number))
+            number = NextDigits(value);
     }
-    CString text;
-    text.Format("%s%ld", base.GetString(), number);
-    return text;
+    return base + number.c_str();
 }

@@ -272,14 +272,14 @@ void CAtisInfoDlg::OnReplay()
     SetStatus(Cp932Literal(valid ? "終了しました" : "取得したデータが不正です。").c_str());
 }
 
-void CAtisInfoDlg::LoadStoredData()
+BOOL CAtisInfoDlg::LoadStoredData()
 {
     if (!m_pSession)
-        return;
+        return FALSE;
     struct stat info{};
     const std::string path = platform::files::NativePath(m_pSession->m_settings.m_strCmpFile.view());
     if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0)
-        return;
+        return FALSE;
     m_pOverlay.reset();
     if (!m_pDatabase) {
         m_pDatabase =
@@ -287,7 +287,7 @@ void CAtisInfoDlg::LoadStoredData()
         if (m_pDatabase->GetErrorCode() != 0) {
             SetStatus(CAtisDatabase::GetErrorText(m_pDatabase->GetErrorCode()));
             m_pDatabase.reset();
-            return;
+            return TRUE;
         }
     }
     m_pOverlay = std::make_unique<CAtisOverlay>(m_pDoc);
@@ -304,6 +304,7 @@ void CAtisInfoDlg::LoadStoredData()
         SetStatus(Cp932Literal("保存データを読み込めませんでした。").c_str());
     }
     EnableWindow(TRUE);
+    return TRUE;
 }
 
 void CAtisInfoDlg::OnNotice()
@@ -336,9 +337,17 @@ void CAtisInfoDlg::OnSettings()
     sheet.SaveToSettings();
     const AtisSettings before = m_pSession->m_settings;
     m_pSession->m_settings = settings;
-    if (settings.m_bDataLoad || (before.m_bDataLoad && (before.m_nIconSize != settings.m_nIconSize ||
-                                                        before.m_nLineWidth != settings.m_nLineWidth)))
-        LoadStoredData();
+    if ((settings.m_bDataLoad || (before.m_bDataLoad && (before.m_nIconSize != settings.m_nIconSize ||
+                                                         before.m_nLineWidth != settings.m_nLineWidth))) &&
+        LoadStoredData())
+        return;
+    // The marks shown take the display settings just chosen, also where no
+    // stored data are read.
+    if (m_pOverlay) {
+        m_pOverlay->Draw();
+        m_pOverlay->Refresh();
+        m_pOverlay->Redraw();
+    }
 }
 
 void CAtisInfoDlg::OnCancel()

@@ -56,9 +56,10 @@ public:
     // Shows the stored data when "dataload" is on; without a modem only the
     // close button stays enabled.
     void StartUp();
-    // Shows the stored-data file, when there is one: a file that cannot be
-    // read is told in the status line and shows nothing.
-    void LoadStoredData();
+    // Shows the stored-data file, when there is one (FALSE when there is
+    // none): a file that cannot be read is told in the status line and
+    // shows nothing.
+    BOOL LoadStoredData();
     CAtisOverlay* GetOverlay() const { return m_pOverlay.get(); }
 
     CAtisSession* GetSession() const { return m_pSession.get(); }

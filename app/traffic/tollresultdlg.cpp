@@ -39,13 +39,15 @@ const CDlgTemplate kTemplate{CTollResultDlg::IDD, "計算結果", kItems, {360, 
 
 void FormatTollDistanceAndTime(LONG distance, CString& distanceText, CString& timeText)
 {
-    const LONG totalMinutes = distance * 60 / kTenthsPerHourAt70;
-    const LONG hours = totalMinutes / 60, minutes = totalMinutes % 60;
+    // A database's distance may be as long as its 32 bits go: minutes of it
+    // are reckoned in 64.
+    const long long totalMinutes = static_cast<long long>(distance) * 60 / kTenthsPerHourAt70;
+    const long long hours = totalMinutes / 60, minutes = totalMinutes % 60;
     distanceText.Format("%6.1lf", distance / 10.0);
     if (hours != 0)
-        timeText.Format(Cp932Literal("約 %ld 時間 %ld 分").c_str(), hours, minutes);
+        timeText.Format(Cp932Literal("約 %lld 時間 %lld 分").c_str(), hours, minutes);
     else if (minutes != 0 || distance != 0)
-        timeText.Format(Cp932Literal("約 %ld 分").c_str(), minutes);
+        timeText.Format(Cp932Literal("約 %lld 分").c_str(), minutes);
     else
         distanceText = timeText = "---";
 }

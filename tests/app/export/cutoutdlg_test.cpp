@@ -168,6 +168,33 @@ TEST_F(CutOutDialogTest, TheChecksOfACutOutRunInOrderWithTheirTexts)
     EXPECT_FALSE(m_machine.Exists("C:\\CUT")) << "nothing was written";
 }
 
+// The name proposed is one above the highest number however many digits it
+// has: a number past what a machine word holds neither wraps to a negative
+// one nor stays at the largest (which would name an area already there).
+TEST_F(CutOutDialogTest, TheProposedNameCountsOnPastTheLargestNumber)
+{
+    struct NameCase {
+        std::vector<const char*> areas;
+        const char* proposed;
+    };
+    const NameCase cases[] = {
+        {{"切り出し9223372036854775807"}, "切り出し9223372036854775808"},
+        {{"切り出し99999999999999999999", "切り出し7"}, "切り出し100000000000000000000"},
+        {{"切り出し0099", "切り出し100"}, "切り出し101"},
+        {{"切り出し-5", "切り出し 2x"}, "切り出し3"},
+    };
+    for (const NameCase& c : cases) {
+        m_host.areas.clear();
+        for (const char* area : c.areas)
+            m_host.areas.emplace_back(Cp932Literal(area).c_str(), "C:\\CUT\\x");
+        Open();
+        CString name;
+        m_dialog.GetDlgItemText(CCutOutDialog::IDC_NAME, name);
+        EXPECT_EQ(Cp932ToUtf8(name.view()), c.proposed) << c.areas.front();
+        m_dialog.DestroyWindow();
+    }
+}
+
 TEST_F(CutOutDialogTest, TooLittleFreeSpaceIsRefused)
 {
     SelectSheet();

@@ -5,7 +5,9 @@
 // the blocks of the temporary folder.
 
 #include "app/traffic/atisinfodlg.h"
+#include "app/traffic/atisinfosheet.h"
 #include "app/traffic/atisnoticedlg.h"
+#include "app/overlays/overlaystyles.h"
 
 #include "atiscentre.h"
 #include "atisfakedocument.h"
@@ -13,10 +15,14 @@
 #include "support/bytewriter.h"
 #include "support/dialogdriver.h"
 #include "support/modempeer.h"
+#include "support/listchoice.h"
 #include "support/tempfolder.h"
 
 #include <QtCore/QAbstractItemModel>
+#include <QtWidgets/QCheckBox>
+#include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeView>
 
@@ -193,6 +199,50 @@ TEST_F(AtisUpdate, AFailedSaveKeepsTheMarksAndSaysSo)
     ASSERT_NE(m_pDialog->GetOverlay(), nullptr);
     EXPECT_EQ(Figures(m_pDialog->GetOverlay()->GetJamList().GetLayer()), 10);
     Close();
+}
+
+// The display settings chosen on the sheet reach the marks on the map at
+// once, also when no stored data are to be loaded (and none are read).
+TEST_F(AtisUpdate, DisplaySettingsChosenReachTheMarksShown)
+{
+    m_settings.m_bDataLoad = FALSE;
+    m_settings.m_nLineWidth = 2;
+    m_settings.m_nPaletteChange = 0;
+    Update();
+    Close();
+    CAtisOverlay* overlay = m_pDialog->GetOverlay();
+    ASSERT_NE(overlay, nullptr);
+    const auto lineWidth = [&] {
+        IOverlayLayer* layer = overlay->GetJamList().GetLayer();
+        layer->MoveFirst();
+        const auto* style = OverlayQuery<CLineStyle>(OverlayQuery<IOverlayPolyline>(layer->GetNext())->GetAttribute());
+        return style ? style->GetWidth() : 0;
+    };
+    ASSERT_EQ(lineWidth(), 2);
+    std::filesystem::remove(m_folder / "Atis.cmp");
+
+    Open();
+    WhileModal({[](QWidget* sheet) {
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        wintest::ChooseLine(Find<QComboBox>(sheet, CAtisDisplayPage::IDC_LINE_WIDTH), Utf("極太"));
+        Find<QCheckBox>(sheet, CAtisDisplayPage::IDC_PALETTE_CHANGE)->click();
+        wintest::ChooseLine(Find<QComboBox>(sheet, CAtisDisplayPage::IDC_PALETTE), Utf("ｸﾞﾚｰｽｹｰﾙ"));
+        wintest::Click(sheet, IDOK);
+    }});
+    Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    EXPECT_EQ(m_pDialog->GetOverlay(), overlay);
+    EXPECT_EQ(lineWidth(), 5);
+    EXPECT_EQ(m_document.m_nPalette, 1) << "the map takes the palette the marks are shown on";
+
+    // Switching the palette off gives the map its own back.
+    WhileModal({[](QWidget* sheet) {
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        Find<QCheckBox>(sheet, CAtisDisplayPage::IDC_PALETTE_CHANGE)->click();
+        wintest::Click(sheet, IDOK);
+    }});
+    Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    EXPECT_EQ(m_document.m_nPalette, 0);
+    m_pDialog->DestroyWindow();
 }
 
 // A stored-data file of one congestion record on the sample's link 101,

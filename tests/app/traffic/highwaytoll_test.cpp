@@ -63,6 +63,9 @@ TEST(TollResultTexts, DistanceAndTimeInWholeMinutes)
         {1234, " 123.4", "約 1 時間 45 分"},
         {5, "   0.5", "約 0 分"},
         {0, "---", "---"},
+        // A damaged row's largest distance is shown, not reckoned past
+        // what the distance's own width holds.
+        {2147483647, "214748364.7", "約 3067833 時間 46 分"},
     };
     for (const Case& c : cases) {
         CString distance, time;
