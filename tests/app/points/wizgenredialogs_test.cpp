@@ -175,6 +175,7 @@ TEST(WizGenreNamesTest, ANewGenreCodeIsOneAboveTheGreatestLow32Bits)
         {{2, 0x100000005LL}, 6},     // a five-byte code counts by its low 32 bits
         {{0xFFFFFFFFLL, 2}, 3},      // which are signed
         {{0x7FFFFFFFLL}, 0x80000000LL},
+        {{0x7FFFFFFFLL, 0x80000000LL, 1}, 2},  // one above is held: the lowest free
     };
     for (const Case& c : cases) {
         CGenreTable table("");
@@ -359,6 +360,29 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
     EXPECT_EQ(RouteFigure().m_nPenStyle, 1);
     EXPECT_EQ(Objects().m_strTheme, "theme");
     EXPECT_EQ(Objects().m_strMessage, "message");
+}
+
+// A script may bring a genre whose low four bytes are the largest code
+// there is ("255.255.255.127"): each genre added after it still gets a
+// code of its own, and neither replaces the other.
+TEST_F(WizGenreDialogsTest, GenresAddedAfterTheLargestCodeEachGetTheirOwn)
+{
+    auto* last = new CGenreStyle;
+    last->m_strName = "C-last";
+    Table().SetAt(last, 0x7FFFFFFF);
+    RunAssign({[&](QWidget* dialog) {
+        EditGenres(dialog, {[&](QWidget* edit) {
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit, "D-first");
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit, "E-second");
+            wintest::Click(edit, IDOK);
+        }});
+        QStringList names;
+        for (int i = 0; i < GenreBox(dialog)->count(); ++i)
+            names << GenreBox(dialog)->itemText(i);
+        EXPECT_EQ(names.join(",").toStdString(), "A-station,B-shop,C-last,D-first,E-second");
+    }});
 }
 
 TEST_F(WizGenreDialogsTest, CancelledGenreEditsLeaveGenresAndObjectsAsTheyWere)
