@@ -4,6 +4,7 @@
 
 #include "wizardfixture.h"
 
+#include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
 #include "app/overlays/mapgeorect.h"
@@ -14,6 +15,8 @@
 #include "app/points/wizkindpages.h"
 #include "app/points/wizrectpages.h"
 #include "app/points/wizshapepages.h"
+#include "app/points/wizthemepages.h"
+#include "platform/win/propertysheet.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
@@ -338,6 +341,38 @@ TEST_F(WizardPagesTest, TheDataListNamesUnnamedObjectsAndSortsByEitherColumn)
     EXPECT_EQ(m_list.GetObjects().size(), 2u);
     Click(CWizDataListPage::IDC_SHOW_ALL);
     EXPECT_EQ(m_wizardHost.m_extents.size(), 1u);
+}
+
+// A script saved and another begun with "追加作成(&M)": the objects saved
+// are gone, and the data list, reached again with "< 戻る(&B)" from the
+// kind page, lists none of them (its lines would lead to objects no
+// longer there).
+TEST_F(WizardPagesTest, AfterAnotherScriptIsBegunTheDataListListsNoneOfTheSavedObjects)
+{
+    TempFolder folder;
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    m_wizardHost.m_mark = At(50, 60);
+    m_wizardHost.m_bMarked = TRUE;
+    Click(ID_WIZNEXT);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kPointPage);
+    Type(CWizPointPage::IDC_TITLE, "Gate");
+    Click(CWizPointPage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    Click(CWizDataListPage::IDC_NEXT);
+    wintest::AnswerFileDialogs(folder / "first.mps");
+    Click(CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kFinishPage);
+
+    Click(CWizFinishPage::IDC_MORE);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kModePage);
+    Click(ID_WIZNEXT);
+    Click(ID_WIZBACK);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    EXPECT_TRUE(m_list.GetObjects().empty());
+    ASSERT_EQ(wintest::Find<QTreeWidget>(Current(), CWizDataListPage::IDC_LIST)->topLevelItemCount(), 0);
+    EXPECT_FALSE(Enabled(CWizDataListPage::IDC_SHOW));
+    EXPECT_FALSE(Enabled(CWizDataListPage::IDC_NEXT));
 }
 
 TEST_F(WizardPagesTest, TheDataListGrowsWithItsWindowAndKeepsItsButtonsInTheCorner)
