@@ -375,6 +375,20 @@ TEST_F(WizardPagesTest, AfterAnotherScriptIsBegunTheDataListListsNoneOfTheSavedO
     EXPECT_FALSE(Enabled(CWizDataListPage::IDC_NEXT));
 }
 
+// A script of a theme and no objects opened for editing: "全体表示(&L)"
+// has no extent to show and leaves the map where it is.
+TEST_F(WizardPagesTest, TheWholeViewOfNoObjectsLeavesTheMapAlone)
+{
+    TempFolder folder;
+    folder.Write("theme.mps", "zazodoraz script;\r\ntheme str=\"Tour\";\r\n");
+    wintest::Find<QAbstractButton>(Current(), CWizScriptModePage::IDC_EDIT)->click();
+    wintest::AnswerFileDialogs(folder / "theme.mps");
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    Click(CWizDataListPage::IDC_SHOW_ALL);
+    EXPECT_TRUE(m_wizardHost.m_extents.empty());
+}
+
 TEST_F(WizardPagesTest, TheDataListGrowsWithItsWindowAndKeepsItsButtonsInTheCorner)
 {
     Show<CWizDataListPage>(CMPSWizard::kDataListPage);
