@@ -225,6 +225,24 @@ TEST_F(WizardPagesTest, ADraggedRangeBecomesAClosedRectangleWithItsSizes)
         EXPECT_EQ(Cp932ToUtf8(CWizRectRangePage::FormatLength(c.metres).view()), c.text) << c.metres;
 }
 
+// A range asked for and the wizard closed before any was dragged: the
+// map is given back to its own selection, as "< 戻る(&B)" gives it back.
+TEST_F(WizardPagesTest, ClosingTheWizardWhileARangeIsAskedForEndsTheRubberBand)
+{
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back" : "cancel");
+        if (!m_wizard.IsRunning())
+            ASSERT_TRUE(m_wizard.Start());
+        Show<CWizRectRangePage>(CMPSWizard::kRectRangePage);
+        m_wizardHost.m_nRangesBegun = m_wizardHost.m_nRangesEnded = 0;
+        Click(CWizRectRangePage::IDC_START);
+        ASSERT_EQ(m_wizardHost.m_nRangesBegun, 1);
+        Click(back ? ID_WIZBACK : IDCANCEL);
+        EXPECT_EQ(m_wizard.IsRunning(), back);
+        EXPECT_EQ(m_wizardHost.m_nRangesEnded, 1);
+    }
+}
+
 TEST_F(WizardPagesTest, ARectanglesTitleNeedsATargetAndStandsWhereItSays)
 {
     Show<CWizRectRangePage>(CMPSWizard::kRectRangePage);
