@@ -10,6 +10,7 @@
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/mpsscript.h"
 #include "app/points/wizcirclepages.h"
 #include "app/points/wizdatalistpage.h"
 #include "app/points/wizkindpages.h"
@@ -23,6 +24,8 @@
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -405,6 +408,42 @@ TEST_F(WizardPagesTest, TheWholeViewOfNoObjectsLeavesTheMapAlone)
     ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
     Click(CWizDataListPage::IDC_SHOW_ALL);
     EXPECT_TRUE(m_wizardHost.m_extents.empty());
+}
+
+// A script's rectangles opened for editing and saved again stay
+// rectangles: listed as such, written with their title's place, which
+// the script then shows where it was.
+TEST_F(WizardPagesTest, AnEditedScriptsRectanglesKeepTheirTitlesPlace)
+{
+    TempFolder folder;
+    folder.Write("boxes.mps", "zazodoraz script;\r\n"
+                              "rect pos=\"35/54/00.0,139/00/00.0,35/53/40.0,139/00/40.0\" str=\"Box\" strpos=\"topright\";\r\n"
+                              "rect pos=\"35/50/00.0,139/00/00.0,35/49/40.0,139/00/40.0\";\r\n");
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    wintest::Find<QAbstractButton>(Current(), CWizScriptModePage::IDC_EDIT)->click();
+    wintest::AnswerFileDialogs(folder / "boxes.mps");
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    const auto* rows = wintest::Find<QTreeWidget>(Current(), CWizDataListPage::IDC_LIST);
+    QStringList titles;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        titles << rows->topLevelItem(i)->text(0);
+    EXPECT_EQ(titles.join(",").toStdString(), "［四角形０２］,Box");
+    Click(CWizDataListPage::IDC_NEXT);
+    wintest::AnswerFileDialogs(folder / "saved.mps");
+    Click(CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kFinishPage);
+
+    CGenreTable table{""};
+    CGenreObjectList shown{&table, &m_host};
+    CMPSScript script((folder / "saved.mps").c_str(), &shown, &m_host, FALSE);
+    script.RunAll();
+    const auto box = std::find_if(shown.GetObjects().begin(), shown.GetObjects().end(),
+                                  [](const auto& object) { return object->m_strName == "Box"; });
+    ASSERT_NE(box, shown.GetObjects().end());
+    const CLatLong title = (*box)->m_pMark->GetPosition();
+    EXPECT_EQ(DegreesToMsec(title.latitude), DegreesToMsec(35.9));
+    EXPECT_EQ(DegreesToMsec(title.longitude), DegreesToMsec(139.0) + 40000);
 }
 
 TEST_F(WizardPagesTest, TheDataListGrowsWithItsWindowAndKeepsItsButtonsInTheCorner)
