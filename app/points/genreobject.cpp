@@ -34,7 +34,8 @@ CGenreObject::CGenreObject(const CGenreObject& other)
       m_corner1(other.m_corner1),
       m_corner2(other.m_corner2),
       m_nLayout(other.m_nLayout),
-      m_strInfo1(other.m_strInfo1)
+      m_strInfo1(other.m_strInfo1),
+      m_strInfo2(other.m_strInfo2)
 {
     other.MarkIcon();
     m_pMarkIcon = other.m_pMarkIcon;

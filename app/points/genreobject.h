@@ -31,7 +31,9 @@ public:
     enum Kind : int { kPoint = 0, kLine = 1, kArea = 2, kCircle = 3, kRect = 4 };
 
     CGenreObject() = default;
-    // Shares the figure and the mark; info 2 stays empty.
+    // Shares the figure and the mark. The tip text is copied too: the
+    // wizard's genre edit puts copies in the objects' place, and a script
+    // saved from them would lose its tips.
     CGenreObject(const CGenreObject& other);
     CGenreObject& operator=(const CGenreObject&) = delete;
     ~CGenreObject() override;

@@ -252,7 +252,11 @@ CGenreObject* CMPSScript::MakeRect(const CMPSParameters& parameters)
         {south, east},                     {south, west},            {north, west},
     };
     auto* pObject = new CGenreObject;
-    pObject->Init(CGenreObject::kArea, pFigure, AlignedLabelMark(parameters, labels[layout]));
+    // A running script draws a rectangle as the area it is. Read for the
+    // wizard it stays a rectangle: the wizard writes each object back by
+    // its kind, and as an area it would lose its title's place.
+    pObject->Init(m_bEditMode ? CGenreObject::kRect : CGenreObject::kArea, pFigure,
+                  AlignedLabelMark(parameters, labels[layout]));
     pObject->m_nLayout = layout;
     return pObject;
 }

@@ -172,6 +172,11 @@ void CMPSWizard::End()
         objects->RemoveAll();
         objects->GetGenreTable()->ResetToDefault();
     }
+    // The data list comes back with "< 戻る(&B)" from the kind page once a
+    // script was saved and another begun: no line of it may lead to an
+    // object gone.
+    if (CWizPage* list = GetPage(kDataListPage))
+        list->Refresh();
     RepaintMapView();
 }
 

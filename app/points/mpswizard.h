@@ -79,8 +79,8 @@ public:
     void ResetPages();
     // The previews dropped and the kind page shown, for another object.
     void CancelObject();
-    // The list emptied, its genre table back to its defaults, the map
-    // repainted.
+    // The list emptied (and the data list page with it), its genre table
+    // back to its defaults, the map repainted.
     void End();
     // The pages and the previews gone, the wizard's run ended.
     void DestroyPages();

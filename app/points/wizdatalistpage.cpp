@@ -184,8 +184,11 @@ void CWizDataListPage::OnShow()
 
 void CWizDataListPage::OnShowAll()
 {
+    // An empty list has no extent of its own: the map stays where it is
+    // rather than going to a place no object holds.
     const CGenreObjectList* objects = m_pWizard->GetObjects();
-    m_pWizard->GetHost()->ShowExtent(objects->GetSouthWest(), objects->GetNorthEast());
+    if (!objects->GetObjects().empty())
+        m_pWizard->GetHost()->ShowExtent(objects->GetSouthWest(), objects->GetNorthEast());
 }
 
 void CWizDataListPage::OnItemChanged(NMHDR*, LRESULT* pResult)

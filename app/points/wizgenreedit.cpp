@@ -1,5 +1,6 @@
 #include "wizgenreedit.h"
 
+#include "freenumber.h"
 #include "genreobjectlist.h"
 #include "mapviewrefresh.h"
 #include "wizstylepage.h"
@@ -65,7 +66,20 @@ LONGLONG NewGenreCode(const CGenreTable& table)
     LONGLONG greatest = 0;
     for (const auto& entry : table.GetStyles())
         greatest = std::max<LONGLONG>(greatest, static_cast<int32_t>(static_cast<uint32_t>(entry.first)));
-    return greatest + 1;
+    // Above a code whose low four bytes are the largest there are, the
+    // code one higher is held already after one genre was added: the next
+    // takes the lowest code no genre holds, so as not to put its style in
+    // the place of that genre's.
+    LONGLONG next = greatest + 1;
+    return TakeFreeNumber<LONGLONG>(
+               next, 1, [&table](LONGLONG code) { return table.Contains(code); },
+               [&table] {
+                   std::vector<LONGLONG> codes;
+                   for (const auto& entry : table.GetStyles())
+                       codes.push_back(entry.first);
+                   return codes;
+               })
+        .value_or(0);
 }
 
 BEGIN_COMMAND_MAP(CWizGenreEditPage, CDialog)

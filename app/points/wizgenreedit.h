@@ -21,7 +21,8 @@ struct CGenreStyle;
 // to case); empty when all are taken.
 CString NewGenreName(const std::vector<CString>& names);
 // One above the greatest code of the table, each code taken by its low 32
-// bits as a signed number.
+// bits as a signed number; when a genre holds that code already, the
+// lowest code from 1 on that none holds.
 LONGLONG NewGenreCode(const CGenreTable& table);
 
 class CWizGenreEditPage : public CDialog {

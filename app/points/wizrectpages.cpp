@@ -66,13 +66,24 @@ CWizRectRangePage::CWizRectRangePage(CMPSWizard* pWizard)
 
 void CWizRectRangePage::Reset()
 {
-    // A band asked for and never dragged is given up.
-    if (m_bTracking)
-        m_pWizard->GetHost()->EndRangeSelection();
+    EndTracking();
     EnableItem(IDC_NEXT, FALSE);
     SetDlgItemText(IDC_WIDTH, "");
     SetDlgItemText(IDC_HEIGHT, "");
+}
+
+// A band asked for and never dragged is given up.
+void CWizRectRangePage::EndTracking()
+{
+    if (m_bTracking)
+        m_pWizard->GetHost()->EndRangeSelection();
     m_bTracking = 0;
+}
+
+void CWizRectRangePage::OnDestroy()
+{
+    EndTracking();
+    CWizPage::OnDestroy();
 }
 
 void CWizRectRangePage::OnStart()

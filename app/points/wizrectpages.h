@@ -20,8 +20,14 @@ public:
     // "%.1fkm" (CP932).
     static CString FormatLength(double dMetres);
 
+protected:
+    // A band asked for and never dragged is given up with the page, as
+    // when the wizard is closed: the map goes back to its own selection.
+    void OnDestroy() override;
+
 private:
     void OnStart();
+    void EndTracking();
 
     int m_bTracking = 0;
 };

@@ -141,7 +141,7 @@ TEST_F(GenreObjectListTest, ACopySharesTheGraphicsUntilDetached)
     auto* copy = new CGenreObject(*original);
     EXPECT_EQ(copy->m_pFigure, original->m_pFigure);
     EXPECT_EQ(copy->m_strInfo1, "link");
-    EXPECT_TRUE(copy->m_strInfo2.IsEmpty());
+    EXPECT_EQ(copy->m_strInfo2, "tip");
     EXPECT_DOUBLE_EQ(copy->m_corner2.latitude, 36.0);
     copy->Init(CGenreObject::kPoint, nullptr, nullptr);
     delete copy;  // the figure lives on with the original

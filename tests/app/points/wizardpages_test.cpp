@@ -4,22 +4,28 @@
 
 #include "wizardfixture.h"
 
+#include "support/tempfolder.h"
 #include "support/widgetinput.h"
 
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/mpsscript.h"
 #include "app/points/wizcirclepages.h"
 #include "app/points/wizdatalistpage.h"
 #include "app/points/wizkindpages.h"
 #include "app/points/wizrectpages.h"
 #include "app/points/wizshapepages.h"
+#include "app/points/wizthemepages.h"
+#include "platform/win/propertysheet.h"
 
 #include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,6 +228,24 @@ TEST_F(WizardPagesTest, ADraggedRangeBecomesAClosedRectangleWithItsSizes)
         EXPECT_EQ(Cp932ToUtf8(CWizRectRangePage::FormatLength(c.metres).view()), c.text) << c.metres;
 }
 
+// A range asked for and the wizard closed before any was dragged: the
+// map is given back to its own selection, as "< 戻る(&B)" gives it back.
+TEST_F(WizardPagesTest, ClosingTheWizardWhileARangeIsAskedForEndsTheRubberBand)
+{
+    for (const bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back" : "cancel");
+        if (!m_wizard.IsRunning())
+            ASSERT_TRUE(m_wizard.Start());
+        Show<CWizRectRangePage>(CMPSWizard::kRectRangePage);
+        m_wizardHost.m_nRangesBegun = m_wizardHost.m_nRangesEnded = 0;
+        Click(CWizRectRangePage::IDC_START);
+        ASSERT_EQ(m_wizardHost.m_nRangesBegun, 1);
+        Click(back ? ID_WIZBACK : IDCANCEL);
+        EXPECT_EQ(m_wizard.IsRunning(), back);
+        EXPECT_EQ(m_wizardHost.m_nRangesEnded, 1);
+    }
+}
+
 TEST_F(WizardPagesTest, ARectanglesTitleNeedsATargetAndStandsWhereItSays)
 {
     Show<CWizRectRangePage>(CMPSWizard::kRectRangePage);
@@ -338,6 +362,88 @@ TEST_F(WizardPagesTest, TheDataListNamesUnnamedObjectsAndSortsByEitherColumn)
     EXPECT_EQ(m_list.GetObjects().size(), 2u);
     Click(CWizDataListPage::IDC_SHOW_ALL);
     EXPECT_EQ(m_wizardHost.m_extents.size(), 1u);
+}
+
+// A script saved and another begun with "追加作成(&M)": the objects saved
+// are gone, and the data list, reached again with "< 戻る(&B)" from the
+// kind page, lists none of them (its lines would lead to objects no
+// longer there).
+TEST_F(WizardPagesTest, AfterAnotherScriptIsBegunTheDataListListsNoneOfTheSavedObjects)
+{
+    TempFolder folder;
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    m_wizardHost.m_mark = At(50, 60);
+    m_wizardHost.m_bMarked = TRUE;
+    Click(ID_WIZNEXT);
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kPointPage);
+    Type(CWizPointPage::IDC_TITLE, "Gate");
+    Click(CWizPointPage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    Click(CWizDataListPage::IDC_NEXT);
+    wintest::AnswerFileDialogs(folder / "first.mps");
+    Click(CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kFinishPage);
+
+    Click(CWizFinishPage::IDC_MORE);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kModePage);
+    Click(ID_WIZNEXT);
+    Click(ID_WIZBACK);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    EXPECT_TRUE(m_list.GetObjects().empty());
+    ASSERT_EQ(wintest::Find<QTreeWidget>(Current(), CWizDataListPage::IDC_LIST)->topLevelItemCount(), 0);
+    EXPECT_FALSE(Enabled(CWizDataListPage::IDC_SHOW));
+    EXPECT_FALSE(Enabled(CWizDataListPage::IDC_NEXT));
+}
+
+// A script of a theme and no objects opened for editing: "全体表示(&L)"
+// has no extent to show and leaves the map where it is.
+TEST_F(WizardPagesTest, TheWholeViewOfNoObjectsLeavesTheMapAlone)
+{
+    TempFolder folder;
+    folder.Write("theme.mps", "zazodoraz script;\r\ntheme str=\"Tour\";\r\n");
+    wintest::Find<QAbstractButton>(Current(), CWizScriptModePage::IDC_EDIT)->click();
+    wintest::AnswerFileDialogs(folder / "theme.mps");
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    Click(CWizDataListPage::IDC_SHOW_ALL);
+    EXPECT_TRUE(m_wizardHost.m_extents.empty());
+}
+
+// A script's rectangles opened for editing and saved again stay
+// rectangles: listed as such, written with their title's place, which
+// the script then shows where it was.
+TEST_F(WizardPagesTest, AnEditedScriptsRectanglesKeepTheirTitlesPlace)
+{
+    TempFolder folder;
+    folder.Write("boxes.mps", "zazodoraz script;\r\n"
+                              "rect pos=\"35/54/00.0,139/00/00.0,35/53/40.0,139/00/40.0\" str=\"Box\" strpos=\"topright\";\r\n"
+                              "rect pos=\"35/50/00.0,139/00/00.0,35/49/40.0,139/00/40.0\";\r\n");
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    wintest::Find<QAbstractButton>(Current(), CWizScriptModePage::IDC_EDIT)->click();
+    wintest::AnswerFileDialogs(folder / "boxes.mps");
+    Click(ID_WIZNEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kDataListPage);
+    const auto* rows = wintest::Find<QTreeWidget>(Current(), CWizDataListPage::IDC_LIST);
+    QStringList titles;
+    for (int i = 0; i < rows->topLevelItemCount(); ++i)
+        titles << rows->topLevelItem(i)->text(0);
+    EXPECT_EQ(titles.join(",").toStdString(), "［四角形０２］,Box");
+    Click(CWizDataListPage::IDC_NEXT);
+    wintest::AnswerFileDialogs(folder / "saved.mps");
+    Click(CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(m_wizard.GetCurrent(), CMPSWizard::kFinishPage);
+
+    CGenreTable table{""};
+    CGenreObjectList shown{&table, &m_host};
+    CMPSScript script((folder / "saved.mps").c_str(), &shown, &m_host, FALSE);
+    script.RunAll();
+    const auto box = std::find_if(shown.GetObjects().begin(), shown.GetObjects().end(),
+                                  [](const auto& object) { return object->m_strName == "Box"; });
+    ASSERT_NE(box, shown.GetObjects().end());
+    const CLatLong title = (*box)->m_pMark->GetPosition();
+    EXPECT_EQ(DegreesToMsec(title.latitude), DegreesToMsec(35.9));
+    EXPECT_EQ(DegreesToMsec(title.longitude), DegreesToMsec(139.0) + 40000);
 }
 
 TEST_F(WizardPagesTest, TheDataListGrowsWithItsWindowAndKeepsItsButtonsInTheCorner)

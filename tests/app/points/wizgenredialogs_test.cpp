@@ -8,23 +8,31 @@
 #include "support/dialogdriver.h"
 #include "support/imagecheck.h"
 #include "support/listchoice.h"
+#include "support/tempfolder.h"
 #include "support/wizardstyleanswer.h"
 
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
+#include "app/points/mpsscript.h"
 #include "app/points/wizdatalistpage.h"
 #include "app/points/wizgenreassign.h"
 #include "app/points/wizgenreedit.h"
 #include "app/points/wizgenrepreview.h"
+#include "app/points/wizkindpages.h"
 #include "app/points/wizstylepage.h"
+#include "app/points/wizthemepages.h"
 #include "platform/gdi/dc.h"
 #include "platform/win/colordialog.h"
+#include "platform/win/propertysheet.h"
 
+#include <QtWidgets/QAbstractButton>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTreeWidget>
+
+#include <map>
 
 namespace {
 
@@ -167,6 +175,7 @@ TEST(WizGenreNamesTest, ANewGenreCodeIsOneAboveTheGreatestLow32Bits)
         {{2, 0x100000005LL}, 6},     // a five-byte code counts by its low 32 bits
         {{0xFFFFFFFFLL, 2}, 3},      // which are signed
         {{0x7FFFFFFFLL}, 0x80000000LL},
+        {{0x7FFFFFFFLL, 0x80000000LL, 1}, 2},  // one above is held: the lowest free
     };
     for (const Case& c : cases) {
         CGenreTable table("");
@@ -353,6 +362,29 @@ TEST_F(WizGenreDialogsTest, AGenreAddedAndStyledIsKeptOnOK)
     EXPECT_EQ(Objects().m_strMessage, "message");
 }
 
+// A script may bring a genre whose low four bytes are the largest code
+// there is ("255.255.255.127"): each genre added after it still gets a
+// code of its own, and neither replaces the other.
+TEST_F(WizGenreDialogsTest, GenresAddedAfterTheLargestCodeEachGetTheirOwn)
+{
+    auto* last = new CGenreStyle;
+    last->m_strName = "C-last";
+    Table().SetAt(last, 0x7FFFFFFF);
+    RunAssign({[&](QWidget* dialog) {
+        EditGenres(dialog, {[&](QWidget* edit) {
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit, "D-first");
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit, "E-second");
+            wintest::Click(edit, IDOK);
+        }});
+        QStringList names;
+        for (int i = 0; i < GenreBox(dialog)->count(); ++i)
+            names << GenreBox(dialog)->itemText(i);
+        EXPECT_EQ(names.join(",").toStdString(), "A-station,B-shop,C-last,D-first,E-second");
+    }});
+}
+
 TEST_F(WizGenreDialogsTest, CancelledGenreEditsLeaveGenresAndObjectsAsTheyWere)
 {
     Object(0).m_llGenre = kShop;
@@ -457,6 +489,59 @@ TEST_F(WizGenreDialogsTest, TheDataListAssignsGenresAndListsThemAfterwards)
     EXPECT_EQ(rows->topLevelItem(2)->text(0), "Route");
     EXPECT_EQ(rows->topLevelItem(2)->text(1), "A-station");
     EXPECT_EQ(rows->topLevelItem(0)->text(1), "");
+    wizard.DestroyPages();
+}
+
+// A script opened for editing, its genres edited and a title put into a
+// new genre, then saved, all through the wizard's own pages and dialogs:
+// the script read back holds every object's link and tip as it was.
+TEST_F(WizardTest, AnEditedScriptKeepsItsLinksAndTipsThroughAGenreEdit)
+{
+    TempFolder folder;
+    folder.Write("tour.mps", "zazodoraz script;\r\n"
+                             "point pos=\"35/30/00.0,139/30/00.0\" str=\"Gate\" url=\"http://a/\" info=\"open\\ndaily\";\r\n"
+                             "line pos=\"35/30/00.0,139/30/00.0,35/31/00.0,139/31/00.0\" str=\"Road\" info=\"paved\";\r\n");
+    m_wizardHost.m_strTemplate = KIV_WIZARD_TEMPLATE;
+    CMPSWizard wizard;
+    wizard.SetHost(&m_wizardHost);
+    ASSERT_TRUE(wizard.Start());
+    const auto page = [&wizard] { return wizard.GetPage(wizard.GetCurrent())->GetWidget(); };
+    Find<QAbstractButton>(page(), CWizScriptModePage::IDC_EDIT)->click();
+    wintest::AnswerFileDialogs(folder / "tour.mps");
+    wintest::Click(page(), ID_WIZNEXT);
+    ASSERT_EQ(wizard.GetCurrent(), CMPSWizard::kDataListPage);
+
+    wintest::WhileModal({[](QWidget* assign) {
+        wintest::WhileModal({[](QWidget* edit) {
+            wintest::Click(edit, CWizGenreEditPage::IDC_ADD);
+            EndEdit(edit, "Sights");
+            wintest::Click(edit, IDOK);
+        }});
+        wintest::Click(assign, CWizGenreAssignPage::IDC_EDIT);
+        ChooseLines(Find<QListWidget>(assign, CWizGenreAssignPage::IDC_UNASSIGNED), {"Gate"});
+        wintest::Click(assign, CWizGenreAssignPage::IDC_ASSIGN);
+        wintest::Click(assign, IDOK);
+    }});
+    wintest::Click(page(), CWizDataListPage::IDC_GENRE);
+    wintest::Click(page(), CWizDataListPage::IDC_NEXT);
+    wintest::AnswerFileDialogs(folder / "saved.mps");
+    wintest::Click(page(), CWizThemePage::IDC_NEXT);
+    ASSERT_EQ(wizard.GetCurrent(), CMPSWizard::kFinishPage);
+    EXPECT_TRUE(m_boxes.empty());
+
+    CGenreTable table{""};
+    CGenreObjectList read{&table, &m_host};
+    CMPSScript script((folder / "saved.mps").c_str(), &read, &m_host, TRUE);
+    script.RunAll();
+    std::map<std::string, const CGenreObject*> byName;
+    for (const auto& object : read.GetObjects())
+        byName[object->m_strName.GetString()] = object.get();
+    ASSERT_EQ(byName.size(), 2u);
+    const CGenreObject& gate = *byName.at("Gate");
+    EXPECT_EQ(gate.m_strInfo1, "http://a/");
+    EXPECT_EQ(gate.m_strInfo2, "open\r\ndaily");
+    EXPECT_EQ(table.GetName(gate.m_llGenre), "Sights");
+    EXPECT_EQ(byName.at("Road")->m_strInfo2, "paved");
     wizard.DestroyPages();
 }
 
