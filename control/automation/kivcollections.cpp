@@ -64,7 +64,7 @@ CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link)
 LONG CKivUserAreaCollection::AppendArea(LPCTSTR areaCode, LPCTSTR iniFile)
 {
     CKivBookShelf* const shelf = m_pLink->GetModule()->GetBookShelf();
-    if (!shelf || !m_pLink->GetControl() || !areaCode || !iniFile)
+    if (!IsOver(shelf) || !m_pLink->GetControl() || !areaCode || !iniFile)
         return FALSE;
     CString code = areaCode;
     code.MakeUpper();
@@ -85,7 +85,7 @@ LONG CKivUserAreaCollection::DeleteArea(LPCTSTR areaCode)
     CKivBookShelf* const shelf = m_pLink->GetModule()->GetBookShelf();
     CString code = areaCode ? areaCode : "";
     code.MakeUpper();
-    if (!shelf || !shelf->RemoveBook(code))
+    if (!IsOver(shelf) || !shelf->RemoveBook(code))
         return FALSE;
     const bool listed = Lists(code);
     LeftShelf(code);

@@ -40,11 +40,12 @@ private:
     // shelf's user catalogue and lists its item (once, also when appended
     // again). FALSE, adding nothing,
     // when the catalogue refuses or cannot read the book, the control is
-    // gone, or there is no shelf.
+    // gone, or the shelf the collection was made over has gone.
     LONG AppendArea(LPCTSTR areaCode, LPCTSTR iniFile);
     // Takes the upper-cased code out of the user catalogue and, when it
     // went, its item out of every collection. TRUE only when this
-    // collection listed it.
+    // collection listed it; FALSE, removing nothing, once the shelf the
+    // collection was made over has gone.
     LONG DeleteArea(LPCTSTR areaCode);
 
     CKivObjectLinkPtr m_pLink;

@@ -1,5 +1,7 @@
 #include "kivcontrolmodule.h"
 
+#include "kivcollections.h"
+
 #include "control/engine/kivareaholder.h"
 #include "control/engine/kivbookcatalog.h"
 #include "control/engine/kivbookshelf.h"
@@ -137,6 +139,8 @@ void CKivControlModule::FreeSharedData()
     if (!m_bSharedDataBuilt)
         return;
     m_pMediaDlg.reset();
+    // A collection a host keeps lists nothing of a shelf that went.
+    CKivUserAreaCollection::ShelfGone(m_pBookShelf.get());
     m_pBookShelf.reset();
     ++m_nShelfSerial;
     m_bSharedDataBuilt = FALSE;
