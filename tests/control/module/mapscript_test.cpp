@@ -210,6 +210,30 @@ TEST_F(MapScriptTest, OpenStepRunRewindClose)
     EXPECT_EQ(m_boxes, std::vector<std::string>{m_machine.Native("C:\\SCRIPTS\\none.mps") + "が見つかりません。"});
 }
 
+// A script of more statements than the 16 bits of the counts hold: the
+// counts stop at the largest they can tell, so that a host stepping while
+// Step answers more than 0 steps through to the end.
+TEST_F(MapScriptTest, CountsOfALongScriptStopAtTheLargestAShortHolds)
+{
+    constexpr int kStatements = 32770;
+    std::string text;
+    for (int i = 0; i < kStatements; ++i)
+        text += "x;";
+    Write(text);
+    ASSERT_EQ(Number(mpsOpen), 1);
+    EXPECT_EQ(Number(mpsNumOfLines, VT_I2), 32767);
+    int steps = 0;
+    SHORT next = 0;
+    do {
+        next = static_cast<SHORT>(Number(mpsStep, VT_I2));
+        ++steps;
+        if (steps == 32766)
+            EXPECT_EQ(next, 32767);
+    } while (next > 0);
+    EXPECT_EQ(steps, kStatements);
+    EXPECT_EQ(State(), "1 0 0 [End of File] 32767");
+}
+
 // A host that closes the script from inside the events of Step and Run
 // frees what the call still steps through: the call ends with its failure,
 // reads nothing freed (AddressSanitizer watches) and fires nothing more.
