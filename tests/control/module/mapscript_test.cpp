@@ -139,14 +139,18 @@ protected:
         std::snprintf(text, sizeof text, "%.7f,%.7f", latitude / 3600000.0, longitude / 3600000.0);
         return text;
     }
-    int MagentaAround(QPoint at, int radius)
+    int MagentaAround(QPoint at, int radius) { return ColourAround(kMagenta, at, radius); }
+    // What the next paint shows, whenever it comes.
+    int ColourAround(QRgb colour, QPoint at, int radius, bool repainted = false)
     {
+        if (repainted)
+            m_map.Invalidate(FALSE);
         m_map.UpdateWindow();
         const QImage shown = m_map.GetBackingImage()->copy();
         int found = 0;
         for (int y = at.y() - radius; y <= at.y() + radius; ++y)
             for (int x = at.x() - radius; x <= at.x() + radius; ++x)
-                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == kMagenta;
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
         return found;
     }
 
@@ -948,6 +952,39 @@ TEST_F(MapScriptTest, PointInputQuery)
     EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, TRUE), 0);
     EXPECT_TRUE(m_shell.m_urls.isEmpty());
     EXPECT_EQ(Number(mpsEnableInput), 0);
+}
+
+// The red square of a point given stands while that input lasts: an input
+// begun afresh shows none until the person gives its point, also after a
+// host that ended the input from inside the query's event.
+TEST_F(MapScriptTest, AnInputBegunAfreshShowsNoPointBeforeOneIsGiven)
+{
+    constexpr QRgb kRed = 0xFF0000;
+    Write("input type=\"point\" cgi=\"http://example.org/in\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    const QPoint at(200, 150);
+    const int before = ColourAround(kRed, at, 4, true);
+    for (const bool insideTheEvent : {false, true}) {
+        SCOPED_TRACE(insideTheEvent ? "ended inside the event" : "ended after it");
+        m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+        EXPECT_EQ(ColourAround(kRed, at, 4, true), before) << "no point given yet";
+        if (insideTheEvent)
+            m_host.m_onEvent = [&](DISPID dispid) {
+                if (dispid == 15)
+                    Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE);
+            };
+        DoubleClick(at);
+        m_host.m_onEvent = nullptr;
+        if (!insideTheEvent) {
+            EXPECT_GT(ColourAround(kRed, at, 4, true), before + 40) << "the point given";
+            EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE), 0);
+        }
+        EXPECT_EQ(Number(mpsEnableInput), 0);
+        EXPECT_EQ(ColourAround(kRed, at, 4, true), before);
+    }
+    m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+    EXPECT_EQ(ColourAround(kRed, at, 4, true), before) << "the input begun afresh";
 }
 
 } // namespace
