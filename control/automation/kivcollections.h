@@ -28,6 +28,17 @@ class CKivAreaCollection : public CKivCollection {
     DECLARE_DISPATCH_MAP()
 public:
     explicit CKivAreaCollection(const CKivObjectLinkPtr& link);
+
+private:
+    // Count and Item of the areas, none once the shelf they were listed
+    // from has gone (a host may keep the collection across a reload of the
+    // module's shelf).
+    LONG GetCount();
+    IDispatch* GetItem(LONG index);
+    void ForgetGoneShelf();
+
+    CKivObjectLinkPtr m_pLink;
+    unsigned m_nShelf;
 };
 
 class CKivUserAreaCollection : public CKivUserAreaCollectionOf<CKivCollection, CKivDispArea> {

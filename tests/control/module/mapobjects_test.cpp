@@ -249,6 +249,7 @@ TEST_F(MapObjectsTest, AReloadOnOneControlLeavesNoControlListingWhatWentWithTheS
     m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
     CWnd& other = NewMap();
     const Held kept = Object(other, dispidUserAreaCollect);
+    const Held keptAreas = Object(other, dispidAreaCollect);
     ASSERT_TRUE(Call<LONG>(*kept, 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1", "C:\\USERAREA\\User.ini"));
     ASSERT_EQ(Count(*Object(other, dispidUserAreaCollect)), 1);
     const Held item = Item(*kept, 103, 0);
@@ -269,6 +270,8 @@ TEST_F(MapObjectsTest, AReloadOnOneControlLeavesNoControlListingWhatWentWithTheS
     EXPECT_EQ(Title(*item), "") << "its item answers as empty";
     EXPECT_FALSE(Call<LONG>(*kept, 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1", "C:\\USERAREA\\User.ini"))
         << "it files nothing on a shelf it does not list";
+    EXPECT_EQ(Count(*keptAreas), 0) << "the installed areas the host kept were the shelf's that went";
+    EXPECT_EQ(Item(*keptAreas, 101, 0)->m_lpDispatch, nullptr);
 
     // Appended again through the other control's new collection, it leaves
     // it when the first control's new collection deletes it.
