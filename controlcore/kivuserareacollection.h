@@ -64,10 +64,15 @@ protected:
     }
     // The code left the shelf: every collection over it, this one
     // included, lets go of its item of the code.
-    void LeftShelf(const CString& code) const
+    void LeftShelf(const CString& code) const { LeftShelf(m_pShelf, code); }
+
+public:
+    // The code left the shelf by another way than a collection (the user
+    // area list loaded afresh).
+    static void LeftShelf(const void* shelf, const CString& code)
     {
         for (CKivUserAreaCollectionOf* collection : Live())
-            if (collection->m_pShelf == m_pShelf)
+            if (collection->m_pShelf == shelf)
                 collection->Forget(code);
     }
 
