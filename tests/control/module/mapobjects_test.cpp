@@ -287,6 +287,36 @@ TEST_F(MapObjectsTest, AReloadOnOneControlLeavesNoControlListingWhatWentWithTheS
     EXPECT_EQ(Count(*Object(other, dispidAreaCollect)), 0) << "the other control";
 }
 
+// The palettes of the shelf a change of SpecUse on one control builds are
+// those that every control lists: here the program's installation, which
+// the edition reads, names a list of one palette.
+TEST_F(MapObjectsTest, AReloadOnOneControlListsTheNewShelfsPalettesInEach)
+{
+    m_machine.Write("C:\\KIV30\\Normal.pal", ReadSampleFile("Normal.pal"));
+    m_machine.Write("C:\\KIV30\\Palette.Lst", "Only Normal.pal\r\n");
+    std::string environment = ReadSampleFile("Kiv.ini");
+    const size_t list = environment.find("blrpalettelist=");
+    environment.replace(list, environment.find('\r', list) - list, "blrpalettelist=C:\\KIV30\\Palette.Lst");
+    m_machine.Write("C:\\KIV30\\Kiv.ini", environment);
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n"
+                                                "\"inifile\"=\"C:\\\\KIV30\\\\Kiv.ini\"\r\n",
+                                                error),
+              ERROR_SUCCESS)
+        << error;
+    CWnd& other = NewMap();
+    ASSERT_EQ(Count(*Object(other, dispidPaletteCollect)), 2);
+
+    m_map.SetProperty(dispidSpecUse, VT_BSTR, "WGZM23");
+    for (const CWnd* map : {&m_map, &other}) {
+        SCOPED_TRACE(map == &m_map ? "the control whose special use changed" : "the other control");
+        const Held palettes = Object(*map, dispidPaletteCollect);
+        ASSERT_EQ(Count(*palettes), 1);
+        EXPECT_EQ(Title(*Item(*palettes, 101, 0)), "Only");
+    }
+}
+
 // The cut-outs the program lists in its index (the environment's
 // "cutfile") are user areas of the control, also one whose folder's name
 // holds double quotes, as the program names folders.
