@@ -272,7 +272,11 @@ void CKivMapEngine::InitAreaView()
         SetScrollExtent(*m_pCurrentLayer);
     else
         m_pScroller->SetExtent(CDblRect());
-    SetMouseScroll(TRUE);
+    // The control's own settings, whichever way the area came: its host,
+    // the script's area, another area a rectangle lies in, or a reload of
+    // the module's shelf that another control set off.
+    m_pScroller->SetBarsEnabled(m_pControl->GetScrollBar());
+    SetMouseScroll(m_pControl->GetMouseScrollFlag());
 
     RECT client{0, 0, 0, 0};
     GetClientRect(client);

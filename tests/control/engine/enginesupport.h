@@ -70,6 +70,7 @@ public:
     BOOL AmbientUserMode() override { return m_bUserMode; }
     BOOL GetEnabled() override { return m_bEnabled; }
     BOOL GetScrollBar() override { return m_bScrollBar; }
+    BOOL GetMouseScrollFlag() override { return TRUE; }
     BOOL GetDetailedArea() override { return m_bDetailedArea; }
     void SetScrollOrigin(const POINT& origin) override { m_scrollOrigins.push_back(origin); }
     void FireLayerChanged(LONG oldScale, LONG newScale) override { m_layerChanges.push_back({oldScale, newScale}); }
