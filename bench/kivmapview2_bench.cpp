@@ -107,6 +107,7 @@ public:
     BOOL AmbientUserMode() override { return TRUE; }
     BOOL GetEnabled() override { return TRUE; }
     BOOL GetScrollBar() override { return FALSE; }
+    BOOL GetMouseScrollFlag() override { return TRUE; }
     BOOL GetDetailedArea() override { return FALSE; }
     void SetScrollOrigin(const POINT&) override {}
     void FireLayerChanged(LONG, LONG) override {}

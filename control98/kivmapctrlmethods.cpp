@@ -142,7 +142,8 @@ BOOL CKivMapCtrl::IncludeMeterPoint(double x, double y)
 
 // The host's context is found by its handle in the process's table, so a
 // handle that names no context draws nothing; so does an empty rectangle,
-// or one that leaves the 32-bit pixel range.
+// or one that leaves the 32-bit pixel range. The drawing clips the context
+// down to what is left to draw: the host has it back as it came.
 LONG CKivMapCtrl::RenderInto(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, const POINT* mapOrigin,
                              const CLatLong* position, LONG layerScale)
 {
@@ -152,7 +153,10 @@ LONG CKivMapCtrl::RenderInto(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG heig
         std::int64_t{yDC} + height > kMost)
         return gmiNoDraw;
     const CRect destination(xDC, yDC, xDC + width, yDC + height);
-    return m_pView->RenderMap(pDC, &destination, mapOrigin, position, layerScale);
+    const int saved = pDC->SaveDC();
+    const LONG result = m_pView->RenderMap(pDC, &destination, mapOrigin, position, layerScale);
+    pDC->RestoreDC(saved);
+    return result;
 }
 
 LONG CKivMapCtrl::GetMapImage(LONG hDC, LONG xDC, LONG yDC, LONG width, LONG height, LONG xMap, LONG yMap)

@@ -39,10 +39,31 @@ BEGIN_DISPATCH_MAP(CKivAreaCollection, DIID__DAreaCollect2)
 END_DISPATCH_MAP()
 
 CKivAreaCollection::CKivAreaCollection(const CKivObjectLinkPtr& link)
+    : m_pLink(link), m_nShelf(link->GetModule()->GetShelfSerial())
 {
     const CKivBookShelf* shelf = link->GetModule()->GetBookShelf();
     AppendAreas(shelf ? shelf->m_pInstalled.get() : nullptr, false, link,
                 [this](CKivCollectionItem* item) { Append(item); });
+}
+
+void CKivAreaCollection::ForgetGoneShelf()
+{
+    if (m_pLink->GetModule()->GetShelfSerial() == m_nShelf)
+        return;
+    while (!Items().empty())
+        RemoveAt(Items().size() - 1);
+}
+
+LONG CKivAreaCollection::GetCount()
+{
+    ForgetGoneShelf();
+    return CKivCollection::GetCount();
+}
+
+IDispatch* CKivAreaCollection::GetItem(LONG index)
+{
+    ForgetGoneShelf();
+    return CKivCollection::GetItem(index);
 }
 
 BEGIN_DISPATCH_MAP(CKivUserAreaCollection, DIID__DUserAreaCollection2)
@@ -64,7 +85,7 @@ CKivUserAreaCollection::CKivUserAreaCollection(CKivObjectLinkPtr link)
 LONG CKivUserAreaCollection::AppendArea(LPCTSTR areaCode, LPCTSTR iniFile)
 {
     CKivBookShelf* const shelf = m_pLink->GetModule()->GetBookShelf();
-    if (!shelf || !m_pLink->GetControl() || !areaCode || !iniFile)
+    if (!IsOver(shelf) || !m_pLink->GetControl() || !areaCode || !iniFile)
         return FALSE;
     CString code = areaCode;
     code.MakeUpper();
@@ -85,7 +106,7 @@ LONG CKivUserAreaCollection::DeleteArea(LPCTSTR areaCode)
     CKivBookShelf* const shelf = m_pLink->GetModule()->GetBookShelf();
     CString code = areaCode ? areaCode : "";
     code.MakeUpper();
-    if (!shelf || !shelf->RemoveBook(code))
+    if (!IsOver(shelf) || !shelf->RemoveBook(code))
         return FALSE;
     const bool listed = Lists(code);
     LeftShelf(code);

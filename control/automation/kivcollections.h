@@ -28,6 +28,17 @@ class CKivAreaCollection : public CKivCollection {
     DECLARE_DISPATCH_MAP()
 public:
     explicit CKivAreaCollection(const CKivObjectLinkPtr& link);
+
+private:
+    // Count and Item of the areas, none once the shelf they were listed
+    // from has gone (a host may keep the collection across a reload of the
+    // module's shelf).
+    LONG GetCount();
+    IDispatch* GetItem(LONG index);
+    void ForgetGoneShelf();
+
+    CKivObjectLinkPtr m_pLink;
+    unsigned m_nShelf;
 };
 
 class CKivUserAreaCollection : public CKivUserAreaCollectionOf<CKivCollection, CKivDispArea> {
@@ -40,11 +51,12 @@ private:
     // shelf's user catalogue and lists its item (once, also when appended
     // again). FALSE, adding nothing,
     // when the catalogue refuses or cannot read the book, the control is
-    // gone, or there is no shelf.
+    // gone, or the shelf the collection was made over has gone.
     LONG AppendArea(LPCTSTR areaCode, LPCTSTR iniFile);
     // Takes the upper-cased code out of the user catalogue and, when it
     // went, its item out of every collection. TRUE only when this
-    // collection listed it.
+    // collection listed it; FALSE, removing nothing, once the shelf the
+    // collection was made over has gone.
     LONG DeleteArea(LPCTSTR areaCode);
 
     CKivObjectLinkPtr m_pLink;

@@ -1,5 +1,7 @@
 #include "kivcontrolmodule.h"
 
+#include "kivcollections.h"
+
 #include "control/engine/kivareaholder.h"
 #include "control/engine/kivbookcatalog.h"
 #include "control/engine/kivbookshelf.h"
@@ -137,6 +139,8 @@ void CKivControlModule::FreeSharedData()
     if (!m_bSharedDataBuilt)
         return;
     m_pMediaDlg.reset();
+    // A collection a host keeps lists nothing of a shelf that went.
+    CKivUserAreaCollection::ShelfGone(m_pBookShelf.get());
     m_pBookShelf.reset();
     ++m_nShelfSerial;
     m_bSharedDataBuilt = FALSE;
@@ -219,12 +223,26 @@ BOOL CKivControlModule::BuildShelf(const char* keyPath, const char* group, const
 void CKivControlModule::LoadUserAreas(CKivBookCatalog& catalogue, const char* listFile, BOOL merge)
 {
     const CAreasClosed closed(*this);
-    if (!merge) {
-        CStringArray codes;
-        catalogue.CopyNames(codes);
-        for (const CString& code : codes)
+    CStringArray before;
+    catalogue.CopyNames(before);
+    // A user-area collection a host holds lets go of an area the load took
+    // off the shelf, also when the list cannot be read.
+    struct CTellCollections {
+        ~CTellCollections()
+        {
+            if (!shelf || &catalogue != shelf->m_pAdded.get())
+                return;
+            for (const CString& code : before)
+                if (!catalogue.Find(code))
+                    CKivUserAreaCollection::LeftShelf(shelf, code);
+        }
+        const CKivBookShelf* shelf;
+        const CKivBookCatalog& catalogue;
+        const CStringArray& before;
+    } tell{m_pBookShelf.get(), catalogue, before};
+    if (!merge)
+        for (const CString& code : before)
             catalogue.RemoveEntry(code);
-    }
     for (const CCutOutIndexEntry& area : ReadCutOutIndex(listFile, String(IDS_USERAREA_INIFILE))) {
         if (merge)
             catalogue.RemoveEntry(area.m_strName);

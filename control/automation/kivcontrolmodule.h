@@ -85,7 +85,8 @@ public:
     // list is the program's index of its cut-outs, read as the program
     // reads it (foundation/cutoutindex.h). A list that does not exist adds
     // nothing; one that cannot be opened raises CFileException. A book that
-    // cannot be read is left out.
+    // cannot be read is left out. The user-area collections over the shelf
+    // let go of the areas that left it.
     void LoadUserAreas(CKivBookCatalog& catalogue, const char* listFile, BOOL merge);
     // The books installed below the other installation's key replace the
     // shelf's installed books of the same codes and join the others.

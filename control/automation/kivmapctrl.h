@@ -40,6 +40,7 @@ public:
     BOOL AmbientUserMode() override { return COleControl::AmbientUserMode(); }
     BOOL GetEnabled() override { return COleControl::GetEnabled(); }
     BOOL GetScrollBar() override { return m_bScrollBar; }
+    BOOL GetMouseScrollFlag() override { return m_bMouseScroll; }
     BOOL GetDetailedArea() override { return m_bDetailedArea; }
     // Where automatic scrolling began (client pixels), kept beside the
     // view's scrolling state that IsScrolling reads; nothing else uses it.

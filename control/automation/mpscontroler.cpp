@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace vstrnct2 {
 
@@ -158,16 +159,27 @@ BOOL CMPSControler::GetBOF() const { return m_bOpen ? m_pScript->m_bEnd : FALSE;
 
 BOOL CMPSControler::GetEOF() const { return m_bOpen && m_pScript->m_nNextIndex == 0 ? TRUE : FALSE; }
 
+namespace {
+
+// A count past what the 16-bit property holds tells its largest: it never
+// turns negative, or 0, which tells the end, while statements are left.
+SHORT HeldInShort(size_t count)
+{
+    return static_cast<SHORT>(std::min<size_t>(count, std::numeric_limits<SHORT>::max()));
+}
+
+} // namespace
+
 SHORT CMPSControler::GetCurrentNum() const
 {
-    return m_bOpen ? static_cast<SHORT>(m_pScript->GetNextNumber()) : SHORT{0};
+    return m_bOpen ? HeldInShort(static_cast<size_t>(m_pScript->GetNextNumber())) : SHORT{0};
 }
 
 CString CMPSControler::GetCurrentLine() const { return m_bOpen ? m_pScript->GetNextLine() : CString(); }
 
 SHORT CMPSControler::GetNumOfLines() const
 {
-    return m_bOpen ? static_cast<SHORT>(m_pScript->m_statements.size()) : SHORT{0};
+    return m_bOpen ? HeldInShort(m_pScript->m_statements.size()) : SHORT{0};
 }
 
 // The object picked is drawn selected: leaving pick mode (the host's

@@ -34,8 +34,10 @@ LONG VariantToLong(const VARIANT& value, LONG fallback)
 {
     if (LeftOut(value))
         return 0;
+    // A variant by reference refers to one that automation lets hold no
+    // further reference, which a host could make lead back to itself.
     if (value.vt == (VT_VARIANT | VT_BYREF))
-        return value.pvarVal ? VariantToLong(*value.pvarVal, 0) : 0;
+        return value.pvarVal && value.pvarVal->vt != (VT_VARIANT | VT_BYREF) ? VariantToLong(*value.pvarVal, 0) : 0;
     return IntegerOf(value, false).value_or(fallback);
 }
 

@@ -85,8 +85,16 @@ void CKivMapEngine::CAreaHolder::CloseArea()
         m_engine.InitAreaView();
 }
 
+// The collections list the shelf they were made over: a host asking any
+// control after a reload, whichever control set it off, finds them made
+// afresh over the new shelf.
 void CKivMapEngine::CAreaHolder::ReopenArea()
 {
+    if (m_engine.m_nListedShelf != m_engine.m_pModule->GetShelfSerial() || !m_engine.m_areaCollect.m_lpDispatch) {
+        m_engine.MakeAreaCollections();
+        if (m_engine.m_paletteCollect.m_lpDispatch)
+            m_engine.MakePaletteCollection();
+    }
     m_engine.PickPalette(m_nPaletteId);
     if (m_strClosed.IsEmpty())
         return;
@@ -137,6 +145,7 @@ void CKivMapEngine::MakeAreaCollections()
 {
     m_areaCollect.ReleaseDispatch();
     m_userAreaCollect.ReleaseDispatch();
+    m_nListedShelf = m_pModule->GetShelfSerial();
     if (!m_pModule->GetBookShelf())
         return;
     m_areaCollect.AttachDispatch(m_pObjects->CreateAreaCollection(*this));
@@ -149,12 +158,18 @@ void CKivMapEngine::MakeMenuAndPalettes()
     m_pContextMenu = m_pObjects->CreateContextMenu(*this, kContextMenuId);
     m_contextMenu.AttachDispatch(m_pContextMenu ? m_pContextMenu->GetIDispatch(FALSE) : nullptr);
     RefreshLayerMenu(m_pContextMenu ? m_pContextMenu->GetPopupMenu() : nullptr, kKivFirstLayerCommand, m_pBook);
-    const CKivBookShelf* shelf = m_pModule->GetBookShelf();
-    if (!shelf)
+    if (!m_pModule->GetBookShelf())
+        return;
+    MakePaletteCollection();
+    PickPalette(0);
+}
+
+void CKivMapEngine::MakePaletteCollection()
+{
+    if (!m_pModule->GetBookShelf())
         return;
     m_paletteCollect.ReleaseDispatch();
     m_paletteCollect.AttachDispatch(m_pObjects->CreatePaletteCollection(*this));
-    PickPalette(0);
 }
 
 void CKivMapEngine::PickPalette(SHORT id)
@@ -257,7 +272,11 @@ void CKivMapEngine::InitAreaView()
         SetScrollExtent(*m_pCurrentLayer);
     else
         m_pScroller->SetExtent(CDblRect());
-    SetMouseScroll(TRUE);
+    // The control's own settings, whichever way the area came: its host,
+    // the script's area, another area a rectangle lies in, or a reload of
+    // the module's shelf that another control set off.
+    m_pScroller->SetBarsEnabled(m_pControl->GetScrollBar());
+    SetMouseScroll(m_pControl->GetMouseScrollFlag());
 
     RECT client{0, 0, 0, 0};
     GetClientRect(client);
@@ -305,7 +324,6 @@ void CKivMapEngine::SetSpecUse(const char* name)
     if (wanted != m_pModule->GetEditionName()) {
         m_pModule->SetEdition(wanted);
         m_pModule->ReloadSharedData();
-        MakeAreaCollections();
         MakeMenuAndPalettes();
     }
     // A host may have set another edition from inside an event of the reload.

@@ -323,7 +323,11 @@ private:
     CKivBook* OpenAreaBook(const CString& code) override;
     void ReleaseAreaBook(const CString& code) override;
 
+    // The area and user-area collections over the module's shelf, none
+    // without one.
     void MakeAreaCollections();
+    // The palette collection over the module's shelf (kept without one).
+    void MakePaletteCollection();
     void MakeMenuAndPalettes();
     // The shelf's palette at the place, else its first; none without.
     void PickPalette(SHORT id);
@@ -399,6 +403,8 @@ private:
     COleDispatchDriver m_scriptController;
     CKivScriptControl* m_pScriptControl = nullptr;  // m_scriptController's
     CAreaHolder m_holder{*this};
+    // The shelf the area and user-area collections list (the module's serial).
+    unsigned m_nListedShelf = 0;
 };
 
 } // namespace vstrnct2

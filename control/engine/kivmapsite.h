@@ -44,8 +44,9 @@ public:
     // control is enabled.
     virtual BOOL AmbientUserMode() = 0;
     virtual BOOL GetEnabled() = 0;
-    // The ScrollBar and DetailedArea properties.
+    // The ScrollBar, MouseScroll and DetailedArea properties.
     virtual BOOL GetScrollBar() = 0;
+    virtual BOOL GetMouseScrollFlag() = 0;
     virtual BOOL GetDetailedArea() = 0;
     // Where automatic scrolling began, in client pixels, at each of its steps.
     virtual void SetScrollOrigin(const POINT& origin) = 0;

@@ -270,7 +270,7 @@ void CKivMapView::DrawOverlays(CDC* pDC)
 // repaint never leaves half of one behind.
 void CKivMapView::DrawInputMark(CDC* pDC)
 {
-    if (!m_bInputOn)
+    if (!m_bInputOn || (m_rcInput.left == -1 && m_rcInput.top == -1))
         return;
     const CMapCoord* mapper = m_pEngine->GetMapCoord();
     const CKivProjection* projection = m_pEngine->GetProjection();

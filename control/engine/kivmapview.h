@@ -117,7 +117,8 @@ public:
     // The first input position taken at the point; whether input is on.
     BOOL TakeInputPoint(POINT point);
     // Input for the script: mode 1 takes points, mode 2 a rectangle dragged
-    // with the left button.
+    // with the left button. An input begun while none was on has no point
+    // or rectangle yet, and shows none until the person gives one.
     void BeginInput(int mode);
     void EndInput();
     void InvalidateGraphic(CMapObject* object);
@@ -194,7 +195,7 @@ private:
     int m_nVectorX = 0;
     int m_nVectorY = 0;
     BOOL m_bTimerBusy = FALSE;
-    RECT m_rcInput{-1, -1, -1, -1};
+    RECT m_rcInput{-1, -1, -1, -1};  // all -1: no point given in this input
     CDblPoint m_inputPositions[2];
     BOOL m_bInputOn = FALSE;
     int m_nInputMode = 0;

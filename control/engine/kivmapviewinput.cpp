@@ -499,6 +499,10 @@ BOOL CKivMapView::TakeInputPoint(POINT point)
 
 void CKivMapView::BeginInput(int mode)
 {
+    // The point of an input that ended, even one taken as a host ended it
+    // from inside the query's event, is none of this one's.
+    if (!m_bInputOn)
+        m_rcInput = RECT{-1, -1, -1, -1};
     m_bInputOn = TRUE;
     m_nInputMode = mode;
     m_bInputDragging = FALSE;

@@ -511,6 +511,32 @@ TEST_F(Vstrn98MapMethodsTest, MapImagesAreTheMapTheWindowShows)
     EXPECT_EQ(GetLayerScale(), 150000) << "the window's map is left as it was";
 }
 
+// The host's context comes back as it went, unclipped, so that the host
+// draws on around the picture (as the second edition gives it back).
+TEST_F(Vstrn98MapMethodsTest, TheMapImageLeavesTheHostsContextUnclipped)
+{
+    OpenAt(kTokyoStation, 150000);
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    CDC dc(&image);
+    const LONG hDC = static_cast<LONG>(dc.GetSafeHdc());
+    const auto clipBox = [&dc] {
+        CRect box;
+        dc.GetClipBox(&box);
+        return box;
+    };
+    const CRect whole(0, 0, kWidth, kHeight);
+    ASSERT_EQ(clipBox(), whole);
+    EXPECT_NE(Call<LONG>(m_control, dispidGetMapImage, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC,
+                         10L, 10L, 64L, 48L, 0L, 0L),
+              0);
+    EXPECT_EQ(clipBox(), whole) << "GetMapImage";
+    EXPECT_NE(Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
+                         VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 10L, 10L, 64L, 48L,
+                         Msec(kTokyoStation.latitude), Msec(kTokyoStation.longitude), 150000L),
+              0);
+    EXPECT_EQ(clipBox(), whole) << "GetMapImageWithLatLong";
+}
+
 TEST_F(Vstrn98MapMethodsTest, TextsAndFiguresAddedAndDeleted)
 {
     OpenAt(kTokyoStation, 150000);

@@ -6,6 +6,7 @@
 // its subkey Drovanix KIV10 "a'" and KIV20 "b'"; below KIV30 the books
 // KIV20 "b30" and KIV30 "c". Each installation names its user area list.
 
+#include "control/automation/kivcollections.h"
 #include "control/automation/kivcontrolmodule.h"
 
 #include "control/engine/kivareaholder.h"
@@ -13,7 +14,9 @@
 #include "control/engine/kivbookshelf.h"
 #include "control/engine/kivcatalogentry.h"
 #include "foundation/kivbook.h"
+#include "platform/com/dispatchdriver.h"
 #include "support/cataloguenames.h"
+#include "support/dispatchcalls.h"
 #include "support/kivfiles.h"
 #include "support/secondeditionbook.h"
 
@@ -238,9 +241,15 @@ TEST_F(ControlModuleTest, HoldersCloseTheirAreasWhileBooksAreFreed)
     EXPECT_EQ(user.Title(), "USR1");
     EXPECT_EQ(Installed().Find("KIV20")->m_nRefs, 1);
 
-    // The user's list loaded afresh without the area: it stays closed.
+    // The user's list loaded afresh without the area: it stays closed, and
+    // a user-area collection a host holds lists it no more.
+    COleDispatchDriver users(
+        (new CKivUserAreaCollection(std::make_shared<CKivObjectLink>(nullptr, &m_module, nullptr)))
+            ->GetIDispatch(FALSE));
+    ASSERT_EQ(dispatchtest::Call<LONG>(users, 1, VT_I4), 1);
     m_machine.Write("C:\\KIV20\\User.lst", UserBook("C:\\U2", "USR2"));
     m_module.LoadUserAreas(*m_module.GetBookShelf()->m_pAdded, "C:\\KIV20\\User.lst", FALSE);
+    EXPECT_EQ(dispatchtest::Call<LONG>(users, 1, VT_I4), 0);
     EXPECT_EQ(user.m_nClosed, 2);
     EXPECT_EQ(user.Title(), "none");
     EXPECT_EQ(installed.Title(), "b30");

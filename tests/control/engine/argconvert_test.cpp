@@ -52,6 +52,12 @@ TEST(ArgConvertTest, OptionalIntegersAndTheKeepStyleFlag)
     VARIANT toShort = Of(VT_VARIANT | VT_BYREF);
     toShort.pvarVal = &heldShort;
     VARIANT text = Of(VT_BSTR);
+    // Automation lets a variant by reference hold no variant by reference;
+    // a host's that does, even one that holds itself, is no number.
+    VARIANT toItself = Of(VT_VARIANT | VT_BYREF);
+    toItself.pvarVal = &toItself;
+    VARIANT toReference = Of(VT_VARIANT | VT_BYREF);
+    toReference.pvarVal = &toShort;
 
     const struct {
         const char* name;
@@ -70,6 +76,8 @@ TEST(ArgConvertTest, OptionalIntegersAndTheKeepStyleFlag)
         {"variant by reference holding a double", toReal, 0, std::nullopt},
         {"variant by reference holding a short", toShort, 3, TRUE},
         {"a string", text, 9, std::nullopt},
+        {"variant by reference to itself", toItself, 0, std::nullopt},
+        {"variant by reference to one by reference", toReference, 0, std::nullopt},
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.name);

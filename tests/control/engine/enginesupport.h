@@ -70,6 +70,7 @@ public:
     BOOL AmbientUserMode() override { return m_bUserMode; }
     BOOL GetEnabled() override { return m_bEnabled; }
     BOOL GetScrollBar() override { return m_bScrollBar; }
+    BOOL GetMouseScrollFlag() override { return TRUE; }
     BOOL GetDetailedArea() override { return m_bDetailedArea; }
     void SetScrollOrigin(const POINT& origin) override { m_scrollOrigins.push_back(origin); }
     void FireLayerChanged(LONG oldScale, LONG newScale) override { m_layerChanges.push_back({oldScale, newScale}); }
@@ -200,10 +201,19 @@ public:
             return m_pShelf->CloseBook(code);
         return m_opens[code]-- > 0;
     }
-    unsigned GetShelfSerial() const override { return 0; }
+    unsigned GetShelfSerial() const override { return m_nShelfSerial; }
     CString GetEditionName() const override { return m_strEdition; }
     void SetEdition(const char* name) override { m_strEdition = name; }
-    void ReloadSharedData() override { ++m_nReloads; }
+    // As the module does: the holders' areas closed while the books go.
+    void ReloadSharedData() override
+    {
+        ++m_nReloads;
+        for (CKivAreaHolder* holder : std::vector(m_holders))
+            holder->CloseArea();
+        ++m_nShelfSerial;
+        for (CKivAreaHolder* holder : std::vector(m_holders))
+            holder->ReopenArea();
+    }
     void AddAreaHolder(CKivAreaHolder* holder) override { m_holders.push_back(holder); }
     void RemoveAreaHolder(CKivAreaHolder* holder) override { std::erase(m_holders, holder); }
     void CloseNotice() override { ++m_nNoticeCloses; }
@@ -213,6 +223,7 @@ public:
     std::map<std::string, int> m_opens;
     CString m_strEdition;
     int m_nReloads = 0;
+    unsigned m_nShelfSerial = 0;
     int m_nNoticeCloses = 0;
     std::vector<CKivAreaHolder*> m_holders;
 };

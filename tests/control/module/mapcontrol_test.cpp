@@ -18,6 +18,7 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QWheelEvent>
+#include <QtWidgets/QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -131,6 +132,47 @@ TEST_F(Vstrnct2MapControlTest, TwoControlsWhileOneChangesItsSpecialUse)
     second.UpdateWindow();
     EXPECT_TRUE(second.GetBackingImage()->copy() == before);
     first.UpdateWindow();
+}
+
+// Controls whose host turned their scroll bars, or the map's following of
+// a dragged thumb, off keep them off when their areas open again after a
+// change of SpecUse on another control.
+TEST_F(Vstrnct2MapControlTest, ScrollBarsAndMouseScrollTurnedOffStayOffAcrossAReload)
+{
+    CWnd& first = NewMap();
+    CWnd& withoutBars = NewMap();
+    CWnd& withoutFollowing = NewMap();
+    PutText(withoutBars, 5, VT_BOOL, "0");
+    PutText(withoutFollowing, 6, VT_BOOL, "0");
+    for (CWnd* map : {&withoutBars, &withoutFollowing})
+        PutText(*map, 1, VT_BSTR, "kiv900");
+    CRect before;
+    withoutBars.GetClientRect(&before);
+    ASSERT_EQ(before, CRect(0, 0, kWidth, kHeight)) << "no bars";
+
+    PutText(first, 27, VT_BSTR, "WGZM23");
+    ASSERT_EQ(GetText(withoutBars, 1, VT_BSTR), "KIV900");
+    ASSERT_EQ(GetText(withoutFollowing, 1, VT_BSTR), "KIV900");
+    CRect after;
+    withoutBars.GetClientRect(&after);
+    EXPECT_EQ(after, before);
+
+    // The picture stays while the person drags the thumb, and follows at
+    // its release.
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* child : CWnd::FromHandle(withoutFollowing.GetSafeHwnd())->GetWidget()->findChildren<QScrollBar*>())
+        if (child->orientation() == Qt::Horizontal)
+            bar = child;
+    ASSERT_NE(bar, nullptr);
+    withoutFollowing.UpdateWindow();
+    const QImage still = withoutFollowing.GetBackingImage()->copy();
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->sliderPosition() + bar->pageStep());
+    withoutFollowing.UpdateWindow();
+    EXPECT_TRUE(withoutFollowing.GetBackingImage()->copy() == still) << "while the thumb is dragged";
+    bar->setSliderDown(false);
+    withoutFollowing.UpdateWindow();
+    EXPECT_FALSE(withoutFollowing.GetBackingImage()->copy() == still) << "released";
 }
 
 // Two controls while a host changes the special use from inside the

@@ -239,6 +239,84 @@ TEST_F(MapObjectsTest, AUserAreaDeletedLeavesEveryControlsList)
     EXPECT_EQ(Count(*mine), 0) << "gone from the catalogue, gone from every list";
 }
 
+// A change of SpecUse on one control builds the module's shelf afresh from
+// the registry: a user area a host appended is gone from it, and neither
+// control lists it any more, whether the host asks either control for its
+// collection again or keeps the one it had. The installed areas of the new
+// shelf are those that both controls list.
+TEST_F(MapObjectsTest, AReloadOnOneControlLeavesNoControlListingWhatWentWithTheShelf)
+{
+    m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
+    CWnd& other = NewMap();
+    const Held kept = Object(other, dispidUserAreaCollect);
+    const Held keptAreas = Object(other, dispidAreaCollect);
+    ASSERT_TRUE(Call<LONG>(*kept, 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1", "C:\\USERAREA\\User.ini"));
+    ASSERT_EQ(Count(*Object(other, dispidUserAreaCollect)), 1);
+    const Held item = Item(*kept, 103, 0);
+    // The edition reads the program's installation as well; this control's
+    // installation gone, only the program's lists the sample.
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV20\\KV90-Sample\\Directories"), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\KORU\\KIV20\\KV90-Sample"), ERROR_SUCCESS);
+
+    m_map.SetProperty(dispidSpecUse, VT_BSTR, "WGZM23");
+    const COleDispatchDriver control(Dispatch(other));
+    EXPECT_FALSE(Call<LONG>(control, dispidIsValidAreaCode, VT_BOOL, VTS_BSTR, "USER1"));
+    for (const CWnd* map : {&m_map, &other}) {
+        SCOPED_TRACE(map == &m_map ? "the control whose special use changed" : "the other control");
+        EXPECT_EQ(Count(*Object(*map, dispidUserAreaCollect)), 0);
+        EXPECT_EQ(Count(*Object(*map, dispidAreaCollect)), 1);
+    }
+    EXPECT_EQ(Count(*kept), 0) << "the collection the host kept";
+    EXPECT_EQ(Title(*item), "") << "its item answers as empty";
+    EXPECT_FALSE(Call<LONG>(*kept, 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1", "C:\\USERAREA\\User.ini"))
+        << "it files nothing on a shelf it does not list";
+    EXPECT_EQ(Count(*keptAreas), 0) << "the installed areas the host kept were the shelf's that went";
+    EXPECT_EQ(Item(*keptAreas, 101, 0)->m_lpDispatch, nullptr);
+
+    // Appended again through the other control's new collection, it leaves
+    // it when the first control's new collection deletes it.
+    const Held users = Object(other, dispidUserAreaCollect);
+    ASSERT_TRUE(Call<LONG>(*users, 101, VT_BOOL, VTS_BSTR VTS_BSTR, "user1", "C:\\USERAREA\\User.ini"));
+    EXPECT_EQ(Count(*users), 1);
+    Call<LONG>(*Object(m_map, dispidUserAreaCollect), 102, VT_BOOL, VTS_BSTR, "user1");
+    EXPECT_EQ(Count(*users), 0);
+
+    // Back to this control's installation, which has no area now.
+    m_map.SetProperty(dispidSpecUse, VT_BSTR, "");
+    EXPECT_EQ(Count(*Object(m_map, dispidAreaCollect)), 0);
+    EXPECT_EQ(Count(*Object(other, dispidAreaCollect)), 0) << "the other control";
+}
+
+// The palettes of the shelf a change of SpecUse on one control builds are
+// those that every control lists: here the program's installation, which
+// the edition reads, names a list of one palette.
+TEST_F(MapObjectsTest, AReloadOnOneControlListsTheNewShelfsPalettesInEach)
+{
+    m_machine.Write("C:\\KIV30\\Normal.pal", ReadSampleFile("Normal.pal"));
+    m_machine.Write("C:\\KIV30\\Palette.Lst", "Only Normal.pal\r\n");
+    std::string environment = ReadSampleFile("Kiv.ini");
+    const size_t list = environment.find("blrpalettelist=");
+    environment.replace(list, environment.find('\r', list) - list, "blrpalettelist=C:\\KIV30\\Palette.Lst");
+    m_machine.Write("C:\\KIV30\\Kiv.ini", environment);
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30]\r\n"
+                                                "\"inifile\"=\"C:\\\\KIV30\\\\Kiv.ini\"\r\n",
+                                                error),
+              ERROR_SUCCESS)
+        << error;
+    CWnd& other = NewMap();
+    ASSERT_EQ(Count(*Object(other, dispidPaletteCollect)), 2);
+
+    m_map.SetProperty(dispidSpecUse, VT_BSTR, "WGZM23");
+    for (const CWnd* map : {&m_map, &other}) {
+        SCOPED_TRACE(map == &m_map ? "the control whose special use changed" : "the other control");
+        const Held palettes = Object(*map, dispidPaletteCollect);
+        ASSERT_EQ(Count(*palettes), 1);
+        EXPECT_EQ(Title(*Item(*palettes, 101, 0)), "Only");
+    }
+}
+
 // The cut-outs the program lists in its index (the environment's
 // "cutfile") are user areas of the control, also one whose folder's name
 // holds double quotes, as the program names folders.

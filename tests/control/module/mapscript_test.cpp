@@ -139,14 +139,18 @@ protected:
         std::snprintf(text, sizeof text, "%.7f,%.7f", latitude / 3600000.0, longitude / 3600000.0);
         return text;
     }
-    int MagentaAround(QPoint at, int radius)
+    int MagentaAround(QPoint at, int radius) { return ColourAround(kMagenta, at, radius); }
+    // What the next paint shows, whenever it comes.
+    int ColourAround(QRgb colour, QPoint at, int radius, bool repainted = false)
     {
+        if (repainted)
+            m_map.Invalidate(FALSE);
         m_map.UpdateWindow();
         const QImage shown = m_map.GetBackingImage()->copy();
         int found = 0;
         for (int y = at.y() - radius; y <= at.y() + radius; ++y)
             for (int x = at.x() - radius; x <= at.x() + radius; ++x)
-                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == kMagenta;
+                found += shown.valid(x, y) && (shown.pixel(x, y) & 0xFFFFFF) == colour;
         return found;
     }
 
@@ -208,6 +212,30 @@ TEST_F(MapScriptTest, OpenStepRunRewindClose)
     EXPECT_EQ(Number(mpsOpen), 0);
     EXPECT_EQ(State(), "0 0 0 [] 0") << "the script before is closed";
     EXPECT_EQ(m_boxes, std::vector<std::string>{m_machine.Native("C:\\SCRIPTS\\none.mps") + "が見つかりません。"});
+}
+
+// A script of more statements than the 16 bits of the counts hold: the
+// counts stop at the largest they can tell, so that a host stepping while
+// Step answers more than 0 steps through to the end.
+TEST_F(MapScriptTest, CountsOfALongScriptStopAtTheLargestAShortHolds)
+{
+    constexpr int kStatements = 32770;
+    std::string text;
+    for (int i = 0; i < kStatements; ++i)
+        text += "x;";
+    Write(text);
+    ASSERT_EQ(Number(mpsOpen), 1);
+    EXPECT_EQ(Number(mpsNumOfLines, VT_I2), 32767);
+    int steps = 0;
+    SHORT next = 0;
+    do {
+        next = static_cast<SHORT>(Number(mpsStep, VT_I2));
+        ++steps;
+        if (steps == 32766)
+            EXPECT_EQ(next, 32767);
+    } while (next > 0);
+    EXPECT_EQ(steps, kStatements);
+    EXPECT_EQ(State(), "1 0 0 [End of File] 32767");
 }
 
 // A host that closes the script from inside the events of Step and Run
@@ -847,6 +875,34 @@ TEST_F(MapScriptTest, LinksAndQueries)
     EXPECT_TRUE(m_shell.m_urls.size() == 1) << "a dropped query opens nothing";
 }
 
+// A script that gives an object the largest id a 32-bit number holds: the
+// objects after it without an id of their own are still told apart in the
+// server's queries, by ids of their own above 0.
+TEST_F(MapScriptTest, ObjectsAfterOneWithTheLargestIdGetIdsOfTheirOwn)
+{
+    Write("pick cgi=\"http://example.org/pick\";\n"
+          "group gid=\"1\" pointstyle=\"mark#10010\";\n"
+          "point gid=\"1\" pos=\"" + At(0, 0) + "\" oid=\"2147483647\" str=\"Last\";\n"
+          "point gid=\"1\" pos=\"" + At(-8, -8) + "\" str=\"After\";\n"
+          "point gid=\"1\" pos=\"" + At(8, 8) + "\" str=\"Then\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    m_map.UpdateWindow();
+    std::set<std::string> ids;
+    for (const QPoint at : {WindowPoint(0, 0), WindowPoint(-8, -8), WindowPoint(8, 8)}) {
+        m_host.Clear();
+        m_script.SetProperty(mpsEnablePick, VT_BOOL, 1L);
+        DoubleClick(at);
+        const std::vector<std::string> ready = m_host.Of(14);
+        ASSERT_EQ(ready.size(), 1u);
+        const std::string id = ready[0].substr(ready[0].find("oid=") + 4);
+        EXPECT_GT(std::stoll(id), 0) << ready[0];
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 3u) << "three objects, three ids";
+    EXPECT_EQ(ids.count("2147483647"), 1u);
+}
+
 // The object picked is drawn selected; the host leaving pick mode, or
 // dropping or opening the query, takes the selection away from what the
 // person sees at once, not at the map's next repaint.
@@ -896,6 +952,39 @@ TEST_F(MapScriptTest, PointInputQuery)
     EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, TRUE), 0);
     EXPECT_TRUE(m_shell.m_urls.isEmpty());
     EXPECT_EQ(Number(mpsEnableInput), 0);
+}
+
+// The red square of a point given stands while that input lasts: an input
+// begun afresh shows none until the person gives its point, also after a
+// host that ended the input from inside the query's event.
+TEST_F(MapScriptTest, AnInputBegunAfreshShowsNoPointBeforeOneIsGiven)
+{
+    constexpr QRgb kRed = 0xFF0000;
+    Write("input type=\"point\" cgi=\"http://example.org/in\";\n");
+    ASSERT_EQ(Number(mpsOpen), 1);
+    ASSERT_EQ(Number(mpsRun), 1);
+    const QPoint at(200, 150);
+    const int before = ColourAround(kRed, at, 4, true);
+    for (const bool insideTheEvent : {false, true}) {
+        SCOPED_TRACE(insideTheEvent ? "ended inside the event" : "ended after it");
+        m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+        EXPECT_EQ(ColourAround(kRed, at, 4, true), before) << "no point given yet";
+        if (insideTheEvent)
+            m_host.m_onEvent = [&](DISPID dispid) {
+                if (dispid == 15)
+                    Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE);
+            };
+        DoubleClick(at);
+        m_host.m_onEvent = nullptr;
+        if (!insideTheEvent) {
+            EXPECT_GT(ColourAround(kRed, at, 4, true), before + 40) << "the point given";
+            EXPECT_EQ(Call<LONG>(m_script, mpsExecuteInput, VT_BOOL, VTS_BOOL, FALSE), 0);
+        }
+        EXPECT_EQ(Number(mpsEnableInput), 0);
+        EXPECT_EQ(ColourAround(kRed, at, 4, true), before);
+    }
+    m_script.SetProperty(mpsEnableInput, VT_BOOL, 1L);
+    EXPECT_EQ(ColourAround(kRed, at, 4, true), before) << "the input begun afresh";
 }
 
 } // namespace
