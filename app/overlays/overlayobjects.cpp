@@ -122,6 +122,13 @@ COverlayIcon::COverlayIcon(COverlayLayer* owner, const CLatLong& position, int i
 
 COverlayIcon::~COverlayIcon() { OverlayFree(m_pAttribute); }
 
+void COverlayIcon::SetPosition(const CLatLong& position)
+{
+    m_position = position;
+    if (m_pOwner)
+        m_pOwner->Reindex(this);
+}
+
 void COverlayIcon::SetAttribute(IOverlayAttribute* attribute)
 {
     if (attribute != m_pAttribute)
@@ -225,6 +232,15 @@ COverlayText::~COverlayText()
         m_pIcon->Delete(kDeleteFree);
 }
 
+void COverlayText::SetPosition(const CLatLong& position)
+{
+    m_position = position;
+    if (m_pIcon)
+        m_pIcon->SetPosition(position);
+    if (m_pOwner)
+        m_pOwner->Reindex(this);
+}
+
 void COverlayText::SetHighlighted(bool highlighted)
 {
     m_bHighlighted = highlighted;
@@ -250,6 +266,39 @@ void COverlayText::SetPointer(bool hasPointer, const CLatLong& position)
 {
     m_bPointer = hasPointer;
     m_pointer = position;
+    LabelChanged();
+}
+
+void COverlayText::SetLabel(const CString& label)
+{
+    m_strLabel = label;
+    LabelChanged();
+}
+
+void COverlayText::SetPlacement(int placement)
+{
+    m_nPlacement = placement;
+    LabelChanged();
+}
+
+// Hosts place the label after adding the text (a pulled-out label of the
+// internet genres stands cells away from its anchor): painting and hit
+// testing find it only under the cell where it now stands and by the
+// margin of its new extent. During an update the layer's EndUpdate
+// measures every text anyway.
+void COverlayText::LabelChanged()
+{
+    if (!m_pOwner)
+        return;
+    if (!m_pOwner->IsUpdating()) {
+        CTextStyle* layerStyle = m_pOwner->GetStyleSet()->GetTextStyle();
+        CDC display;
+        CDrawContext context(&display);
+        CScaledFont font(&display, layerStyle->FontStyle());
+        CRect extent;
+        MeasureExtent(extent, &context, layerStyle);
+    }
+    m_pOwner->Reindex(this);
 }
 
 const CTextStyle* COverlayText::Style(const CTextStyle* layerStyle) const

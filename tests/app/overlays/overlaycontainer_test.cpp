@@ -8,6 +8,7 @@
 #include "app/overlays/overlayobjects.h"
 #include "foundation/iconcache.h"
 #include "support/iconbytes.h"
+#include "support/imagecheck.h"
 #include "support/tempfolder.h"
 #include "platform/win/menu.h"
 #include "platform/win/tipwnd.h"
@@ -168,6 +169,36 @@ TEST_F(OverlayContainerTest, TheHitMarginFindsALabelFarFromItsAnchor)
     EXPECT_EQ(static_cast<COverlayLayer*>(view)->HitMargin(), CRect(-300, -5, 0, 5));
     EXPECT_EQ(view->HitTest(CPoint(290, 100), &m_adapter, false), label);
     EXPECT_EQ(view->HitTest(CPoint(320, 100), &m_adapter, false), nullptr);
+}
+
+// A host places or moves a text after adding it (the internet genres put
+// a label at its pull-out): with its old place cells away, off the window,
+// the label shows where it now stands and answers a double click there.
+TEST_F(OverlayContainerTest, ATextPlacedAfterAddingIsPaintedAndHitWhereItStands)
+{
+    struct Case {
+        const char* what;
+        void (*place)(IOverlayText*, const CLatLong&);
+    };
+    const Case cases[] = {
+        {"label pulled out", [](IOverlayText* text, const CLatLong& at) { text->SetPointer(true, at); }},
+        {"text moved", [](IOverlayText* text, const CLatLong& at) { text->SetPosition(at); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        IOverlayLayer* layer = Layer(30);
+        CDC display;
+        CDrawContext context(&display);
+        IOverlayText* text = layer->GetFactory()->CreateText(At(-900, 150), 0, "Station", &context, nullptr);
+        layer->Add(text);
+        test.place(text, At(150, 150));
+        m_image.fill(kWhite);
+        Paint();
+        EXPECT_GT(CountOf(m_image, 0xFF0000FF), 20) << "the label's blue border";
+        EXPECT_EQ(m_container->SelectAt(CPoint(180, 150), &m_adapter), 1);
+        EXPECT_TRUE(text->IsHighlighted());
+        m_container->RemoveLayer(layer);
+    }
 }
 
 TEST_F(OverlayContainerTest, ObjectsTooLargeForTheIndexAreFoundEverywhere)
