@@ -286,6 +286,36 @@ TEST_F(OverlayContainerTest, IconObjectsDrawTheIconOfTheirIdThatBestFitsTheStyle
     m_container->SetIconCache(nullptr);
 }
 
+// Icons a host adds during an update, as the traffic marks come: one whose
+// anchor lies just west of a cell's edge (x = 450 here) shows and
+// answers a double click also on its part east of the edge, where only
+// that part is repainted.
+TEST_F(OverlayContainerTest, AnIconAddedDuringAnUpdateIsFoundAcrossItsCellsEdge)
+{
+    TempFolder folder;
+    const icontest::Bytes bytes = icontest::ThreeImageFile();
+    folder.Write("three.ico", std::string(bytes.begin(), bytes.end()));
+    CNamedIconCache icons(nullptr);
+    const DWORD id = icons.AddIcon((folder / "three.ico").c_str(), "three", TRUE, nullptr);
+    ASSERT_NE(id, 0u);
+    m_container->SetIconCache(&icons);
+    IOverlayLayer* layer = Layer(30);
+    layer->BeginUpdate();
+    IOverlayIcon* icon = layer->GetFactory()->CreateIcon(At(445, 100), static_cast<int>(id), nullptr, nullptr);
+    layer->Add(icon);
+    layer->EndUpdate();
+
+    QImage wide(600, 300, QImage::Format_RGB32);
+    wide.fill(kWhite);
+    CDC dc(&wide);
+    dc.IntersectClipRect(451, 0, 520, 300);
+    CDrawContext context(&dc);
+    m_container->ApplyToLayers(&context, &m_adapter);
+    EXPECT_NE(wide.pixel(455, 100), kWhite) << "the icon's east part" << SavedAs(wide, "icon-edge");
+    EXPECT_EQ(m_container->SelectAt(CPoint(455, 100), &m_adapter), 1);
+    m_container->SetIconCache(nullptr);
+}
+
 TEST(OverlayStyleTest, TheHalftoneWashIsACheckerboardOfTheFillColour)
 {
     QImage image(40, 40, QImage::Format_RGB32);
