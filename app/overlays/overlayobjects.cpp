@@ -264,21 +264,23 @@ bool COverlayText::GetPointer(CLatLong& position) const
 
 void COverlayText::SetPointer(bool hasPointer, const CLatLong& position)
 {
+    // Only a label that stands or stood apart changes the text's cells.
+    const bool moved = hasPointer || m_bPointer;
     m_bPointer = hasPointer;
     m_pointer = position;
-    LabelChanged();
+    LabelChanged(moved);
 }
 
 void COverlayText::SetLabel(const CString& label)
 {
     m_strLabel = label;
-    LabelChanged();
+    LabelChanged(false);
 }
 
 void COverlayText::SetPlacement(int placement)
 {
     m_nPlacement = placement;
-    LabelChanged();
+    LabelChanged(false);
 }
 
 // Hosts place the label after adding the text (a pulled-out label of the
@@ -286,7 +288,7 @@ void COverlayText::SetPlacement(int placement)
 // testing find it only under the cell where it now stands and by the
 // margin of its new extent. During an update the layer's EndUpdate
 // measures every text anyway.
-void COverlayText::LabelChanged()
+void COverlayText::LabelChanged(bool bCellsChanged)
 {
     if (!m_pOwner)
         return;
@@ -297,8 +299,10 @@ void COverlayText::LabelChanged()
         CScaledFont font(&display, layerStyle->FontStyle());
         CRect extent;
         MeasureExtent(extent, &context, layerStyle);
+        m_pOwner->IncludeExtent(this);
     }
-    m_pOwner->Reindex(this);
+    if (bCellsChanged)
+        m_pOwner->Reindex(this);
 }
 
 const CTextStyle* COverlayText::Style(const CTextStyle* layerStyle) const

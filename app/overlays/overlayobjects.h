@@ -133,7 +133,7 @@ public:
 private:
     const CTextStyle* Style(const CTextStyle* layerStyle) const;
     CRect ScreenArea(CMapCoordAdapter* adapter) const;
-    void LabelChanged();
+    void LabelChanged(bool bCellsChanged);
     bool MarkerCounts(const CTextStyle& style) const;
     int IconHalfWidth(const CTextStyle& style) const;
 
