@@ -29,6 +29,8 @@ constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kHighlightedText = 0xBFBFBF;
 constexpr COLORREF kWashGrey = 0x7F7F7F;
+// The width of the hatched frame round a chosen line or area.
+constexpr int kTrackerBand = 4;
 
 CRect Dot(const CPoint& centre, int radius)
 {
@@ -550,20 +552,35 @@ CRect COverlayPointListImpl<Interface>::ScreenBounds(CMapCoordAdapter* adapter) 
     return rect;
 }
 
+// The object's own style may draw a wider pen than the layer's, and the
+// chosen object's frame stands outside its box: growing the box by the
+// layer's width alone left them on the map when the object was taken away
+// or no longer chosen, and a repaint just beside the box cut them off.
+template <class Interface>
+int COverlayPointListImpl<Interface>::Overhang(const CLineStyle* style) const
+{
+    return std::max(style ? style->GetWidth() : 1, kTrackerBand);
+}
+
+template <class Interface>
+CRect COverlayPointListImpl<Interface>::DrawnBounds(CMapCoordAdapter* adapter) const
+{
+    CRect rect = ScreenBounds(adapter);
+    const int overhang = Overhang(Style(nullptr));
+    rect.InflateRect(overhang, overhang);
+    return rect;
+}
+
 template <class Interface>
 void COverlayPointListImpl<Interface>::Invalidate(CDrawContext* context, CMapCoordAdapter* adapter)
 {
-    CRect rect = ScreenBounds(adapter);
-    IOverlayStyleSet* styles = this->LayerStyles();
-    const int width = styles ? styles->GetLineStyle()->GetWidth() : 1;
-    rect.InflateRect(width, width);
-    InvalidateIn(context, rect);
+    InvalidateIn(context, DrawnBounds(adapter));
 }
 
 template <class Interface>
 bool COverlayPointListImpl<Interface>::IntersectsClip(CDrawContext* context, CMapCoordAdapter* adapter)
 {
-    return MeetsClip(context, ScreenBounds(adapter));
+    return MeetsClip(context, DrawnBounds(adapter));
 }
 
 template <class Interface>
@@ -598,6 +615,7 @@ void COverlayPointListImpl<Interface>::DrawTracker(CDC* pDC, CMapCoordAdapter* a
 {
     const CRect bounds = ScreenBounds(adapter);
     CRectTracker tracker(&bounds, CRectTracker::solidLine | CRectTracker::hatchedBorder);
+    tracker.m_nHandleSize = kTrackerBand;
     tracker.Draw(pDC);
 }
 
@@ -703,6 +721,16 @@ void COverlayPolyline::Draw(CDrawContext* context, CMapCoordAdapter* adapter, IO
         DrawArrow(pDC, points.back(), points[points.size() - 2], style->GetWidth(), swapped, color);
     if (m_nArrowEnds & 2)
         DrawArrow(pDC, points.front(), points[1], style->GetWidth(), m_nArrowShape, color);
+}
+
+int COverlayPolyline::Overhang(const CLineStyle* style) const
+{
+    const int overhang = COverlayPointListImpl::Overhang(style);
+    if (!(m_nArrowEnds & 3) || m_points.size() < 2)
+        return overhang;
+    // A head reaches 2s beyond its point and 2.5s across the line.
+    const int s = std::max(style ? style->GetWidth() : 1, 2);
+    return std::max(overhang, 3 * s);
 }
 
 bool COverlayPolyline::HitTest(const POINT& point, CMapCoordAdapter* adapter, bool option)

@@ -173,6 +173,11 @@ protected:
     const CLineStyle* Style(IOverlayStyleSet* styles) const;
     // The bounding box's normalised rectangle on the screen.
     CRect ScreenBounds(CMapCoordAdapter* adapter) const;
+    // How far what is drawn reaches beyond the box: the pen, and the
+    // hatched frame of a chosen object.
+    virtual int Overhang(const CLineStyle* style) const;
+    // The box grown by the overhang: all the object draws.
+    CRect DrawnBounds(CMapCoordAdapter* adapter) const;
     // Sets the box and has the owner index the object again.
     void SetBounds(const CLatLong& southWest, const CLatLong& northEast);
     void BoundPoints(const std::vector<CLatLong>& points);
@@ -201,6 +206,10 @@ public:
 
     void Draw(CDrawContext* context, CMapCoordAdapter* adapter, IOverlayStyleSet* styles) override;
     bool HitTest(const POINT& point, CMapCoordAdapter* adapter, bool option) override;
+
+protected:
+    // Arrowheads reach beyond the end points.
+    int Overhang(const CLineStyle* style) const override;
 
 private:
     std::vector<CLatLong> m_points;

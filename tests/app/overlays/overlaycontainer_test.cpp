@@ -13,6 +13,7 @@
 #include "platform/win/menu.h"
 #include "platform/win/tipwnd.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <string>
@@ -284,6 +285,56 @@ TEST_F(OverlayContainerTest, IconObjectsDrawTheIconOfTheirIdThatBestFitsTheStyle
     Paint();
     EXPECT_EQ(m_image.pixel(100, 100), kWhite) << "an unknown id draws nothing";
     m_container->SetIconCache(nullptr);
+}
+
+// A line of a layer that selects on the mouse (the traffic marks) is
+// pressed, later another place, and then the line is taken away: each time
+// repainted where the layer invalidated, the map keeps nothing of the
+// chosen line's hatched frame, of a pen wider than the layer's own, or of
+// its arrowheads.
+TEST_F(OverlayContainerTest, ALineChosenLeftAndTakenAwayLeavesNothingBehind)
+{
+    struct Case {
+        int width;
+        int arrows;
+    };
+    for (const Case test : {Case{1, 0}, Case{7, 0}, Case{6, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "width " << test.width << ", arrows " << test.arrows);
+        IOverlayLayer* layer = Layer(50);
+        layer->SetSelectable(true, true);
+        auto* style = new CLineStyle;
+        style->SetWidth(test.width);
+        const CLatLong points[] = {At(100, 150), At(300, 100)};
+        IOverlayPolyline* line = layer->GetFactory()->CreatePolyline(false, points, 2, style);
+        line->SetArrows(test.arrows, 0);
+        layer->Add(line);
+        const auto repaintInvalidated = [&] {
+            CRect repainted;
+            if (!m_map.GetUpdateRect(&repainted, FALSE))
+                return;
+            QPainter(&m_image).fillRect(
+                QRect(repainted.left, repainted.top, repainted.Width(), repainted.Height()), QColor(kWhite));
+            Paint();
+            m_map.ValidateRect(nullptr);
+        };
+        m_image.fill(kWhite);
+        Paint();
+        const QImage unchosen = m_image.copy();
+
+        EXPECT_EQ(m_container->PressAt(CPoint(200, 125), &m_adapter), 1);
+        ASSERT_TRUE(line->IsHighlighted());
+        Paint();
+        m_map.ValidateRect(nullptr);
+        EXPECT_EQ(m_container->PressAt(CPoint(50, 250), &m_adapter), 0);
+        ASSERT_FALSE(line->IsHighlighted());
+        repaintInvalidated();
+        EXPECT_EQ(DifferingPixels(m_image, unchosen), 0) << SavedAs(m_image, "line-left");
+
+        layer->Remove(line);
+        repaintInvalidated();
+        EXPECT_EQ(CountOf(m_image, kWhite), m_image.width() * m_image.height()) << SavedAs(m_image, "line-gone");
+        m_container->RemoveLayer(layer);
+    }
 }
 
 // Icons a host adds during an update, as the traffic marks come: one whose
