@@ -287,6 +287,28 @@ TEST_F(OverlayContainerTest, IconObjectsDrawTheIconOfTheirIdThatBestFitsTheStyle
     m_container->SetIconCache(nullptr);
 }
 
+// A text with an icon moved by its host takes its icon along.
+TEST_F(OverlayContainerTest, AMovedTextTakesItsIconAlong)
+{
+    TempFolder folder;
+    const icontest::Bytes bytes = icontest::ThreeImageFile();
+    folder.Write("three.ico", std::string(bytes.begin(), bytes.end()));
+    CNamedIconCache icons(nullptr);
+    const DWORD id = icons.AddIcon((folder / "three.ico").c_str(), "three", TRUE, nullptr);
+    ASSERT_NE(id, 0u);
+    m_container->SetIconCache(&icons);
+    IOverlayLayer* layer = Layer(30);
+    CDC display;
+    CDrawContext context(&display);
+    IOverlayText* text = layer->GetFactory()->CreateText(At(60, 60), static_cast<int>(id), "Station", &context, nullptr);
+    layer->Add(text);
+    text->SetPosition(At(100, 200));
+    Paint();
+    EXPECT_NE(m_image.pixel(90, 200), kWhite) << "the icon at the new place" << SavedAs(m_image, "moved-icon");
+    EXPECT_EQ(m_image.pixel(50, 60), kWhite) << "nothing where it stood";
+    m_container->SetIconCache(nullptr);
+}
+
 // A line of a layer that selects on the mouse (the traffic marks) is
 // pressed, later another place, and then the line is taken away: each time
 // repainted where the layer invalidated, the map keeps nothing of the
