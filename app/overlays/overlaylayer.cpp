@@ -187,16 +187,20 @@ void COverlayLayer::IncludeExtent(IOverlayObject* object)
     GrowMargin(object);
 }
 
+// Icons as well as texts: an icon's extent follows the style's icon size,
+// and icons added during an update grow the margin only here, or one
+// standing across a cell's edge would be neither painted nor hit from the
+// other side of it.
 void COverlayLayer::StyleChanged(CDrawContext* context)
 {
     std::lock_guard lock(m_lock);
     for (Entry& entry : m_entries) {
-        auto* text = OverlayQuery<IOverlayText>(entry.object);
-        if (!text)
+        auto* anchored = OverlayQuery<IOverlayAnchored>(entry.object);
+        if (!anchored)
             continue;
         CRect extent;
-        text->MeasureExtent(extent, context, m_styles.GetTextStyle());
-        GrowMargin(text);
+        anchored->MeasureExtent(extent, context, m_styles.GetTextStyle());
+        GrowMargin(entry.object);
     }
 }
 

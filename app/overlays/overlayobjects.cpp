@@ -29,6 +29,8 @@ constexpr COLORREF kYellow = 0x00FFFF;
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kHighlightedText = 0xBFBFBF;
 constexpr COLORREF kWashGrey = 0x7F7F7F;
+// The width of the hatched frame round a chosen line or area.
+constexpr int kTrackerBand = 4;
 
 CRect Dot(const CPoint& centre, int radius)
 {
@@ -121,6 +123,13 @@ COverlayIcon::COverlayIcon(COverlayLayer* owner, const CLatLong& position, int i
 }
 
 COverlayIcon::~COverlayIcon() { OverlayFree(m_pAttribute); }
+
+void COverlayIcon::SetPosition(const CLatLong& position)
+{
+    m_position = position;
+    if (m_pOwner)
+        m_pOwner->Reindex(this);
+}
 
 void COverlayIcon::SetAttribute(IOverlayAttribute* attribute)
 {
@@ -225,6 +234,15 @@ COverlayText::~COverlayText()
         m_pIcon->Delete(kDeleteFree);
 }
 
+void COverlayText::SetPosition(const CLatLong& position)
+{
+    m_position = position;
+    if (m_pIcon)
+        m_pIcon->SetPosition(position);
+    if (m_pOwner)
+        m_pOwner->Reindex(this);
+}
+
 void COverlayText::SetHighlighted(bool highlighted)
 {
     m_bHighlighted = highlighted;
@@ -248,8 +266,45 @@ bool COverlayText::GetPointer(CLatLong& position) const
 
 void COverlayText::SetPointer(bool hasPointer, const CLatLong& position)
 {
+    // Only a label that stands or stood apart changes the text's cells.
+    const bool moved = hasPointer || m_bPointer;
     m_bPointer = hasPointer;
     m_pointer = position;
+    LabelChanged(moved);
+}
+
+void COverlayText::SetLabel(const CString& label)
+{
+    m_strLabel = label;
+    LabelChanged(false);
+}
+
+void COverlayText::SetPlacement(int placement)
+{
+    m_nPlacement = placement;
+    LabelChanged(false);
+}
+
+// Hosts place the label after adding the text (a pulled-out label of the
+// internet genres stands cells away from its anchor): painting and hit
+// testing find it only under the cell where it now stands and by the
+// margin of its new extent. During an update the layer's EndUpdate
+// measures every text anyway.
+void COverlayText::LabelChanged(bool bCellsChanged)
+{
+    if (!m_pOwner)
+        return;
+    if (!m_pOwner->IsUpdating()) {
+        CTextStyle* layerStyle = m_pOwner->GetStyleSet()->GetTextStyle();
+        CDC display;
+        CDrawContext context(&display);
+        CScaledFont font(&display, layerStyle->FontStyle());
+        CRect extent;
+        MeasureExtent(extent, &context, layerStyle);
+        m_pOwner->IncludeExtent(this);
+    }
+    if (bCellsChanged)
+        m_pOwner->Reindex(this);
 }
 
 const CTextStyle* COverlayText::Style(const CTextStyle* layerStyle) const
@@ -497,20 +552,35 @@ CRect COverlayPointListImpl<Interface>::ScreenBounds(CMapCoordAdapter* adapter) 
     return rect;
 }
 
+// The object's own style may draw a wider pen than the layer's, and the
+// chosen object's frame stands outside its box: growing the box by the
+// layer's width alone left them on the map when the object was taken away
+// or no longer chosen, and a repaint just beside the box cut them off.
+template <class Interface>
+int COverlayPointListImpl<Interface>::Overhang(const CLineStyle* style) const
+{
+    return std::max(style ? style->GetWidth() : 1, kTrackerBand);
+}
+
+template <class Interface>
+CRect COverlayPointListImpl<Interface>::DrawnBounds(CMapCoordAdapter* adapter) const
+{
+    CRect rect = ScreenBounds(adapter);
+    const int overhang = Overhang(Style(nullptr));
+    rect.InflateRect(overhang, overhang);
+    return rect;
+}
+
 template <class Interface>
 void COverlayPointListImpl<Interface>::Invalidate(CDrawContext* context, CMapCoordAdapter* adapter)
 {
-    CRect rect = ScreenBounds(adapter);
-    IOverlayStyleSet* styles = this->LayerStyles();
-    const int width = styles ? styles->GetLineStyle()->GetWidth() : 1;
-    rect.InflateRect(width, width);
-    InvalidateIn(context, rect);
+    InvalidateIn(context, DrawnBounds(adapter));
 }
 
 template <class Interface>
 bool COverlayPointListImpl<Interface>::IntersectsClip(CDrawContext* context, CMapCoordAdapter* adapter)
 {
-    return MeetsClip(context, ScreenBounds(adapter));
+    return MeetsClip(context, DrawnBounds(adapter));
 }
 
 template <class Interface>
@@ -545,6 +615,7 @@ void COverlayPointListImpl<Interface>::DrawTracker(CDC* pDC, CMapCoordAdapter* a
 {
     const CRect bounds = ScreenBounds(adapter);
     CRectTracker tracker(&bounds, CRectTracker::solidLine | CRectTracker::hatchedBorder);
+    tracker.m_nHandleSize = kTrackerBand;
     tracker.Draw(pDC);
 }
 
@@ -650,6 +721,16 @@ void COverlayPolyline::Draw(CDrawContext* context, CMapCoordAdapter* adapter, IO
         DrawArrow(pDC, points.back(), points[points.size() - 2], style->GetWidth(), swapped, color);
     if (m_nArrowEnds & 2)
         DrawArrow(pDC, points.front(), points[1], style->GetWidth(), m_nArrowShape, color);
+}
+
+int COverlayPolyline::Overhang(const CLineStyle* style) const
+{
+    const int overhang = COverlayPointListImpl::Overhang(style);
+    if (!(m_nArrowEnds & 3) || m_points.size() < 2)
+        return overhang;
+    // A head reaches 2s beyond its point and 2.5s across the line.
+    const int s = std::max(style ? style->GetWidth() : 1, 2);
+    return std::max(overhang, 3 * s);
 }
 
 bool COverlayPolyline::HitTest(const POINT& point, CMapCoordAdapter* adapter, bool option)

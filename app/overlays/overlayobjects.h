@@ -74,7 +74,8 @@ public:
     IOverlayAttribute* GetAttribute() const override { return m_pAttribute; }
     void SetAttribute(IOverlayAttribute* attribute) override;
     CLatLong GetPosition() const override { return m_position; }
-    void SetPosition(const CLatLong& position) override { m_position = position; }
+    // An indexed layer files the icon under its new cell.
+    void SetPosition(const CLatLong& position) override;
     void MeasureExtent(CRect& extent, CDrawContext* context, CTextStyle* layerStyle) override;
     void GetScreenRect(CRect& rect, const CPoint& anchor) const override;
     CRect GetExtent() const override { return m_extent; }
@@ -108,15 +109,19 @@ public:
     IOverlayAttribute* GetAttribute() const override { return m_pAttribute; }
     void SetAttribute(IOverlayAttribute* attribute) override;
     CLatLong GetPosition() const override { return m_position; }
-    void SetPosition(const CLatLong& position) override { m_position = position; }
+    // The embedded icon moves along; an indexed layer files the text under
+    // its new cell.
+    void SetPosition(const CLatLong& position) override;
     void MeasureExtent(CRect& extent, CDrawContext* context, CTextStyle* layerStyle) override;
     void GetScreenRect(CRect& rect, const CPoint& anchor) const override;
     CRect GetExtent() const override { return m_extent; }
     IOverlayIcon* GetIcon() const override { return m_pIcon; }
     const CString& GetLabel() const override { return m_strLabel; }
-    void SetLabel(const CString& label) override { m_strLabel = label; }
+    // These three measure the label again and, in an indexed layer, file
+    // the text under where its label now stands.
+    void SetLabel(const CString& label) override;
     int GetPlacement() const override { return m_nPlacement; }
-    void SetPlacement(int placement) override { m_nPlacement = placement; }
+    void SetPlacement(int placement) override;
     bool GetPointer(CLatLong& position) const override;
     void SetPointer(bool hasPointer, const CLatLong& position) override;
 
@@ -128,6 +133,7 @@ public:
 private:
     const CTextStyle* Style(const CTextStyle* layerStyle) const;
     CRect ScreenArea(CMapCoordAdapter* adapter) const;
+    void LabelChanged(bool bCellsChanged);
     bool MarkerCounts(const CTextStyle& style) const;
     int IconHalfWidth(const CTextStyle& style) const;
 
@@ -167,6 +173,11 @@ protected:
     const CLineStyle* Style(IOverlayStyleSet* styles) const;
     // The bounding box's normalised rectangle on the screen.
     CRect ScreenBounds(CMapCoordAdapter* adapter) const;
+    // How far what is drawn reaches beyond the box: the pen, and the
+    // hatched frame of a chosen object.
+    virtual int Overhang(const CLineStyle* style) const;
+    // The box grown by the overhang: all the object draws.
+    CRect DrawnBounds(CMapCoordAdapter* adapter) const;
     // Sets the box and has the owner index the object again.
     void SetBounds(const CLatLong& southWest, const CLatLong& northEast);
     void BoundPoints(const std::vector<CLatLong>& points);
@@ -195,6 +206,10 @@ public:
 
     void Draw(CDrawContext* context, CMapCoordAdapter* adapter, IOverlayStyleSet* styles) override;
     bool HitTest(const POINT& point, CMapCoordAdapter* adapter, bool option) override;
+
+protected:
+    // Arrowheads reach beyond the end points.
+    int Overhang(const CLineStyle* style) const override;
 
 private:
     std::vector<CLatLong> m_points;

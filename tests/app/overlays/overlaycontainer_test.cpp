@@ -8,10 +8,12 @@
 #include "app/overlays/overlayobjects.h"
 #include "foundation/iconcache.h"
 #include "support/iconbytes.h"
+#include "support/imagecheck.h"
 #include "support/tempfolder.h"
 #include "platform/win/menu.h"
 #include "platform/win/tipwnd.h"
 
+#include <QtGui/QPainter>
 #include <QtWidgets/QApplication>
 
 #include <string>
@@ -170,6 +172,36 @@ TEST_F(OverlayContainerTest, TheHitMarginFindsALabelFarFromItsAnchor)
     EXPECT_EQ(view->HitTest(CPoint(320, 100), &m_adapter, false), nullptr);
 }
 
+// A host places or moves a text after adding it (the internet genres put
+// a label at its pull-out): with its old place cells away, off the window,
+// the label shows where it now stands and answers a double click there.
+TEST_F(OverlayContainerTest, ATextPlacedAfterAddingIsPaintedAndHitWhereItStands)
+{
+    struct Case {
+        const char* what;
+        void (*place)(IOverlayText*, const CLatLong&);
+    };
+    const Case cases[] = {
+        {"label pulled out", [](IOverlayText* text, const CLatLong& at) { text->SetPointer(true, at); }},
+        {"text moved", [](IOverlayText* text, const CLatLong& at) { text->SetPosition(at); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        IOverlayLayer* layer = Layer(30);
+        CDC display;
+        CDrawContext context(&display);
+        IOverlayText* text = layer->GetFactory()->CreateText(At(-900, 150), 0, "Station", &context, nullptr);
+        layer->Add(text);
+        test.place(text, At(150, 150));
+        m_image.fill(kWhite);
+        Paint();
+        EXPECT_GT(CountOf(m_image, 0xFF0000FF), 20) << "the label's blue border";
+        EXPECT_EQ(m_container->SelectAt(CPoint(180, 150), &m_adapter), 1);
+        EXPECT_TRUE(text->IsHighlighted());
+        m_container->RemoveLayer(layer);
+    }
+}
+
 TEST_F(OverlayContainerTest, ObjectsTooLargeForTheIndexAreFoundEverywhere)
 {
     IOverlayLayer* layer = Layer(30);
@@ -252,6 +284,108 @@ TEST_F(OverlayContainerTest, IconObjectsDrawTheIconOfTheirIdThatBestFitsTheStyle
     m_image.fill(kWhite);
     Paint();
     EXPECT_EQ(m_image.pixel(100, 100), kWhite) << "an unknown id draws nothing";
+    m_container->SetIconCache(nullptr);
+}
+
+// A text with an icon moved by its host takes its icon along.
+TEST_F(OverlayContainerTest, AMovedTextTakesItsIconAlong)
+{
+    TempFolder folder;
+    const icontest::Bytes bytes = icontest::ThreeImageFile();
+    folder.Write("three.ico", std::string(bytes.begin(), bytes.end()));
+    CNamedIconCache icons(nullptr);
+    const DWORD id = icons.AddIcon((folder / "three.ico").c_str(), "three", TRUE, nullptr);
+    ASSERT_NE(id, 0u);
+    m_container->SetIconCache(&icons);
+    IOverlayLayer* layer = Layer(30);
+    CDC display;
+    CDrawContext context(&display);
+    IOverlayText* text = layer->GetFactory()->CreateText(At(60, 60), static_cast<int>(id), "Station", &context, nullptr);
+    layer->Add(text);
+    text->SetPosition(At(100, 200));
+    Paint();
+    EXPECT_NE(m_image.pixel(90, 200), kWhite) << "the icon at the new place" << SavedAs(m_image, "moved-icon");
+    EXPECT_EQ(m_image.pixel(50, 60), kWhite) << "nothing where it stood";
+    m_container->SetIconCache(nullptr);
+}
+
+// A line of a layer that selects on the mouse (the traffic marks) is
+// pressed, later another place, and then the line is taken away: each time
+// repainted where the layer invalidated, the map keeps nothing of the
+// chosen line's hatched frame, of a pen wider than the layer's own, or of
+// its arrowheads.
+TEST_F(OverlayContainerTest, ALineChosenLeftAndTakenAwayLeavesNothingBehind)
+{
+    struct Case {
+        int width;
+        int arrows;
+    };
+    for (const Case test : {Case{1, 0}, Case{7, 0}, Case{6, 3}}) {
+        SCOPED_TRACE(::testing::Message() << "width " << test.width << ", arrows " << test.arrows);
+        IOverlayLayer* layer = Layer(50);
+        layer->SetSelectable(true, true);
+        auto* style = new CLineStyle;
+        style->SetWidth(test.width);
+        const CLatLong points[] = {At(100, 150), At(300, 100)};
+        IOverlayPolyline* line = layer->GetFactory()->CreatePolyline(false, points, 2, style);
+        line->SetArrows(test.arrows, 0);
+        layer->Add(line);
+        const auto repaintInvalidated = [&] {
+            CRect repainted;
+            if (!m_map.GetUpdateRect(&repainted, FALSE))
+                return;
+            QPainter(&m_image).fillRect(
+                QRect(repainted.left, repainted.top, repainted.Width(), repainted.Height()), QColor(kWhite));
+            Paint();
+            m_map.ValidateRect(nullptr);
+        };
+        m_image.fill(kWhite);
+        Paint();
+        const QImage unchosen = m_image.copy();
+
+        EXPECT_EQ(m_container->PressAt(CPoint(200, 125), &m_adapter), 1);
+        ASSERT_TRUE(line->IsHighlighted());
+        Paint();
+        m_map.ValidateRect(nullptr);
+        EXPECT_EQ(m_container->PressAt(CPoint(50, 250), &m_adapter), 0);
+        ASSERT_FALSE(line->IsHighlighted());
+        repaintInvalidated();
+        EXPECT_EQ(DifferingPixels(m_image, unchosen), 0) << SavedAs(m_image, "line-left");
+
+        layer->Remove(line);
+        repaintInvalidated();
+        EXPECT_EQ(CountOf(m_image, kWhite), m_image.width() * m_image.height()) << SavedAs(m_image, "line-gone");
+        m_container->RemoveLayer(layer);
+    }
+}
+
+// Icons a host adds during an update, as the traffic marks come: one whose
+// anchor lies just west of a cell's edge (x = 450 here) shows and
+// answers a double click also on its part east of the edge, where only
+// that part is repainted.
+TEST_F(OverlayContainerTest, AnIconAddedDuringAnUpdateIsFoundAcrossItsCellsEdge)
+{
+    TempFolder folder;
+    const icontest::Bytes bytes = icontest::ThreeImageFile();
+    folder.Write("three.ico", std::string(bytes.begin(), bytes.end()));
+    CNamedIconCache icons(nullptr);
+    const DWORD id = icons.AddIcon((folder / "three.ico").c_str(), "three", TRUE, nullptr);
+    ASSERT_NE(id, 0u);
+    m_container->SetIconCache(&icons);
+    IOverlayLayer* layer = Layer(30);
+    layer->BeginUpdate();
+    IOverlayIcon* icon = layer->GetFactory()->CreateIcon(At(445, 100), static_cast<int>(id), nullptr, nullptr);
+    layer->Add(icon);
+    layer->EndUpdate();
+
+    QImage wide(600, 300, QImage::Format_RGB32);
+    wide.fill(kWhite);
+    CDC dc(&wide);
+    dc.IntersectClipRect(451, 0, 520, 300);
+    CDrawContext context(&dc);
+    m_container->ApplyToLayers(&context, &m_adapter);
+    EXPECT_NE(wide.pixel(455, 100), kWhite) << "the icon's east part" << SavedAs(wide, "icon-edge");
+    EXPECT_EQ(m_container->SelectAt(CPoint(455, 100), &m_adapter), 1);
     m_container->SetIconCache(nullptr);
 }
 
