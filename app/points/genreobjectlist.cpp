@@ -1,12 +1,12 @@
 #include "genreobjectlist.h"
 
-#include "freenumber.h"
 #include "genrehost.h"
 
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
+#include "foundation/freenumber.h"
 #include "foundation/iconcache.h"
 
 #include <algorithm>

@@ -6,9 +6,12 @@
 #include "userfigure.h"
 
 #include "foundation/arcmsec.h"
+#include "foundation/freenumber.h"
 #include "foundation/genretable.h"
 
 #include <algorithm>
+#include <limits>
+#include <vector>
 
 namespace vstrnct2 {
 
@@ -84,12 +87,27 @@ CMPSObjectList::CMPSObjectList(CKivMapEngine* engine, CGenreTable* genres) : m_p
 
 CMPSObjectList::~CMPSObjectList() { RemoveAll(); }
 
+// A script may give an object the largest id there is: those filed after
+// it without an id of their own take the lowest one no object holds.
 void CMPSObjectList::File(CMPSObject& object)
 {
-    if (object.m_nId == 0)
-        object.m_nId = m_nNextId++;
-    else if (m_nNextId <= object.m_nId)
-        m_nNextId = object.m_nId + 1;
+    if (object.m_nId == 0) {
+        object.m_nId = TakeFreeNumber<LONG>(
+                           m_nNextId, 1,
+                           [this](LONG id) {
+                               return std::any_of(m_objects.begin(), m_objects.end(),
+                                                  [id](const auto& held) { return held->m_nId == id; });
+                           },
+                           [this] {
+                               std::vector<LONG> ids;
+                               for (const auto& held : m_objects)
+                                   ids.push_back(held->m_nId);
+                               return ids;
+                           })
+                           .value_or(0);
+    } else if (m_nNextId <= object.m_nId) {
+        m_nNextId = object.m_nId == std::numeric_limits<LONG>::max() ? object.m_nId : object.m_nId + 1;
+    }
     if (object.m_nKind >= 0 && object.m_nKind < 5)
         object.m_nSequence = m_nSequence[object.m_nKind]++;
     ApplyStyle(object);
