@@ -7,6 +7,7 @@
 // Safe from any thread.
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -46,4 +47,23 @@ std::optional<T> TakeFreeNumber(T& next, T lowest, const std::vector<T>& held)
     return TakeFreeNumber<T>(
         next, lowest, [&](T n) { return std::find(held.begin(), held.end(), n) != held.end(); },
         [&] { return held; });
+}
+
+// The same over what holds the numbers, each holder's number read by
+// numberOf.
+template <class T, class Holders, class NumberOf>
+std::optional<T> TakeFreeNumberOf(T& next, T lowest, const Holders& holders, const NumberOf& numberOf)
+{
+    return TakeFreeNumber<T>(
+        next, lowest,
+        [&](T n) {
+            return std::any_of(std::begin(holders), std::end(holders),
+                               [&](const auto& holder) { return numberOf(holder) == n; });
+        },
+        [&] {
+            std::vector<T> numbers;
+            for (const auto& holder : holders)
+                numbers.push_back(numberOf(holder));
+            return numbers;
+        });
 }

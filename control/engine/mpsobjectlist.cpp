@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace vstrnct2 {
 
@@ -92,18 +91,7 @@ CMPSObjectList::~CMPSObjectList() { RemoveAll(); }
 void CMPSObjectList::File(CMPSObject& object)
 {
     if (object.m_nId == 0) {
-        object.m_nId = TakeFreeNumber<LONG>(
-                           m_nNextId, 1,
-                           [this](LONG id) {
-                               return std::any_of(m_objects.begin(), m_objects.end(),
-                                                  [id](const auto& held) { return held->m_nId == id; });
-                           },
-                           [this] {
-                               std::vector<LONG> ids;
-                               for (const auto& held : m_objects)
-                                   ids.push_back(held->m_nId);
-                               return ids;
-                           })
+        object.m_nId = TakeFreeNumberOf<LONG>(m_nNextId, 1, m_objects, [](const auto& held) { return held->m_nId; })
                            .value_or(0);
     } else if (m_nNextId <= object.m_nId) {
         m_nNextId = object.m_nId == std::numeric_limits<LONG>::max() ? object.m_nId : object.m_nId + 1;
