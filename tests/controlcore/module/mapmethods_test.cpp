@@ -79,13 +79,9 @@ TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
     const MapModule& module = m_module;
     const LONG latitude = Msec(kYokohamaStation.latitude);
     const LONG longitude = Msec(kYokohamaStation.longitude);
-    const auto item = [&](DISPID collection, LONG index) {
-        return std::make_unique<COleDispatchDriver>(
-            Call<IDispatch*>(*Object(m_map, collection), module.item, VT_DISPATCH, VTS_I4, index));
-    };
-    const auto streets = item(kLayerCollect, 3);
+    const auto streets = CollectionItem(kLayerCollect, 3);
     ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
-    const auto area = item(kAreaCollect, 0);
+    const auto area = CollectionItem(kAreaCollect, 0);
     const VARIANT leftOut = LeftOut();
     const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
 
@@ -152,13 +148,9 @@ TEST_P(MapMethodsTest, APlaceAtOrBeyondAPoleLiesOnNoMap)
 {
     OpenAt(kTokyoStation, 150000);
     const MapModule& module = m_module;
-    const auto item = [&](DISPID collection, LONG index) {
-        return std::make_unique<COleDispatchDriver>(
-            Call<IDispatch*>(*Object(m_map, collection), module.item, VT_DISPATCH, VTS_I4, index));
-    };
-    const auto widest = item(kLayerCollect, 0);
+    const auto widest = CollectionItem(kLayerCollect, 0);
     ASSERT_EQ(Call<LONG>(*widest, 2, VT_I4), 3000000);
-    const auto area = item(kAreaCollect, 0);
+    const auto area = CollectionItem(kAreaCollect, 0);
     const LONG longitude = Msec(kTokyoStation.longitude);
     for (const LONG latitude : {Msec(90.0), Msec(-90.0), Msec(91.0), Msec(400.0), LONG{0x7FFFFFFF}, LONG{-0x7FFFFFFF - 1}}) {
         SCOPED_TRACE(latitude);
