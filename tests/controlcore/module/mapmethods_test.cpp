@@ -165,6 +165,18 @@ TEST_P(MapMethodsTest, APlaceAtOrBeyondAPoleLiesOnNoMap)
         EXPECT_EQ(module.addText(m_control, latitude, longitude, "pole"), 0) << "AddText";
         EXPECT_FALSE(MoveTo(latitude, longitude, 0, 0)) << "MoveTo with lmMostWide";
     }
+    // Corners far beyond the south pole, whose middle taken in 32 bits
+    // would wrap round to Tokyo's latitude.
+    const LONG south = -2021483648;
+    const VARIANT leftOut = LeftOut();
+    EXPECT_EQ(Call<LONG>(*widest, module.layerIntersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south,
+                         longitude - 36000, south, longitude + 36000, &leftOut),
+              0)
+        << "the widest layer item's Intersect";
+    EXPECT_EQ(Call<LONG>(*area, module.areaIntersectLayer, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south,
+                         longitude - 36000, south, longitude + 36000, 0L),
+              0)
+        << "the area item's IntersectLayer";
     EXPECT_EQ(GetLayerScale(), 150000) << "the map stays where it was";
 }
 
