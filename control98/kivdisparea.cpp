@@ -7,6 +7,7 @@
 #include "kivmapsite.h"
 
 #include "foundation/kivbook.h"
+#include "foundation/latlong.h"
 #include "foundation/projection.h"
 
 #include "resources/vstrn98ocx/controlguids.h"
@@ -36,6 +37,8 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
     if (!HasWindow())
         return FALSE;
     const CLatLong position = MsecToLatLong(latitude, longitude);
+    if (!LiesBetweenPoles(position))
+        return FALSE;
     return AskBook([&](CKivBook& book, CShownBlocks& asked) {
         int holding = 0;
         for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {

@@ -43,6 +43,8 @@ BOOL CKivLayer::ContainsPlanePoint(const CDblPoint& point)
 
 CKivLayerBlock* CKivLayer::BlockHolding(const CLatLong& position, CKivPage** page) const
 {
+    if (!LiesBetweenPoles(position))
+        return nullptr;
     for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
         CKivLayerBlock* block = m_blocks.GetNext(pos);
         if (!block->m_pProjection)

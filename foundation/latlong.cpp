@@ -1,5 +1,7 @@
 #include "latlong.h"
 
+#include <cmath>
+
 double FoldedLongitude(double longitude)
 {
     if (longitude > 180.0)
@@ -8,6 +10,8 @@ double FoldedLongitude(double longitude)
         return longitude + 360.0;
     return longitude;
 }
+
+bool LiesBetweenPoles(const CLatLong& position) { return std::fabs(position.latitude) < 90.0; }
 
 void NormalizeLongitude(double& /*latitude*/, double& longitude) { longitude = FoldedLongitude(longitude); }
 

@@ -22,3 +22,8 @@ double FoldedLongitude(double longitude);
 
 // Folds a loose longitude in place as CLatLong does; the latitude is untouched.
 void NormalizeLongitude(double& latitude, double& longitude);
+
+// Whether the latitude lies strictly between the poles: a place at or
+// beyond one lies on no map, though the Mercator projection answers the
+// plane's origin for it, which lies amid the pages of the block it serves.
+bool LiesBetweenPoles(const CLatLong& position);

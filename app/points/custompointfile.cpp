@@ -1,12 +1,12 @@
 #include "custompointfile.h"
 
 #include "archivefileio.h"
-#include "freenumber.h"
 
 #include "app/map/kivmap.h"
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
 #include "foundation/filekind.h"
+#include "foundation/freenumber.h"
 #include "platform/core/archive.h"
 #include "platform/core/file.h"
 #include "platform/gdi/dc.h"

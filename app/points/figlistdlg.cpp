@@ -2,10 +2,10 @@
 
 #include "archivepointfile.h"
 #include "figmaindlg.h"
-#include "freenumber.h"
 
 #include "app/map/kivmap.h"
 #include "app/overlays/userfigure.h"
+#include "foundation/freenumber.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dlgtemplate.h"

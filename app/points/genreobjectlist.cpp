@@ -1,12 +1,12 @@
 #include "genreobjectlist.h"
 
-#include "freenumber.h"
 #include "genrehost.h"
 
 #include "app/overlays/mapgeorect.h"
 #include "app/overlays/mapshape.h"
 #include "app/overlays/userfigure.h"
 #include "foundation/arcmsec.h"
+#include "foundation/freenumber.h"
 #include "foundation/iconcache.h"
 
 #include <algorithm>
@@ -133,19 +133,9 @@ const CGenreStyle& CGenreObjectList::Adopt(CGenreObject* pObject)
     } else {
         // A script may give an object the largest ID there is: those added
         // after it must not share it.
-        pObject->m_llId = TakeFreeNumber<LONGLONG>(
-                              m_llNextId, 1,
-                              [this](LONGLONG id) {
-                                  return std::any_of(m_objects.begin(), m_objects.end(),
-                                                     [id](const auto& held) { return held->m_llId == id; });
-                              },
-                              [this] {
-                                  std::vector<LONGLONG> ids;
-                                  for (const auto& held : m_objects)
-                                      ids.push_back(held->m_llId);
-                                  return ids;
-                              })
-                              .value_or(0);
+        pObject->m_llId =
+            TakeNumberAboveHeld<LONGLONG>(m_llNextId, 1, m_objects, [](const auto& held) { return held->m_llId; })
+                .value_or(0);
     }
     pObject->m_nSerial = NextSerial(pObject->m_nKind)++;
     const CGenreStyle& style = m_pTable->Lookup(pObject->m_llGenre);

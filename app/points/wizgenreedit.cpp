@@ -1,6 +1,6 @@
 #include "wizgenreedit.h"
 
-#include "freenumber.h"
+#include "foundation/freenumber.h"
 #include "genreobjectlist.h"
 #include "mapviewrefresh.h"
 #include "wizstylepage.h"

@@ -8,7 +8,6 @@
 #include "platform/gdi/rgn.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace vstrnct2 {
 
@@ -19,14 +18,14 @@ constexpr double kDegreesPerMsec = 2.7777777777777776e-7;
 constexpr double kGridCells = 32767.0;
 
 // The middle of two values in degrees, taken as the control always took it:
-// each in whole milliseconds of arc, summed in 32 bits and halved toward
-// zero, so that the same rectangle always finds the same block.
+// each in whole milliseconds of arc, summed and halved toward zero, so that
+// the same rectangle always finds the same block. The sum is taken in 64
+// bits, as the 98 edition takes it: in 32 it wrapped round, and corners far
+// beyond a pole had their middle amid Japan.
 double MiddleOf(double first, double second)
 {
-    const auto msec = [](double degrees) { return SaturatedTrunc(degrees * kMsecPerDegree + 0.5); };
-    const auto sum = static_cast<std::int32_t>(static_cast<std::uint32_t>(msec(first)) +
-                                               static_cast<std::uint32_t>(msec(second)));
-    return (sum / 2) * kDegreesPerMsec;
+    const auto msec = [](double degrees) { return LONGLONG{SaturatedTrunc(degrees * kMsecPerDegree + 0.5)}; };
+    return static_cast<double>((msec(first) + msec(second)) / 2) * kDegreesPerMsec;
 }
 
 // Plane metres to whole cells of the grid whose origin is the lower corner

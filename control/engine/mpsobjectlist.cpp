@@ -6,11 +6,11 @@
 #include "userfigure.h"
 
 #include "foundation/arcmsec.h"
+#include "foundation/freenumber.h"
 #include "foundation/genretable.h"
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace vstrnct2 {
 
@@ -86,39 +86,19 @@ CMPSObjectList::CMPSObjectList(CKivMapEngine* engine, CGenreTable* genres) : m_p
 
 CMPSObjectList::~CMPSObjectList() { RemoveAll(); }
 
+// A script may give an object the largest id there is: those filed after
+// it without an id of their own take the lowest one no object holds.
 void CMPSObjectList::File(CMPSObject& object)
 {
-    if (object.m_nId == 0)
-        object.m_nId = NextId();
-    else if (object.m_nId == std::numeric_limits<LONG>::max())
-        m_bIdsSpent = true;
-    else if (m_nNextId <= object.m_nId)
-        m_nNextId = object.m_nId + 1;
+    if (object.m_nId == 0) {
+        object.m_nId = TakeNumberAboveHeld<LONG>(m_nNextId, 1, m_objects, [](const auto& held) { return held->m_nId; })
+                           .value_or(0);
+    } else if (m_nNextId <= object.m_nId) {
+        m_nNextId = object.m_nId == std::numeric_limits<LONG>::max() ? object.m_nId : object.m_nId + 1;
+    }
     if (object.m_nKind >= 0 && object.m_nKind < 5)
         object.m_nSequence = m_nSequence[object.m_nKind]++;
     ApplyStyle(object);
-}
-
-LONG CMPSObjectList::NextId()
-{
-    if (!m_bIdsSpent) {
-        if (m_nNextId < std::numeric_limits<LONG>::max())
-            return m_nNextId++;
-        m_bIdsSpent = true;
-        return m_nNextId;
-    }
-    std::vector<LONG> held;
-    for (const auto& object : m_objects)
-        if (object->m_nId > 0)
-            held.push_back(object->m_nId);
-    std::sort(held.begin(), held.end());
-    LONG id = 1;
-    for (const LONG taken : held)
-        if (taken == id)
-            ++id;
-        else if (taken > id)
-            break;
-    return id;
 }
 
 void CMPSObjectList::AddTail(std::unique_ptr<CMPSObject> object)

@@ -99,10 +99,6 @@ public:
 
 private:
     void File(CMPSObject& object);
-    // The next id; once the largest has been handed out or brought, the
-    // lowest above 0 that no object of the list holds, so that an id never
-    // wraps to one below 0 nor repeats one in use.
-    LONG NextId();
     void ApplyStyle(CMPSObject& object);
     void Rebuild();
 
@@ -114,7 +110,6 @@ private:
     CLatLong m_minimum;
     CLatLong m_maximum;
     LONG m_nNextId = 1;
-    bool m_bIdsSpent = false;
 };
 
 } // namespace vstrnct2

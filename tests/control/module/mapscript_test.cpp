@@ -875,32 +875,26 @@ TEST_F(MapScriptTest, LinksAndQueries)
     EXPECT_TRUE(m_shell.m_urls.size() == 1) << "a dropped query opens nothing";
 }
 
-// A script that gives an object the largest id a 32-bit number holds: the
-// objects after it without an id of their own are still told apart in the
-// server's queries, by ids of their own above 0.
-TEST_F(MapScriptTest, ObjectsAfterOneWithTheLargestIdGetIdsOfTheirOwn)
+// A script that gives a point the largest id there is: the points after it
+// without an id of their own are picked by ids no other point holds.
+TEST_F(MapScriptTest, PointsAfterTheLargestIdPickedByIdsOfTheirOwn)
 {
-    Write("pick cgi=\"http://example.org/pick\";\n"
+    Write("pick str=\"Pick\" cgi=\"http://example.org/pick\" param=\"k=v\";\n"
           "group gid=\"1\" pointstyle=\"mark#10010\";\n"
           "point gid=\"1\" pos=\"" + At(0, 0) + "\" oid=\"2147483647\" str=\"Last\";\n"
-          "point gid=\"1\" pos=\"" + At(-8, -8) + "\" str=\"After\";\n"
-          "point gid=\"1\" pos=\"" + At(8, 8) + "\" str=\"Then\";\n");
+          "point gid=\"1\" pos=\"" + At(8, 8) + "\" oid=\"1\" str=\"One\";\n"
+          "point gid=\"1\" pos=\"" + At(-8, -8) + "\" str=\"Two\";\n"
+          "point gid=\"1\" pos=\"" + At(-8, 8) + "\" str=\"Three\";\n");
     ASSERT_EQ(Number(mpsOpen), 1);
     ASSERT_EQ(Number(mpsRun), 1);
     m_map.UpdateWindow();
-    std::set<std::string> ids;
-    for (const QPoint at : {WindowPoint(0, 0), WindowPoint(-8, -8), WindowPoint(8, 8)}) {
-        m_host.Clear();
+    for (const QPoint at : {WindowPoint(0, 0), WindowPoint(8, 8), WindowPoint(-8, -8), WindowPoint(-8, 8)}) {
         m_script.SetProperty(mpsEnablePick, VT_BOOL, 1L);
         DoubleClick(at);
-        const std::vector<std::string> ready = m_host.Of(14);
-        ASSERT_EQ(ready.size(), 1u);
-        const std::string id = ready[0].substr(ready[0].find("oid=") + 4);
-        EXPECT_GT(std::stoll(id), 0) << ready[0];
-        ids.insert(id);
     }
-    EXPECT_EQ(ids.size(), 3u) << "three objects, three ids";
-    EXPECT_EQ(ids.count("2147483647"), 1u);
+    const std::string pick = "14 BSTR:http://example.org/pick?k=v&oid=";
+    EXPECT_EQ(m_host.Of(14),
+              (std::vector<std::string>{pick + "2147483647", pick + "1", pick + "2", pick + "3"}));
 }
 
 // The object picked is drawn selected; the host leaving pick mode, or

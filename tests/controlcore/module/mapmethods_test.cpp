@@ -79,13 +79,9 @@ TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
     const MapModule& module = m_module;
     const LONG latitude = Msec(kYokohamaStation.latitude);
     const LONG longitude = Msec(kYokohamaStation.longitude);
-    const auto item = [&](DISPID collection, LONG index) {
-        return std::make_unique<COleDispatchDriver>(
-            Call<IDispatch*>(*Object(m_map, collection), module.item, VT_DISPATCH, VTS_I4, index));
-    };
-    const auto streets = item(kLayerCollect, 3);
+    const auto streets = CollectionItem(kLayerCollect, 3);
     ASSERT_EQ(Call<LONG>(*streets, 2, VT_I4), 30000);
-    const auto area = item(kAreaCollect, 0);
+    const auto area = CollectionItem(kAreaCollect, 0);
     const VARIANT leftOut = LeftOut();
     const LONG south = latitude - 20000, west = longitude - 20000, north = latitude + 20000, east = longitude + 20000;
 
@@ -144,6 +140,44 @@ TEST_P(MapMethodsTest, AskingAboutAnotherBlockLeavesTheWindowsMapAsItWas)
             now.save(QString(KIV_SCREENSHOT_DIR "/asking_%1_%2.png").arg(module.name).arg(&c - cases));
     }
     EXPECT_EQ(GetLayerScale(), 30000);
+}
+
+// A latitude at or beyond a pole lies on no map, though the widest layer's
+// projection puts every such place at its own origin, amid Japan.
+TEST_P(MapMethodsTest, APlaceAtOrBeyondAPoleLiesOnNoMap)
+{
+    OpenAt(kTokyoStation, 150000);
+    const MapModule& module = m_module;
+    const auto widest = CollectionItem(kLayerCollect, 0);
+    ASSERT_EQ(Call<LONG>(*widest, 2, VT_I4), 3000000);
+    const auto area = CollectionItem(kAreaCollect, 0);
+    const LONG longitude = Msec(kTokyoStation.longitude);
+    for (const LONG latitude : {Msec(90.0), Msec(-90.0), Msec(91.0), Msec(400.0), LONG{0x7FFFFFFF}, LONG{-0x7FFFFFFF - 1}}) {
+        SCOPED_TRACE(latitude);
+        EXPECT_FALSE(Call<LONG>(*area, module.areaInclude, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude))
+            << "the area item's Include";
+        EXPECT_EQ(Call<LONG>(*area, module.areaIncludeLayer, VT_I4, VTS_I4 VTS_I4 VTS_I2 VTS_I4, latitude, longitude,
+                             SHORT{0}, 0L),
+                  0)
+            << "the area item's IncludeLayer";
+        EXPECT_FALSE(Call<LONG>(*widest, module.layerInclude, VT_BOOL, VTS_I4 VTS_I4, latitude, longitude))
+            << "the widest layer item's Include";
+        EXPECT_EQ(module.addText(m_control, latitude, longitude, "pole"), 0) << "AddText";
+        EXPECT_FALSE(MoveTo(latitude, longitude, 0, 0)) << "MoveTo with lmMostWide";
+    }
+    // Corners far beyond the south pole, whose middle taken in 32 bits
+    // would wrap round to Tokyo's latitude.
+    const LONG south = -2021483648;
+    const VARIANT leftOut = LeftOut();
+    EXPECT_EQ(Call<LONG>(*widest, module.layerIntersect, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_VARIANT, south,
+                         longitude - 36000, south, longitude + 36000, &leftOut),
+              0)
+        << "the widest layer item's Intersect";
+    EXPECT_EQ(Call<LONG>(*area, module.areaIntersectLayer, VT_I4, VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, south,
+                         longitude - 36000, south, longitude + 36000, 0L),
+              0)
+        << "the area item's IntersectLayer";
+    EXPECT_EQ(GetLayerScale(), 150000) << "the map stays where it was";
 }
 
 // A host that closes the area from inside PageChanged or AreaChanged frees

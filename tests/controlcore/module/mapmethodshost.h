@@ -9,6 +9,7 @@
 #include "support/sampleatlas.h"
 
 #include <cmath>
+#include <memory>
 
 // Degrees in milliseconds of arc, as the methods take them.
 inline LONG Msec(double degrees) { return std::lround(degrees * 3600000); }
@@ -43,6 +44,12 @@ protected:
     {
         return dispatchtest::Call<LONG>(m_control, m_module.moveTo, VT_BOOL, VTS_I4 VTS_I4 VTS_I4 VTS_I4, latitude,
                                         longitude, mode, scale);
+    }
+    // An item of a collection of the map, held as a host holds it.
+    std::unique_ptr<COleDispatchDriver> CollectionItem(DISPID collection, LONG index) const
+    {
+        return std::make_unique<COleDispatchDriver>(dispatchtest::Call<IDispatch*>(
+            *Object(m_map, collection), m_module.item, VT_DISPATCH, VTS_I4, index));
     }
     LONG GetLayerScale() const
     {

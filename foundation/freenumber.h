@@ -7,6 +7,7 @@
 // Safe from any thread.
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -46,4 +47,27 @@ std::optional<T> TakeFreeNumber(T& next, T lowest, const std::vector<T>& held)
     return TakeFreeNumber<T>(
         next, lowest, [&](T n) { return std::find(held.begin(), held.end(), n) != held.end(); },
         [&] { return held; });
+}
+
+// The same for a counter that filing keeps above every number its holders
+// hold: below the largest number it cannot be held, so the holders are
+// looked at only once it has reached the largest, and a long list (a script
+// of 100,000 objects) takes each number in constant time. numberOf reads a
+// holder's number.
+template <class T, class Holders, class NumberOf>
+std::optional<T> TakeNumberAboveHeld(T& next, T lowest, const Holders& holders, const NumberOf& numberOf)
+{
+    return TakeFreeNumber<T>(
+        next, lowest,
+        [&](T n) {
+            return n == std::numeric_limits<T>::max() &&
+                   std::any_of(std::begin(holders), std::end(holders),
+                               [&](const auto& holder) { return numberOf(holder) == n; });
+        },
+        [&] {
+            std::vector<T> numbers;
+            for (const auto& holder : holders)
+                numbers.push_back(numberOf(holder));
+            return numbers;
+        });
 }
