@@ -257,9 +257,10 @@ void CDocSearchHost::RecordResultPlace(IOverlayLayer* layer, double latitude, do
 
 void CDocSearchHost::SetTargetPlace(const CString& name, double latitude, double longitude)
 {
+    // The document's copy command copies it.
     m_doc.m_bTargetPlace = TRUE;
-    m_strTargetName = name;
-    m_targetPlace = CLatLong(latitude, longitude);
+    m_doc.m_strTargetName = name;
+    m_doc.m_targetPos = CLatLong(latitude, longitude);
 }
 
 bool CDocSearchHost::GetMapCentre(CLatLong& centre)

@@ -93,9 +93,6 @@ public:
 
     // The calling dialog shows while a search's call is up.
     bool m_bShowCallingDialog = true;
-    // The place a search found, the target of the copy command (degrees).
-    CString m_strTargetName;
-    CLatLong m_targetPlace;
 
 private:
     CKivDoc& m_doc;

@@ -613,6 +613,9 @@ public:
     void OnUpdateInternetData(CCmdUI* pCmdUI);
     void OnInternetGenre(UINT nID);
     void OnUpdateInternetGenre(CCmdUI* pCmdUI);
+    // Keeps the genre of the internet genre layer, chosen on the menu or on
+    // the genre bar, for the area's next opening.
+    void KeepInternetGenre();
     void OnHideInternetData();
     void OnUpdateHideInternetData(CCmdUI* pCmdUI);
     void OnConnectLink();

@@ -150,8 +150,10 @@ void CKivDoc::OnGpsDisplay()
     dialog.m_nTrackPoints = static_cast<UINT>(m_pGpsStations->GetLocusNum());
     if (dialog.DoModal() != IDOK)
         return;
-    SetGpsOnMove(dialog.m_bCentre);
+    // The move that following turned on makes takes the layer option
+    // chosen with it.
     m_bGpsDetail = dialog.m_bMostDetailed;
+    SetGpsOnMove(dialog.m_bCentre);
     m_pGpsStations->SetDispLocus(dialog.m_bShowTrack);
     m_pGpsStations->SetLocusNum(static_cast<int>(dialog.m_nTrackPoints));
     m_map.InvalidateRect(nullptr, FALSE);

@@ -31,18 +31,25 @@ void CKivDoc::OnInternetGenre(UINT nID)
         return;
     list->m_nGenre = static_cast<int>(nID - kInternetGenreAll);
     list->SetVisible(TRUE);
+    KeepInternetGenre();
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_wndInfoBar.GetSafeHwnd())
+        frame->m_wndInfoBar.SyncSelection();
+}
+
+void CKivDoc::KeepInternetGenre()
+{
     // The area's next opening shows the genre chosen last; it is kept in
     // that area's own settings when it is chosen, while they are still
     // the shown area's.
-    if (const CString* iniPath = GetAreaInfo(); iniPath && !list->GetGenreTitle(list->m_nGenre).IsEmpty()) {
-        try {
-            CContentsSettings(*iniPath).SetInternetGenreNo(list->m_nGenre);
-        } catch (const CException&) {
-            // Settings that cannot be written keep the genre they had.
-        }
+    const CInternetGenreList* list = m_pSearchHost->GetInternetGenreList();
+    const CString* iniPath = GetAreaInfo();
+    if (!list || !iniPath || list->GetGenreTitle(list->m_nGenre).IsEmpty())
+        return;
+    try {
+        CContentsSettings(*iniPath).SetInternetGenreNo(list->m_nGenre);
+    } catch (const CException&) {
+        // Settings that cannot be written keep the genre they had.
     }
-    if (CMainFrame* frame = GetMainFrame(); frame && frame->m_wndInfoBar.GetSafeHwnd())
-        frame->m_wndInfoBar.SyncSelection();
 }
 
 void CKivDoc::OnUpdateInternetGenre(CCmdUI* pCmdUI)

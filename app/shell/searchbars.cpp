@@ -258,6 +258,10 @@ int CInternetGenreBar::ChooseGenre(int nIndex)
         list->m_nGenre = nIndex;
         if (list->IsVisible())
             list->SetVisible(TRUE);
+        // As the menu's choice of a genre is.
+        if (CMainFrame* frame = GetMainFrame())
+            if (CKivDoc* doc = ActiveKivDoc(frame))
+                doc->KeepInternetGenre();
     }
     return m_nCurrent;
 }

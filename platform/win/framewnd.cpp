@@ -103,6 +103,12 @@ protected:
         }
         return CWndWidget::event(event);
     }
+
+    // A right click on a bar reaches the frame's own WM_CONTEXTMENU and no
+    // more: Qt's menu of every bar would show and hide bars behind the
+    // frame's back (rulers the layer hides, a script's bar with no
+    // script), with rows for bars that have no title.
+    QMenu* createPopupMenu() override { return nullptr; }
 };
 
 } // namespace

@@ -528,6 +528,36 @@ TEST_F(PlaceNameLinkTest, APlaceNamedWithCommasIsFollowedFromItsCopiedLink)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
 }
 
+// A found place clicked on the map, with no point marked, is what Ctrl+C
+// copies: a hyperlink named after the place, to the place.
+TEST_F(PlaceNameLinkTest, AFoundPlaceClickedOnTheMapIsCopiedByCtrlC)
+{
+    const char* name = "Cafe, Tokyo";
+    IOverlayObject* mark = FindAndShow(name);
+    ASSERT_NE(mark, nullptr);
+    const CLatLong place = OverlayQuery<IOverlayAnchored>(mark)->GetPosition();
+    Shown();
+    IOverlayLayerView* marks = OverlayQuery<IOverlayLayerView>(m_frame->m_pSearchResultDlg->GetResultList()->GetLayer());
+    const POINT onMark = PixelWhere(PixelOf(POINT{Msec(place.latitude), Msec(place.longitude)}), [&](CPoint at) {
+        return marks->HitTest(POINT{at.x, at.y}, m_run.m_app.m_pCoordAdapter.get(), false) == mark;
+    });
+    ASSERT_GE(onMark.x, 0) << "the hit is drawn near its place";
+    Mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(onMark.x, onMark.y));
+    Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(onMark.x, onMark.y));
+    QCoreApplication::sendPostedEvents();
+    ASSERT_FALSE(m_doc->GetMarkPosition(nullptr)) << "no point marked";
+
+    QGuiApplication::clipboard()->clear();
+    PressKey(m_frame, Qt::Key_C, Qt::ControlModifier);
+    CHyperlinkData link;
+    ASSERT_TRUE(GetHyperlinkClipboard(link));
+    EXPECT_EQ(link.m_strFriendlyName, CString(name));
+    CMapLinkMark copied(link.m_strLocation);
+    EXPECT_EQ(copied.GetText(), CString(name));
+    EXPECT_NEAR(copied.GetPosition().latitude, place.latitude, 0.0001);
+    EXPECT_NEAR(copied.GetPosition().longitude, place.longitude, 0.0001);
+}
+
 } // namespace
 
 #include "hyperlink_test.moc"

@@ -512,6 +512,29 @@ TEST_F(InternetDataTest, TheGenreAndTheBrowserChosenAreThereAtTheNextRun)
     SetFileDialogAnswerer(nullptr);
 }
 
+// The genre chosen on the genre bar, as the one chosen on the menu, is
+// the layer's genre and the bar's at the next run.
+TEST_F(InternetDataTest, TheGenreChosenOnTheBarIsThereAtTheNextRun)
+{
+    ASSERT_EQ(m_list->m_nGenre, 1);
+    auto* combo = qobject_cast<QComboBox*>(m_frame->m_wndInfoBar.m_genreCombo.GetWidget());
+    ASSERT_NE(combo, nullptr);
+    wintest::ChooseLine(combo, QString::fromUtf8("区"));
+    ASSERT_EQ(m_list->m_nGenre, 2);
+    m_run.Close();
+
+    ProgramRun next;
+    ASSERT_TRUE(next.Start());
+    m_frame = next.Frame();
+    m_doc = dynamic_cast<CKivDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(m_doc, nullptr);
+    m_list = m_doc->m_pSearchHost->GetInternetGenreList();
+    ASSERT_NE(m_list, nullptr);
+    EXPECT_EQ(m_list->m_nGenre, 2);
+    combo = qobject_cast<QComboBox*>(m_frame->m_wndInfoBar.m_genreCombo.GetWidget());
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8("区"));
+}
+
 } // namespace
 
 #include "internetdata_test.moc"

@@ -136,6 +136,44 @@ TEST(KivDocGps, TheDriverAndTheDisplaySettingsAreChosen)
     EXPECT_EQ(doc.m_pGpsStations->GetLocusNum(), 50);
 }
 
+// Following switched on in the display settings together with a change
+// of the layer option goes to the current position with the option just
+// chosen, in both directions.
+TEST(KivDocGps, FollowingTurnedOnInTheDisplaySettingsMovesWithTheLayerOptionChosenThere)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CKivDoc& doc = *program.m_doc;
+    const std::string at = "map 23 call I4:126000000 I4:500400000";
+    struct Case {
+        bool detailBefore;
+        const char* mode;  // the layer mode the move asks for
+    };
+    for (const Case& c : {Case{true, " I4:4 I4:0"}, Case{false, " I4:3 I4:0"}}) {
+        SCOPED_TRACE(c.detailBefore ? "most detailed turned off" : "most detailed turned on");
+        doc.m_bGpsDetail = c.detailBefore;
+        if (doc.m_bGpsOnMove)
+            ASSERT_TRUE(programtest::ChooseMenuRow(program.m_frame, ID_GPS_ON_MOVE));
+        ASSERT_FALSE(doc.m_bGpsOnMove);
+        doc.OnGpsRecord(Position(1, 35, 139));
+        const Calls calls = program.MainCallsOf("MoveTo=1", [&] {
+            QAction* row = programtest::MenuRow(program.m_frame, ID_GPS_DISPLAY);
+            ASSERT_TRUE(row && row->isEnabled());
+            row->trigger();
+            wintest::WhileModal({[&](QWidget* window) {
+                wintest::Find<QAbstractButton>(window, CGpsDispSettingDlg::IDC_CENTRE)->click();
+                wintest::Find<QAbstractButton>(window, CGpsDispSettingDlg::IDC_MOST_DETAILED)->click();
+                wintest::Click(window, IDOK);
+            }});
+            QCoreApplication::sendPostedEvents();
+        });
+        EXPECT_TRUE(doc.m_bGpsOnMove);
+        EXPECT_EQ(doc.m_bGpsDetail, !c.detailBefore);
+        EXPECT_EQ(Moves(calls), Calls{at + c.mode});
+    }
+}
+
 // The longest track the program keeps, 1000 points, set by the driver or
 // saved from an earlier run, is shown in the display settings chosen from
 // the menu and survives OK on the unchanged dialog and the next close;

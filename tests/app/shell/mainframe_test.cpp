@@ -16,6 +16,7 @@
 #include <QtGui/QFontInfo>
 #include <QtGui/QKeySequence>
 #include <QtGui/QWindow>
+#include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QWidget>
 
@@ -280,6 +281,30 @@ TEST(MainFrame, ShowsAndHidesTheMapServerBarWithItsMessage)
     frame->SendMessage(WM_USER + 1003, TRUE, 0);
     EXPECT_TRUE(bar->IsVisible());
     EXPECT_FALSE(window.IsWindowVisible());
+}
+
+// A right click on a bar or a ruler offers no menu of the bars: the rulers
+// and the map server's bar are shown and hidden by the program's own rules
+// (the layer's scale, a running script), and their rows would show no
+// title.
+TEST(MainFrame, ARightClickOnABarOffersNoMenuOfTheBars)
+{
+    StartedProgram program;
+    ASSERT_TRUE(program.Start());
+    CMainFrame* frame = program.Frame();
+    QWidget* window = frame->GetWidget();
+    QCoreApplication::processEvents();
+    for (CControlBar* bar : {static_cast<CControlBar*>(&frame->m_wndIconBar), static_cast<CControlBar*>(&frame->m_rulerHorz)}) {
+        QWidget* widget = bar->GetWidget();
+        ASSERT_TRUE(widget->isVisible());
+        const QPoint at = widget->mapTo(window, QPoint(widget->width() - 3, widget->height() / 2));
+        QTest::mouseClick(window->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+        QCoreApplication::processEvents();
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_EQ(popup, nullptr) << widget->windowTitle().toStdString();
+        if (popup)
+            popup->close();
+    }
 }
 
 TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)
