@@ -478,7 +478,10 @@ int CBookmarkList::JumpTo(UINT nCmd)
 int CBookmarkList::ShowFolderMarks(UINT nCmd)
 {
     HideShown();
-    CBookmarkFolder* folder = GetFolderByCommand(nCmd ? nCmd : m_nLastFolderCmd);
+    // Shown again after a change (nCmd 0), the folder stays the one to show
+    // after the next change too.
+    const UINT folderCmd = nCmd ? nCmd : m_nLastFolderCmd;
+    CBookmarkFolder* folder = GetFolderByCommand(folderCmd);
     int result = 0;
     if (folder && m_pLayer) {
         constexpr LONG kLeast = std::numeric_limits<LONG>::min();
@@ -506,7 +509,7 @@ int CBookmarkList::ShowFolderMarks(UINT nCmd)
     }
     m_bFolderMarks = result;
     m_nShownResult = result;
-    m_nLastFolderCmd = result ? nCmd : 0;
+    m_nLastFolderCmd = result ? folderCmd : 0;
     return result;
 }
 

@@ -465,3 +465,36 @@ TEST_F(BookmarkEditTest, ADragNearTheBottomEdgeScrollsTheTree)
 }
 
 } // namespace
+
+namespace {
+
+// The labels of the marks the bookmark layer shows.
+std::vector<std::string> LayerLabels(IOverlayLayer* layer)
+{
+    std::vector<std::string> labels;
+    layer->MoveFirst();
+    while (IOverlayObject* object = layer->GetNext())
+        if (auto* text = OverlayQuery<IOverlayText>(object))
+            labels.push_back(Utf8(text->GetLabel()));
+    return labels;
+}
+
+// The marks of a shown folder take each new name of its points, not only
+// the first.
+TEST_F(BookmarkEditTest, AShownFoldersMarksFollowEveryRenameOfItsPoints)
+{
+    ASSERT_TRUE(Tree().SelectItem(Node(42458)));
+    Command(CBookmarkEditDlg::ID_SHOW);
+    ASSERT_EQ(LayerLabels(m_list->GetLayer()), (std::vector<std::string>{"here"}));
+    for (const char* name : {"one", "two", "three"}) {
+        ASSERT_TRUE(Tree().SelectItem(Node(42201)));
+        Command(CBookmarkEditDlg::ID_RENAME);
+        auto* line = qobject_cast<QLineEdit*>(Tree().GetEditControl()->GetWidget());
+        line->clear();
+        wintest::Type(line, QString::fromUtf8(name));
+        wintest::SendKey(line, Qt::Key_Return);
+        EXPECT_EQ(LayerLabels(m_list->GetLayer()), (std::vector<std::string>{name}));
+    }
+}
+
+}  // namespace
