@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 using platform::text::Cp932Literal;
@@ -454,6 +455,18 @@ CPlaceItem* CBookmarkList::GetItemByCommand(UINT nCmd) const
     if (!m_pRoot || nCmd < ID_BOOKMARK_FIRST_ITEM)
         return nullptr;
     return FindItemIn(*m_pRoot, nCmd - ID_BOOKMARK_FIRST_ITEM, nullptr);
+}
+
+bool CBookmarkList::HasTitle(const CString& title) const
+{
+    const std::function<bool(const CBookmarkFolder&)> has = [&](const CBookmarkFolder& folder) {
+        const std::vector<CPlaceItem*> items = folder.ListedItems();
+        const auto titled = [&](const CPlaceItem* item) { return item->GetTitle() == title; };
+        return std::any_of(items.begin(), items.end(), titled) ||
+               std::any_of(folder.m_subfolders.begin(), folder.m_subfolders.end(),
+                           [&](const auto& sub) { return has(*sub); });
+    };
+    return m_pRoot && has(*m_pRoot);
 }
 
 CBookmarkFolder* CBookmarkList::GetFolderByCommand(UINT nCmd) const

@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using platform::text::Cp932Literal;
@@ -180,6 +182,40 @@ TEST_F(BookmarkDialogTest, TheAddDialogAddsTheChosenTargetUnderItsTitleAndShowsA
     EXPECT_EQ(location->m_strArea, "kanto");
     EXPECT_EQ(location->m_nScale, 25000);
     EXPECT_EQ(m_list->GetSelected(), added);
+}
+
+// A number given back by a deleted bookmark is taken again without the
+// counter growing: the numbered titles proposed for the next points still
+// name each one apart.
+TEST_F(BookmarkDialogTest, NumberedTitlesProposedAfterADeleteNameEveryPointApart)
+{
+    ASSERT_TRUE(m_list->DeleteItem(42201));
+    struct Offer {
+        int kind;
+        const char* format;
+    };
+    for (const Offer& offer : {Offer{1, "地点 #%d"}, Offer{2, "Point #%d"}}) {
+        SCOPED_TRACE(offer.format);
+        char first[32];
+        std::snprintf(first, sizeof first, Sjis(offer.format).c_str(), static_cast<int>(m_list->GetItemCounter()));
+        std::vector<std::string> titles;
+        for (int i = 0; i < 3; ++i) {
+            m_list->SetCandidateClickPoint(35.0 + i, 139.0);
+            m_list->SetCandidatePosition(35.0 + i, 139.0);
+            m_list->SetCandidateTitle("");
+            m_list->SetCandidateKind(offer.kind);
+            wintest::WhileModal({[&](QWidget* dialog) {
+                titles.push_back(wintest::Find<QLineEdit>(dialog, 1087)->text().toStdString());
+                wintest::Click(dialog, IDOK);
+            }});
+            m_list->ShowAddDialog(42458);
+        }
+        EXPECT_EQ(titles[0], Cp932ToUtf8(first)) << "the counter, while no bookmark has its title";
+        EXPECT_NE(titles[0], titles[1]);
+        EXPECT_NE(titles[1], titles[2]);
+        EXPECT_NE(titles[0], titles[2]);
+        ASSERT_TRUE(m_list->DeleteItem(42200 + m_list->GetItemCounter()));
+    }
 }
 
 TEST_F(BookmarkDialogTest, The256thBookmarkIsRefusedBeforeTheDialogOpens)
