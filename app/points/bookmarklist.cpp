@@ -320,9 +320,15 @@ void CBookmarkList::WriteFolder(const CBookmarkFolder& folder, int depth, CStrin
         }
         case kPlacePoint: {
             const auto* place = static_cast<const CLocationPlace*>(item);
-            line.Format("%sPOINT:%s,%ld,%ld,%ld\n", inner.GetString(), title.GetString(),
+            line.Format("%sPOINT:%s,%ld,%ld,%ld", inner.GetString(), title.GetString(),
                         static_cast<long>(ToMsec(place->m_position.latitude)),
                         static_cast<long>(ToMsec(place->m_position.longitude)), static_cast<long>(place->m_nScale));
+            // Without its area a point read back is shown wherever a map
+            // holds it, at the scale that map chooses, not at its own: the
+            // area goes in the field the reader takes it from.
+            if (!place->m_strArea.IsEmpty())
+                line += "," + place->m_strArea;
+            line += "\n";
             break;
         }
         default: continue;

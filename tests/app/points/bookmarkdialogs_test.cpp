@@ -166,7 +166,7 @@ TEST_F(BookmarkDialogTest, TheAddDialogAddsTheChosenTargetUnderItsTitleAndShowsA
     EXPECT_EQ(m_list->GetSelected(), added) << "a new point is shown at once";
     EXPECT_EQ(m_list->GetLayer()->GetCount(), 1);
     EXPECT_NE(Written().find(Sjis("LOCATION:there,129240000,500760000,25000,kanto\n"
-                                  "\t\tPOINT:駅前,126900000,503100000,25000\n\t}")),
+                                  "\t\tPOINT:駅前,126900000,503100000,25000,kanto\n\t}")),
               std::string::npos)
         << Written();
 
@@ -216,6 +216,38 @@ TEST_F(BookmarkDialogTest, NumberedTitlesProposedAfterADeleteNameEveryPointApart
         EXPECT_NE(titles[0], titles[2]);
         ASSERT_TRUE(m_list->DeleteItem(42200 + m_list->GetItemCounter()));
     }
+}
+
+// A point bookmark shows its own area at its own scale, after the file was
+// written and read again as before.
+TEST_F(BookmarkDialogTest, APointAddedFromTheMapShowsItsAreaAndScaleAfterARestart)
+{
+    m_list->SetCandidateClickPoint(35.25, 139.75);
+    m_list->SetCandidateKind(1);
+    wintest::WhileModal({[](QWidget* dialog) { wintest::Click(dialog, IDOK); }});
+    m_list->ShowAddDialog(42458);
+    m_host.calls.clear();
+    ASSERT_EQ(m_list->JumpTo(42204), 1);
+    const std::vector<std::string> before = m_host.calls;
+    EXPECT_EQ(before.at(1), "area kanto");
+
+    CStringArray written;
+    m_list->WriteFile(written);
+    CStringArray lines;
+    for (int i = 0; i < written.GetSize(); ++i) {
+        CString line = written[i];
+        line.Remove('\n');
+        if (!line.IsEmpty())
+            lines.Add(line);
+    }
+    m_list->HideShown();
+    m_list = std::make_unique<CBookmarkList>(&m_host);
+    m_list->LoadLines(lines);
+    // Read back, the folder's items are numbered in their order there.
+    ASSERT_EQ(m_list->GetItemByCommand(42203)->GetKind(), kPlacePoint);
+    m_host.calls.clear();
+    ASSERT_EQ(m_list->JumpTo(42203), 1);
+    EXPECT_EQ(m_host.calls, before);
 }
 
 TEST_F(BookmarkDialogTest, The256thBookmarkIsRefusedBeforeTheDialogOpens)
