@@ -30,6 +30,20 @@ const CDlgTemplate kTemplate{CBookmarkAddDlg::IDD, "ﾌﾞｯｸﾏｰｸに追�
 constexpr int kFirstTarget = CBookmarkAddDlg::IDC_TARGET_MAP;
 constexpr int kLastTarget = CBookmarkAddDlg::IDC_TARGET_SCRIPT;
 
+// The title numbered by the item counter, or by the next number up that no
+// bookmark's title has: a number given back by a deleted bookmark is taken
+// again without the counter growing, and the points added after it would
+// all be proposed under one name.
+CString NumberedTitle(const CBookmarkList& list, const char* lpszFormat)
+{
+    CString title;
+    for (UINT number = list.GetItemCounter();; ++number) {
+        title.Format(lpszFormat, static_cast<int>(number));
+        if (!list.HasTitle(title))
+            return title;
+    }
+}
+
 } // namespace
 
 BEGIN_COMMAND_MAP(CBookmarkAddDlg, CDialog)
@@ -64,21 +78,19 @@ BOOL CBookmarkAddDlg::OnInitDialog()
     Propose(targetMap);
 
     const CBookmarkList::Candidate& candidate = m_pList->GetCandidate();
-    CString counter;
     if (!m_view.scriptPath.IsEmpty()) {
         // A script opened through the file dialog has a native path.
         m_titles[targetScript] = platform::files::FileNameOf(m_view.scriptPath);
         Propose(targetScript);
     }
     if ((candidate.offer & 1) && candidate.hasClickPoint) {
-        counter.Format(Cp932Literal("地点 #%d").c_str(), m_pList->GetItemCounter());
-        m_titles[targetPoint] = counter;
+        m_titles[targetPoint] = NumberedTitle(*m_pList, Cp932Literal("地点 #%d").c_str());
         Propose(targetPoint);
     }
     if (candidate.offer & 2) {
         m_titles[targetText] = candidate.title;
         if (m_titles[targetText].IsEmpty())
-            m_titles[targetText].Format("Point #%d", m_pList->GetItemCounter());
+            m_titles[targetText] = NumberedTitle(*m_pList, "Point #%d");
         Propose(targetText);
         GetDlgItem(IDC_TARGET_POINT)->EnableWindow(FALSE);
     }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 using platform::text::Cp932Literal;
@@ -319,9 +320,15 @@ void CBookmarkList::WriteFolder(const CBookmarkFolder& folder, int depth, CStrin
         }
         case kPlacePoint: {
             const auto* place = static_cast<const CLocationPlace*>(item);
-            line.Format("%sPOINT:%s,%ld,%ld,%ld\n", inner.GetString(), title.GetString(),
+            line.Format("%sPOINT:%s,%ld,%ld,%ld", inner.GetString(), title.GetString(),
                         static_cast<long>(ToMsec(place->m_position.latitude)),
                         static_cast<long>(ToMsec(place->m_position.longitude)), static_cast<long>(place->m_nScale));
+            // Without its area a point read back is shown wherever a map
+            // holds it, at the scale that map chooses, not at its own: the
+            // area goes in the field the reader takes it from.
+            if (!place->m_strArea.IsEmpty())
+                line += "," + place->m_strArea;
+            line += "\n";
             break;
         }
         default: continue;
@@ -456,6 +463,18 @@ CPlaceItem* CBookmarkList::GetItemByCommand(UINT nCmd) const
     return FindItemIn(*m_pRoot, nCmd - ID_BOOKMARK_FIRST_ITEM, nullptr);
 }
 
+bool CBookmarkList::HasTitle(const CString& title) const
+{
+    const std::function<bool(const CBookmarkFolder&)> has = [&](const CBookmarkFolder& folder) {
+        const std::vector<CPlaceItem*> items = folder.ListedItems();
+        const auto titled = [&](const CPlaceItem* item) { return item->GetTitle() == title; };
+        return std::any_of(items.begin(), items.end(), titled) ||
+               std::any_of(folder.m_subfolders.begin(), folder.m_subfolders.end(),
+                           [&](const auto& sub) { return has(*sub); });
+    };
+    return m_pRoot && has(*m_pRoot);
+}
+
 CBookmarkFolder* CBookmarkList::GetFolderByCommand(UINT nCmd) const
 {
     if (!m_pRoot || nCmd < ID_BOOKMARK_FIRST_FOLDER)
@@ -478,7 +497,10 @@ int CBookmarkList::JumpTo(UINT nCmd)
 int CBookmarkList::ShowFolderMarks(UINT nCmd)
 {
     HideShown();
-    CBookmarkFolder* folder = GetFolderByCommand(nCmd ? nCmd : m_nLastFolderCmd);
+    // Shown again after a change (nCmd 0), the folder stays the one to show
+    // after the next change too.
+    const UINT folderCmd = nCmd ? nCmd : m_nLastFolderCmd;
+    CBookmarkFolder* folder = GetFolderByCommand(folderCmd);
     int result = 0;
     if (folder && m_pLayer) {
         constexpr LONG kLeast = std::numeric_limits<LONG>::min();
@@ -506,7 +528,7 @@ int CBookmarkList::ShowFolderMarks(UINT nCmd)
     }
     m_bFolderMarks = result;
     m_nShownResult = result;
-    m_nLastFolderCmd = result ? nCmd : 0;
+    m_nLastFolderCmd = result ? folderCmd : 0;
     return result;
 }
 

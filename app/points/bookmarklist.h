@@ -99,6 +99,8 @@ public:
     void RefreshMenu(CMenu* pContextMenu = nullptr) { BuildMenu(pContextMenu); }
 
     CPlaceItem* GetItemByCommand(UINT nCmd) const;
+    // Whether a bookmark of any folder has the title.
+    bool HasTitle(const CString& title) const;
     CBookmarkFolder* GetFolderByCommand(UINT nCmd) const;
     int JumpTo(UINT nCmd);
     int ShowFolderMarks(UINT nCmd);

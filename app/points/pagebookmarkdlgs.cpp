@@ -86,6 +86,8 @@ END_COMMAND_MAP()
 
 CPageBookmarkEditDlg::CPageBookmarkEditDlg(CPageBookmarkList* pList) : CDialog(kEditTemplate), m_pList(pList) {}
 
+CPageBookmarkEditDlg::~CPageBookmarkEditDlg() { m_pList->SetAddedListener(nullptr); }
+
 void CPageBookmarkEditDlg::Open(CWnd* pParent) { OpenModeless(*this, IDD, pParent); }
 
 BOOL CPageBookmarkEditDlg::OnInitDialog()
@@ -94,9 +96,19 @@ BOOL CPageBookmarkEditDlg::OnInitDialog()
     m_names.SubclassDlgItem(IDC_NAME, this);
     for (int i = 0; i < m_pList->GetCount(); ++i)
         m_names.AddString(m_pList->GetRecord(i).name);
+    // A view registered while the dialog is open joins the end of its list,
+    // as it joins the end of the records: the indexes stay those of the
+    // records.
+    m_pList->SetAddedListener([this](int nIndex) { m_names.AddString(m_pList->GetRecord(nIndex).name); });
     m_nSelected = m_names.GetCurSel();
     GetDlgItem(IDOK)->EnableWindow(FALSE);
     return TRUE;
+}
+
+void CPageBookmarkEditDlg::OnDestroy()
+{
+    m_pList->SetAddedListener(nullptr);
+    CDialog::OnDestroy();
 }
 
 void CPageBookmarkEditDlg::OnNameTyped() { GetDlgItem(IDOK)->EnableWindow(TRUE); }

@@ -35,12 +35,16 @@ public:
     enum { IDD = 655, IDC_NAME = 656, IDC_DELETE = 657, IDC_SHOW = 658 };
 
     explicit CPageBookmarkEditDlg(CPageBookmarkList* pList);
+    ~CPageBookmarkEditDlg() override;
     void Open(CWnd* pParent);
 
     BOOL OnInitDialog() override;
     // "更新": the selected page bookmark takes the typed name.
     void OnOK() override;
     void OnCancel() override { DestroyWindow(); }
+
+protected:
+    void OnDestroy() override;
 
 private:
     void OnNameTyped();

@@ -34,6 +34,8 @@ BOOL CPageBookmarkList::Add(const CString& name)
     record.scale = view.layerScale;
     ++m_nCount;
     ListInMenu();
+    if (m_onAdded)
+        m_onAdded(m_nCount - 1);
     return TRUE;
 }
 

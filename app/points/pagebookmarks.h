@@ -10,6 +10,7 @@
 #include "platform/core/cstring.h"
 
 #include <array>
+#include <functional>
 
 class CMenu;
 
@@ -57,9 +58,13 @@ public:
     BOOL Show(int nIndex);
     // The menu's items again: "(なし)", disabled, when there are none.
     void ListInMenu();
+    // Told the index of each page bookmark registered, so that the edit
+    // dialog open meanwhile lists it too; none to stop.
+    void SetAddedListener(std::function<void(int)> listener) { m_onAdded = std::move(listener); }
 
 private:
     IPageBookmarkHost* m_pHost;
     std::array<CPageBookmark, kMaxPageBookmarks> m_records;
     int m_nCount = 0;
+    std::function<void(int)> m_onAdded;
 };

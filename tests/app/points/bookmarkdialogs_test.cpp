@@ -25,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 using platform::text::Cp932Literal;
@@ -164,7 +166,7 @@ TEST_F(BookmarkDialogTest, TheAddDialogAddsTheChosenTargetUnderItsTitleAndShowsA
     EXPECT_EQ(m_list->GetSelected(), added) << "a new point is shown at once";
     EXPECT_EQ(m_list->GetLayer()->GetCount(), 1);
     EXPECT_NE(Written().find(Sjis("LOCATION:there,129240000,500760000,25000,kanto\n"
-                                  "\t\tPOINT:駅前,126900000,503100000,25000\n\t}")),
+                                  "\t\tPOINT:駅前,126900000,503100000,25000,kanto\n\t}")),
               std::string::npos)
         << Written();
 
@@ -180,6 +182,72 @@ TEST_F(BookmarkDialogTest, TheAddDialogAddsTheChosenTargetUnderItsTitleAndShowsA
     EXPECT_EQ(location->m_strArea, "kanto");
     EXPECT_EQ(location->m_nScale, 25000);
     EXPECT_EQ(m_list->GetSelected(), added);
+}
+
+// A number given back by a deleted bookmark is taken again without the
+// counter growing: the numbered titles proposed for the next points still
+// name each one apart.
+TEST_F(BookmarkDialogTest, NumberedTitlesProposedAfterADeleteNameEveryPointApart)
+{
+    ASSERT_TRUE(m_list->DeleteItem(42201));
+    struct Offer {
+        int kind;
+        const char* format;
+    };
+    for (const Offer& offer : {Offer{1, "地点 #%d"}, Offer{2, "Point #%d"}}) {
+        SCOPED_TRACE(offer.format);
+        char first[32];
+        std::snprintf(first, sizeof first, Sjis(offer.format).c_str(), static_cast<int>(m_list->GetItemCounter()));
+        std::vector<std::string> titles;
+        for (int i = 0; i < 3; ++i) {
+            m_list->SetCandidateClickPoint(35.0 + i, 139.0);
+            m_list->SetCandidatePosition(35.0 + i, 139.0);
+            m_list->SetCandidateTitle("");
+            m_list->SetCandidateKind(offer.kind);
+            wintest::WhileModal({[&](QWidget* dialog) {
+                titles.push_back(wintest::Find<QLineEdit>(dialog, 1087)->text().toStdString());
+                wintest::Click(dialog, IDOK);
+            }});
+            m_list->ShowAddDialog(42458);
+        }
+        EXPECT_EQ(titles[0], Cp932ToUtf8(first)) << "the counter, while no bookmark has its title";
+        EXPECT_NE(titles[0], titles[1]);
+        EXPECT_NE(titles[1], titles[2]);
+        EXPECT_NE(titles[0], titles[2]);
+        ASSERT_TRUE(m_list->DeleteItem(42200 + m_list->GetItemCounter()));
+    }
+}
+
+// A point bookmark shows its own area at its own scale, after the file was
+// written and read again as before.
+TEST_F(BookmarkDialogTest, APointAddedFromTheMapShowsItsAreaAndScaleAfterARestart)
+{
+    m_list->SetCandidateClickPoint(35.25, 139.75);
+    m_list->SetCandidateKind(1);
+    wintest::WhileModal({[](QWidget* dialog) { wintest::Click(dialog, IDOK); }});
+    m_list->ShowAddDialog(42458);
+    m_host.calls.clear();
+    ASSERT_EQ(m_list->JumpTo(42204), 1);
+    const std::vector<std::string> before = m_host.calls;
+    EXPECT_EQ(before.at(1), "area kanto");
+
+    CStringArray written;
+    m_list->WriteFile(written);
+    CStringArray lines;
+    for (int i = 0; i < written.GetSize(); ++i) {
+        CString line = written[i];
+        line.Remove('\n');
+        if (!line.IsEmpty())
+            lines.Add(line);
+    }
+    m_list->HideShown();
+    m_list = std::make_unique<CBookmarkList>(&m_host);
+    m_list->LoadLines(lines);
+    // Read back, the folder's items are numbered in their order there.
+    ASSERT_EQ(m_list->GetItemByCommand(42203)->GetKind(), kPlacePoint);
+    m_host.calls.clear();
+    ASSERT_EQ(m_list->JumpTo(42203), 1);
+    EXPECT_EQ(m_host.calls, before);
 }
 
 TEST_F(BookmarkDialogTest, The256thBookmarkIsRefusedBeforeTheDialogOpens)
@@ -465,3 +533,36 @@ TEST_F(BookmarkEditTest, ADragNearTheBottomEdgeScrollsTheTree)
 }
 
 } // namespace
+
+namespace {
+
+// The labels of the marks the bookmark layer shows.
+std::vector<std::string> LayerLabels(IOverlayLayer* layer)
+{
+    std::vector<std::string> labels;
+    layer->MoveFirst();
+    while (IOverlayObject* object = layer->GetNext())
+        if (auto* text = OverlayQuery<IOverlayText>(object))
+            labels.push_back(Utf8(text->GetLabel()));
+    return labels;
+}
+
+// The marks of a shown folder take each new name of its points, not only
+// the first.
+TEST_F(BookmarkEditTest, AShownFoldersMarksFollowEveryRenameOfItsPoints)
+{
+    ASSERT_TRUE(Tree().SelectItem(Node(42458)));
+    Command(CBookmarkEditDlg::ID_SHOW);
+    ASSERT_EQ(LayerLabels(m_list->GetLayer()), (std::vector<std::string>{"here"}));
+    for (const char* name : {"one", "two", "three"}) {
+        ASSERT_TRUE(Tree().SelectItem(Node(42201)));
+        Command(CBookmarkEditDlg::ID_RENAME);
+        auto* line = qobject_cast<QLineEdit*>(Tree().GetEditControl()->GetWidget());
+        line->clear();
+        wintest::Type(line, QString::fromUtf8(name));
+        wintest::SendKey(line, Qt::Key_Return);
+        EXPECT_EQ(LayerLabels(m_list->GetLayer()), (std::vector<std::string>{name}));
+    }
+}
+
+}  // namespace

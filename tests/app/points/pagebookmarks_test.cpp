@@ -192,4 +192,26 @@ TEST_F(PageBookmarkTest, TheEditDialogRenamesDeletesAndShows)
     EXPECT_EQ(m_host.Listed(), (std::vector<std::string>{"41120 again"}));
 }
 
+// The edit dialog left open lists a view registered meanwhile, which its
+// buttons then act on.
+TEST_F(PageBookmarkTest, TheOpenEditDialogListsAViewRegisteredMeanwhile)
+{
+    m_list.Add("one");
+    m_edit.Open(nullptr);
+    View("a", "b", "c", 35.0, "kanto");
+    Add("ac＜b＞");
+    ASSERT_EQ(Names()->count(), 2);
+    EXPECT_EQ(Names()->itemText(1).toStdString(), "ac＜b＞");
+    Choose(1);
+    wintest::Click(m_edit.GetWidget(), CPageBookmarkEditDlg::IDC_SHOW);
+    ASSERT_EQ(m_host.shown.size(), 1u);
+    EXPECT_EQ(m_host.shown[0].area, CString("kanto"));
+
+    // Closed, it is told nothing more; opened again, it lists them all.
+    wintest::Click(m_edit.GetWidget(), IDCANCEL);
+    m_list.Add("three");
+    m_edit.Open(nullptr);
+    EXPECT_EQ(Names()->count(), 3);
+}
+
 } // namespace
