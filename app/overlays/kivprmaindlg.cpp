@@ -635,8 +635,12 @@ BOOL CKivPrMainDlg::OnInitDialog()
 void CKivPrMainDlg::OnPrint()
 {
     m_modePage.OnKillActive();
-    if (m_modePage.CheckValues(FALSE))
-        EndDialog(ID_FILE_PRINT);
+    if (!m_modePage.CheckValues(FALSE))
+        return;
+    // The title is read from its edit only when its page is left: one typed
+    // just before 印刷 is printed, as the preview and the close box keep it.
+    m_subPage.StoreChoice();
+    EndDialog(ID_FILE_PRINT);
 }
 
 void CKivPrMainDlg::OnPrintPreview()

@@ -376,6 +376,22 @@ TEST_F(PrintTest, TheSheetPrintsTheMapAtItsScaleAndMarginsWithTitleCaptionAndSca
         << "nothing below the map's left half";
 }
 
+// The title is typed on its page and 印刷 pressed at once, the page never
+// left: the page is printed under that title.
+TEST_F(PrintTest, ATitleTypedJustBeforePrintingIsPrinted)
+{
+    const std::string pdf = m_folder / "titled.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    WithSheet({[&](QWidget* sheet) {
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(2);
+        Edit(sheet, 265, "皇居と東京駅");
+        wintest::Click(sheet, 57607);
+    }});
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+    EXPECT_EQ(platform::text::Cp932ToUtf8(m_frame->m_printJob.m_strTitle.view()), "皇居と東京駅");
+}
+
 TEST_F(PrintTest, ThePreviewShowsThePageThePrinterPrints)
 {
     const std::string pdf = m_folder / "map.pdf";
