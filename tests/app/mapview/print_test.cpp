@@ -489,6 +489,34 @@ TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf")) << "closing prints nothing";
 }
 
+// At the atlas's size the sheet fits the page to the atlas's map once; a
+// scale the person then typed stays through the preview: the sheet shown
+// again after it does not fit the page anew.
+TEST_F(PrintTest, AnAtlasScaleTypedBeforeThePreviewComesBackWithTheSheet)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    QString fitted;
+    WithSheet({[&](QWidget* sheet) {
+        wintest::Find<QRadioButton>(sheet, 274)->click();
+        fitted = wintest::Find<QLineEdit>(sheet, 272)->text();
+        Edit(sheet, 272, "110");
+        wintest::Click(sheet, 57609);
+    }});
+    EXPECT_NE(fitted, "110");
+    CPrintPreviewDlg* preview = m_view->GetPrintPreview();
+    ASSERT_NE(preview, nullptr) << "the preview shows";
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    QString shown;
+    wintest::WhileModal({[&](QWidget* sheet) {
+        shown = wintest::Find<QLineEdit>(sheet, 272)->text();
+        sheet->close();
+    }});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shown, "110") << "fitted at first to " << fitted.toStdString();
+    EXPECT_EQ(m_frame->m_printJob.m_nScale, 110);
+}
+
 // A band selected on the map, printed and previewed at the atlas's size
 // with the sheet's "矩形で指定した範囲を印刷" chosen, as the sheet shows it:
 // the page is the band, not the atlas page under the map's centre.
