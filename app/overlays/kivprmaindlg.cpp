@@ -212,10 +212,10 @@ BOOL CKivPrModeDlg::UpdateLayout()
         }
         s.m_nScale = std::max(fitted, 1);
     }
-    if (atlasPage && m_nAtlasScale == 0) {
+    if (atlasPage && s.m_nAtlasScale == 0) {
         if (s.m_nScale >= 100)
             s.m_nScale = AtlasFitScale(at100);
-        m_nAtlasScale = s.m_nScale;
+        s.m_nAtlasScale = s.m_nScale;
     }
     const CSize map = MapSizeOnPaper(s.m_nScale, displaySize, source.Size(), r);
     s.m_nMapWidth = map.cx;
@@ -257,8 +257,7 @@ void CKivPrModeDlg::ResetMode()
 {
     m_settings.m_nScale = 100;
     m_settings.m_bFit = 0;
-    m_nAtlasScale = 0;
-    m_settings.m_nReserved = 0;
+    m_settings.m_nAtlasScale = 0;
     m_settings.m_rcMargins.SetRect(5, 10, 5, 5);
     m_settings.m_rcSavedMargins.SetRectEmpty();
 }
@@ -406,7 +405,7 @@ void CKivPrAreaDlg::OnRange()
     CPrintSettings& s = m_pModePage->m_settings;
     s.m_nRangeMode = IsDlgButtonChecked(IDC_SELECTION) ? 1 : 0;
     s.m_nScale = 100;
-    m_pModePage->m_nAtlasScale = 0;
+    s.m_nAtlasScale = 0;
     m_pModePage->UpdateLayout();
     m_pModePage->UpdateLayout();
     m_pModePage->ShowAllValues();
@@ -635,8 +634,12 @@ BOOL CKivPrMainDlg::OnInitDialog()
 void CKivPrMainDlg::OnPrint()
 {
     m_modePage.OnKillActive();
-    if (m_modePage.CheckValues(FALSE))
-        EndDialog(ID_FILE_PRINT);
+    if (!m_modePage.CheckValues(FALSE))
+        return;
+    // The title is read from its edit only when its page is left: one typed
+    // just before 印刷 is printed, as the preview and the close box keep it.
+    m_subPage.StoreChoice();
+    EndDialog(ID_FILE_PRINT);
 }
 
 void CKivPrMainDlg::OnPrintPreview()

@@ -51,8 +51,6 @@ public:
     BOOL m_bPageTooLarge = FALSE;
     BOOL m_bStretchTooLarge = FALSE;
     BOOL m_bNotAtlasPage = FALSE;
-    // The scale an atlas page was fitted with; 0 until one was.
-    int m_nAtlasScale = 0;
     CPrintPreviewWnd* m_pPreview = nullptr;
     CKivPrMainDlg* m_pSheet = nullptr;
 

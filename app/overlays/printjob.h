@@ -49,7 +49,10 @@ struct CPrintSettings {
     int m_nSizeMode = 1;   // 1 the size shown on the display, 0 the printed atlas's size
     int m_nRangeMode = 0;  // 1 the selected rectangle, 0 the map window or the atlas page
     int m_nScale = 100;    // percent
-    int m_nReserved = 0;
+    // The scale the sheet fitted an atlas page at, 0 until it did: kept in
+    // the record, so that the sheet shown again after the preview keeps the
+    // scale the person chose since instead of fitting the page anew.
+    int m_nAtlasScale = 0;
     int m_nMapHeight = 0;
     int m_nMapWidth = 0;
     int m_bFit = 0;

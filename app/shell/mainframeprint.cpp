@@ -29,12 +29,25 @@ CKivBook* CMainFrame::OpenPrintBook(const CString& areaCode)
     if (!app || !app->m_pBookShelf)
         return nullptr;
     CKivBookShelf& shelf = *app->m_pBookShelf;
-    CKivBookCatalog* catalogue = shelf.IsAddedBook(areaCode) ? shelf.m_pAdded.get() : shelf.m_pInstalled.get();
+    const auto catalogueOf = [&shelf](const CString& code) {
+        return shelf.IsAddedBook(code) ? shelf.m_pAdded.get() : shelf.m_pInstalled.get();
+    };
+    CKivBookCatalog* catalogue = catalogueOf(areaCode);
     if (!catalogue)
         return nullptr;
     if (m_strPrintBook == areaCode)
         if (CKivBook* book = catalogue->Lookup(areaCode))
             return book;
+    // The frame holds one opening, of the area printed last: the book of an
+    // area printed before is let go, or every area printed would stay loaded
+    // for the rest of the run. The job's block lay in that book.
+    if (!m_strPrintBook.IsEmpty() && m_strPrintBook != areaCode) {
+        if (CKivBookCatalog* previous = catalogueOf(m_strPrintBook))
+            previous->CloseBook(m_strPrintBook);
+        m_strPrintBook.Empty();
+        m_printJob.m_pBlock = nullptr;
+        m_pLastCenterBlock = nullptr;
+    }
     try {
         CKivBook* book = catalogue->OpenBook(areaCode);
         if (book)

@@ -376,6 +376,22 @@ TEST_F(PrintTest, TheSheetPrintsTheMapAtItsScaleAndMarginsWithTitleCaptionAndSca
         << "nothing below the map's left half";
 }
 
+// The title is typed on its page and 印刷 pressed at once, the page never
+// left: the page is printed under that title.
+TEST_F(PrintTest, ATitleTypedJustBeforePrintingIsPrinted)
+{
+    const std::string pdf = m_folder / "titled.pdf";
+    UsePdfPrinter(QString::fromStdString(pdf), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    WithSheet({[&](QWidget* sheet) {
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(2);
+        Edit(sheet, 265, "皇居と東京駅");
+        wintest::Click(sheet, 57607);
+    }});
+    ASSERT_TRUE(std::filesystem::exists(pdf)) << "printed";
+    EXPECT_EQ(platform::text::Cp932ToUtf8(m_frame->m_printJob.m_strTitle.view()), "皇居と東京駅");
+}
+
 TEST_F(PrintTest, ThePreviewShowsThePageThePrinterPrints)
 {
     const std::string pdf = m_folder / "map.pdf";
@@ -471,6 +487,34 @@ TEST_F(PrintTest, AtlasSizeHoldsTheScaleAndTheCloseBoxKeepsTheEdits)
     EXPECT_EQ(job.m_nScale, 100) << "150 % of an atlas page goes back to 100 %";
     EXPECT_EQ(job.m_rcMargins.bottom, 12);
     EXPECT_FALSE(std::filesystem::exists(m_folder / "map.pdf")) << "closing prints nothing";
+}
+
+// At the atlas's size the sheet fits the page to the atlas's map once; a
+// scale the person then typed stays through the preview: the sheet shown
+// again after it does not fit the page anew.
+TEST_F(PrintTest, AnAtlasScaleTypedBeforeThePreviewComesBackWithTheSheet)
+{
+    UsePdfPrinter(QString::fromStdString(m_folder / "map.pdf"), kA4, DMORIENT_PORTRAIT, kDpi);
+    StartOnTokyo();
+    QString fitted;
+    WithSheet({[&](QWidget* sheet) {
+        wintest::Find<QRadioButton>(sheet, 274)->click();
+        fitted = wintest::Find<QLineEdit>(sheet, 272)->text();
+        Edit(sheet, 272, "110");
+        wintest::Click(sheet, 57609);
+    }});
+    EXPECT_NE(fitted, "110");
+    CPrintPreviewDlg* preview = m_view->GetPrintPreview();
+    ASSERT_NE(preview, nullptr) << "the preview shows";
+    preview->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE);
+    QString shown;
+    wintest::WhileModal({[&](QWidget* sheet) {
+        shown = wintest::Find<QLineEdit>(sheet, 272)->text();
+        sheet->close();
+    }});
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(shown, "110") << "fitted at first to " << fitted.toStdString();
+    EXPECT_EQ(m_frame->m_printJob.m_nScale, 110);
 }
 
 // A band selected on the map, printed and previewed at the atlas's size

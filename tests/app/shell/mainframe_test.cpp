@@ -2,10 +2,14 @@
 // list of cut-out areas, and the messages a second start and the script
 // runner send it.
 
+#include "mapprogram.h"
 #include "startedprogram.h"
 
 #include "app/menuuser.h"
+#include "app/shell/kivapp.h"
 #include "app/shell/kivdoc.h"
+#include "foundation/kivbookcatalog.h"
+#include "foundation/kivbookshelf.h"
 #include "app/shell/searchbars.h"
 #include "platform/win/view.h"
 #include "platform/win/menu.h"
@@ -18,6 +22,7 @@
 #include <QtGui/QWindow>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+#include <QtWidgets/QToolBar>
 #include <QtWidgets/QWidget>
 
 #include <gtest/gtest.h>
@@ -305,6 +310,40 @@ TEST(MainFrame, ARightClickOnABarOffersNoMenuOfTheBars)
         if (popup)
             popup->close();
     }
+}
+
+// The tool bar's print button opens the area's book for the print; printing
+// another area lets the book of the first go, so that no area printed
+// stays loaded for the rest of the run.
+TEST(MainFrame, PrintingAnotherAreaLetsTheBookOfTheFirstGo)
+{
+    MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CMainFrame* frame = program.m_frame;
+    auto* bar = qobject_cast<QToolBar*>(frame->m_wndIconBar.GetWidget());
+    ASSERT_NE(bar, nullptr);
+    const auto print = [&] {
+        const int index = frame->m_wndIconBar.CommandToIndex(ID_FILE_PRINT);
+        ASSERT_GE(index, 0);
+        QWidget* button = bar->widgetForAction(bar->actions().value(index));
+        ASSERT_NE(button, nullptr);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+    };
+    const CKivBookCatalog& books = *GetKivApp()->m_pBookShelf->m_pInstalled;
+    FakeScript(program.m_doc->m_map, "AreaCode=KIV900");
+    print();
+    EXPECT_NE(books.Lookup("KIV900"), nullptr) << "the printed area's book is open";
+    print();
+    FakeScript(program.m_doc->m_map, "AreaCode=KIV910");
+    print();
+    EXPECT_NE(books.Lookup("KIV910"), nullptr);
+    EXPECT_EQ(books.Lookup("KIV900"), nullptr) << "the book of the area printed before is let go";
+    FakeScript(program.m_doc->m_map, "AreaCode=KIV900");
+    print();
+    EXPECT_NE(books.Lookup("KIV900"), nullptr) << "opened again for its next print";
+    EXPECT_EQ(books.Lookup("KIV910"), nullptr);
 }
 
 TEST(MainFrame, SearchBarsWriteInTheirGothicOfTenPoints)
