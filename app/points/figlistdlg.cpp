@@ -292,8 +292,15 @@ void CKivFigListDlg::OnSelChange()
 void CKivFigListDlg::OnShow()
 {
     const int shown = IsDlgButtonChecked(IDC_SHOW) ? 1 : 0;
-    if (const int line = m_list.GetCurSel(); line >= 0)
-        FigureOfLine(line)->m_bVisible = shown;
+    // The file keeps whether each figure shows, so a change of it is one
+    // that closing asks to save.
+    if (const int line = m_list.GetCurSel(); line >= 0) {
+        CUserFigure* figure = FigureOfLine(line);
+        if (figure->m_bVisible != shown) {
+            figure->m_bVisible = shown;
+            m_bModified = 1;
+        }
+    }
     if (m_pCurrentFigure)
         m_pCurrentFigure->m_bVisible = shown;
     RepaintMapView();

@@ -176,6 +176,26 @@ TEST_F(FigureDialogsTest, SavingOnCloseWritesTheListUnderTheChosenName)
     }
 }
 
+// Whether a figure shows is kept in the file: unticking "図形表示(&V)"
+// is a change that closing asks to save, and the file read back has it.
+TEST_F(FigureDialogsTest, AFigureHiddenFromTheListIsSavedHidden)
+{
+    OpenWith({"a"});
+    wintest::ChooseLine(List(), "a");
+    wintest::Click(Window(), CKivFigListDlg::IDC_SHOW);
+    ASSERT_EQ(m_store.FigureAt(0)->m_bVisible, 0);
+    m_recorder.Answer(IDYES);
+    AnswerFileDialogs(m_folder / "hidden.rds");
+    wintest::Click(Window(), CKivFigListDlg::IDC_CLOSE);
+    ASSERT_EQ(m_boxes.size(), 1u) << "the hidden figure is a change to save";
+
+    CKivArchivePointFile reread(nullptr);
+    reread.SetFileName((m_folder / "hidden.rds").c_str());
+    ASSERT_EQ(reread.Load(), 1);
+    ASSERT_EQ(reread.GetCount(), 1);
+    EXPECT_EQ(reread.FigureAt(0)->m_bVisible, 0);
+}
+
 TEST_F(FigureDialogsTest, AnEmptiedListIsSavedAsFourBytes)
 {
     OpenWith({"a"});
