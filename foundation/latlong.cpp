@@ -1,5 +1,9 @@
 #include "latlong.h"
 
+#include <cmath>
+
+bool IsOnTheEarth(const CLatLong& position) { return std::fabs(position.latitude) <= 90.0; }
+
 double FoldedLongitude(double longitude)
 {
     if (longitude > 180.0)

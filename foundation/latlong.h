@@ -17,6 +17,10 @@ public:
     double longitude = 0.0;
 };
 
+// Whether the latitude lies within the poles (and is a number): a position
+// beyond them is nowhere on the earth, however its series convert it.
+bool IsOnTheEarth(const CLatLong& position);
+
 // The longitude folded as CLatLong folds it.
 double FoldedLongitude(double longitude);
 

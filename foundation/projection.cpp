@@ -146,7 +146,7 @@ CLatLong CKivGaussKrugerProjection::PlaneToLatLong(const CDblPoint& point) const
     return ResultInDegrees(latitude, longitude);
 }
 
-bool CKivProjection::Places(const CLatLong& position) const { return std::fabs(position.latitude) <= 90.0; }
+bool CKivProjection::Places(const CLatLong& position) const { return IsOnTheEarth(position); }
 
 bool CKivMercatorProjection::Places(const CLatLong& position) const
 {
