@@ -29,7 +29,7 @@ CKivBookShelf::~CKivBookShelf() = default;
 
 void CKivBookShelf::ReadPaletteList()
 {
-    m_strPaletteListFile = ReadEnvironPath(CINIFile(m_strIniFile), IDS_KEY_BLRPALETTELIST);
+    CINIFile(m_strIniFile).GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPALETTELIST, m_strPaletteListFile, TRUE);
     m_paletteList.DeleteAll();
     for (std::unique_ptr<CKivPaletteFile>& palette :
          ::ReadPaletteList(m_strPaletteListFile, PaletteListFaults::leaveOut))

@@ -37,15 +37,16 @@ LONG CKivDispArea::Include(LONG latitude, LONG longitude)
     if (!HasWindow())
         return FALSE;
     const CLatLong position = MsecToLatLong(latitude, longitude);
-    if (!LiesBetweenPoles(position))
-        return FALSE;
     return AskBook([&](CKivBook& book, CShownBlocks& asked) {
         int holding = 0;
         for (POSITION pos = book.m_layers.GetHeadPosition(); pos;) {
             const CKivLayer* const layer = book.m_layers.GetNext(pos);
             const CKivLayerBlock* block = asked.Of(*layer);
             const CKivProjection* projection = block ? block->m_pProjection.get() : nullptr;
-            if (projection && asked.ContainsPlanePoint(*layer, projection->LatLongToPlane(position)))
+            // A place the projection cannot place (one at or beyond a pole)
+            // would count on whatever page holds the point it answers instead.
+            if (projection && projection->Places(position) &&
+                asked.ContainsPlanePoint(*layer, projection->LatLongToPlane(position)))
                 ++holding;
         }
         return holding > 0 ? TRUE : FALSE;

@@ -259,6 +259,9 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     if (!m_pScroller || !m_pBook)
         return FALSE;
     const CLatLong point = MsecToLatLong(latitude, longitude);
+    // Not even lmNoChange shows a position beyond a pole: it is nowhere.
+    if (!IsOnTheEarth(point))
+        return FALSE;
     CKivLayer* layer = nullptr;
     // A move that finds no layer leaves the view as it was.
     CShownBlocks found = m_shownBlocks;

@@ -10,21 +10,7 @@ namespace {
 constexpr int kVersionMajor = 2;
 constexpr int kVersionMinor = 1;
 
-bool IsAbsolute(const CString& path)
-{
-    return path[0] == '\\' || path[0] == '/' || (path.GetLength() >= 2 && path[1] == ':');
-}
-
 } // namespace
-
-CString ReadEnvironPath(const CINIFile& ini, UINT keyId)
-{
-    CString value;
-    ini.GetString(IDS_SEC_ENVIRON, keyId, value, TRUE);
-    if (value.IsEmpty() || IsAbsolute(value))
-        return value;
-    return ini.GetDirectory() + value;
-}
 
 CKivSettings::CKivSettings(const char* iniFile) : CINIFile(iniFile)
 {
@@ -35,20 +21,22 @@ CKivSettings::CKivSettings(const char* iniFile) : CINIFile(iniFile)
     if (version != expected)
         WriteInt(IDS_SEC_ENVIRON, IDS_KEY_USERSETUPFLAG, 0);
 
-    m_strContentsFile = ReadEnvironPath(*this, IDS_KEY_CONTENTSFILE);
-    m_strContentsDetailPath = ReadEnvironPath(*this, IDS_KEY_CONTENTSDETAILPATH);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSFILE, m_strContentsFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSDETAILPATH, m_strContentsDetailPath, TRUE);
     GetString(IDS_SEC_ENVIRON, IDS_KEY_SEARCHDBFILE, m_strSearchDbFile, FALSE);
     GetString(IDS_SEC_ENVIRON, IDS_KEY_HIGHWAYTOLLDBFILE, m_strHighwayTollDbFile, FALSE);
-    m_strProfile = ReadEnvironPath(*this, IDS_KEY_CONTENTSPROFILE);
-    m_strLauncherList = ReadEnvironPath(*this, IDS_KEY_LAUNCHERLIST);
-    m_strJp1000Path = ReadEnvironPath(*this, IDS_KEY_JP1000PATH);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, m_strProfile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_LAUNCHERLIST, m_strLauncherList, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_JP1000PATH, m_strJp1000Path, TRUE);
     m_nInternetFileMode = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETFILEMODE, TRUE, 1);
-    m_strSerialFile = ReadEnvironPath(*this, IDS_KEY_SERIALFILE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile, TRUE);
 }
 
 CString CKivSettings::GetBlrPath() const
 {
-    return ReadEnvironPath(*this, IDS_KEY_BLRPATH);
+    CString path;
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, TRUE);
+    return path;
 }
 
 void CKivSettings::SetSerialFile(const char* path)

@@ -11,10 +11,6 @@
 
 namespace control98 {
 
-// An optional value of section "environ" read as a path: a relative one is
-// taken from the INI file's folder, an empty one stays empty.
-CString ReadEnvironPath(const CINIFile& ini, UINT keyId);
-
 class CKivSettings : public CINIFile {
 public:
     // Reads the keys below. A book section whose "version" is not "2.1"

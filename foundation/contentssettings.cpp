@@ -104,15 +104,15 @@ CString UnscramblePassword(CString text)
 CContentsSettings::CContentsSettings(const char* path) : CINIFile(path)
 {
     CheckContentsVersion();
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSFILE, m_strContentsFile, TRUE);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSDETAILPATH, m_strContentsDetailPath, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSFILE, m_strContentsFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSDETAILPATH, m_strContentsDetailPath, TRUE);
     GetString(IDS_SEC_ENVIRON, IDS_KEY_SEARCHDBFILE, m_strSearchDbFile, FALSE);
     GetString(IDS_SEC_ENVIRON, IDS_KEY_HIGHWAYTOLLDBFILE, m_strHighwayTollDbFile, FALSE);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, m_strProfileFile, TRUE);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_LAUNCHERLIST, m_strLauncherList, TRUE);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_JP1000PATH, m_strJp1000Path, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSPROFILE, m_strProfileFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_LAUNCHERLIST, m_strLauncherList, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_JP1000PATH, m_strJp1000Path, TRUE);
     m_nInternetFileMode = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETFILEMODE, TRUE, 0);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile, TRUE);
     m_nInternetCurrentGenreNo = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETCURRENTGENRENO, TRUE, 0);
     CString details;
     GetString(IDS_SEC_KIVBOOK, IDS_KEY_DETAILS, details, FALSE);
@@ -157,7 +157,7 @@ void CContentsSettings::SavePhoneNumberChange() const
 CString CContentsSettings::GetBlrPath() const
 {
     CString path;
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
     return path;
 }
 

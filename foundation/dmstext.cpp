@@ -54,6 +54,11 @@ namespace {
 // text ends there: "d/m/s" is read as far as its fields go.
 const char* AfterSlash(const char* at) { return at && *at == '/' ? at + 1 : nullptr; }
 
+// Whether the degree field carries a minus: "-0/30/0" lies below 0 as
+// "-1/30/0" does, while "0/30/0" is the half degree above 0 that the
+// writers here put down.
+bool NegativeDegrees(const char* text, LONGLONG degrees) { return degrees < 0 || (degrees == 0 && HasLeadingMinus(text)); }
+
 } // namespace
 
 double ParseDmsText(const char* text)
@@ -70,7 +75,7 @@ double ParseDmsText(const char* text)
     const double degrees = static_cast<double>(d);
     const double minutes = static_cast<double>(m);
     const double milliseconds = static_cast<double>(ms);
-    if (d > 0)
+    if (!NegativeDegrees(text, d))
         return degrees - minutes * -0.016666666666666666 - milliseconds * -2.7777777777777776e-7;
     return degrees - std::fabs(minutes) / 60.0 - std::fabs(milliseconds) / 3600000.0;
 }
@@ -115,5 +120,5 @@ void ParseDmsTextMsec(const char* text, double& degrees)
     // degree field at the end of the int range cannot overflow.
     const double total = (60.0 * std::fabs(static_cast<double>(d)) + std::fabs(static_cast<double>(m))) * 60000.0 +
                          std::trunc(std::fabs(s) * 1000.0);
-    degrees = (d <= 0 ? -total : total) * 2.7777777777777776e-7;
+    degrees = (NegativeDegrees(text, d) ? -total : total) * 2.7777777777777776e-7;
 }

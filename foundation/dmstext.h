@@ -3,10 +3,11 @@
 // degree/minute/second texts shown and typed in dialogs and stored in
 // settings. Pure functions.
 //
-// The texts take their sign from the degree field: a degree field of 0 or
-// less makes the whole angle negative, so "0/30/0" reads as -0.5 degrees
-// (and +0.5 written by FormatDmsText reads back negative). Stored settings
-// and files of peers hold texts read this way.
+// The texts take their sign from the degree field: one below 0, or "-0",
+// makes the whole angle negative. "0/30/0" is half a degree north or east,
+// as FormatDmsText and FormatDmsMsecText write it; read as negative, as a
+// degree field of 0 once was, every saved position within a degree above
+// 0 came back on the other side of the equator or the meridian.
 
 #include "platform/core/cstring.h"
 #include "platform/core/wintypes.h"

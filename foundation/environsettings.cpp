@@ -131,6 +131,6 @@ void CEnvironSettings::SetSearchNeedNotice(int notice) const
 CString CEnvironSettings::GetBlrPath() const
 {
     CString path;
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
     return path;
 }

@@ -34,12 +34,14 @@ HICON& DefaultIcon()
     return icon;
 }
 
-// The whole part of the distance between two sizes.
-int Distance(int cx1, int cy1, int cx2, int cy2)
+// The whole part of the distance between two sizes, kept in a double: a
+// wanted size from a script may lie at the end of the int range, where the
+// distance does not fit an int.
+double Distance(int cx1, int cy1, int cx2, int cy2)
 {
-    const double dx = cx1 - cx2;
-    const double dy = cy1 - cy2;
-    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
+    const double dx = static_cast<double>(cx1) - cx2;
+    const double dy = static_cast<double>(cy1) - cy2;
+    return std::trunc(std::sqrt(dx * dx + dy * dy));
 }
 
 } // namespace
@@ -203,10 +205,10 @@ const CIconRecord* CIconCache::GetNearestIcon(DWORD nIconId, int cx, int cy, SIZ
     if (entry->m_bBuilt && !entry->m_aIcons.empty()) {
         ReleaseFile(*entry);
         record = entry->m_aIcons[0].get();
-        int best = Distance(record->m_nWidth, record->m_nHeight, cx, cy);
+        double best = Distance(record->m_nWidth, record->m_nHeight, cx, cy);
         for (size_t i = 1; i < entry->m_aIcons.size(); ++i) {
             const CIconRecord* candidate = entry->m_aIcons[i].get();
-            const int distance = Distance(candidate->m_nWidth, candidate->m_nHeight, cx, cy);
+            const double distance = Distance(candidate->m_nWidth, candidate->m_nHeight, cx, cy);
             const bool smaller = candidate->m_nWidth < cx && candidate->m_nHeight < cy;
             if (distance < best && !(bSkipSmaller && smaller)) {
                 record = candidate;

@@ -39,7 +39,7 @@ CIconFile::CIconFile(CAsyncFileOwner* pOwner, DWORD nIconId, BOOL bLocalFile, IB
     : CAsyncFile(pOwner), m_nIconId(nIconId), m_bLocalFile(bLocalFile), m_pBindHost(pBindHost),
       m_pResourceDir(nullptr)
 {
-    SetSizeLimit(kMaxDownloadBytes);
+    SetSizeLimit(kMaxFileBytes);
 }
 
 CIconFile::CIconFile(const CResourceEntry* pResourceDir, DWORD nIconId)
@@ -56,7 +56,7 @@ BOOL CIconFile::Open(const char* lpszPath, CFileException* pError)
     if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyNone, pError))
         return FALSE;
     const ULONGLONG length = file.GetLength();
-    if (length > 0xFFFFFFFF) {
+    if (length > kMaxFileBytes) {
         if (pError)
             *pError = CFileException(CFileException::invalidFile, -1, lpszPath);
         return FALSE;

@@ -12,9 +12,10 @@
 
 class CIconFile : public CAsyncFile {
 public:
-    // No icon file comes near this; a server that sends more is not
-    // sending one.
-    static constexpr DWORD kMaxDownloadBytes = 1 << 20;
+    // No icon file comes near this; a server that sends more, or a local
+    // file that holds more, is not an icon file, and is not read into
+    // memory whole.
+    static constexpr DWORD kMaxFileBytes = 1 << 20;
 
     // A download or local read for the owner's icon nIconId.
     CIconFile(CAsyncFileOwner* pOwner, DWORD nIconId, BOOL bLocalFile, IBindHost* pBindHost);

@@ -82,6 +82,12 @@ void CINIFile::GetString(UINT sectionId, UINT keyId, CString& value, BOOL option
     value = buffer;
 }
 
+void CINIFile::GetPath(UINT sectionId, UINT keyId, CString& value, BOOL optional) const
+{
+    GetString(sectionId, keyId, value, optional);
+    value = platform::files::StoredPathFrom(m_strDirectory.view(), value.view()).c_str();
+}
+
 BOOL CINIFile::WriteString(UINT sectionId, UINT keyId, const char* value) const
 {
     const Names names = LoadNames(sectionId, keyId);

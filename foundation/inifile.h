@@ -48,6 +48,11 @@ public:
     // (not optional) value that reads empty throws cause 4 (cause 5 when
     // the file cannot be read) and leaves the output as it was.
     void GetString(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
+    // GetString of a path. A relative one is taken from the INI file's
+    // folder, as a person who writes "Kivbook.srl" beside the INI file
+    // means it, so that every reader of the file finds the same file
+    // wherever the program was started.
+    void GetPath(UINT sectionId, UINT keyId, CString& value, BOOL optional) const;
     // FALSE when the file cannot be written (it is then unchanged).
     BOOL WriteString(UINT sectionId, UINT keyId, const char* value) const;
     // A negative value counts as missing, like an absent key: a required one

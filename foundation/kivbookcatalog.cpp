@@ -38,7 +38,7 @@ CKivCatalogEntry::CKivCatalogEntry(std::unique_ptr<CKivBookInfo> info, const cha
 {
     // A book read from its archive needs no image path, so none is required.
     CString imagePath;
-    m_pContents->GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, TRUE);
+    m_pContents->GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, TRUE);
     if (GetDriveKind(imagePath) == KIV_DRIVE_CDROM)
         m_strCdRoot = imagePath.Left(3);
 }

@@ -130,7 +130,7 @@ CKivBook::CKivBook(const CINIFile& ini, CKivBookProgress* progress) : CKivBookIn
     CString imagePath;
     ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_LAYERLIST, layerList, FALSE);
     ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_MAPLISTPATH, mapListPath, FALSE);
-    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
+    ini.GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
     ReadMapList(groupList, layerList, mapListPath, imagePath, *m_pProjection);
     if (m_bShortList)
         SetLayerThresholds();
@@ -279,7 +279,7 @@ void CKivLayerBlock::ReadPageList(const char* path, const char* imageDir, const 
 std::unique_ptr<CKivBook> BuildBookAwaitingDisc(const CINIFile& ini, const char* iniPath)
 {
     CString imagePath;
-    ini.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
+    ini.GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, FALSE);
     if (GetDriveKind(imagePath) == KIV_DRIVE_CDROM && GetFileAttributes(imagePath) == INVALID_FILE_ATTRIBUTES) {
         CString title;
         ini.GetString(IDS_SEC_KIVBOOK, IDS_KEY_TITLE, title, TRUE);

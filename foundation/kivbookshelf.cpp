@@ -23,7 +23,7 @@ CKivBookShelf::~CKivBookShelf() = default;
 void CKivBookShelf::LoadEnvironment(const char* iniPath)
 {
     const CEnvironSettings environment(iniPath);
-    environment.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPALETTELIST, m_strPaletteList, FALSE);
+    environment.GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPALETTELIST, m_strPaletteList, FALSE);
     ReadPaletteList();
 }
 

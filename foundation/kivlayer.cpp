@@ -43,11 +43,12 @@ BOOL CKivLayer::ContainsPlanePoint(const CDblPoint& point)
 
 CKivLayerBlock* CKivLayer::BlockHolding(const CLatLong& position, CKivPage** page) const
 {
-    if (!LiesBetweenPoles(position))
-        return nullptr;
     for (POSITION pos = m_blocks.GetHeadPosition(); pos;) {
         CKivLayerBlock* block = m_blocks.GetNext(pos);
-        if (!block->m_pProjection)
+        // A position the projection cannot place would land on whatever
+        // page holds the point it answers instead (the wide sheets' origin
+        // for one beyond a pole).
+        if (!block->m_pProjection || !block->m_pProjection->Places(position))
             continue;
         if (CKivPage* found = block->FindPage(block->m_pProjection->LatLongToPlane(position))) {
             if (page)

@@ -28,7 +28,8 @@ public:
     void AddBlock(CKivLayerBlock* block);
     // The first page, blocks in order, that holds the position (converted
     // with each block's own projection); its block becomes the current one.
-    // Pages of mode 1 are left out. Null when no page holds it.
+    // Pages of mode 1 are left out. Null when no page holds it, and for a
+    // position the block's projection cannot place (beyond a pole).
     CKivPage* FindBlock(const CLatLong& position);
     // Whether a page of some block holds the plane point as given; the first
     // such block becomes the current one.

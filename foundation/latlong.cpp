@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+bool IsOnTheEarth(const CLatLong& position) { return std::fabs(position.latitude) <= 90.0; }
+
 double FoldedLongitude(double longitude)
 {
     if (longitude > 180.0)
@@ -10,8 +12,6 @@ double FoldedLongitude(double longitude)
         return longitude + 360.0;
     return longitude;
 }
-
-bool LiesBetweenPoles(const CLatLong& position) { return std::fabs(position.latitude) < 90.0; }
 
 void NormalizeLongitude(double& /*latitude*/, double& longitude) { longitude = FoldedLongitude(longitude); }
 

@@ -17,13 +17,13 @@ public:
     double longitude = 0.0;
 };
 
+// Whether the latitude lies within the poles (and is a number): a position
+// beyond them is nowhere on the earth, however its series convert it.
+bool IsOnTheEarth(const CLatLong& position);
+
 // The longitude folded as CLatLong folds it.
 double FoldedLongitude(double longitude);
 
 // Folds a loose longitude in place as CLatLong does; the latitude is untouched.
 void NormalizeLongitude(double& latitude, double& longitude);
 
-// Whether the latitude lies strictly between the poles: a place at or
-// beyond one lies on no map, though the Mercator projection answers the
-// plane's origin for it, which lies amid the pages of the block it serves.
-bool LiesBetweenPoles(const CLatLong& position);

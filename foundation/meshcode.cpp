@@ -69,6 +69,12 @@ void MeshCodeFromLatLong(int level, double latitude, double longitude, DWORD& co
         return;
     const bool packed = level >= 4;
     const bool thirdLevel = level == 3 || level == 5;
+    // The degrees of longitude have 8 bits in a packed code and two digits
+    // after 100 in a decimal one, which has no sign either: beyond them a
+    // code would name another cell (a longitude of 300 that of 44, one of
+    // 239 a cell a band north) or none.
+    if (packed ? !(std::fabs(longitude) < 256.0) : !(latitude >= 0.0 && longitude >= 100.0 && longitude < 200.0))
+        return;
     const bool north = latitude >= 0.0;
     const bool east = longitude >= 0.0;
     if (packed) {

@@ -13,7 +13,9 @@ class CLatLong;
 
 // The cell of a position and the offsets of the position within it, for
 // levels 2 to 5. Any other level, a coordinate that is not a number, a
-// latitude beyond +-90 or a longitude beyond +-360 write nothing.
+// latitude beyond +-90, and a position the code cannot hold (levels 2 and
+// 3: a latitude below 0, a longitude below 100 or from 200 on; levels 4
+// and 5: a longitude of 256 or more either way) write nothing.
 void MeshCodeFromLatLong(int level, double latitude, double longitude, DWORD& code, DWORD& x, DWORD& y);
 
 // The south-west corner of the cell plus the offsets; any other level than

@@ -144,13 +144,6 @@ constexpr const char* kAreaStyleWords[] = {"hatch#0", "hatch#1", "hatch#2", "hat
 constexpr const char* kLabelPositionWords[] = {"center",      "top",        "right",   "bottom", "left",
                                                "topright", "bottomright", "bottomleft", "topleft"};
 
-bool IsNegative(const char* text)
-{
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return *text == '-';
-}
-
 // A latitude loses an "N" and turns an "S" into a minus sign; a longitude
 // the same with "E" and "W".
 CString WithoutPrefix(CString text, char positive, char negative)
@@ -801,7 +794,7 @@ double LeadingDouble(const char* text)
 }
 
 // An angle from a C string: decimal degrees, or "d/m/s" when it holds a "/".
-LONG AngleOf(const char* text, bool dms, MpsAngleSign sign)
+LONG AngleOf(const char* text, bool dms)
 {
     if (!dms)
         return SaturatedTrunc(LeadingDouble(text) * 3600000.0 + 0.5);
@@ -814,20 +807,20 @@ LONG AngleOf(const char* text, bool dms, MpsAngleSign sign)
             seconds = LeadingDouble(rest + 1);
     }
     const double whole = std::trunc(std::fabs(seconds) * 1000.0 + 0.5);
-    if (sign == MpsAngleSign::leadingMinus ? !IsNegative(text) : degrees > 0)
+    if (!HasLeadingMinus(text))
         return SaturatedTrunc((degrees * 60.0 + minutes) * 60000.0 + std::trunc(seconds * 1000.0 + 0.5));
     return SaturatedTrunc((degrees * 60.0 - std::abs(static_cast<double>(minutes))) * 60000.0 - whole);
 }
 
 // A part of a position in place: its prefix read (positive dropped,
 // negative made a minus sign), then the angle.
-LONG PositionPart(char* part, char positive, char negative, MpsAngleSign sign)
+LONG PositionPart(char* part, char positive, char negative)
 {
     if (*part == positive)
         ++part;
     else if (*part == negative)
         *part = '-';
-    return AngleOf(part, std::strchr(part, '/') != nullptr, sign);
+    return AngleOf(part, std::strchr(part, '/') != nullptr);
 }
 
 // The eight bytes of the text from at, as one number with the first byte
@@ -945,9 +938,9 @@ bool DecimalPositionPart(std::string_view part, char positive, char negative, LO
 
 } // namespace
 
-LONG ParseMpsAngle(const CString& text, MpsAngleSign sign) { return AngleOf(text, text.Find('/') >= 0, sign); }
+LONG ParseMpsAngle(const CString& text) { return AngleOf(text, text.Find('/') >= 0); }
 
-BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude, MpsAngleSign sign)
+BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude)
 {
     // Decimal degrees, as almost every point of a script is written.
     LONG north = 0, east = 0;
@@ -977,8 +970,8 @@ BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude, Mp
         if (!comma || comma == ascii || comma[1] == '\0')
             return FALSE;
         *comma = '\0';
-        latitude = PositionPart(ascii, 'N', 'S', sign);
-        longitude = PositionPart(comma + 1, 'E', 'W', sign);
+        latitude = PositionPart(ascii, 'N', 'S');
+        longitude = PositionPart(comma + 1, 'E', 'W');
         return TRUE;
     }
     CString upper(view);
@@ -986,13 +979,12 @@ BOOL ParseMpsPosition(std::string_view view, LONG& latitude, LONG& longitude, Mp
     const int comma = upper.Find(',');
     if (comma <= 0 || comma + 1 >= upper.GetLength())
         return FALSE;
-    latitude = ParseMpsAngle(WithoutPrefix(upper.Left(comma), 'N', 'S'), sign);
-    longitude = ParseMpsAngle(WithoutPrefix(upper.Mid(comma + 1), 'E', 'W'), sign);
+    latitude = ParseMpsAngle(WithoutPrefix(upper.Left(comma), 'N', 'S'));
+    longitude = ParseMpsAngle(WithoutPrefix(upper.Mid(comma + 1), 'E', 'W'));
     return TRUE;
 }
 
-BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes,
-                         MpsAngleSign sign)
+BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
 {
     latitudes.clear();
     longitudes.clear();
@@ -1001,9 +993,9 @@ BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std:
         if (coordinate.IsEmpty())
             return;
         if (latitudes.size() == longitudes.size())
-            latitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'N', 'S'), sign));
+            latitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'N', 'S')));
         else
-            longitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'E', 'W'), sign));
+            longitudes.push_back(ParseMpsAngle(WithoutPrefix(coordinate, 'E', 'W')));
         coordinate.Empty();
     };
     for (const char ch : text.view()) {

@@ -266,31 +266,27 @@ enum class MpsColourTail { refused, ignored };
 COLORREF ParseMpsColor(const CString& text, MpsColourTail tail = MpsColourTail::refused);
 // The number after the first "/" (else the whole text), "," removed.
 int ParseMpsScale(const CString& text);
-// The sign of a "d/m/s" angle. The program's is that of a leading "-", so
-// "0/30/0" is half a degree north or east; the control's is positive only
-// for degrees above 0, so "0/30/0" is half a degree south or west.
-enum class MpsAngleSign { leadingMinus, positiveDegrees };
-// An angle: decimal degrees, or "d/m/s"; held inside the range.
-LONG ParseMpsAngle(const CString& text, MpsAngleSign sign = MpsAngleSign::leadingMinus);
+// An angle: decimal degrees, or "d/m/s"; held inside the range. A "d/m/s"
+// angle is negative when it starts with "-" (the degrees then counting with
+// the minutes and seconds as magnitudes), so "0/30/0" is half a degree
+// north or east, as the program's script writer puts it down, and
+// "-0/30/0" half a degree south or west.
+LONG ParseMpsAngle(const CString& text);
 // "latitude,longitude", with N/S and E/W allowed in front (either case);
 // FALSE when a part is missing.
-BOOL ParseMpsPosition(std::string_view text, LONG& latitude, LONG& longitude,
-                      MpsAngleSign sign = MpsAngleSign::leadingMinus);
-inline BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude,
-                             MpsAngleSign sign = MpsAngleSign::leadingMinus)
+BOOL ParseMpsPosition(std::string_view text, LONG& latitude, LONG& longitude);
+inline BOOL ParseMpsPosition(const CString& text, LONG& latitude, LONG& longitude)
 {
-    return ParseMpsPosition(text.view(), latitude, longitude, sign);
+    return ParseMpsPosition(text.view(), latitude, longitude);
 }
-inline BOOL ParseMpsPosition(const char* text, LONG& latitude, LONG& longitude,
-                             MpsAngleSign sign = MpsAngleSign::leadingMinus)
+inline BOOL ParseMpsPosition(const char* text, LONG& latitude, LONG& longitude)
 {
-    return ParseMpsPosition(std::string_view(text), latitude, longitude, sign);
+    return ParseMpsPosition(std::string_view(text), latitude, longitude);
 }
 // Latitudes and longitudes alternating, separated by "," or "&" (blanks
 // skipped, empty coordinates passed over); FALSE for any other character
 // or a list ending after a latitude.
-BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes,
-                         MpsAngleSign sign = MpsAngleSign::leadingMinus);
+BOOL ParseMpsCoordinates(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes);
 // "yyyy-mm-dd hh:mm:ss" as local time; FALSE when the text is not of that
 // form (the six parts and the time unchanged).
 BOOL ParseMpsDateTime(const CString& text, int parts[6], time_t& time);

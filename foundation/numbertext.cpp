@@ -46,6 +46,13 @@ const char* ScanSaturated(const char* text, Integer& value)
 
 } // namespace
 
+bool HasLeadingMinus(const char* text)
+{
+    while (IsBlank(*text))
+        ++text;
+    return *text == '-';
+}
+
 const char* ScanSaturatedInt(const char* text, int& value) { return ScanSaturated(text, value); }
 
 const char* ScanSaturatedInt64(const char* text, LONGLONG& value) { return ScanSaturated(text, value); }

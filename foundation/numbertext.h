@@ -14,6 +14,10 @@
 const char* ScanSaturatedInt(const char* text, int& value);
 const char* ScanSaturatedInt64(const char* text, LONGLONG& value);
 
+// Whether the number the scans above read begins with a minus after its
+// blanks: "-0" has a sign that its value has lost.
+bool HasLeadingMinus(const char* text);
+
 // atoi and _atoi64 without overflow: 0 where no number begins. A text
 // given with its length reads as its C string would, up to its first NUL.
 int SaturatedAtoi(std::string_view text);

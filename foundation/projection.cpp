@@ -146,6 +146,14 @@ CLatLong CKivGaussKrugerProjection::PlaneToLatLong(const CDblPoint& point) const
     return ResultInDegrees(latitude, longitude);
 }
 
+bool CKivProjection::Places(const CLatLong& position) const { return IsOnTheEarth(position); }
+
+bool CKivMercatorProjection::Places(const CLatLong& position) const
+{
+    const double phi = DegToRad(position.latitude);
+    return -kPi / 2.0 + kEpsilon < phi && phi < kPi / 2.0 - kEpsilon;
+}
+
 CDblPoint CKivMercatorProjection::LatLongToPlane(const CLatLong& position) const
 {
     const CEllipsoid record = MercatorEllipsoid(ellipsoid);

@@ -24,6 +24,10 @@ public:
     // -30 degrees are taken as lying east of 180.
     virtual CDblPoint LatLongToPlane(const CLatLong& position) const = 0;
     virtual CLatLong PlaneToLatLong(const CDblPoint& point) const = 0;
+    // Whether LatLongToPlane gives the position's own place: not for a
+    // latitude beyond the poles or not a number, whose plane point would
+    // be wherever the series happens to land.
+    virtual bool Places(const CLatLong& position) const;
 
     int kind = 0;  // 0 Gauss-Krueger, 1 Mercator; not read by the conversions
     CLatLong origin;
@@ -42,6 +46,9 @@ public:
 
     CDblPoint LatLongToPlane(const CLatLong& position) const override;
     CLatLong PlaneToLatLong(const CDblPoint& point) const override;
+    // Nor at the poles themselves, which LatLongToPlane answers with the
+    // origin (0, 0).
+    bool Places(const CLatLong& position) const override;
 
     int ellipsoid;  // 0 sphere of radius 6,370,300 m, any other value Bessel
 };

@@ -42,13 +42,16 @@ CLatLong FromArchive(LONG latitude, LONG longitude) { return MsecToLatLong(latit
 
 // Degrees, minutes and thousandths of a second of the angle rounded to
 // the thousandth: split from the degrees by truncation, 35/30/10999 read
-// back came to 35/30/10998, one less with each save.
+// back came to 35/30/10998, one less with each save. The sign goes before
+// the degrees, so that an angle less than a degree below 0 keeps it
+// ("-0/30/0").
 CString DmsField(double degrees)
 {
-    const CDms dms = MsecToDms(DegreesToFileMsec(degrees));
+    const LONG count = DegreesToFileMsec(degrees);
+    const CDms dms = MsecToDms(count);
     CString text;
-    text.Format("\"%d/%d/%d\"", static_cast<int>(dms.degrees), std::abs(static_cast<int>(dms.minutes)),
-                std::abs(static_cast<int>(dms.milliseconds)));
+    text.Format(count < 0 ? "\"-%d/%d/%d\"" : "\"%d/%d/%d\"", std::abs(static_cast<int>(dms.degrees)),
+                std::abs(static_cast<int>(dms.minutes)), std::abs(static_cast<int>(dms.milliseconds)));
     return text;
 }
 

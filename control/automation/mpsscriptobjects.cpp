@@ -108,16 +108,16 @@ LONGLONG CMPSScript::ParseGenreCode(const CString& text) { return ::ParseGenreCo
 
 COLORREF CMPSScript::ParseRGB(const CString& text) { return ParseMpsColor(text, MpsColourTail::ignored); }
 
-LONG CMPSScript::ParseAngle(const CString& text) { return ParseMpsAngle(text, MpsAngleSign::positiveDegrees); }
+LONG CMPSScript::ParseAngle(const CString& text) { return ParseMpsAngle(text); }
 
 BOOL CMPSScript::ParsePosition(const CString& text, LONG& latitude, LONG& longitude)
 {
-    return ParseMpsPosition(text, latitude, longitude, MpsAngleSign::positiveDegrees);
+    return ParseMpsPosition(text, latitude, longitude);
 }
 
 BOOL CMPSScript::ParseCoordList(const CString& text, std::vector<LONG>& latitudes, std::vector<LONG>& longitudes)
 {
-    return ParseMpsCoordinates(text, latitudes, longitudes, MpsAngleSign::positiveDegrees) && !latitudes.empty();
+    return ParseMpsCoordinates(text, latitudes, longitudes) && !latitudes.empty();
 }
 
 // ---------------------------------------------------------------------------

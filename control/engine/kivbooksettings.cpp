@@ -34,24 +34,24 @@ CKivBookSettings::CKivBookSettings(const char* iniPath) : CINIFile(iniPath)
         GetString(IDS_SEC_ENVIRON, IDS_KEY_SEARCHDB, m_strSearchDbFile, FALSE);
     }
 
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSFILE, m_strContentsFile, TRUE);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSDETAILPATH, m_strContentsDetailPath, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSFILE, m_strContentsFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_CONTENTSDETAILPATH, m_strContentsDetailPath, TRUE);
     m_nInternetFileMode = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETFILEMODE, TRUE, 0);
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_SERIALFILE, m_strSerialFile, TRUE);
     m_nInternetCurrentGenreNo = GetInt(IDS_SEC_ENVIRON, IDS_KEY_INTERNETCURRENTGENRENO, TRUE, 0);
 }
 
 CString CKivBookSettings::GetBlrPath() const
 {
     CString path;
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, FALSE);
     return path;
 }
 
 int CKivBookSettings::GetDriveKind() const
 {
     CString path;
-    GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, TRUE);
+    GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, path, TRUE);
     return ::GetDriveKind(path);
 }
 

@@ -29,7 +29,7 @@ void CKivBookShelf::LoadEnvironment(const char* iniPath)
 {
     m_strIniPath = iniPath;
     const CEnvironSettings environment(m_strIniPath);
-    environment.GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPALETTELIST, m_strPaletteList, FALSE);
+    environment.GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPALETTELIST, m_strPaletteList, FALSE);
     m_palettes.clear();
     m_palettes = ReadPaletteList(m_strPaletteList);
 }

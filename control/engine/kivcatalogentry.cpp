@@ -19,7 +19,7 @@ CKivCatalogEntry::CKivCatalogEntry(std::unique_ptr<CKivBookInfo> info, const cha
 {
     // A book read from its archive needs no image path, so none is required.
     CString imagePath;
-    m_pSettings->GetString(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, TRUE);
+    m_pSettings->GetPath(IDS_SEC_ENVIRON, IDS_KEY_BLRPATH, imagePath, TRUE);
     for (const CString& path : {imagePath, m_pSettings->GetSearchPath()}) {
         if (GetDriveKind(path) == KIV_DRIVE_CDROM) {
             m_strDataRoot = path.Left(kRootLength);

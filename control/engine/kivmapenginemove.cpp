@@ -108,7 +108,8 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     if (!m_pScroller || !m_pBook)
         return FALSE;
     const CLatLong point = MsecToLatLong(latitude, longitude);
-    CKivLayer* const layer = ChooseLayer(point, layerMode, layerScale);
+    // Not even lmNoChange shows a position beyond a pole: it is nowhere.
+    CKivLayer* const layer = IsOnTheEarth(point) ? ChooseLayer(point, layerMode, layerScale) : nullptr;
     if (!layer)
         return FALSE;
     return ShowLayerAt(layer, point, layerMode == lmNoChange, CDblPoint(0.0, 0.0), m_pCurrentLayer);
@@ -123,7 +124,7 @@ BOOL CKivMapEngine::MoveToWithPos(LONG xPos, LONG yPos, LONG latitude, LONG long
     if (xPos < client.left || xPos >= client.right || yPos < client.top || yPos >= client.bottom)
         return FALSE;
     const CLatLong point = MsecToLatLong(latitude, longitude);
-    CKivLayer* const layer = ChooseLayer(point, layerMode, layerScale);
+    CKivLayer* const layer = IsOnTheEarth(point) ? ChooseLayer(point, layerMode, layerScale) : nullptr;
     if (!layer)
         return FALSE;
     // Sheet units do not depend on the layer's scale: the offset holds

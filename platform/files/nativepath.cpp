@@ -22,6 +22,12 @@ bool HasDriveLetter(std::string_view path)
            ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
 }
 
+// A drive letter ("C:\x", and "C:x" on that drive) or a leading separator.
+bool IsRooted(std::string_view storedPath)
+{
+    return HasDriveLetter(storedPath) || storedPath.starts_with('\\') || storedPath.starts_with('/');
+}
+
 // "http:", "file:": a scheme of two letters or more, as a drive letter
 // is one.
 bool HasScheme(std::string_view text)
@@ -190,11 +196,16 @@ std::string NativePath(std::string_view storedPath)
 
 std::string FullStoredPath(std::string_view storedPath)
 {
-    if (HasDriveLetter(storedPath) || storedPath.starts_with('\\') || storedPath.starts_with('/'))
+    if (IsRooted(storedPath))
         return std::string(storedPath);
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(NativePath(storedPath), error);
     return error ? std::string(storedPath) : text::Utf8ToCp932(absolute.lexically_normal().string());
+}
+
+std::string StoredPathFrom(std::string_view folder, std::string_view storedPath)
+{
+    return storedPath.empty() || IsRooted(storedPath) ? std::string(storedPath) : JoinStoredPath(folder, storedPath);
 }
 
 std::string ShownPath(std::string_view storedPath)

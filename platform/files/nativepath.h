@@ -21,6 +21,11 @@ std::string NativePath(std::string_view storedPath);
 // taken from the current directory.
 std::string FullStoredPath(std::string_view storedPath);
 
+// A stored path as written when it has a drive letter or a leading
+// separator; a relative one joined to the stored folder given, as a
+// setting relative to the file that holds it is meant.
+std::string StoredPathFrom(std::string_view folder, std::string_view storedPath);
+
 // A stored path as a person finds it on this machine, for the messages
 // that name a file: its native path, made absolute, in CP932 like the rest
 // of a message ("C:\KIV\Bookmark.txt" -> "/home/kiv/Bookmark.txt"). An

@@ -82,14 +82,15 @@ TEST_F(ContentsSettingsTest, ReadsEveryKeyAndGivesTheDefaultsOfTheMissingOnes)
              "phonenochangedate=2001/01/01\r\n");
     const CContentsSettings settings(kIni);
     EXPECT_EQ(settings.m_strSerialFile, "C:\\Book\\Kivbook.srl");
-    EXPECT_EQ(settings.m_strContentsFile, "contents.dat");
+    // Relative paths lie beside the INI file, as every reader of it takes them.
+    EXPECT_EQ(settings.m_strContentsFile, "C:\\Book\\contents.dat");
     EXPECT_EQ(settings.m_strContentsDetailPath, "C:\\Book\\Detail");
     EXPECT_EQ(settings.m_nInternetFileMode, 2);
     EXPECT_EQ(settings.m_nInternetCurrentGenreNo, 14);
     EXPECT_EQ(settings.m_strSearchDbFile, "C:\\Book\\search.mdb");
     EXPECT_EQ(settings.m_strHighwayTollDbFile, "C:\\Book\\toll.mdb");
-    EXPECT_EQ(settings.m_strProfileFile, "Book.prf");
-    EXPECT_EQ(settings.m_strLauncherList, "launch.lst");
+    EXPECT_EQ(settings.m_strProfileFile, "C:\\Book\\Book.prf");
+    EXPECT_EQ(settings.m_strLauncherList, "C:\\Book\\launch.lst");
     EXPECT_EQ(settings.m_strJp1000Path, "C:\\JP1000");
     EXPECT_EQ(settings.m_nPhoneNoChangeArea, 3);
     EXPECT_EQ(settings.m_nPhoneNoChanged, 1);
@@ -189,7 +190,8 @@ TEST_F(ContentsSettingsTest, TheImagePathsDriveKindAndDirectory)
         int kind;
     };
     const Case cases[] = {
-        {"E:\\BLR", 1}, {"C:\\Book", 2}, {"N:\\Maps", 3}, {"Q:\\Maps", 0}, {"BLR", 0},
+        {"E:\\BLR", 1}, {"C:\\Book", 2}, {"N:\\Maps", 3}, {"Q:\\Maps", 0},
+        {"BLR", 2},  // beside the INI file on C:
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

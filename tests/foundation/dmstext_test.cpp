@@ -52,7 +52,12 @@ TEST(DmsText, ParsesWholeNumberText)
     const Case cases[] = {
         {"35/30/0", 35.5},
         {"-35/30/0", -35.5},
-        {"0/30/0", -0.5},   // a degree field of 0 makes the angle negative
+        // The sign is the degree field's, "-0" included: an angle within a
+        // degree of 0 keeps its side.
+        {"0/30/0", 0.5},
+        {"-0/30/0", -0.5},
+        {" -0/30/0", -0.5},
+        {"0/-30/0", -0.5},  // as FormatDmsMsecText writes -0.5
         {"35/30/15500", 35.0 + 30.0 / 60 + 15.5 / 3600},
         {"35/-30/0", 34.5}, // positive degrees keep each field's own sign
         {"-35/-30/-15500", -35.0 - 30.0 / 60 - 15.5 / 3600},
@@ -88,10 +93,14 @@ TEST(DmsText, Formats)
     for (const Case& c : cases)
         EXPECT_STREQ(FormatDmsText(c.degrees), c.text) << c.degrees;
 
-    // Read back as whole numbers the seconds end at the point, and an angle
-    // between 0 and 1 degree comes back negative, as stored texts expect.
-    EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(35.5)), 35.5);
-    EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(0.5)), -0.5);
+    // Read back as whole numbers the seconds end at the point; an angle
+    // within a degree of 0 comes back on its own side.
+    for (const double degrees : {35.5, 0.5, -0.5, -35.5}) {
+        EXPECT_DOUBLE_EQ(ParseDmsText(FormatDmsText(degrees)), degrees) << degrees;
+        double read = 0;
+        ParseDmsTextMsec(FormatDmsText(degrees), read);
+        EXPECT_DOUBLE_EQ(read, degrees) << degrees;
+    }
 }
 
 // Whole milliseconds, rounded to the nearest: what ParseDmsText reads back
@@ -106,6 +115,8 @@ TEST(DmsText, FormatsWholeMilliseconds)
         {35.0 + 41.0 / 60, "35/41/0"},
         {-35.6581, "-35/-39/-29160"},
         {-0.5, "0/-30/0"},
+        {0.5, "0/30/0"},
+        {-0.0001, "0/0/-360"},
         {35.0 + 0.4996 / 3600000, "35/0/0"},
         {35.0 + 0.5001 / 3600000, "35/0/1"},
         {kNaN, "0/0/0"},
@@ -113,8 +124,8 @@ TEST(DmsText, FormatsWholeMilliseconds)
     };
     for (const Case& c : cases) {
         EXPECT_STREQ(FormatDmsMsecText(c.degrees), c.text) << c.degrees;
-        // Angles of a place; those between 0 and 1 degree read back negative.
-        if (std::fabs(c.degrees) <= 360.0 && (c.degrees >= 1.0 || c.degrees <= 0.0)) {
+        // Angles of a place read back to the same millisecond.
+        if (std::fabs(c.degrees) <= 360.0) {
             EXPECT_NEAR(ParseDmsText(FormatDmsMsecText(c.degrees)) * 3600000.0, c.degrees * 3600000.0, 0.5)
                 << c.degrees;
         }
@@ -127,7 +138,8 @@ TEST(DmsText, ParsesSecondsText)
     const Case cases[] = {
         {"35/30/15.5", 127815500 * 2.7777777777777776e-7},
         {"-35/30/15.5", -127815500 * 2.7777777777777776e-7},
-        {"0/30/0", -0.5},
+        {"0/30/0", 0.5},
+        {"-0/30/15.5", -1815500 * 2.7777777777777776e-7},
         {"35/30/15.0005", 127815000 * 2.7777777777777776e-7},  // truncated to whole milliseconds
         {"35/30/nan", 35.5},  // seconds that are not a number count as 0
         {"35/30/inf", 35.5},

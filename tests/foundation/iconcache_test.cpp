@@ -3,6 +3,7 @@
 // damaged files.
 
 #include "foundation/iconcache.h"
+#include "foundation/iconfile.h"
 
 #include "support/blrexercise.h"
 #include "support/iconchoices.h"
@@ -352,6 +353,9 @@ TEST_F(IconCacheTest, AServerThatSendsWithoutEndTakesTheIdOutAtTheLimit)
 // refusal comes later and takes the id out, as a stalled download does.
 TEST_F(IconCacheTest, WhatFailsAtOnceIsAFileExceptionAndARefusalTakesTheIdOutLater)
 {
+    // An icon file followed by more than a server may send of one.
+    auto huge = icontest::ThreeImageFile();
+    huge.resize(CIconFile::kMaxFileBytes + 1);
     struct Case {
         const char* what;
         std::string path;
@@ -362,6 +366,7 @@ TEST_F(IconCacheTest, WhatFailsAtOnceIsAFileExceptionAndARefusalTakesTheIdOutLat
         {"an address that cannot be fetched", "gopher://127.0.0.1/a.ico", FALSE, CFileException::badPath},
         {"a local file by URL that is not there", "file://" + m_folder / "none.ico", FALSE, CFileException::fileNotFound},
         {"a local file that is not there", m_folder / "none.ico", TRUE, CFileException::fileNotFound},
+        {"a local file far larger than any icon file", WriteIcon("huge.ico", huge), TRUE, CFileException::invalidFile},
     };
     for (const Case& c : cases) {
         try {

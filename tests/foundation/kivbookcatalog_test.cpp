@@ -199,6 +199,45 @@ TEST_F(KivBookCatalogTest, TheArchiveIsWrittenOnTheFirstLoadAndReadOnTheNext)
     EXPECT_EQ(PageCount(*book), 1);
 }
 
+// An INI file that names its archive and sheets relative to itself, as one
+// written by hand or moved with its book: the archive is read wherever the
+// program was started, and the file is left as it was (on a read-only disc
+// it could not be rewritten at every start).
+TEST_F(KivBookCatalogTest, PathsInABooksIniFileAreTakenFromItsFolder)
+{
+    const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");
+    Register({{"KV101-Kanto", ini.c_str()}});
+    Build();
+    ASSERT_EQ(SerialFile(ini), "C:\\Books\\Kanto\\Kivbook.srl");
+    WritePrivateProfileString("environ", "serialfile", "Kivbook.srl", ini.c_str());
+    WritePrivateProfileString("environ", "blrpath", "BLR", ini.c_str());
+    const std::string written = m_machine.Read(ini);
+    m_machine.Remove("C:\\Books\\Kanto\\main.lst");
+
+    auto catalog = Build();
+    ASSERT_NE(catalog->GetEntryData("KIV1010"), nullptr);
+    EXPECT_EQ(catalog->GetEntryData("KIV1010")->m_strTitle, "Kanto");
+    EXPECT_EQ(m_machine.Read(ini), written);
+    const CKivBook* book = catalog->OpenBook("KIV1010");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(PageCount(*book), 1);
+    EXPECT_EQ(m_machine.Read(ini), written);
+    catalog->CloseBook("KIV1010");
+
+    // Built from its description, the book finds its sheets beside the INI
+    // file; on a CD-ROM that folder's root is the disc's.
+    m_machine.Write("C:\\Books\\Kanto\\main.lst", "533945 0 a.blr\r\n");
+    m_machine.Remove("C:\\Books\\Kanto\\Kivbook.srl");
+    catalog = Build();
+    book = catalog->OpenBook("KIV1010");
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(PageCount(*book), 1);
+    const std::string disc = WriteBook("D:\\Kanto", "Kanto");
+    WritePrivateProfileString("environ", "blrpath", "BLR", disc.c_str());
+    Register({{"KV101-Kanto", disc.c_str()}});
+    EXPECT_EQ(Build()->m_entries.at("KIV1010")->m_strCdRoot, "D:\\");
+}
+
 TEST_F(KivBookCatalogTest, ABookIsLoadedByTheFirstOpenAndFreedByTheLastClose)
 {
     const std::string ini = WriteBook("C:\\Books\\Kanto", "Kanto");

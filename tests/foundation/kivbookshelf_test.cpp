@@ -11,6 +11,8 @@
 #include "support/testbook.h"
 #include "support/testmachine.h"
 
+#include "platform/profile/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -87,6 +89,16 @@ TEST_F(KivBookShelfTest, TheShelfHoldsTheListedPalettesAndTheInstalledBooks)
     EXPECT_TRUE(shelf.AddBook("KIV1010", "C:\\Books\\Tokyo\\book.ini"));
     EXPECT_FALSE(shelf.IsAddedBook("KIV1010"));
     EXPECT_EQ(shelf.GetEntryData("KIV1010")->m_strTitle, "Kanto");
+}
+
+// A palette list named relative to the environment's INI file lies beside
+// it, for the program as for both map controls.
+TEST_F(KivBookShelfTest, ARelativePaletteListLiesBesideTheIniFile)
+{
+    WritePrivateProfileString("environ", "blrpalettelist", "Palette\\Palette.lst", "C:\\KIV\\Kiv.ini");
+    CKivBookShelf shelf(kKiv30, "Directories", "inifile");
+    EXPECT_EQ(shelf.m_strPaletteList, "C:\\KIV\\Palette\\Palette.lst");
+    EXPECT_EQ(shelf.m_palettes.size(), 2u);
 }
 
 TEST_F(KivBookShelfTest, APaletteFileIsFoundInTheListsFolder)

@@ -91,7 +91,9 @@ TEST(MeshCode, NothingWrittenForOtherLevelsOrPositions)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case { int level; double lat, lng; };
     const Case cases[] = {{1, 35.7, 139.7}, {6, 35.7, 139.7}, {3, nan, 139.7}, {5, 35.7, nan},
-                          {5, 91.0, 139.7}, {2, 35.7, 1e300}};
+                          {5, 91.0, 139.7}, {2, 35.7, 1e300},
+                          // Degrees of longitude the code has no room for.
+                          {5, 35.7, 300.0}, {4, 35.7, -256.0}, {2, 35.7, 239.7}, {3, 35.7, 99.9}, {3, -1.0, 139.7}};
     for (const Case& c : cases) {
         DWORD code = kUnset, x = kUnset, y = kUnset;
         MeshCodeFromLatLong(c.level, c.lat, c.lng, code, x, y);

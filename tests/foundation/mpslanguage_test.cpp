@@ -467,27 +467,28 @@ TEST(MpsLanguage, ReadsTheControlsVariants)
         EXPECT_EQ(result, c.pairs) << c.text;
     }
 
-    struct Angle { const char* text; LONG leadingMinus; LONG positiveDegrees; };
+    // The program and the control read an angle alike: its sign is that of
+    // a leading "-", so a position within a degree of 0 keeps its side.
+    struct Angle { const char* text; LONG milliseconds; };
     const Angle angleCases[] = {
-        {"0/30/0", 1800000, -1800000},
-        {"-0/30/0", -1800000, -1800000},
-        {"1/30/1.5", 5401500, 5401500},
-        {"-1/30/1.5", -5401500, -5401500},
-        {"0.5", 1800000, 1800000},
-        {"99999999999/0/0", INT_MAX, INT_MAX},  // held, not overflowed
-        {"-99999999999", INT_MIN, INT_MIN},
+        {"0/30/0", 1800000},
+        {"-0/30/0", -1800000},
+        {"0/-30/0", -1800000},
+        {"1/30/1.5", 5401500},
+        {"-1/30/1.5", -5401500},
+        {"0.5", 1800000},
+        {"99999999999/0/0", INT_MAX},  // held, not overflowed
+        {"-99999999999", INT_MIN},
     };
-    for (const Angle& c : angleCases) {
-        EXPECT_EQ(ParseMpsAngle(c.text), c.leadingMinus) << c.text;
-        EXPECT_EQ(ParseMpsAngle(c.text, MpsAngleSign::positiveDegrees), c.positiveDegrees) << c.text;
-    }
+    for (const Angle& c : angleCases)
+        EXPECT_EQ(ParseMpsAngle(c.text), c.milliseconds) << c.text;
     LONG latitude = 0, longitude = 0;
-    ASSERT_TRUE(ParseMpsPosition("n0/30/0,E0/0/1", latitude, longitude, MpsAngleSign::positiveDegrees));
-    EXPECT_EQ(latitude, -1800000);
+    ASSERT_TRUE(ParseMpsPosition("n0/30/0,W0/0/1", latitude, longitude));
+    EXPECT_EQ(latitude, 1800000);
     EXPECT_EQ(longitude, -1000);
     std::vector<LONG> latitudes, longitudes;
-    ASSERT_TRUE(ParseMpsCoordinates("0/30/0,1/0/0", latitudes, longitudes, MpsAngleSign::positiveDegrees));
-    EXPECT_EQ(latitudes, std::vector<LONG>{-1800000});
+    ASSERT_TRUE(ParseMpsCoordinates("0/30/0,1/0/0", latitudes, longitudes));
+    EXPECT_EQ(latitudes, std::vector<LONG>{1800000});
     EXPECT_EQ(longitudes, std::vector<LONG>{3600000});
 
     struct Colour { const char* text; COLORREF colour; };

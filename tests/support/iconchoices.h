@@ -7,6 +7,7 @@
 
 #include "support/iconbytes.h"
 
+#include <climits>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,9 @@ inline const std::vector<SizeChoice>& SizeChoices()
         {{{16, 16}}, 256, 256, 0, 0},
         // 256-pixel images are stored with a size byte of 0.
         {{{32, 32}, {256, 256}}, 200, 200, 1, 1},
+        // A wanted size at the end of the int range (a script's icon size)
+        // is measured without overflow: the control takes the nearest.
+        {{{16, 16}, {48, 48}}, INT_MAX, INT_MAX, 0, 1},
     };
     return choices;
 }

@@ -386,6 +386,25 @@ TEST_F(CustomPointFileTest, CsvLinesAreWrittenWithCrLf)
     EXPECT_EQ(back.PointAt(1)->m_nID, 1);
 }
 
+// A point within a degree of the equator or the meridian comes back on its
+// own side: the sign of "-0/30/0" is that of its degrees' text.
+TEST_F(CustomPointFileTest, PointsNearZeroDegreesKeepTheirSideThroughCsv)
+{
+    file.Add(new CPointRecord(CLatLong(0.5, -0.25), "a", 1, 0, "", "", ""));
+    file.Add(new CPointRecord(CLatLong(-0.5, 0.25), "b", 1, 0, "", "", ""));
+    file.SetFileName((folder / "zero.csv").c_str());
+    ASSERT_EQ(file.Save(), 1);
+    EXPECT_EQ(folder.Read("zero.csv"), "\"a\",\"0/30/0\",\"-0/15/0\",1,0,\"0/30/0\",\"-0/15/0\",\"\"\r\n"
+                                       "\"b\",\"-0/30/0\",\"0/15/0\",1,0,\"-0/30/0\",\"0/15/0\",\"\"\r\n");
+    CKivCustomPointFile back{nullptr};
+    ASSERT_EQ(back.ImportDialog((folder / "zero.csv").c_str()), 1);
+    ASSERT_EQ(back.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(back.PointAt(0)->GetPosition().latitude, 0.5);
+    EXPECT_DOUBLE_EQ(back.PointAt(0)->GetPosition().longitude, -0.25);
+    EXPECT_DOUBLE_EQ(back.PointAt(1)->GetPosition().latitude, -0.5);
+    EXPECT_DOUBLE_EQ(back.PointAt(1)->GetPosition().longitude, 0.25);
+}
+
 struct TypedCase {
     const char* what;
     std::string title;

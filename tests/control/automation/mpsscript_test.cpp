@@ -204,7 +204,8 @@ TEST(ScriptValues, PositionsAndCoordinateLists)
     const Position positions[] = {
         {"N35/40/30,E139/45/00", TRUE, 128430000, 503100000},
         {"S0/30/0,W1.5", TRUE, -1800000, -5399999},  // + 0.5 truncated toward zero
-        {"0/30/0,139", TRUE, -1800000, 500400000},  // a degree value of 0 reads as negative
+        {"0/30/0,139", TRUE, 1800000, 500400000},  // half a degree north, as the program writes it
+        {"-0/30/0,0/0/1", TRUE, -1800000, 1000},
         {"n35,e139", TRUE, 126000000, 500400000},
         {"35.5,", FALSE, 0, 0},
         {"35.5", FALSE, 0, 0},

@@ -10,6 +10,7 @@
 
 #include "foundation/inifile.h"
 #include "foundation/kivbook.h"
+#include "platform/profile/profile.h"
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 #include "support/cataloguenames.h"
@@ -202,6 +203,24 @@ TEST_F(BookCatalogTest, DataRootsAndDriveChanges)
     EXPECT_EQ(empty.GetEntryPath("KIV10"), nullptr);
 }
 
+// An INI file naming its archive and images relative to itself, as the
+// program and the 98 control read it too: the archive is read wherever the
+// control was started, the file left as it was, and the images' disc is
+// the INI file's.
+TEST_F(BookCatalogTest, PathsInABooksIniFileAreTakenFromItsFolder)
+{
+    const std::string ini = Book("E:\\MAP", "relative");
+    WritePrivateProfileString("environ", "serialfile", "Kivbook.srl", ini.c_str());
+    WritePrivateProfileString("environ", "blrpath", "BLR", ini.c_str());
+    const std::string written = m_machine.Read(ini);
+    CKivBookCatalog catalogue;
+    ASSERT_TRUE(catalogue.AddEntry("KIV10", ini.c_str()));
+    EXPECT_EQ(TitleOf(catalogue.GetEntryData("KIV10")), "relative");
+    EXPECT_EQ(catalogue.GetEntryPath("KIV10")->str(), "E:\\");
+    ASSERT_NE(catalogue.OpenBook("KIV10"), nullptr);
+    EXPECT_EQ(m_machine.Read(ini), written);
+}
+
 TEST_F(BookCatalogTest, TheRegistryWalkFilesTheKvSubkeys)
 {
     const std::string key = "[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV20";
@@ -264,6 +283,10 @@ TEST_F(BookCatalogTest, TheShelfReadsItsEnvironmentAndPalettes)
     m_machine.Write("C:\\KIV\\pal.lst", "Day day.pal\r\n");
     shelf.LoadPaletteList();
     EXPECT_EQ(shelf.GetPaletteCount(), 1);
+
+    // A palette list named relative to the INI file lies beside it.
+    WritePrivateProfileString("environ", "blrpalettelist", "pal.lst", "C:\\KIV\\Kiv.ini");
+    EXPECT_EQ(CKivBookShelf("SOFTWARE\\KORU\\KIV20", "Directories", "inifile").GetPaletteCount(), 1);
 }
 
 } // namespace

@@ -69,6 +69,28 @@ TEST_P(MapMethodsTest, ZoomAndWideTellTheChangeOfLayer)
     }
 }
 
+// A latitude beyond a pole lies on no map, in any layer mode, nor a pole
+// on the wide sheets: the move is refused and the view stays where it was.
+// (The wide sheets' Mercator answers the origin of its plane for them,
+// which one of their pages holds.)
+TEST_P(MapMethodsTest, AMoveBeyondAPoleIsRefused)
+{
+    OpenAt(kTokyoStation, 150000);
+    for (const LONG latitude : {Msec(90.0), Msec(-90.0), Msec(135.0), LONG{INT32_MAX}, LONG{INT32_MIN}}) {
+        for (const LONG mode : {0, 1, 2, 3}) {
+            EXPECT_FALSE(MoveTo(latitude, Msec(kTokyoStation.longitude), mode, 3000000))
+                << latitude << " in mode " << mode;
+        }
+    }
+    // lmNoChange shows a place outside every page, but not one beyond a pole.
+    for (const LONG latitude : {Msec(90.001), Msec(-135.0), LONG{INT32_MAX}}) {
+        for (const LONG scale : {0, 3000000})
+            EXPECT_FALSE(MoveTo(latitude, Msec(kTokyoStation.longitude), 4, scale)) << latitude << " at " << scale;
+    }
+    EXPECT_EQ(GetLayerScale(), 150000);
+    EXPECT_TRUE(m_host.m_events.empty());
+}
+
 // Whatever only asks about a place leaves the map the window shows as it
 // was: with Tokyo Station at 1:30,000 the window shows the block of central
 // Tokyo, and each of these asks about Yokohama, in the same layer's other
