@@ -883,7 +883,9 @@ void CKivView::OnMapPageChanged(const char*, const char*, const char* lpszNewPag
 
 BOOL CKivView::CancelTrackedSelection()
 {
-    if (!m_tracker.IsTracking(1))
+    // A band held stays where it was drawn while the map moves under it:
+    // it would show one area while copy and print took another.
+    if (!m_tracker.IsTracking(1) && m_tracker.IsEmpty())
         return FALSE;
     DropSelection();
     SetTrackingMode(FALSE);

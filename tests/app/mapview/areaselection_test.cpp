@@ -234,3 +234,30 @@ TEST_F(AreaSelectionTest, TheCopiedAreaCarriesTheWholeCaption)
 }
 
 } // namespace
+
+namespace {
+
+// A band held while the map scrolls under it (the arrow keys) goes with
+// the selection it showed: nothing is left for copy to take that the map
+// no longer shows there, and the row shows the mode off.
+TEST_F(AreaSelectionTest, ABandHeldGoesWhenTheMapScrollsUnderIt)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(ChooseAreaRow());
+    Drag(QPoint(100, 80), QPoint(300, 240));
+    ASSERT_EQ(Shown().pixel(100, 160), qRgb(0, 0, 255)) << "the band's left edge";
+    ASSERT_TRUE(MenuRow(m_frame, ID_EDIT_COPY)->isEnabled());
+
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(wintest::PumpUntil([this] { return !Map().GetIsScrolling(); }));
+    EXPECT_NE(Shown().pixel(100, 160), qRgb(0, 0, 255)) << "no band left standing";
+    CRect held;
+    View()->GetSelectionRect(held);
+    EXPECT_TRUE(held.IsRectEmpty());
+    EXPECT_FALSE(MenuRow(m_frame, ID_EDIT_COPY)->isEnabled()) << "nothing to copy";
+    EXPECT_FALSE(RowChecked());
+    run.Close();
+}
+
+} // namespace
