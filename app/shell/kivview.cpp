@@ -858,8 +858,16 @@ void CKivView::OnMapPaint()
         if (!map.GetIsScrolling()) {
             DrawOverlays(pDC);
             // A band being dragged is drawn inverted by the tracker itself.
-            if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1))
+            // A band held stands on the ground it selected, which a scroll
+            // or another layer moves in the window: copy and print take
+            // that ground.
+            if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1)) {
+                CRect held;
+                GetSelectionRect(held);
+                if (!held.IsRectEmpty())
+                    m_tracker.MoveHeld(held);
                 m_tracker.Draw(pDC);
+            }
         }
         map.ReleaseDC(pDC);
     }
@@ -883,9 +891,7 @@ void CKivView::OnMapPageChanged(const char*, const char*, const char* lpszNewPag
 
 BOOL CKivView::CancelTrackedSelection()
 {
-    // A band held stays where it was drawn while the map moves under it:
-    // it would show one area while copy and print took another.
-    if (!m_tracker.IsTracking(1) && m_tracker.IsEmpty())
+    if (!m_tracker.IsTracking(1))
         return FALSE;
     DropSelection();
     SetTrackingMode(FALSE);

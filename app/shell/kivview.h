@@ -114,8 +114,8 @@ public:
     void GetSelectedCorners(LONG corners[4]) const;
     void StartAreaSelection();
     void ClearSelection();
-    // While a band is being dragged or held: ended, disarmed and its area
-    // dropped; whether there was one.
+    // While a band is being dragged: ended, disarmed and its area dropped;
+    // whether one was.
     BOOL CancelTrackedSelection();
 
     // The status-bar text of a position (milliseconds of arc).

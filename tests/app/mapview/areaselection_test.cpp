@@ -237,26 +237,26 @@ TEST_F(AreaSelectionTest, TheCopiedAreaCarriesTheWholeCaption)
 
 namespace {
 
-// A band held while the map scrolls under it (the arrow keys) goes with
-// the selection it showed: nothing is left for copy to take that the map
-// no longer shows there, and the row shows the mode off.
-TEST_F(AreaSelectionTest, ABandHeldGoesWhenTheMapScrollsUnderIt)
+// A band held while the map scrolls under it (the arrow keys) stands on
+// the ground it selected, which copy and print take, not on the pixels
+// where it was drawn.
+TEST_F(AreaSelectionTest, ABandHeldFollowsItsGroundWhenTheMapScrolls)
 {
     ProgramRun run;
     ASSERT_TRUE(Start(run));
     ASSERT_TRUE(ChooseAreaRow());
     Drag(QPoint(100, 80), QPoint(300, 240));
     ASSERT_EQ(Shown().pixel(100, 160), qRgb(0, 0, 255)) << "the band's left edge";
-    ASSERT_TRUE(MenuRow(m_frame, ID_EDIT_COPY)->isEnabled());
 
     Key(Qt::Key_Right);
     ASSERT_TRUE(wintest::PumpUntil([this] { return !Map().GetIsScrolling(); }));
-    EXPECT_NE(Shown().pixel(100, 160), qRgb(0, 0, 255)) << "no band left standing";
     CRect held;
     View()->GetSelectionRect(held);
-    EXPECT_TRUE(held.IsRectEmpty());
-    EXPECT_FALSE(MenuRow(m_frame, ID_EDIT_COPY)->isEnabled()) << "nothing to copy";
-    EXPECT_FALSE(RowChecked());
+    ASSERT_LT(held.left, 100) << "the ground went left";
+    Map().Invalidate();
+    const QImage& shown = Shown();
+    EXPECT_EQ(shown.pixel(held.left, 160), qRgb(0, 0, 255)) << "the band's left edge on its ground";
+    EXPECT_NE(shown.pixel(100, 160), qRgb(0, 0, 255)) << "none left where it was drawn";
     run.Close();
 }
 
