@@ -265,6 +265,13 @@ protected:
             << error;
         ASSERT_TRUE(Start(m_run));
     }
+    // The module goes again with this program: the next test's books are
+    // not this one's.
+    void TearDown() override
+    {
+        m_run.Close();
+        CoFreeUnusedLibraries();
+    }
 
     // The commands of the map's menu as a right click on the map shows it,
     // 0 for a separator.
