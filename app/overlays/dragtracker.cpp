@@ -130,6 +130,12 @@ void CDragTracker::Draw(CDC* pDC)
         DrawBand(pDC, R2_COPYPEN);
 }
 
+void CDragTracker::MoveHeld(const RECT& rect)
+{
+    if (!IsEmpty() && !IsTracking(1))
+        m_rect = rect;
+}
+
 void CDragTracker::DrawBand(CDC* pDC, int nDrawMode)
 {
     if (!pDC)

@@ -46,6 +46,9 @@ public:
     void Cancel(CDC* pDC);
     // Draws a held rectangle in its pen colour, for a repaint.
     void Draw(CDC* pDC);
+    // Puts a held rectangle where the ground it marks lies now (device
+    // units), after the window's picture moved under it.
+    void MoveHeld(const RECT& rect);
 
 private:
     void DrawBand(CDC* pDC, int nDrawMode);

@@ -2,6 +2,7 @@
 // reload and the debug mode of the running script.
 
 #include "kivdoc.h"
+#include "mainframe.h"
 #include "mpscontroler.h"
 
 #include "app/points/mpsscript.h"
@@ -89,6 +90,10 @@ void CKivDoc::OnSaveScriptAs()
         return;
     }
     m_strScriptPath = chosen;
+    // The map-server bar names the file that reload and the next save read
+    // from now on.
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SendMessage(WM_KIV_SCRIPTTITLE, 1, reinterpret_cast<LPARAM>(m_strScriptPath.GetString()));
 }
 
 // A script that names its "url" is downloaded again; any other is read

@@ -858,8 +858,16 @@ void CKivView::OnMapPaint()
         if (!map.GetIsScrolling()) {
             DrawOverlays(pDC);
             // A band being dragged is drawn inverted by the tracker itself.
-            if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1))
+            // A band held stands on the ground it selected, which a scroll
+            // or another layer moves in the window: copy and print take
+            // that ground.
+            if (!m_tracker.IsEmpty() && !m_tracker.IsTracking(1)) {
+                CRect held;
+                GetSelectionRect(held);
+                if (!held.IsRectEmpty())
+                    m_tracker.MoveHeld(held);
                 m_tracker.Draw(pDC);
+            }
         }
         map.ReleaseDC(pDC);
     }

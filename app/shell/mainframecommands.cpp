@@ -466,7 +466,14 @@ void CMainFrame::ShowPageBookmark(const CPageBookmark& record)
 
 int CMainFrame::FillAreaMenu(CMenu* pMenu, int nPos, UINT nFirstID, BOOL bPopup)
 {
-    for (UINT id = nFirstID; nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == id; ++id)
+    UINT id = nFirstID;
+    for (; nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == id; ++id)
+        pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
+    // A pop-up's areas were followed by the separator made with them (its
+    // placeholder by the next item): each refill of the map menu would
+    // otherwise leave one more.
+    if (bPopup && id > nFirstID + 1 && nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == 0 &&
+        !pMenu->GetSubMenu(nPos))
         pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
     const CKivDoc* doc = ActiveKivDoc(this);
     if (!doc)

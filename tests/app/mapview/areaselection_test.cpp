@@ -234,3 +234,30 @@ TEST_F(AreaSelectionTest, TheCopiedAreaCarriesTheWholeCaption)
 }
 
 } // namespace
+
+namespace {
+
+// A band held while the map scrolls under it (the arrow keys) stands on
+// the ground it selected, which copy and print take, not on the pixels
+// where it was drawn.
+TEST_F(AreaSelectionTest, ABandHeldFollowsItsGroundWhenTheMapScrolls)
+{
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(ChooseAreaRow());
+    Drag(QPoint(100, 80), QPoint(300, 240));
+    ASSERT_EQ(Shown().pixel(100, 160), qRgb(0, 0, 255)) << "the band's left edge";
+
+    Key(Qt::Key_Right);
+    ASSERT_TRUE(wintest::PumpUntil([this] { return !Map().GetIsScrolling(); }));
+    CRect held;
+    View()->GetSelectionRect(held);
+    ASSERT_LT(held.left, 100) << "the ground went left";
+    Map().Invalidate();
+    const QImage& shown = Shown();
+    EXPECT_EQ(shown.pixel(held.left, 160), qRgb(0, 0, 255)) << "the band's left edge on its ground";
+    EXPECT_NE(shown.pixel(100, 160), qRgb(0, 0, 255)) << "none left where it was drawn";
+    run.Close();
+}
+
+} // namespace

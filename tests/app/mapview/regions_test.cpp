@@ -16,8 +16,11 @@
 #include "app/shell/navigationdlgs.h"
 #include "app/shell/searchbars.h"
 #include "foundation/arcmsec.h"
+#include "platform/com/cocreate.h"
+#include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
+#include "support/menuchooser.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -236,6 +239,75 @@ TEST_F(RegionsWithSearchTest, AnAreaWhoseSearchDataCannotBeReadKeepsNoLinkOfTheA
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(m_boxes, std::vector<std::string>{"この地域には検索データがありません。"});
     EXPECT_TRUE(m_frame->m_pSearchResultDlg == nullptr || m_frame->m_pSearchResultDlg->GetSafeHwnd() == 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The small area installed beside the atlas, not listed as a user area: the
+// map's menu then lists both areas.
+class InstalledAreasTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        // The map control reads the installed books once a process: the
+        // module an earlier program of this process loaded goes first.
+        CoFreeUnusedLibraries();
+        WriteUserArea(*m_machine, SmallAreaPlan(), "C:\\BOSO");
+        std::string error;
+        ASSERT_EQ(platform::registry::ImportRegFile(
+                      HKEY_LOCAL_MACHINE,
+                      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV99-Boso\\Directories]\r\n" +
+                          RegValue("inifile", "C:\\BOSO\\Kiv.ini"),
+                      error),
+                  ERROR_SUCCESS)
+            << error;
+        ASSERT_TRUE(Start(m_run));
+    }
+    // The module goes again with this program: the next test's books are
+    // not this one's.
+    void TearDown() override
+    {
+        m_run.Close();
+        CoFreeUnusedLibraries();
+    }
+
+    // The commands of the map's menu as a right click on the map shows it,
+    // 0 for a separator.
+    std::vector<UINT> MapMenu() const
+    {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(1, shown);  // no row: the menu is closed
+        const QPoint at(200, 150);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
+        QCoreApplication::sendPostedEvents();
+        std::vector<UINT> ids;
+        for (const wintest::MenuItem& item : shown)
+            ids.push_back(item.id);
+        return ids;
+    }
+
+    ProgramRun m_run;
+};
+
+// Each change of area fills the map's menu with the areas and layers of the
+// area shown anew: back in the first area it is the menu of the start,
+// with no separator left over from the fills before.
+TEST_F(InstalledAreasTest, TheMapMenuIsTheSameBackInTheFirstArea)
+{
+    // Centring, the two areas, the atlas's four layers, the location map.
+    const std::vector<UINT> atlas{32895, 0, 41250, 41251, 0, 41000, 41001, 41002, 41003, 0, 32776};
+    EXPECT_EQ(MapMenu(), atlas);
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_EQ(MapMenu(), (std::vector<UINT>{32895, 0, 41250, 41251, 0, 41000, 0, 32776}));
+
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40940));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    EXPECT_EQ(MapMenu(), atlas);
 }
 
 } // namespace

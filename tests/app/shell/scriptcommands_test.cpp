@@ -4,6 +4,8 @@
 
 #include "mapprogram.h"
 
+#include "app/menuuser.h"
+#include "app/points/mpsmessagebar.h"
 #include "app/shell/resourceids.h"
 #include "platform/win/filedialog.h"
 
@@ -72,6 +74,23 @@ TEST_F(ScriptCommandsTest, SavedAsAnotherNameIsAWholeCopy)
     EXPECT_EQ(m_machine.Read("C:\\MPS\\copy.mps"), m_script);
     EXPECT_EQ(m_machine.Read("C:\\MPS\\route.mps"), m_script);
     EXPECT_EQ(Doc().m_strScriptPath, CString("C:\\MPS\\copy.mps")) << "the copy is the script's path now";
+}
+
+// The map-server bar names the script's file: after a save under another
+// name, the copy, which the commands of the menu now read and write.
+TEST_F(ScriptCommandsTest, TheBarNamesTheCopyOnceSavedAsAnotherName)
+{
+    const auto barTitle = [this] {
+        CString title;
+        m_program.m_frame->m_wndMessageBar.GetDlgItemText(CMessageDialogBar::IDC_TITLE, title);
+        return title;
+    };
+    Answer(IDOK, "C:\\MPS\\route.mps");
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_program.m_frame, ID_SCRIPT_OPEN));
+    EXPECT_EQ(barTitle(), CString("C:\\MPS\\route.mps"));
+    Answer(IDOK, "C:\\MPS\\copy.mps");
+    ASSERT_TRUE(programtest::ChooseMenuRow(m_program.m_frame, ID_SCRIPT_SAVE_AS));
+    EXPECT_EQ(barTitle(), CString("C:\\MPS\\copy.mps"));
 }
 
 // Its own name, exactly or through a symbolic link: nothing is copied and
