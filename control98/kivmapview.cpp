@@ -16,6 +16,7 @@
 #include "foundation/blrlayout.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivpalettefile.h"
+#include "foundation/latlong.h"
 #include "foundation/projection.h"
 
 #include "platform/core/exceptions.h"
@@ -328,6 +329,10 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     }
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
     if (!mapper)
+        return gmiNoDraw;
+    // A place beyond a pole is on no map, wherever the projection's series
+    // would put it (the moves refuse it alike).
+    if (position && !IsOnTheEarth(*position))
         return gmiNoDraw;
     const CMapperScope keep(*mapper);
     // A picture at another scale or place chooses blocks the window does
