@@ -16,7 +16,6 @@
 #include "foundation/blrlayout.h"
 #include "foundation/kivbook.h"
 #include "foundation/kivpalettefile.h"
-#include "foundation/latlong.h"
 #include "foundation/projection.h"
 
 #include "platform/core/exceptions.h"
@@ -302,7 +301,7 @@ CKivLayer* CKivMapView::RenderLayer(CShownBlocks& drawn, LONG scale, const CLatL
         CKivLayer* const layer = book->m_layers.GetNext(pos);
         const CKivLayerBlock* block = drawn.Of(*layer);
         const CKivProjection* projection = block ? block->m_pProjection.get() : nullptr;
-        if (layer->m_dScale != scale || !projection)
+        if (layer->m_dScale != scale || !projection || !projection->Places(position))
             continue;
         CDblPoint centre;
         sheetOf.WorldToPlane(&centre, projection->LatLongToPlane(position));
@@ -330,10 +329,6 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     CMapCoord* const mapper = m_pEngine->GetMapCoord();
     if (!mapper)
         return gmiNoDraw;
-    // A place beyond a pole is on no map, wherever the projection's series
-    // would put it (the moves refuse it alike).
-    if (position && !IsOnTheEarth(*position))
-        return gmiNoDraw;
     const CMapperScope keep(*mapper);
     // A picture at another scale or place chooses blocks the window does
     // not show; the window keeps its own.
@@ -353,6 +348,10 @@ LONG CKivMapView::RenderMap(CDC* pDC, const RECT* destination, const POINT* mapO
     }
     const CKivLayerBlock* layerBlock = layer ? drawn.Of(*layer) : nullptr;
     if (!layerBlock || !layerBlock->m_pProjection)
+        return gmiNoDraw;
+    // A place at or beyond a pole is on no map, wherever the projection's
+    // series would put it (amid Japan, for the wide sheets' Mercator).
+    if (position && !layerBlock->m_pProjection->Places(*position))
         return gmiNoDraw;
 
     const CRect dest(*destination);

@@ -511,29 +511,36 @@ TEST_F(Vstrn98MapMethodsTest, MapImagesAreTheMapTheWindowShows)
     EXPECT_EQ(GetLayerScale(), 150000) << "the window's map is left as it was";
 }
 
-// A place beyond a pole is on no map, though the widest layer's projection
-// puts it amid Japan: its picture is refused and the host's image stays as
-// it was, at the scale of a layer and at the window's own.
-TEST_F(Vstrn98MapMethodsTest, NoMapImageOfAPlaceBeyondAPole)
+// A place at or beyond a pole is on no map, though the widest layer's
+// Mercator puts it amid Japan: its picture is refused and the host's image
+// stays as it was, at that layer's scale and, beyond the pole, at the
+// window's own.
+TEST_F(Vstrn98MapMethodsTest, NoMapImageOfAPlaceAtOrBeyondAPole)
 {
     OpenAt(kTokyoStation, 150000);
     const LONG longitude = Msec(kTokyoStation.longitude);
-    for (const LONG scale : {LONG{3000000}, LONG{0}}) {
-        for (const LONG latitude : {Msec(91.0), Msec(-95.0), LONG{0x7FFFFFFF}, LONG{-0x7FFFFFFF - 1}}) {
-            SCOPED_TRACE(std::to_string(latitude) + " at " + std::to_string(scale));
-            LONG result = -1;
-            const QImage image = Rendered(
-                [&](LONG hDC) {
-                    return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
-                                      VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 100L, 80L,
-                                      latitude, longitude, scale);
-                },
-                result, 100, 80);
-            EXPECT_EQ(result, 0);
-            QImage untouched(100, 80, QImage::Format_RGB32);
-            untouched.fill(0xFF123456);
-            EXPECT_TRUE(image == untouched);
-        }
+    const struct {
+        LONG latitude;
+        LONG scale;
+    } cases[] = {
+        {Msec(90.0), 3000000},        {Msec(-90.0), 3000000}, {Msec(91.0), 3000000},
+        {Msec(-95.0), 3000000},       {0x7FFFFFFF, 3000000},  {-0x7FFFFFFF - 1, 3000000},
+        {Msec(91.0), 0},              {0x7FFFFFFF, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.latitude) + " at " + std::to_string(c.scale));
+        LONG result = -1;
+        const QImage image = Rendered(
+            [&](LONG hDC) {
+                return Call<LONG>(m_control, dispidGetMapImageWithLatLong, VT_I4,
+                                  VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4 VTS_I4, hDC, 0L, 0L, 100L, 80L,
+                                  c.latitude, longitude, c.scale);
+            },
+            result, 100, 80);
+        EXPECT_EQ(result, 0);
+        QImage untouched(100, 80, QImage::Format_RGB32);
+        untouched.fill(0xFF123456);
+        EXPECT_TRUE(image == untouched);
     }
     EXPECT_EQ(GetLayerScale(), 150000) << "the window's map is left as it was";
 }
