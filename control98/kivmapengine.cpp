@@ -267,6 +267,11 @@ BOOL CKivMapEngine::MoveTo(LONG latitude, LONG longitude, LONG layerMode, LONG l
     CShownBlocks found = m_shownBlocks;
     if (layerMode == lmNoChange) {
         layer = layerScale == 0 ? m_pCurrentLayer : m_pBook->FindLayerByScale(layerScale);
+        // Nor a place the layer's projection cannot place: the wide sheets'
+        // Mercator answers a pole with its origin, amid Japan.
+        const CKivLayerBlock* block = layer ? ShownBlock(*layer) : nullptr;
+        if (block && block->m_pProjection && !block->m_pProjection->Places(point))
+            return FALSE;
     } else {
         const double wanted = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
         layer = FindLayerBlock(found, *m_pBook, point, layerMode, wanted);

@@ -67,8 +67,13 @@ struct CAreaFind {
 
 CKivLayer* CKivMapEngine::ChooseLayer(const CLatLong& point, LONG layerMode, LONG layerScale)
 {
-    if (layerMode == lmNoChange)
-        return layerScale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, layerScale);
+    if (layerMode == lmNoChange) {
+        CKivLayer* const layer = layerScale == 0 ? m_pCurrentLayer : FindLayerByScale(*m_pBook, layerScale);
+        // Nor a place the layer's projection cannot place: the wide sheets'
+        // Mercator answers a pole with its origin, amid Japan.
+        const CKivLayerBlock* block = layer ? ShownBlock(*layer) : nullptr;
+        return block && block->m_pProjection && !block->m_pProjection->Places(point) ? nullptr : layer;
+    }
     const double target = layerScale != 0 ? layerScale : (m_pCurrentLayer ? m_pCurrentLayer->m_dScale : 0.0);
     // A move that finds no layer leaves the view as it was.
     CShownBlocks found = m_shownBlocks;

@@ -82,11 +82,14 @@ TEST_P(MapMethodsTest, AMoveBeyondAPoleIsRefused)
                 << latitude << " in mode " << mode;
         }
     }
-    // lmNoChange shows a place outside every page, but not one beyond a pole.
+    // lmNoChange shows a place outside every page, but not one beyond a pole,
+    // nor a pole on the wide sheets.
     for (const LONG latitude : {Msec(90.001), Msec(-135.0), LONG{INT32_MAX}}) {
         for (const LONG scale : {0, 3000000})
             EXPECT_FALSE(MoveTo(latitude, Msec(kTokyoStation.longitude), 4, scale)) << latitude << " at " << scale;
     }
+    for (const LONG latitude : {Msec(90.0), Msec(-90.0)})
+        EXPECT_FALSE(MoveTo(latitude, Msec(kTokyoStation.longitude), 4, 3000000)) << latitude << " on the wide sheets";
     EXPECT_EQ(GetLayerScale(), 150000);
     EXPECT_TRUE(m_host.m_events.empty());
 }
