@@ -466,7 +466,12 @@ void CMainFrame::ShowPageBookmark(const CPageBookmark& record)
 
 int CMainFrame::FillAreaMenu(CMenu* pMenu, int nPos, UINT nFirstID, BOOL bPopup)
 {
-    for (UINT id = nFirstID; nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == id; ++id)
+    UINT id = nFirstID;
+    for (; nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == id; ++id)
+        pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
+    // A pop-up list made before ends in the separator it put there: it goes
+    // with the list, or every area change would leave one more behind.
+    if (bPopup && id > nFirstID + 1 && nPos < pMenu->GetMenuItemCount() && pMenu->GetMenuItemID(nPos) == 0)
         pMenu->DeleteMenu(static_cast<UINT>(nPos), MF_BYPOSITION);
     const CKivDoc* doc = ActiveKivDoc(this);
     if (!doc)
