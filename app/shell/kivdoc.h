@@ -209,6 +209,9 @@ public:
     CKivView* GetKivView() const;
     // The n-th of the areas followed by the user areas.
     BOOL SelectArea(int n);
+    // Switches to the area the program opens on, as ChangeArea; the place
+    // history then starts there.
+    BOOL ChangeStartArea(const char* lpszAreaCode);
     // Moves to the position (degrees) rounded to whole milliseconds, and
     // records it as a move of the map.
     void MoveToRoundedPosition(double latitude, double longitude);

@@ -336,6 +336,26 @@ BOOL CKivDoc::SelectArea(int n)
     return ChangeArea(area.code);
 }
 
+// The control opened on an area before the settings named the one to open
+// on: the user never saw that one, and Back must not lead there.
+BOOL CKivDoc::ChangeStartArea(const char* lpszAreaCode)
+{
+    if (m_map.GetAreaCode() == lpszAreaCode)
+        return FALSE;
+    m_pHistory->Clear();
+    m_bNoPlaceYet = TRUE;
+    m_bWentBack = m_bWentForward = FALSE;
+    m_bHistoryAtStart = m_bHistoryAtEnd = TRUE;
+    const BOOL changed = ChangeArea(lpszAreaCode);
+    // An area the control refused leaves the map where it was: that is the
+    // first place then.
+    if (m_bNoPlaceYet) {
+        m_bScaleChanged = TRUE;
+        RecordMapCenter();
+    }
+    return changed;
+}
+
 BOOL CKivDoc::LayerIncludesCenter(LONG nScale, int nLayer, int* pResult, BOOL* pDone)
 {
     *pDone = TRUE;
