@@ -353,6 +353,8 @@ public:
     BOOL m_bAddedBook = FALSE;
     // An area was chosen for the map; set before each switch.
     BOOL m_bAreaSet = FALSE;
+    // The area the program opens on is being set (ChangeStartArea).
+    BOOL m_bStartArea = FALSE;
     // The region and layer handlers record the places they notice; a
     // move the program makes itself clears it while it runs (CProgramMove),
     // and says itself where the move ended.

@@ -337,22 +337,14 @@ BOOL CKivDoc::SelectArea(int n)
 }
 
 // The control opened on an area before the settings named the one to open
-// on: the user never saw that one, and Back must not lead there.
+// on: the user never saw that one, and Back must not lead there. The area
+// changed handling starts the history afresh; an area the control refused
+// or already shows leaves it as it is.
 BOOL CKivDoc::ChangeStartArea(const char* lpszAreaCode)
 {
-    if (m_map.GetAreaCode() == lpszAreaCode)
-        return FALSE;
-    m_pHistory->Clear();
-    m_bNoPlaceYet = TRUE;
-    m_bWentBack = m_bWentForward = FALSE;
-    m_bHistoryAtStart = m_bHistoryAtEnd = TRUE;
+    m_bStartArea = TRUE;
     const BOOL changed = ChangeArea(lpszAreaCode);
-    // An area the control refused leaves the map where it was: that is the
-    // first place then.
-    if (m_bNoPlaceYet) {
-        m_bScaleChanged = TRUE;
-        RecordMapCenter();
-    }
+    m_bStartArea = FALSE;
     return changed;
 }
 
