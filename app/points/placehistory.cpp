@@ -28,6 +28,7 @@ BOOL CPlaceHistory::Clear()
 {
     m_entries.clear();
     m_current = m_entries.end();
+    m_bAtStart = m_bAtEnd = TRUE;
     return TRUE;
 }
 

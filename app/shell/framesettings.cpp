@@ -191,7 +191,7 @@ void CFrameSettings::RestoreWindow(CWnd* pWnd)
             CKivDoc& doc = *owners->doc;
             doc.m_bAddedBook = shelf.IsAddedBook(code);
             doc.m_bAreaSet = TRUE;
-            doc.ChangeArea(code);
+            doc.ChangeStartArea(code);
         }
     }
     CSettingsStore::RestoreWindow(pWnd);

@@ -681,6 +681,12 @@ void CKivDoc::UpdateTitle()
 
 void CKivDoc::OnMapEvent2(const char*, const char* lpszNewAreaCode)
 {
+    if (m_bStartArea) {
+        m_pHistory->Clear();
+        m_bNoPlaceYet = TRUE;
+        m_bWentBack = m_bWentForward = FALSE;
+        m_bHistoryAtStart = m_bHistoryAtEnd = TRUE;
+    }
     CloseTrafficWindow();
     CMainFrame* frame = GetMainFrame();
     // The areas and their colours; the menus and bars of the area's layers.

@@ -209,6 +209,9 @@ public:
     CKivView* GetKivView() const;
     // The n-th of the areas followed by the user areas.
     BOOL SelectArea(int n);
+    // Switches to the area the program opens on, as ChangeArea; the place
+    // history then starts there.
+    BOOL ChangeStartArea(const char* lpszAreaCode);
     // Moves to the position (degrees) rounded to whole milliseconds, and
     // records it as a move of the map.
     void MoveToRoundedPosition(double latitude, double longitude);
@@ -350,6 +353,8 @@ public:
     BOOL m_bAddedBook = FALSE;
     // An area was chosen for the map; set before each switch.
     BOOL m_bAreaSet = FALSE;
+    // The area the program opens on is being set (ChangeStartArea).
+    BOOL m_bStartArea = FALSE;
     // The region and layer handlers record the places they notice; a
     // move the program makes itself clears it while it runs (CProgramMove),
     // and says itself where the move ended.

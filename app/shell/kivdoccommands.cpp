@@ -348,8 +348,9 @@ void CKivDoc::OnUpdateScalePane(CCmdUI* pCmdUI)
     try {
         if (!m_map.GetLatLongPoint(cx, cy, &lat1, &lon1) || !m_map.GetLatLongPoint(cx + 10, cy, &lat2, &lon2))
             return;
-        const double distance = m_map.GetDistance(lat1, lon1, lat2, lon2);
-        pCmdUI->SetText(ScalePaneText(ScaleDenominatorOf(distance, widthMm / screenPixels)));
+        LONG denominator = 0;
+        if (ScaleDenominatorOf(m_map.GetDistance(lat1, lon1, lat2, lon2), widthMm / screenPixels, &denominator))
+            pCmdUI->SetText(ScalePaneText(denominator));
     } catch (const COleDispatchException&) {
     }
 }

@@ -336,6 +336,18 @@ BOOL CKivDoc::SelectArea(int n)
     return ChangeArea(area.code);
 }
 
+// The control opened on an area before the settings named the one to open
+// on: the user never saw that one, and Back must not lead there. The area
+// changed handling starts the history afresh; an area the control refused
+// or already shows leaves it as it is.
+BOOL CKivDoc::ChangeStartArea(const char* lpszAreaCode)
+{
+    m_bStartArea = TRUE;
+    const BOOL changed = ChangeArea(lpszAreaCode);
+    m_bStartArea = FALSE;
+    return changed;
+}
+
 BOOL CKivDoc::LayerIncludesCenter(LONG nScale, int nLayer, int* pResult, BOOL* pDone)
 {
     *pDone = TRUE;

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <tuple>
 
 namespace {
@@ -108,14 +109,25 @@ BOOL DisplayWidthFromSetting(const char* lpszDisplayHorz, double* pWidthMm)
     if (!lpszDisplayHorz || platform::numbers::Sscanf(lpszDisplayHorz, "%d %lf", &mode, &value) < 2 || mode == 0 ||
         value == 0.0)
         return FALSE;
-    *pWidthMm = mode == 1 ? static_cast<int>(value * 25.4 * 0.2 * 4.0) : value;
+    // A size that leaves no millimetre (a fraction of an inch) or a
+    // negative one measures nothing: the scale would divide by it.
+    const double width = mode == 1 ? std::trunc(value * 25.4 * 0.2 * 4.0) : value;
+    if (!(width > 0.0))
+        return FALSE;
+    *pWidthMm = width;
     return TRUE;
 }
 
-LONG ScaleDenominatorOf(double distance10Pixels, double mmPerPixel)
+BOOL ScaleDenominatorOf(double distance10Pixels, double mmPerPixel, LONG* pDenominator)
 {
     const double metres = std::floor(std::fabs(distance10Pixels) + 0.5);
-    return static_cast<LONG>(metres * 1000 / (mmPerPixel * 10));
+    const double denominator = std::trunc(metres * 1000 / (mmPerPixel * 10));
+    // A screen set far smaller than any gives a scale beyond what the
+    // pane can count.
+    if (!(denominator >= 0.0 && denominator <= static_cast<double>(std::numeric_limits<LONG>::max())))
+        return FALSE;
+    *pDenominator = static_cast<LONG>(denominator);
+    return TRUE;
 }
 
 BOOL IsChangeDatePassed(const char* lpszDate, const std::tm& now)

@@ -28,11 +28,13 @@ CString ScalePaneText(LONG nDenominator);
 
 // The screen's width in millimetres from the "displayhorz" setting ("%d
 // %lf": 1 and the diagonal in inches, else the width in millimetres);
-// FALSE when the mode or the size is 0 or the text says neither.
+// FALSE when the mode or the size is 0, the width comes to no millimetre,
+// or the text says neither.
 BOOL DisplayWidthFromSetting(const char* lpszDisplayHorz, double* pWidthMm);
 // The scale denominator of the map where 10 pixels span the distance
-// (metres) on a screen of that many millimetres per pixel.
-LONG ScaleDenominatorOf(double distance10Pixels, double mmPerPixel);
+// (metres) on a screen of that many millimetres per pixel; FALSE when it
+// is no LONG.
+BOOL ScaleDenominatorOf(double distance10Pixels, double mmPerPixel, LONG* pDenominator);
 
 // Whether the telephone numbers' change date ("%d年%02d月%02d日%02d:%02d")
 // lies before the time (local, to the minute). A date that does not read

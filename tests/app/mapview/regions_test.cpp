@@ -21,6 +21,7 @@
 #include "platform/text/cp932.h"
 #include "support/dialogdriver.h"
 #include "support/menuchooser.h"
+#include "support/probecmdui.h"
 
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
@@ -118,6 +119,38 @@ TEST_F(RegionsTest, AnAreaChangeEndsTheChosenObjectTheSearchWindowsAndTheDiction
     EXPECT_EQ(m_frame->m_pSearchConditionDlg->GetSafeHwnd(), HWND(0));
     EXPECT_FALSE(m_frame->m_pGeoDictionaryDlg->GetSafeHwnd() && m_frame->m_pGeoDictionaryDlg->IsWindowVisible());
     EXPECT_EQ(m_boxes, std::vector<std::string>{});
+}
+
+// A restart opens on the user area where the program was left: the area
+// the control showed before the settings were read was never the user's
+// place, so Back stays grey until the user moves, and then leads back to
+// the user area.
+TEST_F(RegionsTest, ARestartOnTheUserAreaStartsItsPlacesThere)
+{
+    const auto enabled = [&](UINT nID) {
+        ProbeCmdUI ui;
+        ui.m_nID = nID;
+        m_frame->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui.enabled;
+    };
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    m_run.Close();
+
+    ProgramRun again;
+    ASSERT_TRUE(Start(again));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_FALSE(enabled(32874)) << "the place shown is the first";
+    EXPECT_FALSE(enabled(32875));
+    m_doc->MoveToRoundedPosition(kSmallAreaCentre.latitude + 0.01, kSmallAreaCentre.longitude);
+    Map().UpdateWindow();
+    ASSERT_TRUE(enabled(32874));
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32874));
+    Map().UpdateWindow();
+    EXPECT_EQ(Map().GetAreaCode(), "KIV990");
+    EXPECT_FALSE(enabled(32874));
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    again.Close();
 }
 
 // Tokyo Station lies outside the small area: the program asks through its

@@ -95,6 +95,8 @@ TEST(MapTexts, DisplayWidthFromTheSetting)
         {"1", FALSE, 0},
         {"", FALSE, 0},
         {"inch", FALSE, 0},
+        {"1 0.04", FALSE, 0},         // not a millimetre: nothing to divide by
+        {"2 -300", FALSE, 0},
     };
     for (const auto& c : cases) {
         double width = 0;
@@ -104,8 +106,24 @@ TEST(MapTexts, DisplayWidthFromTheSetting)
         }
     }
     // 10 pixels spanning 150.4 m on a screen of 0.3 mm a pixel: 1:50,000.
-    EXPECT_EQ(ScaleDenominatorOf(150.4, 0.3), 50000);
-    EXPECT_EQ(ScaleDenominatorOf(-150.4, 0.3), 50000);
+    const struct {
+        double metres;
+        double mmPerPixel;
+        BOOL counted;
+        LONG denominator;
+    } scales[] = {
+        {150.4, 0.3, TRUE, 50000},
+        {-150.4, 0.3, TRUE, 50000},
+        {200000, 0.3, TRUE, 66666666},     // the widest layer the pane shows
+        {200000, 0.0004, FALSE, 0},        // a screen of half a millimetre: no LONG
+    };
+    for (const auto& c : scales) {
+        LONG denominator = -1;
+        EXPECT_EQ(ScaleDenominatorOf(c.metres, c.mmPerPixel, &denominator), c.counted) << c.metres << " " << c.mmPerPixel;
+        if (c.counted) {
+            EXPECT_EQ(denominator, c.denominator) << c.metres << " " << c.mmPerPixel;
+        }
+    }
 }
 
 TEST(MapTexts, TheTelephoneNumbersChangeWhenTheirDatePassed)

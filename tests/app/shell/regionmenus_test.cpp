@@ -75,6 +75,34 @@ TEST(RegionMenus, APopupAreaListNeedsTwoAreas)
     EXPECT_EQ(popup.GetMenuItemID(3), 0u);
 }
 
+// Every area change makes the map menu's area list anew: the separator
+// behind the areas is made anew with it, never one more, and goes when the
+// list does.
+TEST(RegionMenus, APopupAreaListMadeAgainKeepsOneSeparator)
+{
+    const MapMachine machine;
+    MapProgram program;
+    ASSERT_TRUE(program.Ready());
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 41250, "dummy_area");
+    popup.AppendMenu(MF_STRING, 41000, "dummy_layer");
+    FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900;Chiba|KIV910");
+    const auto ids = [&] {
+        std::vector<UINT> held;
+        for (int i = 0; i < popup.GetMenuItemCount(); ++i)
+            held.push_back(popup.GetMenuItemID(i));
+        return held;
+    };
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(program.m_frame->FillAreaMenu(&popup, 0, 41250, TRUE), 2);
+        EXPECT_EQ(ids(), (std::vector<UINT>{41250, 41251, 0, 41000})) << "round " << round;
+    }
+    FakeScript(program.m_doc->m_map, "Areas=Tokyo|KIV900");
+    EXPECT_EQ(program.m_frame->FillAreaMenu(&popup, 0, 41250, TRUE), 0);
+    EXPECT_EQ(ids(), std::vector<UINT>{41000});
+}
+
 TEST(RegionMenus, TheMapColourMenuListsThePalettesOrSaysItIsEmpty)
 {
     const MapMachine machine;
