@@ -19,6 +19,7 @@
 #include "platform/win/filedialog.h"
 
 #include <QtGui/QFontInfo>
+#include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
@@ -182,7 +183,9 @@ TEST_F(FigureDialogsTest, AFigureHiddenFromTheListIsSavedHidden)
 {
     OpenWith({"a"});
     wintest::ChooseLine(List(), "a");
-    wintest::Click(Window(), CKivFigListDlg::IDC_SHOW);
+    QCheckBox* shown = wintest::Find<QCheckBox>(Window(), CKivFigListDlg::IDC_SHOW);
+    ASSERT_TRUE(shown->isChecked());
+    shown->click();
     ASSERT_EQ(m_store.FigureAt(0)->m_bVisible, 0);
     m_recorder.Answer(IDYES);
     AnswerFileDialogs(m_folder / "hidden.rds");
