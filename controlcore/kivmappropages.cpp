@@ -59,7 +59,12 @@ void CKivMapGeneralPage::DoDataExchange(CDataExchange* pDX)
     DDX_Check(pDX, IDC_ENABLED, m_bEnabled);
     DDP_Text(pDX, IDC_AREACODE, m_strAreaCode, "AreaCode");
     DDX_Text(pDX, IDC_AREACODE, m_strAreaCode);
-    DDV_MaxChars(pDX, m_strAreaCode, kMostAreaCodeChars);
+    // A user area may have a longer code than can be typed here; while the
+    // control shows one, refusing it would refuse every other change too.
+    if (!pDX->m_bSaveAndValidate)
+        m_strReadAreaCode = m_strAreaCode;
+    if (!pDX->m_bSaveAndValidate || m_strAreaCode != m_strReadAreaCode)
+        DDV_MaxChars(pDX, m_strAreaCode, kMostAreaCodeChars);
     DDP_Text(pDX, IDC_LAYERSCALE, m_nLayerScale, "LayerScale");
     DDX_Text(pDX, IDC_LAYERSCALE, m_nLayerScale);
     if (m_bWithDetailedArea) {

@@ -20,7 +20,8 @@ protected:
     CKivMapGeneralPage(UINT nIDTemplate, UINT nIDCaption, bool detailedArea);
 
     BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
-    // An area code of more than 7 characters is refused.
+    // An area code of more than 7 characters is refused, unless it is the
+    // code the control showed when the page read it.
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
@@ -31,6 +32,7 @@ private:
     int m_nAppearance = 0;
     BOOL m_bEnabled = FALSE;
     CString m_strAreaCode;
+    CString m_strReadAreaCode;
     LONG m_nLayerScale = 0;
     BOOL m_bDetailedArea = FALSE;
 };

@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,30 @@ TEST(GenreStockFile, EntersStyleLinesUnderTheirCountedCodes)
     EXPECT_EQ(park.m_nTextStyle, 2);
     EXPECT_EQ(park.m_nAreaStyle, 3);
     EXPECT_EQ(park.m_nLineWidth, 2);
+}
+
+// Lines are read by their first 255 bytes; what a longer line holds past
+// them neither enters a style nor takes a code from the styles after it.
+TEST(GenreStockFile, TheTailOfAnOverlongLineIsNoLineOfItsOwn)
+{
+    struct Case { const char* what; std::string line; std::vector<std::string> names; };
+    const Case cases[] = {
+        {"a comment whose tail opens a quote", "#" + std::string(254, 'c') + "\"X\",9,9,9", {"Rail"}},
+        {"a name of 300 bytes", "\"" + std::string(300, 'N') + "\",1,2,3", {"Rail"}},
+        {"a name whose quote closes past the cut", "\"" + std::string(253, 'N') + "\"\"x\",9,9,9",
+         {std::string(253, 'N'), "Rail"}},
+        {"a name of 250 bytes with its numbers cut", "\"" + std::string(250, 'N') + "\",1,2,3,4,5,6",
+         {std::string(250, 'N'), "Rail"}},
+    };
+    for (const Case& c : cases) {
+        const StockFile stock(c.line + "\r\n\"Rail\",1,1,1\r\n");
+        const CGenreTable table(stock.path.c_str());
+        std::vector<std::string> names;
+        for (const auto& [code, style] : table.GetStyles())
+            if (code != 0)
+                names.push_back(style->m_strName.str());
+        EXPECT_EQ(names, c.names) << c.what;
+    }
 }
 
 TEST(GenreStockFile, AnUnreadableNumberKeepsTheDefaultsFromThereOn)

@@ -7,8 +7,11 @@
 #include "controlcore/module/pagehost.h"
 
 #include "platform/com/propertypage.h"
+#include "platform/text/cp932.h"
 #include "resources/vstrnct2ocx/controldispids.h"
 #include "resources/vstrnct2ocx/controlguids.h"
+#include "support/dispatchcalls.h"
+#include "support/sampleatlas.h"
 
 #include <QtGui/QKeyEvent>
 
@@ -97,6 +100,36 @@ TEST_F(Vstrnct2PropertyPagesTest, TheShapePageKeepsWhatItCannotShowAsTwoStates)
     EXPECT_EQ(Get<SHORT>(map, dispidVisibleText, VT_I2), 0);
     EXPECT_EQ(Get<LONG>(map, dispidVisibleFigure, VT_BOOL), FALSE);
     EXPECT_EQ(Get<SHORT>(map, dispidFillStyle, VT_I2), 13);
+}
+
+// A user area may have a longer code than the page lets a person type:
+// while the control shows one, the page still applies the other changes,
+// and refuses a long code only where the person typed it.
+TEST_F(Vstrnct2PropertyPagesTest, TheGeneralPageAppliesOverAUserAreaOfALongCode)
+{
+    m_machine.Write("C:\\USERAREA\\User.ini", ReadSampleFile("Sample.ini"));
+    const std::string codes[] = {"USERAREA1", platform::text::Utf8ToCp932("ユーザ地図")};
+    for (const std::string& code : codes) {
+        SCOPED_TRACE(platform::text::Cp932ToUtf8(code));
+        CWnd& map = NewMap();
+        const auto users = Object(map, dispidUserAreaCollect);
+        ASSERT_TRUE(dispatchtest::Call<LONG>(*users, 101, VT_BOOL, VTS_BSTR VTS_BSTR, code.c_str(),
+                                             "C:\\USERAREA\\User.ini"));
+        map.SetProperty(dispidAreaCode, VT_BSTR, code.c_str());
+        CPage page(CLSID_VstrnMap2PropPage);
+        Show(page, {&map});
+        m_recorder.Clear();
+        Find<QCheckBox>(IDC_MOUSESCROLL)->click();
+        EXPECT_EQ(page->Apply(), S_OK);
+        EXPECT_TRUE(m_messages.empty());
+        EXPECT_EQ(Get<LONG>(map, dispidMouseScroll, VT_BOOL), FALSE);
+        EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR).str(), code);
+
+        Type(IDC_AREACODE, "KIV12345");
+        EXPECT_EQ(page->Apply(), E_FAIL);
+        EXPECT_EQ(m_messages, std::vector<std::string>{"7 文字以内で入力してください。"});
+        EXPECT_EQ(Get<CString>(map, dispidAreaCode, VT_BSTR).str(), code);
+    }
 }
 
 } // namespace
