@@ -69,10 +69,12 @@ CRect CMapGeoRect::WindowRect(const CKivMap* pMap) const
     pMap->GetLogPoint(m_nNorth, m_nEast, &x2, &y2);
     CRect rect(HeldInReach(POINT{x1, y1}), HeldInReach(POINT{x2, y2}));
     rect.NormalizeRect();
-    const int cap = m_nPixelRadiusCap;
-    if (cap > 0) {
-        const int dx = rect.Width() > 2 * cap ? (rect.Width() - 2 * cap) / 2 : 0;
-        const int dy = rect.Height() > 2 * cap ? (rect.Height() - 2 * cap) / 2 : 0;
+    // A script may cap the radius at any number it can write: twice the
+    // cap is taken in 64 bits.
+    const LONGLONG diameter = 2 * LONGLONG{m_nPixelRadiusCap};
+    if (diameter > 0) {
+        const int dx = rect.Width() > diameter ? static_cast<int>((rect.Width() - diameter) / 2) : 0;
+        const int dy = rect.Height() > diameter ? static_cast<int>((rect.Height() - diameter) / 2) : 0;
         if (dx != 0 && dy != 0)
             rect.DeflateRect(dx, dy);
     }

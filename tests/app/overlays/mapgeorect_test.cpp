@@ -31,6 +31,9 @@ TEST_F(MapGeoRectTest, TheCapShrinksTheEllipseOnlyWhenBothSidesExceedIt)
         {0, QRect(100, 100, 100, 80)},
         {30, QRect(120, 110, 60, 60)},
         {45, QRect(100, 100, 100, 80)},  // the height leaves no margin
+        // Caps a script may write whose double passes 32 bits.
+        {1 << 30, QRect(100, 100, 100, 80)},
+        {INT_MAX, QRect(100, 100, 100, 80)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cap);
