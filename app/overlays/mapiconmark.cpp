@@ -68,7 +68,9 @@ CMapIconMark::~CMapIconMark() = default;
 void CMapIconMark::SetDirection(const double& dDirection)
 {
     CMapGraphic::SetDirection(dDirection);
-    if (!m_bImageList || m_nImageCount == 0 || !std::isfinite(dDirection))
+    // A strip of no images, or of a count below none (a GPS record may
+    // give any number), has no image to turn to.
+    if (!m_bImageList || m_nImageCount <= 0 || !std::isfinite(dDirection))
         return;
     // Any number of turns comes back into one turn, so that the index stays
     // inside the strip.

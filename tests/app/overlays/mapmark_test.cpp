@@ -127,9 +127,11 @@ TEST(MapIconMarkTest, DirectionsSelectTheImageWithinTheStrip)
         EXPECT_GE(icon.GetCurrentImage(), 0) << direction;
         EXPECT_LT(icon.GetCurrentImage(), 8) << direction;
     }
-    CMapIconMark none(CLatLong(35, 139), "missing.bmp", 0);
-    none.SetDirection(0);
-    EXPECT_EQ(none.GetCurrentImage(), 0);
+    for (int count : {0, -3}) {
+        CMapIconMark none(CLatLong(35, 139), "missing.bmp", count);
+        none.SetDirection(45);
+        EXPECT_EQ(none.GetCurrentImage(), 0) << count;
+    }
 }
 
 using MapMarkTest = FakeMapTest;
