@@ -4,6 +4,7 @@
 #include "mapiconmark.h"
 
 #include "foundation/dmstext.h"
+#include "foundation/numbertext.h"
 #include "platform/core/fixedalloc.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdiobject.h"
@@ -190,7 +191,9 @@ CMapLinkMark::CMapLinkMark(const CString& linkText)
     if (code.size() < 4 && digits)
         code = "KIV" + code;
     m_strLinkCode = code.c_str();
-    m_nLinkNumber = std::atol(fields[2].c_str());
+    // A number past the 32-bit range stays at its end, as the C library
+    // of the system that wrote link texts held it.
+    m_nLinkNumber = SaturatedAtoi(fields[2]);
     double latitude = 0.0, lng = 0.0;
     ParseDmsTextMsec(fields[3].c_str(), latitude);
     ParseDmsTextMsec(longitude.c_str(), lng);

@@ -41,6 +41,9 @@ const LinkCase kLinks[] = {
     // Quotes that close early are no such field: read up to the comma.
     {"\"Best\" cafe,kiv9,2,35/0/0,139/0/0", "\"Best\" cafe", "KIV9", 2, 35.0, 139.0},
     {"\"open,kiv9,2,35/0/0,139/0/0", "\"open", "KIV9", 2, 35.0, 139.0},
+    // Numbers past the 32-bit range stay at its ends.
+    {"a,1,99999999999,35/0/0,139/0/0", "a", "KIV1", 2147483647, 35.0, 139.0},
+    {"a,1,-99999999999999999999999,35/0/0,139/0/0", "a", "KIV1", -2147483647 - 1, 35.0, 139.0},
 };
 
 TEST(MapLinkMarkTest, LinkTextsGiveLabelCodeNumberAndPosition)
