@@ -1,5 +1,6 @@
 #include "genrestockfile.h"
 
+#include "foundation/listline.h"
 #include "foundation/numbertext.h"
 #include "platform/core/stdiofile.h"
 
@@ -75,17 +76,14 @@ std::vector<CGenreStyle> ReadGenreStockFile(const char* path, StockAreaStyle are
     CStdioFile file(path, CFile::modeRead);
     std::vector<CGenreStyle> styles;
     char line[kLineBuffer];
-    UINT read = 0;
     // A line longer than the file's lines may be is read by its first 255
     // bytes only: the rest of it is no line of its own, else a quote in the
     // tail of a long comment or name would enter a style and move the code
     // of every style after it.
-    bool restOfLine = false;
-    while (file.ReadString(line, kLineBuffer, &read)) {
+    while (ReadListLine(file, line, kLineBuffer)) {
         CGenreStyle style;
-        if (!restOfLine && ParseStyleLine(line, areaStyle, style))
+        if (ParseStyleLine(line, areaStyle, style))
             styles.push_back(style);
-        restOfLine = line[read - 1] != '\n';
     }
     return styles;
 }

@@ -4,6 +4,7 @@
 #include "drivekind.h"
 #include "inifile.h"
 #include "kivbook.h"
+#include "listline.h"
 #include "projection.h"
 #include "stringids.h"
 
@@ -24,7 +25,8 @@
 
 namespace {
 
-// Line buffers: 255 bytes a line, 511 in the map list's pass.
+// Line buffers: 255 bytes a line, 511 in the map list's pass; a longer
+// line is read by its head.
 constexpr UINT kListLine = 256;
 constexpr UINT kMapListLine = 512;
 
@@ -88,7 +90,7 @@ int CountListLines(const char* path)
     CStdioFile file = OpenList(path);
     int count = 0;
     char line[kListLine];
-    while (file.ReadString(line, sizeof line))
+    while (ReadListLine(file, line, sizeof line))
         if (BeginsWithDigit(line))
             ++count;
     return count;
@@ -146,7 +148,7 @@ void CKivBook::ReadLayerList(const char* groupList, const char* layerList)
     const char* path = grouped ? groupList : layerList;
     char line[kListLine];
     char name[kListLine];
-    while (file.ReadString(line, sizeof line)) {
+    while (ReadListLine(file, line, sizeof line)) {
         if (!BeginsWithDigit(line))
             continue;
         int scale = 0;
@@ -181,7 +183,7 @@ void CKivBook::ReadMapList(const char* groupList, const char* layerList, const c
     char line[kMapListLine];
     char name[kMapListLine];
     char pageList[kMapListLine];
-    while (file.ReadString(line, sizeof line)) {
+    while (ReadListLine(file, line, sizeof line)) {
         m_bShortList = FALSE;
         if (!BeginsWithDigit(line))
             continue;
@@ -256,7 +258,7 @@ void CKivLayerBlock::ReadPageList(const char* path, const char* imageDir, const 
     char name[kListLine];
     char fileName[kListLine];
     bool firstPage = true;
-    while (file.ReadString(line, sizeof line)) {
+    while (ReadListLine(file, line, sizeof line)) {
         if (!BeginsWithDigit(line))
             continue;
         int mode = 0;

@@ -1,5 +1,6 @@
 #include "internetinfo.h"
 
+#include "foundation/listline.h"
 #include "platform/core/stdiofile.h"
 #include "platform/text/cp932.h"
 
@@ -31,7 +32,8 @@ std::vector<int> ReadLauncherList(const char* path)
         return items;
     try {
         char buffer[256];
-        while (file.ReadString(buffer, sizeof buffer)) {
+        // The rest of a line longer than 255 bytes is no line of its own.
+        while (ReadListLine(file, buffer, sizeof buffer)) {
             // Compared without its end, so a last line without one counts.
             std::string line = buffer;
             while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))

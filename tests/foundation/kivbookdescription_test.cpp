@@ -277,6 +277,35 @@ TEST_F(KivBookDescriptionTest, ProgressGoesToTheReporterBlockByBlock)
     EXPECT_EQ(book->m_layers.GetCount(), 4);
 }
 
+// A line longer than its list takes is read by its head; the rest of it is
+// no line of its own, though it begins with a digit as a layer, block or
+// page line does (it would name a sheet or a list the book has not).
+TEST_F(KivBookDescriptionTest, TheRestOfATooLongLineIsNoLineOfItsOwn)
+{
+    // The head padded to the longest line the list takes, then the rest.
+    const auto tooLong = [](const std::string& head, size_t longest, const std::string& rest) {
+        return head + std::string(longest - head.size(), ' ') + rest + "\r\n";
+    };
+    m_environ.emplace_back("multimode", "1");
+    m_environ.emplace_back("layergrouplist", "C:\\KIV\\Book\\LayerGrp.Lst");
+    Write("C:\\KIV\\Book\\LayerGrp.Lst", "2500 2500 2500 detail\r\n" +
+                                             tooLong("10000 10000 10000 middle", 255, "5000 5000 5000 none") +
+                                             "25000 25000 25000 main\r\n");
+    Write("C:\\KIV\\Book\\Layer.Lst", tooLong("# blocks", 511, "5000 none none.lst") +
+                                          "2500 detail detail.lst\r\n"
+                                          "10000 middle middle.lst\r\n"
+                                          "25000 main main.lst\r\n");
+    Write("C:\\KIV\\Book\\Maps\\detail.lst", tooLong("533945 0 a.blr", 255, "9 0 none.blr") + "533946 0 b.blr\r\n");
+    CRecordedProgress progress;
+    const std::unique_ptr<CKivBook> book = Build(&progress);
+    std::vector<CString> layers;
+    for (int i = 0; i < book->m_layers.GetCount(); ++i)
+        layers.push_back(LayerAt(*book, i).m_strName);
+    EXPECT_EQ(layers, (std::vector<CString>{"detail", "middle", "main"}));
+    EXPECT_EQ(PageNames(*LayerAt(*book, 0).m_blocks.GetHead()), (std::vector<CString>{"533946", "533945"}));
+    EXPECT_EQ(progress.percents, (std::vector<int>{33, 66, 100}));
+}
+
 TEST_F(KivBookDescriptionTest, ScrollBoundsLeaveOutBlocksBeyondTheScrollRangeScale)
 {
     m_book.emplace_back("scrollrangescale", "10000");
@@ -474,8 +503,8 @@ TEST(KivBookDescription, CountListLinesCountsLinesThatBeginWithADigit)
 {
     TempFolder folder;
     folder.Write("list.lst", "1 a\r\n# b\r\n\r\n 2 c\r\n3\r\n" + std::string(300, '4') + "\r\n");
-    // The long line goes on as a line of its own after 255 bytes.
-    EXPECT_EQ(CountListLines((folder / "list.lst").c_str()), 4);
+    // The long line is one line, as the map list's pass reads it.
+    EXPECT_EQ(CountListLines((folder / "list.lst").c_str()), 3);
     EXPECT_THROW(CountListLines((folder / "none.lst").c_str()), CFileException);
 }
 

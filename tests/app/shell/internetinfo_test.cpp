@@ -84,6 +84,16 @@ TEST_F(InternetInfoTest, TheListsItemsInItsOrderOpenTheirPages)
                                             "http://ekimae.kiv.example/"}));
 }
 
+// A line longer than the list's lines may be names no item, nor does its
+// rest, which reads as an item's name.
+TEST_F(InternetInfoTest, TheRestOfATooLongLineOffersNoItem)
+{
+    m_machine.Write("C:\\BOOK90\\Launch.lst", platform::text::Cp932Literal("駅前探険倶楽部\r\n" + std::string(255, '#') +
+                                                                           "地価情報\r\nATIS交通情報\r\n"));
+    m_program.m_doc->BuildInternetInfo();
+    EXPECT_EQ(ChannelCommands(m_program.m_frame), (std::vector<UINT>{41307, 41301, 41310}));
+}
+
 TEST_F(InternetInfoTest, TheChannelIsHiddenOnANarrowScreenOrWithoutAnArea)
 {
     CMainFrame* frame = m_program.m_frame;
