@@ -36,6 +36,10 @@ BOOL CPhoneNumberUpdateDlg::OnInitDialog()
     if (m_nMode == 0) {
         dontShow->EnableWindow(TRUE);
         CheckDlgButton(IDC_DONT_SHOW, m_nShowAgain != 1);
+        // A flag other than 0 and 1 (a settings file edited by hand) shows
+        // as "don't show again": OK keeps what the box shows, not a value
+        // that would bring the notice back at every start.
+        m_nShowAgain = m_nShowAgain == 1 ? 1 : 0;
         SetWindowText(platform::text::Cp932Literal("確認").c_str());
     } else {
         dontShow->EnableWindow(FALSE);

@@ -384,9 +384,8 @@ bool CSearchResultDlg::ShowHit(int nHit)
     try {
         set->SetAbsolutePosition(hit.position);
         if (auto* links = dynamic_cast<CUrlResultList*>(m_pResultList.get())) {
-            links->ShowMasterUrl(FieldLong(set->GetFieldValue(Text("マスタURLID"))),
-                                 FieldLong(set->GetFieldValue(Text("ジャンルＩＤ"))));
-            return true;
+            return links->ShowMasterUrl(FieldLong(set->GetFieldValue(Text("マスタURLID"))),
+                                        FieldLong(set->GetFieldValue(Text("ジャンルＩＤ")))) != FALSE;
         }
         const bool town = m_nKind == kSearchTown || m_nKind == kSearchPostal;
         const CString name =

@@ -7,6 +7,7 @@
 #include "platform/text/cp932.h"
 #include "platform/text/mbchar.h"
 
+#include <cmath>
 #include <vector>
 
 using platform::text::Cp932Literal;
@@ -204,12 +205,24 @@ CString BuildMeshRangeClause(const char* lpszFormat, const CLatLong& centre, LON
     map.LatLongToMeter(DegreesToMsec(centre.latitude), DegreesToMsec(centre.longitude), &x, &y);
     const double corners[4][2] = {
         {x - radius, y - radius}, {x + radius, y - radius}, {x - radius, y + radius}, {x + radius, y + radius}};
+    // The cells' rectangle stands for the square only while each corner
+    // lies in the centre's quarter of the globe, on its own side of the
+    // centre: the codes of each hemisphere count away from the equator and
+    // the prime meridian, and a corner past a pole or round the 180th
+    // meridian has no code in its place. A wider circle is left to the
+    // distance test of the rows alone.
+    const bool north = centre.latitude >= 0.0, east = centre.longitude >= 0.0;
     CDWordPair halves[4];
     for (int i = 0; i < 4; ++i) {
         LONG latitude = 0, longitude = 0;
         map.MeterToLatLong(corners[i][0], corners[i][1], &latitude, &longitude);
         double lat = MsecToDegrees(latitude), lng = MsecToDegrees(longitude);
         NormalizeLongitude(lat, lng);
+        const bool south = i < 2, west = i % 2 == 0;
+        if (!(std::fabs(lat) < 90.0) || (lat >= 0.0) != north || (lng >= 0.0) != east ||
+            (south ? lat > centre.latitude : lat < centre.latitude) ||
+            (west ? lng > centre.longitude : lng < centre.longitude))
+            return CString();
         SplitHiLoWords(MeshCodeOf(CLatLong(lat, lng)), halves[i]);
     }
     CDWordPair low, high;

@@ -20,4 +20,6 @@ bool IsPostalCodeText(const CString& text);
 // The range of packed mesh codes whose cells cover the circle, in the
 // clause format (six numbers: minimum, maximum, pitch, first low half,
 // pitch, last low half), wrapped in parentheses. Codes are unsigned.
+// Empty when the circle's square leaves the centre's quarter of the globe,
+// where no rectangle of cells covers it.
 CString BuildMeshRangeClause(const char* lpszFormat, const CLatLong& centre, LONG radius, const CSearchMap& map);

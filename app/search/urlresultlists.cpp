@@ -155,8 +155,11 @@ BOOL CUrlResultList::Fill(CDaoRecordset* pSet, const std::vector<SearchResultIte
             box.Include(item.position);
         }
     }
-    if (box.empty)
+    // Masters that are missing or whose position is damaged leave nothing.
+    if (box.empty) {
+        TellNothingToShow();
         return FALSE;
+    }
     ShowMarkBox(box);
     return TRUE;
 }

@@ -6,6 +6,8 @@
 
 #include "searchmapfixture.h"
 
+#include "support/messageboxrecorder.h"
+
 #include "app/overlays/overlaystyles.h"
 #include "app/search/kivsearchdb.h"
 #include "app/search/urlresultlists.h"
@@ -214,8 +216,10 @@ TEST_F(InternetMarksTest, ASearchsRowsOfOneMasterGiveOneMark)
     EXPECT_EQ(m_host.recorded, std::vector<int>{4});
 
     std::vector<SearchResultItem> none;
+    wintest::MessageBoxRecorder boxes;
     EXPECT_FALSE(list.Fill(m_host.set.get(), none)) << "nothing to show leaves the map";
     EXPECT_EQ(Marks(list).size(), 0u);
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"表示できる項目が１件もありません"});
 }
 
 TEST_F(InternetMarksTest, PickingAMarkOpensTheListOrConnects)

@@ -312,6 +312,21 @@ TEST_F(KivSearchDBTest, ACircleKeepsTheRowsWithinItsRadiusAndOneExactlyAtIt)
     EXPECT_EQ(Search(1, ""), std::vector<std::string>{"本町"});
 }
 
+// A circle whose square reaches past the equator and a pole, up to the
+// largest radius the condition dialog takes (2147483 km), finds every row
+// within it, as a smaller one finds its own.
+TEST_F(KivSearchDBTest, ACircleBeyondItsQuarterOfTheGlobeFindsTheRowsWithinIt)
+{
+    Open();
+    SearchSettingInfo& setting = Setting(1);
+    setting.rangeMode = kRangeByCircle;
+    setting.centre = CLatLong(35.0, 139.0);
+    for (const LONG radius : {LONG{200000000}, LONG{2147483000}}) {  // 55.6 and 596.5 degrees
+        setting.radius = radius;
+        EXPECT_EQ(Search(1, ""), (std::vector<std::string>{"本町", "本町", "本郷", "50%_off", "孤立"})) << radius;
+    }
+}
+
 TEST_F(KivSearchDBTest, PostalRowsHaveAPositionOnlyWhereTheirIdFindsOne)
 {
     Open();

@@ -58,4 +58,31 @@ TEST_F(PhoneNumberUpdateDlgTest, ClicksSetTheChoiceAndToggleTheNotice)
     EXPECT_EQ(dialog.m_nShowAgain, 0);
 }
 
+// A show-again flag of the settings file other than 0 and 1 shows the
+// option ticked; OK, with the box as it was or clicked, keeps what it shows.
+TEST_F(PhoneNumberUpdateDlgTest, TheNoticesOptionKeepsWhatItShows)
+{
+    struct Case {
+        int showAgain;
+        bool click;
+        int kept;
+    };
+    const Case cases[] = {{2, false, 0}, {-1, false, 0}, {0x7FFFFFFF, false, 0}, {2, true, 1}, {1, false, 1}};
+    for (const Case& c : cases) {
+        Dlg dialog(nullptr, 0);
+        dialog.m_nShowAgain = c.showAgain;
+        bool ticked = false;
+        wintest::WhileModal({[&c, &ticked](QWidget* window) {
+            auto* option = wintest::Find<QCheckBox>(window, Dlg::IDC_DONT_SHOW);
+            if (c.click)
+                option->click();
+            ticked = option->isChecked();
+            wintest::Click(window, IDOK);
+        }});
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.m_nShowAgain, c.kept) << c.showAgain << " " << c.click;
+        EXPECT_EQ(ticked, c.kept == 0);
+    }
+}
+
 } // namespace

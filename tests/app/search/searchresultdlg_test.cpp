@@ -337,22 +337,40 @@ TEST_F(SearchResultDlgTest, ADamagedResultIsToldOnceAndTheWindowStaysUsable)
     EXPECT_EQ(m_dialog->GetSafeHwnd(), 0u);
 }
 
-// A town whose stored position is damaged (here none) has no place to show:
-// "全件表示" and "１件表示" say so, as for postal hits without one.
+// A town, or a link's master, whose stored position is damaged (here none)
+// has no place to show: "全件表示" and "１件表示" say so, as for postal hits
+// without one.
 TEST_F(SearchResultDlgTest, HitsWithoutAPlaceToShowAreTold)
 {
-    m_search.reset();
-    m_db.SetRows("towns.tsv", "無座標\t\t\t\t13\t101\t1\n");
-    OpenSearch();
-    Open(1, "無座標");
-    m_recorder.Clear();
-    for (const int button : {CSearchResultDlg::IDC_SHOW_ALL, CSearchResultDlg::IDC_SHOW_ONE}) {
-        SCOPED_TRACE(button);
-        ASSERT_TRUE(Enabled(button));
-        Click(button);
-        EXPECT_EQ(m_boxes, std::vector<std::string>{"表示できる項目が１件もありません"});
-        EXPECT_EQ(Marks(), 0);
+    struct Case {
+        LONG kind;
+        const char* table;
+        const char* rows;
+    };
+    const Case cases[] = {
+        {1, "towns.tsv", "無座標\t\t\t\t13\t101\t1\n"},
+        {5, "urls.tsv", "10\t1\t無座標\t\t\t13\t101\t0\t0\n"},
+    };
+    m_db.SetRows("categories.tsv", "1\t町・大字\n2\t郵便番号\n3\t電話番号\n4\t施設\n5\tインターネット\n");
+    m_db.SetRows("genres.tsv", "21\t町域\t2\t2\n31\t病院\t3\t4\n51\t市区町村\t5\t5\n");
+    m_db.SetRows("slaveurls.tsv", "10\t無座標\thttps://example.org/none\t51\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        m_dialog.reset();
+        m_host.set.reset();
+        m_search.reset();
+        m_db.SetRows(c.table, c.rows);
+        OpenSearch();
+        Open(c.kind, "無座標");
         m_recorder.Clear();
+        for (const int button : {CSearchResultDlg::IDC_SHOW_ALL, CSearchResultDlg::IDC_SHOW_ONE}) {
+            SCOPED_TRACE(button);
+            ASSERT_TRUE(Enabled(button));
+            Click(button);
+            EXPECT_EQ(m_boxes, std::vector<std::string>{"表示できる項目が１件もありません"});
+            EXPECT_EQ(Marks(), 0);
+            m_recorder.Clear();
+        }
     }
 }
 
