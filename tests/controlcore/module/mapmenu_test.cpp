@@ -149,6 +149,28 @@ TEST_P(MapMenuTest, AnIdentifierBeyondTheCommandsWordIsRefused)
     EXPECT_EQ(shown.back().id, 0xFFFFu);
 }
 
+// A host that lets go of the control from inside the PageChanged that a
+// layer item fired, as a host closing its document does: the control goes
+// once the menu's command is done, which reads nothing freed
+// (AddressSanitizer watches).
+TEST_P(MapMenuTest, AHostThatLetsGoOfTheControlInsideTheMenusEvent)
+{
+    OpenAt(kTokyoStation, 150000);
+    bool letGo = false;
+    m_host.m_onEvent = [&](DISPID dispid) {
+        if (dispid != kPageChanged || letGo)
+            return;
+        letGo = true;
+        m_menu.reset();
+        m_control.ReleaseDispatch();
+        m_controls.clear();
+    };
+    Open(QPoint(kWidth / 2, kHeight / 2), 41000);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return letGo; }));
+    m_host.m_onEvent = nullptr;
+    EXPECT_TRUE(m_host.Of(kLayerChanged).empty()) << "told to a host that has let go";
+}
+
 INSTANTIATE_OVER_BOTH_MAP_MODULES(MapMenuTest);
 
 } // namespace
