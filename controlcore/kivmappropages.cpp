@@ -93,7 +93,12 @@ void CKivMapShapePage::DoDataExchange(CDataExchange* pDX)
     ExchangeVisibility(pDX);
     DDP_Text(pDX, IDC_LINEWIDTH, m_nLineWidth, "LineWidth");
     DDX_Text(pDX, IDC_LINEWIDTH, m_nLineWidth);
-    DDV_MinMaxInt(pDX, m_nLineWidth, kThinnestLine, kWidestLine);
+    // A host may give the control a width that cannot be chosen here; while
+    // the control has one, refusing it would refuse every other change too.
+    if (!pDX->m_bSaveAndValidate)
+        m_nReadLineWidth = m_nLineWidth;
+    else if (m_nLineWidth != m_nReadLineWidth)
+        DDV_MinMaxInt(pDX, m_nLineWidth, kThinnestLine, kWidestLine);
     DDP_CBIndex(pDX, IDC_FILLSTYLE, m_nFillStyle, "FillStyle");
     DDX_CBIndex(pDX, IDC_FILLSTYLE, m_nFillStyle);
 }

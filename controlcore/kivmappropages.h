@@ -44,7 +44,8 @@ protected:
     // The switches of the overlays in a group, then the line width and the
     // fill style.
     BOOL BuildTemplate(UINT nIDTemplate, QWidget* pDialog) override;
-    // A line width outside 1 to 20 is refused.
+    // A line width outside 1 to 20 is refused, unless it is the width the
+    // control had when the page read it.
     void DoDataExchange(CDataExchange* pDX) override;
 
     // The rows and the exchange of the control's own overlay switches.
@@ -53,5 +54,6 @@ protected:
 
 private:
     short m_nLineWidth = 0;
+    short m_nReadLineWidth = 0;
     int m_nFillStyle = -1;
 };

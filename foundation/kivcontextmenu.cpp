@@ -36,7 +36,8 @@ CMenu* CKivContextMenuBase::GetPopupMenu()
 LONG CKivContextMenuBase::InsertItem(UINT position, LONG flags, LONG id, LPCTSTR item)
 {
     CMenu* const popup = GetPopupMenu();
-    if (!popup || (static_cast<UINT>(flags) & MF_POPUP) || id < 0 || id > 0xFFFF)
+    if (!popup || (static_cast<UINT>(flags) & MF_POPUP) || id < 0 || id > 0xFFFF ||
+        !Outside(static_cast<UINT>(id), kKivFirstLayerCommand, kKivLayerCommands))
         return FALSE;
     return popup->InsertMenu(position, static_cast<UINT>(flags) | MF_BYPOSITION, static_cast<UINT>(id), item);
 }

@@ -46,7 +46,9 @@ protected:
     // the menu flags (by position added); a sub-menu cannot come as a
     // number, so MF_POPUP is refused, and so is an identifier beyond the
     // 16 bits a command carries, whose low word would name another item
-    // (one of the control's layers, say). FALSE without a menu.
+    // (one of the control's layers, say), or one of the layer commands
+    // itself, whose item the next area's layer items would also take the
+    // place of. FALSE without a menu.
     LONG AddMenuTop(LONG flags, LONG id, LPCTSTR item);
     LONG AddMenuTail(LONG flags, LONG id, LPCTSTR item);
     LONG DeleteMenu(LONG id);

@@ -6,6 +6,7 @@
 
 #include "platform/win/keyboard.h"
 #include "platform/win/windowdc.h"
+#include "platform/win/wndinternal.h"
 
 #include <algorithm>
 #include <QtWidgets/QWidget>
@@ -89,7 +90,10 @@ void COleControl::OnFinalRelease()
     if (m_hWnd)
         DestroyWindow();
     SetClientSite(nullptr);
-    CAutomationObject::OnFinalRelease();
+    // A host may let go of the control from inside an event that one of
+    // the control's own messages fired (a menu choice, a click): the rest
+    // of that message still runs on this object, so it goes afterwards.
+    AfterWindowMessages(this, [this] { CAutomationObject::OnFinalRelease(); });
 }
 
 // ---------------------------------------------------------------------------

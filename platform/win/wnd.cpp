@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -241,16 +242,56 @@ CHandleTable<CWnd>& WindowTable()
     return table;
 }
 
+namespace {
+
+// The windows whose messages are being handled, with what is to run once
+// they are over.
+struct CRunningMessages {
+    int depth = 0;
+    std::function<void()> after;
+};
+
+std::unordered_map<const CWnd*, CRunningMessages>& RunningMessages()
+{
+    static std::unordered_map<const CWnd*, CRunningMessages> running;
+    return running;
+}
+
+} // namespace
+
 LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const MSG saved = g_currentMsg;
     g_currentMsg = MSG{pWnd->GetSafeHwnd(), message, wParam, lParam, 0, {0, 0}};
+    ++RunningMessages()[pWnd].depth;
     LRESULT result = 0;
     // A window whose creation threw is not made.
     if (!AfxCallHandler([&] { result = pWnd->WindowProc(message, wParam, lParam); }))
         result = message == WM_CREATE ? -1 : 0;
     g_currentMsg = saved;
+    const auto running = RunningMessages().find(pWnd);
+    if (--running->second.depth == 0) {
+        const std::function<void()> after = std::move(running->second.after);
+        RunningMessages().erase(running);
+        if (after)
+            after();
+    }
     return result;
+}
+
+void AfterWindowMessages(const CWnd* pWnd, std::function<void()> done)
+{
+    const auto running = RunningMessages().find(pWnd);
+    if (running == RunningMessages().end()) {
+        done();
+        return;
+    }
+    std::function<void()>& after = running->second.after;
+    after = [first = std::move(after), done = std::move(done)] {
+        if (first)
+            first();
+        done();
+    };
 }
 
 CDispatchGuard::CDispatchGuard() { ++g_dispatchDepth; }

@@ -5,6 +5,7 @@
 
 #include "platform/core/handletable.h"
 
+#include <functional>
 #include <vector>
 
 class QObject;
@@ -17,6 +18,12 @@ CHandleTable<CWnd>& WindowTable();
 // one (for Default and GetCurrentMessage). Touches nothing of the window
 // afterwards, since the handler may have deleted it.
 LRESULT DispatchToWindow(CWnd* pWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Runs done once the messages of the window that are being handled now
+// (nested ones included) are over, or at once when none is: an object that
+// ends itself from inside one of its own messages lets the rest of that
+// message run first.
+void AfterWindowMessages(const CWnd* pWnd, std::function<void()> done);
 
 // Handles a message taken from the queue (posted, or a timer's): the
 // application's pre-translation, then the window when it still exists; the

@@ -128,6 +128,28 @@ TEST_F(Vstrn98PropertyPagesTest, TheShapePageEditsEveryControlItShows)
     }
 }
 
+// A host may give the control a line width that cannot be chosen on the
+// page; while the control has it, the user's other changes are applied
+// and the width stays, and a width typed in is checked as ever.
+TEST_F(Vstrn98PropertyPagesTest, TheShapePageKeepsAWidthTheHostGave)
+{
+    CWnd& map = NewMap();
+    map.SetProperty(dispidLineWidth, VT_I2, SHORT{30});
+    CPage page(CLSID_VstrnMapPropPageShape);
+    Show(page, {&map});
+    EXPECT_EQ(Text(IDC_LINEWIDTH), "30");
+    Find<QCheckBox>(IDC_VISIBLETEXT)->click();
+    EXPECT_EQ(page->Apply(), S_OK);
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_EQ(Get<LONG>(map, dispidVisibleText, VT_BOOL), FALSE);
+    EXPECT_EQ(Get<SHORT>(map, dispidLineWidth, VT_I2), 30);
+
+    Type(IDC_LINEWIDTH, "31");
+    EXPECT_EQ(page->Apply(), E_FAIL);
+    EXPECT_EQ(m_messages, std::vector<std::string>{"1 から 20 までの整数を入力してください。"});
+    EXPECT_EQ(Get<SHORT>(map, dispidLineWidth, VT_I2), 30);
+}
+
 // The "Properties" verb: the control's pages in a frame's tabs (the stock
 // colour page, which this platform has not, without one); OK keeps the
 // frame open while a page refuses, Apply writes, Cancel closes.

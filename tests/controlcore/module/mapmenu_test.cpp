@@ -149,6 +149,47 @@ TEST_P(MapMenuTest, AnIdentifierBeyondTheCommandsWordIsRefused)
     EXPECT_EQ(shown.back().id, 0xFFFFu);
 }
 
+// An identifier of the control's layer items is refused too: the user's
+// choice would switch the layer instead of telling the host, and the next
+// area's layer items would take the item's place. One just past them stays
+// through a change of area.
+TEST_P(MapMenuTest, AnIdentifierOfTheLayerItemsIsRefused)
+{
+    EXPECT_FALSE(AddItem(m_module.menuAddTail, 41000, "first layer's"));
+    EXPECT_FALSE(AddItem(m_module.menuAddTop, 41020, "last layer command's"));
+    EXPECT_TRUE(AddItem(m_module.menuAddTail, 41021, "past them"));
+    EXPECT_TRUE(AddItem(m_module.menuAddTop, 40999, "before them"));
+    OpenAt(kTokyoStation, 150000);
+    m_map.SetProperty(kAreaCode, VT_BSTR, "");
+    OpenAt(kTokyoStation, 150000);
+    const std::vector<MenuItem> shown = Open(QPoint(kWidth / 2, kHeight / 2), 1);
+    ASSERT_EQ(shown.size(), 6u) << "the four layers and the host's two";
+    EXPECT_EQ(shown.front().id, 40999u);
+    EXPECT_EQ(shown.back().id, 41021u);
+}
+
+// A host that lets go of the control from inside the PageChanged that a
+// layer item fired, as a host closing its document does: the control goes
+// once the menu's command is done, which reads nothing freed
+// (AddressSanitizer watches).
+TEST_P(MapMenuTest, AHostThatLetsGoOfTheControlInsideTheMenusEvent)
+{
+    OpenAt(kTokyoStation, 150000);
+    bool letGo = false;
+    m_host.m_onEvent = [&](DISPID dispid) {
+        if (dispid != kPageChanged || letGo)
+            return;
+        letGo = true;
+        m_menu.reset();
+        m_control.ReleaseDispatch();
+        m_controls.clear();
+    };
+    Open(QPoint(kWidth / 2, kHeight / 2), 41000);
+    ASSERT_TRUE(wintest::PumpUntil([&] { return letGo; }));
+    m_host.m_onEvent = nullptr;
+    EXPECT_TRUE(m_host.Of(kLayerChanged).empty()) << "told to a host that has let go";
+}
+
 INSTANTIATE_OVER_BOTH_MAP_MODULES(MapMenuTest);
 
 } // namespace
