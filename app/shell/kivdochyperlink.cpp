@@ -78,9 +78,10 @@ bool EndsWithNoCase(const CString& text, const char* end)
            platform::text::MbsCompareNoCase(whole.substr(whole.size() - tail.size()), tail) == 0;
 }
 
+// By its scheme: an address with blanks or quotes is still a web page.
 bool IsWebUrl(const CString& target)
 {
-    const QUrl url(platform::text::ToQString(target.view()), QUrl::StrictMode);
+    const QUrl url(platform::text::ToQString(target.view()), QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == "http" || scheme == "https" || scheme == "ftp");
 }

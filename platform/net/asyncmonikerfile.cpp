@@ -268,7 +268,8 @@ QUrl AddressOf(std::string_view text)
     const bool rooted = !text.empty() && (text[0] == '\\' || text[0] == '/');
     if (drive || rooted)
         return QUrl::fromLocalFile(QString::fromStdString(platform::files::NativePath(text)));
-    return QUrl(platform::text::ToQString(text), QUrl::StrictMode);
+    // Blanks and quotes, as people write addresses, are encoded, not refused.
+    return QUrl(platform::text::ToQString(text), QUrl::TolerantMode);
 }
 
 // Why a local file cannot be downloaded, or none.

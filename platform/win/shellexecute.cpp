@@ -16,7 +16,9 @@ int ShellExecute(HWND, const char* lpszVerb, const char* lpszFile, const char*, 
     if (!lpszFile || !*lpszFile)
         return SE_ERR_FNF;
     const QString text = platform::text::ToQString(lpszFile);
-    QUrl url(text, QUrl::StrictMode);
+    // Addresses as people type and store them, blanks and quotes included:
+    // the old platform's browsers took those, so they are encoded, not refused.
+    QUrl url(text, QUrl::TolerantMode);
     // A drive letter reads as a one-letter scheme: that is a stored path.
     if (!url.isValid() || url.scheme().size() < 2) {
         const QString path = QString::fromStdString(platform::files::NativePath(lpszFile));

@@ -263,6 +263,42 @@ TEST_F(InternetDataTest, TheUrlListOpensTheChosenLinkOfTheLastPlace)
     EXPECT_EQ(dialog.GetSafeHwnd(), 0u);
 }
 
+// A link whose address holds blanks and quotes, as stored data may, opens
+// all the same: on the desktop's handler with them encoded, or, with no
+// handler, in the browser the person chooses, which is given the address
+// as it is written.
+TEST_F(InternetDataTest, ALinkWithBlanksAndQuotesInItsAddressOpens)
+{
+    const char* address = "https://example.org/?q=東京 駅&x=\"1\"";
+    const auto openLine = [&] {
+        m_doc->m_pSearchHost->ShowUrlList({SlaveUrl{Cp932Literal("駅").c_str(), Cp932Literal(address).c_str()}});
+        CUrlListDlg& dialog = m_frame->m_dlgUrlList;
+        ASSERT_NE(dialog.GetSafeHwnd(), 0u);
+        AnswerConfirmation(IDOK);
+        wintest::Click(dialog.GetWidget(), IDOK);
+    };
+    const FakeBrowser browser;
+    bool chooseBrowser = false;
+    SetFileDialogAnswerer([&](const CFileDialogRequest&, CString& path) {
+        path = browser.Program().c_str();
+        return chooseBrowser ? IDOK : IDCANCEL;
+    });
+    openLine();
+    std::vector<std::string> pages;
+    for (const QUrl& page : m_pages.m_urls)
+        pages.push_back(page.toEncoded().toStdString());
+    EXPECT_EQ(pages, std::vector<std::string>{"https://example.org/?q=%E6%9D%B1%E4%BA%AC%20%E9%A7%85&x=%221%22"});
+
+    QDesktopServices::unsetUrlHandler("https");
+    chooseBrowser = true;
+    openLine();
+    SetFileDialogAnswerer(nullptr);
+    EXPECT_EQ(m_pages.m_urls.size(), 1) << "the handler is gone";
+    ASSERT_TRUE(wintest::PumpUntil([&] { return std::filesystem::exists(browser.Opened()); }));
+    std::ifstream file(browser.Opened());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), address);
+}
+
 // Wards that group links of their own under one mark: 千代田区 lists three,
 // 中央区 two, all in the wards' genre.
 class GroupingLinksTest : public InternetDataTest {

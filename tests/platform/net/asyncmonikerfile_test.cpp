@@ -213,6 +213,19 @@ TEST_F(AsyncMonikerFileTest, ClosingInsideADataNotificationEndsTheDownload)
     EXPECT_FALSE(file.m_bStopped);
 }
 
+// An address written with blanks and quotes, as a script may name its
+// icon, is fetched with them encoded.
+TEST_F(AsyncMonikerFileTest, AnAddressWithBlanksAndQuotesIsFetched)
+{
+    m_server.Answer(nettest::Whole(200, Body(10)));
+    CRecordingFile file;
+    ASSERT_TRUE(file.Open(m_server.Url("/icons/a b\"c\".ico").c_str()));
+    ASSERT_TRUE(PumpUntil([&] { return file.m_bStopped; }));
+    EXPECT_EQ(file.m_hrStop, S_OK);
+    ASSERT_FALSE(m_server.m_requests.empty());
+    EXPECT_EQ(m_server.m_requests.back(), "GET /icons/a%20b%22c%22.ico HTTP/1.1");
+}
+
 TEST_F(AsyncMonikerFileTest, FileUrlsAndBindHostsAndUnknownSchemes)
 {
     TempFolder folder;
