@@ -140,8 +140,10 @@ void CCutOutDialog::OnAreaSelected()
     HoldShownBook();
     m_strShownArea.Empty();
     m_nAreaCount = m_host.CountAreas();
-    m_state.m_nSize = 0;
-    m_state.m_nFreeSpace = 0;
+    // The band of the area that went is no size any more; the save folder's
+    // disk is the same, and a free space left at 0 refused every cut-out.
+    ClearSize();
+    ShowFreeSpace();
     m_host.GetSelection(m_state.m_selected);
 }
 

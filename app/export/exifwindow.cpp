@@ -74,8 +74,27 @@ BOOL CExifWindow::CreatePictureWindow(const char* lpszClassName, const char* lps
         m_dib.clear();
         return FALSE;
     }
+    FitWindowToClient(rect);
     m_bCreated = TRUE;
     return TRUE;
+}
+
+void CExifWindow::FitWindowToClient(const RECT& rect)
+{
+    // The scroll bars take their room from the window, not from the
+    // picture: a picture that fits the requested size on an axis is seen
+    // whole on it.
+    // A size change can take a bar away or bring one: a few rounds settle.
+    const CSize wanted(rect.right - rect.left, rect.bottom - rect.top);
+    for (int round = 0; round < 3; ++round) {
+        CRect window, client;
+        GetWindowRect(&window);
+        GetClientRect(&client);
+        if (client.Size() == wanted)
+            return;
+        MoveWindow(window.left, window.top, window.Width() + wanted.cx - client.Width(),
+                   window.Height() + wanted.cy - client.Height());
+    }
 }
 
 int CExifWindow::LoadPicture()
@@ -137,12 +156,22 @@ void CExifWindow::UpdateScrollBars(int clientWidth, int clientHeight)
     GetClientRect(&client);
     clientWidth = client.Width();
     clientHeight = client.Height();
-    const bool wider = m_nPictureWidth > clientWidth;
-    const bool taller = m_nPictureHeight > clientHeight;
+    bool wider = m_nPictureWidth > clientWidth;
+    bool taller = m_nPictureHeight > clientHeight;
     if (wider)
         ShowScrollBar(SB_HORZ, TRUE);
     if (taller)
         ShowScrollBar(SB_VERT, TRUE);
+    // One bar's room can hide the picture's edge on the other axis: that
+    // axis scrolls too, or its last rows could not be reached.
+    GetClientRect(&client);
+    if (!taller && m_nPictureHeight > client.Height()) {
+        taller = true;
+        ShowScrollBar(SB_VERT, TRUE);
+    } else if (!wider && m_nPictureWidth > client.Width()) {
+        wider = true;
+        ShowScrollBar(SB_HORZ, TRUE);
+    }
     GetClientRect(&client);
     m_nClientWidth = client.Width();
     m_nClientHeight = client.Height();

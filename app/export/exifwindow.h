@@ -73,6 +73,9 @@ protected:
 private:
     BOOL CreatePictureWindow(const char* lpszClassName, const char* lpszWindowName, const RECT& rect,
                              CWnd* pParentWnd, UINT nID, CCreateContext* pContext);
+    // The window grown so that its client area, the scroll bars it shows
+    // aside, has the size of the creation rectangle.
+    void FitWindowToClient(const RECT& rect);
     void UpdateScrollBars(int clientWidth, int clientHeight);
     // One axis of a scroll message: the new position.
     int Scrolled(UINT nSBCode, UINT nPos, int position, int pictureSize, int clientSize) const;

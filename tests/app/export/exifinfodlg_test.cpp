@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -353,7 +354,9 @@ TEST_F(ExifInfoDlgTest, ThePictureIsAWindowOfItsOwnThatItsCloseBoxCloses)
     EXPECT_TRUE(picture->isVisible());
     EXPECT_EQ(picture->parentWidget(), dialog) << "owned by the dialog";
     EXPECT_EQ(picture->windowTitle(), QStringLiteral("large.jpg"));
-    EXPECT_EQ(picture->size(), QSize(640, 480));
+    CRect client;
+    window.GetClientRect(&client);
+    EXPECT_EQ(client.Size(), CSize(640, 480)) << "beside its scroll bars";
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_TRUE(dialog->findChild<QWidget*>(QString::number(CExifInfoDlg::IDC_SHOW_POSITION))->isVisible());
 
@@ -385,6 +388,58 @@ TEST_F(ExifInfoDlgTest, ThePictureWindowScrollsWhatDoesNotFit)
     EXPECT_EQ(window.m_nScrollX, 2000 - 640);
     window.SendMessage(WM_CLOSE);
     EXPECT_FALSE(window.GetSafeHwnd());
+}
+
+// Every row and column of a picture can be brought into the window: the
+// window opens with the picture's size (at most 640 x 480) beside the bars it
+// needs, and a bar that takes the room of the last rows (or columns) brings
+// the other bar with it.
+TEST_F(ExifInfoDlgTest, EveryPartOfThePictureCanBeScrolledTo)
+{
+    struct Case {
+        int width, height;
+        QSize resized;  // the person's size for the window; empty: as opened
+        CSize client;
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        {2000, 100, {}, {640, 100}, true, false},
+        {100, 1500, {}, {100, 480}, false, true},
+        {2000, 1500, {}, {640, 480}, true, true},
+        {320, 240, {}, {320, 240}, false, false},
+        {2000, 100, {640, 105}, {}, true, true},
+        {100, 1500, {105, 480}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " in " << c.resized.width() << "x"
+                                        << c.resized.height());
+        ASSERT_TRUE(Open("p.jpg", ExifJpeg(c.width, c.height, ExifFields{})));
+        wintest::Click(m_dialog.GetWidget(), CExifInfoDlg::IDC_SHOW_PICTURE);
+        CExifWindow& window = m_dialog.GetPictureWindow();
+        ASSERT_TRUE(window.GetSafeHwnd());
+        if (!c.resized.isEmpty())
+            window.MoveWindow(0, 0, c.resized.width(), c.resized.height());
+        CRect client;
+        window.GetClientRect(&client);
+        if (c.resized.isEmpty())
+            EXPECT_EQ(client.Size(), c.client);
+        const auto shown = [&window](Qt::Orientation orientation) {
+            for (const QScrollBar* bar : window.GetWidget()->findChildren<QScrollBar*>())
+                if (bar->orientation() == orientation && bar->isVisible())
+                    return true;
+            return false;
+        };
+        EXPECT_EQ(shown(Qt::Horizontal), c.horizontal);
+        EXPECT_EQ(shown(Qt::Vertical), c.vertical);
+        // Scrolled to the end, the picture's last pixels are in the window.
+        window.SendMessage(WM_HSCROLL, SB_BOTTOM);
+        window.SendMessage(WM_VSCROLL, SB_BOTTOM);
+        const CPoint origin = window.PictureOrigin();
+        EXPECT_LE(origin.x + c.width, client.Width());
+        EXPECT_LE(origin.y + c.height, client.Height());
+        window.SendMessage(WM_CLOSE);
+        m_dialog.DestroyWindow();
+    }
 }
 
 TEST(ExifWindowScrollStep, ThreeTimesThePicturesShareOfTheClient)

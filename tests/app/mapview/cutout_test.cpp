@@ -28,6 +28,7 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtGui/QImage>
+#include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
@@ -411,6 +412,38 @@ TEST_F(CutOutProgramTest, CutOutsUnderFoldersWithQuotesOrATabAreBackAfterARestar
 // settings (a copy of the atlas's, still naming the atlas's own lists)
 // cannot be written back. The cut-out says which file failed, leaves no
 // folder and registers nothing, rather than a "cut-out" of the whole atlas.
+// The map showing another area while the dialog stands (a cut-out shown
+// from the dialog, then the atlas again from the area menu) leaves the save
+// folder's disk as it was: the next band is cut out, not refused for want
+// of space, and the dialog shows no size of the band that went with the
+// other area.
+TEST_F(CutOutProgramTest, AfterAnotherAreaWasShownTheNextBandIsCutOut)
+{
+    CutOutOverYokohama();
+    QWidget* dialog = Dialog()->GetWidget();
+    const auto text = [dialog](int nID) { return wintest::Find<QLabel>(dialog, nID)->text().toStdString(); };
+    const QPoint centre(Widget()->width() / 2, Widget()->height() / 2);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32791));
+    Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+    ASSERT_NE(text(CCutOutDialog::IDC_SIZE), "0");
+    wintest::ChooseLine(wintest::Find<QListWidget>(dialog, CCutOutDialog::IDC_LIST), QString::fromUtf8(kName));
+    wintest::Click(dialog, CCutOutDialog::IDC_SHOW);
+    ASSERT_EQ(Cp932ToUtf8(Map().GetAreaCode().view()), kName);
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40940));
+    ASSERT_EQ(Map().GetAreaCode(), "KIV900");
+    EXPECT_EQ(text(CCutOutDialog::IDC_SIZE), "0");
+
+    ASSERT_TRUE(m_doc->MoveMapTo(CLatLong(35.455, 139.635), lmMostNarrow, 0));
+    Shown();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 32791));
+    Drag(centre - QPoint(120, 90), centre + QPoint(120, 90));
+    wintest::Find<QLineEdit>(dialog, CCutOutDialog::IDC_NAME)->setText(QString::fromUtf8("横浜港2"));
+    wintest::Click(dialog, CCutOutDialog::IDC_CUT);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{});
+    EXPECT_TRUE(MenuHas("横浜港2")) << ::testing::PrintToString(AreaMenu());
+    EXPECT_TRUE(std::filesystem::exists(m_saveDir.Path() / "横浜港2" / "Kivbook.srl"));
+}
+
 // A layer change or a scroll moves the map under the area chosen: the
 // dialog's "詳細" and "切り出し" wait until it is chosen again.
 TEST_F(CutOutProgramTest, ALayerChangeOrAScrollWaitsForTheAreaToBeChosenAgain)
