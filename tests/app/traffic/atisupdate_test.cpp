@@ -27,6 +27,7 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -313,3 +314,36 @@ TEST_F(AtisUpdate, TheReplayCommandDecodesTheBlocksOfTheTemporaryFolder)
 }
 
 } // namespace
+
+// A link database damaged in what the look-ups need is told when it opens,
+// instead of failing in the middle of drawing with the dialog half-way.
+TEST_F(AtisUpdate, ALinkDatabaseWithoutWhatTheLookUpsNeedCannotBeOpened)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"no link index", "DROP INDEX \"ATISINFO/MeshLink\";"},
+        {"no shape index", "DROP INDEX \"ATISDATA/ID\";"},
+        {"no shape identifier field", "CREATE TABLE T AS SELECT MeshCode, LinkNo, RoadClass FROM ATISINFO;"
+                                      "DROP TABLE ATISINFO; ALTER TABLE T RENAME TO ATISINFO;"
+                                      "CREATE UNIQUE INDEX \"ATISINFO/MeshLink\" ON ATISINFO (MeshCode, LinkNo, RoadClass);"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_folder / "Atis.mdb");
+        std::filesystem::copy_file(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", m_folder / "Atis.mdb");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(std::string(m_folder / "Atis.mdb").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(db);
+
+        Update();
+        EXPECT_EQ(Status(), Utf("データベースのオープンに失敗しました。")) << c.name;
+        EXPECT_TRUE(m_boxes.empty()) << c.name << ": " << m_boxes.front();
+        EXPECT_TRUE(Button(IDCANCEL)->isEnabled()) << c.name;
+        EXPECT_TRUE(Button(CAtisInfoDlg::IDC_UPDATE)->isEnabled()) << c.name;
+        Close();
+        m_pDialog.reset();
+        m_recorder.Clear();
+    }
+}
