@@ -196,7 +196,11 @@ void CAtisCommPage::OnDelete()
         if (current < 0 && AccessPointNumber(line) == m_strAccessPoint)
             current = index;
     }
+    // The line shown chosen is the one dialled: with the current access
+    // point deleted, that is the first line left, or none.
     m_access.SetCurSel(current >= 0 ? current : 0);
+    if (current < 0)
+        m_strAccessPoint = lines.empty() ? CString() : AccessPointNumber(lines.front());
     m_accessPoints = lines;
 }
 
