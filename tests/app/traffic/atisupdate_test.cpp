@@ -5,6 +5,7 @@
 // the blocks of the temporary folder.
 
 #include "app/traffic/atisinfodlg.h"
+#include "app/traffic/accesspointdlgs.h"
 #include "app/traffic/atisinfosheet.h"
 #include "app/traffic/atisnoticedlg.h"
 #include "app/overlays/overlaystyles.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +245,42 @@ TEST_F(AtisUpdate, DisplaySettingsChosenReachTheMarksShown)
     }});
     Button(CAtisInfoDlg::IDC_SETTINGS)->click();
     EXPECT_EQ(m_document.m_nPalette, 0);
+    m_pDialog->DestroyWindow();
+}
+
+// The access-point list lies with the map book, often read-only: an
+// unchanged list is not written again, a changed one that cannot be is told.
+TEST_F(AtisUpdate, AnAccessPointListIsWrittenOnlyWhenChangedAndAFailureIsTold)
+{
+    m_settings.m_nConnectCode = CAtisSession::kGateway;
+    m_settings.m_strAccessPointList = (m_folder / "ap.lst").c_str();
+    m_folder.Write("ap.lst", "0311112222      first\r\n");
+    const auto written = std::filesystem::last_write_time(m_folder / "ap.lst");
+    const auto settle = [&](bool add) {
+        WhileModal({[&](QWidget* sheet) {
+            if (add) {
+                WhileModal({[](QWidget* dialog) {
+                    Find<QLineEdit>(dialog, CAccessPointAddDlg::IDC_NUMBER)->setText(QStringLiteral("0322223333"));
+                    wintest::Click(dialog, IDOK);
+                }});
+                wintest::Click(sheet, CAtisCommPage::IDC_ADD);
+            }
+            wintest::Click(sheet, IDOK);
+        }});
+        Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    };
+    Open();
+    std::filesystem::last_write_time(m_folder / "ap.lst", written - std::chrono::hours(1));
+    settle(false);
+    EXPECT_EQ(std::filesystem::last_write_time(m_folder / "ap.lst"), written - std::chrono::hours(1));
+    EXPECT_TRUE(m_boxes.empty());
+    m_pDialog->DestroyWindow();
+    m_pDialog.reset();
+
+    m_settings.m_strAccessPointList = (m_folder / "missing/ap.lst").c_str();
+    Open();
+    settle(true);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"アクセスポイントの一覧を保存できませんでした。"});
     m_pDialog->DestroyWindow();
 }
 
