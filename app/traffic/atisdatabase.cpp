@@ -70,6 +70,12 @@ BOOL CAtisDatabase::Open()
         m_pData->Open(m_pDataDef.get(), dbOpenTable);
         m_pInfo = std::make_unique<CDaoRecordset>(m_pDatabase.get());
         m_pInfo->Open(m_pInfoDef.get(), dbOpenTable);
+        // A damaged file fails here, where it can be told, rather than in
+        // the middle of drawing the records.
+        m_pInfo->SetCurrentIndex(kLinkIndex);
+        m_pData->SetCurrentIndex(kShapeIndex);
+        if (m_pInfo->GetFieldCount() <= kInfoShapeId || m_pData->GetFieldCount() <= kDataShape)
+            throw CDaoException(kDaoItemNotFound, "Item not found in this collection.");
     } catch (const CDaoException& e) {
         m_nErrorCode = e.m_pErrorInfo->m_lErrorCode;
         return FALSE;

@@ -11,6 +11,7 @@
 #include "platform/files/nativepath.h"
 #include "platform/files/wholefile.h"
 #include "platform/text/cp932.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/dlgtemplate.h"
 
 #include <QDir>
@@ -334,7 +335,8 @@ void CAtisInfoDlg::OnSettings()
     sheet.LoadFromSettings();
     if (sheet.DoModal() != IDOK)
         return;
-    sheet.SaveToSettings();
+    if (!sheet.SaveToSettings())
+        AfxMessageBox(Cp932Literal("アクセスポイントの一覧を保存できませんでした。").c_str());
     const AtisSettings before = m_pSession->m_settings;
     m_pSession->m_settings = settings;
     if ((settings.m_bDataLoad || (before.m_bDataLoad && (before.m_nIconSize != settings.m_nIconSize ||

@@ -125,6 +125,8 @@ BOOL CAtisCommPage::OnInitDialog()
         if (AccessPointNumber(line).CompareNoCase(m_strAccessPoint) == 0)
             m_access.SetCurSel(index);
     }
+    m_readAccessPoints = lines;
+    m_accessPoints = lines;
     UpdateControls();
     return TRUE;
 }
@@ -196,7 +198,11 @@ void CAtisCommPage::OnDelete()
         if (current < 0 && AccessPointNumber(line) == m_strAccessPoint)
             current = index;
     }
+    // The line shown chosen is the one dialled: with the current access
+    // point deleted, that is the first line left, or none.
     m_access.SetCurSel(current >= 0 ? current : 0);
+    if (current < 0)
+        m_strAccessPoint = lines.empty() ? CString() : AccessPointNumber(lines.front());
     m_accessPoints = lines;
 }
 
@@ -219,6 +225,8 @@ BOOL CAtisCommPage::OnKillActive()
 
 BOOL CAtisCommPage::WriteAccessPoints() const
 {
+    if (m_accessPoints == m_readAccessPoints)
+        return TRUE;
     return !m_strAccessPointList.IsEmpty() && WriteAccessPointList(m_strAccessPointList, m_accessPoints);
 }
 
@@ -345,7 +353,7 @@ void CAtisInfoSheet::LoadFromSettings()
     m_modemPage.m_nModemId = settings.m_nModemId;
 }
 
-void CAtisInfoSheet::SaveToSettings()
+BOOL CAtisInfoSheet::SaveToSettings()
 {
     AtisSettings& settings = *m_pSettings;
     settings.m_strId1 = m_commPage.m_strAtisId;
@@ -360,5 +368,5 @@ void CAtisInfoSheet::SaveToSettings()
     settings.m_nPalette = m_displayPage.m_nPalette;
     settings.m_bDataLoad = m_displayPage.m_bDataLoad;
     settings.m_nModemId = m_modemPage.m_nModemId;
-    m_commPage.WriteAccessPoints();
+    return m_commPage.WriteAccessPoints();
 }

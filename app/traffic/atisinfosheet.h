@@ -34,7 +34,9 @@ public:
 
     CAtisCommPage();
 
-    // Writes the access points to the list file; FALSE when it cannot.
+    // Writes the access points to the list file when they changed; FALSE
+    // when it cannot. The list usually lies with the map book, which may
+    // be read-only: an unchanged list is left alone.
     BOOL WriteAccessPoints() const;
 
     CString m_strAtisId;
@@ -57,6 +59,7 @@ protected:
     DECLARE_COMMAND_MAP()
 
 private:
+    std::vector<CString> m_readAccessPoints;  // as the list file held them
     // Shows the id and password of the dial method, enabled as it allows.
     void UpdateControls();
     // Keeps what the edits hold as the id and password of the dial method.
@@ -129,7 +132,8 @@ public:
     explicit CAtisInfoSheet(CWnd* pParent = nullptr);
 
     void LoadFromSettings();
-    void SaveToSettings();
+    // FALSE when the access points could not be written.
+    BOOL SaveToSettings();
 
     AtisSettings* m_pSettings = nullptr;
     const std::vector<CString>* m_pPaletteTitles = nullptr;

@@ -27,6 +27,12 @@ void CopyCut(char (&field)[N], std::string_view text)
     field[length] = '\0';
 }
 
+template <size_t N>
+bool Fits(const char (&)[N], std::string_view text)
+{
+    return text.size() < N;
+}
+
 // A string of a variable record; empty when its place lies outside the
 // record.
 std::string_view RecordString(const std::vector<BYTE>& record, DWORD offset, DWORD size)
@@ -188,6 +194,11 @@ void CKivTapiLine::MakeCall()
         address.Format("+%s (%s) %s", m_szCountryCode, m_strAreaCode.GetString(), m_strNumber.GetString());
     else
         address = m_strNumber;
+    // A number cut to fit is another number: it is refused, not dialled.
+    if (!Fits(m_call.szCanonical, address.GetString())) {
+        ReportError(LINEERR_INVALADDRESS);
+        return;
+    }
     CopyCut(m_call.szCanonical, address.GetString());
     if (const LONG result = AskGrowing<LINETRANSLATEOUTPUT>(
             m_translateOutput, kTranslateOutputFirstSize, [&](LINETRANSLATEOUTPUT* record) {
@@ -198,8 +209,13 @@ void CKivTapiLine::MakeCall()
         return;
     }
     const auto* output = reinterpret_cast<const LINETRANSLATEOUTPUT*>(m_translateOutput.data());
-    CopyCut(m_call.szDialable,
-            RecordString(m_translateOutput, output->dwDialableStringOffset, output->dwDialableStringSize));
+    const std::string_view dialable =
+        RecordString(m_translateOutput, output->dwDialableStringOffset, output->dwDialableStringSize);
+    if (!Fits(m_call.szDialable, dialable)) {
+        ReportError(LINEERR_INVALADDRESS);
+        return;
+    }
+    CopyCut(m_call.szDialable, dialable);
     CopyCut(m_call.szDisplayable,
             RecordString(m_translateOutput, output->dwDisplayableStringOffset, output->dwDisplayableStringSize));
     m_call.dwTranslateResults = output->dwTranslateResults;

@@ -3,15 +3,21 @@
 
 #include "startedprogram.h"
 
+#include "app/menuuser.h"
+
 #include "app/shell/kivdoc.h"
 #include "app/traffic/modemsettingsdlg.h"
 #include "support/dialogdriver.h"
+#include "support/listchoice.h"
 #include "support/modemdevice.h"
 
 #include "platform/registry/registry.h"
 #include "platform/text/cp932.h"
 #include "platform/win/document.h"
 
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QTimer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 
@@ -19,6 +25,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -45,33 +52,68 @@ private:
     int m_master;
 };
 
-TEST(ModemSettingsCommand, OpensTheDialogOnTheConfiguredModemAndKeepsTheChoice)
+// The tools menu's row chosen as a click chooses it, with the dialog it
+// opens worked through the step once it is up: the command asks the line
+// devices first, which lets other events run.
+void ChooseModemSettings(CWnd* frame, std::function<void(QWidget*)> step)
+{
+    QTimer waiting;
+    const QElapsedTimer since = [] { QElapsedTimer t; t.start(); return t; }();
+    QObject::connect(&waiting, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog && since.elapsed() < wintest::kWaitBoundMs)
+            return;
+        waiting.stop();
+        ASSERT_NE(dialog, nullptr) << "the dialog never came";
+        step(dialog);
+    });
+    waiting.start(0);
+    ASSERT_TRUE(programtest::ChooseMenuRow(frame, 32882));
+}
+
+// The tools menu's row, with two voice modems; the choice and the
+// speakerphone box are there again after a restart.
+TEST(ModemSettingsCommand, OpensTheDialogOnTheConfiguredModemAndKeepsTheChoiceThroughARestart)
 {
     StartedProgram program;
-    const CPseudoTerminal terminal;
+    const CPseudoTerminal fax, voice;
     std::string error;
-    ASSERT_EQ(platform::registry::ImportRegFile(
-                  HKEY_LOCAL_MACHINE, "REGEDIT4\r\n\r\n" + ModemDeviceSection(0, terminal.Path(), "Fax Modem", 0x14), error),
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE,
+                                                "REGEDIT4\r\n\r\n" +
+                                                    ModemDeviceSection(0, fax.Path(), "Fax Modem", 0x14) +
+                                                    ModemDeviceSection(1, voice.Path(), "Voice Modem", 0x14),
+                                                error),
               ERROR_SUCCESS)
         << error;
     ASSERT_TRUE(program.Start());
     auto* doc = dynamic_cast<CKivDoc*>(program.Frame()->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
-    EXPECT_EQ(doc->RunDialer(), 1);
+    EXPECT_EQ(doc->RunDialer(), 2);
 
-    wintest::WhileModal({[](QWidget* dialog) {
+    ChooseModemSettings(program.Frame(), [](QWidget* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("モデムの設定"));
         auto* modems = Find<QComboBox>(dialog, CModemSettingsDialog::IDC_MODEM);
-        ASSERT_EQ(modems->count(), 1);
+        ASSERT_EQ(modems->count(), 2);
         EXPECT_EQ(modems->itemText(0), QStringLiteral("Fax Modem"));
+        wintest::ChooseLine(modems, QStringLiteral("Voice Modem"));
         Find<QCheckBox>(dialog, CModemSettingsDialog::IDC_SPEAKERPHONE)->click();
         wintest::Click(dialog, IDOK);
-    }});
-    program.Frame()->SendMessage(WM_COMMAND, 32882);
-    EXPECT_EQ(doc->m_nModemId, 0);
+    });
+    EXPECT_EQ(doc->m_nModemId, 1);
     EXPECT_EQ(doc->m_bHandsFree, TRUE);
     program.Close();
     EXPECT_NE(program.m_machine.Read("C:\\KIV\\Kiv.ini").find("handsfree=1"), std::string::npos);
+
+    ProgramRun again;
+    ASSERT_TRUE(again.Start());
+    bool shown = false;
+    ChooseModemSettings(again.Frame(), [&](QWidget* dialog) {
+        shown = true;
+        EXPECT_EQ(Find<QComboBox>(dialog, CModemSettingsDialog::IDC_MODEM)->currentText(), QStringLiteral("Voice Modem"));
+        EXPECT_TRUE(Find<QCheckBox>(dialog, CModemSettingsDialog::IDC_SPEAKERPHONE)->isChecked());
+        wintest::Click(dialog, IDOK);
+    });
+    EXPECT_TRUE(shown);
 }
 
 TEST(ModemSettingsCommand, WithoutAModemOnlyTellsSo)
@@ -84,7 +126,7 @@ TEST(ModemSettingsCommand, WithoutAModemOnlyTellsSo)
         boxes.push_back(request);
         return IDOK;
     });
-    program.Frame()->SendMessage(WM_COMMAND, 32882);
+    ASSERT_TRUE(programtest::ChooseMenuRow(program.Frame(), 32882));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text.str(), platform::text::Utf8ToCp932("モデムがインストールされていません。"));
     EXPECT_EQ(boxes[0].caption.str(), platform::text::Utf8ToCp932("モデム設定"));

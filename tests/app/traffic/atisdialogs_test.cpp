@@ -19,6 +19,7 @@
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 #include <QtWidgets/QLineEdit>
+#include <QtWidgets/QListWidget>
 #include <QtWidgets/QPushButton>
 #include <QtWidgets/QTabWidget>
 #include <QtWidgets/QTreeView>
@@ -477,3 +478,39 @@ TEST(AtisPopups, RecordPopupsShowTheirStringsUnderTheirTitle)
 }
 
 } // namespace
+
+// The line the sheet shows chosen after a delete is the one the next update
+// dials, also when the chosen one went.
+TEST_F(AtisSheet, DeletingTheChosenAccessPointChoosesTheLineShownInItsPlace)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> deleted;
+        int shown;
+        const char* dialled;
+    };
+    const Case cases[] = {
+        {"another line", {0}, 0, "0311112222"},
+        {"the chosen line", {1}, 0, "0322223333"},
+        {"every line", {0, 1}, -1, ""},
+    };
+    for (const Case& c : cases) {
+        m_settings.m_nConnectCode = 2;
+        m_settings.m_strAccessPoint = "0311112222";
+        m_folder.Write("ap.lst", "0322223333      " + Sjis("東京") + "\r\n0311112222      " + Sjis("大手町") + "\r\n");
+        const int result = Run({[&](QWidget* sheet) {
+            WhileModal({[&](QWidget* remove) {
+                auto* list = remove->findChild<QListWidget*>();
+                for (const int row : c.deleted)
+                    list->item(row)->setSelected(true);
+                Click(remove, CAccessPointDeleteDlg::IDC_DELETE);
+                Click(remove, IDOK);
+            }});
+            Click(sheet, CAtisCommPage::IDC_DELETE);
+            EXPECT_EQ(Find<QComboBox>(sheet, CAtisCommPage::IDC_ACCESS_POINT)->currentIndex(), c.shown) << c.name;
+            Click(sheet, IDOK);
+        }});
+        ASSERT_EQ(result, IDOK) << c.name;
+        EXPECT_EQ(m_settings.m_strAccessPoint.str(), c.dialled) << c.name;
+    }
+}

@@ -5,6 +5,7 @@
 // the blocks of the temporary folder.
 
 #include "app/traffic/atisinfodlg.h"
+#include "app/traffic/accesspointdlgs.h"
 #include "app/traffic/atisinfosheet.h"
 #include "app/traffic/atisnoticedlg.h"
 #include "app/overlays/overlaystyles.h"
@@ -27,7 +28,9 @@
 #include <QtWidgets/QTreeView>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +248,42 @@ TEST_F(AtisUpdate, DisplaySettingsChosenReachTheMarksShown)
     m_pDialog->DestroyWindow();
 }
 
+// The access-point list lies with the map book, often read-only: an
+// unchanged list is not written again, a changed one that cannot be is told.
+TEST_F(AtisUpdate, AnAccessPointListIsWrittenOnlyWhenChangedAndAFailureIsTold)
+{
+    m_settings.m_nConnectCode = CAtisSession::kGateway;
+    m_settings.m_strAccessPointList = (m_folder / "ap.lst").c_str();
+    m_folder.Write("ap.lst", "0311112222      first\r\n");
+    const auto written = std::filesystem::last_write_time(m_folder / "ap.lst");
+    const auto settle = [&](bool add) {
+        WhileModal({[&](QWidget* sheet) {
+            if (add) {
+                WhileModal({[](QWidget* dialog) {
+                    Find<QLineEdit>(dialog, CAccessPointAddDlg::IDC_NUMBER)->setText(QStringLiteral("0322223333"));
+                    wintest::Click(dialog, IDOK);
+                }});
+                wintest::Click(sheet, CAtisCommPage::IDC_ADD);
+            }
+            wintest::Click(sheet, IDOK);
+        }});
+        Button(CAtisInfoDlg::IDC_SETTINGS)->click();
+    };
+    Open();
+    std::filesystem::last_write_time(m_folder / "ap.lst", written - std::chrono::hours(1));
+    settle(false);
+    EXPECT_EQ(std::filesystem::last_write_time(m_folder / "ap.lst"), written - std::chrono::hours(1));
+    EXPECT_TRUE(m_boxes.empty());
+    m_pDialog->DestroyWindow();
+    m_pDialog.reset();
+
+    m_settings.m_strAccessPointList = (m_folder / "missing/ap.lst").c_str();
+    Open();
+    settle(true);
+    EXPECT_EQ(m_boxes, std::vector<std::string>{"アクセスポイントの一覧を保存できませんでした。"});
+    m_pDialog->DestroyWindow();
+}
+
 // A stored-data file of one congestion record on the sample's link 101,
 // written from the layout: the update time, then per list its count and
 // records (car parks, congestion, regulations, notices).
@@ -313,3 +352,36 @@ TEST_F(AtisUpdate, TheReplayCommandDecodesTheBlocksOfTheTemporaryFolder)
 }
 
 } // namespace
+
+// A link database damaged in what the look-ups need is told when it opens,
+// instead of failing in the middle of drawing with the dialog half-way.
+TEST_F(AtisUpdate, ALinkDatabaseWithoutWhatTheLookUpsNeedCannotBeOpened)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"no link index", "DROP INDEX \"ATISINFO/MeshLink\";"},
+        {"no shape index", "DROP INDEX \"ATISDATA/ID\";"},
+        {"no shape identifier field", "CREATE TABLE T AS SELECT MeshCode, LinkNo, RoadClass FROM ATISINFO;"
+                                      "DROP TABLE ATISINFO; ALTER TABLE T RENAME TO ATISINFO;"
+                                      "CREATE UNIQUE INDEX \"ATISINFO/MeshLink\" ON ATISINFO (MeshCode, LinkNo, RoadClass);"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(m_folder / "Atis.mdb");
+        std::filesystem::copy_file(KIV_SOURCE_DIR "/data/sample/DATA/Atis.mdb", m_folder / "Atis.mdb");
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(std::string(m_folder / "Atis.mdb").c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK) << c.name;
+        sqlite3_close(db);
+
+        Update();
+        EXPECT_EQ(Status(), Utf("データベースのオープンに失敗しました。")) << c.name;
+        EXPECT_TRUE(m_boxes.empty()) << c.name << ": " << m_boxes.front();
+        EXPECT_TRUE(Button(IDCANCEL)->isEnabled()) << c.name;
+        EXPECT_TRUE(Button(CAtisInfoDlg::IDC_UPDATE)->isEnabled()) << c.name;
+        Close();
+        m_pDialog.reset();
+        m_recorder.Clear();
+    }
+}

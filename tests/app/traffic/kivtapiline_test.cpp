@@ -240,3 +240,37 @@ TEST_F(KivTapiLine, OnlyVoiceDevicesAreListedAndTheIndexCountsThem)
 }
 
 } // namespace
+
+// "+81 (03) " and the number must fit the call's address: a number cut to
+// fit would ring someone else.
+TEST_F(KivTapiLine, ANumberTooLongForTheAddressIsRefusedNotDialledCut)
+{
+    const std::string longest(70, '1');
+    {
+        ModemPeer peer(ModemDialScript("ATDT" + longest + ";", "OK"));
+        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
+        auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, FALSE);
+        line->m_strNumber = longest.c_str();
+        line->MakeCall();
+        ASSERT_TRUE(m_owner.WaitFor(UM_LINE_CONNECTED));
+        line.reset();
+        EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
+    }
+    for (const BOOL international : {TRUE, FALSE}) {
+        m_owner.m_messages.clear();
+        ModemPeer peer("");
+        Configure(ModemDeviceSection(0, peer.Path(), "modem", kVoice | kData, kPatientModem));
+        auto line = std::make_unique<CKivTapiLine>(m_owner.GetSafeHwnd(), 0, FALSE);
+        line->m_strNumber = std::string(international ? 71 : 80, '1').c_str();
+        line->m_bInternational = international;
+        line->MakeCall();
+        ASSERT_TRUE(m_owner.WaitFor(UM_LINE_ERROR));
+        ASSERT_EQ(m_owner.m_messages.size(), 1u);
+        const Message error = m_owner.m_messages[0];
+        EXPECT_EQ(error.message, UM_LINE_ERROR);
+        EXPECT_EQ(CKivTapiLine::GetTapiErrorText(static_cast<LONG>(error.lParam)).str(),
+                  Utf8ToCp932("無効なアドレスです。"));
+        line.reset();
+        EXPECT_EQ(peer.Received(), "") << "nothing is dialled";
+    }
+}
