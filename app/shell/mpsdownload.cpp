@@ -95,16 +95,26 @@ std::string WithTextLineEnds(std::string_view bytes)
     return text;
 }
 
+void RemoveFile(const CString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(platform::files::NativePath(path.str()), ignored);
+}
+
 // Runs the file once the calls on the stack have returned: running it ends
-// the runner whose download brought it.
+// the runner whose download brought it. A download that does not read as a
+// script (told already) has no runner to go with, and goes at once.
 void PostRun(const CString& path)
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !frame->GetWidget())
+    if (!frame || !frame->GetWidget()) {
+        RemoveFile(path);
         return;
+    }
     QTimer::singleShot(0, frame->GetWidget(), [frame, path] {
-        if (CKivDoc* doc = ActiveKivDoc(frame))
-            doc->RunScript(path);
+        CKivDoc* doc = ActiveKivDoc(frame);
+        if (!doc || !doc->RunScript(path))
+            RemoveFile(path);
     });
 }
 
@@ -170,10 +180,8 @@ CMPSControler::CAddOnState::CAddOnState(const CString& scriptPath)
 CMPSControler::CAddOnState::~CAddOnState()
 {
     pDownload.reset();
-    if (!strDownloadedFile.IsEmpty()) {
-        std::error_code ignored;
-        std::filesystem::remove(platform::files::NativePath(strDownloadedFile.str()), ignored);
-    }
+    if (!strDownloadedFile.IsEmpty())
+        RemoveFile(strDownloadedFile);
 }
 
 void CMPSControler::KeepScriptFile() { m_addOn.strDownloadedFile.Empty(); }
