@@ -113,8 +113,11 @@ void PostRun(const CString& path)
     }
     QTimer::singleShot(0, frame->GetWidget(), [frame, path] {
         CKivDoc* doc = ActiveKivDoc(frame);
-        if (!doc || !doc->RunScript(path))
-            RemoveFile(path);
+        if (doc && doc->RunScript(path))
+            return;
+        RemoveFile(path);
+        if (doc && doc->m_pScript)
+            doc->m_pScript->ScheduleUpdate();
     });
 }
 
@@ -212,9 +215,16 @@ void CMPSControler::RegisterAddOn()
     m_addOn.strKeptCopy = copy;
     const CString& title = m_pScript->m_strAddonTitle;
     m_pDoc->LoadAddOnScripts(name, title.IsEmpty() ? name : title);
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetFrameTimer(static_cast<UINT>(
-            mps::RegistrationPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, time(nullptr))));
+    ScheduleUpdate();
+}
+
+void CMPSControler::ScheduleUpdate()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || m_addOn.strKeptCopy.IsEmpty())
+        return;
+    frame->SetFrameTimer(static_cast<UINT>(
+        mps::RegistrationPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, time(nullptr))));
 }
 
 void CMPSControler::CheckUpdate(time_t now)
@@ -248,6 +258,7 @@ BOOL CMPSControler::DownloadScript()
         const BOOL bOpened =
             bLoad && mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
         StartHoverThread();
+        ScheduleUpdate();
         return bOpened;
     }
     // One download at a time: a new one replaces the one under way.
@@ -261,6 +272,7 @@ BOOL CMPSControler::DownloadScript()
     m_addOn.pDownload.reset();
     FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
     StartHoverThread();
+    ScheduleUpdate();
     return FALSE;
 }
 
@@ -271,6 +283,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     if (!bDone || bytes.empty()) {
         FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
         StartHoverThread();
+        ScheduleUpdate();
         return;
     }
     const CString folder = AddOnFolder() + kTemporaryFolder;
@@ -287,6 +300,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), WithTextLineEnds(bytes)) != 0) {
         FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
         StartHoverThread();
+        ScheduleUpdate();
         return;
     }
     PostRun(path);

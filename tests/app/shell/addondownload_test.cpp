@@ -290,6 +290,43 @@ TEST_F(AddOnDownloadTest, ADownloadThatDoesNotReadIsToldAndLeavesNoFile)
     }
 }
 
+// An update at the timer that brings no new version (the server fails, the
+// answer is no script, the user says no) leaves the timer set: the next
+// period tries again, and a version served then runs.
+TEST_F(AddOnDownloadTest, AnUpdateThatBringsNothingIsTriedAgainAtTheNextPeriod)
+{
+    ASSERT_TRUE(m_program.Ready());
+    const struct {
+        const char* what;
+        const char* autoPull;
+        std::vector<nettest::HttpStep> answer;
+    } cases[] = {
+        {"the server fails", "TRUE", nettest::Whole(404, "missing")},
+        {"the answer is no script", "TRUE", nettest::Whole(200, "<html></html>")},
+        {"the user says no", "FALSE", {}},
+    };
+    for (const auto& c : cases) {
+        SetAutoPull(c.autoPull);
+        m_server = std::make_unique<CTestHttpServer>();
+        ASSERT_TRUE(Run(Script("v1"))) << c.what;
+        if (!c.answer.empty())
+            m_server->Answer(c.answer);
+        m_program.m_frame->SetFrameTimer(1);
+        if (!c.answer.empty())
+            EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); })) << c.what;
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(Theme(), "v1") << c.what;
+        EXPECT_TRUE(m_program.m_frame->KillTimer(kFrameTimerID)) << "checked again later, " << c.what;
+
+        SetAutoPull("TRUE");
+        m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(Script("v2"))));
+        m_program.m_frame->SetFrameTimer(1);
+        EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.what;
+        Doc()->CloseScript();
+        m_recorder.Clear();
+    }
+}
+
 // A server that sends without end, or never answers: the reload returns at
 // once and the program goes on; the download ends in one message, with the
 // running script, its copy and no file left behind.
