@@ -120,6 +120,10 @@ private:
     // a downloaded file removes it when it ends.
 public:
     void RegisterAddOn();
+    // Sets the frame's timer for the next check of a registered script
+    // (the timer goes off once): after its registration, and after a check
+    // that brought no new version to replace this runner.
+    void ScheduleUpdate();
     // Called at the frame's timer with the time in seconds.
     void CheckUpdate(time_t now);
     BOOL HasScriptURL() const;

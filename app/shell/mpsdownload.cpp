@@ -95,16 +95,29 @@ std::string WithTextLineEnds(std::string_view bytes)
     return text;
 }
 
+void RemoveFile(const CString& path)
+{
+    std::error_code ignored;
+    std::filesystem::remove(platform::files::NativePath(path.str()), ignored);
+}
+
 // Runs the file once the calls on the stack have returned: running it ends
-// the runner whose download brought it.
+// the runner whose download brought it. A download that does not read as a
+// script (told already) has no runner to go with, and goes at once.
 void PostRun(const CString& path)
 {
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !frame->GetWidget())
+    if (!frame || !frame->GetWidget()) {
+        RemoveFile(path);
         return;
+    }
     QTimer::singleShot(0, frame->GetWidget(), [frame, path] {
-        if (CKivDoc* doc = ActiveKivDoc(frame))
-            doc->RunScript(path);
+        CKivDoc* doc = ActiveKivDoc(frame);
+        if (doc && doc->RunScript(path))
+            return;
+        RemoveFile(path);
+        if (doc && doc->m_pScript)
+            doc->m_pScript->ScheduleUpdate();
     });
 }
 
@@ -170,10 +183,8 @@ CMPSControler::CAddOnState::CAddOnState(const CString& scriptPath)
 CMPSControler::CAddOnState::~CAddOnState()
 {
     pDownload.reset();
-    if (!strDownloadedFile.IsEmpty()) {
-        std::error_code ignored;
-        std::filesystem::remove(platform::files::NativePath(strDownloadedFile.str()), ignored);
-    }
+    if (!strDownloadedFile.IsEmpty())
+        RemoveFile(strDownloadedFile);
 }
 
 void CMPSControler::KeepScriptFile() { m_addOn.strDownloadedFile.Empty(); }
@@ -204,9 +215,16 @@ void CMPSControler::RegisterAddOn()
     m_addOn.strKeptCopy = copy;
     const CString& title = m_pScript->m_strAddonTitle;
     m_pDoc->LoadAddOnScripts(name, title.IsEmpty() ? name : title);
-    if (CMainFrame* frame = GetMainFrame())
-        frame->SetFrameTimer(static_cast<UINT>(
-            mps::RegistrationPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, time(nullptr))));
+    ScheduleUpdate();
+}
+
+void CMPSControler::ScheduleUpdate()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || m_addOn.strKeptCopy.IsEmpty())
+        return;
+    frame->SetFrameTimer(static_cast<UINT>(
+        mps::RegistrationPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, time(nullptr))));
 }
 
 void CMPSControler::CheckUpdate(time_t now)
@@ -240,6 +258,7 @@ BOOL CMPSControler::DownloadScript()
         const BOOL bOpened =
             bLoad && mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
         StartHoverThread();
+        ScheduleUpdate();
         return bOpened;
     }
     // One download at a time: a new one replaces the one under way.
@@ -253,6 +272,7 @@ BOOL CMPSControler::DownloadScript()
     m_addOn.pDownload.reset();
     FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
     StartHoverThread();
+    ScheduleUpdate();
     return FALSE;
 }
 
@@ -263,6 +283,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     if (!bDone || bytes.empty()) {
         FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
         StartHoverThread();
+        ScheduleUpdate();
         return;
     }
     const CString folder = AddOnFolder() + kTemporaryFolder;
@@ -279,6 +300,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), WithTextLineEnds(bytes)) != 0) {
         FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
         StartHoverThread();
+        ScheduleUpdate();
         return;
     }
     PostRun(path);

@@ -261,6 +261,72 @@ TEST_F(AddOnDownloadTest, AFailedDownloadLeavesTheRunningScript)
     EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty());
 }
 
+// A new version that came whole but does not read as a script (a web
+// page in its place, a value broken off) is told; the running script goes
+// on, and its file is not left behind in the add-on folder.
+TEST_F(AddOnDownloadTest, ADownloadThatDoesNotReadIsToldAndLeavesNoFile)
+{
+    ASSERT_TRUE(m_program.Ready());
+    const struct {
+        const char* what;
+        std::string body;
+    } cases[] = {
+        {"a web page", "<html><body>Not Found</body></html>"},
+        {"a value broken off", Script("v2") + ";\ntheme str=\"v3"},
+    };
+    for (const auto& c : cases) {
+        m_recorder.Clear();
+        ASSERT_TRUE(Run(Script("v1"))) << c.what;
+        const CMPSControler* running = Doc()->m_pScript.get();
+        m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(c.body)));
+        m_program.m_frame->SendMessage(WM_COMMAND, ID_SCRIPT_RELOAD);
+        EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); })) << c.what;
+        PumpUntil([] { return false; }, 100);
+        ASSERT_EQ(m_boxes.size(), 1u) << c.what;
+        EXPECT_NE(m_boxes[0].find("を読み込めません。"), std::string::npos) << m_boxes[0];
+        EXPECT_EQ(Doc()->m_pScript.get(), running) << c.what;
+        EXPECT_EQ(Theme(), "v1") << c.what;
+        EXPECT_TRUE(Folder("C:\\ADDON\\temp").empty()) << c.what;
+    }
+}
+
+// An update at the timer that brings no new version (the server fails, the
+// answer is no script, the user says no) leaves the timer set: the next
+// period tries again, and a version served then runs.
+TEST_F(AddOnDownloadTest, AnUpdateThatBringsNothingIsTriedAgainAtTheNextPeriod)
+{
+    ASSERT_TRUE(m_program.Ready());
+    const struct {
+        const char* what;
+        const char* autoPull;
+        std::vector<nettest::HttpStep> answer;
+    } cases[] = {
+        {"the server fails", "TRUE", nettest::Whole(404, "missing")},
+        {"the answer is no script", "TRUE", nettest::Whole(200, "<html></html>")},
+        {"the user says no", "FALSE", {}},
+    };
+    for (const auto& c : cases) {
+        SetAutoPull(c.autoPull);
+        m_server = std::make_unique<CTestHttpServer>();
+        ASSERT_TRUE(Run(Script("v1"))) << c.what;
+        if (!c.answer.empty())
+            m_server->Answer(c.answer);
+        m_program.m_frame->SetFrameTimer(1);
+        if (!c.answer.empty())
+            EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); })) << c.what;
+        PumpUntil([] { return false; }, 100);
+        EXPECT_EQ(Theme(), "v1") << c.what;
+        EXPECT_TRUE(m_program.m_frame->KillTimer(kFrameTimerID)) << "checked again later, " << c.what;
+
+        SetAutoPull("TRUE");
+        m_server->Answer(nettest::Whole(200, QByteArray::fromStdString(Script("v2"))));
+        m_program.m_frame->SetFrameTimer(1);
+        EXPECT_TRUE(PumpUntil([&] { return Theme() == "v2"; })) << c.what;
+        Doc()->CloseScript();
+        m_recorder.Clear();
+    }
+}
+
 // A server that sends without end, or never answers: the reload returns at
 // once and the program goes on; the download ends in one message, with the
 // running script, its copy and no file left behind.
