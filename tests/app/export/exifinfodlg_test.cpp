@@ -421,8 +421,9 @@ TEST_F(ExifInfoDlgTest, EveryPartOfThePictureCanBeScrolledTo)
             window.MoveWindow(0, 0, c.resized.width(), c.resized.height());
         CRect client;
         window.GetClientRect(&client);
-        if (c.resized.isEmpty())
+        if (c.resized.isEmpty()) {
             EXPECT_EQ(client.Size(), c.client);
+        }
         const auto shown = [&window](Qt::Orientation orientation) {
             for (const QScrollBar* bar : window.GetWidget()->findChildren<QScrollBar*>())
                 if (bar->orientation() == orientation && bar->isVisible())

@@ -153,8 +153,9 @@ TEST(KivDocGps, FollowingTurnedOnInTheDisplaySettingsMovesWithTheLayerOptionChos
     for (const Case& c : {Case{true, " I4:4 I4:0"}, Case{false, " I4:3 I4:0"}}) {
         SCOPED_TRACE(c.detailBefore ? "most detailed turned off" : "most detailed turned on");
         doc.m_bGpsDetail = c.detailBefore;
-        if (doc.m_bGpsOnMove)
+        if (doc.m_bGpsOnMove) {
             ASSERT_TRUE(programtest::ChooseMenuRow(program.m_frame, ID_GPS_ON_MOVE));
+        }
         ASSERT_FALSE(doc.m_bGpsOnMove);
         doc.OnGpsRecord(Position(1, 35, 139));
         const Calls calls = program.MainCallsOf("MoveTo=1", [&] {
