@@ -35,6 +35,25 @@ inline void WhileModal(std::vector<std::function<void(QWidget*)>> steps)
     });
 }
 
+// Runs the step inside the modal dialog once one is up, for a command that
+// lets other events run before its dialog shows (a timer's tick, a look at
+// the line devices). The wait is bounded only to end a broken test.
+inline void WhenModal(std::function<void(QWidget*)> step)
+{
+    auto* waiting = new QTimer;
+    const QDeadlineTimer bound(kWaitBoundMs);
+    QObject::connect(waiting, &QTimer::timeout, [waiting, bound, step = std::move(step)] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog && !bound.hasExpired())
+            return;
+        waiting->stop();
+        waiting->deleteLater();
+        ASSERT_NE(dialog, nullptr) << "no dialog came";
+        step(dialog);
+    });
+    waiting->start(0);
+}
+
 inline bool HasTheKeyboard(const QWidget* window)
 {
     return QGuiApplication::focusWindow() == window->windowHandle();

@@ -303,18 +303,24 @@ TEST_F(AddOnDownloadTest, AnUpdateThatBringsNothingIsTriedAgainAtTheNextPeriod)
     } cases[] = {
         {"the server fails", "TRUE", nettest::Whole(404, "missing")},
         {"the answer is no script", "TRUE", nettest::Whole(200, "<html></html>")},
-        {"the user says no", "FALSE", {}},
+        {"the user says no", "ASK", {}},
     };
     for (const auto& c : cases) {
         SetAutoPull(c.autoPull);
         m_server = std::make_unique<CTestHttpServer>();
         ASSERT_TRUE(Run(Script("v1"))) << c.what;
-        if (!c.answer.empty())
+        bool ended = false;
+        if (c.answer.empty()) {
+            wintest::WhenModal([&](QWidget* window) {
+                Click(window, CAddonDownloadDlg::kDontLoad);
+                ended = true;
+            });
+        } else {
             m_server->Answer(c.answer);
+        }
         m_program.m_frame->SetFrameTimer(1);
-        if (!c.answer.empty())
-            EXPECT_TRUE(PumpUntil([&] { return !m_boxes.empty(); })) << c.what;
-        PumpUntil([] { return false; }, 100);
+        // The failure told, or the question answered 読み込まない.
+        EXPECT_TRUE(PumpUntil([&] { return ended || !m_boxes.empty(); })) << c.what;
         EXPECT_EQ(Theme(), "v1") << c.what;
         EXPECT_TRUE(m_program.m_frame->KillTimer(kFrameTimerID)) << "checked again later, " << c.what;
 

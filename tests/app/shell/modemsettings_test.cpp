@@ -15,9 +15,6 @@
 #include "platform/text/cp932.h"
 #include "platform/win/document.h"
 
-#include <QtCore/QElapsedTimer>
-#include <QtCore/QTimer>
-#include <QtWidgets/QApplication>
 #include <QtWidgets/QCheckBox>
 #include <QtWidgets/QComboBox>
 
@@ -52,22 +49,11 @@ private:
     int m_master;
 };
 
-// The tools menu's row chosen as a click chooses it, with the dialog it
-// opens worked through the step once it is up: the command asks the line
-// devices first, which lets other events run.
+// The tools menu's row chosen as a click chooses it; the command looks at
+// the line devices before its dialog shows.
 void ChooseModemSettings(CWnd* frame, std::function<void(QWidget*)> step)
 {
-    QTimer waiting;
-    const QElapsedTimer since = [] { QElapsedTimer t; t.start(); return t; }();
-    QObject::connect(&waiting, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog && since.elapsed() < wintest::kWaitBoundMs)
-            return;
-        waiting.stop();
-        ASSERT_NE(dialog, nullptr) << "the dialog never came";
-        step(dialog);
-    });
-    waiting.start(0);
+    wintest::WhenModal(std::move(step));
     ASSERT_TRUE(programtest::ChooseMenuRow(frame, 32882));
 }
 
