@@ -1,0 +1,168 @@
+// A book of more layers than the program has layer commands for: the map's
+// menu, the View menu and the layer bar list the first 20 of the map's
+// layers, each of which shows its own layer, and leave out the others,
+// whose commands would be the map colours' and the search text's.
+
+#include "sampleprogramtest.h"
+#include "smallarea.h"
+
+#include "app/menuuser.h"
+#include "platform/com/cocreate.h"
+#include "platform/registry/registry.h"
+#include "support/menuchooser.h"
+
+#include <QtWidgets/QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kLayers = 25;
+constexpr int kListed = 20;
+
+// The small area's one sheet at 25 scales, 1:100,000 (L01) to 1:340,000
+// (L25), each layer its own block.
+struct ManyLayersBook {
+    ManyLayersBook()
+    {
+        plan = SmallAreaPlan();
+        const CLayerPlan first = plan.layers[0];
+        plan.layers.clear();
+        for (int i = 0; i < kLayers; ++i) {
+            const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+            names.push_back("L" + number);
+            codes.push_back("B" + number);
+        }
+        for (int i = 0; i < kLayers; ++i) {
+            CLayerPlan layer = first;
+            layer.scale = 100000 + 10000 * i;
+            layer.name = names[i].c_str();
+            layer.blocks[0].code = codes[i].c_str();
+            plan.layers.push_back(layer);
+        }
+        plan.defaultScale = 100000;
+    }
+
+    // Written as the installed book's folder at path, its settings the
+    // folder's Kiv.ini.
+    void Write(const SampleProgramMachine& machine, const std::string& path) const
+    {
+        const std::string folder = machine.Native(path);
+        WriteBookDescription(plan, folder, path);
+        std::filesystem::rename(folder + "/" + kBookIniFile, folder + "/Kiv.ini");
+        constexpr DWORD kPixelsPerMetre = 10000;
+        for (const CLayerPlan& layer : plan.layers) {
+            const CBlockPlan& block = layer.blocks[0];
+            const std::string images = folder + "/" + kImageFolder + "/" + block.code;
+            std::filesystem::create_directories(images);
+            const CPageGeometry page = CBlockGeometry(block, layer.scale, kPixelsPerMetre).Page(block.pages[0]);
+            CBlockImage sheet;
+            sheet.width = page.pixelWidth;
+            sheet.height = page.pixelHeight;
+            sheet.pixelsPerMetre = kPixelsPerMetre;
+            sheet.paperWidth = PaperMicrometres(sheet.width, kPixelsPerMetre);
+            sheet.paperHeight = PaperMicrometres(sheet.height, kPixelsPerMetre);
+            sheet.scale = static_cast<DWORD>(layer.scale);
+            sheet.originLatitude = page.originLatitude;
+            sheet.originLongitude = page.originLongitude;
+            sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 1);
+            WriteBlockImageFile(images + "/" + PageImageFile(block.pages[0]), sheet, NormalColouring());
+        }
+    }
+
+    CAtlasPlan plan;
+    std::vector<std::string> names;
+    std::vector<std::string> codes;
+};
+
+class ManyLayersTest : public SampleProgramTest {
+protected:
+    void SetUp() override
+    {
+        // The map control reads the installed books once a process.
+        CoFreeUnusedLibraries();
+        ManyLayersBook().Write(*m_machine, "C:\\MANY");
+        std::string error;
+        ASSERT_EQ(platform::registry::ImportRegFile(
+                      HKEY_LOCAL_MACHINE,
+                      "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\KORU\\KIV30\\KV99-Many\\Directories]\r\n" +
+                          RegValue("inifile", "C:\\MANY\\Kiv.ini"),
+                      error),
+                  ERROR_SUCCESS)
+            << error;
+        ASSERT_TRUE(Start(m_run));
+        ASSERT_TRUE(ChooseMenuRow(m_frame, 40941));
+        ASSERT_EQ(Map().GetAreaCode(), "KIV990");
+        // Where every layer has its map, at the most detailed one.
+        ASSERT_TRUE(
+            Map().MoveTo(Msec(kSmallAreaCentre.latitude), Msec(kSmallAreaCentre.longitude), lmNoChange, 100000));
+    }
+    void TearDown() override
+    {
+        m_run.Close();
+        CoFreeUnusedLibraries();
+    }
+
+    // The layer items of the map's menu as a right click in the middle of
+    // the map shows it, the one of the command chosen.
+    std::vector<wintest::MenuItem> MapMenuLayers(UINT choose) const
+    {
+        std::vector<wintest::MenuItem> shown;
+        wintest::ChooseWhenShown(choose, shown);
+        const QPoint at(Widget()->width() / 2, Widget()->height() / 2);
+        Mouse(QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, at);
+        Mouse(QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, at);
+        QCoreApplication::sendPostedEvents();
+        std::erase_if(shown, [](const wintest::MenuItem& item) { return item.text.find(" L") == std::string::npos; });
+        return shown;
+    }
+    // "&<n> L<layer>" of the n-th item: the map's layers go from the widest.
+    static std::string ItemText(int n)
+    {
+        const int layer = kLayers + 1 - n;
+        return "&" + std::to_string(n) + " L" + (layer < 10 ? "0" : "") + std::to_string(layer);
+    }
+    static LONG ScaleOfItem(int n) { return 100000 + 10000 * (kLayers - n); }
+
+    ProgramRun m_run;
+};
+
+TEST_F(ManyLayersTest, EachLayerItemShowsItsOwnLayerAndNoneRunsAnotherCommand)
+{
+    const std::vector<wintest::MenuItem> items = MapMenuLayers(1);
+    ASSERT_EQ(items.size(), static_cast<size_t>(kListed));
+    for (int n = 1; n <= kListed; ++n) {
+        EXPECT_EQ(items[n - 1].id, 41000u + static_cast<UINT>(n - 1));
+        EXPECT_EQ(items[n - 1].text, ItemText(n));
+    }
+    MapMenuLayers(41000 + kListed - 1);
+    EXPECT_EQ(Map().GetLayerScale(), ScaleOfItem(kListed)) << "the map's menu";
+
+    QMenuBar* const bar = MenuBarOf(m_frame);
+    for (int n = 1; n <= kListed; ++n) {
+        const QAction* row = MenuRow(bar, 40960 + static_cast<UINT>(n - 1));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text().toStdString(), ItemText(n));
+    }
+    // The first map colour's row is the colour's, as before.
+    const QAction* colour = MenuRow(bar, 40980);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->text().toStdString().find(" L"), std::string::npos) << colour->text().toStdString();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40960 + kListed - 2));
+    EXPECT_EQ(Map().GetLayerScale(), ScaleOfItem(kListed - 1)) << "the View menu";
+
+    auto* tool = qobject_cast<QToolBar*>(m_frame->m_wndHierarchyBar.GetWidget());
+    ASSERT_NE(tool, nullptr);
+    ASSERT_EQ(tool->actions().size(), kListed);
+    tool->actions().back()->trigger();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(Map().GetLayerScale(), ScaleOfItem(kListed)) << "the layer bar";
+}
+
+} // namespace
