@@ -1,7 +1,9 @@
-// A book of more layers than the program has layer commands for: the map's
+// More layers or map colours than the program has commands for: the map's
 // menu, the View menu and the layer bar list the first 20 of the map's
 // layers, each of which shows its own layer, and leave out the others,
-// whose commands would be the map colours' and the search text's.
+// whose commands would be the map colours' and the search text's; the map
+// colour menu lists the first 11 palettes, past which the commands are
+// the map menu's layers.
 
 #include "sampleprogramtest.h"
 #include "smallarea.h"
@@ -163,6 +165,36 @@ TEST_F(ManyLayersTest, EachLayerItemShowsItsOwnLayerAndNoneRunsAnotherCommand)
     tool->actions().back()->trigger();
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(Map().GetLayerScale(), ScaleOfItem(kListed)) << "the layer bar";
+}
+
+TEST_F(SampleProgramTest, TheMapColourMenuListsThePalettesItsCommandsReach)
+{
+    std::string list = "# name, file\r\n";
+    for (int i = 1; i <= 22; ++i)
+        list += "P" + std::to_string(i) + (i % 2 ? " Normal.pal" : " Night.pal") + "\r\n";
+    m_machine->Write("C:\\KIV\\Palette.Lst", list);
+    for (const char* palette : {"Normal.pal", "Night.pal"})
+        m_machine->Write(std::string("C:\\KIV\\") + palette, ReadSampleFile(palette));
+    std::string environment = ReadSampleFile("Kiv.ini");
+    const std::string sampleList = "K:\\SAMPLE\\Palette.Lst";
+    environment.replace(environment.find(sampleList), sampleList.size(), "C:\\KIV\\Palette.Lst");
+    m_machine->Write("C:\\KIV\\Kiv.ini", environment);
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+
+    QMenuBar* const bar = MenuBarOf(m_frame);
+    for (int n = 1; n <= 11; ++n) {
+        const QAction* row = MenuRow(bar, 40980 + static_cast<UINT>(n - 1));
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->text().toStdString(), "&" + std::to_string(n) + " P" + std::to_string(n));
+    }
+    for (UINT id = 40991; id <= 41001; ++id)
+        EXPECT_EQ(MenuRow(bar, id), nullptr) << id;
+    const LONG scale = Map().GetLayerScale();
+    ASSERT_TRUE(ChooseMenuRow(m_frame, 40990));
+    EXPECT_EQ(Map().GetPaletteID(), 10);
+    EXPECT_EQ(Map().GetLayerScale(), scale);
+    run.Close();
 }
 
 } // namespace
