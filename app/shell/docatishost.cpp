@@ -73,6 +73,10 @@ int CDocAtisHost::GetPaletteID() { return m_doc.m_map.GetSafeHwnd() ? m_doc.m_ma
 
 void CDocAtisHost::SendMainCommand(UINT nID)
 {
+    // The traffic settings store the map colour as its command, and read
+    // it back as any number: the main window has other commands beside.
+    if (nID < kPaletteFirst || nID - kPaletteFirst >= kPaletteItems)
+        return;
     if (CWnd* frame = AfxGetMainWnd())
         frame->SendMessage(WM_COMMAND, nID, 0);
 }
