@@ -167,7 +167,15 @@ TEST_F(ManyLayersTest, EachLayerItemShowsItsOwnLayerAndNoneRunsAnotherCommand)
     EXPECT_EQ(Map().GetLayerScale(), ScaleOfItem(kListed)) << "the layer bar";
 }
 
-TEST_F(SampleProgramTest, TheMapColourMenuListsThePalettesItsCommandsReach)
+// The map control reads the palettes with the installed books, once a
+// process.
+class ManyPalettesTest : public SampleProgramTest {
+protected:
+    void SetUp() override { CoFreeUnusedLibraries(); }
+    void TearDown() override { CoFreeUnusedLibraries(); }
+};
+
+TEST_F(ManyPalettesTest, TheMapColourMenuListsThePalettesItsCommandsReach)
 {
     std::string list = "# name, file\r\n";
     for (int i = 1; i <= 22; ++i)
