@@ -6,6 +6,8 @@
 #include "foundation/contentssettings.h"
 #include "platform/win/winapp.h"
 
+#include <algorithm>
+
 CDocAtisHost::~CDocAtisHost() { CloseTrafficWindow(); }
 
 BOOL CDocAtisHost::OpenTrafficInfo()
@@ -106,7 +108,8 @@ BOOL CDocAtisHost::GetPaletteTitles(std::vector<CString>& titles)
         const CPaletteCollection palettes(m_doc.m_map.GetPaletteCollect());
         if (!palettes.m_lpDispatch)
             return FALSE;
-        for (LONG i = 0, count = palettes.GetCount(); i < count; ++i)
+        // Offered as the map colours' commands, which reach kPaletteItems.
+        for (LONG i = 0, count = std::min<LONG>(palettes.GetCount(), kPaletteItems); i < count; ++i)
             titles.push_back(CDispPalette(palettes.GetItem(i)).GetTitle());
     } catch (const COleDispatchException&) {
         return FALSE;

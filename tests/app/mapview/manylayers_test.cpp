@@ -5,14 +5,23 @@
 // colour menu lists the first 11 palettes, past which the commands are
 // the map menu's layers.
 
+#include "samplecentre.h"
 #include "sampleprogramtest.h"
 #include "smallarea.h"
 
 #include "app/menuuser.h"
+#include "app/shell/docatishost.h"
+#include "app/traffic/atisinfodlg.h"
+#include "app/traffic/atisinfosheet.h"
 #include "platform/com/cocreate.h"
 #include "platform/registry/registry.h"
+#include "support/dialogdriver.h"
 #include "support/menuchooser.h"
+#include "support/modempeer.h"
 
+#include <QtWidgets/QComboBox>
+#include <QtWidgets/QPushButton>
+#include <QtWidgets/QTabWidget>
 #include <QtWidgets/QToolBar>
 
 #include <gtest/gtest.h>
@@ -169,24 +178,28 @@ TEST_F(ManyLayersTest, EachLayerItemShowsItsOwnLayerAndNoneRunsAnotherCommand)
 
 // The map control reads the palettes with the installed books, once a
 // process.
+// 22 palettes, P1 to P22.
 class ManyPalettesTest : public SampleProgramTest {
 protected:
-    void SetUp() override { CoFreeUnusedLibraries(); }
+    void SetUp() override
+    {
+        CoFreeUnusedLibraries();
+        std::string list = "# name, file\r\n";
+        for (int i = 1; i <= 22; ++i)
+            list += "P" + std::to_string(i) + (i % 2 ? " Normal.pal" : " Night.pal") + "\r\n";
+        m_machine->Write("C:\\KIV\\Palette.Lst", list);
+        for (const char* palette : {"Normal.pal", "Night.pal"})
+            m_machine->Write(std::string("C:\\KIV\\") + palette, ReadSampleFile(palette));
+        std::string environment = ReadSampleFile("Kiv.ini");
+        const std::string sampleList = "K:\\SAMPLE\\Palette.Lst";
+        environment.replace(environment.find(sampleList), sampleList.size(), "C:\\KIV\\Palette.Lst");
+        m_machine->Write("C:\\KIV\\Kiv.ini", environment);
+    }
     void TearDown() override { CoFreeUnusedLibraries(); }
 };
 
 TEST_F(ManyPalettesTest, TheMapColourMenuListsThePalettesItsCommandsReach)
 {
-    std::string list = "# name, file\r\n";
-    for (int i = 1; i <= 22; ++i)
-        list += "P" + std::to_string(i) + (i % 2 ? " Normal.pal" : " Night.pal") + "\r\n";
-    m_machine->Write("C:\\KIV\\Palette.Lst", list);
-    for (const char* palette : {"Normal.pal", "Night.pal"})
-        m_machine->Write(std::string("C:\\KIV\\") + palette, ReadSampleFile(palette));
-    std::string environment = ReadSampleFile("Kiv.ini");
-    const std::string sampleList = "K:\\SAMPLE\\Palette.Lst";
-    environment.replace(environment.find(sampleList), sampleList.size(), "C:\\KIV\\Palette.Lst");
-    m_machine->Write("C:\\KIV\\Kiv.ini", environment);
     ProgramRun run;
     ASSERT_TRUE(Start(run));
 
@@ -202,6 +215,34 @@ TEST_F(ManyPalettesTest, TheMapColourMenuListsThePalettesItsCommandsReach)
     ASSERT_TRUE(ChooseMenuRow(m_frame, 40990));
     EXPECT_EQ(Map().GetPaletteID(), 10);
     EXPECT_EQ(Map().GetLayerScale(), scale);
+    run.Close();
+}
+
+// The traffic display page offers the map colours to show the traffic on
+// as the commands that choose them: the same eleven.
+TEST_F(ManyPalettesTest, TheTrafficPageOffersThePalettesTheMapColourCommandsReach)
+{
+    // A modem, never dialled, without which the settings are not offered.
+    ModemPeer peer("", 1000);
+    std::string error;
+    ASSERT_EQ(platform::registry::ImportRegFile(HKEY_LOCAL_MACHINE, CentreCallSettings(peer.Path()), error),
+              ERROR_SUCCESS)
+        << error;
+    ProgramRun run;
+    ASSERT_TRUE(Start(run));
+    ASSERT_TRUE(m_doc->OpenTrafficInfo());
+    QStringList offered;
+    wintest::WhenModalHasTheKeyboard answer([&](QWidget* sheet) {
+        sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
+        auto* palette = wintest::Find<QComboBox>(sheet, CAtisDisplayPage::IDC_PALETTE);
+        for (int i = 0; i < palette->count(); ++i)
+            offered << palette->itemText(i);
+        wintest::Click(sheet, IDCANCEL);
+    });
+    wintest::Find<QPushButton>(m_doc->m_pAtisHost->GetDialog()->GetWidget(), CAtisInfoDlg::IDC_SETTINGS)->click();
+    ASSERT_TRUE(answer.Came());
+    ASSERT_EQ(offered.size(), 11) << offered.join("|").toStdString();
+    EXPECT_EQ(offered.back(), "P11");
     run.Close();
 }
 
