@@ -6,6 +6,8 @@
 #include "foundation/contentssettings.h"
 #include "platform/win/winapp.h"
 
+#include <algorithm>
+
 CDocAtisHost::~CDocAtisHost() { CloseTrafficWindow(); }
 
 BOOL CDocAtisHost::OpenTrafficInfo()
@@ -73,6 +75,10 @@ int CDocAtisHost::GetPaletteID() { return m_doc.m_map.GetSafeHwnd() ? m_doc.m_ma
 
 void CDocAtisHost::SendMainCommand(UINT nID)
 {
+    // The traffic settings store the map colour as its command, and read
+    // it back as any number: the main window has other commands beside.
+    if (nID < kPaletteFirst || nID - kPaletteFirst >= kPaletteItems)
+        return;
     if (CWnd* frame = AfxGetMainWnd())
         frame->SendMessage(WM_COMMAND, nID, 0);
 }
@@ -102,7 +108,8 @@ BOOL CDocAtisHost::GetPaletteTitles(std::vector<CString>& titles)
         const CPaletteCollection palettes(m_doc.m_map.GetPaletteCollect());
         if (!palettes.m_lpDispatch)
             return FALSE;
-        for (LONG i = 0, count = palettes.GetCount(); i < count; ++i)
+        // Offered as the map colours' commands, which reach kPaletteItems.
+        for (LONG i = 0, count = std::min<LONG>(palettes.GetCount(), kPaletteItems); i < count; ++i)
             titles.push_back(CDispPalette(palettes.GetItem(i)).GetTitle());
     } catch (const COleDispatchException&) {
         return FALSE;

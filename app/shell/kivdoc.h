@@ -80,6 +80,7 @@ inline constexpr LONG kWideAreaScale = 67550055;
 enum : UINT {
     kMainLayerFirst = 40960,      // the View menu's layers, 40960-40979
     kPaletteFirst = 40980,        // the map colours, 40980-40990
+    kPaletteItems = 11,
     kLayerButtonFirst = 41080,    // the layer bar's buttons, 41080-41099
     kHierarchyItemFirst = 41120,  // the hierarchy items, 41120-41140
     kInternetGenreAll = 41270,    // "＜全ジャンル＞", then 41271 + n

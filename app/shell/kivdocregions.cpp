@@ -440,7 +440,7 @@ void CKivDoc::UpdateContextLayerMenu(const CLatLong& pos)
         const CLayerCollect layers(m_map.GetLayerCollect());
         if (!layers.m_lpDispatch)
             return;
-        for (LONG i = 0, count = layers.GetCount(); i < count; ++i) {
+        for (LONG i = 0, count = std::min<LONG>(layers.GetCount(), kLayerItems); i < count; ++i) {
             const CDispLayer layer(layers.GetItem(i));
             const UINT id = kContextLayerFirst + static_cast<UINT>(i);
             popup->EnableMenuItem(id, MF_BYCOMMAND | (layer.Include(lat, lon) ? MF_ENABLED : MF_GRAYED));
@@ -461,7 +461,7 @@ void CKivDoc::BuildLayerToolBar()
     try {
         const CLayerCollect layers(m_map.GetLayerCollect());
         if (layers.m_lpDispatch)
-            for (LONG i = 0, count = layers.GetCount(); i < count; ++i) {
+            for (LONG i = 0, count = std::min<LONG>(layers.GetCount(), kLayerItems); i < count; ++i) {
                 const CDispLayer layer(layers.GetItem(i));
                 labels.push_back(LayerButtonLabel(layer.GetTitle()));
                 scales.push_back(layer.GetLayerScale());

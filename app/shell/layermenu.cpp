@@ -7,6 +7,8 @@
 #include "platform/text/cp932.h"
 #include "platform/win/menu.h"
 
+#include <algorithm>
+
 using platform::text::Cp932Literal;
 
 int FillLayerMenu(const CKivMap& map, CMenu* pPopup, int nPos, UINT nFirstID)
@@ -16,7 +18,7 @@ int FillLayerMenu(const CKivMap& map, CMenu* pPopup, int nPos, UINT nFirstID)
     int count = 0;
     try {
         const CLayerCollect layers(map.GetLayerCollect());
-        count = layers.m_lpDispatch ? layers.GetCount() : 0;
+        count = layers.m_lpDispatch ? std::min<int>(layers.GetCount(), kLayerItems) : 0;
         for (int i = 0; i < count; ++i) {
             CString text;
             text.Format("&%d %s", i + 1, CDispLayer(layers.GetItem(i)).GetTitle().GetString());

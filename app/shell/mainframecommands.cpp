@@ -547,7 +547,10 @@ void CMainFrame::UpdateMapColorMenu()
     if (const CKivDoc* doc = ActiveKivDoc(this)) {
         try {
             const CPaletteCollection palettes(doc->m_map.GetPaletteCollect());
-            count = palettes.m_lpDispatch ? palettes.GetCount() : 0;
+            // The map colours have the commands of kPaletteItems palettes;
+            // the ones after them are others' (the map menu's layers from
+            // 41000), so the palettes past that many get no item.
+            count = palettes.m_lpDispatch ? std::min<LONG>(palettes.GetCount(), kPaletteItems) : 0;
             for (LONG i = 0; i < count; ++i) {
                 CString text;
                 text.Format("&%ld %s", static_cast<long>(i + 1),

@@ -32,7 +32,8 @@ public:
     virtual LONG GetLayerScale() = 0;
     // The map's palette index; negative without a map.
     virtual int GetPaletteID() = 0;
-    // Sends a menu command to the main window (the palette commands).
+    // Sends a map colour's menu command to the main window; a number that
+    // is none of those commands (a damaged setting) is not sent.
     virtual void SendMainCommand(UINT nID) = 0;
     // Repaints the map window.
     virtual void RedrawMap() = 0;

@@ -370,4 +370,30 @@ TEST_F(TrafficProgramTest, ADamagedStoredFileIsToldAndNothingElseChanges)
     run.Close();
 }
 
+// The settings name the map colour to show the traffic on by its command:
+// a damaged value that names another command of the main window (here the
+// map menu's first layer) is not run when the update shows its marks.
+TEST_F(TrafficProgramTest, APaletteSettingThatNamesNoMapColourRunsNothing)
+{
+    ModemPeer peer(atistest::ConnectSteps() +
+                       atistest::CentreSteps("me/pw", "13", SampleBlock("koutuu.bin"), SampleBlock("jyuutai.bin")),
+                   15000);
+    Install(peer);
+    m_machine.WriteAtlasFile("sample/Sample.ini",
+                             m_machine.ReadAtlasFile("sample/Sample.ini") + "palettechange=1\r\npalette=41000\r\n");
+    ProgramRun run;
+    ASSERT_TRUE(run.Start());
+    auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
+    ShowCentralTokyo(doc);
+    ASSERT_TRUE(doc->OpenTrafficInfo());
+    CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
+    Find<QPushButton>(dialog->GetWidget(), CAtisInfoDlg::IDC_UPDATE)->click();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); })) << "the update never ended";
+    EXPECT_GT(dialog->GetOverlay()->GetJamList().GetCount(), 0u) << "the marks shown";
+    EXPECT_EQ(doc->m_map.GetLayerScale(), 30000);
+    EXPECT_EQ(doc->m_map.GetPaletteID(), 0);
+    run.Close();
+    EXPECT_EQ(peer.Finish(), 0) << peer.Errors();
+}
+
 } // namespace
