@@ -234,13 +234,14 @@ TEST_F(WizardPagesTest, ClosingTheWizardWhileARangeIsAskedForEndsTheRubberBand)
 {
     for (const bool back : {true, false}) {
         SCOPED_TRACE(back ? "back" : "cancel");
-        if (!m_wizard.IsRunning())
+        if (!m_wizard.IsRunning()) {
             ASSERT_TRUE(m_wizard.Start());
+        }
         Show<CWizRectRangePage>(CMPSWizard::kRectRangePage);
         m_wizardHost.m_nRangesBegun = m_wizardHost.m_nRangesEnded = 0;
         Click(CWizRectRangePage::IDC_START);
         ASSERT_EQ(m_wizardHost.m_nRangesBegun, 1);
-        Click(back ? ID_WIZBACK : IDCANCEL);
+        Click(back ? static_cast<int>(ID_WIZBACK) : static_cast<int>(IDCANCEL));
         EXPECT_EQ(m_wizard.IsRunning(), back);
         EXPECT_EQ(m_wizardHost.m_nRangesEnded, 1);
     }

@@ -266,9 +266,11 @@ TEST_F(DialogTest, AControlShownAfterTheDialogOpenedGetsItsRoom)
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
     EXPECT_GE(widget->height(), opened + 40);
-    for (const QWidget* control : widget->findChildren<QWidget*>())
-        if (control->isVisible())
+    for (const QWidget* control : widget->findChildren<QWidget*>()) {
+        if (control->isVisible()) {
             EXPECT_GE(control->height(), control->minimumSizeHint().height()) << control->objectName().toStdString();
+        }
+    }
     EXPECT_TRUE(dialog.DestroyWindow());
 }
 
