@@ -27,6 +27,10 @@ constexpr CChoice kFixedPalettes[] = {{"標準", 0}, {"ｸﾞﾚｰｽｹｰﾙ"
 
 // The map's palettes are offered as the menu commands that choose them.
 constexpr int kFirstPaletteCommand = 40980;
+// The settings read back at most 255 bytes a value, and a password is kept
+// as two digits a byte: what is longer would come back empty.
+constexpr int kIdBytes = 255;
+constexpr int kPasswordBytes = kIdBytes / 2;
 
 void SelectValue(CComboBox& combo, int value)
 {
@@ -112,11 +116,15 @@ void CAtisCommPage::DoDataExchange(CDataExchange* pDX)
     CPropertyPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_CONNECT, m_connect);
     DDX_Control(pDX, IDC_ACCESS_POINT, m_access);
+    DDX_Control(pDX, IDC_ID, m_id);
+    DDX_Control(pDX, IDC_PASSWORD, m_password);
 }
 
 BOOL CAtisCommPage::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
+    m_id.LimitText(kIdBytes);
+    m_password.LimitText(kPasswordBytes);
     FillChoices(m_connect, kDialMethods, m_nConnectCode);
     std::vector<CString> lines;
     ReadAccessPointList(m_strAccessPointList, lines);  // a missing list leaves the box empty

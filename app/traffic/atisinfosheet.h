@@ -12,6 +12,7 @@
 
 #include "foundation/contentssettings.h"
 #include "platform/win/combobox.h"
+#include "platform/win/edit.h"
 #include "platform/win/propertysheet.h"
 
 #include <memory>
@@ -68,6 +69,8 @@ private:
 
     CComboBox m_connect;
     CComboBox m_access;
+    CEdit m_id;
+    CEdit m_password;
 };
 
 class CAtisDisplayPage : public CPropertyPage {

@@ -514,3 +514,28 @@ TEST_F(AtisSheet, DeletingTheChosenAccessPointChoosesTheLineShownInItsPlace)
         EXPECT_EQ(m_settings.m_strAccessPoint.str(), c.dialled) << c.name;
     }
 }
+
+// The settings bring back at most 255 bytes a value, and a password is kept
+// as two digits a byte: the page takes no more than comes back whole.
+TEST_F(AtisSheet, IdsAndPasswordsTakeNoMoreThanTheSettingsBringBack)
+{
+    const int result = Run({[](QWidget* sheet) {
+        auto* id = Find<QLineEdit>(sheet, CAtisCommPage::IDC_ID);
+        auto* password = Find<QLineEdit>(sheet, CAtisCommPage::IDC_PASSWORD);
+        id->clear();
+        password->clear();
+        const auto typeInto = [](QLineEdit* edit, char letter, int count) {
+            for (int i = 0; i < count; ++i)
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_A + (letter - 'a'), Qt::NoModifier, QString(QChar(letter)));
+                    QCoreApplication::sendEvent(edit, &key);
+                }
+        };
+        typeInto(id, 'i', 300);
+        typeInto(password, 'p', 200);
+        Click(sheet, IDOK);
+    }});
+    ASSERT_EQ(result, IDOK);
+    EXPECT_EQ(m_settings.m_strId1.str(), std::string(255, 'i'));
+    EXPECT_EQ(m_settings.m_strPassword1.str(), std::string(127, 'p'));
+}
