@@ -5,6 +5,7 @@
 #include "inifile.h"
 #include "kivbook.h"
 #include "listline.h"
+#include "numbertext.h"
 #include "projection.h"
 #include "stringids.h"
 
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +58,17 @@ int IntegerValue(const char* text)
 {
     const long value = std::strtol(text, nullptr, 10);
     return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+// The whole numbers a list line begins with, each held inside 32 bits as
+// IntegerValue holds those of the long form: low bits would make another
+// scale or page mode. Null when one is missing, else where the rest begins.
+const char* ScanNumbers(const char* line, std::initializer_list<int*> numbers)
+{
+    for (int* number : numbers)
+        if (!(line = ScanSaturatedInt(line, *number)))
+            return nullptr;
+    return line;
 }
 
 // The fields between tabs and line ends; empty ones are not fields.
@@ -155,10 +168,12 @@ void CKivBook::ReadLayerList(const char* groupList, const char* layerList)
         int minScale = 0;
         int maxScale = 0;
         if (grouped) {
-            if (std::sscanf(line, "%d %d %d %255s", &scale, &minScale, &maxScale, name) != 4)
+            const char* rest = ScanNumbers(line, {&scale, &minScale, &maxScale});
+            if (!rest || std::sscanf(rest, "%255s", name) != 1)
                 ThrowDamagedList(path);
         } else {
-            if (std::sscanf(line, "%d %255s", &scale, name) != 2)
+            const char* rest = ScanNumbers(line, {&scale});
+            if (!rest || std::sscanf(rest, "%255s", name) != 1)
                 ThrowDamagedList(path);
             minScale = maxScale = scale;
         }
@@ -213,7 +228,8 @@ void CKivBook::ReadMapList(const char* groupList, const char* layerList, const c
         } else {
             m_bShortList = TRUE;
             int scale = 0;
-            if (std::sscanf(line, "%d %511s %511s", &scale, name, pageList) != 3)
+            const char* rest = ScanNumbers(line, {&scale});
+            if (!rest || std::sscanf(rest, "%511s %511s", name, pageList) != 2)
                 ThrowDamagedList(layerList);
             record.m_dScale = scale;
             record.m_strName = name;
@@ -262,7 +278,10 @@ void CKivLayerBlock::ReadPageList(const char* path, const char* imageDir, const 
         if (!BeginsWithDigit(line))
             continue;
         int mode = 0;
-        if (std::sscanf(line, "%255s %d %255s", name, &mode, fileName) != 3)
+        int nameEnd = 0;
+        const char* rest =
+            std::sscanf(line, "%255s%n", name, &nameEnd) == 1 ? ScanNumbers(line + nameEnd, {&mode}) : nullptr;
+        if (!rest || std::sscanf(rest, "%255s", fileName) != 1)
             ThrowDamagedList(path);
         auto page = std::make_unique<CKivPage>(name, mode, CString(imageDir) + "\\" + fileName, projection);
         const CDblRect& bounds = page->m_rcBounds;

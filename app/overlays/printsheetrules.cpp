@@ -1,9 +1,9 @@
 #include "printsheetrules.h"
 
+#include "foundation/numbertext.h"
 #include "platform/text/cp932.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
@@ -101,7 +101,9 @@ int PageNumberOf(const CString& pageText, BOOL& bRight)
 {
     const int side = pageText.FindOneOf("lr");
     bRight = side >= 0 && pageText[side] == 'r';
-    return std::atoi(pageText.GetString());
+    // Held at the range's end: a page number past 32 bits cut to its low
+    // bits would sort among the first pages.
+    return SaturatedAtoi(pageText.view());
 }
 
 int LimitMargin(int nMargin, int nOpposite, int nPaper)

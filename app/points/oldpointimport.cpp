@@ -3,6 +3,7 @@
 #include "foundation/compfile.h"
 #include "foundation/dmstext.h"
 #include "foundation/inifile.h"
+#include "foundation/numbertext.h"
 #include "foundation/stringids.h"
 #include "foundation/unscramble.h"
 #include "platform/core/rect.h"
@@ -21,11 +22,13 @@ constexpr COLORREF kPlaceOrange = RGB(255, 128, 64);
 constexpr int kLineLimit = 255;
 
 // A "%d %s" line: the number and the word (at most 255 bytes); false when
-// the line holds neither.
+// the line holds neither. The number is held inside 32 bits: low bits would
+// name another set or category.
 bool NumberAndWord(const char* line, int& number, CString& word)
 {
     char text[kLineLimit + 1] = {};
-    if (std::sscanf(line, "%d %255s", &number, text) != 2)
+    const char* rest = ScanSaturatedInt(line, number);
+    if (!rest || std::sscanf(rest, "%255s", text) != 1)
         return false;
     word = text;
     return true;
@@ -150,8 +153,18 @@ CKivOldPoint* CKivOldPointImport::ParseRecord(CString& record, int nLength)
     char title[kLineLimit + 1] = {}, second[kLineLimit + 1] = {}, third[kLineLimit + 1] = {};
     char latitude[kLineLimit + 1] = {}, longitude[kLineLimit + 1] = {}, link[kLineLimit + 1] = {};
     int category = 0, secondNumber = 0;
-    const int fields = std::sscanf(text.c_str(), "%255s %255s %d %255s %255s %255s %d %255s", title, second,
-                                   &category, third, latitude, longitude, &secondNumber, link);
+    // Read as "%s %s %d %s %s %s %d %s", the two numbers held inside 32 bits
+    // like those of the index.
+    int used = 0;
+    const char* at = text.c_str();
+    int fields = std::sscanf(at, "%255s %255s%n", title, second, &used);
+    if (fields == 2 && (at = ScanSaturatedInt(at + used, category))) {
+        used = 0;
+        const int more = std::sscanf(at, "%255s %255s %255s%n", third, latitude, longitude, &used);
+        fields += 1 + std::max(more, 0);
+        if (more == 3 && (at = ScanSaturatedInt(at + used, secondNumber)))
+            fields += 1 + std::max(std::sscanf(at, "%255s", link), 0);
+    }
     if (fields < 6)
         return nullptr;
     CString linkText(link);

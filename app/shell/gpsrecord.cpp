@@ -2,11 +2,11 @@
 
 #include "foundation/dmstext.h"
 #include "foundation/latlong.h"
+#include "foundation/numbertext.h"
 #include "platform/text/mbchar.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -28,7 +28,9 @@ std::vector<CString> Fields(const CString& value)
     }
 }
 
-LONG Integer(const CString& text) { return static_cast<LONG>(std::atoi(text)); }
+// A driver's number past 32 bits is held at the range's end: cut to its low
+// bits it would pass as a small unit, status or track length it never sent.
+LONG Integer(const CString& text) { return SaturatedAtoi(text.view()); }
 
 COLORREF Rgb(const CString& red, const CString& green, const CString& blue)
 {

@@ -1,13 +1,16 @@
 #include "maptexts.h"
 
 #include "foundation/mbstring.h"
+#include "foundation/numbertext.h"
 #include "platform/core/cnumbers.h"
 #include "platform/text/cp932.h"
 
 #include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace {
@@ -132,10 +135,21 @@ BOOL ScaleDenominatorOf(double distance10Pixels, double mmPerPixel, LONG* pDenom
 
 BOOL IsChangeDatePassed(const char* lpszDate, const std::tm& now)
 {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
-    if (!lpszDate ||
-        std::sscanf(lpszDate, Cp932Literal("%d年%d月%d日%d:%d").c_str(), &year, &month, &day, &hour, &minute) != 5)
+    if (!lpszDate)
         return FALSE;
+    // Each number held inside 32 bits: a year written past them whose low
+    // bits made a past year would bring the notice long before its date.
+    static const char* const kAfter[] = {"年", "月", "日", ":", ""};
+    int fields[std::size(kAfter)] = {};
+    const char* at = lpszDate;
+    for (size_t i = 0; i < std::size(kAfter); ++i) {
+        at = ScanSaturatedInt(at, fields[i]);
+        const std::string& after = Cp932Literal(kAfter[i]);
+        if (!at || std::string_view(at).substr(0, after.size()) != after)
+            return FALSE;
+        at += after.size();
+    }
+    const auto [year, month, day, hour, minute] = fields;
     return std::make_tuple(year, month, day, hour, minute) <
            std::make_tuple(now.tm_year + 1900, now.tm_mon + 1, now.tm_mday, now.tm_hour, now.tm_min);
 }

@@ -3,6 +3,7 @@
 #include "gpsstationtable.h"
 #include "kivdoc.h"
 
+#include "foundation/numbertext.h"
 #include "platform/text/cp932.h"
 #include "platform/win/dataexchange.h"
 #include "platform/win/dlgtemplate.h"
@@ -10,8 +11,6 @@
 
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QSlider>
-
-#include <cstdlib>
 
 namespace {
 
@@ -214,7 +213,7 @@ void CDisplayScaleDlg::OnPercentKillFocus()
     if (text.IsEmpty())
         SetDlgItemInt(IDC_PERCENT, static_cast<UINT>(m_nPercent));
     else
-        m_nPercent = std::atoi(text);
+        m_nPercent = SaturatedAtoi(text.view());
     MoveSlider();
 }
 

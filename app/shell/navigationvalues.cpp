@@ -2,6 +2,7 @@
 
 #include "foundation/arcmsec.h"
 #include "foundation/dmstext.h"
+#include "foundation/numbertext.h"
 #include "platform/core/cnumbers.h"
 #include "platform/text/cp932.h"
 
@@ -10,7 +11,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 
 namespace {
 
@@ -48,7 +48,7 @@ BOOL AngleMsec(int degrees, int minutes, const CString& seconds, long long* pMse
 
 CString MillimetresToInchText(const CString& millimetres)
 {
-    const int n = std::atoi(millimetres);
+    const int n = SaturatedAtoi(millimetres.view());
     if (n < 90 || n > 620)
         return CString();
     CString text;
@@ -89,7 +89,9 @@ const char* CheckDisplaySize(const CString& text, int nUnit, double* pSize)
             return "５．０から３０．０の範囲で入力してください";
         *pSize = x;
     } else {
-        const int n = std::atoi(text);
+        // Held at the range's end: cut to its low bits a long run of digits
+        // would pass as a size in range.
+        const int n = SaturatedAtoi(text.view());
         if (n < 90 || n > 620)
             return "９０から６２０の範囲で入力してください";
         *pSize = n;

@@ -8,6 +8,7 @@
 
 #include "foundation/contentssettings.h"
 #include "foundation/dblatlong.h"
+#include "foundation/numbertext.h"
 #include "platform/dao/daodatabase.h"
 #include "platform/dao/daoexception.h"
 #include "platform/dao/daofields.h"
@@ -16,7 +17,6 @@
 #include "platform/text/cp932.h"
 #include "platform/win/messagebox.h"
 
-#include <cstdlib>
 
 using platform::text::Cp932Literal;
 
@@ -29,7 +29,9 @@ constexpr LONG kFlatRateToll = 700;
 
 const char* Text(const char* utf8) { return Cp932Literal(utf8).c_str(); }
 
-LONG KeyValue(const CString& key) { return std::atol(key.GetString()); }
+// Compared as 64-bit numbers held at the range's end: a damaged key past 32
+// bits cut to its low bits would pass as another road or interchange.
+LONGLONG KeyValue(const CString& key) { return SaturatedAtoi64(key.view()); }
 
 CString Field(const CDaoRecordset& set, const char* name) { return FieldText(set.GetFieldValue(name)); }
 
@@ -52,7 +54,7 @@ void Rewind(CDaoRecordset& set)
 // 7000-7699 by their hundred.
 CString RoadGroupNumber(const CString& roadNo)
 {
-    const LONG number = KeyValue(roadNo);
+    const LONGLONG number = KeyValue(roadNo);
     CString group;
     if (number >= 8000 && number <= 8039)
         group = "8000";

@@ -3,9 +3,8 @@
 #include "controlstringids.h"
 
 #include "foundation/drivekind.h"
+#include "foundation/numbertext.h"
 #include "foundation/stringids.h"
-
-#include <cstdio>
 
 namespace vstrnct2 {
 
@@ -22,7 +21,10 @@ CKivBookSettings::CKivBookSettings(const char* iniPath) : CINIFile(iniPath)
 {
     CString version;
     GetString(IDS_SEC_KIVBOOK, IDS_KEY_VERSION, version, FALSE);
-    std::sscanf(version, "%d.%d", &m_nVersionMajor, &m_nVersionMinor);
+    // Each part held inside 32 bits: low bits would make another version,
+    // and a book of the database version would ask for the search file.
+    if (const char* rest = ScanSaturatedInt(version, m_nVersionMajor); rest && *rest == '.')
+        ScanSaturatedInt(rest + 1, m_nVersionMinor);
     if (version != kSetUpVersion)
         WriteInt(IDS_SEC_ENVIRON, IDS_KEY_USERSETUPFLAG, 0);
 

@@ -263,6 +263,53 @@ TEST_F(KivBookDescriptionTest, ThresholdsFollowOnlyAListThatEndsShort)
     }
 }
 
+// A number of the lists past 32 bits holds the range's end, as the long
+// form's numbers do, instead of low bits that make another scale or mode.
+TEST_F(KivBookDescriptionTest, NumbersPastThirtyTwoBitsHoldTheRangesEnd)
+{
+    struct Case {
+        const char* what;
+        const char* groupList;  // none when null
+        const char* layerList;
+        const char* pageList;   // of the layer "detail"
+        double scale;           // of the layer "detail"
+        LONG mode;              // of its page 533945
+    };
+    const Case cases[] = {
+        {"a scale of the short list", nullptr, "4294969796 detail detail.lst\r\n25000 main main.lst\r\n",
+         "533945 0 a.blr\r\n", 2147483647.0, 0},
+        {"scales of the group list", "4294969796 1000 4294972296 detail\r\n25000 5000 50000 main\r\n",
+         "4294969796 detail detail.lst\r\n25000 main main.lst\r\n", "533945 0 a.blr\r\n", 2147483647.0, 0},
+        {"a page's mode, not 1", nullptr, "2500 detail detail.lst\r\n25000 main main.lst\r\n",
+         "533945 4294967297 a.blr\r\n", 2500.0, 2147483647},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDefaults();
+        if (c.groupList) {
+            m_environ.emplace_back("multimode", "1");
+            m_environ.emplace_back("layergrouplist", "C:\\KIV\\Book\\LayerGrp.Lst");
+            Write("C:\\KIV\\Book\\LayerGrp.Lst", c.groupList);
+        }
+        Write("C:\\KIV\\Book\\Layer.Lst", c.layerList);
+        Write("C:\\KIV\\Book\\Maps\\detail.lst", c.pageList);
+        const std::unique_ptr<CKivBook> book = Build();
+        const CKivLayer* detail = nullptr;
+        for (POSITION pos = book->m_layers.GetHeadPosition(); pos;) {
+            const CKivLayer* layer = book->m_layers.GetNext(pos);
+            if (layer->m_strName == "detail")
+                detail = layer;
+        }
+        ASSERT_NE(detail, nullptr);
+        EXPECT_EQ(detail->m_dScale, c.scale);
+        ASSERT_EQ(detail->m_blocks.GetCount(), 1);
+        const CKivLayerBlock& block = *detail->m_blocks.GetHead();
+        EXPECT_EQ(block.m_dScale, c.scale);
+        ASSERT_EQ(block.m_pages.GetCount(), 1);
+        EXPECT_EQ(block.m_pages.GetHead()->m_nMode, c.mode);
+    }
+}
+
 TEST_F(KivBookDescriptionTest, ProgressGoesToTheReporterBlockByBlock)
 {
     Write("C:\\KIV\\Book\\Layer.Lst",

@@ -114,13 +114,26 @@ TEST(BuildPageTitleTest, NamesLeftAndRightPagesAndKnowsWhatIsNoAtlasPage)
 
 TEST(PageNumberOfTest, SortsByTheNumberWithLeftPagesFirst)
 {
-    BOOL right = FALSE;
-    EXPECT_EQ(PageNumberOf("24l", right), 24);
-    EXPECT_FALSE(right);
-    EXPECT_EQ(PageNumberOf("24r", right), 24);
-    EXPECT_TRUE(right);
-    EXPECT_EQ(PageNumberOf("10", right), 10);
-    EXPECT_FALSE(right);
+    struct Case {
+        const char* page;
+        int number;
+        BOOL right;
+    };
+    const Case cases[] = {
+        {"24l", 24, FALSE},
+        {"24r", 24, TRUE},
+        {"10", 10, FALSE},
+        // A page of a damaged list past 32 bits sorts after every page, not
+        // among the first ones by its low bits.
+        {"4294967297r", 2147483647, TRUE},
+        {"-4294967297l", -2147483647 - 1, FALSE},
+        {"0x10", 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        BOOL right = -1;
+        EXPECT_EQ(PageNumberOf(c.page, right), c.number) << c.page;
+        EXPECT_EQ(right, c.right) << c.page;
+    }
 }
 
 TEST(LimitMarginTest, LeavesATenthOfThePaper)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,49 @@ TEST_F(OldPointImportTest, ASetIsReadWithItsCategoriesAndTheUnderscoreRules)
 
 // Without a key of its own the list takes the configured one; with none
 // configured it reads nothing.
+// A number past 32 bits is held at the range's end, never cut to low bits
+// that name another set or category.
+TEST_F(OldPointImportTest, NumbersPastThirtyTwoBitsNameNoOtherSetOrCategory)
+{
+    struct Case {
+        const char* what;
+        const char* sets;
+        const char* categories;
+        std::string record;
+        const char* titles;
+        int category;
+        const char* categoryName;
+        int secondNumber;
+    };
+    const Case cases[] = {
+        {"a set", "4294967298 Second\n", "3 Sights\n", kTower, "", 0, "", 0},
+        {"a category's index line", "2 Second\n", "4294967299 Sights\n", kTower, "Tower;", 3, "", 2},
+        {"a place's category", "2 Second\n", "3 Sights\n",
+         "Tower Minato_ku 4294967299 Guide 35/0/0 139/0/0 2 x", "Tower;", INT32_MAX, "", 2},
+        {"a place's second number", "2 Second\n", "3 Sights\n",
+         "Tower Minato_ku 3 Guide 35/0/0 139/0/0 -4294967294 x", "Tower;", 3, "Sights", INT32_MIN},
+        {"no number: no place", "2 Second\n", "3 Sights\n", "Tower Minato_ku x Guide 35/0/0 139/0/0 2 x", "", 0, "",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CompoundFileWriter writer;
+        writer.AddStream(CompoundFileWriter::kRoot, u"index.txt", BytesOf(c.sets));
+        const int set = writer.AddStorage(CompoundFileWriter::kRoot, u"Second");
+        writer.AddStream(set, u"index.txt", BytesOf(c.categories));
+        writer.AddStream(set, u"data.txt", Records({c.record}));
+        const std::vector<std::uint8_t> bytes = writer.Bytes();
+        m_folder.Write("places.dat", std::string(bytes.begin(), bytes.end()));
+        m_places.Reload((m_folder / "places.dat").c_str(), 1);
+        EXPECT_EQ(Titles(), c.titles);
+        if (m_places.GetCount() == 1) {
+            EXPECT_EQ(Place(0).m_nCategory, c.category);
+            EXPECT_EQ(Place(0).GetCategoryName(), CString(c.categoryName));
+            EXPECT_EQ(Place(0).m_nSecondNumber, c.secondNumber);
+        }
+    }
+}
+
 TEST_F(OldPointImportTest, TheKeyComesFromTheConfiguration)
 {
     const std::string path = Container(Records({kTower}));

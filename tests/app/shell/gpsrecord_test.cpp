@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,41 @@ TEST(GpsRecord, FieldsOfTheRecords)
     EXPECT_EQ(tracks[0].trackColor, 0xFF0000u);
     EXPECT_EQ(tracks[1].trackLength, 500);
     EXPECT_FALSE(tracks[1].hasTrackColor) << "each track line starts without colours";
+}
+
+// A driver's number past 32 bits is held at the range's end instead of its
+// low bits, which would name another unit, status or length.
+TEST(GpsRecord, NumbersPastThirtyTwoBitsAreHeldAtTheEnd)
+{
+    struct Case {
+        std::string block;
+        std::string kinds;
+        LONG GpsRecord::*field;
+        LONG value;
+    };
+    const std::string position = "LAT=N35:00:00\r\nLON=E139:00:00\r\n";
+    const Case cases[] = {
+        {"RID=4294967298\r\nSTS=2\r\n" + position, "2 ", &GpsRecord::receiverId, INT32_MAX},
+        {"RID=-99999999999\r\nSTS=2\r\n" + position, "2 ", &GpsRecord::receiverId, INT32_MIN},
+        {"RID=x\r\nSTS=2\r\n" + position, "2 ", &GpsRecord::receiverId, 0},
+        {"MID=4294967297\r\n", "32 ", &GpsRecord::unitId, INT32_MAX},
+        {"RUT=8,4294967396\r\n", "16 ", &GpsRecord::trackLength, INT32_MAX},
+        {"RUT=8,-5\r\n", "16 ", &GpsRecord::trackLength, -5},
+        {"MRK=2,4294967328,\"a.ico\"\r\n", "8 ", &GpsRecord::markNumber, INT32_MAX},
+        {"MRK=2,-4294967328,\"a.ico\"\r\n", "8 ", &GpsRecord::markNumber, INT32_MIN},
+        {"MRK=2,x,\"a.ico\"\r\n", "8 ", &GpsRecord::markNumber, 0},
+        // A status of 2 or 3 in its low bits is no position.
+        {"STS=4294967298\r\n" + position, "", &GpsRecord::status, 0},
+        {"RUT=4294967304,2\r\n", "", &GpsRecord::trackCommand, 0},
+        {"MRK=4294967298,32,\"a.ico\"\r\n", "", &GpsRecord::markCommand, 0},
+    };
+    for (const Case& c : cases) {
+        const std::vector<GpsRecord> records = Records(c.block);
+        EXPECT_EQ(Kinds(records), c.kinds) << c.block;
+        if (!records.empty()) {
+            EXPECT_EQ(records.back().*c.field, c.value) << c.block;
+        }
+    }
 }
 
 TEST(GpsRecord, LinesAreNormalised)

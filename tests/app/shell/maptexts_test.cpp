@@ -146,4 +146,28 @@ TEST(MapTexts, TheTelephoneNumbersChangeWhenTheirDatePassed)
     EXPECT_FALSE(IsChangeDatePassed("", now));
 }
 
+// A number of the date past 32 bits is held at the range's end, not cut to
+// low bits that make another date.
+TEST(MapTexts, AChangeDateOfHugeNumbersIsNoOtherDate)
+{
+    std::tm now{};
+    now.tm_year = 2026 - 1900;
+    now.tm_mon = 5;
+    now.tm_mday = 15;
+    struct Case {
+        const char* date;
+        bool passed;
+    };
+    const Case cases[] = {
+        {"4294969296年01月01日02:00", false},  // not the year 2000
+        {"2026年4294967297月01日00:00", false},  // not January
+        {"-4294965196年01月01日00:00", true},   // not the year 2100
+        {"-1年01月01日00:00", true},
+        {"x年01月01日00:00", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsChangeDatePassed(Cp932Literal(c.date).c_str(), now), c.passed) << c.date;
+    }
+}
+
 } // namespace

@@ -70,6 +70,34 @@ TEST_F(NavigationDialogs, MagnificationBetween25And400)
     EXPECT_EQ(dialog.m_nPercent, 250);
 }
 
+// A typed number past 32 bits leaves the slider at the end it lies beyond,
+// not where its low bits would put it.
+TEST_F(NavigationDialogs, AHugeTypedPercentMovesTheSliderToItsEnd)
+{
+    struct Case {
+        const char* typed;
+        int slider;
+    };
+    const Case cases[] = {
+        {"4294967396", 400}, {"-4294967196", 25}, {"-5", 25}, {"abc", 25}, {"175", 175},
+    };
+    CDisplayScaleDlg dialog;
+    dialog.m_nPercent = 150;
+    wintest::WhileModal({[&](QWidget* window) {
+        auto* slider = Find<QSlider>(window, CDisplayScaleDlg::IDC_SLIDER);
+        auto* edit = Find<QLineEdit>(window, CDisplayScaleDlg::IDC_PERCENT);
+        for (const Case& c : cases) {
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason), out(QEvent::FocusOut, Qt::TabFocusReason);
+            QCoreApplication::sendEvent(edit, &in);
+            edit->setText(c.typed);
+            QCoreApplication::sendEvent(edit, &out);
+            EXPECT_EQ(slider->value(), c.slider) << c.typed;
+        }
+        Click(window, IDCANCEL);
+    }});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
 // Enter while the edit has the focus (emptied) accepts the percent the
 // slider shows, as OK does: a click on OK takes the focus first and so
 // gives the edit its percent back.

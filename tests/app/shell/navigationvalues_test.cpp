@@ -19,6 +19,7 @@ TEST(NavigationValues, DisplaySizeConvertsBetweenUnits)
     EXPECT_EQ(InchToMillimetresText("30"), "609");
     EXPECT_EQ(MillimetresToInchText("89"), "") << "out of range empties the text";
     EXPECT_EQ(MillimetresToInchText("621"), "");
+    EXPECT_EQ(MillimetresToInchText("4294967396"), "") << "past 32 bits, not the 100 of its low bits";
     EXPECT_EQ(InchToMillimetresText("4.9"), "");
     EXPECT_EQ(InchToMillimetresText("30.1"), "");
 }
@@ -40,6 +41,8 @@ TEST(NavigationValues, DisplaySizeChecks)
         {"4.9", kDisplayInch, "５．０から３０．０の範囲で入力してください", 0},
         {"621", kDisplayMillimetre, "９０から６２０の範囲で入力してください", 0},
         {"89", kDisplayMillimetre, "９０から６２０の範囲で入力してください", 0},
+        // Past 32 bits, not the 100 of its low bits.
+        {"4294967396", kDisplayMillimetre, "９０から６２０の範囲で入力してください", 0},
         {"15.5", kDisplayInch, nullptr, 15.5},
         {"30", kDisplayInch, nullptr, 30},
         {"620", kDisplayMillimetre, nullptr, 620},

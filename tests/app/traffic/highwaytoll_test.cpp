@@ -98,6 +98,8 @@ TEST_F(TollLookups, RoadGroupsAreNamedByTheirFirstRow)
         {"8000", "首都高"}, {"8039", "首都高"}, {"8040", "湾岸"}, {"7099", "グループ7000"},
         {"7600", "グループ7600"}, {"7650", "グループ7600"}, {"7699", "グループ7600"}, {"7700", "道路7700"},
         {"1010", "東名"}, {"5555", ""},
+        // Past 32 bits: no road of the group its low bits (8000) would name.
+        {"4294975296", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Utf8(m_dialog.GetRoadName(c.roadNo)), c.name) << c.roadNo;

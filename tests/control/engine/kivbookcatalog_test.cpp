@@ -54,6 +54,9 @@ TEST_F(BookCatalogTest, SettingsReadTheSearchValuesOfTheBooksVersion)
         {"3.0", kSearchDatabase, 3, 0, "", "C:\\MAP\\Search.mdb", true},
         {"2.1", kSearchFiles, 2, 1, "C:\\MAP\\Search.dat", "", false},
         {"2.0", kSearchFiles, 2, 0, "C:\\MAP\\Search.dat", "", true},
+        // Past 32 bits: the range's end, not the 2 or 1 of the low bits.
+        {"4294967298.1", kSearchDatabase, 2147483647, 1, "", "C:\\MAP\\Search.mdb", true},
+        {"2.4294967297", kSearchFiles, 2, 2147483647, "C:\\MAP\\Search.dat", "", true},
     };
     for (const auto& test : kCases) {
         SCOPED_TRACE(test.version);
