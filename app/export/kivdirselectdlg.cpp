@@ -19,16 +19,6 @@ int GetPathKind(const char* path)
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 2;
 }
 
-BOOL CreateDirectoryPath(const char* path)
-{
-    std::error_code error;
-    const std::filesystem::path native = platform::files::NativePath(path ? path : "");
-    if (native.empty())
-        return FALSE;
-    std::filesystem::create_directories(native, error);
-    return !error && std::filesystem::is_directory(native, error);
-}
-
 namespace {
 
 // The chooser's last folder, kept for the run as the current directory

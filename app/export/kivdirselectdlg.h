@@ -14,9 +14,6 @@ class CWnd;
 
 // What a path names: 0 an existing directory, 1 nothing, 2 something else.
 int GetPathKind(const char* path);
-// Creates the directory and every missing one above it; whether the last
-// creation succeeded.
-BOOL CreateDirectoryPath(const char* path);
 
 class CKivDirSelectDlg {
 public:

@@ -362,16 +362,13 @@ TEST(CutOutDialogBooks, AnAreaWhoseBookCannotBeLoadedIsNeitherHeldNorReleased)
     EXPECT_EQ(host.released, std::vector<std::string>{"KIV900"});
 }
 
-TEST(CutOutPaths, KindsOfPathsAndFoldersMadeOnTheWay)
+TEST(CutOutPaths, KindsOfPaths)
 {
     TestMachine machine;
     machine.Write("C:\\DATA\\file.txt", "x");
     EXPECT_EQ(GetPathKind("C:\\DATA"), 0);
     EXPECT_EQ(GetPathKind("C:\\DATA\\none"), 1);
     EXPECT_EQ(GetPathKind("C:\\DATA\\file.txt"), 2);
-    EXPECT_TRUE(CreateDirectoryPath("C:\\DATA\\a\\b\\c"));
-    EXPECT_EQ(GetPathKind("C:\\DATA\\a\\b\\c"), 0);
-    EXPECT_FALSE(CreateDirectoryPath("C:\\DATA\\file.txt\\d"));
 }
 
 } // namespace
