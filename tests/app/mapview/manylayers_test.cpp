@@ -67,24 +67,8 @@ struct ManyLayersBook {
         const std::string folder = machine.Native(path);
         WriteBookDescription(plan, folder, path);
         std::filesystem::rename(folder + "/" + kBookIniFile, folder + "/Kiv.ini");
-        constexpr DWORD kPixelsPerMetre = 10000;
-        for (const CLayerPlan& layer : plan.layers) {
-            const CBlockPlan& block = layer.blocks[0];
-            const std::string images = folder + "/" + kImageFolder + "/" + block.code;
-            std::filesystem::create_directories(images);
-            const CPageGeometry page = CBlockGeometry(block, layer.scale, kPixelsPerMetre).Page(block.pages[0]);
-            CBlockImage sheet;
-            sheet.width = page.pixelWidth;
-            sheet.height = page.pixelHeight;
-            sheet.pixelsPerMetre = kPixelsPerMetre;
-            sheet.paperWidth = PaperMicrometres(sheet.width, kPixelsPerMetre);
-            sheet.paperHeight = PaperMicrometres(sheet.height, kPixelsPerMetre);
-            sheet.scale = static_cast<DWORD>(layer.scale);
-            sheet.originLatitude = page.originLatitude;
-            sheet.originLongitude = page.originLongitude;
-            sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 1);
-            WriteBlockImageFile(images + "/" + PageImageFile(block.pages[0]), sheet, NormalColouring());
-        }
+        for (const CLayerPlan& layer : plan.layers)
+            WriteFirstSheet(folder, layer, layer.blocks[0]);
     }
 
     CAtlasPlan plan;

@@ -56,18 +56,10 @@ inline CAtlasPlan SmallAreaPlan()
     return plan;
 }
 
-// Writes the plan's one sheet as the folder of a user area (a path of the
-// machine, "C:\\CUT"), its settings the folder's Kiv.ini.
-inline void WriteUserArea(const SampleProgramMachine& machine, const CAtlasPlan& plan, const std::string& path)
+// The first page of the layer's block, all of colour 1, as its sheet in
+// the book's folder.
+inline void WriteFirstSheet(const std::string& folder, const CLayerPlan& layer, const CBlockPlan& block)
 {
-    const CLayerPlan& layer = plan.layers[0];
-    const CBlockPlan& block = layer.blocks[0];
-    const std::string folder = machine.Native(path);
-    std::filesystem::create_directories(folder + "/" + kImageFolder + "/" + block.code);
-    WriteBookDescription(plan, folder, path);
-    // A user area's settings are the folder's Kiv.ini.
-    std::filesystem::rename(folder + "/" + kBookIniFile, folder + "/Kiv.ini");
-
     const DWORD pixelsPerMetre = 10000;
     const CPageGeometry page = CBlockGeometry(block, layer.scale, pixelsPerMetre).Page(block.pages[0]);
     CBlockImage sheet;
@@ -81,8 +73,20 @@ inline void WriteUserArea(const SampleProgramMachine& machine, const CAtlasPlan&
     sheet.originLatitude = page.originLatitude;
     sheet.originLongitude = page.originLongitude;
     sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, 1);
-    WriteBlockImageFile(folder + "/" + kImageFolder + "/" + block.code + "/" + PageImageFile(block.pages[0]), sheet,
-                        NormalColouring());
+    const std::string images = folder + "/" + kImageFolder + "/" + block.code;
+    std::filesystem::create_directories(images);
+    WriteBlockImageFile(images + "/" + PageImageFile(block.pages[0]), sheet, NormalColouring());
+}
+
+// Writes the plan's one sheet as the folder of a user area (a path of the
+// machine, "C:\\CUT"), its settings the folder's Kiv.ini.
+inline void WriteUserArea(const SampleProgramMachine& machine, const CAtlasPlan& plan, const std::string& path)
+{
+    const std::string folder = machine.Native(path);
+    WriteBookDescription(plan, folder, path);
+    // A user area's settings are the folder's Kiv.ini.
+    std::filesystem::rename(folder + "/" + kBookIniFile, folder + "/Kiv.ini");
+    WriteFirstSheet(folder, plan.layers[0], plan.layers[0].blocks[0]);
 }
 
 // Writes the plan's area as the user area KIV990 and lists it in the

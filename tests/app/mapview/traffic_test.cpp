@@ -197,6 +197,18 @@ void ShowCentralTokyo(CKivDoc* doc)
     ASSERT_TRUE(doc->MoveMapTo(CLatLong(35.678, 139.765), lmNoChange, 0));
 }
 
+// The traffic dialog opened over central Tokyo and updated from the
+// centre; null when it does not open or the update never ends.
+CAtisInfoDlg* OpenAndUpdate(CKivDoc* doc)
+{
+    ShowCentralTokyo(doc);
+    if (!doc->OpenTrafficInfo())
+        return nullptr;
+    CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
+    Find<QPushButton>(dialog->GetWidget(), CAtisInfoDlg::IDC_UPDATE)->click();
+    return PumpUntil([&] { return !dialog->IsBusy(); }) ? dialog : nullptr;
+}
+
 QWidget* VisibleWindow(const QString& title)
 {
     for (QWidget* window : QApplication::topLevelWidgets())
@@ -295,11 +307,8 @@ TEST_F(TrafficProgramTest, ACongestedRoadsTipShowsOverTheProgramsOwnWindowsOnly)
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
-    ShowCentralTokyo(doc);
-    ASSERT_TRUE(doc->OpenTrafficInfo());
-    CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
-    Find<QPushButton>(dialog->GetWidget(), CAtisInfoDlg::IDC_UPDATE)->click();
-    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); })) << "the update never ended";
+    CAtisInfoDlg* dialog = OpenAndUpdate(doc);
+    ASSERT_NE(dialog, nullptr) << "the update never ended";
     // The road in the middle of the map.
     CLatLong middle;
     ASSERT_TRUE(MiddleOfJamOfLink102(*dialog->GetOverlay(), middle));
@@ -384,11 +393,8 @@ TEST_F(TrafficProgramTest, APaletteSettingThatNamesNoMapColourRunsNothing)
     ProgramRun run;
     ASSERT_TRUE(run.Start());
     auto* doc = dynamic_cast<CKivDoc*>(run.Frame()->GetActiveDocument());
-    ShowCentralTokyo(doc);
-    ASSERT_TRUE(doc->OpenTrafficInfo());
-    CAtisInfoDlg* dialog = doc->m_pAtisHost->GetDialog();
-    Find<QPushButton>(dialog->GetWidget(), CAtisInfoDlg::IDC_UPDATE)->click();
-    ASSERT_TRUE(PumpUntil([&] { return !dialog->IsBusy(); })) << "the update never ended";
+    CAtisInfoDlg* dialog = OpenAndUpdate(doc);
+    ASSERT_NE(dialog, nullptr) << "the update never ended";
     EXPECT_GT(dialog->GetOverlay()->GetJamList().GetCount(), 0u) << "the marks shown";
     EXPECT_EQ(doc->m_map.GetLayerScale(), 30000);
     EXPECT_EQ(doc->m_map.GetPaletteID(), 0);
