@@ -16,7 +16,6 @@
 #include "platform/win/messagebox.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,16 +51,8 @@ CStdioFile OpenList(const char* path)
     return CStdioFile(path, CFile::modeRead | CFile::typeText);
 }
 
-// The integer a text begins with, as the C library reads it, held inside
-// 32 bits.
-int IntegerValue(const char* text)
-{
-    const long value = std::strtol(text, nullptr, 10);
-    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
-}
-
 // The whole numbers a list line begins with, each held inside 32 bits as
-// IntegerValue holds those of the long form: low bits would make another
+// those of the long form are: low bits would make another
 // scale or page mode. Null when one is missing, else where the rest begins.
 const char* ScanNumbers(const char* line, std::initializer_list<int*> numbers)
 {
@@ -202,7 +193,7 @@ void CKivBook::ReadMapList(const char* groupList, const char* layerList, const c
         m_bShortList = FALSE;
         if (!BeginsWithDigit(line))
             continue;
-        const double lineScale = IntegerValue(line);
+        const double lineScale = SaturatedAtoi(line);
         CKivLayerBlockRecord record;
         LONG buildMode = 0;
         const char* slash = std::strchr(line, '/');
@@ -212,17 +203,17 @@ void CKivBook::ReadMapList(const char* groupList, const char* layerList, const c
                 previousScale = lineScale;
                 continue;
             }
-            record.m_dScale = IntegerValue(fields[0].c_str());
+            record.m_dScale = SaturatedAtoi(fields[0].c_str());
             record.m_strName = fields[1].c_str();
             record.m_strPageList = mapListDir + fields[2].c_str();
-            record.m_nProjType = IntegerValue(fields[3].c_str());
+            record.m_nProjType = SaturatedAtoi(fields[3].c_str());
             record.m_origin = CLatLong(ParseDmsText(fields[4].c_str()), ParseDmsText(fields[5].c_str()));
             record.m_dFactor = platform::numbers::Strtod(fields[6].c_str());
-            record.m_nParam7 = param7 = IntegerValue(fields[7].c_str());
-            record.m_nParam8 = param8 = IntegerValue(fields[8].c_str());
-            record.m_nParam9 = IntegerValue(fields[9].c_str());
-            record.m_dUpperScale = IntegerValue(fields[10].c_str());
-            record.m_dUpperScale2 = IntegerValue(fields[11].c_str());
+            record.m_nParam7 = param7 = SaturatedAtoi(fields[7].c_str());
+            record.m_nParam8 = param8 = SaturatedAtoi(fields[8].c_str());
+            record.m_nParam9 = SaturatedAtoi(fields[9].c_str());
+            record.m_dUpperScale = SaturatedAtoi(fields[10].c_str());
+            record.m_dUpperScale2 = SaturatedAtoi(fields[11].c_str());
             record.m_strImageDir = ReadDirectory(imagePath, fields.size() > kLongLineFields ? fields[12] : "");
             buildMode = 1;
         } else {
