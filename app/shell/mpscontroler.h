@@ -140,6 +140,9 @@ public:
     CString GetLastingPath() const;
 
 private:
+    // A check that brought no new version: this runner goes on, its tips
+    // again and its next check set.
+    void KeepRunning();
     class CScriptDownload;
     void OnScriptDownloaded(BOOL bDone, const std::string& bytes, const CString& url);
     struct CAddOnState {

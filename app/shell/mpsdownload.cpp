@@ -227,6 +227,12 @@ void CMPSControler::ScheduleUpdate()
         mps::RegistrationPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, time(nullptr))));
 }
 
+void CMPSControler::KeepRunning()
+{
+    StartHoverThread();
+    ScheduleUpdate();
+}
+
 void CMPSControler::CheckUpdate(time_t now)
 {
     const std::int64_t period = mps::RecheckPeriod(m_pScript->m_strAddonUpdate == "yes", m_pScript->m_updateTime, now);
@@ -257,8 +263,7 @@ BOOL CMPSControler::DownloadScript()
     if (!bLoad || !bScript) {
         const BOOL bOpened =
             bLoad && mps::IsWebPage(url) && ShellExecute(0, "open", url, nullptr, nullptr, SW_SHOWNORMAL) > 32;
-        StartHoverThread();
-        ScheduleUpdate();
+        KeepRunning();
         return bOpened;
     }
     // One download at a time: a new one replaces the one under way.
@@ -271,8 +276,7 @@ BOOL CMPSControler::DownloadScript()
         return TRUE;
     m_addOn.pDownload.reset();
     FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
-    StartHoverThread();
-    ScheduleUpdate();
+    KeepRunning();
     return FALSE;
 }
 
@@ -282,8 +286,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
 {
     if (!bDone || bytes.empty()) {
         FileMessageBox("%sがオープンできませんでした。", url, MB_ICONEXCLAMATION);
-        StartHoverThread();
-        ScheduleUpdate();
+        KeepRunning();
         return;
     }
     const CString folder = AddOnFolder() + kTemporaryFolder;
@@ -299,8 +302,7 @@ void CMPSControler::OnScriptDownloaded(BOOL bDone, const std::string& bytes, con
     }
     if (platform::files::WriteFileAtomically(platform::files::NativePath(path.str()), WithTextLineEnds(bytes)) != 0) {
         FileMessageBox("%sに書き込めませんでした。", path, MB_ICONEXCLAMATION);
-        StartHoverThread();
-        ScheduleUpdate();
+        KeepRunning();
         return;
     }
     PostRun(path);
